@@ -1,0 +1,408 @@
+// Files and paths: the mapping of Windows paths under $VERTA_ROOT, text-mode streams and
+// the folder and disk queries.
+#include "common/platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/platform/text.h"
+
+namespace plat {
+
+namespace {
+
+bool is_sep(char c) { return c == '\\' || c == '/'; }
+
+std::string fold_ascii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool exists_native(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// The entry of folder dir whose name equals name without regard to case (UTF-8 names: ASCII
+// bytes never occur inside a multi-byte sequence, so folding ASCII is safe). The exact name
+// wins; among several case variants the smallest name, so the choice does not depend on
+// the order of the folder.
+std::string match_component(const std::string& dir, const std::string& name) {
+  if (exists_native(dir + "/" + name)) return name;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return name;
+  std::string want = fold_ascii(name), best;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (fold_ascii(n) == want && (best.empty() || n < best)) best = n;
+  }
+  closedir(d);
+  return best.empty() ? name : best;
+}
+
+// Splits a Windows path into components at '\' and '/', stepping over double-byte characters.
+std::vector<std::string> split_components(std::string_view s) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (size_t i = 0; i < s.size();) {
+    size_t len = sjis_char_len(s, i);
+    if (len == 1 && is_sep(s[i])) {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur.append(s.substr(i, len));
+    }
+    i += len;
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+std::string native_cwd() {
+  char buf[4096];
+  if (getcwd(buf, sizeof buf)) return buf;
+  return ".";
+}
+
+// A drive always exists on the platform the programs were made for: its folder (and the
+// root) is created on first use.
+void ensure_drive(const std::string& root, const std::string& drive) {
+  if (exists_native(drive)) return;
+  mkdir(root.c_str(), 0755);
+  mkdir(drive.c_str(), 0755);
+}
+
+// Resolves components below base, which may be climbed back to floor by "..".
+std::string resolve_below(std::string base, const std::string& floor, const std::vector<std::string>& parts) {
+  bool exists = true;
+  for (const std::string& part : parts) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (base.size() > floor.size()) base.erase(base.rfind('/'));
+      continue;
+    }
+    std::string name = cp932_to_utf8(part);
+    if (exists) {
+      name = match_component(base, name);
+      exists = exists_native(base + "/" + name);
+    }
+    base += "/" + name;
+  }
+  return base;
+}
+
+}  // namespace
+
+std::string verta_root() {
+  const char* r = getenv("VERTA_ROOT");
+  std::string root;
+  if (r && *r) {
+    root = r;
+  } else {
+    const char* home = getenv("HOME");
+    root = std::string(home && *home ? home : ".") + "/.verta";
+  }
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+std::string windows_dir() { return "C:\\WINDOWS"; }
+
+std::string map_path(std::string_view winpath) {
+  if (!winpath.empty() && winpath[0] == '/') return cp932_to_utf8(winpath);
+  std::string root = verta_root();
+  std::string base, floor;
+  std::string_view rest = winpath;
+  if (winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]))) {
+    char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
+    base = floor = root + "/" + letter;
+    rest = winpath.substr(2);
+    std::vector<std::string> parts = split_components(rest);
+    if (letter == 'c' && !parts.empty() && sjis_iequal(parts[0], "WINDOWS")) {
+      base = floor = root + "/windows";
+      parts.erase(parts.begin());
+    }
+    ensure_drive(root, base);
+    return resolve_below(base, floor, parts);
+  }
+  if (!winpath.empty() && is_sep(winpath[0])) {
+    base = floor = root + "/" + static_cast<char>(tolower(current_drive()));
+    ensure_drive(root, base);
+  } else {
+    base = native_cwd();
+    floor = "";
+  }
+  return resolve_below(base, floor, split_components(rest));
+}
+
+std::string unmap_path(std::string_view native) {
+  std::string root = verta_root();
+  std::string n(native);
+  std::string win;
+  auto tail = [&](size_t from) {
+    std::string t = utf8_to_cp932(n.substr(from));
+    for (char& c : t)
+      if (c == '/') c = '\\';  // UTF-8 to CP932 output: a '/' here was a real separator
+    return t;
+  };
+  if (n.compare(0, root.size() + 8, root + "/windows") == 0 &&
+      (n.size() == root.size() + 8 || n[root.size() + 8] == '/'))
+    return windows_dir() + tail(root.size() + 8);
+  if (n.size() >= root.size() + 2 && n.compare(0, root.size() + 1, root + "/") == 0 &&
+      isalpha(static_cast<unsigned char>(n[root.size() + 1])) &&
+      (n.size() == root.size() + 2 || n[root.size() + 2] == '/')) {
+    win = std::string(1, static_cast<char>(toupper(static_cast<unsigned char>(n[root.size() + 1])))) + ":";
+    std::string t = tail(root.size() + 2);
+    return win + (t.empty() ? "\\" : t);
+  }
+  return utf8_to_cp932(n);
+}
+
+char current_drive() {
+  std::string root = verta_root(), cwd = native_cwd();
+  if (cwd.size() >= root.size() + 2 && cwd.compare(0, root.size() + 1, root + "/") == 0 &&
+      (cwd.size() == root.size() + 2 || cwd[root.size() + 2] == '/') &&
+      islower(static_cast<unsigned char>(cwd[root.size() + 1])))
+    return static_cast<char>(toupper(static_cast<unsigned char>(cwd[root.size() + 1])));
+  return 'C';
+}
+
+std::string current_dir() { return unmap_path(native_cwd()); }
+
+bool set_current_dir(std::string_view winpath) { return chdir(map_path(winpath).c_str()) == 0; }
+
+namespace {
+
+// A text-mode stream: CR LF on write, CR LF or LF on read, over a file descriptor.
+struct TextStream {
+  int fd;
+  bool cr_pending = false;  // a CR read at the end of a chunk, waiting for its LF
+};
+
+ssize_t text_read(void* cookie, char* buf, size_t size) {
+  auto* ts = static_cast<TextStream*>(cookie);
+  if (size == 0) return 0;
+  size_t out = 0;
+  char raw[4096];
+  while (out == 0) {
+    size_t want = std::min(sizeof raw, size - (ts->cr_pending ? 1 : 0));
+    if (want == 0) want = 1;
+    ssize_t n = ::read(ts->fd, raw, want);
+    if (n < 0) return -1;
+    if (n == 0) {
+      if (ts->cr_pending) {
+        ts->cr_pending = false;
+        buf[out++] = '\r';
+      }
+      return static_cast<ssize_t>(out);
+    }
+    for (ssize_t i = 0; i < n; i++) {
+      char c = raw[i];
+      if (ts->cr_pending) {
+        ts->cr_pending = false;
+        if (c == '\n') {
+          buf[out++] = '\n';
+          continue;
+        }
+        buf[out++] = '\r';
+      }
+      if (c == '\r')
+        ts->cr_pending = true;
+      else
+        buf[out++] = c;
+    }
+  }
+  return static_cast<ssize_t>(out);
+}
+
+bool write_all(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+ssize_t text_write(void* cookie, const char* buf, size_t size) {
+  auto* ts = static_cast<TextStream*>(cookie);
+  std::string out;
+  out.reserve(size + size / 16);
+  for (size_t i = 0; i < size; i++) {
+    if (buf[i] == '\n') out += '\r';
+    out += buf[i];
+  }
+  return write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
+}
+
+int text_seek(void* cookie, off64_t* pos, int whence) {
+  auto* ts = static_cast<TextStream*>(cookie);
+  off_t r = lseek(ts->fd, *pos, whence);
+  if (r < 0) return -1;
+  ts->cr_pending = false;
+  *pos = r;
+  return 0;
+}
+
+int text_close(void* cookie) {
+  auto* ts = static_cast<TextStream*>(cookie);
+  int r = ::close(ts->fd);
+  delete ts;
+  return r;
+}
+
+}  // namespace
+
+FILE* file_open(std::string_view winpath, const char* mode) {
+  if (!mode || !*mode) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  bool plus = strchr(mode, '+') != nullptr;
+  bool binary = strchr(mode, 'b') != nullptr;
+  int flags;
+  switch (mode[0]) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: errno = EINVAL; return nullptr;
+  }
+  std::string path = map_path(winpath);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  char cmode[4] = {mode[0], 0, 0, 0};
+  if (plus) cmode[1] = '+';
+  FILE* f;
+  if (binary) {
+    f = fdopen(fd, cmode);
+  } else {
+    auto* ts = new TextStream{fd};
+    cookie_io_functions_t io{text_read, text_write, text_seek, text_close};
+    f = fopencookie(ts, cmode, io);
+    if (!f) delete ts;
+  }
+  if (!f) {
+    int e = errno;
+    ::close(fd);
+    errno = e;
+  }
+  return f;
+}
+
+bool make_dir(std::string_view winpath) {
+  std::string p = map_path(winpath);
+  if (mkdir(p.c_str(), 0755) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool remove_dir(std::string_view winpath) { return rmdir(map_path(winpath).c_str()) == 0; }
+
+bool delete_file(std::string_view winpath) {
+  std::string p = map_path(winpath);
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return unlink(p.c_str()) == 0;
+}
+
+bool file_exists(std::string_view winpath) {
+  struct stat st;
+  return stat(map_path(winpath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool dir_exists(std::string_view winpath) {
+  struct stat st;
+  return stat(map_path(winpath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int64_t file_size(std::string_view winpath) {
+  struct stat st;
+  if (stat(map_path(winpath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+uint64_t free_bytes(std::string_view winpath) {
+  std::string p = map_path(winpath);
+  struct statvfs sv;
+  while (statvfs(p.c_str(), &sv) != 0) {
+    size_t slash = p.rfind('/');
+    if (slash == std::string::npos || p == "/") return 0;
+    p = slash == 0 ? "/" : p.substr(0, slash);
+  }
+  return static_cast<uint64_t>(sv.f_bfree) * sv.f_frsize;
+}
+
+std::vector<DirEntry> list_dir(std::string_view winpath) {
+  std::vector<DirEntry> out;
+  std::string p = map_path(winpath);
+  DIR* d = opendir(p.c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    struct stat st;
+    DirEntry de;
+    de.name = utf8_to_cp932(e->d_name);
+    if (stat((p + "/" + e->d_name).c_str(), &st) == 0) {
+      de.is_dir = S_ISDIR(st.st_mode);
+      de.size = static_cast<int64_t>(st.st_size);
+    }
+    out.push_back(de);
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+bool name_matches(std::string_view pattern, std::string_view name) {
+  // Iterative wildcard match with one backtrack point, by characters.
+  size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto step = [](std::string_view s, size_t i) { return sjis_char_len(s, i); };
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+      continue;
+    }
+    if (p < pattern.size()) {
+      size_t pl = step(pattern, p), nl = step(name, n);
+      bool same = pattern[p] == '?' ? true : sjis_iequal(pattern.substr(p, pl), name.substr(n, nl));
+      if (same) {
+        p += pattern[p] == '?' ? 1 : pl;
+        n += nl;
+        continue;
+      }
+    }
+    if (star == std::string_view::npos) return false;
+    p = star + 1;
+    mark += step(name, mark);
+    n = mark;
+  }
+  while (p < pattern.size() && pattern[p] == '*') p++;
+  return p == pattern.size();
+}
+
+}  // namespace plat

@@ -1,0 +1,69 @@
+// Files and paths: Windows paths as the programs build them ("C:\ODRIX4\zd001\WKIBO.DAT")
+// mapped to folders under $VERTA_ROOT, with the open modes, folders and disk queries the
+// programs use.
+//
+// The mapping: a drive letter X maps to $VERTA_ROOT/x (default root ~/.verta); "C:\WINDOWS"
+// is the Windows directory at $VERTA_ROOT/windows; a path without a drive is relative to
+// the current folder and one that begins with a single separator to the current drive's
+// root. '\' and '/' both separate components, found stepping over double-byte characters.
+// Every component is matched without regard to case against what exists; a component that
+// does not exist keeps the spelling given. Names are Shift-JIS in the programs and UTF-8 on
+// disk. A path that begins with '/' is taken as a native Linux path (tests and tools).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// $VERTA_ROOT, or ~/.verta when it is not set (native, no trailing slash).
+std::string verta_root();
+
+// The Windows directory as the programs see it: "C:\WINDOWS".
+std::string windows_dir();
+
+// The native path of a Windows path (see above).
+std::string map_path(std::string_view winpath);
+
+// The Windows path (Shift-JIS) of a native path under the root; a native path elsewhere
+// comes back converted to Shift-JIS with its slashes.
+std::string unmap_path(std::string_view native);
+
+// The current drive letter ('C' when the current folder lies outside the root) and the
+// current folder as a Windows path; set_current_dir changes it (false on failure).
+char current_drive();
+std::string current_dir();
+bool set_current_dir(std::string_view winpath);
+
+// Opens a file with a C mode: r, w, a, r+, w+, a+, each with b (binary) or t / nothing (text).
+// Text mode writes "\n" as CR LF and reads CR LF or LF as "\n". New files are created 0644.
+// Returns nullptr with errno set on failure; close with fclose.
+FILE* file_open(std::string_view winpath, const char* mode);
+
+bool make_dir(std::string_view winpath);     // an existing folder is no error
+bool remove_dir(std::string_view winpath);   // fails when the folder is not empty
+bool delete_file(std::string_view winpath);  // false when it does not exist or cannot go
+bool file_exists(std::string_view winpath);  // a file (not a folder)
+bool dir_exists(std::string_view winpath);
+int64_t file_size(std::string_view winpath);  // -1 when it does not exist
+
+// Free bytes of the file system that holds the path (or its nearest existing parent);
+// 0 when it cannot be asked.
+uint64_t free_bytes(std::string_view winpath);
+
+struct DirEntry {
+  std::string name;  // Shift-JIS
+  bool is_dir = false;
+  int64_t size = 0;
+};
+// The entries of a folder (without "." and ".."), sorted by name; empty when it cannot be read.
+std::vector<DirEntry> list_dir(std::string_view winpath);
+
+// Matches a Shift-JIS name against a pattern of '*' and '?' without regard to case
+// ("*.DAT", "hoz*"); a double-byte character is one character.
+bool name_matches(std::string_view pattern, std::string_view name);
+
+}  // namespace plat

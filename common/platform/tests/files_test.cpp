@@ -1,0 +1,130 @@
+#include "common/platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/platform/tests/test_support.h"
+
+using namespace plat;
+
+class Files : public verta_test::TempRoot {};
+
+TEST_F(Files, DriveLettersAndCaseInsensitiveComponents) {
+  put("c/ODRIX4/ZD001/wkibo.dat", "abc");
+  FILE* f = file_open("C:\\ODRIX4\\zd001\\WKIBO.DAT", "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[4] = {};
+  EXPECT_EQ(fread(buf, 1, 3, f), 3u);
+  fclose(f);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(map_path("c:\\odrix4\\Zd001\\Wkibo.Dat"), root_ + "/c/ODRIX4/ZD001/wkibo.dat");
+  EXPECT_EQ(map_path("D:/x/y"), root_ + "/d/x/y");
+  EXPECT_EQ(map_path("C:\\WINDOWS\\ODRIX4.INI"), root_ + "/windows/ODRIX4.INI");
+  EXPECT_EQ(map_path("c:\\windows"), root_ + "/windows");
+  EXPECT_EQ(map_path("/tmp/native"), "/tmp/native");
+}
+
+TEST_F(Files, DoubleByteTrailBackslashIsNoSeparator) {
+  // "ソ" is 83 5C: its trail byte is a backslash.
+  ASSERT_TRUE(make_dir("C:\\ソフト"));
+  ASSERT_TRUE(make_dir("C:\\ソフト\\sub"));
+  EXPECT_TRUE(has("c/\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88/sub"));
+  EXPECT_EQ(list_dir("C:\\").size(), 1u);
+  EXPECT_EQ(unmap_path(map_path("C:\\ソフト\\sub")), "C:\\ソフト\\sub");
+}
+
+TEST_F(Files, NewNamesKeepTheirSpelling) {
+  ASSERT_TRUE(make_dir("C:\\Odrix4"));
+  FILE* f = file_open("C:\\ODRIX4\\New.Txt", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_TRUE(has("c/Odrix4/New.Txt"));
+}
+
+TEST_F(Files, TextModeWritesCrLfAndReadsBoth) {
+  ASSERT_TRUE(make_dir("C:\\t"));
+  FILE* f = file_open("C:\\t\\a.txt", "w");
+  ASSERT_NE(f, nullptr);
+  fputs("one\ntwo\n", f);
+  fclose(f);
+  EXPECT_EQ(get("c/t/a.txt"), "one\r\ntwo\r\n");
+  f = file_open("C:\\t\\a.txt", "a");
+  fputs("3\n", f);
+  fclose(f);
+  EXPECT_EQ(get("c/t/a.txt"), "one\r\ntwo\r\n3\r\n");
+
+  put("c/t/b.txt", "x\r\ny\nz\rw");
+  f = file_open("C:\\t\\b.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char line[32];
+  std::string all;
+  while (fgets(line, sizeof line, f)) all += line;
+  fclose(f);
+  EXPECT_EQ(all, "x\ny\nz\rw");
+  // A CR LF split across two reads of the stream still reads as one line end.
+  std::string big(4095, 'a');
+  put("c/t/c.txt", big + "\r\nb");
+  f = file_open("C:\\t\\c.txt", "rt");
+  std::string got;
+  int c;
+  while ((c = fgetc(f)) != EOF) got += static_cast<char>(c);
+  fclose(f);
+  EXPECT_EQ(got, big + "\nb");
+}
+
+TEST_F(Files, BinaryModesAndCreation) {
+  ASSERT_TRUE(make_dir("C:\\b"));
+  EXPECT_EQ(file_open("C:\\b\\none.dat", "r+b"), nullptr);
+  FILE* f = file_open("C:\\b\\x.dat", "w+b");
+  ASSERT_NE(f, nullptr);
+  fwrite("a\nb", 1, 3, f);
+  fclose(f);
+  EXPECT_EQ(get("c/b/x.dat"), "a\nb");
+  struct stat st;
+  ASSERT_EQ(stat((root_ + "/c/b/x.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  f = file_open("C:\\B\\X.DAT", "r+b");
+  ASSERT_NE(f, nullptr);
+  fseek(f, 1, SEEK_SET);
+  fputc('Z', f);
+  fclose(f);
+  EXPECT_EQ(get("c/b/x.dat"), "aZb");
+  EXPECT_EQ(file_size("C:\\b\\X.dat"), 3);
+  EXPECT_EQ(file_size("C:\\b\\missing"), -1);
+  // A file in a folder that does not exist cannot be created.
+  EXPECT_EQ(file_open("C:\\nofolder\\x.dat", "wb"), nullptr);
+}
+
+TEST_F(Files, Folders) {
+  EXPECT_TRUE(make_dir("C:\\d"));
+  EXPECT_TRUE(make_dir("C:\\D"));  // an existing folder is no error
+  EXPECT_TRUE(dir_exists("c:\\d"));
+  put("c/d/f", "1");
+  EXPECT_FALSE(remove_dir("C:\\d"));  // not empty
+  EXPECT_TRUE(delete_file("C:\\d\\F"));
+  EXPECT_FALSE(delete_file("C:\\d\\F"));
+  EXPECT_TRUE(remove_dir("C:\\d"));
+  EXPECT_FALSE(dir_exists("c:\\d"));
+  EXPECT_GT(free_bytes("C:\\no\\such\\folder"), 0u);
+}
+
+TEST_F(Files, CurrentDriveAndFolder) {
+  ASSERT_TRUE(make_dir("D:\\"));
+  ASSERT_TRUE(make_dir("D:\\work"));
+  ASSERT_TRUE(set_current_dir("D:\\WORK"));
+  EXPECT_EQ(current_drive(), 'D');
+  EXPECT_EQ(current_dir(), "D:\\work");
+  FILE* f = file_open("rel.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_TRUE(has("d/work/rel.txt"));
+  EXPECT_EQ(map_path("\\top"), root_ + "/d/top");
+}
+
+TEST(Wildcards, Match) {
+  struct Case { const char* pat; const char* name; bool match; } cases[] = {
+      {"*.DAT", "wkibo.dat", true}, {"*.DAT", "wkibo.dax", false}, {"hoz*", "HOZ12", true},
+      {"hoz*", "xhoz", false}, {"?D*", "zd001", true}, {"*", "", true}, {"a?c", "a表c", true},
+      {"a?c", "a表bc", false}, {"*表", "ab表", true}};
+  for (auto& c : cases) EXPECT_EQ(name_matches(c.pat, c.name), c.match) << c.pat << " " << c.name;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Lays out an installation under a root: the programs and installation data in C:\ODRIX4,
+# the data folder C:\ODRIX4DATA\ and ODRIX4.INI in the Windows directory. Existing user data
+# (projects, ODRIX4.INI beyond its first line) is kept.
+# Usage: layout.sh <build folder> <root>
+set -euo pipefail
+build=$1
+root=$2
+src=$(cd "$(dirname "$0")/.." && pwd)
+inst="$root/c/ODRIX4"
+data="$root/c/ODRIX4DATA"
+mkdir -p "$inst" "$data" "$root/windows"
+
+# Programs: every executable the build made for the suite.
+for exe in ODRIX4 YUSK4 VORN4 ravlet4 TORBELN SIDLO; do
+  f=$(find "$build" -maxdepth 3 -type f -name "$exe" -perm -u+x 2>/dev/null | head -1)
+  [ -n "$f" ] && cp -f "$f" "$inst/$exe"
+done
+
+# Installation data: text sources are UTF-8 here and Shift-JIS in the installation.
+for d in wsr wvr wsdir scr zmast; do
+  mkdir -p "$inst/$d"
+  [ -d "$src/install/$d" ] || continue
+  find "$src/install/$d" -maxdepth 1 -type f ! -name README.md | while read -r f; do
+    name=$(basename "$f")
+    case "$name" in
+      *.ws|*.WS|*.wv|*.txt|*.TXT) iconv -f UTF-8 -t CP932 "$f" > "$inst/$d/$name" ;;
+      *) cp -f "$f" "$inst/$d/$name" ;;
+    esac
+  done
+done
+
+# Line 1 of ODRIX4.INI is the installation path; the rest of the file is kept.
+ini="$root/windows/ODRIX4.INI"
+if [ -f "$ini" ]; then
+  tail -n +2 "$ini" > "$ini.rest" || true
+  printf 'C:\\ODRIX4\\\r\n' > "$ini"
+  cat "$ini.rest" >> "$ini"
+  rm -f "$ini.rest"
+else
+  printf 'C:\\ODRIX4\\\r\n' > "$ini"
+fi
+[ -f "$inst/CRDIR.DAT" ] || printf 'C:\\ODRIX4DATA\\\r\n' > "$inst/CRDIR.DAT"
+[ -f "$data/ODRIX.WBD" ] || printf 'C:\\ODRIX4DATA\\\r\n1\r\n' > "$data/ODRIX.WBD"
+[ -f "$data/WBUK.DAT" ] || printf '1' > "$data/WBUK.DAT"

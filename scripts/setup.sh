@@ -1,0 +1,17 @@
+# Shared by test.sh and run.sh: the Debian packages the build and the programs need.
+VERTA_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev
+  libfreetype-dev libfontconfig1-dev fonts-ipafont libcairo2-dev libsdl2-dev libpng-dev
+  xvfb xdotool)
+
+verta_install_packages() {
+  local missing=()
+  for p in "${VERTA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what the build needs, builds the test configuration (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+. ./scripts/setup.sh
+verta_install_packages
+
+build=${VERTA_TEST_BUILD:-build/test}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON
+cmake --build "$build"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export VERTA_HEADLESS=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
