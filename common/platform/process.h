@@ -1,0 +1,34 @@
+// Processes: starting a program from a Windows command line, without a shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Splits a Windows command line into its program and arguments: blanks separate, double
+// quotes group. When the program path holds blanks without quotes ("C:\My Dir\YUSK4.EXE 1"),
+// the longest leading run of words that names an existing program is taken as the program.
+std::vector<std::string> split_command_line(std::string_view cmdline);
+
+// Starts a program from a Windows command line ("C:\ODRIX4\YUSK4.EXE 3"): no shell; the
+// executable is resolved through the path mapping without regard to case, with or without
+// ".exe"; the arguments are passed as they stand (Shift-JIS). "Notepad.exe FILE" opens FILE
+// in $VISUAL, else xdg-open (a headless run only records the request).
+// Returns a start code as the programs test it: 32 or more when started (a handle for
+// program_exited), below 32 on failure: 2 the program was not found, 5 not executable,
+// 8 it could not be started.
+int start_program(std::string_view cmdline);
+
+// Watching a started program: true when the program of handle h has ended (or h is unknown);
+// exit_code receives its exit code (128 + signal when a signal ended it).
+bool program_exited(int h, int* exit_code = nullptr);
+
+// Blocks until the program of handle h ends; returns its exit code (-1 for an unknown handle).
+int wait_program(int h);
+
+// The requests to open a file in the text viewer made by headless runs (tests read them).
+const std::vector<std::string>& viewer_requests();
+
+}  // namespace plat
