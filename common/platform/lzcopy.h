@@ -2,7 +2,9 @@
 // source is copied byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -24,8 +26,9 @@ enum LzResult : int {
 // Returns the size written (0 or more) or a LzResult.
 int64_t lz_copy(std::string_view src, std::string_view dst);
 
-// Expands SZDD data in memory; returns LZ_READ for damaged or truncated input,
-// LZ_UNKNOWNALG for another method. Data without the SZDD magic is returned as it is.
+// Expands SZDD data in memory into out; returns 0, LZ_READ for damaged or truncated input,
+// LZ_UNKNOWNALG for another method, LZ_GLOBALLOC when memory runs out. Data without the
+// SZDD magic is returned as it is.
 int lz_expand(const uint8_t* data, size_t size, std::string& out);
 
 }  // namespace plat
