@@ -1,0 +1,22 @@
+// Memory blocks: zero-filled blocks on the C heap, standing in for the global and local
+// heaps (one heap serves both).
+#include "common/platform/memory.h"
+
+#include <cstdlib>
+
+namespace plat {
+
+void* mem_alloc(size_t bytes) {
+  if (bytes == 0) return nullptr;  // callers treat a block of nothing as a failed allocation
+  return calloc(1, bytes);
+}
+
+void* mem_realloc(void* block, size_t bytes) {
+  if (bytes == 0) return nullptr;  // "cannot be resized": the old block stays valid
+  if (!block) return mem_alloc(bytes);
+  return realloc(block, bytes);  // on failure realloc leaves the old block as it was
+}
+
+void mem_free(void* block) { free(block); }
+
+}  // namespace plat

@@ -1,0 +1,58 @@
+#include "common/platform/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+using namespace plat;
+
+// AddressSanitizer stops the program on an impossible size instead of returning null.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHugeFails = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kHugeFails = false;
+#else
+constexpr bool kHugeFails = true;
+#endif
+#else
+constexpr bool kHugeFails = true;
+#endif
+
+TEST(Memory, AllocIsZeroFilledAndZeroBytesGiveNull) {
+  EXPECT_EQ(mem_alloc(0), nullptr);
+  auto* p = static_cast<unsigned char*>(mem_alloc(4096));
+  ASSERT_NE(p, nullptr);
+  for (size_t i = 0; i < 4096; i++) ASSERT_EQ(p[i], 0) << i;
+  mem_free(p);
+  mem_free(nullptr);
+}
+
+TEST(Memory, ReallocKeepsContentsAndTheOldBlockOnFailure) {
+  auto* p = static_cast<char*>(mem_alloc(8));
+  ASSERT_NE(p, nullptr);
+  memcpy(p, "abcdefg", 8);
+  p = static_cast<char*>(mem_realloc(p, 100000));
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p, "abcdefg");
+  // A size no heap can give fails and leaves the block usable.
+  if (kHugeFails) {
+    EXPECT_EQ(mem_realloc(p, SIZE_MAX / 2), nullptr);
+  }
+  EXPECT_EQ(mem_realloc(p, 0), nullptr);
+  EXPECT_STREQ(p, "abcdefg");
+  p = static_cast<char*>(mem_realloc(p, 3));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(memcmp(p, "abc", 3), 0);
+  mem_free(p);
+  void* q = mem_realloc(nullptr, 16);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(static_cast<unsigned char*>(q)[15], 0);
+  mem_free(q);
+}
+
+TEST(Memory, HugeAllocFailsWithNull) {
+  if (!kHugeFails) GTEST_SKIP() << "the sanitizer aborts on impossible sizes";
+  EXPECT_EQ(mem_alloc(SIZE_MAX / 2), nullptr);
+}
