@@ -10,6 +10,8 @@ namespace plat {
 // Splits a Windows command line into its program and arguments: blanks separate, double
 // quotes group. When the program path holds blanks without quotes ("C:\My Dir\YUSK4.EXE 1"),
 // the longest leading run of words that names an existing program is taken as the program.
+// For the text viewer ("Notepad.exe FILE") everything after the program is one argument
+// (surrounding quotes removed). An empty or blank line gives an empty vector.
 std::vector<std::string> split_command_line(std::string_view cmdline);
 
 // Starts a program from a Windows command line ("C:\ODRIX4\YUSK4.EXE 3"): no shell; the
@@ -28,7 +30,15 @@ bool program_exited(int h, int* exit_code = nullptr);
 // Blocks until the program of handle h ends; returns its exit code (-1 for an unknown handle).
 int wait_program(int h);
 
-// The requests to open a file in the text viewer made by headless runs (tests read them).
+// The native process id of the program of handle h, -1 when h is unknown or it was only
+// recorded (a headless viewer request). Lets a caller tell its own child's messages apart.
+int program_pid(int h);
+
+// The requests to open a file in the text viewer made by headless runs (tests read them):
+// the native path of each file, "" when the viewer was asked for without a file.
 const std::vector<std::string>& viewer_requests();
+
+// Forgets the viewer requests and the programs that have ended (tests start from here).
+void process_reset();
 
 }  // namespace plat
