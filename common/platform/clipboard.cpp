@@ -81,7 +81,8 @@ bool write_all(int fd, const char* p, size_t n) {
 // The store's contents; a missing, damaged or truncated store reads as an empty clipboard.
 Contents read_store() {
   Contents c;
-  int fd = ::open(clipboard_path().c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking so that something other than a file in its place cannot hang the reader.
+  int fd = ::open(clipboard_path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return c;
   struct stat st;
   std::string buf;

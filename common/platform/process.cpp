@@ -265,10 +265,8 @@ int open_viewer(const std::string& file) {
   }
   std::vector<std::string> argv;
   const char* visual = getenv("VISUAL");
-  if (visual) {
-    for (const Word& w : scan_words(visual))
-      if (!w.quoted) argv.push_back(w.text);  // blanks separate, nothing else is interpreted
-  }
+  if (visual)  // blanks separate and quotes group; nothing else is interpreted
+    for (const Word& w : scan_words(visual)) argv.push_back(w.text);
   if (argv.empty()) argv.push_back("xdg-open");
   if (!native.empty()) argv.push_back(native);
   return spawn(argv[0], argv, true);

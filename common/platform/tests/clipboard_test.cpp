@@ -156,6 +156,10 @@ TEST_F(Clipboard, DamagedStoreReadsAsEmpty) {
     EXPECT_FALSE(clipboard_get_text()) << c.what;
     EXPECT_FALSE(clipboard_get_bitmap()) << c.what;
   }
+  // Something other than a file in its place reads as empty too, without blocking.
+  unlink(clipboard_path().c_str());
+  ASSERT_EQ(mkfifo(clipboard_path().c_str(), 0600), 0);
+  EXPECT_FALSE(clipboard_get_text());
   // A writer that finds a damaged store starts from an empty one.
   ASSERT_TRUE(clipboard_add_text("new"));
   EXPECT_EQ(clipboard_get_text(), "new");
