@@ -1,0 +1,306 @@
+// Tests of the installation paths, the current project, whole projects, the run log and
+// the error list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/storage/sav_copy.h"
+#include "common/storage/tests/storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+using Paths = StorageTest;
+
+TEST_F(Paths, InitReadsDriveFolderAndDataFolder) {
+  EXPECT_STREQ(wfc_drive(), "C:");
+  EXPECT_STREQ(wfc_folder(), "ODRIX4");
+  EXPECT_STREQ(wfc_datadir(), "C:\\ODRIX4\\DATA\\");
+  char windir[kWfcWindirSize];
+  EXPECT_EQ(wfc_windir(windir), 0);
+  EXPECT_STREQ(windir, "C:\\WINDOWS");
+
+  struct Case {
+    const char* line;
+    const char* drive;
+    const char* folder;
+  } cases[] = {
+      {"D:\\\\SUITE\\\r\n", "D:", "SUITE"},
+      {"C:\\ODRIX5", "C:", "ODRIX5"},
+      {"E:\\A\\B\\\\\n", "E:", "A\\B\\"},
+      {"C:\\表\\\r\n", "C:", "表"},  // the second byte of 表 is a backslash
+      {"C:\\表\r\n", "C:", "表"},
+  };
+  for (const Case& c : cases) {
+    put("windows/ODRIX4.INI", c.line);
+    EXPECT_EQ(wfc_init(), 1) << c.line;  // no CRDIR.DAT in that folder
+    EXPECT_STREQ(wfc_drive(), c.drive);
+    EXPECT_STREQ(wfc_folder(), c.folder);
+    EXPECT_STREQ(wfc_datadir(), "");
+  }
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(Paths, InitWithoutTheConfigurationFile) {
+  std::filesystem::remove(root_ + "/windows/ODRIX4.INI");
+  EXPECT_EQ(wfc_init(), -1);
+  EXPECT_STREQ(wfc_drive(), "C:");
+  EXPECT_STREQ(wfc_folder(), "ODRIX4");
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0], "イニシャライズ出来ません");
+}
+
+TEST_F(Paths, RunLogOfEachProgram) {
+  struct Case {
+    WfcProgram program;
+    const char* log;
+  } cases[] = {{WfcProgram::input, "ZELVO.LOG"},      {WfcProgram::calculation, "ZELVO.LOG"},
+               {WfcProgram::recognition, "YUSKO.LOG"}, {WfcProgram::output, "TRAMKO.LOG"},
+               {WfcProgram::versionup, "ZELVO.LOG"}};
+  wfc_select(7);
+  for (const Case& c : cases) {
+    std::filesystem::remove(root_ + "/c/ODRIX4/" + c.log);
+    wfc_configure(c.program);
+    EXPECT_EQ(wfc_log(nullptr), 0);
+    EXPECT_EQ(wfc_log("first\n"), 0);
+    EXPECT_EQ(wfc_logf("%s %d\n", "second", 2), 0);
+    EXPECT_EQ(get(std::string("c/ODRIX4/") + c.log),
+              "Execute Compulate Number(7)\r\n(7) first\r\n(7) second 2\r\n")
+        << c.log;
+  }
+  EXPECT_EQ(rec.traces.back(), "second 2\n");
+  // A log that cannot be opened loses the entry.
+  std::filesystem::remove(root_ + "/c/ODRIX4/ZELVO.LOG");
+  std::filesystem::create_directories(root_ + "/c/ODRIX4/ZELVO.LOG");
+  wfc_configure(WfcProgram::input);
+  EXPECT_EQ(wfc_log("lost\n"), -1);
+  EXPECT_EQ(wfc_log(nullptr), 0);
+}
+
+TEST_F(Paths, CurrentProjectNumber) {
+  EXPECT_EQ(wfc_curno(0), 1);  // no WBUK.DAT yet
+  EXPECT_EQ(wfc_curno(12), 1);
+  EXPECT_EQ(get("c/ODRIX4/DATA/WBUK.DAT"), "12");
+  EXPECT_EQ(wfc_curno(0), 12);
+  put("c/ODRIX4/DATA/WBUK.DAT", "300\r\n");
+  EXPECT_EQ(wfc_curno(0), 300);
+}
+
+TEST_F(Paths, SettingTheDataFolderWritesItsFileAndMark) {
+  wfc_select(3);
+  std::filesystem::create_directories(root_ + "/d/WORK");
+  EXPECT_EQ(wfc_setdir("D:\\WORK\\"), 0);
+  EXPECT_STREQ(wfc_datadir(), "D:\\WORK\\");
+  EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "D:\\WORK\\\r\n");
+  EXPECT_EQ(get("d/WORK/ODRIX.WBD"), "D:\\WORK\\\r\n3\r\n");
+  EXPECT_EQ(wfc_init(), 0);
+  EXPECT_STREQ(wfc_datadir(), "D:\\WORK\\");
+  // A folder that does not exist: the mark is skipped, the path still taken.
+  EXPECT_EQ(wfc_setdir("D:\\NONE\\"), 0);
+  EXPECT_STREQ(wfc_datadir(), "D:\\NONE\\");
+}
+
+TEST_F(Paths, SettingTheInstallationReplacesOnlyLineOne) {
+  EXPECT_EQ(wfc_set_install("D:\\NEW\\"), 1);
+  EXPECT_EQ(get("windows/ODRIX4.INI"), "D:\\NEW\\\r\n[WINDOW]\r\nw_zoom_x=0\r\n");
+  EXPECT_EQ(wfc_set_install("C"), 1);
+  EXPECT_EQ(get("windows/ODRIX4.INI"), "C:\\ODRIX\r\n[WINDOW]\r\nw_zoom_x=0\r\n");
+  std::filesystem::remove(root_ + "/windows/ODRIX4.INI");
+  EXPECT_EQ(wfc_set_install("C:\\ODRIX4\\"), 1);
+  EXPECT_EQ(get("windows/ODRIX4.INI"), "C:\\ODRIX4\\\r\n");
+  std::filesystem::remove(root_ + "/windows/ODRIX4.INI");
+  std::filesystem::create_directories(root_ + "/windows/ODRIX4.INI");
+  EXPECT_EQ(wfc_set_install("C:\\ODRIX4\\"), 0);
+}
+
+TEST_F(Paths, ErrorListLines) {
+  struct Case {
+    int16_t code, x, y, storey;
+    const char* line;
+  } cases[] = {
+      {8006, 3, -5, 2, "8006 壁リストが無い\tリスト番号[3]\r\n\r\n"},
+      {3001, 4, 7, 1, "3001 部材長が３mm以下です\tX方向 階[1] 通り[4] スパン[2]\r\n"},
+      {3001, 5, 7, 1, "3001 部材長が３mm以下です\tY方向 階[1] 通り[3] スパン[3]\r\n"},
+      {1001, -1, 4, 2, "1001 開口個数が多すぎます\t\r\n"},
+      {22002, 0, 6, 3, "22002 柱が無いのに計算しようとしました\tX方向 階[3] 通り[6]\r\n"},
+      {22002, 1, 6, 3, "22002 柱が無いのに計算しようとしました\tY方向 階[3] 通り[6]\r\n"},
+      {3006, 5, 9, 2, "3006 床の節点数をオーヴァーした( 64 Point )\t階[2] X[2] Y[4]\r\n"},
+      {9103, 2, 2, 1, "9103 梁だけでつながる部分が多すぎます\tX方向 階[1] 通り[2] スパン[1]\r\n"},
+      {16000, -1, 0, 0, "16000 メモリーアロケートエラー\t\r\n"},
+      {25000, -1, 0, 0, "25000 \t\r\n"},  // a code without a message of its own
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    EXPECT_EQ(wfc_error(c.code, c.x, c.y, c.storey), 0);
+    expected += c.line;
+    EXPECT_TRUE(logged("(1) ERROR....(" + std::to_string(c.code) + ")\r\n"));
+  }
+  EXPECT_EQ(table("CERR"), expected);
+
+  // The recognition program keeps its own list.
+  wfc_configure(WfcProgram::recognition);
+  EXPECT_EQ(wfc_error(2001, -1, 0, 0), 0);
+  EXPECT_EQ(table("JERR"), "2001 形状が３角形か直線です\t\r\n");
+  EXPECT_EQ(wfc_clear_errors(), 0);
+  EXPECT_FALSE(has(std::string(kProject) + "JERR.DAT"));
+  EXPECT_TRUE(has(std::string(kProject) + "CERR.DAT"));
+}
+
+TEST_F(Paths, ErrorListFailures) {
+  EXPECT_EQ(wfc_clear_errors(), 0);  // nothing to delete
+  EXPECT_TRUE(logged("(1) filename=[C:\\ODRIX4\\DATA\\zd001\\CERR.DAT] errno=[2]\r\n"));
+  wfc_select(5);  // no folder zd005
+  EXPECT_EQ(wfc_error(1001, -1, 0, 0), -1);
+  EXPECT_TRUE(logged("(5) wer file open error\r\n"));
+  EXPECT_FALSE(logged("ERROR....(1001)"));
+}
+
+TEST_F(Paths, CreatingAProjectCopiesTheStandardMasters) {
+  put("c/ODRIX4/zmast/MCONC.DAT", header_bytes("MCONC", 92, 1) + std::string(92, 'm'));
+  put("c/ODRIX4/zmast/MTETSU.DAT", header_bytes("MTETSU", 52, 2) + std::string(104, 't'));
+  put("c/ODRIX4/zmast/FTPMAS.DAT", "pile masters");
+  StorageHooks h = storage_hooks();
+  h.copy_file = sav_copy_file;
+  storage_set_hooks(h);
+
+  EXPECT_EQ(wfc_create_project(2), -1);  // most tables have no standard master
+  EXPECT_EQ(wfc_state().project, 2);
+  const std::string p2 = "c/ODRIX4/DATA/zd002/";
+  EXPECT_EQ(get(p2 + "MCONC.DAT"), get("c/ODRIX4/zmast/MCONC.DAT"));
+  EXPECT_EQ(get(p2 + "MTETSU.DAT"), get("c/ODRIX4/zmast/MTETSU.DAT"));
+  EXPECT_EQ(get(p2 + "FTPMAS.DAT"), "pile masters");
+  EXPECT_FALSE(has(p2 + "FTPMAS2.DAT"));
+  // The others keep the empty table written when they were created.
+  EXPECT_EQ(get(p2 + "WKIBO.DAT"), header_bytes("WKIBO", 76, 0));
+  EXPECT_EQ(get(p2 + "BOX_OUTPUT.DAT").size(), 40u);
+  EXPECT_TRUE(logged("(2) Copy Error\r\n"));
+  EXPECT_TRUE(rec.boxes.empty());
+  EXPECT_EQ(wfc_state().open_count, 0);
+  EXPECT_EQ(wfc_rcnt(F_MTETSU), 2);
+}
+
+TEST_F(Paths, CreateAndCopyCallTheCopyHookForEveryTable) {
+  EXPECT_EQ(wfc_create_project(4), 0);
+  ASSERT_EQ(rec.copies.size(), 159u);
+  EXPECT_EQ(rec.copies[0].first, "C:\\ODRIX4\\zmast\\RCNT.DAT");
+  EXPECT_EQ(rec.copies[0].second, "C:\\ODRIX4\\DATA\\zd004\\RCNT.DAT");
+  EXPECT_EQ(rec.copies[156].second, "C:\\ODRIX4\\DATA\\zd004\\BOX_OUTPUT.DAT");
+  EXPECT_EQ(rec.copies[157].first, "C:\\ODRIX4\\zmast\\FTPMAS.DAT");
+  EXPECT_EQ(rec.copies[158].first, "C:\\ODRIX4\\zmast\\FTPMAS2.DAT");
+
+  rec.copies.clear();
+  rec.fail_copy_of = "KSLIST";
+  EXPECT_EQ(wfc_copy_project(4, 999), -1);
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/c/ODRIX4/DATA/zd999"));
+  ASSERT_EQ(rec.copies.size(), 159u);
+  EXPECT_EQ(rec.copies[6].first, "C:\\ODRIX4\\DATA\\zd004\\WKIBO.DAT");
+  EXPECT_EQ(rec.copies[6].second, "C:\\ODRIX4\\DATA\\zd999\\WKIBO.DAT");
+  EXPECT_EQ(rec.copies[158].second, "C:\\ODRIX4\\DATA\\zd999\\FTPMAS2.DAT");
+  EXPECT_FALSE(logged("(4) Copy Error"));
+  // A failing pile master copy is not counted.
+  rec.fail_copy_of = "FTPMAS";
+  EXPECT_EQ(wfc_copy_project(4, 999), 0);
+}
+
+TEST_F(Paths, DeletingAProject) {
+  for (const char* f : {"WKIBO.DAT", "BOX_OUTPUT.DAT", "Error.DAT", "JERR.DAT", "CERR.DAT", "FTPMAS.DAT",
+                        "FTPMAS2.DAT", "FTPLST.DAT", "CHECK.TXT"})
+    put(std::string(kProject) + f, "x");
+  EXPECT_EQ(wfc_delete_project(1), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/" + kProject));
+
+  put(std::string(kProject) + "WKIBO.DAT", "x");
+  put(std::string(kProject) + "NOTES.TXT", "keep");
+  EXPECT_EQ(wfc_delete_project(1), 0);
+  EXPECT_FALSE(has(std::string(kProject) + "WKIBO.DAT"));
+  EXPECT_EQ(get(std::string(kProject) + "NOTES.TXT"), "keep");
+}
+
+TEST_F(Paths, StandardMasters) {
+  rec.answer = 0;
+  EXPECT_EQ(wfc_make_standard(), 0);
+  EXPECT_TRUE(rec.copies.empty());
+  ASSERT_EQ(rec.questions.size(), 1u);
+  EXPECT_EQ(rec.questions[0], "この物件のマスターを標準マスターにしていいですか？");
+
+  rec.answer = 1;
+  EXPECT_EQ(wfc_make_standard(), 0);
+  std::vector<std::string> names;
+  for (auto& c : rec.copies) {
+    names.push_back(c.first);
+    EXPECT_EQ(c.second.substr(0, 16), "C:\\ODRIX4\\zmast\\");
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "C:\\ODRIX4\\DATA\\zd001\\MCONC.DAT", "C:\\ODRIX4\\DATA\\zd001\\MTETSU.DAT",
+                       "C:\\ODRIX4\\DATA\\zd001\\MLOAD.DAT", "C:\\ODRIX4\\DATA\\zd001\\MLWLL.DAT",
+                       "C:\\ODRIX4\\DATA\\zd001\\MLGIR.DAT", "C:\\ODRIX4\\DATA\\zd001\\MHIWLL.DAT",
+                       "C:\\ODRIX4\\DATA\\zd001\\MHIGIR.DAT", "C:\\ODRIX4\\DATA\\zd001\\MOKUP.DAT"}));
+  rec.fail_copy_of = "MLOAD";
+  EXPECT_EQ(wfc_make_standard(), -1);
+  EXPECT_TRUE(logged("(1) Copy Error\r\n"));
+}
+
+TEST_F(Paths, BackUpAndRestore) {
+  struct Case {
+    int mode;
+    int answer;
+    const char* chosen;
+    int result;
+    const char* source;  // of the folder hook; nullptr: not called
+    const char* target;
+  } cases[] = {
+      {0, 1, "A:\\SAVE\\ODRIX.WBD", 0, "C:\\ODRIX4\\DATA\\zd003", "A:\\SAVE\\\\zd003"},
+      {0, 0, "A:\\SAVE\\ODRIX.WBD", -1, nullptr, nullptr},
+      {0, 1, "", -1, nullptr, nullptr},
+      {0, 1, "A:\\X", -1, nullptr, nullptr},
+      {1, 1, "A:\\zd012\\ODRIX.WBD", 0, "A:\\zd012", "C:\\ODRIX4\\DATA\\zd003"},
+      {1, 1, "A:\\BACK\\ZD012\\ODRIX.WBD", 0, "A:\\BACK\\ZD012", "C:\\ODRIX4\\DATA\\zd003"},
+      {1, 1, "A:\\Zd012\\ODRIX.WBD", -1, nullptr, nullptr},
+      {1, 1, "", -1, nullptr, nullptr},
+      {2, 1, "A:\\zd012\\ODRIX.WBD", 0, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.chosen);
+    rec.folder_calls.clear();
+    rec.dialogs.clear();
+    rec.answer = c.answer;
+    rec.chosen = c.chosen;
+    EXPECT_EQ(wfc_archive(c.mode, 3), c.result);
+    if (!c.source) {
+      EXPECT_TRUE(rec.folder_calls.empty());
+      continue;
+    }
+    ASSERT_EQ(rec.folder_calls.size(), 1u);
+    EXPECT_EQ(rec.folder_calls[0].mode, c.mode == 0 ? 1 : 0);
+    EXPECT_EQ(rec.folder_calls[0].source, c.source);
+    EXPECT_EQ(rec.folder_calls[0].target, c.target);
+    EXPECT_TRUE(rec.folder_calls[0].got_slots);
+    ASSERT_EQ(rec.dialogs.size(), 1u);
+    EXPECT_EQ(rec.dialogs[0], c.mode == 0 ? "保存先データ(ODRIX.WBD) ||ODRIX.WBD" : "復元元データ(ODRIX.WBD) ||ODRIX.WBD");
+  }
+  EXPECT_EQ(rec.questions.at(0), "保存する場所を指定してください\nフロッピーの場合は１枚目を入れてください");
+}
+
+TEST_F(Paths, ArchiveClosesTheTables) {
+  std::vector<char> r(76);
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, r.data()), 0);
+  rec.chosen = "A:\\zd001\\ODRIX.WBD";
+  EXPECT_EQ(wfc_archive(1, 1), 0);
+  EXPECT_EQ(wfc_state().open_count, 0);
+  EXPECT_EQ(i32_at(table("WKIBO"), 24), 1);
+}
+
+// The output and version-up programs keep the empty hooks.
+TEST_F(Paths, EmptyHooksDeclineEverything) {
+  storage_reset_hooks();
+  EXPECT_EQ(wfc_archive(0, 1), -1);
+  EXPECT_EQ(wfc_archive(1, 1), -1);
+  EXPECT_EQ(wfc_make_standard(), 0);
+  EXPECT_EQ(wfc_copy_project(1, 2), 0);
+  EXPECT_EQ(hook_copy_file("a", "b"), 0);
+  EXPECT_EQ(hook_copy_folder(1, wfc_state().slots, "a", "b"), 0);
+}
+
+}  // namespace
+}  // namespace storage_test

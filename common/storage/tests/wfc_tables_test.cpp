@@ -1,0 +1,335 @@
+// Tests of the table catalogue and the table files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/storage/tests/storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+using Tables = StorageTest;
+
+struct Rec76 {
+  char bytes[76];
+};
+
+TEST_F(Tables, CatalogueDefinesTheFixedIdsAndLooksNamesUpExactly) {
+  int defined = 0;
+  for (int id = 0; id < kWfcSlots; id++) {
+    const TableHeader& h = wfc_state().slots[id];
+    if (h.flags & kWfcDefined) {
+      defined++;
+      EXPECT_EQ(wfc_ftn(h.name), id) << h.name;
+      EXPECT_GT(h.rsize, 0);
+    } else {
+      EXPECT_EQ(h.name[0], 0);
+      EXPECT_EQ(h.rsize, 0);
+    }
+    EXPECT_EQ(h.offset, 40);
+  }
+  EXPECT_EQ(defined, 157);
+  struct Case {
+    const char* name;
+    int id;
+  } cases[] = {{"WKIBO", 6}, {"wkibo", -1}, {"KSLIST", 63}, {"BOX_OUTPUT", 200}, {"SISIN_MAST", 108},
+               {"KW_KJCW_SAT", 89}, {"WKIB", -1}, {"WKIBOX", -1}, {"", 10}};
+  for (const Case& c : cases) EXPECT_EQ(wfc_ftn(c.name), c.id) << c.name;
+  EXPECT_EQ(F_WKIBO, 6);
+  EXPECT_EQ(F_KSLIST, 63);
+  for (int id : {10, 19, 43, 49, 72, 73, 84, 90, 100, 109, 120, 149, 201, 255})
+    EXPECT_FALSE(wfc_state().slots[id].flags & kWfcDefined) << id;
+  EXPECT_EQ(wfc_rsize(F_BOX_OUTPUT), 170252);
+  EXPECT_EQ(wfc_slot(F_KW_KJG)->hint, 32000);
+  EXPECT_EQ(wfc_slot(F_KSLIST)->rsize, 776);
+}
+
+TEST_F(Tables, UndefinedAndOutOfRangeIdsDoNothing) {
+  char buf[16] = {};
+  for (int16_t id : {int16_t(10), int16_t(255), int16_t(-1), int16_t(256)}) {
+    EXPECT_EQ(wfc_open(id), 0);
+    EXPECT_EQ(wfc_rcnt(id), 0);
+    EXPECT_EQ(wfc_read(id, 0, 1, buf), -1);
+    EXPECT_EQ(wfc_writ(id, 0, 1, buf), -1);
+    EXPECT_EQ(wfc_del(id), 0);
+    EXPECT_NE(wfc_slot(id), nullptr);
+  }
+  EXPECT_EQ(wfc_state().open_count, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(root_ + "/" + kProject));
+}
+
+TEST_F(Tables, WritingPastTheEndFillsTheGapAndTheHeaderComesAtClose) {
+  Rec76 three[3];
+  for (int i = 0; i < 3; i++) std::memset(three[i].bytes, 'a' + i, sizeof three[i].bytes);
+  EXPECT_GE(wfc_writ(F_WKIBO, 5, 3, three), 0);
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 8);
+  EXPECT_EQ(wfc_close_all(), 0);
+
+  std::string f = table("WKIBO");
+  ASSERT_EQ(f.size(), 648u);
+  EXPECT_EQ(std::string(f.data(), 6), std::string("WKIBO\0", 6));
+  EXPECT_EQ(i32_at(f, 16), 0);
+  EXPECT_EQ(i32_at(f, 20), 76);
+  EXPECT_EQ(i32_at(f, 24), 8);
+  EXPECT_EQ(i32_at(f, 28), 40);
+  EXPECT_EQ(i32_at(f, 32), 1);
+  EXPECT_EQ(static_cast<uint8_t>(f[36]), 3);
+  EXPECT_EQ(f.substr(37, 3), std::string(3, '\0'));
+  EXPECT_EQ(f.substr(40, 5 * 76), std::string(5 * 76, '\0'));
+  EXPECT_EQ(f.substr(40 + 7 * 76), std::string(76, 'c'));
+
+  // Reopened, the records read back; a rewrite inside the table keeps the count.
+  Rec76 back[8];
+  EXPECT_GE(wfc_read(F_WKIBO, 0, 8, back), 0);
+  EXPECT_EQ(back[0].bytes[0], 0);
+  EXPECT_EQ(back[6].bytes[75], 'b');
+  EXPECT_GE(wfc_writ(F_WKIBO, 0, 2, three), 0);
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 8);
+  // Opening an open table again keeps what the slot holds.
+  EXPECT_EQ(wfc_open(F_WKIBO), 0);
+  EXPECT_EQ(wfc_state().open_count, 1);
+  // Writing no records past the end claims none.
+  EXPECT_EQ(wfc_writ(F_WKIBO, 20, 0, three), 0);
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 8);
+}
+
+TEST_F(Tables, ACreatedTableIsEmptyUntilItsFirstClose) {
+  EXPECT_EQ(wfc_open(F_CCPM), 0);
+  EXPECT_TRUE(has(std::string(kProject) + "CCPM.DAT"));
+  EXPECT_EQ(table("CCPM").size(), 0u);
+  EXPECT_EQ(wfc_close_all(), 0);
+  std::string f = table("CCPM");
+  ASSERT_EQ(f.size(), 40u);
+  EXPECT_EQ(i32_at(f, 20), 296);
+  EXPECT_EQ(i32_at(f, 24), 0);
+  EXPECT_EQ(static_cast<uint8_t>(f[36]), 3);
+  EXPECT_FALSE(wfc_state().slots[F_CCPM].flags & kWfcOpen);
+}
+
+TEST_F(Tables, TheNinthOpenClosesTheOtherEight) {
+  const int16_t ids[] = {F_WEBASE, F_WEKST, F_WKAI, F_WSPX, F_WSPY, F_JIS_K, F_GR_PRS, F_SNOWS};
+  std::vector<char> rec(2000, 'x');
+  for (int16_t id : ids) {
+    ASSERT_GE(wfc_writ(id, 0, 1, rec.data()), 0);
+    EXPECT_TRUE(wfc_state().slots[id].flags & kWfcOpen);
+  }
+  EXPECT_EQ(wfc_state().open_count, 8);
+  for (int16_t id : ids) EXPECT_EQ(table(wfc_state().slots[id].name).size(), 40u + wfc_rsize(id));
+
+  EXPECT_EQ(wfc_rcnt(F_SL_GO), 0);  // the ninth
+  EXPECT_EQ(wfc_state().open_count, 1);
+  EXPECT_TRUE(wfc_state().slots[F_SL_GO].flags & kWfcOpen);
+  for (int16_t id : ids) {
+    EXPECT_FALSE(wfc_state().slots[id].flags & kWfcOpen);
+    std::string f = table(wfc_state().slots[id].name);
+    EXPECT_EQ(i32_at(f, 24), 1) << wfc_state().slots[id].name;
+    EXPECT_EQ(static_cast<uint8_t>(f[36]), 3);
+  }
+}
+
+// A file whose header gives record size 1 moves exactly the bytes asked for.
+TEST_F(Tables, PiecesOf32000BytesAndTheFilesOwnRecordSize) {
+  std::string data(64001, '\0');
+  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<char>(i * 7);
+  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", 1, 64001) + data);
+  EXPECT_EQ(wfc_rsize(F_SL_GO), 1);
+  EXPECT_EQ(wfc_rcnt(F_SL_GO), 64001);
+  std::string buf(64001, '\0');
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, 64000, buf.data()), 0);
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, 64001, buf.data()), 1);
+  EXPECT_EQ(buf, data);
+  EXPECT_EQ(wfc_read(F_SL_GO, 1, 32000, buf.data()), 0);
+  EXPECT_EQ(buf.substr(0, 32000), data.substr(1, 32000));
+  EXPECT_EQ(wfc_writ(F_SL_GO, 0, 64000, data.data()), 0);
+  EXPECT_EQ(wfc_writ(F_SL_GO, 64001, 5, data.data()), 5);
+  EXPECT_EQ(wfc_rcnt(F_SL_GO), 64006);
+
+  // A record size of 100 where the catalogue says 40.
+  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", 100, 2) + std::string(200, 'q'));
+  wfc_select(1);
+  EXPECT_EQ(wfc_rsize(F_SL_GO), 100);
+  char two[200];
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, 2, two), 200);
+  EXPECT_EQ(two[199], 'q');
+}
+
+TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {
+  std::vector<Rec76> ten(10);
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 10, ten.data()), 0);
+  Rec76 one;
+  std::memset(&one, 0x5A, sizeof one);
+  EXPECT_EQ(wfc_read(F_WKIBO, 10, 1, &one), -1);
+  EXPECT_TRUE(logged("(1) WKIBO seek=76 read 0.bytes error\r\n"));
+  EXPECT_EQ(one.bytes[0], 0x5A);
+  EXPECT_EQ(one.bytes[75], 0x5A);
+  // 33,000 bytes: the full piece fails first.
+  std::vector<Rec76> many(435);
+  EXPECT_EQ(wfc_read(F_WKIBO, 0, 435, many.data()), -1);
+  EXPECT_TRUE(logged("(1) WKIBO BYTE_PER read error\r\n"));
+  // A negative index fails the seek; nothing is written and the count stays.
+  EXPECT_EQ(wfc_read(F_WKIBO, -1, 1, &one), -1);
+  EXPECT_TRUE(logged("(1) WKIBO Read Seek Error\r\n"));
+  EXPECT_EQ(wfc_writ(F_WKIBO, -1, 1, &one), -1);
+  EXPECT_TRUE(logged("(1) WKIBO Write Seek Err\r\n"));
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 10);
+  // Each failure line also went to the trace sink.
+  ASSERT_FALSE(rec.traces.empty());
+  EXPECT_EQ(rec.traces.back(), "WKIBO Write Seek Err\n");
+}
+
+TEST_F(Tables, AFailedWriteRaisesTheCountOnlyByWhatWasWritten) {
+  std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "WKIBO.DAT");
+  std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "SISIN_MAST.DAT");
+  Rec76 one = {};
+  EXPECT_EQ(wfc_writ(F_WKIBO, 3, 1, &one), -1);
+  EXPECT_TRUE(logged("(1) WKIBO seek=0 write error\r\n"));
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 0);
+  std::vector<char> big(206584);
+  EXPECT_EQ(wfc_writ(F_SISIN_MAST, 0, 1, big.data()), -1);
+  EXPECT_TRUE(logged("(1) SISIN_MAST BYTE_PER write error\r\n"));
+  EXPECT_EQ(wfc_rcnt(F_SISIN_MAST), 0);
+  EXPECT_EQ(wfc_close_all(), -1);
+  EXPECT_TRUE(logged("(1) WKIBO 管理ライトエラー\r\n"));
+  EXPECT_TRUE(logged("(1) SISIN_MAST 管理ライトエラー\r\n"));
+  EXPECT_EQ(wfc_state().open_count, 0);
+}
+
+// Files whose header must not be believed: each is refused, left as it was, and nothing
+// is created or removed outside the project folder.
+TEST_F(Tables, DamagedHeadersAreRefused) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"path in the name", header_bytes("..\\..\\x", 76, 0) + std::string(76, 'r')},
+      {"another table's name", header_bytes("CCPM", 76, 1) + std::string(76, 'r')},
+      {"name without end", std::string(16, 'W') + header_bytes("WKIBO", 76, 1).substr(16) + std::string(76, 'r')},
+      {"more records than the file", header_bytes("WKIBO", 76, 3) + std::string(2 * 76, 'r')},
+      {"negative count", header_bytes("WKIBO", 76, -1) + std::string(76, 'r')},
+      {"record size 0", header_bytes("WKIBO", 0, 1) + std::string(76, 'r')},
+      {"negative record size", header_bytes("WKIBO", -76, 1) + std::string(76, 'r')},
+      {"data offset 0", header_bytes("WKIBO", 76, 1, 0) + std::string(76, 'r')},
+      {"short header", std::string(20, 'h')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wfc_reset();
+    storage_set_hooks({});
+    std::filesystem::remove_all(root_ + "/c");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
+    put(std::string(kProject) + "WKIBO.DAT", c.bytes);
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+    Rec76 buf;
+    std::memset(&buf, 1, sizeof buf);
+    EXPECT_EQ(wfc_open(F_WKIBO), -1);
+    EXPECT_TRUE(logged("(1) WKIBO File Open Error\r\n"));
+    EXPECT_EQ(wfc_rcnt(F_WKIBO), 0);
+    EXPECT_EQ(wfc_read(F_WKIBO, 0, 1, &buf), -1);
+    EXPECT_EQ(buf.bytes[0], 1);
+    EXPECT_EQ(wfc_writ(F_WKIBO, 0, 1, &buf), -1);
+    EXPECT_EQ(wfc_del(F_WKIBO), 0);
+    EXPECT_EQ(wfc_close_all(), 0);
+    EXPECT_EQ(table("WKIBO"), c.bytes);
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root_))
+      if (e.is_regular_file()) files.push_back(e.path().lexically_relative(root_).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"c/ODRIX4/CRDIR.DAT", "c/ODRIX4/DATA/zd001/WKIBO.DAT",
+                                                "c/ODRIX4/ZELVO.LOG", "windows/ODRIX4.INI"}));
+    // The next definition takes the table back; deleting it clears the damaged file.
+    wfc_select(1);
+    EXPECT_EQ(wfc_del(F_WKIBO), 0);
+    EXPECT_FALSE(has(std::string(kProject) + "WKIBO.DAT"));
+  }
+}
+
+TEST_F(Tables, OpeningWithoutAProjectFolderFails) {
+  std::filesystem::remove_all(root_ + "/" + kProject);
+  EXPECT_EQ(wfc_open(F_WKIBO), -1);
+  EXPECT_TRUE(logged("(1) WKIBO File Open Error\r\n"));
+  EXPECT_FALSE(wfc_state().slots[F_WKIBO].flags & kWfcDefined);
+  EXPECT_EQ(wfc_open(F_WKIBO), 0);  // undefined now: nothing is tried
+  EXPECT_EQ(wfc_define(F_WKIBO), 0);
+  EXPECT_TRUE(wfc_state().slots[F_WKIBO].flags & kWfcDefined);
+}
+
+TEST_F(Tables, DeletingAnOpenTableClosesAllTables) {
+  Rec76 r = {};
+  std::vector<char> c(296, 'c');
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &r), 0);
+  ASSERT_GE(wfc_writ(F_CCPM, 0, 1, c.data()), 0);
+  EXPECT_EQ(wfc_del(F_WKIBO), 0);
+  EXPECT_FALSE(has(std::string(kProject) + "WKIBO.DAT"));
+  EXPECT_EQ(i32_at(table("CCPM"), 24), 1);
+  EXPECT_EQ(wfc_state().open_count, 0);
+  EXPECT_EQ(wfc_state().slots[F_WKIBO].rcount, 0);
+  // Deleting a closed table leaves the others open.
+  ASSERT_GE(wfc_writ(F_CCPM, 1, 1, c.data()), 0);
+  EXPECT_EQ(wfc_del(F_SYSTRP), 0);
+  EXPECT_EQ(wfc_state().open_count, 1);
+}
+
+TEST_F(Tables, ALoweredCountReachesTheHeaderAtClose) {
+  std::vector<Rec76> five(5);
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 5, five.data()), 0);
+  wfc_slot(F_WKIBO)->rcount = 2;
+  EXPECT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(i32_at(table("WKIBO"), 24), 2);
+  EXPECT_EQ(table("WKIBO").size(), 40u + 5 * 76);
+}
+
+TEST_F(Tables, SelectingAgainForgetsOpenTablesWithoutHeaders) {
+  Rec76 r = {};
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &r), 0);
+  EXPECT_EQ(wfc_select(2), 0);
+  EXPECT_EQ(wfc_state().open_count, 0);
+  EXPECT_EQ(wfc_state().project, 2);
+  EXPECT_EQ(i32_at(table("WKIBO"), 28), 0);  // no header was written
+}
+
+TEST_F(Tables, NamesAreNineBytesPerRecordWithinTheCapacity) {
+  std::vector<char> recs(3 * 56, 0);
+  std::memcpy(&recs[0], "WALL-A\0\0\0zz", 11);
+  std::memcpy(&recs[56], "WALL-B", 6);
+  std::memcpy(&recs[112], "ABCDEFGHIJK", 11);
+  ASSERT_GE(wfc_writ(F_WLIST, 0, 3, recs.data()), 0);
+  char out[4 * 9];
+  std::memset(out, 0x7F, sizeof out);
+  EXPECT_EQ(wfc_names(F_WLIST, out, 2), 0);
+  EXPECT_EQ(std::string(out, 9), std::string("WALL-A\0\0\0", 9));
+  EXPECT_EQ(std::string(out + 9, 9), std::string("WALL-B\0\0\0", 9));
+  EXPECT_EQ(out[18], 0x7F);  // beyond the capacity
+  EXPECT_EQ(wfc_names(F_WLIST, out, 4), 0);
+  EXPECT_EQ(std::string(out + 18, 9), "ABCDEFGHI");
+  EXPECT_EQ(out[27], 0x7F);
+
+  std::vector<char> ind(2 * 44, 0);
+  int16_t seven = 7, big = -1234;
+  std::memcpy(&ind[0], &seven, 2);
+  std::memcpy(&ind[44], &big, 2);
+  ASSERT_GE(wfc_writ(F_FTPIND, 0, 2, ind.data()), 0);
+  EXPECT_EQ(wfc_names(F_FTPIND, out, 4), 0);
+  EXPECT_EQ(std::string(out, 9), std::string("  7     \0", 9));
+  EXPECT_EQ(std::string(out + 9, 9), std::string("-1234   \0", 9));
+
+  // An undefined table writes nothing.
+  std::memset(out, 0x7F, sizeof out);
+  EXPECT_EQ(wfc_names(10, out, 4), 0);
+  EXPECT_EQ(out[0], 0x7F);
+}
+
+TEST_F(Tables, ClearMarksZeroesTheEndOfEveryName) {
+  wfc_state().slots[F_WKIBO].name[14] = 'z';
+  EXPECT_EQ(wfc_clear_marks(), 0);
+  EXPECT_EQ(wfc_state().slots[F_WKIBO].name[14], 0);
+  EXPECT_STREQ(wfc_state().slots[F_BOX_OUTPUT].name, "BOX_OUTPUT");
+  wfc_close_all();
+  EXPECT_EQ(table("BOX_OUTPUT").size(), 40u);  // every table was opened on the way
+}
+
+}  // namespace
+}  // namespace storage_test

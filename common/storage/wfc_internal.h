@@ -1,0 +1,18 @@
+// Project database internals shared by its source files: text formatting and the paths of
+// project folders and table files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// printf into a string.
+std::string wfc_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "<data folder>zdNNN" of project n.
+std::string wfc_project_dir(int16_t n);
+
+// "<data folder>zdNNN\<name>.DAT" of project n.
+std::string wfc_table_path(int16_t n, const char* name);
+
+// The catalogue name of id, or nullptr when the id is not in the catalogue.
+const char* wfc_catalogue_name(int16_t id);

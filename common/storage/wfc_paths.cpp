@@ -1,0 +1,387 @@
+// Project database paths: installation and data folders, the current project, whole
+// project folders, the run log and the error list.
+#include "common/storage/wfc_paths.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/platform/files.h"
+#include "common/platform/text.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+
+namespace {
+
+// The pile master files that travel with a project's tables.
+constexpr const char* kPileMasters[] = {"FTPMAS", "FTPMAS2"};
+
+// The message of every error code the suite's programs write.
+struct ErrorText {
+  int code;
+  const char* text;
+};
+constexpr ErrorText kErrorTexts[] = {
+    {1001, "開口個数が多すぎます"},
+    {1002, "開口が小さすぎます"},
+    {1003, "包括開口数がオーバーしました"},
+    {2001, "形状が３角形か直線です"},
+    {3000, "メモリーアロケートエラー"},
+    {7000, "メモリーアロケートエラー"},
+    {8000, "メモリーアロケートエラー"},
+    {9000, "メモリーアロケートエラー"},
+    {10000, "メモリーアロケートエラー"},
+    {11000, "メモリーアロケートエラー"},
+    {15000, "メモリーアロケートエラー"},
+    {16000, "メモリーアロケートエラー"},
+    {20000, "メモリーアロケートエラー"},
+    {22000, "メモリーアロケートエラー"},
+    {23000, "メモリーアロケートエラー"},
+    {24000, "メモリーアロケートエラー"},
+    {3001, "部材長が３mm以下です"},
+    {3002, "荷重分割失敗"},
+    {3003, "傾斜屋根座標で対応してない部分があります"},
+    {3004, "梁の形状が認識できません"},
+    {3006, "床の節点数をオーヴァーした( 64 Point )"},
+    {3101, "床の向きが認識出来ません"},
+    {3102, "床の左に部材がありません"},
+    {3103, "床の右に部材がありません"},
+    {3104, "梁が認識できません"},
+    {7001, "自動処理を実行していません"},
+    {7002, "出力用階データがありません"},
+    {7003, "エレメントアクセス位置不正"},
+    {8001, "材長ゼロ"},
+    {8002, "壁がありません"},
+    {8003, "壁の伝達方向が認識できません"},
+    {8004, "下方向への壁伝達重量がありません"},
+    {8005, "最下階壁を下方向へ伝達"},
+    {8006, "壁リストが無い"},
+    {8007, "梁リストが無い"},
+    {8008, "床リストが無い"},
+    {9001, "伝達部材なし"},
+    {9101, "梁だけでつながる部分が多すぎます"},
+    {9103, "梁だけでつながる部分が多すぎます"},
+    {9102, "行列積エラー"},
+    {20001, "ファイル・リード・エラー"},
+    {20002, "ファイル・ライト・エラー"},
+    {22001, "階別耐力壁ファイルがありません"},
+    {22002, "柱が無いのに計算しようとしました"},
+};
+
+// Reads line 1 of a text file, without its line end and cut to at most max bytes (never
+// inside a double-byte character). False when the file cannot be opened.
+bool read_first_line(const std::string& path, size_t max, std::string& line) {
+  FILE* f = plat::file_open(path, "r");
+  if (!f) return false;
+  std::vector<char> buf(max + 1, 0);
+  if (!fgets(buf.data(), static_cast<int>(buf.size()), f)) buf[0] = 0;
+  fclose(f);
+  line = buf.data();
+  size_t end = line.find('\n');
+  if (end != std::string::npos) line.erase(end);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line.resize(plat::sjis_cut_len(line, max));
+  return true;
+}
+
+// True when text's last character is a single-byte backslash.
+bool ends_with_backslash(const std::string& text) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < text.size(); i += plat::sjis_char_len(text, i)) last = i;
+  return last != std::string::npos && last + 1 == text.size() && text[last] == '\\';
+}
+
+std::string install_path(const char* name) {
+  const WfcState& s = wfc_state();
+  return wfc_fmt("%s\\%s\\%s", s.drive.c_str(), s.folder.c_str(), name);
+}
+
+std::string master_path(const char* name) {
+  const WfcState& s = wfc_state();
+  return wfc_fmt("%s\\%s\\zmast\\%s.DAT", s.drive.c_str(), s.folder.c_str(), name);
+}
+
+void define_all() {
+  for (int id = 0; id < kWfcSlots; id++) wfc_define(static_cast<int16_t>(id));
+}
+
+bool defined(int id) { return wfc_state().slots[id].flags & kWfcDefined; }
+
+// The location text of an error entry.
+std::string error_location(int code, int x, int y, int storey) {
+  if (x == -1) return "";
+  switch (code) {
+    case 8006:
+    case 8007:
+    case 8008:
+      return wfc_fmt("リスト番号[%d]\n", x);
+    case 22002:
+      return x == 0 ? wfc_fmt("X方向 階[%d] 通り[%d]", storey, y) : wfc_fmt("Y方向 階[%d] 通り[%d]", storey, y);
+    case 3002:
+    case 3006:
+      return wfc_fmt("階[%d] X[%d] Y[%d]", storey, x / 2, y / 2);
+    default:
+      if (x % 2 == 0) return wfc_fmt("X方向 階[%d] 通り[%d] スパン[%d]", storey, y / 2 + 1, x / 2);
+      return wfc_fmt("Y方向 階[%d] 通り[%d] スパン[%d]", storey, x / 2 + 1, y / 2);
+  }
+}
+
+}  // namespace
+
+int wfc_init() {
+  WfcState& s = wfc_state();
+  std::string line;
+  if (!read_first_line(plat::windows_dir() + "\\ODRIX4.INI", kWfcLineMax, line)) {
+    s.drive = wfc_fmt("%c:", plat::current_drive());
+    s.folder = "ODRIX4";
+    storage_hooks().message_box("イニシャライズ出来ません");
+    return -1;
+  }
+  s.drive = wfc_fmt("%c:", line.empty() ? plat::current_drive() : line[0]);
+  size_t i = line.size() < 2 ? line.size() : 2;
+  while (i < line.size() && line[i] == '\\') i++;
+  s.folder = line.substr(i);
+  if (ends_with_backslash(s.folder)) s.folder.pop_back();
+  if (!read_first_line(install_path("CRDIR.DAT"), kWfcLineMax, line)) {
+    s.datadir.clear();
+    return 1;
+  }
+  s.datadir = line;
+  return 0;
+}
+
+int wfc_windir(char* buffer) {
+  std::string dir = plat::windows_dir();
+  dir.resize(plat::sjis_cut_len(dir, kWfcWindirSize - 1));
+  std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+  return 0;
+}
+
+const char* wfc_drive() { return wfc_state().drive.c_str(); }
+const char* wfc_folder() { return wfc_state().folder.c_str(); }
+const char* wfc_datadir() { return wfc_state().datadir.c_str(); }
+
+int wfc_setdir(const char* path) {
+  WfcState& s = wfc_state();
+  std::string dir = path ? path : "";
+  if (FILE* f = plat::file_open(install_path("CRDIR.DAT"), "w")) {
+    fprintf(f, "%s\n", dir.c_str());
+    fclose(f);
+  }
+  if (FILE* f = plat::file_open(wfc_fmt("%s\\%s", dir.c_str(), "ODRIX.WBD"), "w")) {
+    fprintf(f, "%s\n", dir.c_str());
+    fprintf(f, "%d\n", s.project);
+    fclose(f);
+  }
+  s.datadir = dir;
+  return 0;
+}
+
+int wfc_set_install(const char* path) {
+  std::string line = path ? path : "";
+  if (line.size() < 3) line = wfc_fmt("%c:\\ODRIX", plat::current_drive());
+  std::string ini = plat::windows_dir() + "\\ODRIX4.INI";
+  // The rest of the file (every program's window section) stays as it is.
+  std::string rest;
+  if (FILE* f = plat::file_open(ini, "rb")) {
+    std::string all;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+    fclose(f);
+    size_t nl = all.find('\n');
+    if (nl != std::string::npos) rest = all.substr(nl + 1);
+  }
+  FILE* f = plat::file_open(ini, "wb");
+  if (!f) return 0;
+  line += "\r\n";
+  fwrite(line.data(), 1, line.size(), f);
+  if (!rest.empty()) fwrite(rest.data(), 1, rest.size(), f);
+  fclose(f);
+  return 1;
+}
+
+int wfc_curno(int16_t n) {
+  std::string path = wfc_fmt("%s\\WBUK.DAT", wfc_state().datadir.c_str());
+  if (n != 0) {
+    if (FILE* f = plat::file_open(path, "w")) {
+      fprintf(f, "%d", n);
+      fclose(f);
+    }
+    return 1;
+  }
+  std::string line;
+  if (!read_first_line(path, kWfcCurnoMax, line)) return 1;
+  return static_cast<int16_t>(strtol(line.c_str(), nullptr, 10));
+}
+
+int wfc_create_project(int16_t n) {
+  plat::make_dir(wfc_project_dir(n));
+  wfc_select(n);
+  for (int id = 0; id < kWfcSlots; id++) wfc_open(static_cast<int16_t>(id));
+  wfc_close_all();
+  int rc = 0;
+  for (int id = 0; id < kWfcSlots; id++) {
+    if (!defined(id)) continue;
+    const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
+    if (hook_copy_file(master_path(name).c_str(), wfc_table_path(n, name).c_str()) != 0) {
+      wfc_log("Copy Error\n");
+      rc = -1;
+    }
+  }
+  for (const char* name : kPileMasters) hook_copy_file(master_path(name).c_str(), wfc_table_path(n, name).c_str());
+  return rc;
+}
+
+int wfc_copy_project(int16_t a, int16_t b) {
+  plat::make_dir(wfc_project_dir(b));
+  define_all();
+  int rc = 0;
+  for (int id = 0; id < kWfcSlots; id++) {
+    if (!defined(id)) continue;
+    const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
+    if (hook_copy_file(wfc_table_path(a, name).c_str(), wfc_table_path(b, name).c_str()) != 0) rc = -1;
+  }
+  for (const char* name : kPileMasters) hook_copy_file(wfc_table_path(a, name).c_str(), wfc_table_path(b, name).c_str());
+  return rc;
+}
+
+int wfc_delete_project(int16_t n) {
+  define_all();
+  for (int id = 0; id < kWfcSlots; id++)
+    if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
+  for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
+    plat::delete_file(wfc_table_path(n, name));
+  plat::delete_file(wfc_fmt("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  plat::remove_dir(wfc_project_dir(n));  // stays when other files remain
+  return 0;
+}
+
+int wfc_make_standard() {
+  if (!storage_hooks().ask("この物件のマスターを標準マスターにしていいですか？")) return 0;
+  wfc_close_all();
+  define_all();
+  int rc = 0;
+  int16_t project = wfc_state().project;
+  for (int id = 0; id < kWfcSlots; id++) {
+    if (!defined(id)) continue;
+    const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
+    if (name[0] != 'M' && name[0] != 'm') continue;
+    if (hook_copy_file(wfc_table_path(project, name).c_str(), master_path(name).c_str()) != 0) {
+      wfc_log("Copy Error\n");
+      rc = -1;
+    }
+  }
+  return rc;
+}
+
+int wfc_archive(int mode, int16_t n) {
+  const StorageHooks& hooks = storage_hooks();
+  WfcState& s = wfc_state();
+  char chosen[kStoragePathBuffer] = {};
+  if (mode == 0) {
+    wfc_close_all();
+    if (!hooks.ask("保存する場所を指定してください\nフロッピーの場合は１枚目を入れてください")) return -1;
+    if (!hooks.file_dialog(0, "保存先データ(ODRIX.WBD) ", chosen, "ODRIX.WBD")) return -1;
+    chosen[kStoragePathBuffer - 1] = 0;
+    // The chosen file is ODRIX.WBD: cutting its 9 characters leaves the folder with its
+    // backslash. A path too short to hold that name names no folder.
+    std::string path = chosen;
+    if (path.size() < 9) return -1;
+    std::string folder = path.substr(0, plat::sjis_cut_len(path, path.size() - 9));
+    std::string target = wfc_fmt("%s\\zd%03d", folder.c_str(), n);
+    std::string source = wfc_project_dir(n);
+    hook_copy_folder(1, s.slots, source.c_str(), target.c_str());
+    return 0;
+  }
+  if (mode == 1) {
+    wfc_close_all();
+    std::string target = wfc_project_dir(n);
+    if (!hooks.file_dialog(0, "復元元データ(ODRIX.WBD) ", chosen, "ODRIX.WBD")) return -1;
+    chosen[kStoragePathBuffer - 1] = 0;
+    // The archive folder is the path up to the project folder name "zdNNN".
+    std::string path = chosen;
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + 1 < path.size(); i += plat::sjis_char_len(path, i)) {
+      if ((path[i] == 'Z' && path[i + 1] == 'D') || (path[i] == 'z' && path[i + 1] == 'd')) {
+        at = i;
+        break;
+      }
+    }
+    if (at == std::string::npos) return -1;
+    std::string source = path.substr(0, plat::sjis_cut_len(path, at + 5));
+    hook_copy_folder(0, s.slots, source.c_str(), target.c_str());
+    return 0;
+  }
+  return 0;
+}
+
+int wfc_log(const char* text) {
+  const WfcState& s = wfc_state();
+  std::string path = install_path(s.log_name);
+  if (text) {
+    storage_hooks().trace(text);
+    FILE* f = plat::file_open(path, "a");
+    if (!f) return -1;
+    fprintf(f, "(%d) %s", s.project, text);
+    fclose(f);
+    return 0;
+  }
+  if (FILE* f = plat::file_open(path, "w")) {
+    fprintf(f, "Execute Compulate Number(%d)\n", s.project);
+    fclose(f);
+  }
+  return 0;
+}
+
+int wfc_logf(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::string text;
+  if (n > 0) {
+    text.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(text.data(), text.size(), format, ap2);
+    text.resize(static_cast<size_t>(n));
+  }
+  va_end(ap2);
+  return wfc_log(text.c_str());
+}
+
+int wfc_clear_errors() {
+  const WfcState& s = wfc_state();
+  std::string path = wfc_table_path(s.project, s.error_name);
+  if (!plat::delete_file(path)) {
+    int e = errno;
+    wfc_logf("filename=[%s] errno=[%d]\n", path.c_str(), e);
+  }
+  return 0;
+}
+
+const char* wfc_error_message(int code) {
+  for (const ErrorText& e : kErrorTexts)
+    if (e.code == code) return e.text;
+  return "";
+}
+
+int wfc_error(int16_t code, int16_t x, int16_t y, int16_t storey) {
+  const WfcState& s = wfc_state();
+  FILE* f = plat::file_open(wfc_table_path(s.project, s.error_name), "a");
+  if (!f) {
+    wfc_log("wer file open error\n");
+    return -1;
+  }
+  std::string location = error_location(code, x, y, storey);
+  fprintf(f, "%d %s\t%s\n", code, wfc_error_message(code), location.c_str());
+  fclose(f);
+  wfc_logf("ERROR....(%d)\n", code);
+  return 0;
+}

@@ -1,0 +1,47 @@
+// Project database state: one instance for the program, reset for tests.
+#include "common/storage/wfc_state.h"
+
+#include <cstring>
+
+#include "common/storage/storage_hooks.h"
+
+namespace {
+WfcState g_state;
+}
+
+WfcState& wfc_state() { return g_state; }
+
+void wfc_reset() {
+  for (FILE*& f : g_state.files) {
+    if (f) fclose(f);
+    f = nullptr;
+  }
+  std::memset(g_state.slots, 0, sizeof g_state.slots);
+  g_state.open_count = 0;
+  g_state.project = 1;
+  g_state.drive.clear();
+  g_state.folder.clear();
+  g_state.datadir.clear();
+  wfc_configure(WfcProgram::input);
+  storage_reset_hooks();
+}
+
+void wfc_configure(WfcProgram program) {
+  g_state.program = program;
+  switch (program) {
+    case WfcProgram::recognition:
+      g_state.log_name = "YUSKO.LOG";
+      g_state.error_name = "JERR";
+      break;
+    case WfcProgram::output:
+      g_state.log_name = "TRAMKO.LOG";
+      g_state.error_name = "CERR";
+      break;
+    case WfcProgram::input:
+    case WfcProgram::calculation:
+    case WfcProgram::versionup:
+      g_state.log_name = "ZELVO.LOG";
+      g_state.error_name = "CERR";
+      break;
+  }
+}

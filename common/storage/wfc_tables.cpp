@@ -1,0 +1,532 @@
+// Project database: the table catalogue, the slots, opening and closing table files with
+// the limit of open tables, and the piecewise transfer of records.
+#include "common/storage/wfc_tables.h"
+
+#include <bit>
+#include <cstdarg>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/files.h"
+#include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+
+// Headers and records are little-endian memory images.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+struct CatalogueEntry {
+  int16_t id;
+  const char* name;
+  int32_t rsize;
+  int32_t hint;
+};
+
+// The tables every program of the suite knows: id, name, record size, capacity hint.
+constexpr CatalogueEntry kCatalogue[] = {
+    {0, "RCNT", 88, 0},
+    {1, "IDSEG", 36, 0},
+    {2, "P_SEG", 96, 0},
+    {3, "W_SEG", 148, 0},
+    {4, "S_SEG", 232, 0},
+    {5, "A_SEG", 28, 0},
+    {6, "WKIBO", 76, 1},
+    {7, "CCPM", 296, 1},
+    {8, "SYSTRP", 384, 1},
+    {9, "W_SEG2", 88, 0},
+    {20, "WEBASE", 1372, 1},
+    {21, "WEKST", 60, 22},
+    {22, "WKAI", 52, 22},
+    {23, "WSPX", 44, 100},
+    {24, "WSPY", 44, 100},
+    {25, "JIS_K", 108, 1},
+    {26, "GR_PRS", 48, 1},
+    {27, "SNOWS", 56, 1},
+    {28, "SL_GO", 40, 1},
+    {29, "OUR_K", 56, 1},
+    {30, "HAN_I", 56, 21},
+    {31, "KI_WL", 52, 21},
+    {32, "SO_GS", 40, 21},
+    {33, "KI_QI", 68, 21},
+    {34, "S_S", 44, 21},
+    {35, "O_WARI", 96, 21},
+    {36, "WKOUZSN", 56, 22},
+    {37, "GHAN", 56, 1},
+    {38, "SO_GP", 56, 50},
+    {39, "GDXY", 60, 1},
+    {40, "CDK", 80, 1},
+    {41, "CSKI", 88, 1},
+    {42, "WIND", 56, 21},
+    {50, "WLIST", 56, 400},
+    {51, "SLIST", 88, 400},
+    {52, "KLIST", 256, 400},
+    {53, "GLIST", 60, 400},
+    {54, "TLIST", 104, 400},
+    {55, "CTLST", 64, 400},
+    {56, "SLKL", 72, 400},
+    {57, "KI_MC", 80, 21},
+    {58, "HOSF", 36, 1},
+    {59, "KI_HOXY", 40, 21},
+    {60, "KI_MG", 80, 21},
+    {61, "ALOD", 64, 400},
+    {62, "GDLIST", 52, 400},
+    {63, "KSLIST", 776, 400},
+    {64, "FTPIL", 3780, 400},
+    {65, "FTPIND", 44, 400},
+    {66, "KST", 1440, 1},
+    {67, "FTOUTP", 660, 1},
+    {68, "FTKYOPI", 384, 1},
+    {69, "FTFTIN", 440, 400},
+    {70, "WL_ELM", 6480, 0},
+    {71, "GL_ELM", 36, 0},
+    {74, "SLC", 404, 1},
+    {75, "WK_ELM", 40, 0},
+    {76, "WK_TTL", 32, 0},
+    {77, "KMM", 72, 400},
+    {78, "SLC2", 404, 1},
+    {79, "KW_KJGW", 208, 1},
+    {80, "KW_KJCW", 52, 1},
+    {81, "IRCG", 22, 0},
+    {82, "HFTBL", 252, 1},
+    {83, "CHKRSL", 176, 1},
+    {85, "WL_SQAR", 2468, 1},
+    {86, "KW_KJGW2", 208, 1},
+    {87, "KW_KJCW2", 52, 1},
+    {88, "KW_KJGW_SAT", 144, 1},
+    {89, "KW_KJCW_SAT", 20, 1},
+    {101, "MCONC", 92, 400},
+    {102, "MTETSU", 52, 400},
+    {103, "MLOAD", 76, 400},
+    {104, "MLWLL", 64, 400},
+    {105, "MLGIR", 72, 400},
+    {106, "MHIWLL", 80, 400},
+    {107, "MHIGIR", 94, 400},
+    {108, "SISIN_MAST", 206584, 6},
+    {121, "KICNT", 28, 1},
+    {122, "KW_KJG", 356, 32000},
+    {123, "KW_KJC", 120, 3200},
+    {124, "KW_STOR", 48, 3200},
+    {125, "KW_GOSTC", 56, 3200},
+    {126, "KW_GOSTG", 56, 3200},
+    {127, "KW_SUI", 44, 50},
+    {128, "KW_JIS", 84, 50},
+    {129, "KW_JIST", 52, 1},
+    {130, "KW_IAW", 32, 40},
+    {131, "KW_2IAW", 64, 40},
+    {132, "KW_MTD", 72, 1},
+    {133, "KW_HEN", 88, 1},
+    {134, "KW_GOU", 80, 1},
+    {135, "KW_NEZI", 92, 1},
+    {136, "KW_FOG", 80, 1},
+    {137, "KW_FOW", 100, 1},
+    {138, "WT_CTL", 48, 1},
+    {139, "WT_ELM", 240, 1},
+    {140, "KW_TAU", 36, 1},
+    {141, "KW_YOKO", 340, 1},
+    {142, "KW_TATE", 44, 1},
+    {143, "WTJT", 24, 1},
+    {144, "KW_KJG_SAT", 124, 32000},
+    {145, "KW_KJC_SAT", 68, 3200},
+    {146, "MOKUP", 2048, 1},
+    {147, "KW_GSEPA", 28, 1},
+    {148, "KW_OVH", 48, 1},
+    {150, "KW_GDAW", 1352, 1},
+    {151, "KW_CDAW", 1296, 1},
+    {152, "CKW_PCW", 212, 1},
+    {153, "CKW_PCG", 644, 1},
+    {154, "CKW_TR", 168, 1},
+    {155, "CKW_KAI", 192, 1},
+    {156, "KW_GDAWB", 1352, 1},
+    {157, "KW_CDAWB", 1296, 1},
+    {158, "KW_WARN", 336, 1},
+    {159, "KW_EDMS", 176, 1},
+    {160, "KW_GDAWN", 1352, 1},
+    {161, "KW_CDAWN", 1296, 1},
+    {162, "KW_GDAWH", 1352, 1},
+    {163, "KW_WIND", 68, 1},
+    {164, "KW_CHIHAN", 56, 1},
+    {165, "S_KIHON", 172, 1},
+    {166, "FTSIGX", 4688, 1},
+    {167, "FTSIGY", 4688, 1},
+    {168, "FTS_SUI", 672, 1},
+    {169, "K_PSAN", 1220, 1},
+    {170, "KW_KJG2", 356, 32000},
+    {171, "KW_KJC2", 120, 3200},
+    {172, "KW_BETA", 1244, 1},
+    {173, "KW_BTS", 956, 1},
+    {174, "KW_BTB", 168, 1},
+    {175, "T_DKISO", 2856, 1},
+    {176, "KW_FOGKM", 424, 1},
+    {177, "KW_BETAN", 1244, 1},
+    {178, "KW_BTSN", 956, 1},
+    {179, "KM_GDAW", 1884, 1},
+    {180, "KW_BTBN", 168, 1},
+    {181, "OUT_MEMO", 752, 1},
+    {182, "DRAW", 320, 1},
+    {183, "FTVERP", 2312, 1},
+    {184, "FK5FOA", 40, 1},
+    {185, "FK5FOB", 56, 1},
+    {186, "FK5FOC", 28, 1},
+    {187, "FK5FOD", 64, 1},
+    {188, "FK5FOE", 72, 1},
+    {189, "FK5FOF", 72, 1},
+    {190, "FK5FOG", 32, 1},
+    {191, "FK5FOH", 28, 1},
+    {192, "FK5FOI", 72, 1},
+    {193, "FK5FOJ", 88, 1},
+    {194, "FK5FOK", 72, 1},
+    {195, "FK5FOL", 64, 1},
+    {196, "FK5FOM", 48, 1},
+    {197, "FK5FON", 88, 1},
+    {198, "FK5FOO", 88, 1},
+    {199, "BOX_INP", 1120, 400},
+    {200, "BOX_OUTPUT", 170252, 1},
+};
+static_assert(std::size(kCatalogue) == 157);
+
+const CatalogueEntry* catalogue(int16_t id) {
+  for (const CatalogueEntry& e : kCatalogue)
+    if (e.id == id) return &e;
+  return nullptr;
+}
+
+bool valid_id(int16_t id) { return id >= 0 && id < kWfcSlots; }
+
+// The slot's name as text, bounded by its field.
+std::string slot_name(const TableHeader& h) { return std::string(h.name, strnlen(h.name, kWfcNameSize)); }
+
+// The open file of id, opening the table on demand; nullptr when it has none.
+FILE* open_file(int16_t id) {
+  if (!valid_id(id)) return nullptr;
+  WfcState& s = wfc_state();
+  if (!s.files[id]) wfc_open(id);
+  return s.files[id];
+}
+
+// Reads and checks the header of an existing table file. An empty file leaves the slot as
+// it is. A header is taken only when its name is the catalogue's, its data offset 40, its
+// record size positive and its record count within the file: the name builds paths and
+// the size and count size the callers' transfers.
+bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot) {
+  if (fseeko(f, 0, SEEK_END) != 0) return false;
+  int64_t size = ftello(f);
+  if (size < 0 || fseeko(f, 0, SEEK_SET) != 0) return false;
+  if (size == 0) return true;
+  TableHeader disk;
+  if (size < kWfcHeaderSize || fread(&disk, sizeof disk, 1, f) != 1) return false;
+  if (strnlen(disk.name, kWfcNameSize) == kWfcNameSize || std::strcmp(disk.name, def.name) != 0) return false;
+  if (disk.offset != kWfcHeaderSize || disk.rsize <= 0 || disk.rcount < 0) return false;
+  if (disk.rcount > (size - kWfcHeaderSize) / disk.rsize) return false;
+  slot.rsize = disk.rsize;
+  slot.rcount = disk.rcount;
+  slot.offset = disk.offset;
+  slot.hint = disk.hint;
+  slot.flags = static_cast<uint8_t>(disk.flags | kWfcDefined);  // it is a catalogue table
+  return true;
+}
+
+// Reads bytes at the current position in pieces; each piece goes through a scratch block
+// so that a failed piece leaves its part of the buffer as it was.
+int get_bytes(int16_t id, int64_t bytes, void* buffer) {
+  WfcState& s = wfc_state();
+  FILE* f = valid_id(id) ? s.files[id] : nullptr;
+  if (!f) return -1;
+  std::string name = slot_name(s.slots[id]);
+  if (bytes < 0) {
+    wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), 0);
+    return -1;
+  }
+  std::vector<char> piece(static_cast<size_t>(bytes < kWfcPiece ? bytes : kWfcPiece));
+  char* p = static_cast<char*>(buffer);
+  int64_t left = bytes;
+  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
+    if (fread(piece.data(), kWfcPiece, 1, f) != 1) {
+      wfc_logf("%s BYTE_PER read error\n", name.c_str());
+      return -1;
+    }
+    std::memcpy(p, piece.data(), kWfcPiece);
+  }
+  if (left > 0) {
+    size_t items = fread(piece.data(), static_cast<size_t>(left), 1, f);
+    if (items != 1) {
+      wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), static_cast<int>(items));
+      return -1;
+    }
+    std::memcpy(p, piece.data(), static_cast<size_t>(left));
+  }
+  return static_cast<int>(left);
+}
+
+// Writes bytes at the current position in pieces and flushes; *written receives the bytes
+// known to be written.
+int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
+  WfcState& s = wfc_state();
+  *written = 0;
+  FILE* f = valid_id(id) ? s.files[id] : nullptr;
+  if (!f) return -1;
+  std::string name = slot_name(s.slots[id]);
+  if (bytes < 0) {
+    wfc_logf("%s seek=%ld write error\n", name.c_str(), 0L);
+    return -1;
+  }
+  const char* p = static_cast<const char*>(buffer);
+  int64_t left = bytes;
+  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
+    if (fwrite(p, kWfcPiece, 1, f) != 1) {
+      wfc_logf("%s BYTE_PER write error\n", name.c_str());
+      return -1;
+    }
+    *written += kWfcPiece;
+  }
+  if ((left > 0 && fwrite(p, static_cast<size_t>(left), 1, f) != 1) || fflush(f) != 0) {
+    wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
+    return -1;
+  }
+  *written += left;
+  return static_cast<int>(left);
+}
+
+// Positions the file at record first; false for a negative index or a failed seek.
+bool seek_record(FILE* f, const TableHeader& h, int32_t first) {
+  if (first < 0) return false;
+  int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize;
+  return fseeko(f, pos, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+// Helpers shared with the path module.
+
+std::string wfc_fmt(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = vsnprintf(nullptr, 0, format, ap);
+  va_end(ap);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(out.data(), out.size(), format, ap2);
+    out.resize(static_cast<size_t>(n));
+  }
+  va_end(ap2);
+  return out;
+}
+
+std::string wfc_project_dir(int16_t n) { return wfc_fmt("%szd%03d", wfc_state().datadir.c_str(), n); }
+
+std::string wfc_table_path(int16_t n, const char* name) {
+  return wfc_fmt("%szd%03d\\%s.DAT", wfc_state().datadir.c_str(), n, name);
+}
+
+const char* wfc_catalogue_name(int16_t id) {
+  const CatalogueEntry* e = catalogue(id);
+  return e ? e->name : nullptr;
+}
+
+// The table functions.
+
+int wfc_define(int16_t id) {
+  if (!valid_id(id)) return 0;
+  WfcState& s = wfc_state();
+  if (s.files[id]) {  // let go of the file; its header is not rewritten
+    fclose(s.files[id]);
+    s.files[id] = nullptr;
+    if (s.open_count > 0) s.open_count--;
+  }
+  TableHeader& h = s.slots[id];
+  std::memset(&h, 0, sizeof h);
+  h.offset = kWfcHeaderSize;
+  if (const CatalogueEntry* e = catalogue(id)) {
+    std::strncpy(h.name, e->name, kWfcNameSize - 1);
+    h.rsize = e->rsize;
+    h.hint = e->hint;
+    h.flags = kWfcDefined;
+  }
+  return 0;
+}
+
+int wfc_select(int16_t n) {
+  WfcState& s = wfc_state();
+  s.project = n;
+  for (int id = 0; id < kWfcSlots; id++) wfc_define(static_cast<int16_t>(id));
+  s.open_count = 0;
+  return 0;
+}
+
+int wfc_open(int16_t id) {
+  WfcState& s = wfc_state();
+  if (s.open_count > kWfcMaxOpen - 1) wfc_close_all();
+  if (!valid_id(id)) return 0;
+  TableHeader& h = s.slots[id];
+  const CatalogueEntry* def = catalogue(id);
+  if (!(h.flags & kWfcDefined) || !def) return 0;
+  if (s.files[id]) return 0;  // already open: its slot holds newer values than the file
+  std::string path = wfc_table_path(s.project, def->name);
+  FILE* f = plat::file_open(path, "r+b");
+  bool ok = true;
+  if (f) {
+    setvbuf(f, nullptr, _IONBF, 0);  // every piece reaches the file at once
+    ok = load_header(f, *def, h);
+    if (!ok) {
+      fclose(f);
+      f = nullptr;
+    }
+  } else {
+    f = plat::file_open(path, "w+b");
+    if (f) setvbuf(f, nullptr, _IONBF, 0);
+  }
+  if (!f) {
+    h.flags = static_cast<uint8_t>(h.flags & ~kWfcDefined);
+    wfc_logf("%s File Open Error\n", def->name);
+    return -1;
+  }
+  s.files[id] = f;
+  h.flags |= kWfcOpen;
+  s.open_count++;
+  return 0;
+}
+
+int wfc_close_all() {
+  WfcState& s = wfc_state();
+  int rc = 0;
+  for (int id = 0; id < kWfcSlots; id++) {
+    FILE* f = s.files[id];
+    if (!f) continue;
+    s.files[id] = nullptr;
+    TableHeader& h = s.slots[id];
+    TableHeader disk = h;  // the open flag stays set in the file
+    disk.handle = 0;
+    if (fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
+      wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
+      rc = -1;
+    }
+    h.flags = static_cast<uint8_t>(h.flags & ~kWfcOpen);
+    fclose(f);
+  }
+  s.open_count = 0;
+  return rc;
+}
+
+int32_t wfc_rcnt(int16_t id) { return open_file(id) ? wfc_state().slots[id].rcount : 0; }
+
+int32_t wfc_rsize(int16_t id) {
+  if (!valid_id(id)) return 0;
+  open_file(id);
+  return wfc_state().slots[id].rsize;
+}
+
+TableHeader* wfc_slot(int16_t id) {
+  if (!valid_id(id)) {
+    static TableHeader empty;
+    std::memset(&empty, 0, sizeof empty);
+    return &empty;
+  }
+  open_file(id);
+  return &wfc_state().slots[id];
+}
+
+int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
+  FILE* f = open_file(id);
+  if (!f) return -1;
+  const TableHeader& h = wfc_state().slots[id];
+  if (!seek_record(f, h, first)) {
+    wfc_logf("%s Read Seek Error\n", slot_name(h).c_str());
+    return -1;
+  }
+  return get_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer);
+}
+
+int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
+  FILE* f = open_file(id);
+  if (!f) return -1;
+  TableHeader& h = wfc_state().slots[id];
+  if (!seek_record(f, h, first)) {
+    wfc_logf("%s Write Seek Err\n", slot_name(h).c_str());
+    return -1;
+  }
+  int64_t written = 0;
+  int rc = put_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer, &written);
+  // Only whole records that reached the file count, so the header never claims more.
+  int64_t whole = written / h.rsize;
+  int64_t end = first + whole;
+  if (whole > 0 && end <= INT32_MAX && static_cast<uint32_t>(end) > static_cast<uint32_t>(h.rcount))
+    h.rcount = static_cast<int32_t>(end);
+  return rc;
+}
+
+int wfc_get(int16_t id, int32_t bytes, void* buffer) { return get_bytes(id, bytes, buffer); }
+
+int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
+  int64_t written = 0;
+  return put_bytes(id, bytes, buffer, &written);
+}
+
+int wfc_names(int16_t id, char* out, int32_t capacity) {
+  FILE* f = open_file(id);
+  if (!f || !out) return 0;
+  const TableHeader& h = wfc_state().slots[id];
+  int32_t count = h.rcount < capacity ? h.rcount : capacity;
+  if (id == F_FTPIND) {
+    std::vector<char> rec(static_cast<size_t>(h.rsize));
+    for (int32_t i = 0; i < count; i++) {
+      std::fill(rec.begin(), rec.end(), 0);
+      wfc_read(id, i, 1, rec.data());
+      int16_t v = 0;
+      if (rec.size() >= sizeof v) std::memcpy(&v, rec.data(), sizeof v);
+      char text[32];
+      snprintf(text, sizeof text, "%3d     ", v);
+      std::memcpy(out + kWfcListName * i, text, kWfcListName - 1);  // longer numbers are cut
+      out[kWfcListName * i + kWfcListName - 1] = 0;
+    }
+    return 0;
+  }
+  for (int32_t i = 0; i < count; i++) {
+    char name[kWfcListName] = {};
+    int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(i) * h.rsize;
+    if (fseeko(f, pos, SEEK_SET) == 0) {
+      size_t got = fread(name, 1, sizeof name, f);  // a short read keeps zeros after it
+      (void)got;
+    }
+    std::memcpy(out + kWfcListName * i, name, sizeof name);
+  }
+  return 0;
+}
+
+int wfc_del(int16_t id) {
+  if (!valid_id(id)) return 0;
+  WfcState& s = wfc_state();
+  if (s.files[id]) wfc_close_all();
+  const CatalogueEntry* def = catalogue(id);
+  if ((s.slots[id].flags & kWfcDefined) && def) {
+    plat::delete_file(wfc_table_path(s.project, def->name));
+    wfc_define(id);
+  }
+  return 0;
+}
+
+int wfc_ftn(const char* name) {
+  if (!name) return -1;
+  std::string_view want(name);
+  const WfcState& s = wfc_state();
+  for (int id = 0; id < kWfcSlots; id++)
+    if (std::string_view(s.slots[id].name, strnlen(s.slots[id].name, kWfcNameSize)) == want) return id;
+  return -1;
+}
+
+int wfc_clear_marks() {
+  for (int id = 0; id < kWfcSlots; id++) {
+    TableHeader* h = wfc_slot(static_cast<int16_t>(id));
+    h->name[14] = 0;
+    h->name[15] = 0;
+  }
+  return 0;
+}

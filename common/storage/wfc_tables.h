@@ -1,0 +1,255 @@
+// Project database: the table catalogue and the table files of the current project, one
+// file per table, a fixed-size record array behind a 40-byte header.
+//
+// A table opens on first use and stays open until wfc_close_all; at most kWfcMaxOpen table
+// files are open at once, and a header reaches its file only when the table is closed.
+// Records are opaque little-endian memory images of the owning tables' layouts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kWfcSlots = 256;           // one slot per table id 0..255
+constexpr int kWfcMaxOpen = 8;           // open table files at most
+constexpr int32_t kWfcHeaderSize = 40;   // header bytes, and the offset of record 0
+constexpr int32_t kWfcPiece = 32000;     // bytes moved by one read or write call
+constexpr int kWfcNameSize = 16;         // name field of the header
+constexpr int kWfcListName = 9;          // bytes of one record name from wfc_names
+
+constexpr uint8_t kWfcDefined = 0x01;    // flags bit 0: the id is in the catalogue
+constexpr uint8_t kWfcOpen = 0x02;       // flags bit 1: the table file is open
+
+// The table header: the slot in memory and bytes 0..39 of the table file. The handle field
+// is always 0; the open file is kept beside the slots.
+struct TableHeader {
+  char name[kWfcNameSize];  // NUL-terminated; the file name without ".DAT"
+  int32_t handle;           // 0 (the file is kept elsewhere)
+  int32_t rsize;            // bytes per record
+  int32_t rcount;           // records in the file
+  int32_t offset;           // file offset of record 0, always 40
+  int32_t hint;             // expected number of records; not used by this layer
+  uint8_t flags;            // kWfcDefined | kWfcOpen
+  uint8_t reserved[3];
+};
+static_assert(sizeof(TableHeader) == 40);
+static_assert(offsetof(TableHeader, handle) == 16);
+static_assert(offsetof(TableHeader, rsize) == 20);
+static_assert(offsetof(TableHeader, rcount) == 24);
+static_assert(offsetof(TableHeader, offset) == 28);
+static_assert(offsetof(TableHeader, hint) == 32);
+static_assert(offsetof(TableHeader, flags) == 36);
+
+// Table ids of the catalogue (every other id of 0..255 is undefined).
+constexpr int16_t F_RCNT = 0;
+constexpr int16_t F_IDSEG = 1;
+constexpr int16_t F_P_SEG = 2;
+constexpr int16_t F_W_SEG = 3;
+constexpr int16_t F_S_SEG = 4;
+constexpr int16_t F_A_SEG = 5;
+constexpr int16_t F_WKIBO = 6;
+constexpr int16_t F_CCPM = 7;
+constexpr int16_t F_SYSTRP = 8;
+constexpr int16_t F_W_SEG2 = 9;
+constexpr int16_t F_WEBASE = 20;
+constexpr int16_t F_WEKST = 21;
+constexpr int16_t F_WKAI = 22;
+constexpr int16_t F_WSPX = 23;
+constexpr int16_t F_WSPY = 24;
+constexpr int16_t F_JIS_K = 25;
+constexpr int16_t F_GR_PRS = 26;
+constexpr int16_t F_SNOWS = 27;
+constexpr int16_t F_SL_GO = 28;
+constexpr int16_t F_OUR_K = 29;
+constexpr int16_t F_HAN_I = 30;
+constexpr int16_t F_KI_WL = 31;
+constexpr int16_t F_SO_GS = 32;
+constexpr int16_t F_KI_QI = 33;
+constexpr int16_t F_S_S = 34;
+constexpr int16_t F_O_WARI = 35;
+constexpr int16_t F_WKOUZSN = 36;
+constexpr int16_t F_GHAN = 37;
+constexpr int16_t F_SO_GP = 38;
+constexpr int16_t F_GDXY = 39;
+constexpr int16_t F_CDK = 40;
+constexpr int16_t F_CSKI = 41;
+constexpr int16_t F_WIND = 42;
+constexpr int16_t F_WLIST = 50;
+constexpr int16_t F_SLIST = 51;
+constexpr int16_t F_KLIST = 52;
+constexpr int16_t F_GLIST = 53;
+constexpr int16_t F_TLIST = 54;
+constexpr int16_t F_CTLST = 55;
+constexpr int16_t F_SLKL = 56;
+constexpr int16_t F_KI_MC = 57;
+constexpr int16_t F_HOSF = 58;
+constexpr int16_t F_KI_HOXY = 59;
+constexpr int16_t F_KI_MG = 60;
+constexpr int16_t F_ALOD = 61;
+constexpr int16_t F_GDLIST = 62;
+constexpr int16_t F_KSLIST = 63;
+constexpr int16_t F_FTPIL = 64;
+constexpr int16_t F_FTPIND = 65;
+constexpr int16_t F_KST = 66;
+constexpr int16_t F_FTOUTP = 67;
+constexpr int16_t F_FTKYOPI = 68;
+constexpr int16_t F_FTFTIN = 69;
+constexpr int16_t F_WL_ELM = 70;
+constexpr int16_t F_GL_ELM = 71;
+constexpr int16_t F_SLC = 74;
+constexpr int16_t F_WK_ELM = 75;
+constexpr int16_t F_WK_TTL = 76;
+constexpr int16_t F_KMM = 77;
+constexpr int16_t F_SLC2 = 78;
+constexpr int16_t F_KW_KJGW = 79;
+constexpr int16_t F_KW_KJCW = 80;
+constexpr int16_t F_IRCG = 81;
+constexpr int16_t F_HFTBL = 82;
+constexpr int16_t F_CHKRSL = 83;
+constexpr int16_t F_WL_SQAR = 85;
+constexpr int16_t F_KW_KJGW2 = 86;
+constexpr int16_t F_KW_KJCW2 = 87;
+constexpr int16_t F_KW_KJGW_SAT = 88;
+constexpr int16_t F_KW_KJCW_SAT = 89;
+constexpr int16_t F_MCONC = 101;
+constexpr int16_t F_MTETSU = 102;
+constexpr int16_t F_MLOAD = 103;
+constexpr int16_t F_MLWLL = 104;
+constexpr int16_t F_MLGIR = 105;
+constexpr int16_t F_MHIWLL = 106;
+constexpr int16_t F_MHIGIR = 107;
+constexpr int16_t F_SISIN_MAST = 108;
+constexpr int16_t F_KICNT = 121;
+constexpr int16_t F_KW_KJG = 122;
+constexpr int16_t F_KW_KJC = 123;
+constexpr int16_t F_KW_STOR = 124;
+constexpr int16_t F_KW_GOSTC = 125;
+constexpr int16_t F_KW_GOSTG = 126;
+constexpr int16_t F_KW_SUI = 127;
+constexpr int16_t F_KW_JIS = 128;
+constexpr int16_t F_KW_JIST = 129;
+constexpr int16_t F_KW_IAW = 130;
+constexpr int16_t F_KW_2IAW = 131;
+constexpr int16_t F_KW_MTD = 132;
+constexpr int16_t F_KW_HEN = 133;
+constexpr int16_t F_KW_GOU = 134;
+constexpr int16_t F_KW_NEZI = 135;
+constexpr int16_t F_KW_FOG = 136;
+constexpr int16_t F_KW_FOW = 137;
+constexpr int16_t F_WT_CTL = 138;
+constexpr int16_t F_WT_ELM = 139;
+constexpr int16_t F_KW_TAU = 140;
+constexpr int16_t F_KW_YOKO = 141;
+constexpr int16_t F_KW_TATE = 142;
+constexpr int16_t F_WTJT = 143;
+constexpr int16_t F_KW_KJG_SAT = 144;
+constexpr int16_t F_KW_KJC_SAT = 145;
+constexpr int16_t F_MOKUP = 146;
+constexpr int16_t F_KW_GSEPA = 147;
+constexpr int16_t F_KW_OVH = 148;
+constexpr int16_t F_KW_GDAW = 150;
+constexpr int16_t F_KW_CDAW = 151;
+constexpr int16_t F_CKW_PCW = 152;
+constexpr int16_t F_CKW_PCG = 153;
+constexpr int16_t F_CKW_TR = 154;
+constexpr int16_t F_CKW_KAI = 155;
+constexpr int16_t F_KW_GDAWB = 156;
+constexpr int16_t F_KW_CDAWB = 157;
+constexpr int16_t F_KW_WARN = 158;
+constexpr int16_t F_KW_EDMS = 159;
+constexpr int16_t F_KW_GDAWN = 160;
+constexpr int16_t F_KW_CDAWN = 161;
+constexpr int16_t F_KW_GDAWH = 162;
+constexpr int16_t F_KW_WIND = 163;
+constexpr int16_t F_KW_CHIHAN = 164;
+constexpr int16_t F_S_KIHON = 165;
+constexpr int16_t F_FTSIGX = 166;
+constexpr int16_t F_FTSIGY = 167;
+constexpr int16_t F_FTS_SUI = 168;
+constexpr int16_t F_K_PSAN = 169;
+constexpr int16_t F_KW_KJG2 = 170;
+constexpr int16_t F_KW_KJC2 = 171;
+constexpr int16_t F_KW_BETA = 172;
+constexpr int16_t F_KW_BTS = 173;
+constexpr int16_t F_KW_BTB = 174;
+constexpr int16_t F_T_DKISO = 175;
+constexpr int16_t F_KW_FOGKM = 176;
+constexpr int16_t F_KW_BETAN = 177;
+constexpr int16_t F_KW_BTSN = 178;
+constexpr int16_t F_KM_GDAW = 179;
+constexpr int16_t F_KW_BTBN = 180;
+constexpr int16_t F_OUT_MEMO = 181;
+constexpr int16_t F_DRAW = 182;
+constexpr int16_t F_FTVERP = 183;
+constexpr int16_t F_FK5FOA = 184;
+constexpr int16_t F_FK5FOB = 185;
+constexpr int16_t F_FK5FOC = 186;
+constexpr int16_t F_FK5FOD = 187;
+constexpr int16_t F_FK5FOE = 188;
+constexpr int16_t F_FK5FOF = 189;
+constexpr int16_t F_FK5FOG = 190;
+constexpr int16_t F_FK5FOH = 191;
+constexpr int16_t F_FK5FOI = 192;
+constexpr int16_t F_FK5FOJ = 193;
+constexpr int16_t F_FK5FOK = 194;
+constexpr int16_t F_FK5FOL = 195;
+constexpr int16_t F_FK5FOM = 196;
+constexpr int16_t F_FK5FON = 197;
+constexpr int16_t F_FK5FOO = 198;
+constexpr int16_t F_BOX_INP = 199;
+constexpr int16_t F_BOX_OUTPUT = 200;
+
+// (Re)initialises slot id from the catalogue (an empty undefined slot for other ids). An
+// open file of the slot is let go without writing its header. Returns 0.
+int wfc_define(int16_t id);
+
+// Makes n the current project, sets the open count to 0 and re-defines all 256 slots.
+// Tables still open are not closed properly: callers run wfc_close_all first. Returns 0.
+int wfc_select(int16_t n);
+
+// Opens the table file of the current project, creating an empty one when it is missing.
+// An existing header replaces the slot's values after it is checked: the name must be the
+// catalogue's, the data offset 40, the record size positive and the record count within
+// the file; a file that fails any check is left alone and counts as unopenable. Returns 0
+// when opened, already open or undefined; -1 (run-log line, the slot then undefined until
+// re-defined) when the file can be neither opened nor created or is damaged.
+int wfc_open(int16_t id);
+
+// Closes every open table, rewriting its header first. 0, or -1 when a header write failed.
+int wfc_close_all();
+
+// Record count and record size, opening the table on demand; the count is 0 for a table
+// that is undefined or cannot be opened.
+int32_t wfc_rcnt(int16_t id);
+int32_t wfc_rsize(int16_t id);
+
+// The slot of the table, opened on demand. Callers may lower rcount to drop records at the
+// end (the file keeps its length). Never null: an id outside 0..255 gives an empty slot.
+TableHeader* wfc_slot(int16_t id);
+
+// Reads / writes records first .. first + n - 1. -1 on failure (with a run-log line), else
+// the size of the last piece moved (0 when the byte count is a multiple of 32,000). A write
+// past the end extends the file (a gap reads as zeros) and raises the record count by the
+// whole records actually written; a failed read leaves the part of the buffer it was to
+// fill unchanged. A negative first fails the seek.
+int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer);
+int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer);
+
+// Moves bytes at the file's current position in pieces of 32,000 bytes and a last piece
+// of the remainder. -1 at the first failed piece (run-log line), else the remainder's size.
+int wfc_get(int16_t id, int32_t bytes, void* buffer);
+int wfc_put(int16_t id, int32_t bytes, const void* buffer);
+
+// Fills out with one 9-byte name per record (the first 9 bytes of the record; for FTPIND
+// "%3d     " of its first 16-bit field), at most capacity names. Returns 0.
+int wfc_names(int16_t id, char* out, int32_t capacity);
+
+// Clears the table: an open table first closes all tables; a defined table's file is
+// deleted and its slot re-defined. Returns 0.
+int wfc_del(int16_t id);
+
+// The id of the first slot whose name equals name exactly (an empty name finds the first
+// undefined id), or -1.
+int wfc_ftn(const char* name);
+
+// Sets bytes 14 and 15 of every slot's name to 0, opening each table on demand. Returns 0.
+int wfc_clear_marks();
