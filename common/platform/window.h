@@ -207,6 +207,10 @@ void invalidate(Hwnd hwnd, bool erase = true);
 void validate(Hwnd hwnd);
 void update_window(Hwnd hwnd);
 bool paint_pending(Hwnd hwnd);
+// Fills the client with the class background (or calls the display's erase hook) and
+// clears the pending erase; erase_pending tells whether the last invalidation asked for it.
+void erase_client(Hwnd hwnd);
+bool erase_pending(Hwnd hwnd);
 
 // Hooks for the display back end.
 // windows_changed: called (on the program thread) after a window was created, destroyed,
