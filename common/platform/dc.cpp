@@ -16,6 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 1e-9;
 
 std::atomic<uint64_t> g_draw_serial{0};
+void (*g_draw_listener)() = nullptr;
 
 struct Dashes {
   int count;
@@ -193,7 +194,11 @@ struct EllipseSpans {
 }  // namespace
 
 uint64_t draw_serial() { return g_draw_serial.load(std::memory_order_relaxed); }
-void draw_serial_bump() { g_draw_serial.fetch_add(1, std::memory_order_relaxed); }
+void draw_serial_bump() {
+  g_draw_serial.fetch_add(1, std::memory_order_relaxed);
+  if (g_draw_listener) g_draw_listener();
+}
+void set_draw_listener(void (*listener)()) { g_draw_listener = listener; }
 
 // ---- regions ----
 

@@ -220,5 +220,7 @@ class Dc {
 // screen again when it moves.
 uint64_t draw_serial();
 void draw_serial_bump();
+// A function called after each primitive (the display's repaint); nullptr for none.
+void set_draw_listener(void (*listener)());
 
 }  // namespace plat

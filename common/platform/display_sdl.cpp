@@ -1,0 +1,276 @@
+// The SDL2 back end: shows the composed virtual screen in one SDL window and turns that
+// window's device events into the platform's input; the program's message wait waits on
+// SDL's event queue.
+#include "common/platform/display_sdl.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "common/platform/display.h"
+#include "common/platform/input.h"
+#include "common/platform/messages.h"
+#include "common/platform/text.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kRedrawMs = 40;  // while drawing goes on, shown at most this often
+
+struct SdlState {
+  SDL_Window* window = nullptr;
+  uint32_t wake_event = 0;  // the event type that wakes a wait
+  bool dirty = true;
+  uint64_t last_shown = 0;  // SDL ticks (ms)
+  bool presenting = false;
+  int width = 0, height = 0;
+};
+
+SdlState& state() {
+  static SdlState s;
+  return s;
+}
+
+// The program's main window: the first made top-level window without an owner.
+Hwnd main_window() {
+  Hwnd best = 0;
+  for (Hwnd h : top_level_windows())
+    if (window_owner(h) == 0 && (best == 0 || h < best)) best = h;
+  return best;
+}
+
+bool modifier_down(SDL_Keymod mods, SDL_Keymod which) { return (mods & which) != 0; }
+
+void on_key(const SDL_KeyboardEvent& e) {
+  int vkey = sdl_vkey(e.keysym.scancode);
+  if (vkey == 0) return;
+  uint32_t flags = 0;
+  if (e.type == SDL_KEYDOWN) {
+    // Printable keys give their characters through text input (the input method sees them
+    // first); only the keys that give none there are translated from the key.
+    SDL_Keymod mods = static_cast<SDL_Keymod>(e.keysym.mod);
+    bool chord = modifier_down(mods, KMOD_CTRL) || modifier_down(mods, KMOD_ALT);
+    int ch = key_char(vkey, modifier_down(mods, KMOD_SHIFT));
+    if (!chord && ch >= 0x20) flags |= input_flag::no_translate;
+  }
+  input_key(vkey, e.type == SDL_KEYDOWN, 0, flags);
+}
+
+int sdl_button(uint8_t b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return button::left;
+    case SDL_BUTTON_RIGHT: return button::right;
+    case SDL_BUTTON_MIDDLE: return button::middle;
+    default: return -1;
+  }
+}
+
+// One SDL event into the platform's input.
+void handle(const SDL_Event& e) {
+  SdlState& st = state();
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: on_key(e.key); break;
+    case SDL_TEXTINPUT: {
+      std::string sjis = utf8_to_cp932(e.text.text);
+      if (!sjis.empty()) input_chars(sjis);
+      break;
+    }
+    case SDL_MOUSEMOTION: input_mouse_move({e.motion.x, e.motion.y}); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = sdl_button(e.button.button);
+      if (b < 0) break;
+      input_mouse_move({e.button.x, e.button.y});
+      input_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (notches) input_wheel(notches * wheel_delta);
+      break;
+    }
+    case SDL_QUIT: {
+      Hwnd h = main_window();
+      if (h) input_close(h);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        Hwnd h = main_window();
+        if (h) input_close(h);
+      } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        st.dirty = true;
+      }
+      break;
+    default: break;
+  }
+}
+
+void wait_hook(int ms) {
+  SdlState& st = state();
+  if (!st.window) return;
+  if (st.dirty) sdl_present();
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, ms)) {
+    if (e.type != st.wake_event) handle(e);
+    while (SDL_PollEvent(&e))
+      if (e.type != st.wake_event) handle(e);
+  }
+  if (st.dirty) sdl_present();
+}
+
+void wake_hook() {
+  SdlState& st = state();
+  if (!st.window || st.wake_event == 0) return;
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = st.wake_event;
+  SDL_PushEvent(&e);  // safe from any thread
+}
+
+}  // namespace
+
+int sdl_vkey(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return vk::a + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return vk::digit0 + 1 + (sc - SDL_SCANCODE_1);
+  if (sc == SDL_SCANCODE_0) return vk::digit0;
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return vk::f1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return vk::numpad0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  switch (sc) {
+    case SDL_SCANCODE_KP_0: return vk::numpad0;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return vk::enter;
+    case SDL_SCANCODE_ESCAPE: return vk::escape;
+    case SDL_SCANCODE_BACKSPACE: return vk::back;
+    case SDL_SCANCODE_TAB: return vk::tab;
+    case SDL_SCANCODE_SPACE: return vk::space;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return vk::shift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return vk::control;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT: return vk::alt;
+    case SDL_SCANCODE_PAUSE: return vk::pause;
+    case SDL_SCANCODE_CAPSLOCK: return vk::caps_lock;
+    case SDL_SCANCODE_PAGEUP: return vk::page_up;
+    case SDL_SCANCODE_PAGEDOWN: return vk::page_down;
+    case SDL_SCANCODE_END: return vk::end;
+    case SDL_SCANCODE_HOME: return vk::home;
+    case SDL_SCANCODE_LEFT: return vk::left;
+    case SDL_SCANCODE_UP: return vk::up;
+    case SDL_SCANCODE_RIGHT: return vk::right;
+    case SDL_SCANCODE_DOWN: return vk::down;
+    case SDL_SCANCODE_INSERT: return vk::insert;
+    case SDL_SCANCODE_DELETE: return vk::del;
+    case SDL_SCANCODE_KP_MULTIPLY: return vk::multiply;
+    case SDL_SCANCODE_KP_PLUS: return vk::add;
+    case SDL_SCANCODE_KP_MINUS: return vk::subtract;
+    case SDL_SCANCODE_KP_PERIOD: return vk::decimal;
+    case SDL_SCANCODE_KP_DIVIDE: return vk::divide;
+    // The keys in the places of a Japanese keyboard's punctuation keys.
+    case SDL_SCANCODE_MINUS: return vk::oem_minus;
+    case SDL_SCANCODE_EQUALS: return vk::oem_caret;
+    case SDL_SCANCODE_INTERNATIONAL3: return vk::oem_yen;
+    case SDL_SCANCODE_LEFTBRACKET: return vk::oem_at;
+    case SDL_SCANCODE_RIGHTBRACKET: return vk::oem_lbracket;
+    case SDL_SCANCODE_SEMICOLON: return vk::oem_semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return vk::oem_colon;
+    case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: return vk::oem_rbracket;
+    case SDL_SCANCODE_COMMA: return vk::oem_comma;
+    case SDL_SCANCODE_PERIOD: return vk::oem_period;
+    case SDL_SCANCODE_SLASH: return vk::oem_slash;
+    case SDL_SCANCODE_INTERNATIONAL1: return vk::oem_backslash;
+    default: return 0;
+  }
+}
+
+bool sdl_open() {
+  SdlState& st = state();
+  if (st.window) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own signals stay as they are
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  st.width = screen_width();
+  st.height = screen_height();
+  st.window = SDL_CreateWindow("Verta", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, st.width, st.height,
+                               SDL_WINDOW_SHOWN);
+  if (!st.window || !SDL_GetWindowSurface(st.window)) {
+    if (st.window) SDL_DestroyWindow(st.window);
+    st.window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return false;
+  }
+  if (st.wake_event == 0) {
+    uint32_t ev = SDL_RegisterEvents(1);
+    st.wake_event = ev == static_cast<uint32_t>(-1) ? 0 : ev;
+  }
+  SDL_StartTextInput();
+  st.dirty = true;
+  DisplayWait w;
+  w.wait = wait_hook;
+  w.wake = wake_hook;
+  set_display_wait(w);
+  sdl_present();
+  return true;
+}
+
+void sdl_close() {
+  SdlState& st = state();
+  if (!st.window) return;
+  set_display_wait(DisplayWait{});
+  SDL_StopTextInput();
+  SDL_DestroyWindow(st.window);
+  st.window = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool sdl_is_open() { return state().window != nullptr; }
+
+void sdl_present() {
+  SdlState& st = state();
+  if (!st.window || st.presenting) return;
+  st.presenting = true;
+  if (st.width != screen_width() || st.height != screen_height()) {
+    st.width = screen_width();
+    st.height = screen_height();
+    SDL_SetWindowSize(st.window, st.width, st.height);
+  }
+  std::string title = window_title(main_window());
+  SDL_SetWindowTitle(st.window, title.empty() ? "Verta" : cp932_to_utf8(title).c_str());
+  Surface screen = compose_screen();
+  SDL_Surface* ws = SDL_GetWindowSurface(st.window);
+  if (ws) {
+    int w = std::min(ws->w, screen.width), h = std::min(ws->h, screen.height);
+    if (SDL_LockSurface(ws) == 0) {
+      SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, screen.pixels.data(), screen.width * 4, ws->format->format,
+                        ws->pixels, ws->pitch);
+      SDL_UnlockSurface(ws);
+    }
+    SDL_UpdateWindowSurface(st.window);
+  }
+  st.dirty = false;
+  st.last_shown = SDL_GetTicks64();
+  st.presenting = false;
+}
+
+void sdl_mark_dirty(bool from_drawing) {
+  SdlState& st = state();
+  st.dirty = true;
+  if (!from_drawing || !st.window || st.presenting) return;
+  if (SDL_GetTicks64() - st.last_shown >= kRedrawMs) {
+    sdl_poll();  // a long drawing loop still takes the clicks that may stop it
+    sdl_present();
+  }
+}
+
+void sdl_poll() {
+  SdlState& st = state();
+  if (!st.window) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (e.type != st.wake_event) handle(e);
+}
+
+}  // namespace plat
