@@ -17,6 +17,8 @@ constexpr int kAfKindV8csl = 40;     // record size 0
 constexpr int kAfKindFtoutf = 274;   // the one kind with header word 2
 constexpr int kAfKindFtpmas = 296;   // pile masters, 1991 guidelines
 constexpr int kAfKindFtpmas2 = 532;  // pile masters, 2001 guidelines
+constexpr int FFTPMAS = kAfKindFtpmas;    // the names the foundation step uses
+constexpr int FFT2PMAS = kAfKindFtpmas2;
 
 // One kind: the file name below its folder, the size of one record, the header word written
 // into a new file and the record count the master filler makes up to.

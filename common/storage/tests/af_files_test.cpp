@@ -278,6 +278,16 @@ TEST_F(AfFiles, ExistsLooksInTheNumberedFolder) {
   EXPECT_EQ(af_exists(kConc), 0) << "an open file exists";
 }
 
+TEST_F(AfFiles, KindWithoutLayoutKeepsMemoryOrderBehindABigEndianHeader) {
+  const int kind = 175;  // V8CERR.DAT, 44 bytes
+  std::vector<uint8_t> r = pattern(44, 3);
+  ASSERT_EQ(af_writ(kind, -2, r.data()), 0);
+  af_end();
+  const std::string file = work("V8CERR.DAT");
+  EXPECT_EQ(file.substr(0, 32), disk_header(1, 1));
+  EXPECT_EQ(file.substr(32), std::string(r.begin(), r.end()));
+}
+
 TEST_F(AfFiles, UnitConversionRunsOnRecordReadsOnly) {
   std::vector<uint8_t> r(kConcSize, 0);
   const int16_t v = 24;
