@@ -227,6 +227,7 @@ void sdl_close() {
 }
 
 bool sdl_is_open() { return state().window != nullptr; }
+void* sdl_window() { return state().window; }
 
 void sdl_present() {
   SdlState& st = state();

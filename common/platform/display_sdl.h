@@ -12,6 +12,8 @@ namespace plat {
 bool sdl_open();
 void sdl_close();
 bool sdl_is_open();
+// The SDL_Window of the display (tests), nullptr when it is not open.
+void* sdl_window();
 
 // Shows the composed screen now.
 void sdl_present();

@@ -1,0 +1,128 @@
+// Test program for the SDL2 back end under an X server: opens the display, draws a window,
+// compares the X window's pixels with the composed virtual screen, presses a key through
+// the X server (xdotool) and logs the key messages that arrive. Output lines: "sdl",
+// "pixels equal" or "pixels differ N", then "<kind> <wp>" for each key message.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/platform/display.h"
+#include "common/platform/display_sdl.h"
+#include "common/platform/messages.h"
+#include "common/platform/window.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace plat;
+
+bool g_key_up = false;
+
+LResult probe_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
+  if (kind == msg::key_down || kind == msg::key_up || kind == msg::character) {
+    std::printf("%s %u\n", msg::name(kind), static_cast<unsigned>(wp));
+    std::fflush(stdout);
+    if (kind == msg::key_up && wp == 'A') g_key_up = true;
+  }
+  return default_window_proc(h, kind, wp, lp);
+}
+
+// Runs a program with its arguments (no shell) and waits for it.
+int run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Pixels of the X window that differ from the screen; -1 when they cannot be read.
+long differing_pixels(Window win, const Surface& screen) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return -1;
+  auto open_display = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto get_image = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
+      dlsym(x11, "XGetImage"));
+  auto close_display = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open_display || !get_image || !close_display) return -1;
+  Display* dpy = open_display(nullptr);
+  if (!dpy) return -1;
+  long diff = -1;
+  XImage* img = get_image(dpy, win, 0, 0, static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height),
+                          ~0UL, ZPixmap);
+  if (img) {
+    diff = 0;
+    for (int y = 0; y < screen.height; ++y)
+      for (int x = 0; x < screen.width; ++x)
+        if ((XGetPixel(img, x, y) & 0xFFFFFF) != screen.get(x, y)) ++diff;
+    XDestroyImage(img);
+  }
+  close_display(dpy);
+  return diff;
+}
+
+}  // namespace
+
+int main() {
+  if (display_start() != DisplayKind::sdl) {
+    std::printf("no sdl\n");
+    return 2;
+  }
+  std::printf("sdl\n");
+  WindowClass wc;
+  wc.name = "Probe";
+  wc.proc = probe_proc;
+  wc.background = 0xFFFFFF;
+  register_class(wc);
+  Hwnd h = create_window("Probe", "プローブ", style::overlapped_window | style::visible, 40, 30, 400, 240);
+  Message m;
+  while (peek_message(m, true)) dispatch_message(m);
+  Dc dc = window_client_dc(h);
+  dc.text_out(10, 10, "壁A 表示の確認");
+  dc.select_brush(Brush::hatched(Hatch::diagcross, 0xFF0000));
+  dc.ellipse({20, 40, 200, 160});
+  display_present();
+
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(sdl_window()), &info) || info.subsystem != SDL_SYSWM_X11) {
+    std::printf("not x11\n");
+    return 3;
+  }
+  long diff = -1;
+  for (int i = 0; i < 50; ++i) {  // until the window is mapped and shown
+    display_pump();
+    SDL_Delay(50);
+    display_present();
+    diff = differing_pixels(info.info.x11.window, compose_screen());
+    if (diff == 0) break;
+  }
+  if (diff == 0) std::printf("pixels equal\n");
+  else std::printf("pixels differ %ld\n", diff);
+  std::fflush(stdout);
+
+  std::string id = std::to_string(info.info.x11.window);
+  run({"xdotool", "mousemove", "--sync", "100", "100"});
+  run({"xdotool", "windowfocus", "--sync", id});
+  run({"xdotool", "key", "a"});
+  uint64_t until = SDL_GetTicks64() + 10000;
+  while (!g_key_up && SDL_GetTicks64() < until && get_message(m)) {
+    translate_message(m);
+    dispatch_message(m);
+  }
+  display_stop();
+  return g_key_up ? 0 : 4;
+}
