@@ -48,6 +48,7 @@ struct InputState {
   std::array<bool, vk::count> keys{};
   std::array<bool, 3> buttons{};
   Point cursor;
+  Point last_move{-1, -1};  // where the last mouse move was delivered from
   LastPress last;
 };
 
@@ -190,6 +191,8 @@ void convert_mouse(const DeviceEvent& e) {
   auto& s = state();
   if (e.device == Device::move) {
     s.cursor = e.pt;
+    if (e.pt == s.last_move) return;  // the mouse did not move
+    s.last_move = e.pt;
   } else {
     if (e.code < 0 || e.code > 2) return;
     s.buttons[e.code] = e.down;
@@ -358,6 +361,7 @@ void reset_input() {
   s.keys.fill(false);
   s.buttons.fill(false);
   s.cursor = Point{};
+  s.last_move = Point{-1, -1};
   s.last = LastPress{};
 }
 

@@ -80,14 +80,23 @@ inline std::vector<std::string> ui_log_matching(const std::string& part) {
   return v;
 }
 
+// A class of a name and procedure, black background.
+inline plat::WindowClass window_class(const char* name, plat::WndProc proc, uint32_t cs = 0) {
+  plat::WindowClass wc;
+  wc.name = name;
+  wc.proc = proc;
+  wc.style = cs;
+  return wc;
+}
+
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::reset_ui();
     ui_log().clear();
-    plat::WindowClass dbl{"dbl", logging_proc, plat::class_style::dblclks, plat::rgb(0, 0, 0), true, 0, ""};
-    plat::WindowClass plain{"plain", logging_proc, 0, plat::rgb(255, 255, 255), true, 0, ""};
-    plat::register_class(dbl);
+    plat::register_class(window_class("dbl", logging_proc, plat::class_style::dblclks));
+    plat::WindowClass plain = window_class("plain", logging_proc);
+    plain.background = plat::rgb(255, 255, 255);
     plat::register_class(plain);
   }
   void TearDown() override {
