@@ -221,6 +221,13 @@ bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot) {
   if (size == 0) return true;
   TableHeader disk;
   if (size < kWfcHeaderSize || fread(&disk, sizeof disk, 1, f) != 1) return false;
+  static const TableHeader never_closed{};
+  if (std::memcmp(&disk, &never_closed, sizeof disk) == 0) {
+    // Records were written but the program ended before the first close gave the file its
+    // header: keep the catalogue's layout and count the whole records that are there.
+    slot.rcount = static_cast<int32_t>(std::min<int64_t>((size - kWfcHeaderSize) / slot.rsize, INT32_MAX));
+    return true;
+  }
   if (strnlen(disk.name, kWfcNameSize) == kWfcNameSize || std::strcmp(disk.name, def.name) != 0) return false;
   if (disk.offset != kWfcHeaderSize || disk.rsize <= 0 || disk.rcount < 0) return false;
   if (disk.rcount > (size - kWfcHeaderSize) / disk.rsize) return false;

@@ -109,6 +109,23 @@ TEST_F(Tables, ACreatedTableIsEmptyUntilItsFirstClose) {
   EXPECT_FALSE(wfc_state().slots[F_CCPM].flags & kWfcOpen);
 }
 
+TEST_F(Tables, ATableWrittenButNeverClosedKeepsItsRecords) {
+  // A run that ended before its first close leaves 40 zero bytes where the header belongs.
+  Rec76 r;
+  std::memset(&r, 'w', sizeof r);
+  put(std::string(kProject) + "WKIBO.DAT", std::string(40, '\0') + std::string(2 * 76, 'w') + "part");
+  EXPECT_EQ(wfc_open(F_WKIBO), 0);
+  EXPECT_EQ(wfc_rsize(F_WKIBO), 76);
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 2);
+  Rec76 got;
+  EXPECT_NE(wfc_read(F_WKIBO, 1, 1, &got), -1);
+  EXPECT_EQ(std::memcmp(&got, &r, sizeof r), 0);
+  EXPECT_EQ(wfc_close_all(), 0);
+  std::string f = table("WKIBO");
+  EXPECT_EQ(f.substr(0, 6), std::string("WKIBO\0", 6));
+  EXPECT_EQ(i32_at(f, 24), 2);
+}
+
 TEST_F(Tables, TheNinthOpenClosesTheOtherEight) {
   const int16_t ids[] = {F_WEBASE, F_WEKST, F_WKAI, F_WSPX, F_WSPY, F_JIS_K, F_GR_PRS, F_SNOWS};
   std::vector<char> rec(2000, 'x');
