@@ -605,18 +605,22 @@ namespace ui {
 
 bool next_paint(Message& m, bool remove) {
   auto& s = state();
-  while (!s.paint_queue.empty()) {
-    Hwnd h = s.paint_queue.front();
+  for (size_t i = 0; i < s.paint_queue.size();) {
+    Hwnd h = s.paint_queue[i];
     Window* w = find(h);
     if (!w || !w->paint) {
-      s.paint_queue.erase(s.paint_queue.begin());
+      s.paint_queue.erase(s.paint_queue.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (!is_visible(h)) {  // hidden windows keep their paint until they are shown
+      ++i;
       continue;
     }
     m = Message{};
     m.hwnd = h;
     m.kind = msg::paint;
     if (remove) {
-      s.paint_queue.erase(s.paint_queue.begin());
+      s.paint_queue.erase(s.paint_queue.begin() + static_cast<std::ptrdiff_t>(i));
       w->paint = false;  // a paint is delivered once per invalidation; erase waits for the handling
     }
     return true;

@@ -200,7 +200,8 @@ int screen_height();
 void set_screen_size(int width, int height);
 
 // Painting. invalidate marks the client for painting: a paint message is queued (one per
-// window however often it is invalidated) and taken when no other message waits;
+// window however often it is invalidated) and taken when no other message waits and the
+// window is shown;
 // erase asks the default paint handling to fill the client with the class background
 // first. validate drops a pending paint. update_window sends a pending paint at once.
 void invalidate(Hwnd hwnd, bool erase = true);

@@ -316,6 +316,19 @@ TEST_F(MessagesTest, PostFromAnotherThreadWakesAtOnce) {
   quitter.join();
 }
 
+TEST_F(MessagesTest, InputFromAnotherThreadWakesAtOnce) {
+  set_idle_interval(5000);
+  std::thread typist([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    press_key(vk::escape);
+  });
+  Message m;
+  ASSERT_TRUE(get_message(m));
+  typist.join();
+  EXPECT_EQ(m.kind, msg::key_down);
+  EXPECT_EQ(m.hwnd, main_);
+}
+
 TEST_F(MessagesTest, CursorShapeAndPosition) {
   EXPECT_EQ(set_cursor(cursor::wait), cursor::arrow);
   EXPECT_EQ(cursor_shape(), cursor::wait);

@@ -269,4 +269,24 @@ TEST_F(WindowTest, UpdateWindowPaintsAtOnce) {
   while (peek_message(m, true)) EXPECT_NE(m.kind, msg::paint);
 }
 
+TEST_F(WindowTest, HiddenWindowsPaintWhenShown) {
+  Hwnd h = create_window("plain", "W", style::popup, 0, 0, 10, 10);
+  auto paints = [] {
+    int n = 0;
+    Message m;
+    while (peek_message(m, true))
+      if (m.kind == msg::paint) ++n;
+    return n;
+  };
+  EXPECT_EQ(paints(), 0);
+  EXPECT_TRUE(paint_pending(h));
+  show_window(h, show::no_activate);
+  EXPECT_EQ(paints(), 1);
+  show_window(h, show::minimized);
+  invalidate(h);
+  EXPECT_EQ(paints(), 0);
+  show_window(h, show::restore);
+  EXPECT_EQ(paints(), 1);
+}
+
 }  // namespace
