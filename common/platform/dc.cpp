@@ -177,8 +177,9 @@ struct EllipseSpans {
         double dy = (y + 0.5 - cy) / rb;
         if (std::fabs(dy) <= 1 + kEps) {
           double half = ra * std::sqrt(std::max(0.0, 1 - dy * dy));
-          span.first = static_cast<int>(std::ceil(cx - half - 0.5 - kEps));
-          span.second = static_cast<int>(std::floor(cx + half - 0.5 + kEps));
+          // Centres exactly on the outline stay out, so that no row pokes out of its neighbours.
+          span.first = static_cast<int>(std::ceil(cx - half - 0.5 + kEps));
+          span.second = static_cast<int>(std::floor(cx + half - 0.5 - kEps));
         }
       }
       rows.push_back(span);
@@ -433,29 +434,63 @@ struct DcRaster {
     }
   }
 
-  // Pixels of the outline of the ellipse in box for the pen, as a set.
-  PixelSet ellipse_outline(const Rect& box) const {
+  // The outline of the ellipse in box for the pen: per row, the outer span and the inner
+  // span (inside the outline); the outline is outer less inner. Spans are worked out as
+  // intervals, so a huge ellipse costs its rows, not its area.
+  struct Ring {
+    int top = 0;
+    std::vector<std::pair<int, int>> outer, inner;
+    const std::pair<int, int>& o(int y) const { return outer[static_cast<size_t>(y - top)]; }
+    const std::pair<int, int>& i(int y) const { return inner[static_cast<size_t>(y - top)]; }
+  };
+  Ring ellipse_ring(const Rect& box) const {
     int w = pen_width();
     double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     double ra = box.width() / 2.0, rb = box.height() / 2.0;
-    int grow = w;
-    Rect bounds{box.left - grow, box.top - grow, box.right + grow, box.bottom + grow};
-    PixelSet set(bounds.intersect(clip_bounds()));
+    Ring ring;
+    ring.top = box.top - w;
+    int bottom = box.bottom + w;
     if (w <= 1) {
-      EllipseSpans e(cx, cy, ra, rb, box.top - 1, box.bottom + 1);
-      for (int y = box.top; y < box.bottom; ++y) {
-        const auto& s = e.rows[static_cast<size_t>(y - e.top)];
-        for (int x = s.first; x <= s.second; ++x)
-          if (x == s.first || x == s.second || !e.has(x, y - 1) || !e.has(x, y + 1)) set.add(x, y);
+      EllipseSpans e(cx, cy, ra, rb, ring.top - 1, bottom + 1);
+      for (int y = ring.top; y < bottom; ++y) {
+        const auto& r = e.rows[static_cast<size_t>(y - e.top)];
+        const auto& p = e.rows[static_cast<size_t>(y - 1 - e.top)];
+        const auto& q = e.rows[static_cast<size_t>(y + 1 - e.top)];
+        ring.outer.push_back(r);
+        // A pixel is inside the outline when the rows above and below have it too.
+        ring.inner.push_back({std::max({p.first, q.first, r.first + 1}), std::min({p.second, q.second, r.second - 1})});
       }
     } else {
       double out = (w - 1) / 2.0, in = (w + 1) / 2.0;
-      EllipseSpans outer(cx, cy, ra + out, rb + out, bounds.top, bounds.bottom);
-      EllipseSpans inner(cx, cy, ra - in, rb - in, bounds.top, bounds.bottom);
-      for (int y = bounds.top; y < bounds.bottom; ++y) {
-        const auto& s = outer.rows[static_cast<size_t>(y - bounds.top)];
-        for (int x = s.first; x <= s.second; ++x)
-          if (!inner.has(x, y)) set.add(x, y);
+      EllipseSpans outer(cx, cy, ra + out, rb + out, ring.top, bottom);
+      EllipseSpans inner(cx, cy, ra - in, rb - in, ring.top, bottom);
+      ring.outer = outer.rows;
+      ring.inner = inner.rows;
+    }
+    return ring;
+  }
+
+  // The outline pixels of a ring inside the clip, as a set.
+  PixelSet ring_pixels(const Ring& ring) const {
+    int rows = static_cast<int>(ring.outer.size());
+    Rect b = Rect{-(1 << 30), ring.top, 1 << 30, ring.top + rows}.intersect(clip_bounds());
+    int l = b.right, r = b.left;  // the columns the outline reaches in those rows
+    for (int y = b.top; y < b.bottom; ++y) {
+      l = std::min(l, ring.o(y).first);
+      r = std::max(r, ring.o(y).second + 1);
+    }
+    PixelSet set(Rect{l, b.top, r, b.bottom}.intersect(b));
+    for (int y = b.top; y < b.bottom; ++y) {
+      auto [a, z] = ring.o(y);
+      auto [ia, iz] = ring.i(y);
+      auto add = [&](int from, int to) {  // columns from .. to inclusive, inside the clip
+        for (int x = std::max(from, b.left); x <= std::min(to, b.right - 1); ++x) set.add(x, y);
+      };
+      if (ia > iz || iz < a || ia > z) {
+        add(a, z);
+      } else {
+        add(a, ia - 1);
+        add(iz + 1, z);
       }
     }
     return set;
@@ -616,19 +651,17 @@ void Dc::ellipse(const Rect& lr) {
       ras.brush_span(y, s.first, s.second + 1, brush_, mix_);
     }
   } else {
-    PixelSet outline = ras.ellipse_outline(r);
-    if (brush_.style != BrushStyle::null) {
-      for (int y = r.top; y < r.bottom; ++y) {
-        const auto& s = fill.rows[static_cast<size_t>(y - r.top)];
-        int x = s.first;
-        while (x <= s.second) {  // runs of the row not under the outline
-          while (x <= s.second && outline.has(x, y)) ++x;
-          int a = x;
-          while (x <= s.second && !outline.has(x, y)) ++x;
-          ras.brush_span(y, a, x, brush_, mix_);
-        }
+    DcRaster::Ring ring = ras.ellipse_ring(r);
+    Rect cb = ras.clip_bounds();
+    int y0 = std::max(cb.top, ring.top), y1 = std::min(cb.bottom, ring.top + static_cast<int>(ring.inner.size()));
+    for (int y = y0; y < y1; ++y) {
+      auto [a, z] = ring.i(y);
+      if (y >= r.top && y < r.bottom) {  // the inside of the outline, within the filled shape
+        const auto& f = fill.rows[static_cast<size_t>(y - r.top)];
+        ras.brush_span(y, std::max(a, f.first), std::min(z, f.second) + 1, brush_, mix_);
       }
     }
+    PixelSet outline = ras.ring_pixels(ring);
     outline.each([&](int x, int y) { ras.put(x, y, pen_.colour, mix_); });
   }
   draw_serial_bump();
@@ -645,7 +678,7 @@ void Dc::arc(const Rect& box, Point start, Point end) {
   double sweep = std::fmod(ae - as + 4 * kPi, 2 * kPi);
   if (sweep < 1e-12) sweep = 2 * kPi;
   DcRaster ras(*this);
-  PixelSet outline = ras.ellipse_outline(r);
+  PixelSet outline = ras.ring_pixels(ras.ellipse_ring(r));
   outline.each([&](int x, int y) {
     double a = std::atan2(-(y + 0.5 - cy), x + 0.5 - cx);
     double off = std::fmod(a - as + 4 * kPi, 2 * kPi);

@@ -218,6 +218,22 @@ TEST(Dc, EllipseStaysInsideItsBox) {
   EXPECT_EQ(s.get(10, 5), kWhite);  // the corner is outside
 }
 
+TEST(Dc, HugeShapesCostTheirVisiblePartOnly) {
+  Surface s(50, 50, kWhite);
+  Dc dc(s);
+  dc.select_brush(Brush::solid(kRed));
+  dc.select_pen(plat::Pen::solid(0, 3));
+  dc.ellipse({-32000, -32000, 32000, 32000});  // the window lies well inside it
+  EXPECT_EQ(s.get(0, 0), kRed);
+  EXPECT_EQ(s.get(49, 49), kRed);
+  dc.ellipse({-31990, 0, 10, 32000});  // its right end crosses the window
+  EXPECT_EQ(s.get(9, 16000 % 50), kRed);  // unchanged far from the middle row
+  dc.arc({-32000, -32000, 32000, 32000}, {0, 0}, {0, 0});
+  dc.move_to(-32000, -32000);
+  dc.line_to(32000, 32000);
+  EXPECT_EQ(s.get(25, 25), 0u);
+}
+
 TEST(Dc, ArcDrawsOnlyItsPart) {
   Surface s(60, 60, kWhite);
   Dc dc(s);
