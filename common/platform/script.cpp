@@ -44,9 +44,14 @@ ScriptState& state() {
   return s;
 }
 
-bool (*g_screenshot_hook)(const std::string&) = nullptr;  // set by the display, kept over resets
+// What outlives a reset: the commands and the display's screenshot hook.
+struct ScriptConfig {
+  std::map<std::string, ScriptCommand> commands;
+  bool (*screenshot)(const std::string&) = nullptr;
+};
 
-std::map<std::string, ScriptCommand>& registry();
+ScriptConfig& config();
+std::map<std::string, ScriptCommand>& registry() { return config().commands; }
 
 std::string lower(std::string_view s) {
   std::string r(s);
@@ -287,18 +292,29 @@ ScriptResult cmd_timeout(ScriptCall& c) {
 ScriptResult cmd_screenshot(ScriptCall& c) {
   if (auto r = need_args(c, 1, 1); r.failed) return r;
   std::string path = cp932_to_utf8(c.args[0]);
-  if (!g_screenshot_hook) {
+  auto hook = config().screenshot;
+  if (!hook) {
     if (!state().screenshot_noted)
       std::fprintf(stderr, "script line %d: screenshots are not available in this build; skipped\n", c.line);
     state().screenshot_noted = true;
     return ScriptResult::done();
   }
-  if (!g_screenshot_hook(path)) return ScriptResult::fail("screenshot \"" + path + "\" could not be written");
+  if (!hook(path)) return ScriptResult::fail("screenshot \"" + path + "\" could not be written");
   return ScriptResult::done();
 }
 
-std::map<std::string, ScriptCommand>& registry() {
-  static std::map<std::string, ScriptCommand> r = {
+// Sets (or with no word clears) the script that programs started from here on read.
+ScriptResult cmd_child_script(ScriptCall& c) {
+  if (auto r = need_args(c, 0, 1); r.failed) return r;
+  if (c.args.empty())
+    unsetenv("VERTA_SCRIPT");
+  else
+    setenv("VERTA_SCRIPT", cp932_to_utf8(c.args[0]).c_str(), 1);
+  return ScriptResult::done();
+}
+
+ScriptConfig& config() {
+  static ScriptConfig cfg{{
       {"window", [](ScriptCall& c) { return cmd_window(c, true); }},
       {"wait", [](ScriptCall& c) { return cmd_window(c, false); }},
       {"gone", cmd_gone},
@@ -321,8 +337,9 @@ std::map<std::string, ScriptCommand>& registry() {
       {"sleep", cmd_sleep},
       {"timeout", cmd_timeout},
       {"screenshot", cmd_screenshot},
-  };
-  return r;
+      {"child-script", cmd_child_script},
+  }};
+  return cfg;
 }
 
 int ms_between(Clock::time_point a, Clock::time_point b) {
@@ -384,8 +401,10 @@ bool script_load_file(const std::string& path, std::string* error) {
 }
 
 void script_start_from_env() {
-  const char* path = std::getenv("VERTA_SCRIPT");
-  if (!path || !*path) return;
+  const char* env = std::getenv("VERTA_SCRIPT");
+  if (!env || !*env) return;
+  std::string path = env;
+  unsetenv("VERTA_SCRIPT");  // programs this one starts must not replay its script
   std::string error;
   if (!script_load_file(path, &error)) report("VERTA_SCRIPT " + error);
 }
@@ -441,7 +460,7 @@ int script_line() {
 
 void script_set_error_handler(void (*handler)(const std::string&)) { state().on_error = handler; }
 
-void script_set_screenshot_hook(bool (*hook)(const std::string&)) { g_screenshot_hook = hook; }
+void script_set_screenshot_hook(bool (*hook)(const std::string&)) { config().screenshot = hook; }
 
 bool script_int(const std::string& word, int* value) {
   if (word.empty() || word.size() > 10) return false;

@@ -49,7 +49,9 @@ bool script_register(std::string_view name, ScriptCommand command);
 bool script_load_text(std::string_view utf8, std::string* error, std::string_view name = "script");
 bool script_load_file(const std::string& native_path, std::string* error);
 
-// Loads the script named by VERTA_SCRIPT, if any; a script that cannot be read is an error.
+// Loads the script named by VERTA_SCRIPT, if any, and takes the variable out of the
+// environment so that programs started by this one do not replay the script (the
+// child-script command gives them one); a script that cannot be read is an error.
 void script_start_from_env();
 
 // The feed get_message calls (messages.h: set_input_feed).

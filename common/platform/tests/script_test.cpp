@@ -218,6 +218,21 @@ TEST_F(ScriptTest, ScreenshotCallsTheHook) {
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(ScriptTest, ScriptIsNotPassedToStartedPrograms) {
+  std::string path = "/tmp/verta-script-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(path) << "child-script /tmp/child.txt\n";
+  setenv("VERTA_SCRIPT", path.c_str(), 1);
+  script_start_from_env();
+  EXPECT_EQ(std::getenv("VERTA_SCRIPT"), nullptr);
+  EXPECT_TRUE(script_running());
+  run("child-script /tmp/child.txt\n");
+  ASSERT_NE(std::getenv("VERTA_SCRIPT"), nullptr);
+  EXPECT_STREQ(std::getenv("VERTA_SCRIPT"), "/tmp/child.txt");
+  run("child-script\n");
+  EXPECT_EQ(std::getenv("VERTA_SCRIPT"), nullptr);
+  std::remove(path.c_str());
+}
+
 // --- scripts that drive a program ---
 
 struct RunResult {
