@@ -1,6 +1,6 @@
 // The SDL2 back end under a private X server (Xvfb): the window shows the virtual screen
 // pixel for pixel, and a key pressed through the X server arrives as key-down, character and
-// key-up messages. Skipped when Xvfb or xdotool cannot be run.
+// key-up messages, a click and a wheel notch as mouse messages. Skipped when Xvfb or xdotool cannot be run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -144,6 +144,9 @@ TEST(DisplaySdl, WindowShowsTheScreenAndKeysArriveAsMessages) {
   EXPECT_LT(down, ch);
   EXPECT_LT(ch, up);
   EXPECT_EQ(out.find("character 97\ncharacter 97\n"), std::string::npos) << "one character, not two: " << out;
+  // A click and a wheel notch through the X server.
+  EXPECT_NE(out.find("left_down 160 96\nleft_up 160 96\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("mouse_wheel 120\n"), std::string::npos) << out;
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -1,7 +1,8 @@
 // Test program for the SDL2 back end under an X server: opens the display, draws a window,
 // compares the X window's pixels with the composed virtual screen, presses a key through
 // the X server (xdotool) and logs the key messages that arrive. Output lines: "sdl",
-// "pixels equal" or "pixels differ N", then "<kind> <wp>" for each key message.
+// "pixels equal" or "pixels differ N", then "<kind> <wp>" for each key message, then the
+// click ("<kind> <x> <y>") and the wheel ("mouse_wheel <delta>").
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -27,13 +28,19 @@ namespace {
 using namespace plat;
 
 bool g_key_up = false;
+bool g_wheel = false;
 
 LResult probe_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   if (kind == msg::key_down || kind == msg::key_up || kind == msg::character) {
     std::printf("%s %u\n", msg::name(kind), static_cast<unsigned>(wp));
-    std::fflush(stdout);
     if (kind == msg::key_up && wp == 'A') g_key_up = true;
+  } else if (kind == msg::left_down || kind == msg::left_up) {
+    std::printf("%s %d %d\n", msg::name(kind), lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp)));
+  } else if (kind == msg::mouse_wheel) {
+    std::printf("%s %d\n", msg::name(kind), hi_word(wp));
+    g_wheel = true;
   }
+  std::fflush(stdout);
   return default_window_proc(h, kind, wp, lp);
 }
 
@@ -123,6 +130,13 @@ int main() {
     translate_message(m);
     dispatch_message(m);
   }
+  // A click and a wheel notch away from the user at window point (200, 150): client point
+  // (160, 96) of the window at (40, 30) under its caption.
+  run({"xdotool", "mousemove", "--window", id, "--sync", "200", "150"});
+  run({"xdotool", "click", "1"});
+  run({"xdotool", "click", "4"});
+  until = SDL_GetTicks64() + 10000;
+  while (!g_wheel && SDL_GetTicks64() < until && get_message(m)) dispatch_message(m);
   display_stop();
-  return g_key_up ? 0 : 4;
+  return g_key_up && g_wheel ? 0 : 4;
 }
