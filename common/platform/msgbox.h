@@ -1,0 +1,32 @@
+// Message boxes: the modal question and warning boxes (a caption, Shift-JIS text with line
+// breaks, an icon and one set of buttons), the warning sound and the window flash.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/platform/window.h"
+
+namespace plat {
+
+namespace mb {  // message box flags: one button set | one icon | modality
+constexpr uint32_t ok = 0, ok_cancel = 1, abort_retry_ignore = 2, yes_no_cancel = 3, yes_no = 4,
+                   retry_cancel = 5;
+constexpr uint32_t icon_stop = 0x10, icon_question = 0x20, icon_exclamation = 0x30, icon_info = 0x40;
+constexpr uint32_t system_modal = 0x1000, task_modal = 0x2000;
+constexpr uint32_t button_mask = 0x0F, icon_mask = 0xF0, modal_mask = 0x3000;
+}  // namespace mb
+
+namespace id { constexpr int ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7; }
+
+// Shows a modal message box (Shift-JIS text with "\n" line breaks) owned by owner (0: none) and
+// returns the id of the button chosen; the close box gives cancel where the box has a Cancel button
+// (OK-only boxes: ok) and is disabled on Yes/No and Abort/Retry/Ignore boxes.
+int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags);
+
+void beep();                              // the warning sound (a no-op headless; recorded for tests)
+void flash_window(Hwnd hwnd, bool invert);
+
+}  // namespace plat
