@@ -29,6 +29,7 @@ struct DisplayState {
   bool had_windows = false;
   Surface last_screen;         // the screen as last composed while windows were shown
   bool have_last = false;
+  Hwnd active = 0;             // the active window whose caption was drawn active
 };
 
 DisplayState& state() {
@@ -83,9 +84,21 @@ void write_end_shot() {
 
 void on_exit() { write_end_shot(); }
 
+// Captions show which window is active: when that changes, the two frames are drawn again.
+void follow_activation() {
+  DisplayState& st = state();
+  Hwnd now = active_window();
+  if (now == st.active) return;
+  Hwnd before = st.active;
+  st.active = now;
+  for (Hwnd h : {before, now})
+    if (h && is_window(h) && (window_style(h) & style::caption)) draw_window_frame(h);
+}
+
 // The windows changed: keep the screen for the end screenshot, show it again.
 void on_windows_changed() {
   DisplayState& st = state();
+  follow_activation();
   if (!st.end_shot.empty() && !st.end_shot_written) {
     if (!screen_windows().empty()) {
       st.last_screen = compose_screen();
@@ -242,6 +255,7 @@ void display_stop() {
   set_display_hooks(DisplayHooks{});
   set_draw_listener(nullptr);
   st.kind = DisplayKind::none;
+  st.active = 0;
   st.end_shot.clear();
   st.last_screen = Surface();
   st.have_last = false;

@@ -91,6 +91,19 @@ TEST_F(Display, CaptionAndFrameAreDrawnOutsideTheClient) {
   EXPECT_EQ(s->get(o.x + 5, o.y + 5), kClient);
 }
 
+TEST_F(Display, CaptionsFollowTheActiveWindow) {
+  Hwnd a = open("a", style::overlapped_window, {0, 0, 200, 100});
+  Hwnd b = open("b", style::overlapped_window, {300, 0, 500, 100});
+  auto band = [](Hwnd h) { return window_surface(h)->get(2, 2); };
+  EXPECT_EQ(active_window(), b);
+  EXPECT_EQ(band(b), caption_active_colour);
+  EXPECT_EQ(band(a), caption_inactive_colour);
+  show_window(a, show::normal);
+  pump_messages();
+  EXPECT_EQ(band(a), caption_active_colour);
+  EXPECT_EQ(band(b), caption_inactive_colour);
+}
+
 TEST_F(Display, ScreenshotOfAWindowWithJapaneseText) {
   Hwnd h = open("壁の検定", style::overlapped_window, {40, 40, 440, 200});
   Hwnd other = open("other", style::popup, {0, 300, 100, 400});
