@@ -5,10 +5,33 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <mutex>
 
 namespace plat {
+
+std::string vsformat(const char* format, va_list ap) {
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = vsnprintf(nullptr, 0, format, ap);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(out.data(), out.size(), format, ap2);
+    out.resize(static_cast<size_t>(n));
+  }
+  va_end(ap2);
+  return out;
+}
+
+std::string sformat(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::string out = vsformat(format, ap);
+  va_end(ap);
+  return out;
+}
 
 size_t sjis_cut_len(std::string_view s, size_t n) {
   size_t i = 0;

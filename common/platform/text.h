@@ -2,6 +2,7 @@
 // edges (glyphs, the desktop clipboard, the terminal, file names on disk).
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -29,9 +30,12 @@ std::string sjis_upper(std::string_view s);
 // Case-insensitive comparison of ASCII letters, double-byte characters compared exactly.
 bool sjis_iequal(std::string_view a, std::string_view b);
 
-// Conversions. Bytes that do not convert become '?' (U+FFFD towards Unicode is not used so
-// that a round trip of valid text is exact). utf8_to_cp932 with strict set returns false
-// through ok when anything did not convert.
+// printf-style formatting into a string (Shift-JIS in, Shift-JIS out).
+std::string sformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string vsformat(const char* format, va_list ap);
+
+// Conversions. Characters that do not convert become '?' (U+FFFD is not used, so that a
+// round trip of valid text is exact); ok, when given, tells whether everything converted.
 std::string cp932_to_utf8(std::string_view s, bool* ok = nullptr);
 std::string utf8_to_cp932(std::string_view s, bool* ok = nullptr);
 std::u32string cp932_to_utf32(std::string_view s, bool* ok = nullptr);

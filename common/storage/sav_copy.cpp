@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/platform/lzcopy.h"
+#include "common/platform/text.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_internal.h"
 
@@ -20,6 +21,6 @@ int sav_copy_file(const char* source, const char* target) {
     case plat::LZ_GLOBLOCK: format = "メモリー不足[%s]->[%s]"; break;
     default: break;  // a source or target that cannot be opened, a bad value: no box
   }
-  if (format) storage_hooks().message_box(wfc_fmt(format, source, target).c_str());
+  if (format) storage_hooks().message_box(plat::sformat(format, source, target).c_str());
   return static_cast<int>(r);
 }

@@ -1,12 +1,9 @@
-// Project database internals shared by its source files: text formatting and the paths of
-// project folders and table files.
+// Project database internals shared by its source files: the paths of project folders and
+// table files.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-// printf into a string.
-std::string wfc_fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // "<data folder>zdNNN" of project n.
 std::string wfc_project_dir(int16_t n);

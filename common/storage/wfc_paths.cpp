@@ -98,12 +98,12 @@ bool ends_with_backslash(const std::string& text) {
 
 std::string install_path(const char* name) {
   const WfcState& s = wfc_state();
-  return wfc_fmt("%s\\%s\\%s", s.drive.c_str(), s.folder.c_str(), name);
+  return plat::sformat("%s\\%s\\%s", s.drive.c_str(), s.folder.c_str(), name);
 }
 
 std::string master_path(const char* name) {
   const WfcState& s = wfc_state();
-  return wfc_fmt("%s\\%s\\zmast\\%s.DAT", s.drive.c_str(), s.folder.c_str(), name);
+  return plat::sformat("%s\\%s\\zmast\\%s.DAT", s.drive.c_str(), s.folder.c_str(), name);
 }
 
 void define_all() {
@@ -119,15 +119,15 @@ std::string error_location(int code, int x, int y, int storey) {
     case 8006:
     case 8007:
     case 8008:
-      return wfc_fmt("リスト番号[%d]\n", x);
+      return plat::sformat("リスト番号[%d]\n", x);
     case 22002:
-      return x == 0 ? wfc_fmt("X方向 階[%d] 通り[%d]", storey, y) : wfc_fmt("Y方向 階[%d] 通り[%d]", storey, y);
+      return x == 0 ? plat::sformat("X方向 階[%d] 通り[%d]", storey, y) : plat::sformat("Y方向 階[%d] 通り[%d]", storey, y);
     case 3002:
     case 3006:
-      return wfc_fmt("階[%d] X[%d] Y[%d]", storey, x / 2, y / 2);
+      return plat::sformat("階[%d] X[%d] Y[%d]", storey, x / 2, y / 2);
     default:
-      if (x % 2 == 0) return wfc_fmt("X方向 階[%d] 通り[%d] スパン[%d]", storey, y / 2 + 1, x / 2);
-      return wfc_fmt("Y方向 階[%d] 通り[%d] スパン[%d]", storey, x / 2 + 1, y / 2);
+      if (x % 2 == 0) return plat::sformat("X方向 階[%d] 通り[%d] スパン[%d]", storey, y / 2 + 1, x / 2);
+      return plat::sformat("Y方向 階[%d] 通り[%d] スパン[%d]", storey, x / 2 + 1, y / 2);
   }
 }
 
@@ -137,12 +137,12 @@ int wfc_init() {
   WfcState& s = wfc_state();
   std::string line;
   if (!read_first_line(plat::windows_dir() + "\\ODRIX4.INI", kWfcLineMax, line)) {
-    s.drive = wfc_fmt("%c:", plat::current_drive());
+    s.drive = plat::sformat("%c:", plat::current_drive());
     s.folder = "ODRIX4";
     storage_hooks().message_box("イニシャライズ出来ません");
     return -1;
   }
-  s.drive = wfc_fmt("%c:", line.empty() ? plat::current_drive() : line[0]);
+  s.drive = plat::sformat("%c:", line.empty() ? plat::current_drive() : line[0]);
   size_t i = line.size() < 2 ? line.size() : 2;
   while (i < line.size() && line[i] == '\\') i++;
   s.folder = line.substr(i);
@@ -173,7 +173,7 @@ int wfc_setdir(const char* path) {
     fprintf(f, "%s\n", dir.c_str());
     fclose(f);
   }
-  if (FILE* f = plat::file_open(wfc_fmt("%s\\%s", dir.c_str(), "ODRIX.WBD"), "w")) {
+  if (FILE* f = plat::file_open(plat::sformat("%s\\%s", dir.c_str(), "ODRIX.WBD"), "w")) {
     fprintf(f, "%s\n", dir.c_str());
     fprintf(f, "%d\n", s.project);
     fclose(f);
@@ -184,7 +184,7 @@ int wfc_setdir(const char* path) {
 
 int wfc_set_install(const char* path) {
   std::string line = path ? path : "";
-  if (line.size() < 3) line = wfc_fmt("%c:\\ODRIX", plat::current_drive());
+  if (line.size() < 3) line = plat::sformat("%c:\\ODRIX", plat::current_drive());
   std::string ini = plat::windows_dir() + "\\ODRIX4.INI";
   // The rest of the file (every program's window section) stays as it is.
   std::string rest;
@@ -207,7 +207,7 @@ int wfc_set_install(const char* path) {
 }
 
 int wfc_curno(int16_t n) {
-  std::string path = wfc_fmt("%s\\WBUK.DAT", wfc_state().datadir.c_str());
+  std::string path = plat::sformat("%s\\WBUK.DAT", wfc_state().datadir.c_str());
   if (n != 0) {
     if (FILE* f = plat::file_open(path, "w")) {
       fprintf(f, "%d", n);
@@ -257,7 +257,7 @@ int wfc_delete_project(int16_t n) {
     if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
   for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
     plat::delete_file(wfc_table_path(n, name));
-  plat::delete_file(wfc_fmt("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  plat::delete_file(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
   plat::remove_dir(wfc_project_dir(n));  // stays when other files remain
   return 0;
 }
@@ -294,7 +294,7 @@ int wfc_archive(int mode, int16_t n) {
     std::string path = chosen;
     if (path.size() < 9) return -1;
     std::string folder = path.substr(0, plat::sjis_cut_len(path, path.size() - 9));
-    std::string target = wfc_fmt("%s\\zd%03d", folder.c_str(), n);
+    std::string target = plat::sformat("%s\\zd%03d", folder.c_str(), n);
     std::string source = wfc_project_dir(n);
     hook_copy_folder(1, s.slots, source.c_str(), target.c_str());
     return 0;
@@ -342,17 +342,8 @@ int wfc_log(const char* text) {
 int wfc_logf(const char* format, ...) {
   va_list ap;
   va_start(ap, format);
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = vsnprintf(nullptr, 0, format, ap);
+  std::string text = plat::vsformat(format, ap);
   va_end(ap);
-  std::string text;
-  if (n > 0) {
-    text.resize(static_cast<size_t>(n) + 1);
-    vsnprintf(text.data(), text.size(), format, ap2);
-    text.resize(static_cast<size_t>(n));
-  }
-  va_end(ap2);
   return wfc_log(text.c_str());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/platform/files.h"
+#include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
@@ -311,27 +312,10 @@ bool seek_record(FILE* f, const TableHeader& h, int32_t first) {
 
 // Helpers shared with the path module.
 
-std::string wfc_fmt(const char* format, ...) {
-  va_list ap;
-  va_start(ap, format);
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = vsnprintf(nullptr, 0, format, ap);
-  va_end(ap);
-  std::string out;
-  if (n > 0) {
-    out.resize(static_cast<size_t>(n) + 1);
-    vsnprintf(out.data(), out.size(), format, ap2);
-    out.resize(static_cast<size_t>(n));
-  }
-  va_end(ap2);
-  return out;
-}
-
-std::string wfc_project_dir(int16_t n) { return wfc_fmt("%szd%03d", wfc_state().datadir.c_str(), n); }
+std::string wfc_project_dir(int16_t n) { return plat::sformat("%szd%03d", wfc_state().datadir.c_str(), n); }
 
 std::string wfc_table_path(int16_t n, const char* name) {
-  return wfc_fmt("%szd%03d\\%s.DAT", wfc_state().datadir.c_str(), n, name);
+  return plat::sformat("%szd%03d\\%s.DAT", wfc_state().datadir.c_str(), n, name);
 }
 
 const char* wfc_catalogue_name(int16_t id) {
