@@ -1,0 +1,37 @@
+// Framework boxes: the fixed message boxes of the framework programs (captions and flags
+// are part of their behaviour), the warning sound, the wait and cross-hair cursors, a
+// clock wait and the file-open dialog.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kFwPathBuffer = 260;  // bytes of fw_file_dialog's folder buffer
+
+// System-modal OK/Cancel box with a stop icon and no owner. OK ends the program with exit
+// code 1 (no slot is closed, so no "ENDSIM"); Cancel returns 0.
+int16_t fw_fatal(const char* text);
+// Yes/No question over slot 0's window: 1 for Yes, else 0.
+int16_t fw_ask(const char* text);
+// Yes/No/Cancel question over slot 0's window: 1 Yes, 0 No, 2 Cancel (or the close box).
+int16_t fw_ask3(const char* text);
+// OK box with the exclamation icon over slot 0's window. Returns 1.
+int16_t fw_notify(const char* text);
+// The launcher's error box: OK, exclamation icon, task modal, over slot 0's window.
+void fw_launch_error(const char* text);
+
+// The warning beep; resets the flash state of slot 0's window. Returns 0.
+int16_t fw_alert();
+// Waits until the clock's whole seconds have grown by seconds. Returns 0.
+int16_t fw_sleep(int16_t seconds);
+// on non-zero: keeps the cursor showing and puts up the hourglass; 0: the kept cursor
+// comes back. Calls do not nest. Returns 0.
+int16_t fw_wait_cursor(int16_t on);
+// The cross-hair cursor when cross is non-zero, the arrow otherwise. Returns 0.
+int16_t fw_cursor_shape(int16_t cross);
+
+// The file-open dialog over the slot's window. filter's last character separates its
+// entries (description, patterns, description, ...); folder (kFwPathBuffer bytes) holds the
+// initial folder and receives the chosen file's full path; name is the initial text of the
+// name box. 1 when a file was chosen; 0 on Cancel or for a path of kFwPathBuffer bytes or
+// more, folder then unchanged.
+int16_t fw_file_dialog(int16_t slot, const char* filter, char* folder, const char* name);

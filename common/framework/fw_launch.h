@@ -1,0 +1,21 @@
+// Framework launcher: starting the suite's other programs (without a shell), the waiting
+// side of the "START" / "ENDSIM" clipboard handshake, and the library call that no program
+// uses.
+#pragma once
+
+#include <cstdint>
+
+// Puts "START" on the clipboard and starts the program of the Windows command line; then
+// takes messages (each dispatched, each record seen by the event hook) until the clipboard
+// text begins with "ENDSIM" or the started program has ended. 0 then; -1 when the program
+// could not be started ("[%s] Exec Error(%d)\n" in the launcher's error box, the clipboard
+// still holding "START").
+int16_t fw_run_and_wait(const char* cmdline);
+// Starts the program without waiting: 0, or -1 after the launcher's error box.
+int16_t fw_run(const char* cmdline);
+// Starts the converter without waiting: 0, or -1 after the launcher's error box (a missing
+// program names the installation folder where mufa.exe belongs).
+int16_t fw_run_converter(const char* cmdline);
+// Would call function of a library; no program uses it and the suite loads no libraries
+// at run time, so it only traces the failed load. Returns 0.
+int16_t fw_call_dll(const char* library, const char* function);

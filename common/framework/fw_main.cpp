@@ -1,0 +1,71 @@
+// Framework program entry: from the command line to the program's main routine.
+#include "common/framework/fw_main.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/framework/fw_boxes.h"
+#include "common/framework/fw_hooks.h"
+#include "common/framework/fw_slots.h"
+#include "common/platform/display.h"
+#include "common/platform/messages.h"
+#include "common/storage/storage_hooks.h"
+
+namespace {
+
+constexpr char kMainIcon[] = "odrix";
+
+int storage_message_box(const char* text) { return fw_notify(text); }
+int storage_ask(const char* text) { return fw_ask(text); }
+int storage_file_dialog(int slot, const char* filter, char* folder, const char* name) {
+  return fw_file_dialog(static_cast<int16_t>(slot), filter, folder, name);
+}
+
+void bind_storage_hooks() {
+  StorageHooks h = storage_hooks();  // the copy hooks are the program's own
+  h.message_box = storage_message_box;
+  h.ask = storage_ask;
+  h.file_dialog = storage_file_dialog;
+  h.trace = fw_trace;
+  storage_set_hooks(h);
+}
+
+void register_main_class() {
+  plat::WindowClass wc;
+  wc.name = kFwMainClass;
+  wc.proc = fw_main_wndproc;
+  wc.style = plat::class_style::vredraw | plat::class_style::hredraw | plat::class_style::dblclks;
+  wc.background = 0;
+  wc.cursor = plat::cursor::arrow;
+  wc.icon = kMainIcon;
+  plat::register_class(wc);
+}
+
+}  // namespace
+
+int fw_win_main(const char* cmdline, FwProgramMain program_main) {
+  if (!cmdline) cmdline = "";
+  FwState& st = fw_state();
+  st.startup = *cmdline ? static_cast<int8_t>(std::atoi(cmdline)) : 0;
+  for (WindowSlot& s : st.slots) s.kind = 0;
+  plat::display_start();
+  // No framework window has an empty title, so this finds none; kept as the programs'
+  // guard against a second copy.
+  if (plat::find_window(kFwMainClass, "")) return 0;
+  register_main_class();
+  bind_storage_hooks();
+  program_main(cmdline);
+  plat::post_quit(0);
+  return 0;
+}
+
+int fw_win_main(int argc, char** argv, FwProgramMain program_main) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return fw_win_main(line.c_str(), program_main);
+}
+
+int8_t fw_startup_number() { return fw_state().startup; }
