@@ -18,4 +18,13 @@ struct FileFilter { std::string description, patterns; };  // patterns "*.d2w;*.
 bool open_file_dialog(Hwnd owner, const std::vector<FileFilter>& filters, std::string_view initial_dir,
                       std::string_view initial_name, std::string& path);
 
+// The controls of the dialog (captioned "ファイルを開く"): the name box, the file list, the
+// current folder, the folder list ("[..]" and "[NAME]" lines), the filters and the drives;
+// OK is id::ok and Cancel id::cancel (msgbox.h).
+namespace fdlg {
+constexpr int name = 1152, files = 1120, folder = 1088, folders = 1121, types = 1136, drives = 1137;
+}
+// A file-open dialog that is open (scripts and tests).
+bool is_file_dialog(Hwnd h);
+
 }  // namespace plat

@@ -220,7 +220,8 @@ void convert_mouse(const DeviceEvent& e) {
     ui::push_input_message(make(t, up_kinds[e.code], keys, lp, e));
     return;
   }
-  ui::activate(top_level_of(t));  // a press raises and activates its window
+  if (!(window_style(top_level_of(t)) & style::no_activate))
+    ui::activate(top_level_of(t));  // a press raises and activates its window
   if (!is_window(t)) return;
   const WindowClass* cls = window_class(t);
   bool dbl = s.last.valid && s.last.hwnd == t && s.last.btn == e.code && e.time - s.last.time <= double_click_ms &&

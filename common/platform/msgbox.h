@@ -29,4 +29,18 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
 void beep();                              // the warning sound (a no-op headless; recorded for tests)
 void flash_window(Hwnd hwnd, bool invert);
 
+// What beep and flash_window were asked for (tests).
+struct UiSignals {
+  int beeps = 0;
+  int flashes = 0;
+  Hwnd last_flash = 0;
+  bool last_invert = false;
+};
+const UiSignals& ui_signals();
+void reset_ui_signals();
+
+// A message box that is open, and its text (scripts and tests).
+bool is_message_box(Hwnd h);
+std::string message_box_text(Hwnd h);
+
 }  // namespace plat

@@ -41,6 +41,7 @@ constexpr uint32_t visible = 1u << 9;
 constexpr uint32_t disabled = 1u << 10;
 constexpr uint32_t tab_stop = 1u << 11;
 constexpr uint32_t group = 1u << 12;
+constexpr uint32_t no_activate = 1u << 13;  // a press does not activate it (dropped lists, menus)
 constexpr uint32_t overlapped_window = caption | sysmenu | minimize_box | maximize_box | sizing_frame;
 constexpr uint32_t class_bits = 0xFFFF0000u;
 }  // namespace style
