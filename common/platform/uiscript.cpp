@@ -266,6 +266,22 @@ ScriptResult cmd_answer(ScriptCall& c) {
   return ScriptResult::done();
 }
 
+// "\n" (a backslash and n) in a word stands for a line break.
+std::string with_breaks(std::string_view w) {
+  std::string out;
+  for (size_t i = 0; i < w.size();) {
+    size_t n = sjis_char_len(w, i);
+    if (n == 1 && w[i] == '\\' && i + 1 < w.size() && w[i + 1] == 'n') {
+      out += '\n';
+      i += 2;
+      continue;
+    }
+    out.append(w.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 ScriptResult cmd_expect_message(ScriptCall& c) {
   if (c.args.size() != 1) return ScriptResult::fail("expected: expect-message TEXT");
   Hwnd d = top_dialog();
@@ -273,8 +289,8 @@ ScriptResult cmd_expect_message(ScriptCall& c) {
     if (c.elapsed_ms >= c.timeout_ms) return ScriptResult::fail("no message box");
     return ScriptResult::again(kRetryMs);
   }
-  std::string have = message_box_text(d);
-  if (have != c.args[0]) return ScriptResult::fail("the message is \"" + utf8(have) + "\", not \"" + utf8(c.args[0]) + "\"");
+  std::string have = message_box_text(d), want = with_breaks(c.args[0]);
+  if (have != want) return ScriptResult::fail("the message is \"" + utf8(have) + "\", not \"" + utf8(want) + "\"");
   return ScriptResult::done();
 }
 

@@ -1,0 +1,394 @@
+// Tests of dialogs: templates in dialog units, modal loops and their results, the keyboard
+// rules (Enter, Escape, Tab, arrows), the close box, the owner disabled and given the focus
+// back, and modeless dialogs.
+#include "common/platform/dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "common/platform/input.h"
+#include "common/platform/tests/dialog_support.h"
+
+using namespace plat;
+using verta_test::item;
+using verta_test::Watchdog;
+
+namespace {
+
+constexpr int kName = 100, kWall = 101, kOpening = 102, kOther = 103;
+
+// A small dialog: an edit box, two check boxes, OK (default unless told) and Cancel.
+DialogTemplate test_template(uint32_t ok_kind = bs::default_push, int ok_id = id::ok) {
+  DialogTemplate t;
+  t.caption = "テスト";
+  t.cx = 160;
+  t.cy = 80;
+  t.items = {
+      item(-1, ctl::static_class, ss::left, "名称", 6, 8, 30, 9),
+      item(kName, ctl::edit_class, style::border | style::tab_stop | style::group, "", 40, 6, 100, 12),
+      item(kWall, ctl::button_class, bs::auto_check | style::tab_stop | style::group, "壁", 6, 24, 60, 10),
+      item(kOpening, ctl::button_class, bs::check | style::tab_stop, "開口", 6, 36, 60, 10),
+      item(kOther, ctl::static_class, ss::left, "メモ", 6, 48, 60, 9),
+      item(ok_id, ctl::button_class, ok_kind | style::tab_stop | style::group, "OK", 40, 60, 50, 14),
+      item(id::cancel, ctl::button_class, bs::push | style::tab_stop, "ｷｬﾝｾﾙ", 100, 60, 50, 14),
+  };
+  return t;
+}
+
+// What a procedure saw: the commands (id and code) in order.
+struct Seen {
+  std::vector<std::pair<int, int>> commands;
+  std::string text;  // the edit box when the dialog ended
+};
+
+// Ends the dialog with the id of any button command, except the ids it ignores.
+DialogProc ending_proc(Seen& seen, std::vector<int> ignore = {}) {
+  return [&seen, ignore](Hwnd dlg, uint32_t kind, WParam wp, LParam) -> LResult {
+    if (kind == dm::init) {
+      send_item_message(dlg, kName, em::limit_text, 5);
+      return 1;
+    }
+    if (kind != msg::command) return 0;
+    int cid = static_cast<int>(wp & 0xFFFF), code = static_cast<int>(wp >> 16);
+    seen.commands.push_back({cid, code});
+    if (code != static_cast<int>(bn::clicked) || cid == kWall || cid == kOpening) return 1;
+    if (std::find(ignore.begin(), ignore.end(), cid) != ignore.end()) return 1;
+    seen.text = item_text(dlg, kName);
+    end_dialog(dlg, cid);
+    return 1;
+  };
+}
+
+class Dialogs : public verta_test::DialogTest {};
+
+TEST_F(Dialogs, TypingIntoALimitedEditNeverSplitsADoubleByteCharacter) {
+  Watchdog dog;
+  Seen seen;
+  type_text(reinterpret_cast<const char*>(u8"壁リスト"));
+  press_key(vk::enter);
+  int r = dialog_box(test_template(), 0, ending_proc(seen));
+  EXPECT_EQ(r, id::ok);
+  EXPECT_EQ(seen.text, "壁リ");  // 4 of the 5 bytes: "ス" would be cut in two
+  EXPECT_EQ(ui_signals().beeps, 2);  // "ス" and "ト" did not fit
+  // The edit told its parent: changes, and that text did not fit.
+  int changes = 0, max_text = 0;
+  for (auto [cid, code] : seen.commands) {
+    if (cid == kName && code == static_cast<int>(en::change)) ++changes;
+    if (cid == kName && code == static_cast<int>(en::max_text)) ++max_text;
+  }
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(max_text, 2);
+}
+
+TEST_F(Dialogs, EnterPressesTheDefaultButtonEscapeGivesCancel) {
+  struct Case {
+    uint32_t ok_kind;
+    int ok_id;
+    int key;
+    int result;
+  } cases[] = {
+      {bs::default_push, id::ok, vk::enter, id::ok},
+      {bs::default_push, 7, vk::enter, 7},  // the default button's id, whatever it is
+      {bs::push, 7, vk::enter, id::ok},     // no default button: id 1
+      {bs::default_push, id::ok, vk::escape, id::cancel},
+  };
+  for (const Case& c : cases) {
+    Watchdog dog;
+    Seen seen;
+    press_key(c.key);
+    int r = dialog_box(test_template(c.ok_kind, c.ok_id), 0, ending_proc(seen));
+    EXPECT_EQ(r, c.result) << c.ok_id << " " << c.key;
+    reset();
+  }
+}
+
+TEST_F(Dialogs, EnterOnAFocusedPushButtonPressesThatButton) {
+  Watchdog dog;
+  Seen seen;
+  press_keys("Shift+Tab");  // from the edit box back to Cancel
+  press_key(vk::enter);
+  EXPECT_EQ(dialog_box(test_template(), 0, ending_proc(seen)), id::cancel);
+}
+
+TEST_F(Dialogs, ADialogThatIgnoresEscapeStaysOpen) {
+  Watchdog dog;
+  Seen seen;
+  press_key(vk::escape);
+  type_text("ab");
+  press_key(vk::enter);
+  int r = dialog_box(test_template(), 0, ending_proc(seen, {id::cancel}));
+  EXPECT_EQ(r, id::ok);
+  EXPECT_EQ(seen.text, "ab");  // typed after the Escape, so the dialog was still there
+  std::vector<std::pair<int, int>> clicks;
+  for (auto c : seen.commands)
+    if (c.second == static_cast<int>(bn::clicked)) clicks.push_back(c);
+  EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{id::cancel, 0}, {id::ok, 0}}));
+}
+
+TEST_F(Dialogs, TheCloseBoxGivesCancelUnlessTheProcedureHandlesClose) {
+  {
+    Watchdog dog;
+    Seen seen;
+    DialogProc proc = ending_proc(seen);
+    int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+      if (k == dm::init) input_close(dlg);
+      return proc(dlg, k, wp, lp);
+    });
+    EXPECT_EQ(r, id::cancel);
+  }
+  {
+    // A procedure that keeps the dialog open on a close request.
+    Watchdog dog;
+    Seen seen;
+    DialogProc proc = ending_proc(seen);
+    bool closed = false;
+    int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+      if (k == dm::init) {
+        input_close(dlg);
+        press_key(vk::enter);
+      }
+      if (k == msg::close) {
+        closed = true;
+        return 1;
+      }
+      return proc(dlg, k, wp, lp);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(r, id::ok);
+  }
+}
+
+TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndGetsTheFocusBack) {
+  Hwnd owner = owner_window();
+  ASSERT_EQ(get_focus(), owner);
+  Watchdog dog;
+  Seen seen;
+  bool owner_enabled_inside = true;
+  Hwnd focus_inside = 0;
+  DialogProc proc = ending_proc(seen);
+  press_key(vk::enter);
+  int r = dialog_box(test_template(), owner, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == msg::command && (wp >> 16) == bn::clicked) {
+      owner_enabled_inside = is_enabled(owner);
+      focus_inside = get_focus();
+    }
+    return proc(dlg, k, wp, lp);
+  });
+  EXPECT_EQ(r, id::ok);
+  EXPECT_FALSE(owner_enabled_inside);
+  EXPECT_NE(focus_inside, owner);
+  EXPECT_TRUE(is_enabled(owner));
+  EXPECT_EQ(get_focus(), owner);
+  EXPECT_EQ(active_window(), owner);
+  EXPECT_TRUE(shown_dialogs().empty());
+}
+
+TEST_F(Dialogs, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
+  DialogTemplate t = test_template();
+  t.x = 10;
+  t.y = 20;
+  Hwnd owner = owner_window();
+  Hwnd dlg = create_dialog(t, owner, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  ASSERT_NE(dlg, 0u);
+  // "ＭＳ Ｐゴシック" 9 point: 12-pixel cells, 6 pixels average width, so a dialog unit is
+  // 1.5 pixels each way.
+  Font f = dialog_window_font(dlg);
+  EXPECT_EQ(f.metrics().height, 12);
+  EXPECT_EQ(f.metrics().ave_char_width, 6);
+  EXPECT_EQ(client_rect(dlg), (Rect{0, 0, 240, 120}));
+  EXPECT_EQ(window_rect(dlg).height(), 120 + caption_height);
+  Point org = client_to_screen(owner, {0, 0});
+  EXPECT_EQ(window_rect(dlg).left, org.x + 15);
+  EXPECT_EQ(window_rect(dlg).top, org.y + 30);
+  Hwnd edit = dialog_item(dlg, kName);
+  EXPECT_EQ(window_rect(edit), (Rect{60, 9, 210, 27}).offset(client_to_screen(dlg, {0, 0}).x, client_to_screen(dlg, {0, 0}).y));
+  EXPECT_EQ(map_dialog_rect(dlg, {4, 8, 8, 16}), (Rect{6, 12, 12, 24}));
+  EXPECT_FALSE(is_visible(dlg));  // a modeless dialog without style::visible stays hidden
+}
+
+TEST_F(Dialogs, TabMovesAmongTabStopsAndSelectsTheTextOfAnEdit) {
+  DialogTemplate t = test_template();
+  t.style |= style::visible;
+  Seen seen;
+  Hwnd dlg = create_dialog(t, 0, ending_proc(seen));
+  ASSERT_NE(dlg, 0u);
+  pump(dlg);
+  Hwnd name = dialog_item(dlg, kName), wall = dialog_item(dlg, kWall), opening = dialog_item(dlg, kOpening);
+  Hwnd ok = dialog_item(dlg, id::ok), cancel = dialog_item(dlg, id::cancel);
+  EXPECT_EQ(get_focus(), name);
+  set_item_text(dlg, kName, "abc");
+  enable_item(dlg, kOpening, false);
+  std::vector<Hwnd> order;
+  for (int i = 0; i < 5; ++i) {
+    press_key(vk::tab);
+    pump(dlg);
+    order.push_back(get_focus());
+  }
+  // The disabled box and the static text are passed over; it wraps round.
+  EXPECT_EQ(order, (std::vector<Hwnd>{wall, ok, cancel, name, wall}));
+  press_keys("Shift+Tab");
+  pump(dlg);
+  EXPECT_EQ(get_focus(), name);
+  int a = -1, b = -1;
+  send_message(name, em::get_sel, reinterpret_cast<WParam>(&a), reinterpret_cast<LParam>(&b));
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 3);
+  (void)opening;
+}
+
+TEST_F(Dialogs, ChecksAndRadioGroups) {
+  DialogTemplate t;
+  t.caption = "選択";
+  t.cx = 120;
+  t.cy = 100;
+  t.style |= style::visible;
+  t.items = {
+      item(10, ctl::button_class, bs::auto_radio | style::group | style::tab_stop, "ﾃﾞｰﾀ 1", 6, 6, 60, 10),
+      item(11, ctl::button_class, bs::auto_radio, "ﾃﾞｰﾀ 2", 6, 18, 60, 10),
+      item(12, ctl::button_class, bs::auto_radio, "ﾃﾞｰﾀ 3", 6, 30, 60, 10),
+      item(20, ctl::button_class, bs::auto_radio | style::group | style::tab_stop, "属性1", 6, 46, 60, 10),
+      item(21, ctl::button_class, bs::auto_radio, "属性2", 6, 58, 60, 10),
+      item(30, ctl::button_class, bs::radio | style::group | style::tab_stop, "色", 6, 74, 60, 10),
+      item(40, ctl::button_class, bs::auto_check | style::group | style::tab_stop, "壁", 70, 6, 40, 10),
+      item(41, ctl::button_class, bs::check | style::tab_stop, "床", 70, 18, 40, 10),
+  };
+  std::vector<int> clicked;
+  Hwnd dlg = create_dialog(t, 0, [&](Hwnd, uint32_t k, WParam wp, LParam) -> LResult {
+    if (k == msg::command && (wp >> 16) == bn::clicked) clicked.push_back(static_cast<int>(wp & 0xFFFF));
+    return 0;
+  });
+  pump(dlg);
+  check_radio(dlg, 10, 12, 10);
+  check_radio(dlg, 20, 21, 21);
+  auto click = [&](int cid) {
+    advance_input_time(double_click_ms + 1);
+    Hwnd c = dialog_item(dlg, cid);
+    click_at(c, {5, client_rect(c).height() / 2});
+    pump(dlg);
+  };
+  click(12);
+  EXPECT_FALSE(item_checked(dlg, 10));
+  EXPECT_TRUE(item_checked(dlg, 12));
+  EXPECT_TRUE(item_checked(dlg, 21));  // another group
+  click(30);
+  EXPECT_FALSE(item_checked(dlg, 30));  // a plain radio button only tells its parent
+  click(40);
+  click(41);
+  EXPECT_TRUE(item_checked(dlg, 40));
+  EXPECT_FALSE(item_checked(dlg, 41));
+  click(40);
+  EXPECT_FALSE(item_checked(dlg, 40));
+  EXPECT_EQ(clicked, (std::vector<int>{12, 30, 40, 41, 40}));
+  // The arrows move within a group and mark the automatic radio buttons they reach.
+  focus_item(dlg, 12);
+  clicked.clear();
+  press_key(vk::down);
+  pump(dlg);
+  EXPECT_EQ(get_focus(), dialog_item(dlg, 10));  // wraps round within the group
+  EXPECT_TRUE(item_checked(dlg, 10));
+  EXPECT_FALSE(item_checked(dlg, 12));
+  // Tab into a group lands on its checked button.
+  focus_item(dlg, 40);
+  press_keys("Shift+Tab");
+  pump(dlg);
+  press_keys("Shift+Tab");
+  pump(dlg);
+  EXPECT_EQ(get_focus(), dialog_item(dlg, 21));
+  // The space bar clicks a focused check box.
+  focus_item(dlg, 40);
+  press_key(vk::space);
+  pump(dlg);
+  EXPECT_TRUE(item_checked(dlg, 40));
+}
+
+TEST_F(Dialogs, ADisabledDefaultButtonIsNotPressed) {
+  Watchdog dog;
+  Seen seen;
+  DialogProc proc = ending_proc(seen);
+  press_key(vk::enter);
+  press_key(vk::escape);
+  int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == dm::init) enable_item(dlg, id::ok, false);
+    return proc(dlg, k, wp, lp);
+  });
+  EXPECT_EQ(r, id::cancel);
+  EXPECT_EQ(ui_signals().beeps, 1);
+}
+
+TEST_F(Dialogs, EndingInTheInitialisationAndAQuitRequest) {
+  Watchdog dog;
+  EXPECT_EQ(dialog_box(test_template(), 0, [](Hwnd dlg, uint32_t k, WParam, LParam) -> LResult {
+              if (k == dm::init) end_dialog(dlg, 42);
+              return 0;
+            }),
+            42);
+  // A quit request ends the loop (-1) and stays for the program's own loop.
+  post_quit(5);
+  EXPECT_EQ(dialog_box(test_template(), 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; }), -1);
+  Message m;
+  ASSERT_TRUE(peek_message(m, true));
+  EXPECT_EQ(m.kind, msg::quit);
+  EXPECT_EQ(m.wp, 5u);
+}
+
+TEST_F(Dialogs, ANestedMessageBoxGivesTheFocusBackToTheDialogControl) {
+  Watchdog dog;
+  int answer = 0;
+  Hwnd focus_after = 0, wall = 0;
+  type_text("x");
+  press_key(vk::tab);    // to the check box
+  press_key(vk::enter);  // the procedure asks its question
+  int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+    if (k != msg::command || (wp & 0xFFFF) != static_cast<WParam>(id::ok)) return 0;
+    if (answer) {
+      end_dialog(dlg, 1);
+      return 1;
+    }
+    wall = dialog_item(dlg, kWall);
+    press_key(vk::enter);  // answers the box with its first button
+    answer = message_box(dlg, "続けますか？", "！！！", mb::yes_no);
+    focus_after = get_focus();
+    press_key(vk::enter);  // and then ends the dialog
+    return 1;
+  });
+  EXPECT_EQ(r, id::ok);
+  EXPECT_EQ(answer, id::yes);
+  EXPECT_EQ(focus_after, wall);
+}
+
+TEST_F(Dialogs, AMnemonicPressesItsButton) {
+  Watchdog dog;
+  DialogTemplate t = test_template();
+  t.items.push_back(item(50, ctl::button_class, bs::push | style::tab_stop, "再計算(&R)", 6, 60, 30, 14));
+  press_key(vk::tab);  // to the check box: it takes no characters
+  press_key('R');
+  EXPECT_EQ(dialog_box(t, 0, [](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+              if (k == msg::command && (wp & 0xFFFF) == 50) end_dialog(dlg, 50);
+              return 0;
+            }),
+            50);
+}
+
+TEST_F(Dialogs, ItemHelpers) {
+  DialogTemplate t = test_template();
+  Hwnd dlg = create_dialog(t, 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  EXPECT_TRUE(set_item_int(dlg, kName, -42));
+  bool ok = false;
+  EXPECT_EQ(item_int(dlg, kName, &ok), -42);
+  EXPECT_TRUE(ok);
+  item_int(dlg, 999, &ok);
+  EXPECT_FALSE(ok);
+  set_item_text(dlg, kName, "壁リスト");
+  EXPECT_EQ(item_text(dlg, kName, 5), "壁リ");
+  EXPECT_EQ(item_text(dlg, kName, 3), "壁");
+  EXPECT_TRUE(show_item(dlg, kOther, false));
+  EXPECT_FALSE(is_visible(dialog_item(dlg, kOther)));
+  EXPECT_EQ(send_message(dlg, dm::get_def_id), id::ok);
+  send_message(dlg, dm::set_def_id, id::cancel);
+  EXPECT_EQ(send_message(dlg, dm::get_def_id), id::cancel);
+  EXPECT_FALSE(set_item_text(dlg, 999, "x"));
+  EXPECT_TRUE(end_dialog(dlg, 0));  // a modeless dialog goes at once
+  EXPECT_FALSE(is_window(dlg));
+  EXPECT_FALSE(end_dialog(dlg, 0));
+}
+
+}  // namespace

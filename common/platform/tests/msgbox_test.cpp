@@ -1,0 +1,187 @@
+// Tests of message boxes: the buttons of every set, answers by script, keys and the close
+// box, the owner disabled (or every window for a task-modal box without one), the layout;
+// the beep and flash records.
+#include "common/platform/msgbox.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/platform/input.h"
+#include "common/platform/png.h"
+#include "common/platform/tests/dialog_support.h"
+
+using namespace plat;
+using verta_test::script_errors;
+using verta_test::u8s;
+using verta_test::Watchdog;
+
+namespace {
+
+class MessageBoxes : public verta_test::DialogTest {};
+
+TEST_F(MessageBoxes, AScriptAnswersByButtonName) {
+  struct Case {
+    uint32_t flags;
+    const char8_t* answer;
+    int result;
+  } cases[] = {
+      {mb::yes_no, u8"Yes", id::yes},
+      {mb::yes_no, u8"no", id::no},
+      {mb::yes_no_cancel, u8"Cancel", id::cancel},
+      {mb::ok_cancel, u8"OK", id::ok},
+      {mb::ok_cancel | mb::icon_stop | mb::system_modal, u8"キャンセル", id::cancel},  // by the button's text
+      {mb::abort_retry_ignore, u8"Retry", id::retry},
+      {mb::abort_retry_ignore, u8"無視(I)", id::ignore},
+      {mb::retry_cancel | mb::icon_exclamation, u8"retry", id::retry},
+      {mb::ok | mb::icon_info, u8"ok", id::ok},
+  };
+  for (const Case& c : cases) {
+    Watchdog dog;
+    script(u8s(u8"answer ") + u8s(c.answer) + "\n");
+    EXPECT_EQ(message_box(0, "よろしいですか？", "！！！", c.flags), c.result) << u8s(c.answer);
+    EXPECT_TRUE(script_errors().empty()) << script_errors().front();
+    reset();
+  }
+}
+
+TEST_F(MessageBoxes, TheCloseBoxGivesCancelOnlyWhereThereIsOne) {
+  {
+    Watchdog dog;
+    script(u8s(u8"close ！！！\n"));
+    EXPECT_EQ(message_box(0, "終了しますか？", "！！！", mb::yes_no_cancel), id::cancel);
+  }
+  reset();
+  {
+    // A Yes/No box has no close box: the request does nothing and the box waits on.
+    Watchdog dog;
+    script(u8s(u8"close ！！！\nanswer No\n"));
+    EXPECT_EQ(message_box(0, "終了しますか？", "！！！", mb::yes_no), id::no);
+    EXPECT_TRUE(script_errors().empty());
+  }
+  reset();
+  {
+    Watchdog dog;
+    script(u8s(u8"close ！！！\n"));
+    EXPECT_EQ(message_box(0, "保存しました", "！！！", mb::ok), id::ok);  // OK alone answers it
+  }
+}
+
+TEST_F(MessageBoxes, KeysEnterEscapeAndMnemonics) {
+  struct Case {
+    uint32_t flags;
+    std::vector<const char*> keys;
+    int result;
+  } cases[] = {
+      {mb::yes_no, {"Enter"}, id::yes},                 // the first button is the default
+      {mb::yes_no, {"Tab", "Enter"}, id::no},           // Enter presses the focused button
+      {mb::yes_no, {"Escape", "N"}, id::no},            // Escape does nothing without Cancel; N is "いいえ(N)"
+      {mb::yes_no_cancel, {"Escape"}, id::cancel},
+      {mb::ok, {"Escape"}, id::ok},
+      {mb::abort_retry_ignore, {"Escape", "Right", "Space"}, id::retry},
+  };
+  for (const Case& c : cases) {
+    Watchdog dog;
+    for (const char* k : c.keys) press_keys(k);
+    EXPECT_EQ(message_box(0, "テキスト", "！！！", c.flags), c.result) << c.keys.front();
+    reset();
+  }
+}
+
+TEST_F(MessageBoxes, OwnerAndModality) {
+  Hwnd owner = owner_window();
+  Hwnd other = create_window("TestOwner", "Other", style::overlapped_window | style::visible, 700, 20, 200, 200);
+  set_focus(owner);
+  bool owner_enabled = true, other_enabled = true;
+  Hwnd box = 0, box_owner = 0;
+  auto look = [&] {  // runs inside the box's loop, from the input feed
+    box = shown_dialogs().empty() ? 0 : shown_dialogs().front();
+    box_owner = window_owner(box);
+    owner_enabled = is_enabled(owner);
+    other_enabled = is_enabled(other);
+  };
+  {
+    Watchdog dog;
+    static std::function<void()> probe;
+    probe = look;
+    set_input_feed([]() -> int {
+      probe();
+      press_key(vk::enter);
+      set_input_feed(nullptr);
+      return 0;
+    });
+    EXPECT_EQ(message_box(owner, "所有者付き", "！！！", mb::ok | mb::task_modal), id::ok);
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_TRUE(other_enabled);  // only the owner
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(box_owner, owner);
+    EXPECT_EQ(get_focus(), owner);
+    EXPECT_TRUE(is_enabled(owner));
+  }
+  {
+    Watchdog dog;
+    static std::function<void()> probe;
+    probe = look;
+    set_input_feed([]() -> int {
+      probe();
+      press_key(vk::enter);
+      set_input_feed(nullptr);
+      return 0;
+    });
+    // Task modal without an owner: every window of the program waits.
+    EXPECT_EQ(message_box(0, "全体", "エラー・・・強制終了しますか？", mb::ok_cancel | mb::icon_stop | mb::system_modal),
+              id::ok);
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_FALSE(other_enabled);
+    EXPECT_TRUE(is_enabled(owner));
+    EXPECT_TRUE(is_enabled(other));
+  }
+}
+
+TEST_F(MessageBoxes, LayoutTextIconAndButtons) {
+  display_start();
+  Watchdog dog;
+  std::string shot = std::filesystem::temp_directory_path().string() + "/msgbox-" + std::to_string(getpid()) + ".png";
+  const char* keep = std::getenv("VERTA_SHOT_DIR");
+  if (keep) shot = std::string(keep) + "/msgbox.png";
+  script(u8s(u8"expect-message \"この物件のマスターを標準マスターにしていいですか？\\n(2行目)\"\nscreenshot ") + shot +
+         "\nanswer Yes\n");
+  Hwnd box = 0;
+  std::string caption;
+  EXPECT_EQ(message_box(0, "この物件のマスターを標準マスターにしていいですか？\n(2行目)", "！！！",
+                        mb::yes_no | mb::icon_question),
+            id::yes);
+  EXPECT_TRUE(script_errors().empty()) << script_errors().front();
+  Surface s;
+  ASSERT_TRUE(png_read(shot, &s));
+  if (!keep) std::filesystem::remove(shot);
+  (void)box;
+  (void)caption;
+  // Somewhere on the screen there is the box: its caption colour and its face.
+  int caption_pixels = 0, face_pixels = 0;
+  for (uint32_t p : s.pixels) {
+    caption_pixels += p == caption_active_colour;
+    face_pixels += p == frame_face_colour;
+  }
+  EXPECT_GT(caption_pixels, 1000);
+  EXPECT_GT(face_pixels, 10000);
+}
+
+TEST_F(MessageBoxes, BeepAndFlashAreRecorded) {
+  beep();
+  beep();
+  Hwnd w = owner_window();
+  flash_window(w, true);
+  flash_window(w, false);
+  EXPECT_EQ(ui_signals().beeps, 2);
+  EXPECT_EQ(ui_signals().flashes, 2);
+  EXPECT_EQ(ui_signals().last_flash, w);
+  EXPECT_FALSE(ui_signals().last_invert);
+  reset_ui_signals();
+  EXPECT_EQ(ui_signals().beeps, 0);
+}
+
+}  // namespace
