@@ -82,6 +82,16 @@ std::string label_of(const std::string& t) {
   return ctlx::strip_prefix(tab == std::string::npos ? t : t.substr(0, tab));
 }
 
+// A label without the "..." of items that open a dialog and the "(X)" of its mnemonic, as
+// people name the item ("開く(&O)..." is "開く").
+std::string bare_label(const std::string& t) {
+  std::string l = label_of(t);
+  if (l.size() >= 3 && l.compare(l.size() - 3, 3, "...") == 0) l.resize(l.size() - 3);
+  if (l.size() >= 3 && l[l.size() - 3] == '(' && l.back() == ')' && static_cast<unsigned char>(l[l.size() - 2]) < 0x80)
+    l.resize(l.size() - 3);
+  return l;
+}
+
 int row_height() { return menu_font().metrics().height + 6; }
 int bar_height() { return menu_font().metrics().height + 8; }
 
@@ -656,7 +666,8 @@ bool choose_menu_path(Hwnd hwnd, const std::vector<std::string>& texts, std::str
     Menu* m = find_menu(cur);
     const MenuItem* found = nullptr;
     for (const MenuItem& it : m->items)
-      if (!(it.flags & mf::separator) && label_of(it.text) == label_of(texts[i])) {
+      if (!(it.flags & mf::separator) &&
+          (label_of(it.text) == label_of(texts[i]) || bare_label(it.text) == bare_label(texts[i]))) {
         found = &it;
         break;
       }

@@ -73,25 +73,30 @@ inline plat::DialogItem item(int id, const char* cls, uint32_t st, const char* t
   return it;
 }
 
+// A fresh user-interface state with the controls registered.
+inline void dialog_reset() {
+  plat::reset_ui();
+  plat::reset_dialogs();
+  plat::reset_controls();
+  plat::reset_menus();
+  plat::reset_ui_signals();
+  plat::controls_register();
+}
+inline void dialog_begin() {
+  dialog_reset();
+  script_errors().clear();
+  plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
+}
+inline void dialog_end() {
+  dialog_reset();
+  plat::display_stop();
+}
+
 class DialogTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    reset();
-    script_errors().clear();
-    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
-  }
-  void TearDown() override {
-    reset();
-    plat::display_stop();
-  }
-  static void reset() {
-    plat::reset_ui();
-    plat::reset_dialogs();
-    plat::reset_controls();
-    plat::reset_menus();
-    plat::reset_ui_signals();
-    plat::controls_register();
-  }
+  void SetUp() override { dialog_begin(); }
+  void TearDown() override { dialog_end(); }
+  static void reset() { dialog_reset(); }
   // Loads a script (UTF-8) that drives what follows.
   void script(const std::string& text) {
     std::string err;
