@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "common/platform/clipboard.h"
 #include "common/platform/headless.h"
 #include "common/platform/messages.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/controls.h"
+#include "common/platform/filedlg.h"
 #include "common/platform/tests/test_support.h"
 
 namespace verta_test {
@@ -25,6 +29,75 @@ struct Seen {
   int slot;
   bool operator==(const Seen&) const = default;
 };
+
+// A box or dialog as the answering feed found it: a message box's text, the filter entries
+// of a file dialog (and the one selected), or the titles of a dialog's controls.
+struct BoxSeen {
+  std::string caption;
+  std::string text;
+  plat::Hwnd owner;
+  int selected = -1;
+};
+
+struct BoxAnswers {
+  std::vector<BoxSeen> seen;
+  std::vector<plat::Hwnd> done;
+  std::vector<std::string> keys;  // the key combinations that answer each box, in turn
+  bool close = false;             // answer with a close request instead
+};
+
+inline BoxAnswers& box_answers() {
+  static BoxAnswers a;
+  return a;
+}
+inline std::vector<BoxSeen>& boxes_seen() { return box_answers().seen; }
+
+// The input feed that answers boxes: asked whenever the queue would wait (inside a box's or a
+// dialog's own loop too), it notes the topmost shown window that is no slot's and presses its
+// keys once.
+inline int answer_boxes() {
+  BoxAnswers& a = box_answers();
+  std::vector<plat::Hwnd> tops = plat::screen_windows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    plat::Hwnd h = *it;
+    bool slot = false;
+    for (int i = 0; i < kFwSlotCount; ++i) slot = slot || fw_hwnd(static_cast<int16_t>(i)) == h;
+    if (slot) continue;
+    if (std::find(a.done.begin(), a.done.end(), h) != a.done.end()) return 5;
+    BoxSeen b{plat::window_title(h), "", plat::window_owner(h)};
+    if (plat::is_message_box(h)) {
+      b.text = plat::message_box_text(h);
+    } else if (plat::is_file_dialog(h)) {
+      plat::Hwnd types = plat::find_child(h, plat::fdlg::types);
+      int n = static_cast<int>(plat::send_message(types, plat::cb::get_count));
+      for (int i = 0; i < n; ++i) {
+        std::string entry;
+        plat::send_message(types, plat::cb::get_lb_text, static_cast<plat::WParam>(i),
+                           reinterpret_cast<plat::LParam>(&entry));
+        b.text += (i ? "|" : "") + entry;
+      }
+      b.selected = static_cast<int>(plat::send_message(types, plat::cb::get_cur_sel));
+    } else {
+      for (plat::Hwnd c : plat::child_windows(h)) {
+        if (!b.text.empty()) b.text += "|";
+        b.text += plat::window_title(c);
+      }
+    }
+    a.seen.push_back(b);
+    a.done.push_back(h);
+    if (a.close) plat::input_close(h);
+    for (const std::string& k : a.keys) plat::press_keys(k);
+    return 0;
+  }
+  return 5;
+}
+
+// Answers every box from here on with the key combinations given.
+inline void answer_boxes_with(std::vector<std::string> keys) {
+  box_answers() = BoxAnswers{};
+  box_answers().keys = std::move(keys);
+  plat::set_input_feed(answer_boxes);
+}
 
 class FwTest : public TempRoot {
  protected:
@@ -40,6 +113,7 @@ class FwTest : public TempRoot {
   }
   void TearDown() override {
     fw_reset_state();
+    plat::set_input_feed(nullptr);
     plat::reset_ui();
     if (had_runtime_)
       setenv("XDG_RUNTIME_DIR", old_runtime_.c_str(), 1);
