@@ -10,7 +10,7 @@
 int16_t fw_clipboard_text(int16_t mode, int n, char* buffer) {
   size_t count = n > 0 ? static_cast<size_t>(n) : 0;
   switch (mode) {
-    case fw_clip::read: {
+    case fw_clip_mode::read: {
       auto text = plat::clipboard_get_text();
       if (!text) return 0;
       // The text as a C string: up to its first NUL, the NUL itself copied when it fits.
@@ -18,11 +18,11 @@ int16_t fw_clipboard_text(int16_t mode, int n, char* buffer) {
       if (count > 0) std::memcpy(buffer, text->c_str(), std::min(count, len));
       return 1;
     }
-    case fw_clip::replace:
-    case fw_clip::add: {
+    case fw_clip_mode::replace:
+    case fw_clip_mode::add: {
       // A NUL inside the n bytes ends the text, as a reader of the text would see it.
       std::string_view text(buffer, count ? strnlen(buffer, count) : 0);
-      bool ok = mode == fw_clip::replace ? plat::clipboard_set_text(text) : plat::clipboard_add_text(text);
+      bool ok = mode == fw_clip_mode::replace ? plat::clipboard_set_text(text) : plat::clipboard_add_text(text);
       return ok ? 1 : 0;
     }
     default:

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-namespace fw_clip {
+namespace fw_clip_mode {
 constexpr int16_t read = 0;     // copy the clipboard's text into the buffer
 constexpr int16_t replace = 1;  // empty the clipboard, then put the text on it
 constexpr int16_t add = 2;      // put the text on without emptying the clipboard
-}  // namespace fw_clip
+}  // namespace fw_clip_mode
 
 // mode 0: copies the clipboard's text into buffer, n bytes at most and not past its
 // terminating NUL (no NUL is added when the text is longer). mode 1: empties the clipboard

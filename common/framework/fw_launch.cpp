@@ -38,7 +38,7 @@ int start(const char* cmdline) { return plat::start_program(cmdline ? cmdline : 
 
 bool clipboard_says_endsim() {
   char text[kEndSimLen] = {};
-  if (!fw_clipboard_text(fw_clip::read, kEndSimLen, text)) return false;
+  if (!fw_clipboard_text(fw_clip_mode::read, kEndSimLen, text)) return false;
   return std::memcmp(text, kEndSim, kEndSimLen) == 0;
 }
 
@@ -47,7 +47,7 @@ bool clipboard_says_endsim() {
 int16_t fw_run_and_wait(const char* cmdline) {
   if (!cmdline) cmdline = "";
   char start_text[] = "START";
-  fw_clipboard_text(fw_clip::replace, sizeof start_text - 1, start_text);
+  fw_clipboard_text(fw_clip_mode::replace, sizeof start_text - 1, start_text);
   fw_trace(format("START(%s)\n", cmdline, "").c_str());
   int h = start(cmdline);
   if (h < kStartedFrom) {

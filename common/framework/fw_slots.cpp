@@ -104,7 +104,7 @@ int16_t fw_close_window(int16_t slot) {
   if (!s || s->kind == 0) return 0;
   if (slot == kFwListSlot) hook_slot4_closed();
   char endsim[] = "ENDSIM";
-  fw_clipboard_text(fw_clip::replace, sizeof endsim - 1, endsim);
+  fw_clipboard_text(fw_clip_mode::replace, sizeof endsim - 1, endsim);
   if (s->hwnd) plat::destroy_window(s->hwnd);
   s->hwnd = 0;
   s->kind = 0;
