@@ -1,0 +1,98 @@
+#include "common/framework/fw_main.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/framework/fw_hooks.h"
+#include "common/framework/tests/fw_test_support.h"
+#include "common/storage/storage_hooks.h"
+
+namespace {
+
+std::string g_cmdline;
+int g_calls = 0;
+int record_main(const char* cmdline) {
+  g_cmdline = cmdline;
+  ++g_calls;
+  return 27;  // what a program main returns is not the exit code
+}
+
+int program_copy(const char*, const char*) { return 5; }
+
+class Entry : public verta_test::FwTest {
+ protected:
+  void SetUp() override {
+    FwTest::SetUp();
+    g_cmdline.clear();
+    g_calls = 0;
+    storage_reset_hooks();
+  }
+  void TearDown() override {
+    storage_reset_hooks();
+    FwTest::TearDown();
+  }
+};
+
+TEST_F(Entry, StartUpNumberAndMainRoutine) {
+  struct Case {
+    const char* cmdline;
+    int startup;
+  };
+  const Case cases[] = {{"", 0}, {"3", 3}, {"300", 44}, {"-1", -1}, {"12 more words", 12}, {"abc", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmdline);
+    fw_state().slots[11].kind = 9;
+    EXPECT_EQ(fw_win_main(c.cmdline, record_main), 0);
+    EXPECT_EQ(g_cmdline, c.cmdline);
+    EXPECT_EQ(fw_startup_number(), c.startup);
+    EXPECT_EQ(fw_state().slots[11].kind, 0);
+  }
+}
+
+TEST_F(Entry, ArgumentsJoinedIntoTheCommandLine) {
+  char prog[] = "PROG", a[] = "7", b[] = "C:\\ODRIX4";
+  char* argv[] = {prog, a, b, nullptr};
+  fw_win_main(3, argv, record_main);
+  EXPECT_EQ(g_cmdline, "7 C:\\ODRIX4");
+  EXPECT_EQ(fw_startup_number(), 7);
+}
+
+// Inside the program's main routine the framework's boxes and trace serve the storage layer;
+// the copy hooks stay the program's.
+int g_ask_result = -1;
+int storage_main(const char*) {
+  fw_open_window(0, 0, 0, 100, 100, 0, "ヴェルタ４");
+  g_ask_result = storage_hooks().ask("続けますか");
+  storage_hooks().message_box("イニシャライズ出来ません");
+  return 0;
+}
+
+TEST_F(Entry, BindsTheStorageHooks) {
+  StorageHooks mine;
+  mine.copy_file = program_copy;
+  storage_set_hooks(mine);
+  verta_test::answer_boxes_with({"Enter"});
+  fw_win_main("", storage_main);
+  EXPECT_EQ(storage_hooks().trace, &fw_trace);
+  EXPECT_EQ(hook_copy_file("a", "b"), 5);
+  EXPECT_EQ(g_ask_result, 1);
+  ASSERT_EQ(verta_test::boxes_seen().size(), 2u);
+  EXPECT_EQ(verta_test::boxes_seen()[0].text, "続けますか");
+  EXPECT_EQ(verta_test::boxes_seen()[1].caption, "！！！");
+  EXPECT_EQ(verta_test::boxes_seen()[1].text, "イニシャライズ出来ません");
+}
+
+// A window of the main class with an empty title is taken for a running copy: nothing runs.
+TEST_F(Entry, SecondCopyEndsAtOnce) {
+  fw_win_main("", record_main);  // registers the main class
+  EXPECT_EQ(g_calls, 1);
+  fw_open_window(0, 0, 0, 100, 100, 0, "ヴェルタ４");
+  fw_win_main("", record_main);
+  EXPECT_EQ(g_calls, 2);  // framework windows have titles: no copy is ever found
+  plat::create_window(kFwMainClass, "", plat::style::popup, 0, 0, 10, 10);
+  EXPECT_EQ(fw_win_main("", record_main), 0);
+  EXPECT_EQ(g_calls, 2);
+}
+
+}  // namespace
