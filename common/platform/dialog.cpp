@@ -518,7 +518,6 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
     }
     return false;
   }
-  if (m.kind == msg::key_down || m.kind == msg::key_up) return false;
   return false;
 }
 

@@ -392,3 +392,128 @@ TEST_F(Dialogs, ItemHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+class DialogScripts : public verta_test::DialogTest {};
+
+TEST_F(DialogScripts, ControlsFoundByTextOrIdAreDrivenAndChecked) {
+  Watchdog dog;
+  script(verta_test::u8s(u8"window テスト\n"
+                         "ctl-type #100 壁\n"
+                         "ctl-type #100 A\n"
+                         "expect-text #100 壁A\n"
+                         "ctl-set #100 梁\n"
+                         "expect-text #100 梁\n"
+                         "ctl-click 壁\n"
+                         "expect-checked 壁 1\n"
+                         "expect-checked #102 0\n"
+                         "expect-enabled 開口 0\n"
+                         "expect-text メモ メモ\n"
+                         "ctl-click OK\n"));
+  Seen seen;
+  DialogProc proc = ending_proc(seen);
+  bool wall = false;
+  int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == dm::init) enable_item(dlg, kOpening, false);
+    if (k == msg::command && (wp & 0xFFFF) == static_cast<WParam>(id::ok)) wall = item_checked(dlg, kWall);
+    return proc(dlg, k, wp, lp);
+  });
+  EXPECT_TRUE(verta_test::script_errors().empty()) << verta_test::script_errors().front();
+  EXPECT_EQ(r, id::ok);
+  EXPECT_EQ(seen.text, "梁");
+  EXPECT_TRUE(wall);
+}
+
+TEST_F(DialogScripts, FailuresSayWhatWasFound) {
+  struct Case {
+    const char8_t* line;
+    const char* says;
+  } cases[] = {
+      {u8"expect-text #100 x", "holds \"\", not \"x\""},
+      {u8"expect-checked 壁 1", "is not checked"},
+      {u8"ctl-click 無い", "no control"},
+      {u8"ctl-select #100 x", "no list"},
+      {u8"expect-message x", "no message box"},
+  };
+  for (const Case& c : cases) {
+    Watchdog dog;
+    // The error is recorded and the dialog then cancelled.
+    script_set_error_handler([](const std::string& m) {
+      verta_test::script_errors().push_back(m);
+      press_key(vk::escape);
+    });
+    script(verta_test::u8s(u8"timeout 50\nwindow テスト\n") + verta_test::u8s(c.line) + "\n");
+    Seen seen;
+    EXPECT_EQ(dialog_box(test_template(), 0, ending_proc(seen)), id::cancel);
+    ASSERT_EQ(verta_test::script_errors().size(), 1u) << verta_test::u8s(c.line);
+    EXPECT_NE(verta_test::script_errors()[0].find(c.says), std::string::npos) << verta_test::script_errors()[0];
+    verta_test::dialog_begin();
+  }
+}
+
+TEST_F(DialogScripts, TabPagesAreChildDialogsWalkedInTheirPlace) {
+  DialogTemplate outer;
+  outer.caption = "出力選択";
+  outer.cx = 200;
+  outer.cy = 120;
+  outer.style |= style::visible;
+  outer.items = {item(10, ctl::tab_class, style::tab_stop, "", 4, 4, 192, 90),
+                 item(id::ok, ctl::button_class, bs::default_push | style::tab_stop, "OK", 140, 100, 50, 14)};
+  Hwnd dlg = create_dialog(outer, 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  DialogTemplate page;
+  page.style = style::child | style::visible;
+  page.x = 8;
+  page.y = 20;
+  page.cx = 180;
+  page.cy = 60;
+  page.items = {item(1020, ctl::button_class, bs::auto_check | style::tab_stop, "表紙", 4, 4, 60, 10),
+                item(1021, ctl::button_class, bs::auto_check | style::tab_stop, "目次", 4, 16, 60, 10)};
+  Hwnd p1 = create_dialog(page, dlg, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  page.items[0].id = 1030;
+  page.items[1].id = 1031;
+  page.style &= ~style::visible;
+  Hwnd p2 = create_dialog(page, dlg, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  ASSERT_NE(p1, 0u);
+  ASSERT_NE(p2, 0u);
+  EXPECT_EQ(window_parent(p1), dlg);
+  EXPECT_EQ(dialog_item(dlg, 1031), dialog_item(p2, 1031));  // found in the pages too
+  pump(dlg);
+  focus_item(dlg, 10);
+  std::vector<int> ids;
+  for (int i = 0; i < 4; ++i) {
+    press_key(vk::tab);
+    pump(dlg);
+    ids.push_back(window_id(get_focus()));
+  }
+  // Pages made after the template's controls follow them; the hidden page is passed over.
+  EXPECT_EQ(ids, (std::vector<int>{id::ok, 1020, 1021, 10}));
+  // A press on the box of a page is enough to change it.
+  Hwnd box = dialog_item(dlg, 1021);
+  click_at(box, {5, 5});
+  pump(dlg);
+  EXPECT_TRUE(item_checked(p1, 1021));
+}
+
+TEST_F(DialogScripts, StaticPicturesAndIcons) {
+  display_start();
+  DialogTemplate t;
+  t.caption = "色選択";
+  t.cx = 100;
+  t.cy = 60;
+  t.style |= style::visible;
+  t.items = {item(115, ctl::static_class, ss::bitmap, "", 4, 4, 40, 20),
+             item(116, ctl::static_class, ss::icon, "stop", 60, 4, 22, 22)};
+  Hwnd dlg = create_dialog(t, 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
+  Bitmap b(8, 8);
+  for (uint32_t& p : b.surface()->pixels) p = 0x00FF00;
+  send_item_message(dlg, 115, stm::set_image, 0, reinterpret_cast<LParam>(&b));
+  pump(dlg);
+  Surface s = capture_window(dialog_item(dlg, 115));
+  EXPECT_EQ(s.get(3, 3), 0x00FF00u);
+  EXPECT_EQ(s.get(20, 3), frame_face_colour);
+  Surface icon = capture_window(dialog_item(dlg, 116));
+  EXPECT_EQ(icon.get(16, 3), 0xE00000u);  // the red disc of the stop icon
+}
+
+}  // namespace
