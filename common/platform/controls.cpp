@@ -670,6 +670,8 @@ LResult button_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::left_dblclk:
       if (k == bs::group_box || !st) return 0;
       set_focus(h);
+      st = get<ButtonState>(h);  // the old focus told its parent, which may have done anything
+      if (!st) return 0;
       set_capture(h);
       st->tracking = true;
       button_set_pressed(h, true);
@@ -1055,6 +1057,7 @@ int track_pos_at(Hwnd h, const TrackState& st, int x) {
   return st.min + static_cast<int>((static_cast<long long>(off) * (st.max - st.min) + (r - l) / 2) / (r - l));
 }
 
+// Moves the thumb and tells the parent (last: the parent may destroy the bar).
 void track_set(Hwnd h, TrackState& st, int pos, uint32_t code) {
   pos = std::clamp(pos, st.min, st.max);
   if (pos != st.pos) {
@@ -1148,7 +1151,7 @@ LResult track_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       } else {
         int page = std::max(1, (st->max - st->min) / 5);
         track_set(h, *st, st->pos + (p.x < x ? -page : page), p.x < x ? sb::page_up : sb::page_down);
-        track_set(h, *st, st->pos, sb::end_scroll);
+        if (auto* again = get<TrackState>(h)) track_set(h, *again, again->pos, sb::end_scroll);
       }
       return 0;
     }
@@ -1160,7 +1163,7 @@ LResult track_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
         st->dragging = false;
         release_capture();
         track_set(h, *st, track_pos_at(h, *st, lp_point(lp).x), sb::thumb_position);
-        track_set(h, *st, st->pos, sb::end_scroll);
+        if (auto* again = get<TrackState>(h)) track_set(h, *again, again->pos, sb::end_scroll);
       }
       return 0;
     case msg::capture_changed:
@@ -1180,7 +1183,7 @@ LResult track_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
         case vk::end: track_set(h, *st, st->max, sb::bottom); break;
         default: return 0;
       }
-      track_set(h, *st, st->pos, sb::end_scroll);
+      if (auto* again = get<TrackState>(h)) track_set(h, *again, again->pos, sb::end_scroll);
       return 0;
     }
     default:

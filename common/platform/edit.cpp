@@ -488,6 +488,8 @@ LResult edit_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::left_down: {
       if (!st) return 0;
       if (get_focus() != h) set_focus(h);
+      st = get<EditState>(h);  // the parent heard of the focus
+      if (!st) return 0;
       size_t p = pos_at(h, *st, {lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))});
       move_caret(h, *st, p, (wp & mk::shift) != 0);
       st->dragging = true;

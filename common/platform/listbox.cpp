@@ -344,6 +344,8 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
         }
       } else if (get_focus() != h) {
         set_focus(h);
+        st = get<ListState>(h);  // the parent heard of the focus
+        if (!st) return 0;
       }
       if (has_scroll(h, *st) && scroll_rect(h).contains(p.x, p.y)) {
         ScrollGeom g = list_scroll_geom(h, *st);
@@ -361,6 +363,8 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       }
       int i = item_at(h, *st, p);
       if (i >= 0) user_select(h, *st, i);
+      st = get<ListState>(h);  // the parent may have done anything on the news
+      if (!st) return 0;
       st->selecting = true;
       if (!st->combo) set_capture(h);
       if (kind == msg::left_dblclk && i >= 0 && !st->combo && (window_style(h) & lbs::notify))
@@ -716,6 +720,8 @@ LResult combo_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::left_dblclk: {
       if (!st) return 0;
       if (get_focus() != h && get_focus() != st->edit) set_focus(h);
+      st = get<ComboState>(h);  // the parent heard of the focus
+      if (!st) return 0;
       if (st->list) {
         combo_close(h, false);
       } else {
