@@ -184,6 +184,14 @@ void draw_window_frame(Hwnd h) {
   draw_serial_bump();
 }
 
+Rect close_box_rect(Hwnd h) {
+  uint32_t st = window_style(h);
+  Rect wr = window_rect(h);
+  if (!(st & style::caption) || !(st & style::sysmenu) || client_offset(h).y < caption_height) return Rect{};
+  int left = wr.width() - kCloseBoxMargin - kCloseBoxSize, top = (caption_height - kCloseBoxSize) / 2;
+  return Rect{left, top, left + kCloseBoxSize, top + kCloseBoxSize}.offset(wr.left, wr.top);
+}
+
 // ---- the screen ----
 
 Surface compose_screen() {

@@ -30,6 +30,9 @@ Dc window_dc(Hwnd hwnd);
 // (and a close box with the system menu style), the border line; only pixels outside the
 // client area. The default non-client paint handling calls it.
 void draw_window_frame(Hwnd hwnd);
+// The close box that draw_window_frame draws, in screen pixels; empty for a window without
+// a caption or the system-menu style.
+Rect close_box_rect(Hwnd hwnd);
 
 // The virtual screen as shown: the desktop, then every shown top-level window bottom to top,
 // each with its shown children over its client area.

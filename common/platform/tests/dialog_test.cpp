@@ -157,6 +157,24 @@ TEST_F(Dialogs, TheCloseBoxGivesCancelUnlessTheProcedureHandlesClose) {
   }
 }
 
+TEST_F(Dialogs, APressOnTheCloseBoxIsACloseRequest) {
+  Watchdog dog;
+  Seen seen;
+  DialogProc proc = ending_proc(seen);
+  bool closed = false;
+  int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == dm::init) {
+      Rect box = close_box_rect(dlg);
+      EXPECT_FALSE(box.empty());
+      click_screen({box.left + box.width() / 2, box.top + box.height() / 2});
+    }
+    if (k == msg::close) closed = true;
+    return proc(dlg, k, wp, lp);
+  });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(r, id::cancel);
+}
+
 TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndGetsTheFocusBack) {
   Hwnd owner = owner_window();
   ASSERT_EQ(get_focus(), owner);
