@@ -41,6 +41,7 @@ struct DialogData {
 
 struct DialogState {
   std::map<Hwnd, std::shared_ptr<DialogData>> dialogs;
+  const Font* new_font = nullptr;  // the font of the controls being made (a dialog's)
 };
 
 DialogState& state() {
@@ -317,12 +318,8 @@ Hwnd make_dialog(const DialogTemplate& t, Hwnd owner, DialogProc proc, LParam pa
 
 namespace ctlx {
 
-namespace {
-const Font* g_new_font = nullptr;
-}
-
-const Font* new_control_font() { return g_new_font; }
-void set_new_control_font(const Font* f) { g_new_font = f; }
+const Font* new_control_font() { return state().new_font; }
+void set_new_control_font(const Font* f) { state().new_font = f; }
 
 void register_dialog() {
   if (class_registered(dialog_class)) return;
@@ -631,9 +628,6 @@ std::vector<Hwnd> shown_dialogs() {
   return v;
 }
 
-void reset_dialogs() {
-  state().dialogs.clear();
-  ctlx::set_new_control_font(nullptr);
-}
+void reset_dialogs() { state() = DialogState{}; }
 
 }  // namespace plat

@@ -354,6 +354,8 @@ bool open_file_dialog(Hwnd owner, const std::vector<FileFilter>& filters, std::s
   return true;
 }
 
+void reset_file_dialogs() { state() = FileDialogState{}; }
+
 bool is_file_dialog(Hwnd h) {
   auto& v = state().open;
   return is_window(h) && std::find(v.begin(), v.end(), h) != v.end();

@@ -26,5 +26,7 @@ constexpr int name = 1152, files = 1120, folder = 1088, folders = 1121, types = 
 }
 // A file-open dialog that is open (scripts and tests).
 bool is_file_dialog(Hwnd h);
+// Forgets the open file dialogs (tests).
+void reset_file_dialogs();
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
 #include "common/platform/display.h"
+#include "common/platform/filedlg.h"
 #include "common/platform/headless.h"
 #include "common/platform/menu.h"
 #include "common/platform/msgbox.h"
@@ -80,6 +81,7 @@ inline void dialog_reset() {
   plat::reset_controls();
   plat::reset_menus();
   plat::reset_ui_signals();
+  plat::reset_file_dialogs();
   plat::controls_register();
 }
 inline void dialog_begin() {
