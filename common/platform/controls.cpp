@@ -1378,7 +1378,6 @@ WindowClass control_class(const char* name, WndProc proc, uint32_t bg, uint32_t 
 }  // namespace
 
 void controls_register() {
-  static bool scripts = false;
   if (!class_registered(ctl::static_class)) {
     register_class(control_class(ctl::static_class, static_proc, face, class_style::dblclks));
     register_class(control_class(ctl::button_class, button_proc, face));
@@ -1392,10 +1391,7 @@ void controls_register() {
   register_lists();
   register_dialog();
   register_menus();
-  if (!scripts) {
-    scripts = true;
-    register_ui_script_commands();
-  }
+  register_ui_script_commands();
 }
 
 Font default_gui_font() {

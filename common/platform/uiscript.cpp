@@ -321,6 +321,7 @@ ScriptResult cmd_menu(ScriptCall& c) {
 
 }  // namespace
 
+// Adds the commands (again: a name already taken is left as it is).
 void register_ui_script_commands() {
   script_register("ctl-click", [](ScriptCall& c) { return cmd_click(c, false); });
   script_register("ctl-dblclick", [](ScriptCall& c) { return cmd_click(c, true); });
@@ -337,6 +338,12 @@ void register_ui_script_commands() {
   script_register("choose-file", cmd_choose_file);
   script_register("menu", cmd_menu);
 }
+
+namespace {
+// A program that links the dialogs has their commands from the start, before its first
+// dialog: a script may wait for a box that comes later.
+const bool registered_at_start = (register_ui_script_commands(), true);
+}  // namespace
 
 }  // namespace ctlx
 }  // namespace plat
