@@ -204,12 +204,6 @@ LResult dialog_default(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     }
     case cm::get_dlg_code:
       return 0;
-    case msg::nc_left_down: {  // a press on the close box is a close request
-      Point at{lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))};
-      default_window_proc(h, kind, wp, lp);
-      if (close_box_rect(h).contains(at.x, at.y)) input_close(h);
-      return 0;
-    }
     default:
       return default_window_proc(h, kind, wp, lp);
   }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "common/platform/display.h"
 #include "common/platform/input.h"
 #include "common/platform/script.h"
 #include "common/platform/ui_internal.h"
@@ -274,7 +275,13 @@ LResult default_window_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::get_text:
       if (lp) *reinterpret_cast<std::string*>(lp) = window_title(h);
       return static_cast<LResult>(window_title(h).size());
-    case msg::nc_left_down:
+    case msg::nc_left_down: {
+      ui::activate(top_level_of(h));
+      // A press on the close box is the user's close request, which the program may refuse.
+      Point at{lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))};
+      if (close_box_rect(h).contains(at.x, at.y)) input_close(h);
+      return 0;
+    }
     case msg::nc_right_down:
       ui::activate(top_level_of(h));
       return 0;

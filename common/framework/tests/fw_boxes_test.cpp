@@ -127,7 +127,9 @@ TEST_F(Boxes, FileDialogFilters) {
     EXPECT_EQ(fw_file_dialog(0, c.filter, folder, "*.d2w"), 0);
     ASSERT_EQ(boxes_seen().size(), 1u);
     EXPECT_EQ(boxes_seen()[0].text, c.entries);
-    if (*c.entries) EXPECT_EQ(boxes_seen()[0].selected, 0);
+    if (*c.entries) {
+      EXPECT_EQ(boxes_seen()[0].selected, 0);
+    }
   }
 }
 

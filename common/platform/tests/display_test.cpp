@@ -104,6 +104,36 @@ TEST_F(Display, CaptionsFollowTheActiveWindow) {
   EXPECT_EQ(band(b), caption_inactive_colour);
 }
 
+TEST_F(Display, APressOnTheCloseBoxIsACloseRequestTheProgramMayRefuse) {
+  static int closes;
+  closes = 0;
+  WindowClass wc;
+  wc.name = "KeepOnClose";
+  wc.proc = [](Hwnd h, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == msg::close) {
+      closes++;
+      return 0;  // refused: the window stays
+    }
+    return default_window_proc(h, k, wp, lp);
+  };
+  register_class(wc);
+  Hwnd h = create_window("KeepOnClose", "閉じる", style::overlapped_window | style::visible, 100, 100, 200, 150);
+  pump_messages();
+  Rect box = close_box_rect(h);
+  ASSERT_FALSE(box.empty());
+  click_screen({box.left + 1, box.top + 1});
+  pump_messages();
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(is_window(h));
+  // A press elsewhere on the caption only activates.
+  click_screen({window_rect(h).left + 10, window_rect(h).top + 5});
+  pump_messages();
+  EXPECT_EQ(closes, 1);
+  // Windows without a close box have none to press.
+  Hwnd popup = open("p", style::popup, {400, 400, 450, 450});
+  EXPECT_TRUE(close_box_rect(popup).empty());
+}
+
 TEST_F(Display, ScreenshotOfAWindowWithJapaneseText) {
   Hwnd h = open("壁の検定", style::overlapped_window, {40, 40, 440, 200});
   Hwnd other = open("other", style::popup, {0, 300, 100, 400});
