@@ -37,16 +37,7 @@ DialogTemplate file_template() {
   t.cx = 280;
   t.cy = 138;
   auto item = [&](int id, const char* cls, uint32_t st, const char* text, int x, int y, int cx, int cy) {
-    DialogItem it;
-    it.id = id;
-    it.cls = cls;
-    it.style = st;
-    it.text = text;
-    it.x = x;
-    it.y = y;
-    it.cx = cx;
-    it.cy = cy;
-    t.items.push_back(it);
+    t.items.push_back(DialogItem{id, cls, st, text, x, y, cx, cy});
   };
   item(-1, ctl::static_class, ss::left_no_wrap, "ファイル名(&N):", 6, 6, 90, 9);
   item(fdlg::name, ctl::edit_class, style::border | style::tab_stop | style::group | es::auto_hscroll, "", 6, 16,

@@ -62,16 +62,7 @@ inline std::vector<std::string>& script_errors() {
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 inline plat::DialogItem item(int id, const char* cls, uint32_t st, const char* text, int x, int y, int cx, int cy) {
-  plat::DialogItem it;
-  it.id = id;
-  it.cls = cls;
-  it.style = st;
-  it.text = text;
-  it.x = x;
-  it.y = y;
-  it.cx = cx;
-  it.cy = cy;
-  return it;
+  return plat::DialogItem{id, cls, st, text, x, y, cx, cy};
 }
 
 // A fresh user-interface state with the controls registered.
