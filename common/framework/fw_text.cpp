@@ -13,12 +13,12 @@ namespace {
 constexpr int kFontWeight = 400;
 
 plat::Font make(int width, int height) {
-  plat::FontSpec spec;
-  spec.height = height;  // the character cell's height
-  spec.width = width;    // the average character width
-  spec.weight = kFontWeight;
-  spec.face = "ＭＳ ゴシック";
-  return plat::Font(spec);
+  plat::FontDesc desc;
+  desc.height = height;  // the character cell's height
+  desc.width = width;    // the average character width
+  desc.weight = kFontWeight;
+  desc.face = "ＭＳ ゴシック";
+  return plat::Font(desc);
 }
 
 std::string_view sjis(const char* text) { return text ? std::string_view(text, std::strlen(text)) : std::string_view(); }

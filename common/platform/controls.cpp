@@ -296,7 +296,7 @@ void text_tabbed(Dc& dc, int x, int y, std::string_view s, const std::vector<int
 
 void draw_icon(Dc& dc, int x, int y, std::string_view name) {
   Rect r{x, y, x + icon_size, y + icon_size};
-  FontSpec fs;
+  FontDesc fs;
   fs.height = -24;
   fs.weight = 700;
   fs.face = "ＭＳ Ｐゴシック";

@@ -718,7 +718,7 @@ void Dc::text_out(int x, int y, std::string_view sjis) {
   DcRaster ras(*this);
   if (bk_mode_ == BkMode::opaque) {
     Size ext = text_extent(sjis);
-    double angle = font_.spec().escapement / 10.0 * kPi / 180.0;
+    double angle = font_.desc().escapement / 10.0 * kPi / 180.0;
     double ux = std::cos(angle), uy = -std::sin(angle);  // along the text
     double vx = -uy, vy = ux;                           // down the cell
     std::vector<FPoint> cell = {

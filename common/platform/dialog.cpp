@@ -327,7 +327,7 @@ void register_dialog() {
 }  // namespace ctlx
 
 Font dialog_font(std::string_view face, int points) {
-  FontSpec fs;
+  FontDesc fs;
   fs.face = std::string(face);
   fs.height = -((std::max(1, points) * kPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch);
   return Font(fs);

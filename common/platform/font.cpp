@@ -47,7 +47,7 @@ struct Glyph {
 };
 
 struct FontImpl {
-  FontSpec spec;
+  FontDesc desc;
   TextMetrics metrics;
   std::string family;
   std::string file;
@@ -111,7 +111,7 @@ std::string family_file(const std::string& family) {
   return file;
 }
 
-std::string spec_key(const FontSpec& s) {
+std::string desc_key(const FontDesc& s) {
   return std::to_string(s.height) + "," + std::to_string(s.width) + "," + std::to_string(s.escapement) + "," +
          std::to_string(s.weight) + "," + (s.italic ? "i" : "r") + "," +
          std::to_string(static_cast<int>(s.pitch)) + "," + s.face;
@@ -119,10 +119,10 @@ std::string spec_key(const FontSpec& s) {
 
 int clamp_px(long v) { return static_cast<int>(std::clamp<long>(v, 1, kMaxFontPixels)); }
 
-std::shared_ptr<const FontImpl> make_font(const FontSpec& spec) {
+std::shared_ptr<const FontImpl> make_font(const FontDesc& desc) {
   auto f = std::make_shared<FontImpl>();
-  f->spec = spec;
-  f->family = font_family_for(spec.face, spec.pitch);
+  f->desc = desc;
+  f->family = font_family_for(desc.face, desc.pitch);
   f->file = family_file(f->family);
   FontState& st = state();
   if (!st.lib && FT_Init_FreeType(&st.lib) != 0) st.lib = nullptr;
@@ -130,14 +130,14 @@ std::shared_ptr<const FontImpl> make_font(const FontSpec& spec) {
 
   // Design units: ascent and descent of the cell, average width. Without a face, the
   // proportions of the gothic face (14 of 16 above the baseline, half an em wide).
-  double upem = 2048, asc = 1802, desc = 246, avg = 1024, gap = 0, bbox_w = 2048;
+  double upem = 2048, asc = 1802, desc_units = 246, avg = 1024, gap = 0, bbox_w = 2048;
   if (f->face) {
     upem = f->face->units_per_EM ? f->face->units_per_EM : 2048;
     asc = f->face->ascender;
-    desc = -f->face->descender;
-    if (asc + desc <= 0) {
+    desc_units = -f->face->descender;
+    if (asc + desc_units <= 0) {
       asc = upem * 0.88;
-      desc = upem * 0.12;
+      desc_units = upem * 0.12;
     }
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f->face, FT_SFNT_OS2));
     avg = (os2 && os2->xAvgCharWidth > 0) ? os2->xAvgCharWidth : upem / 2;
@@ -149,24 +149,24 @@ std::shared_ptr<const FontImpl> make_font(const FontSpec& spec) {
   if (fixed) avg = upem / 2;  // half-width characters are the cell
 
   TextMetrics& m = f->metrics;
-  int height = spec.height == 0 ? kDefaultHeight : spec.height;
+  int height = desc.height == 0 ? kDefaultHeight : desc.height;
   if (height > 0) {
     height = clamp_px(height);
-    f->em = clamp_px(std::lround(height * upem / (asc + desc)));
+    f->em = clamp_px(std::lround(height * upem / (asc + desc_units)));
     m.height = height;
-    m.ascent = static_cast<int>(std::lround(height * asc / (asc + desc)));
+    m.ascent = static_cast<int>(std::lround(height * asc / (asc + desc_units)));
     m.descent = height - m.ascent;
   } else {
     f->em = clamp_px(-static_cast<long>(height));
     m.ascent = static_cast<int>(std::lround(f->em * asc / upem));
-    m.descent = static_cast<int>(std::lround(f->em * desc / upem));
+    m.descent = static_cast<int>(std::lround(f->em * desc_units / upem));
     m.height = m.ascent + m.descent;
   }
   m.internal_leading = std::max(0, m.height - f->em);
   m.external_leading = static_cast<int>(std::lround(f->em * gap / upem));
   double natural_avg = f->em * avg / upem;
-  if (spec.width > 0) {
-    m.ave_char_width = std::min(spec.width, kMaxFontPixels);
+  if (desc.width > 0) {
+    m.ave_char_width = std::min(desc.width, kMaxFontPixels);
     f->x_em = clamp_px(std::lround(f->em * m.ave_char_width / std::max(natural_avg, 0.01)));
   } else {
     m.ave_char_width = std::max(1, static_cast<int>(std::lround(natural_avg)));
@@ -174,19 +174,19 @@ std::shared_ptr<const FontImpl> make_font(const FontSpec& spec) {
   }
   m.max_char_width = fixed ? 2 * m.ave_char_width
                            : std::max(m.ave_char_width, static_cast<int>(std::lround(f->x_em * bbox_w / upem)));
-  m.weight = spec.weight;
+  m.weight = desc.weight;
   m.fixed_pitch = fixed;
   if (f->face) FT_Set_Char_Size(f->face, static_cast<FT_F26Dot6>(f->x_em) * 64, static_cast<FT_F26Dot6>(f->em) * 64, 72, 72);
   return f;
 }
 
-std::shared_ptr<const FontImpl> font_for(const FontSpec& spec) {
+std::shared_ptr<const FontImpl> font_for(const FontDesc& desc) {
   FontState& st = state();
-  std::string key = spec_key(spec);
+  std::string key = desc_key(desc);
   auto it = st.fonts.find(key);
   if (it != st.fonts.end()) return it->second;
   if (st.fonts.size() >= kFontCacheMax) st.fonts.clear();  // fonts in use keep their own reference
-  auto f = make_font(spec);
+  auto f = make_font(desc);
   st.fonts[key] = f;
   return f;
 }
@@ -199,7 +199,7 @@ FT_Fixed fixed16(double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.
 
 void FontImpl::transform(double angle, FT_Vector* delta) const {
   // FreeType's y runs upwards: rotate counter-clockwise, slant to the right for italic.
-  double c = std::cos(angle), s = std::sin(angle), k = spec.italic ? kItalicSlant : 0.0;
+  double c = std::cos(angle), s = std::sin(angle), k = desc.italic ? kItalicSlant : 0.0;
   FT_Matrix mat;
   mat.xx = fixed16(c);
   mat.xy = fixed16(c * k - s);
@@ -214,7 +214,7 @@ bool FontImpl::load(char32_t cp, double angle, FT_Vector* delta) const {
   FT_UInt gi = FT_Get_Char_Index(face, cp);
   if (FT_Load_Glyph(face, gi, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return false;
   FT_GlyphSlot slot = face->glyph;
-  if (spec.weight >= kBoldWeight && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+  if (desc.weight >= kBoldWeight && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Pos strength = std::max<FT_Pos>(64, static_cast<FT_Pos>(x_em) * 64 / 16);
     FT_Outline_EmboldenXY(&slot->outline, strength, 0);
   }
@@ -302,11 +302,11 @@ void font_reset() {
   st.chars.clear();
 }
 
-Font::Font() : Font(FontSpec{kDefaultHeight, 8, 0, 400, false, Pitch::fixed, {}}) {}
+Font::Font() : Font(FontDesc{kDefaultHeight, 8, 0, 400, false, Pitch::fixed, {}}) {}
 
-Font::Font(const FontSpec& spec) : impl_(font_for(spec)) {}
+Font::Font(const FontDesc& desc) : impl_(font_for(desc)) {}
 
-const FontSpec& Font::spec() const { return impl_->spec; }
+const FontDesc& Font::desc() const { return impl_->desc; }
 const TextMetrics& Font::metrics() const { return impl_->metrics; }
 const std::string& Font::family() const { return impl_->family; }
 const std::string& Font::file() const { return impl_->file; }
@@ -326,10 +326,10 @@ int Font::text_width(std::string_view s) const {
 void Font::render(std::string_view s, int x, int y, const std::function<void(int, int)>& plot) const {
   const FontImpl& f = *impl_;
   if (!f.face) return;
-  double angle = f.spec.escapement / 10.0 * kPi / 180.0;
+  double angle = f.desc.escapement / 10.0 * kPi / 180.0;
   double ux = std::cos(angle), uy = -std::sin(angle);  // along the text (y downwards)
   double vx = -uy, vy = ux;                           // from the top of the cell down
-  bool upright = f.spec.escapement % 3600 == 0;
+  bool upright = f.desc.escapement % 3600 == 0;
   double bx = x + vx * f.metrics.ascent, by = y + vy * f.metrics.ascent;  // baseline origin
   int pen = 0;
   for (size_t i = 0; i < s.size();) {

@@ -14,7 +14,7 @@ namespace plat {
 enum class Pitch : uint8_t { default_pitch, fixed, variable };
 
 // What a font is made from. Sizes are in pixels.
-struct FontSpec {
+struct FontDesc {
   int height = 0;      // > 0 cell height, < 0 character (em) height, 0 the default 16
   int width = 0;       // average character width; 0 keeps the face's own aspect
   int escapement = 0;  // direction of the text in tenths of a degree, counter-clockwise (900 runs upwards)
@@ -44,9 +44,9 @@ struct FontImpl;
 class Font {
  public:
   Font();  // the default font: the fixed-pitch gothic face, 8 x 16
-  explicit Font(const FontSpec& spec);
+  explicit Font(const FontDesc& desc);
 
-  const FontSpec& spec() const;
+  const FontDesc& desc() const;
   const TextMetrics& metrics() const;
   bool fixed_pitch() const { return metrics().fixed_pitch; }
   // The fontconfig family drawn ("IPAGothic", ...) and its file ("" when none was found).

@@ -140,7 +140,7 @@ TEST_F(Display, ScreenshotOfAWindowWithJapaneseText) {
   ASSERT_NE(h, 0u);
   ASSERT_NE(other, 0u);
   Dc dc = window_client_dc(h);
-  FontSpec f;
+  FontDesc f;
   f.height = 16;
   f.width = 8;
   f.face = "ＭＳ ゴシック";

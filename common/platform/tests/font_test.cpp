@@ -14,13 +14,13 @@ namespace {
 
 using plat::Dc;
 using plat::Font;
-using plat::FontSpec;
+using plat::FontDesc;
 using plat::Surface;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-FontSpec gothic(int w, int h) {
-  FontSpec s;
+FontDesc gothic(int w, int h) {
+  FontDesc s;
   s.width = w;
   s.height = h;
   s.face = "ＭＳ ゴシック";
@@ -74,7 +74,7 @@ TEST(Font, MetricsOfCellAndCharacterHeights) {
   EXPECT_GE(ch.metrics().height, 20);
   EXPECT_EQ(ch.metrics().height - ch.metrics().internal_leading, 20);
   Font p([] {
-    FontSpec s = gothic(0, 16);
+    FontDesc s = gothic(0, 16);
     s.face = "ＭＳ Ｐゴシック";
     return s;
   }());
@@ -141,9 +141,9 @@ TEST(Font, OpaqueTextFillsTheCells) {
 TEST(Font, EscapementNineHundredRunsUpwards) {
   Surface s(40, 80, kWhite);
   Dc dc(s);
-  FontSpec spec = gothic(8, 16);
-  spec.escapement = 900;
-  dc.select_font(Font(spec));
+  FontDesc desc = gothic(8, 16);
+  desc.escapement = 900;
+  dc.select_font(Font(desc));
   dc.set_bk_mode(plat::BkMode::transparent);
   dc.text_out(10, 70, "ABCD");
   auto px = ink(s);
@@ -165,17 +165,17 @@ TEST(Font, EscapementNineHundredRunsUpwards) {
 }
 
 TEST(Font, ItalicAndBoldChangeTheGlyphs) {
-  auto draw = [](FontSpec spec) {
+  auto draw = [](FontDesc desc) {
     Surface s(32, 20, kWhite);
     Dc dc(s);
-    dc.select_font(Font(spec));
+    dc.select_font(Font(desc));
     dc.text_out(0, 0, "H");
     return ink(s);
   };
-  FontSpec plain = gothic(8, 16);
-  FontSpec bold = plain;
+  FontDesc plain = gothic(8, 16);
+  FontDesc bold = plain;
   bold.weight = 700;
-  FontSpec italic = plain;
+  FontDesc italic = plain;
   italic.italic = true;
   EXPECT_GT(draw(bold).size(), draw(plain).size());
   EXPECT_NE(draw(italic), draw(plain));
