@@ -138,8 +138,9 @@ int16_t fw_free_bitmap(int16_t slot) {
 }
 
 int16_t fw_restore_free(int16_t x, int16_t y, int16_t slot) {
-  if (fw_restore(x, y, slot) != 0) return -1;
-  return fw_free_bitmap(slot);
+  fw_restore(x, y, slot);  // both refuse a number outside the table and change nothing
+  fw_free_bitmap(slot);
+  return 0;
 }
 
 int16_t fw_bitmap_to_clipboard(int16_t slot) {

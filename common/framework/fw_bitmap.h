@@ -20,7 +20,7 @@ int16_t fw_save_rect(int16_t x, int16_t y, int16_t w, int16_t h);
 int16_t fw_restore(int16_t x, int16_t y, int16_t slot);
 // Frees a saved-bitmap slot. Returns 0, or -1 for a number outside 0 to 15.
 int16_t fw_free_bitmap(int16_t slot);
-// fw_restore, then fw_free_bitmap. Returns 0 (-1 as they do).
+// fw_restore, then fw_free_bitmap. Returns 0.
 int16_t fw_restore_free(int16_t x, int16_t y, int16_t slot);
 // Puts a saved bitmap on the clipboard (its text stays) and frees the slot; when the
 // clipboard cannot be written, or the slot is -1 or free, nothing changes. Returns 0.

@@ -151,6 +151,8 @@ TEST_F(Pictures, UnreadablePicturesAreRefusedAndDrawNothing) {
   too_wide.replace(14 + 4, 2, std::string("\x90\x01", 2));
   BmpSpec h13 = good;
   h13.header = 13;
+  BmpSpec h14 = good;
+  h14.header = 14;
   BmpSpec h15 = good;
   h15.header = 15;
   BmpSpec deep = good;
@@ -175,6 +177,7 @@ TEST_F(Pictures, UnreadablePicturesAreRefusedAndDrawNothing) {
       {"size field below 14", with_size_field(ok, 10)},
       {"size field huge", with_size_field(ok, 0xFFFFFFF0u)},
       {"13-byte header", build(h13)},
+      {"14-byte header", build(h14)},
       {"15-byte header", build(h15)},
       {"header longer than the picture", with_size_field(ok.substr(0, 18), 18)},
       {"rows beyond the data", too_tall},
@@ -358,6 +361,8 @@ TEST_F(DrawTest, SavedSlotNumbersOutsideTheTable) {
   EXPECT_EQ(fw_restore(0, 0, 16), -1);
   EXPECT_EQ(fw_free_bitmap(16), -1);
   EXPECT_EQ(fw_restore(0, 0, 3), 0);  // free: nothing to copy
+  EXPECT_EQ(fw_restore_free(0, 0, -1), 0);
+  EXPECT_EQ(fw_restore_free(0, 0, 16), 0);
   EXPECT_EQ(fw_bitmap_to_clipboard(-1), 0);
   EXPECT_EQ(fw_save_rect(0, 0, 0, 5), -1);
   EXPECT_EQ(fw_save_rect(0, 0, 5, -1), -1);
