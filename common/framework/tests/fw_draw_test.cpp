@@ -106,6 +106,19 @@ TEST_F(DrawTest, FilledShapesHaveABlackOutlineInCopyMode) {
   EXPECT_EQ(px(100, 55), kBlack);
 }
 
+TEST_F(DrawTest, FramedBoxInXorModeChangesEveryPixelOfItsBoxOnce) {
+  fw_set_colour(1);
+  fw_framed_box(100, 50, 21, 10);   // copied: a white box to XOR over
+  fw_set_xor(1);
+  fw_set_colour(10);
+  fw_framed_box(100, 50, 21, 10);   // device columns 90 to 110, rows 45 to 54
+  for (int x = 89; x <= 111; ++x)
+    for (int y = 44; y <= 55; ++y) {
+      bool in = x >= 90 && x <= 110 && y >= 45 && y <= 54;
+      EXPECT_EQ(px(x, y), in ? 0x00FFFFu : kBlack) << x << "," << y;  // white XOR red; outline too
+    }
+}
+
 TEST_F(DrawTest, ArcIsTheWholeOutline) {
   fw_set_colour(1);
   fw_arc(100, 100, 40, 40);

@@ -109,6 +109,18 @@ TEST_F(DrawTest, CellAndPixelConversions) {
     EXPECT_EQ(p[0], c.x);
     EXPECT_EQ(p[1], c.y);
   }
+  // A height that is not a multiple of 16: the division comes first, so row 0's framework row
+  // is 384 on a 410-high slot as on a 400-high one, and the top 10 rows fall in row 0.
+  ASSERT_EQ(fw_open_window(3, 300, 0, 100, 410, 0, "odd"), 3);
+  int16_t cell[2] = {2, 0}, p[2];
+  fw_cell_to_pixel(3, cell, p);
+  EXPECT_EQ(p[0], 16);
+  EXPECT_EQ(p[1], 384);
+  const int16_t top[2] = {17, 409}, bottom[2] = {17, 0};
+  fw_pixel_to_cell(3, top, cell);
+  EXPECT_EQ(cell[1], 0);
+  fw_pixel_to_cell(3, bottom, cell);
+  EXPECT_EQ(cell[1], 25);
 }
 
 }  // namespace
