@@ -466,7 +466,10 @@ int wfc_names(int16_t id, char* out, int32_t capacity) {
   if (!f || !out) return 0;
   const TableHeader& h = wfc_state().slots[id];
   int32_t count = h.rcount < capacity ? h.rcount : capacity;
+  if (count <= 0) return 0;
   if (id == F_FTPIND) {
+    // Only a table that holds records gets a record buffer: its file then holds at least
+    // one record of this size, whatever size the header gives.
     std::vector<char> rec(static_cast<size_t>(h.rsize));
     for (int32_t i = 0; i < count; i++) {
       std::fill(rec.begin(), rec.end(), 0);

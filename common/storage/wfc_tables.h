@@ -32,12 +32,14 @@ struct TableHeader {
   uint8_t reserved[3];
 };
 static_assert(sizeof(TableHeader) == 40);
+static_assert(offsetof(TableHeader, name) == 0);
 static_assert(offsetof(TableHeader, handle) == 16);
 static_assert(offsetof(TableHeader, rsize) == 20);
 static_assert(offsetof(TableHeader, rcount) == 24);
 static_assert(offsetof(TableHeader, offset) == 28);
 static_assert(offsetof(TableHeader, hint) == 32);
 static_assert(offsetof(TableHeader, flags) == 36);
+static_assert(offsetof(TableHeader, reserved) == 37);
 
 // Table ids of the catalogue (every other id of 0..255 is undefined).
 constexpr int16_t F_RCNT = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -336,6 +337,15 @@ TEST_F(Tables, NamesAreNineBytesPerRecordWithinTheCapacity) {
   // An undefined table writes nothing.
   std::memset(out, 0x7F, sizeof out);
   EXPECT_EQ(wfc_names(10, out, 4), 0);
+  EXPECT_EQ(out[0], 0x7F);
+
+  // An empty FTPIND whose header claims a record of 2 GB: no names, and no record buffer
+  // of that size is taken.
+  ASSERT_EQ(wfc_close_all(), 0);
+  put(std::string(kProject) + "FTPIND.DAT", header_bytes("FTPIND", INT32_MAX, 0));
+  wfc_select(1);
+  EXPECT_EQ(wfc_rsize(F_FTPIND), INT32_MAX);
+  EXPECT_EQ(wfc_names(F_FTPIND, out, 4), 0);
   EXPECT_EQ(out[0], 0x7F);
 }
 
