@@ -163,6 +163,24 @@ TEST_F(Events, WindowOutsideTheSlotsGivesNothing) {
   EXPECT_EQ(fw_state().current, 0);
 }
 
+// fw_wait_event goes on past the messages of a window outside the slots to the next event
+// of a slot window.
+TEST_F(Events, WaitEventSkipsWindowsOutsideTheSlots) {
+  plat::WindowClass wc;
+  wc.name = "foreign";
+  wc.proc = plat::default_window_proc;
+  plat::register_class(wc);
+  plat::Hwnd other = plat::create_window("foreign", "foreign", plat::style::popup | plat::style::visible, 700, 500, 100,
+                                         100);
+  collect();
+  plat::click_at(other, {3, 4});
+  plat::mouse_move_to(fw_hwnd(1), {6, 7});
+  EXPECT_EQ(fw_wait_event(&ev_), ev_move);
+  EXPECT_EQ(ev_.slot, 1);
+  EXPECT_EQ(ev_.x, 6);
+  EXPECT_EQ(ev_.y, 92);
+}
+
 TEST_F(Events, CommandReturnsItsIdentifier) {
   fw_set_event_hook(count_hook);
   plat::post_message(fw_hwnd(1), plat::msg::command, 510);

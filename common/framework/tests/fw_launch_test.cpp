@@ -10,6 +10,7 @@
 
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_clipboard.h"
+#include "common/framework/fw_events.h"
 #include "common/framework/tests/fw_test_support.h"
 #include "common/platform/clipboard.h"
 #include "common/platform/headless.h"
@@ -111,6 +112,37 @@ TEST_F(Launch, ConverterMessageNamesTheInstallation) {
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_EQ(boxes_seen()[0].text, "変換プログラムがありません\nC:\\ODRIX4 に mufa.exe があるか確認して下さい。");
   EXPECT_EQ(boxes_seen()[0].caption, "！！！");
+}
+
+// A program that is there but cannot be run gives the plain launcher text with its code,
+// from the converter launcher as well.
+TEST_F(Launch, UnrunnableProgramShowsItsCode) {
+  put("c/ODRIX4/MUFA.EXE", "not a program");
+  EXPECT_EQ(fw_run_converter("C:\\ODRIX4\\MUFA.EXE"), -1);
+  EXPECT_EQ(fw_run("C:\\ODRIX4\\MUFA.EXE 1"), -1);
+  ASSERT_EQ(boxes_seen().size(), 2u);
+  EXPECT_EQ(boxes_seen()[0].text, "[C:\\ODRIX4\\MUFA.EXE] Exec Error(5)\n");
+  EXPECT_EQ(boxes_seen()[1].text, "[C:\\ODRIX4\\MUFA.EXE 1] Exec Error(5)\n");
+}
+
+// The wait compares the first six bytes of the clipboard text: "ENDSI" does not end it,
+// "ENDSIMX" does. The event hook puts them on while the child is still lingering.
+int g_wait_hook_calls = 0;
+void clip_writing_hook(FwEvent*) {
+  ++g_wait_hook_calls;
+  if (g_wait_hook_calls == 1) plat::clipboard_set_text("ENDSI");
+  if (g_wait_hook_calls == 5) plat::clipboard_set_text("ENDSIMX");
+}
+
+TEST_F(Launch, WaitNeedsAllSixBytesOfEndsim) {
+  g_wait_hook_calls = 0;
+  fw_set_event_hook(clip_writing_hook);
+  EXPECT_EQ(fw_run_and_wait("C:\\ODRIX4\\CHILD.EXE 4 close"), 0);
+  fw_set_event_hook(nullptr);
+  EXPECT_EQ(g_wait_hook_calls, 5);
+  EXPECT_FALSE(fs::exists(marks_ + "/closing"));  // the child's own "ENDSIM" came later
+  for (int i = 0; i < 1000 && !fs::exists(marks_ + "/exited"); ++i) usleep(10 * 1000);
+  EXPECT_TRUE(fs::exists(marks_ + "/exited"));
 }
 
 TEST_F(Launch, RunDoesNotWait) {
