@@ -23,7 +23,7 @@ struct AfEntry {
   FILE* fp = nullptr;
   int32_t count = 0;
   int32_t word = 0;
-  bool dirty = false;  // this process changed the count since the open
+  bool dirty = false;  // this process changed the count or wrote the header since the open
 };
 
 struct AfState {
@@ -154,6 +154,8 @@ int open_step(int kind, int folder, int mode, const std::string& path) {
   }
   FILE* fp = plat::file_open(path, mode == 0 ? "r+b" : "w+b");
   if (fp) {
+    // Unbuffered, so that fwrite tells a refused write at once instead of at a later flush.
+    setvbuf(fp, nullptr, _IONBF, 0);
     ++g_af.opened;
     e.fp = fp;
     e.dirty = false;
@@ -445,6 +447,7 @@ int writ_in(int kind, int folder, int r, void* buf, const WritTexts& t) {
       trace_text(t.header, kind);
       return t.header_code;
     }
+    e.dirty = true;  // the close puts the count kept here back over the count written
     return -1;
   }
   if (r == count || r < -1) {
@@ -460,7 +463,7 @@ int writ_in(int kind, int folder, int r, void* buf, const WritTexts& t) {
   return -2;
 }
 
-// The n-record writes; folder_text selects the texts of the given-folder variant.
+// The n-record writes; given_folder selects the texts of the given-folder variant.
 int writn_in(int kind, int folder, int r, void* buf, int n, bool given_folder) {
   AfEntry& e = entry(kind, folder);
   const int32_t count = e.count;
@@ -468,9 +471,9 @@ int writn_in(int kind, int folder, int r, void* buf, int n, bool given_folder) {
     const int64_t w = write_records(kind, e.fp, r, false, buf, n);
     if (w < n) {
       if (given_folder)
-        af_trace("データ書き込み失敗(3) B[%d]F[%d]N[%d]WN[%d]\n", folder, kind, n, static_cast<int>(w));
+        af_trace("データ書き込み失敗(3) B[%d]F[%d]N[%d]WN[%d]", folder, kind, n, static_cast<int>(w));
       else
-        af_trace("データ書き込み失敗(1) F[%d]N[%d]WN[%d]\n", kind, n, static_cast<int>(w));
+        af_trace("データ書き込み失敗(1) F[%d]N[%d]WN[%d]", kind, n, static_cast<int>(w));
     }
     if (r + w > count) {
       e.count = static_cast<int32_t>(r + w);
@@ -479,16 +482,16 @@ int writn_in(int kind, int folder, int r, void* buf, int n, bool given_folder) {
     return static_cast<int>(w);
   }
   if (r == -1) {
-    write_header(kind, e.fp, buf);  // a failed header write is not told apart here
+    if (write_header(kind, e.fp, buf)) e.dirty = true;  // a failure is not told apart here
     return -1;
   }
   if (r == count || r < -1) {
     const int64_t w = write_records(kind, e.fp, 0, true, buf, n);
     if (w < n) {
       if (given_folder)
-        af_trace("データ書き込み失敗(4) B[%d]F[%d]N[%d]WN[%d]\n", folder, kind, n, static_cast<int>(w));
+        af_trace("データ書き込み失敗(4) B[%d]F[%d]N[%d]WN[%d]", folder, kind, n, static_cast<int>(w));
       else
-        af_trace("データ書き込み失敗(2) F[%d]N[%d]WN[%d]\n", kind, n, static_cast<int>(w));
+        af_trace("データ書き込み失敗(2) F[%d]N[%d]WN[%d]", kind, n, static_cast<int>(w));
     }
     if (w > 0) {
       e.count = static_cast<int32_t>(count + w);

@@ -81,8 +81,9 @@ int af_open(int kind, int folder, int mode);
 // paths of its own calls it too).
 int af_open_path(int kind, int folder, int mode, const char* path);
 // Closes an open entry. Its header's record count is rewritten only when this process
-// changed the count. 0 when closed or not open, 1 when the header could not be read, 2
-// when it could not be written (the file then stays open). The current folder is kept.
+// changed the count or wrote the header. 0 when closed or not open, 1 when the header could
+// not be read, 2 when it could not be written (the file then stays open). The current
+// folder is kept.
 int af_close(int kind, int folder);
 // As af_open in the project folder: "%szd%03d\<name>" under the data folder when root_flag
 // is not null (its text is not read), "./zd%03d/<name>" otherwise; project 0 the bare name.

@@ -2,6 +2,9 @@
 // the project-folder opens and the helpers.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -217,6 +220,105 @@ TEST_F(AfFiles, CloseRewritesTheCountOnlyWhenThisProcessChangedIt) {
   EXPECT_EQ(af_writ(kConc, -2, r.data()), 2);
   EXPECT_EQ(af_close(kConc, 0), 0);
   EXPECT_EQ(be32_at(work("V8CONC.DAT"), 0), 3);
+
+  // a header written here is a change too: the close puts the count kept here back
+  ASSERT_EQ(af_open(kConc, 0, 0), 0);
+  RecordFileHeader h{};
+  h.count = 9;
+  h.word = 1;
+  EXPECT_EQ(af_writ(kConc, -1, &h), -1);
+  EXPECT_EQ(be32_at(work("V8CONC.DAT"), 0), 9);
+  EXPECT_EQ(af_close(kConc, 0), 0);
+  EXPECT_EQ(be32_at(work("V8CONC.DAT"), 0), 3);
+}
+
+// A file cut short by someone else while it is open here: each read tells its failure.
+TEST_F(AfFiles, ReadFailuresOfAFileCutShortWhileOpen) {
+  struct Case {
+    const char* what;
+    int (*call)(void* buf);
+    int result;
+    const char* text;  // null: no text
+  };
+  const Case cases[] = {
+      {"af_read header", [](void* b) { return af_read(kConc, -1, b); }, -4, "=== ERROR === af_read(-4) 読み込み no[0]\n"},
+      {"af_readb header", [](void* b) { return af_readb(kConc, 0, -1, b); }, -3, "=== ERROR === af_readb(-3) 読み込み\n"},
+      {"af_read record", [](void* b) { return af_read(kConc, 0, b); }, -3, "=== ERROR === af_read(-3) 読み込み no[0] rec[0]\n"},
+      {"af_readb record", [](void* b) { return af_readb(kConc, 0, 0, b); }, -4, "=== ERROR === af_readb(-4) 読み込み\n"},
+      {"af_readn gives the records read", [](void* b) { return af_readn(kConc, 0, b, 1); }, 0, nullptr},
+      {"af_readnb gives the records read", [](void* b) { return af_readnb(kConc, 0, 0, b, 1); }, 0, nullptr},
+      {"af_header", [](void* b) { return af_header(kConc, b); }, 1, nullptr},
+  };
+  put_work("V8CONC.DAT", disk_header(1, 1) + std::string(kConcSize, 'r'));
+  ASSERT_EQ(af_open(kConc, 0, 0), 0);
+  fs::resize_file(root_ + "/work/V8CONC.DAT", 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storage_test::rec.traces.clear();
+    std::vector<uint8_t> buf(kConcSize);
+    EXPECT_EQ(c.call(buf.data()), c.result);
+    if (c.text) {
+      EXPECT_TRUE(traced(c.text));
+    }
+  }
+}
+
+// Writes that the file system refuses (here a file-size limit) are told as failures, and
+// the count grows only by the records that reached the file.
+TEST_F(AfFiles, RefusedWritesAreToldAndCountOnlyWhatWasWritten) {
+  struct Case {
+    const char* what;
+    int folder;
+    int room;  // records the file may hold
+    int (*call)(void* buf);
+    int result;
+    const char* text;
+    int count;  // afterwards
+  };
+  const Case cases[] = {
+      {"af_writ append", 0, 2, [](void* b) { return af_writ(kConc, 2, b); }, -5,
+       "=== ERROR === af_writ(-5) 書き込み\n", 2},
+      {"af_writb append", 1, 2, [](void* b) { return af_writb(kConc, 1, -2, b); }, -3,
+       "=== ERROR === af_writb(-3) 書き込み\n", 2},
+      {"af_writn append", 0, 3, [](void* b) { return af_writn(kConc, 2, b, 3); }, 1,
+       "データ書き込み失敗(2) F[0]N[3]WN[1]", 3},
+      {"af_writnb append", 1, 3, [](void* b) { return af_writnb(kConc, 1, -5, b, 3); }, 1,
+       "データ書き込み失敗(4) B[1]F[0]N[3]WN[1]", 3},
+      {"af_writn past the end", 0, 3, [](void* b) { return af_writn(kConc, 1, b, 3); }, 2,
+       "データ書き込み失敗(1) F[0]N[3]WN[2]", 3},
+      {"af_writnb past the end", 1, 3, [](void* b) { return af_writnb(kConc, 1, 1, b, 3); }, 2,
+       "データ書き込み失敗(3) B[1]F[0]N[3]WN[2]", 3},
+  };
+  mkdir("ad001");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    af_reset();
+    af_init();
+    const std::string rel = c.folder ? "ad001/V8CONC.DAT" : "V8CONC.DAT";
+    put_work(rel, disk_header(2, 1) + std::string(2 * kConcSize, 'o'));
+    ASSERT_EQ(af_open(kConc, c.folder, 0), 0);
+    af_bset(0);
+    storage_test::rec.traces.clear();
+    std::vector<uint8_t> recs = pattern(3 * kConcSize, 4);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 32 + static_cast<rlim_t>(c.room) * kConcSize;
+    auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const int got = c.call(recs.data());
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(got, c.result);
+    EXPECT_TRUE(traced(c.text));
+    EXPECT_EQ(af_rcntb(kConc, c.folder), c.count);
+    af_end();
+    const std::string file = work(rel);
+    EXPECT_EQ(be32_at(file, 0), c.count);
+    EXPECT_EQ(file.size(), 32u + static_cast<size_t>(c.count) * kConcSize);
+  }
 }
 
 TEST_F(AfFiles, ImpossibleHeaderCountsAreRefused) {
@@ -304,6 +406,14 @@ TEST_F(AfFiles, UnitConversionRunsOnRecordReadsOnly) {
   ASSERT_EQ(af_readn(kConc, 0, out.data(), 1), 1);
   std::memcpy(&got, &out[72], 2);
   EXPECT_EQ(got, 3);
+
+  // a short multi-record read converts only the records it read
+  af_setfcv_si(1);
+  std::vector<uint8_t> two(2 * kConcSize, 0);
+  std::memcpy(&two[kConcSize + 72], &v, 2);
+  ASSERT_EQ(af_readn(kConc, 0, two.data(), 2), 1);
+  std::memcpy(&got, &two[kConcSize + 72], 2);
+  EXPECT_EQ(got, 24);
 }
 
 TEST_F(AfFiles, ProjectFolderOpens) {

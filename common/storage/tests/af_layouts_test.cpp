@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/storage/af_files.h"
@@ -69,6 +70,66 @@ TEST(AfLayouts, EveryLayoutCoversItsRecordAndItsKind) {
     ASSERT_LT(li, set.count);
     EXPECT_EQ(set.layouts[li].record_size, af_kinds_base().kinds[k].record_size) << k;
   }
+}
+
+using Runs = std::vector<std::pair<int, int>>;
+
+Runs runs_of(const LayoutRun* runs) {
+  Runs out;
+  for (int i = 0; runs[i].type != kRunEnd; ++i) out.emplace_back(runs[i].type, runs[i].count);
+  return out;
+}
+
+// The pile master record: a head, then 8 blocks of a head and 20 entries.
+Runs pile_master_runs() {
+  Runs r = {{1, 52}, {4, 1}};
+  for (int b = 0; b < 8; ++b) {
+    r.insert(r.end(), {{1, 52}, {4, 1}});
+    for (int e = 0; e < 20; ++e) r.insert(r.end(), {{1, 140}, {4, 287}});
+  }
+  return r;
+}
+
+TEST(AfLayouts, KnownLayoutsHoldTheirRuns) {
+  struct Case {
+    int kind;
+    const char* file;
+    int32_t header_size;
+    int32_t record_size;
+    Runs runs;
+  };
+  const Case cases[] = {
+      {0, "V8CONC.DAT", 32, 104, {{1, 16}, {2, 4}, {4, 12}, {2, 1}, {1, 2}, {4, 4}, {1, 12}}},
+      {41, "V8SWL.DAT", 32, 104, {{1, 8}, {2, 1}, {1, 20}, {2, 27}, {4, 1}, {1, 16}}},
+      {229, "TOKUTOKUTOKU", 0, 288, {{4, 8}, {1, 256}}},
+      {kAfKindFtpmas, "FTPMAS.DAT", 32, 206584, pile_master_runs()},
+      {kAfKindFtpmas2, "FTPMAS2.DAT", 32, 206584, pile_master_runs()},
+  };
+  const LayoutSet& set = cnv_layouts_base();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const int li = set.kind_layout[c.kind];
+    ASSERT_GE(li, 0);
+    ASSERT_LT(li, set.count);
+    const ByteLayout& l = set.layouts[li];
+    EXPECT_STREQ(l.file_name, c.file);
+    EXPECT_EQ(l.header_size, c.header_size);
+    EXPECT_EQ(l.record_size, c.record_size);
+    EXPECT_EQ(runs_of(l.header_runs), (Runs{{4, 2}, {1, 24}}));
+    EXPECT_EQ(runs_of(l.record_runs), c.runs);
+  }
+  EXPECT_NE(set.kind_layout[kAfKindFtpmas], set.kind_layout[kAfKindFtpmas2]) << "each kind its own layout";
+  EXPECT_EQ(runs_of(set.layouts[0].header_runs), (Runs{{4, 2}, {1, 24}})) << "every header converts by layout 0";
+}
+
+// The kinds that have no layout at all keep memory order whatever the table grows to.
+TEST(AfLayouts, KindsWithoutALayout) {
+  const std::pair<int, int> none[] = {{40, 40},   {175, 175}, {199, 199}, {391, 406}, {410, 440},
+                                      {453, 465}, {467, 469}, {478, 531}, {533, 538}, {541, 542},
+                                      {547, 699}};
+  const LayoutSet& set = cnv_layouts_base();
+  for (const auto& [from, to] : none)
+    for (int k = from; k <= to; ++k) EXPECT_LT(set.kind_layout[k], 0) << k;
 }
 
 // A run of records converted at once equals the records converted one by one, and a second

@@ -55,12 +55,14 @@ const Case kCases[] = {
     {"ten, rounded, negative", 19, kFcvI32, 40, -1, -9},
     {"stress in whole units", 2, kFcvF32, 24, 3.3, 324.0},
     {"stress in whole units 1.5", 2, kFcvF32, 28, 1.5, 147.0},
+    {"stress in whole units, negative", 2, kFcvF32, 24, -3.3, -323.0},
     {"force, last bolt value", 3, kFcvF32, 156, 2, static_cast<float>(2 * 9.80665)},
     {"force on a double", 32, kFcvF64, 96, 1, 9.80665},
     {"ten on a double", 18, kFcvF64, 1312, 1.5, 15},
     {"ten, truncated", 52, kFcvI16, 26, -3, -30},
     {"ten, truncated keeps the low 16 bits", 52, kFcvI16, 52, 4000, -25536},
     {"force, rounded up", 130, kFcvI16, 16, 10, 99},
+    {"force, rounded up, negative", 130, kFcvI16, 18, -10, -97},
     {"V8WAD type 10", 60, kFcvF32, 8, 2.5, 25, 0, 10},
     {"V8WAD type 11", 60, kFcvF32, 8, 2.5, 25, 0, 11},
     {"V8WAD type 12 stays", 60, kFcvF32, 8, 2.5, 2.5, 0, 12},
@@ -77,6 +79,7 @@ const Case kCases[] = {
     {"V8CGJ flag 2 truncates the twin of 36", 369, kFcvI16, 424, 100, 9, 786, 2},
     {"V8CGJ flag 0 keeps 36", 369, kFcvI16, 36, 100, 100, 786, 0},
     {"V8CGJ flag 2 rounds 148 up to a whole value", 369, kFcvF32, 148, 100, 10, 786, 2},
+    {"V8CGJ flag 2 keeps the low 16 bits of 148", 369, kFcvF32, 148, 400000, -26309, 786, 2},
 };
 
 TEST_F(AfUnits, TableOfCases) {
