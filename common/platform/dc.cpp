@@ -751,6 +751,19 @@ int stretch_index(int i, int n, int m, bool mirror) {
   return mirror ? m - 1 - k : k;
 }
 
+// Combines a block read from the source (v's size, rows top to bottom) into the pixels of v
+// that the clip lets through, with the raster operation and, for the pattern ones, the brush.
+void put_block(DcRaster& ras, const Brush& brush, Rect v, const std::vector<uint32_t>& block, Rop rop) {
+  for (int yy = v.top; yy < v.bottom; ++yy)
+    ras.span(yy, v.left, v.right, [&](int xx, int y2) {
+      uint32_t p = 0;
+      if ((rop == Rop::pat_copy || rop == Rop::pat_invert) && !ras.brush_colour(brush, xx, y2, &p)) return;
+      uint32_t& px = ras.at(xx, y2);
+      px = rop_pixel(px, block[static_cast<size_t>(y2 - v.top) * v.width() + (xx - v.left)], p, rop);
+    });
+  draw_serial_bump();
+}
+
 }  // namespace
 
 void Dc::copy_from(int x, int y, int w, int h, const Dc& src, int sx, int sy, Rop rop) {
@@ -766,14 +779,7 @@ void Dc::copy_from(int x, int y, int w, int h, const Dc& src, int sx, int sy, Ro
     for (int xx = v.left; xx < v.right; ++xx)
       block[static_cast<size_t>(yy - v.top) * v.width() + (xx - v.left)] =
           source_pixel(src, s.x + (xx - d.x), s.y + (yy - d.y));
-  for (int yy = v.top; yy < v.bottom; ++yy)
-    ras.span(yy, v.left, v.right, [&](int xx, int y2) {
-      uint32_t p = 0;
-      if ((rop == Rop::pat_copy || rop == Rop::pat_invert) && !ras.brush_colour(brush_, xx, y2, &p)) return;
-      uint32_t& px = ras.at(xx, y2);
-      px = rop_pixel(px, block[static_cast<size_t>(y2 - v.top) * v.width() + (xx - v.left)], p, rop);
-    });
-  draw_serial_bump();
+  put_block(ras, brush_, v, block, rop);
 }
 
 void Dc::stretch_from(int x, int y, int w, int h, const Dc& src, int sx, int sy, int sw, int sh, Rop rop) {
@@ -794,14 +800,7 @@ void Dc::stretch_from(int x, int y, int w, int h, const Dc& src, int sx, int sy,
       block[static_cast<size_t>(yy - v.top) * v.width() + (xx - v.left)] = source_pixel(src, tx, ty);
     }
   }
-  for (int yy = v.top; yy < v.bottom; ++yy)
-    ras.span(yy, v.left, v.right, [&](int xx, int y2) {
-      uint32_t p = 0;
-      if ((rop == Rop::pat_copy || rop == Rop::pat_invert) && !ras.brush_colour(brush_, xx, y2, &p)) return;
-      uint32_t& px = ras.at(xx, y2);
-      px = rop_pixel(px, block[static_cast<size_t>(y2 - v.top) * v.width() + (xx - v.left)], p, rop);
-    });
-  draw_serial_bump();
+  put_block(ras, brush_, v, block, rop);
 }
 
 bool Dc::draw_dib(int x, int y, const Dib& dib) {
