@@ -13,6 +13,7 @@ constexpr uint32_t kMinInfoHeader = 16;   // the shortest header with 32-bit sid
 constexpr uint32_t kMaxInfoHeader = 124;  // the longest header there is
 constexpr uint32_t kInfoHeaderWithUsed = 36;  // long enough to hold the used-colour count
 constexpr size_t kFileHeader = 14;
+constexpr uint32_t kMaxTableEntries = 256;    // longer colour tables are not read
 
 uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t rd32(const uint8_t* p) {
@@ -94,13 +95,12 @@ bool dib_parse(const void* block, size_t size, Dib* out) {
     if (hsize >= 20 && rd32(p + 16) != 0) return false;  // compressed or bit-field pictures are not read
     d.table_entry = 4;
     uint32_t used = hsize >= kInfoHeaderWithUsed ? rd32(p + 32) : 0;
-    if (d.bits > 8) {
-      d.table_count = 0;
-    } else if (used != 0) {
-      if (used > 256u) return false;
+    if (used != 0) {
+      // A true-colour picture may carry a table too: its rows start after it.
+      if (used > kMaxTableEntries) return false;
       d.table_count = static_cast<int>(used);
     } else {
-      d.table_count = 1 << d.bits;
+      d.table_count = d.bits <= 8 ? 1 << d.bits : 0;
     }
   } else {
     return false;

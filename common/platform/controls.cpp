@@ -412,6 +412,23 @@ bool enabled_all(Hwnd h) {
   return true;
 }
 
+// Labels, pictures and group boxes take no clicks: the mouse acts on the window under them,
+// so that a press on a dialog's label reaches the dialog (a right click that closes it).
+// The point is moved into the parent's client area; a double click becomes a press where
+// the parent's class asks for none. True when kind was a mouse message and passed on.
+bool pass_mouse_to_parent(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
+  if (kind < msg::mouse_move || kind > msg::middle_dblclk) return false;
+  Hwnd parent = window_parent(h);
+  if (!parent) return true;
+  Point at = screen_to_client(parent, client_to_screen(h, lp_point(lp)));
+  if (kind == msg::left_dblclk || kind == msg::right_dblclk || kind == msg::middle_dblclk) {
+    const WindowClass* cls = window_class(parent);
+    if (!cls || !(cls->style & class_style::dblclks)) kind -= 2;  // the press of the same button
+  }
+  send_message(parent, kind, wp, pack_xy(at.x, at.y));
+  return true;
+}
+
 // ---------------------------------------------------------------- static
 
 struct StaticState : CtlBase {
@@ -490,14 +507,15 @@ LResult static_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       }
       return 0;
     case msg::left_down:
-      if (window_style(h) & ss::notify) notify(h, stn::clicked);
-      return 0;
     case msg::left_dblclk:
-      if (window_style(h) & ss::notify) notify(h, stn::dbl_clk);
+      if (!(window_style(h) & ss::notify)) break;
+      notify(h, kind == msg::left_down ? stn::clicked : stn::dbl_clk);
       return 0;
     default:
-      return default_window_proc(h, kind, wp, lp);
+      break;
   }
+  if (!(window_style(h) & ss::notify) && pass_mouse_to_parent(h, kind, wp, lp)) return 0;
+  return default_window_proc(h, kind, wp, lp);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -636,6 +654,7 @@ LResult button_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   if (common_message(h, kind, wp, lp, &res)) return res;
   auto* st = get<ButtonState>(h);
   uint32_t k = button_kind(h);
+  if (k == bs::group_box && pass_mouse_to_parent(h, kind, wp, lp)) return 0;
   switch (kind) {
     case msg::create:
       make<ButtonState>(h)->kind = window_style(h) & bs::kind_mask;

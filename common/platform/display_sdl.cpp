@@ -18,8 +18,12 @@ namespace {
 
 constexpr int kRedrawMs = 40;  // while drawing goes on, shown at most this often
 
+constexpr int kCursorShapes = 4;  // cursor:: arrow, cross, wait, ibeam
+
 struct SdlState {
   SDL_Window* window = nullptr;
+  SDL_Cursor* cursors[kCursorShapes] = {};  // made when first shown
+  int shown_cursor = -1;                    // the cursor:: shape the window shows
   uint32_t wake_event = 0;  // the event type that wakes a wait
   bool dirty = true;
   uint64_t last_shown = 0;  // SDL ticks (ms)
@@ -38,6 +42,27 @@ Hwnd main_window() {
   for (Hwnd h : top_level_windows())
     if (window_owner(h) == 0 && (best == 0 || h < best)) best = h;
   return best;
+}
+
+SDL_SystemCursor system_cursor(int shape) {
+  switch (shape) {
+    case cursor::cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case cursor::wait: return SDL_SYSTEM_CURSOR_WAIT;
+    case cursor::ibeam: return SDL_SYSTEM_CURSOR_IBEAM;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+  }
+}
+
+// Shows the program's cursor shape over the window when it changed (at once: the hourglass
+// goes up before long work that does not wait for messages).
+void show_cursor_shape() {
+  SdlState& st = state();
+  int shape = cursor_shape();
+  if (shape < 0 || shape >= kCursorShapes) shape = cursor::arrow;
+  if (!st.window || shape == st.shown_cursor) return;
+  if (!st.cursors[shape]) st.cursors[shape] = SDL_CreateSystemCursor(system_cursor(shape));
+  if (st.cursors[shape]) SDL_SetCursor(st.cursors[shape]);
+  st.shown_cursor = shape;
 }
 
 bool modifier_down(SDL_Keymod mods, SDL_Keymod which) { return (mods & which) != 0; }
@@ -221,6 +246,11 @@ void sdl_close() {
   if (!st.window) return;
   set_display_wait(DisplayWait{});
   SDL_StopTextInput();
+  for (SDL_Cursor*& c : st.cursors) {
+    if (c) SDL_FreeCursor(c);
+    c = nullptr;
+  }
+  st.shown_cursor = -1;
   SDL_DestroyWindow(st.window);
   st.window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -228,11 +258,13 @@ void sdl_close() {
 
 bool sdl_is_open() { return state().window != nullptr; }
 void* sdl_window() { return state().window; }
+int sdl_shown_cursor() { return state().shown_cursor; }
 
 void sdl_present() {
   SdlState& st = state();
   if (!st.window || st.presenting) return;
   st.presenting = true;
+  show_cursor_shape();
   if (st.width != screen_width() || st.height != screen_height()) {
     st.width = screen_width();
     st.height = screen_height();
@@ -259,6 +291,7 @@ void sdl_present() {
 void sdl_mark_dirty(bool from_drawing) {
   SdlState& st = state();
   st.dirty = true;
+  show_cursor_shape();
   if (!from_drawing || !st.window || st.presenting) return;
   if (SDL_GetTicks64() - st.last_shown >= kRedrawMs) {
     sdl_poll();  // a long drawing loop still takes the clicks that may stop it

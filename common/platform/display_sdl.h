@@ -1,6 +1,7 @@
 // The SDL2 back end: one SDL window the size of the virtual screen that shows it, and the
 // device input of that window turned into the platform's input (keys with their virtual-key
 // codes, text from the input method as Shift-JIS characters, mouse, wheel, close requests).
+// The program's cursor shape (wait, cross-hair, arrow) is shown over the window.
 // display.cpp starts and stops it; nothing else calls these.
 #pragma once
 
@@ -14,6 +15,8 @@ void sdl_close();
 bool sdl_is_open();
 // The SDL_Window of the display (tests), nullptr when it is not open.
 void* sdl_window();
+// The cursor shape (messages.h cursor::) the window shows, -1 before any (tests).
+int sdl_shown_cursor();
 
 // Shows the composed screen now.
 void sdl_present();

@@ -92,6 +92,7 @@ size_t next_pos(const std::string& t, size_t i) {
 size_t prev_pos(const std::string& t, size_t i) {
   if (i == 0) return 0;
   if (i >= 2 && t[i - 1] == '\n' && t[i - 2] == '\r') return i - 2;
+  if (t[i - 1] == '\n') return i - 1;  // a bare line break (from set_text) is one character too
   size_t p = line_start_before(t, i), last = p;
   while (p < i) {
     last = p;

@@ -158,6 +158,13 @@ TEST_F(Controls, MultiLineEdit) {
   EXPECT_EQ(selection(e).first, 4);
   send_keys({"Backspace"});
   EXPECT_EQ(window_text(e), "abcd");
+  // A bare line break set by the program goes in one Backspace, a double-byte character too.
+  set_window_text(e, "壁\n梁");
+  send_message(e, em::set_sel, 3, 3);
+  send_keys({"Backspace"});
+  EXPECT_EQ(window_text(e), "壁梁");
+  send_keys({"Backspace"});
+  EXPECT_EQ(window_text(e), "梁");
 }
 
 TEST_F(Controls, ListBoxLinesSelectionAndNotifications) {
@@ -210,6 +217,47 @@ TEST_F(Controls, ListBoxScrollsToTheSelectionAndByTheWheel) {
   input_wheel(wheel_delta);  // one notch up: three lines
   pump(dlg_);
   EXPECT_EQ(send_message(l, lb::get_top_index), top - 3);
+}
+
+// The first pixel column with ink in row band [y0, y1) of a window's capture, from x0 on.
+int first_ink(const Surface& s, int x0, int y0, int y1) {
+  for (int x = x0; x < s.width; ++x)
+    for (int y = y0; y < y1; ++y)
+      if (s.get(x, y) == 0) return x;
+  return -1;
+}
+
+TEST_F(Controls, ListBoxTabStopsAlignTheTextAfterATab) {
+  display_start();
+  make({item(kList, ctl::listbox_class, style::tab_stop | lbs::use_tabstops, "", 6, 6, 180, 60)});
+  Hwnd l = dialog_item(dlg_, kList);
+  list_add(l, "A\tB");
+  list_add(l, "\tB");
+  int aw = dialog_window_font(dlg_).metrics().ave_char_width;
+  int ih = static_cast<int>(send_message(l, lb::get_item_height));
+  auto ink_after_tab = [&] {
+    pump(dlg_);
+    Surface s = capture_window(l);
+    return first_ink(s, 0, ih + 1, 2 * ih - 1);  // the second line: nothing before its tab
+  };
+  struct Case {
+    std::vector<int> units;  // dialog units, as set_tab_stops takes them
+    int at;                  // where the text after the tab starts: 2 pixels of margin + the stop
+  } cases[] = {
+      {{}, 2 + 32 * aw / 4},         // none set: every 32 units
+      {{20}, 2 + 20 * aw / 4},       // one: every 20 units
+      {{40, 80}, 2 + 40 * aw / 4},   // several: at each in turn
+  };
+  for (const Case& c : cases) {
+    send_message(l, lb::set_tab_stops, c.units.size(), reinterpret_cast<LParam>(c.units.data()));
+    int x = ink_after_tab();
+    EXPECT_GE(x, c.at) << c.units.size();
+    EXPECT_LT(x, c.at + aw) << c.units.size();
+  }
+  // The first line's tab after "A" goes to the same stop as the second line's.
+  pump(dlg_);
+  Surface s = capture_window(l);
+  EXPECT_EQ(first_ink(s, 2 + 2 * aw, 1, ih - 1), first_ink(s, 0, ih + 1, 2 * ih - 1));
 }
 
 TEST_F(Controls, ComboBoxDropsItsListAndChoosesByMouseAndKeys) {

@@ -412,6 +412,14 @@ TEST(Dc, PicturesOfOtherDepthsAndBrokenOnes) {
   plat::Dib d8;
   ASSERT_TRUE(plat::dib_parse(e.data(), e.size(), &d8));
   EXPECT_EQ(d8.pixel(0, 0), 0u);
+  // A 24-bit picture with a used-colour count carries that table before its rows.
+  std::vector<uint8_t> tt(40 + 2 * 4 + 8, 0);
+  tt[0] = 40; tt[4] = 2; tt[8] = 1; tt[12] = 1; tt[14] = 24; tt[32] = 2;
+  tt[48] = 0x11; tt[49] = 0x22; tt[50] = 0x33;
+  plat::Dib dt;
+  ASSERT_TRUE(plat::dib_parse(tt.data(), tt.size(), &dt));
+  EXPECT_EQ(dt.pixel(0, 0), 0x332211u);
+  EXPECT_FALSE(plat::dib_parse(tt.data(), tt.size() - 1, &bad));  // the table leaves too few bytes
 }
 
 TEST(Dc, RegionsStayDisjoint) {

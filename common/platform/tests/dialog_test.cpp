@@ -386,6 +386,142 @@ TEST_F(Dialogs, AMnemonicPressesItsButton) {
             50);
 }
 
+TEST_F(Dialogs, AHiddenDefaultButtonMovesTheFocusLikeTab) {
+  // An input window whose hidden OK takes Enter to the next field, so that Enter never
+  // closes it; only its hidden Cancel (Escape) does.
+  Watchdog dog;
+  DialogTemplate t;
+  t.caption = "Input Window";
+  t.cx = 120;
+  t.cy = 60;
+  t.items = {
+      item(1000, ctl::edit_class, style::border | style::tab_stop | style::group, "UN", 40, 4, 60, 12),
+      item(1086, ctl::edit_class, style::border | style::tab_stop, "0", 40, 20, 60, 12),
+      item(1025, ctl::button_class, bs::auto_check | style::tab_stop, "", 40, 36, 10, 10),
+      DialogItem{id::ok, ctl::button_class, bs::default_push | style::tab_stop, "OK", 0, 0, 10, 10, true},
+      DialogItem{id::cancel, ctl::button_class, bs::push | style::tab_stop, "ｷｬﾝｾﾙ", 0, 0, 10, 10, true},
+  };
+  std::vector<int> focus_after;  // the focused control after each Enter
+  std::pair<int, int> name_sel{-1, -1};
+  for (int i = 0; i < 3; ++i) press_key(vk::enter);
+  press_key(vk::escape);
+  int r = dialog_box(t, 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+    if (k != msg::command || (wp >> 16) != bn::clicked) return 0;
+    int cid = static_cast<int>(wp & 0xFFFF);
+    if (cid == id::ok) {
+      send_message(dlg, dm::next_ctl, 0, 0);
+      focus_after.push_back(window_id(get_focus()));
+      return 1;
+    }
+    if (cid == id::cancel) {
+      send_item_message(dlg, 1000, em::get_sel, reinterpret_cast<WParam>(&name_sel.first),
+                        reinterpret_cast<LParam>(&name_sel.second));
+      end_dialog(dlg, cid);
+      return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(r, id::cancel);
+  // Round the fields and back to the first, passing over the hidden buttons.
+  EXPECT_EQ(focus_after, (std::vector<int>{1086, 1025, 1000}));
+  EXPECT_EQ(name_sel, (std::pair<int, int>{0, 2}));  // an edit reached so has its text selected
+}
+
+TEST_F(Dialogs, TheProceduresOwnFirstFocusIsKept) {
+  // The procedure puts the focus on Cancel and says so by returning 0: Enter presses it.
+  Watchdog dog;
+  Seen seen;
+  DialogProc proc = ending_proc(seen);
+  press_key(vk::enter);
+  int r = dialog_box(test_template(), 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == dm::init) {
+      proc(dlg, k, wp, lp);
+      focus_item(dlg, id::cancel);
+      return 0;
+    }
+    return proc(dlg, k, wp, lp);
+  });
+  EXPECT_EQ(r, id::cancel);
+}
+
+TEST_F(Dialogs, MouseOnLabelsAndGroupBoxesActsOnTheDialog) {
+  // A right click on a dialog closes some of them: on its labels and frames it must reach
+  // the dialog as on its bare face. Controls that take input keep their clicks.
+  constexpr int kLabel = 200, kGroup = 201, kNote = 202;
+  DialogTemplate t = test_template();
+  t.items.push_back(item(kLabel, ctl::static_class, ss::left, "名称", 110, 24, 30, 9));
+  t.items.push_back(item(kGroup, ctl::button_class, bs::group_box, "選択", 70, 20, 36, 36));
+  t.items.push_back(item(kNote, ctl::static_class, ss::left | ss::notify, "注", 110, 40, 30, 9));
+  struct Case {
+    int on;  // the control clicked (0: the dialog itself)
+    Point at;
+    int btn;
+    bool reaches;  // the dialog's procedure sees the press
+  } cases[] = {
+      {0, {230, 10}, button::right, true},
+      {kLabel, {3, 4}, button::right, true},
+      {kGroup, {20, 20}, button::right, true},
+      {kLabel, {3, 4}, button::left, true},
+      {kName, {3, 4}, button::right, false},
+      {kNote, {3, 4}, button::left, false},  // it tells its parent it was clicked instead
+  };
+  for (const Case& c : cases) {
+    Watchdog dog;
+    std::vector<std::string> seen;
+    std::string want;
+    int notes = 0;
+    dialog_box(t, 0, [&](Hwnd dlg, uint32_t k, WParam wp, LParam lp) -> LResult {
+      if (k == dm::init) {
+        Hwnd target = c.on ? dialog_item(dlg, c.on) : dlg;
+        Point p = screen_to_client(dlg, client_to_screen(target, c.at));
+        want = std::string(msg::name(c.btn == button::right ? msg::right_down : msg::left_down)) + " " +
+               std::to_string(p.x) + " " + std::to_string(p.y);
+        click_at(target, c.at, c.btn);
+        press_key(vk::escape);  // then the dialog ends
+        return 1;
+      }
+      if (k == msg::right_down || k == msg::left_down)
+        seen.push_back(std::string(msg::name(k)) + " " + std::to_string(lo_word(static_cast<uint64_t>(lp))) + " " +
+                       std::to_string(hi_word(static_cast<uint64_t>(lp))));
+      if (k == msg::command && (wp & 0xFFFF) == static_cast<WParam>(kNote) && (wp >> 16) == stn::clicked) ++notes;
+      if (k == msg::command && (wp & 0xFFFF) == static_cast<WParam>(id::cancel)) end_dialog(dlg, id::cancel);
+      return 0;
+    });
+    EXPECT_EQ(seen, c.reaches ? std::vector<std::string>{want} : std::vector<std::string>{}) << c.on;
+    EXPECT_EQ(notes, c.on == kNote ? 1 : 0);
+    reset();
+  }
+}
+
+TEST_F(Dialogs, ADialogStartsAtItsOwnersClientOriginAndMovesOverACell) {
+  // A caption-less list placed over character cell (column, row) of its owner's client.
+  Hwnd owner = owner_window();
+  Watchdog dog;
+  DialogTemplate t;
+  t.style = style::popup | style::modal_frame;
+  t.font_face = "ＭＳ ゴシック";
+  t.font_points = 12;
+  t.cx = 68;
+  t.cy = 12;
+  t.items = {item(1014, ctl::combobox_class, style::tab_stop | cbs::dropdown_list, "", 0, 0, 68, 60)};
+  const int column = 10, row = 5;
+  Rect first, moved;
+  press_key(vk::enter);
+  dialog_box(t, owner, [&](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+    if (k == dm::init) {
+      first = window_rect(dlg);
+      move_window(dlg, first.left + column * 8 - 4, first.top + row * 16 - 4, first.width(), first.height());
+      moved = window_rect(dlg);
+      return 1;
+    }
+    if (k == msg::command && (wp & 0xFFFF) == static_cast<WParam>(id::ok)) end_dialog(dlg, id::ok);
+    return 0;
+  });
+  Point org = client_to_screen(owner, {0, 0});
+  EXPECT_EQ((Point{first.left, first.top}), org);
+  EXPECT_EQ((Point{moved.left, moved.top}), (Point{org.x + column * 8 - 4, org.y + row * 16 - 4}));
+}
+
 TEST_F(Dialogs, ItemHelpers) {
   DialogTemplate t = test_template();
   Hwnd dlg = create_dialog(t, 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });

@@ -108,9 +108,9 @@ std::string run_probe(const std::string& display, int* exit_code) {
   posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return "";
   int status = 0;
-  for (int i = 0; i < 600; ++i) {  // 30 s at most
+  for (int i = 0; i < 1200; ++i) {  // 60 s at most: its own waits end before
     if (waitpid(pid, &status, WNOHANG) == pid) break;
-    if (i == 599) {
+    if (i == 1199) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
@@ -136,6 +136,7 @@ TEST(DisplaySdl, WindowShowsTheScreenAndKeysArriveAsMessages) {
   std::string out = run_probe(x.display(), &code);
   ASSERT_NE(out.find("sdl\n"), std::string::npos) << out;
   EXPECT_NE(out.find("pixels equal\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("cursor 1\ncursor 0\n"), std::string::npos) << out;  // cross-hair, then arrow
   // 'A' is 65; the character comes from the text input as 'a', 97.
   size_t down = out.find("key_down 65\n"), ch = out.find("character 97\n"), up = out.find("key_up 65\n");
   ASSERT_NE(down, std::string::npos) << out;

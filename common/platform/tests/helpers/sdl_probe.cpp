@@ -1,8 +1,9 @@
 // Test program for the SDL2 back end under an X server: opens the display, draws a window,
 // compares the X window's pixels with the composed virtual screen, presses a key through
 // the X server (xdotool) and logs the key messages that arrive. Output lines: "sdl",
-// "pixels equal" or "pixels differ N", then "<kind> <wp>" for each key message, then the
-// click ("<kind> <x> <y>") and the wheel ("mouse_wheel <delta>").
+// "pixels equal" or "pixels differ N", "cursor N" for the cross-hair and the arrow set by the
+// program, then "<kind> <wp>" for each key message, then the click ("<kind> <x> <y>") and
+// the wheel ("mouse_wheel <delta>").
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -110,7 +111,8 @@ int main() {
     return 3;
   }
   long diff = -1;
-  for (int i = 0; i < 50; ++i) {  // until the window is mapped and shown
+  // Until the window is mapped and shown; a loaded machine may take its time.
+  for (uint64_t until = SDL_GetTicks64() + 15000; SDL_GetTicks64() < until;) {
     display_pump();
     SDL_Delay(50);
     display_present();
@@ -119,6 +121,11 @@ int main() {
   }
   if (diff == 0) std::printf("pixels equal\n");
   else std::printf("pixels differ %ld\n", diff);
+  // The program's cross-hair is the window's cursor at once.
+  set_cursor(cursor::cross);
+  std::printf("cursor %d\n", sdl_shown_cursor());
+  set_cursor(cursor::arrow);
+  std::printf("cursor %d\n", sdl_shown_cursor());
   std::fflush(stdout);
 
   std::string id = std::to_string(info.info.x11.window);
