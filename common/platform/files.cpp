@@ -187,18 +187,31 @@ namespace {
 struct TextStream {
   int fd;
   bool cr_pending = false;  // a CR read at the end of a chunk, waiting for its LF
+  int held = -1;            // a byte read after a lone CR that did not fit the caller's buffer
 };
+
+// Bytes taken from the file that the reader has not been given yet.
+off64_t text_ahead(const TextStream& ts) { return (ts.cr_pending ? 1 : 0) + (ts.held >= 0 ? 1 : 0); }
 
 ssize_t text_read(void* cookie, char* buf, size_t size) {
   auto* ts = static_cast<TextStream*>(cookie);
   if (size == 0) return 0;
   size_t out = 0;
+  if (ts->held >= 0) {
+    buf[out++] = static_cast<char>(ts->held);
+    ts->held = -1;
+  }
   char raw[4096];
   while (out == 0) {
+    // Each byte read gives at most one byte out, a pending CR one more; a caller's buffer of
+    // one byte with a CR pending still reads one byte, and what does not fit is held.
     size_t want = std::min(sizeof raw, size - (ts->cr_pending ? 1 : 0));
     if (want == 0) want = 1;
     ssize_t n = ::read(ts->fd, raw, want);
-    if (n < 0) return -1;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
     if (n == 0) {
       if (ts->cr_pending) {
         ts->cr_pending = false;
@@ -218,8 +231,10 @@ ssize_t text_read(void* cookie, char* buf, size_t size) {
       }
       if (c == '\r')
         ts->cr_pending = true;
-      else
+      else if (out < size)
         buf[out++] = c;
+      else
+        ts->held = static_cast<unsigned char>(c);  // only when one byte was read into a full buffer
     }
   }
   return static_cast<ssize_t>(out);
@@ -249,11 +264,17 @@ ssize_t text_write(void* cookie, const char* buf, size_t size) {
   return write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
 }
 
+// A move from the current place counts from the next byte the reader gets, so the bytes
+// read ahead (a pending CR, a held byte) are given back to the file first; a position query
+// (the current place plus 0) then reads them again rather than losing them.
 int text_seek(void* cookie, off64_t* pos, int whence) {
   auto* ts = static_cast<TextStream*>(cookie);
-  off_t r = lseek(ts->fd, *pos, whence);
+  off64_t offset = *pos;
+  if (whence == SEEK_CUR) offset -= text_ahead(*ts);
+  off_t r = lseek(ts->fd, offset, whence);
   if (r < 0) return -1;
   ts->cr_pending = false;
+  ts->held = -1;
   *pos = r;
   return 0;
 }

@@ -43,6 +43,8 @@ struct InputState {
   std::mutex mu;
   std::deque<DeviceEvent> events;  // guarded by mu
   std::atomic<uint32_t> time_offset{0};
+  std::atomic<bool> time_frozen{false};
+  std::atomic<uint32_t> frozen_at{0};  // the clock's reading when it was stopped
 
   // The program's thread only.
   std::array<bool, vk::count> keys{};
@@ -297,12 +299,29 @@ void input_close(Hwnd hwnd) {
   queue(std::move(e));
 }
 
-uint32_t input_time() {
+namespace {
+
+uint32_t clock_ms() {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clock_start());
-  return static_cast<uint32_t>(ms.count()) + state().time_offset.load();
+  return static_cast<uint32_t>(ms.count());
+}
+
+}  // namespace
+
+uint32_t input_time() {
+  auto& s = state();
+  uint32_t base = s.time_frozen.load() ? s.frozen_at.load() : clock_ms();
+  return base + s.time_offset.load();
 }
 
 void advance_input_time(uint32_t ms) { state().time_offset += ms; }
+
+void freeze_input_time(bool frozen) {
+  auto& s = state();
+  if (frozen == s.time_frozen.load()) return;
+  if (frozen) s.frozen_at = clock_ms();
+  s.time_frozen = frozen;
+}
 
 bool key_is_down(int vkey) { return vkey > 0 && vkey < vk::count && state().keys[vkey]; }
 
@@ -364,6 +383,7 @@ void reset_input() {
   s.cursor = Point{};
   s.last_move = Point{-1, -1};
   s.last = LastPress{};
+  freeze_input_time(false);
 }
 
 namespace ui {

@@ -102,6 +102,10 @@ void input_close(Hwnd hwnd);
 // advance_input_time added (so tests can step past the double-click time without waiting).
 uint32_t input_time();
 void advance_input_time(uint32_t ms);
+// Stops (or starts again) the message clock for tests: while it stands, input_time moves only
+// by advance_input_time, so a test of the double-click time does not depend on how fast the
+// machine runs it. reset_input starts it again.
+void freeze_input_time(bool frozen);
 
 // Whether a key is down as far as the messages taken so far tell (vk::shift for either
 // shift key, and so on).

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "common/platform/files.h"
+#include "common/platform/headless.h"
 #include "common/platform/text.h"
 
 extern char** environ;
@@ -29,6 +30,7 @@ constexpr int kNotExecutable = 5;
 constexpr int kCannotStart = 8;
 constexpr size_t kMaxEndedKept = 64;    // ended programs whose exit codes are still kept
 constexpr size_t kMaxProgramWords = 64;  // leading words tried as a program path with blanks
+constexpr int kFirstInheritedFd = 3;     // descriptors from here on are closed in a started program
 
 struct Child {
   pid_t pid = 0;  // 0: nothing was started (a recorded viewer request)
@@ -240,9 +242,15 @@ int spawn(const std::string& path, const std::vector<std::string>& args, bool se
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // It gets standard input, output and error only: files this program holds open (also those
+  // a library opened without close-on-exec, such as font files) stay with it.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kFirstInheritedFd);
   pid_t pid = 0;
-  int err = search_path ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), environ)
-                        : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  int err = search_path ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ)
+                        : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (err == ENOENT || err == ENOTDIR) return kNotFound;
   if (err == EACCES || err == ENOEXEC) return kNotExecutable;
@@ -253,11 +261,10 @@ int spawn(const std::string& path, const std::vector<std::string>& args, bool se
 }
 
 // Opens file (a Windows path, "" for none) in the user's text viewer: $VISUAL split at blanks,
-// else xdg-open; a headless run only records the request.
+// else xdg-open; a headless run (VERTA_HEADLESS=1, or no display) only records the request.
 int open_viewer(const std::string& file) {
   std::string native = file.empty() ? std::string() : map_path(file);
-  const char* headless = getenv("VERTA_HEADLESS");
-  if (headless && std::string_view(headless) == "1") {
+  if (headless_mode()) {  // no display to show it on, as the display back end decides
     g_proc.viewer_requests.push_back(native);
     Child c;
     c.ended = true;

@@ -17,7 +17,7 @@ std::vector<std::string> split_command_line(std::string_view cmdline);
 // Starts a program from a Windows command line ("C:\ODRIX4\YUSK4.EXE 3"): no shell; the
 // executable is resolved through the path mapping without regard to case, with or without
 // ".exe"; the arguments are passed as they stand (Shift-JIS). "Notepad.exe FILE" opens FILE
-// in $VISUAL, else xdg-open (a headless run only records the request).
+// in $VISUAL, else xdg-open (a headless run, headless_mode(), only records the request).
 // Returns a start code as the programs test it: 32 or more when started (a handle for
 // program_exited), below 32 on failure: 2 the program was not found, 5 not executable,
 // 8 it could not be started.

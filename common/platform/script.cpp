@@ -2,6 +2,8 @@
 // title, mouse at client positions, typing, keys, waits, screenshots).
 #include "common/platform/script.h"
 
+#include <cerrno>
+#include <climits>
 #include <condition_variable>  // steady_clock without <chrono>, whose unit names do not convert to CP932
 #include <cstdio>
 #include <cstdlib>
@@ -465,8 +467,9 @@ void script_set_screenshot_hook(bool (*hook)(const std::string&)) { config().scr
 bool script_int(const std::string& word, int* value) {
   if (word.empty() || word.size() > 10) return false;
   char* end = nullptr;
+  errno = 0;
   long v = std::strtol(word.c_str(), &end, 10);
-  if (*end != '\0') return false;
+  if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;  // "9999999999" is no int
   *value = static_cast<int>(v);
   return true;
 }

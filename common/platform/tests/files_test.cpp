@@ -72,6 +72,48 @@ TEST_F(Files, TextModeWritesCrLfAndReadsBoth) {
   EXPECT_EQ(got, big + "\nb");
 }
 
+// A lone CR held back at the end of one read must survive a reader that takes one byte at a
+// time and a position query in between.
+TEST_F(Files, TextModeLoneCarriageReturns) {
+  std::string big(4095, 'a');
+  struct Case {
+    const char* what;
+    std::string bytes, want;
+    bool unbuffered;
+    long tell_after;  // -1: no position query
+  } cases[] = {
+      {"unbuffered", "a\rb\r\nc\r\rd\r", "a\rb\nc\r\rd\r", true, -1},
+      {"unbuffered CR LF", "\r\n\r\n", "\n\n", true, -1},
+      {"query after a held CR", big + "\rb\r\nc", big + "\rb\nc", false, 4000},
+      {"unbuffered query", "x\ry\r\nz", "x\ry\nz", true, 2},
+  };
+  for (const Case& c : cases) {
+    put("c/t/cr.txt", c.bytes);
+    FILE* f = file_open("C:\\t\\cr.txt", "r");
+    ASSERT_NE(f, nullptr) << c.what;
+    if (c.unbuffered) setvbuf(f, nullptr, _IONBF, 0);
+    std::string got;
+    int ch;
+    while ((ch = fgetc(f)) != EOF) {
+      got += static_cast<char>(ch);
+      if (static_cast<long>(got.size()) == c.tell_after) {
+        EXPECT_GE(ftell(f), 0) << c.what;
+      }
+    }
+    fclose(f);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+  // A seek from the current place counts from the next byte the reader gets.
+  put("c/t/cr.txt", big + "\rXYZ");
+  FILE* f = file_open("C:\\t\\cr.txt", "r");
+  ASSERT_NE(f, nullptr);
+  setvbuf(f, nullptr, _IONBF, 0);
+  for (size_t i = 0; i < big.size(); i++) fgetc(f);
+  ASSERT_EQ(fseek(f, 2, SEEK_CUR), 0);
+  EXPECT_EQ(fgetc(f), 'Y');
+  fclose(f);
+}
+
 TEST_F(Files, BinaryModesAndCreation) {
   ASSERT_TRUE(make_dir("C:\\b"));
   EXPECT_EQ(file_open("C:\\b\\none.dat", "r+b"), nullptr);

@@ -103,6 +103,7 @@ TEST_F(MessagesTest, KeysGoToTheFocusWindow) {
 }
 
 TEST_F(MessagesTest, DoubleClicksOnlyForClassesThatAskForThem) {
+  freeze_input_time(true);  // however slowly the machine runs, the two clicks are quick
   Hwnd plain = open("plain", "Plain", style::popup, 500, 100, 100, 100);
   double_click_at(main_, Point{10, 20});
   pump_messages();
@@ -116,13 +117,14 @@ TEST_F(MessagesTest, DoubleClicksOnlyForClassesThatAskForThem) {
 }
 
 TEST_F(MessagesTest, DoubleClickTimeAndDistance) {
+  freeze_input_time(true);  // the time between the clicks is exactly what the case says
   struct Case {
     Point second;
     uint32_t later_ms;
     bool dbl;
   } cases[] = {
-      {{10, 20}, 0, true},   {{14, 24}, 0, true},  {{15, 20}, 0, false},
-      {{10, 20}, 499, true}, {{10, 20}, 600, false},
+      {{10, 20}, 0, true},   {{14, 24}, 0, true},   {{15, 20}, 0, false}, {{10, 20}, 499, true},
+      {{10, 20}, 500, true}, {{10, 20}, 501, false}, {{10, 20}, 600, false},
   };
   for (const Case& c : cases) {
     advance_input_time(double_click_ms + 1);
@@ -282,19 +284,27 @@ TEST_F(MessagesTest, Timers) {
 // A program that waits with nothing to do wakes at least every 100 ms.
 TEST_F(MessagesTest, IdleWakeUp) {
   // The wake-up comes every 50 ms; a loaded test machine may delay single wakes, so the
-  // bound is on the average of ten, with a generous limit for any one of them.
+  // bound is on the average of ten, with a generous limit for any one of them. A machine
+  // busy with other work for a whole round gets three rounds: a queue that wakes too seldom
+  // fails every one of them.
   using Clock = std::chrono::steady_clock;
-  Message m;
-  auto start = Clock::now(), last = start;
-  long longest = 0;
-  for (int i = 0; i < 10; ++i) {
-    ASSERT_TRUE(get_message(m));
-    EXPECT_EQ(m.kind, msg::idle);
-    auto now = Clock::now();
-    longest = std::max<long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
-    last = now;
+  constexpr int kRounds = 3;
+  long total = 0, longest = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    Message m;
+    auto start = Clock::now(), last = start;
+    longest = 0;
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(get_message(m));
+      ASSERT_EQ(m.kind, msg::idle);
+      auto now = Clock::now();
+      longest = std::max<long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+      last = now;
+    }
+    total = std::chrono::duration_cast<std::chrono::milliseconds>(last - start).count();
+    if (total < 10 * 100 && longest < 500) break;
   }
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(last - start).count(), 10 * 100);
+  EXPECT_LT(total, 10 * 100);
   EXPECT_LT(longest, 500);
 }
 

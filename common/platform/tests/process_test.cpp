@@ -1,5 +1,6 @@
 #include "common/platform/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -199,6 +200,25 @@ TEST_F(Process, ProgramWithoutFolderIsFoundInTheCurrentFolderOnly) {
   EXPECT_EQ(e->root, root_);
 }
 
+// A started program gets standard input, output and error and nothing else of this one:
+// not the files it has open, even those a library opened without close-on-exec.
+TEST_F(Process, StartedProgramInheritsNoOtherDescriptors) {
+  install("c/ODRIX4/YUSK4");
+  std::string fds = root_ + "/fds.out";
+  EnvVar report("VERTA_ECHO_FDS", fds.c_str());
+  int plain = ::open((root_ + "/c/ODRIX4/YUSK4").c_str(), O_RDONLY);  // no O_CLOEXEC
+  ASSERT_GE(plain, 0);
+  put("c/ODRIX4/DATA.TXT", "x");
+  FILE* mapped = file_open("C:\\ODRIX4\\DATA.TXT", "r");
+  ASSERT_NE(mapped, nullptr);
+  auto e = run("C:\\ODRIX4\\YUSK4.EXE 1");
+  ::close(plain);
+  fclose(mapped);
+  ASSERT_TRUE(e);
+  ASSERT_TRUE(has("fds.out"));
+  EXPECT_EQ(get("fds.out"), "");
+}
+
 TEST_F(Process, ExitIsWatchedAndTheChildIsReaped) {
   install("c/ODRIX4/YUSK4");
   std::string gate = root_ + "/gate";
@@ -252,24 +272,32 @@ TEST_F(Process, ProgramsNobodyWaitsForAreCollectedAtTheNextStart) {
   wait_program(second);
 }
 
+// Headless: VERTA_HEADLESS=1, or no display at all (the display back end is headless then too).
 TEST_F(Process, HeadlessViewerOnlyRecordsTheFile) {
-  EnvVar headless("VERTA_HEADLESS", "1");
-  struct Case {
-    std::string line, file;
-  } cases[] = {
-      {"Notepad.exe C:\\ODRIX4DATA\\ZD001\\CHECK.TXT", "C:\\ODRIX4DATA\\ZD001\\CHECK.TXT"},
-      {"notepad c:\\a b\\c d.txt", "c:\\a b\\c d.txt"},
-      {"C:\\WINDOWS\\NOTEPAD.EXE \"C:\\x\\y.txt\"", "C:\\x\\y.txt"},
-  };
-  for (auto& c : cases) {
-    size_t before = viewer_requests().size();
-    int h = start_program(c.line);
-    EXPECT_GE(h, 32) << c.line;
-    ASSERT_EQ(viewer_requests().size(), before + 1) << c.line;
-    EXPECT_EQ(viewer_requests().back(), map_path(c.file)) << c.line;
-    int code = -5;
-    EXPECT_TRUE(program_exited(h, &code));
-    EXPECT_EQ(code, 0);
+  for (bool forced : {true, false}) {
+    EnvVar headless("VERTA_HEADLESS", forced ? "1" : nullptr);
+    EnvVar display("DISPLAY", forced ? ":0" : nullptr);
+    EnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    EnvVar visual("VISUAL", (kEcho + " --wait").c_str());  // must not run
+    struct Case {
+      std::string line, file;
+    } cases[] = {
+        {"Notepad.exe C:\\ODRIX4DATA\\ZD001\\CHECK.TXT", "C:\\ODRIX4DATA\\ZD001\\CHECK.TXT"},
+        {"notepad c:\\a b\\c d.txt", "c:\\a b\\c d.txt"},
+        {"C:\\WINDOWS\\NOTEPAD.EXE \"C:\\x\\y.txt\"", "C:\\x\\y.txt"},
+    };
+    unlink(out_.c_str());
+    for (auto& c : cases) {
+      size_t before = viewer_requests().size();
+      int h = start_program(c.line);
+      EXPECT_GE(h, 32) << c.line;
+      ASSERT_EQ(viewer_requests().size(), before + 1) << c.line;
+      EXPECT_EQ(viewer_requests().back(), map_path(c.file)) << c.line;
+      int code = -5;
+      EXPECT_TRUE(program_exited(h, &code));
+      EXPECT_EQ(code, 0);
+    }
+    EXPECT_FALSE(has("echo.out")) << forced;
   }
   process_reset();
   EXPECT_TRUE(viewer_requests().empty());
@@ -277,6 +305,7 @@ TEST_F(Process, HeadlessViewerOnlyRecordsTheFile) {
 
 TEST_F(Process, ViewerRunsVisualWithTheFileAsOneArgument) {
   EnvVar headless("VERTA_HEADLESS", nullptr);
+  EnvVar display("DISPLAY", ":0");
   EnvVar visual("VISUAL", (kEcho + " --wait").c_str());
   put("c/a b/CHECK.TXT", "x");
   auto e = run("Notepad.exe C:\\A B\\check.txt");

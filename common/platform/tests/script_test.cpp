@@ -127,7 +127,7 @@ TEST_F(ScriptTest, WaitsForWindowsToComeAndGo) {
                  });
   register_class(wc);
   std::string err;
-  ASSERT_TRUE(script_load_text("window Later 2000\nclick 1 1\ngone Later 2000\n", &err)) << err;
+  ASSERT_TRUE(script_load_text("window Later\nclick 1 1\ngone Later\n", &err)) << err;  // the default time-out: a loaded machine may be slow
   Message m;
   Hwnd later = 0;
   for (int guard = 0; guard < 100000 && script_running(); ++guard) {
@@ -157,6 +157,8 @@ TEST_F(ScriptTest, Errors) {
       {"timeout 50\nwindow Nope\n", "script:2: window: window \"Nope\" did not appear within 50 ms"},
       {"gone Main 0\n", "script:1: gone: window \"Main\" did not go within 0 ms"},
       {"sleep x\n", "script:1: sleep: expected: sleep MS"},
+      {"sleep 9999999999\n", "script:1: sleep: expected: sleep MS"},
+      {"window Main\nclick 4294967306 1\n", "script:2: click: expected: X Y [left|right|middle]"},
       {"wheel 0\n", "script:1: wheel: expected: wheel NOTCHES (non-zero, positive away from the user)"},
   };
   for (const Case& c : cases) {

@@ -1,12 +1,26 @@
 // Test program for the process tests: writes its current folder, $VERTA_ROOT, its program
 // path and its arguments, one a line, to the file named by $VERTA_ECHO_OUT; waits for the
 // file named by $VERTA_ECHO_WAIT to appear (20 s at most); exits with $VERTA_ECHO_EXIT.
+// With $VERTA_ECHO_FDS it also writes there the descriptors above 2 that it was started with.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+  const char* fds = getenv("VERTA_ECHO_FDS");
+  if (fds && *fds) {
+    DIR* d = opendir("/proc/self/fd");  // before anything else of this program opens one
+    FILE* f = fopen(fds, "wb");
+    if (!d || !f) return 98;
+    while (dirent* e = readdir(d)) {
+      int fd = atoi(e->d_name);
+      if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(d) && fd != fileno(f)) fprintf(f, "%d\n", fd);
+    }
+    closedir(d);
+    fclose(f);
+  }
   const char* out = getenv("VERTA_ECHO_OUT");
   if (out && *out) {
     FILE* f = fopen(out, "wb");
