@@ -42,6 +42,7 @@ struct DialogData {
 struct DialogState {
   std::map<Hwnd, std::shared_ptr<DialogData>> dialogs;
   const Font* new_font = nullptr;  // the font of the controls being made (a dialog's)
+  bool after_lead = false;         // the last character looked at was a lead byte
 };
 
 DialogState& state() {
@@ -494,6 +495,10 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
   }
   if (m.kind == msg::character) {
     int c = static_cast<int>(m.wp & 0xFF);
+    // A double-byte character comes as two messages: its trail byte is no mnemonic.
+    bool trail = state().after_lead;
+    state().after_lead = !trail && sjis_lead(static_cast<unsigned char>(c));
+    if (trail || state().after_lead) return false;
     if (code & dlgc::want_all_keys) return false;
     if (c == 13 && !(code & dlgc::want_enter)) return true;  // left by a key already handled
     if (c == 9 && !(code & dlgc::want_tab)) return true;

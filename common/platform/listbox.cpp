@@ -139,7 +139,16 @@ struct ListState : CtlBase {
   bool thumb = false;      // the scroll thumb is being dragged
   int grab = 0;
   Hwnd combo = 0;          // the combo box this list dropped down from
+  bool after_lead = false;  // the last character was a lead byte: its trail jumps nowhere
 };
+
+// True for a character that picks a line by its first letter: a single-byte one, not a
+// part of a double-byte character.
+bool jump_char(bool* after_lead, WParam wp) {
+  bool trail = *after_lead;
+  *after_lead = !trail && sjis_lead(static_cast<unsigned char>(wp & 0xFF));
+  return !trail && !*after_lead && wp >= 0x20 && wp < 0x80;
+}
 
 int item_height(const ListState& st) { return st.font.metrics().height + 2; }
 int avg_width(const Font& f) { return std::max(1, f.metrics().ave_char_width); }
@@ -423,7 +432,7 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       if (st) list_key(h, *st, static_cast<int>(wp));
       return 0;
     case msg::character: {  // a letter jumps to the next line that begins with it
-      if (!st || wp < 0x20 || wp >= 0x80) return 0;
+      if (!st || !jump_char(&st->after_lead, wp)) return 0;
       int i = st->lines.find(st->lines.sel, std::string(1, static_cast<char>(wp)), false);
       if (i >= 0) user_select(h, *st, i);
       return 0;
@@ -443,6 +452,7 @@ struct ComboState : CtlBase {
   int list_height = 0;
   bool pressed = false;
   bool closing = false;
+  bool after_lead = false;
 };
 
 uint32_t combo_kind(Hwnd h) {
@@ -746,7 +756,7 @@ LResult combo_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       return 0;
     }
     case msg::character: {
-      if (!st || st->edit || wp < 0x20 || wp >= 0x80 || st->lines.count() == 0) return 0;
+      if (!st || st->edit || !jump_char(&st->after_lead, wp) || st->lines.count() == 0) return 0;
       int i = st->lines.find(st->lines.sel, std::string(1, static_cast<char>(wp)), false);
       if (i >= 0 && i != st->lines.sel) {
         st->lines.sel = i;

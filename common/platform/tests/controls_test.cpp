@@ -206,6 +206,23 @@ TEST_F(Controls, ListBoxLinesSelectionAndNotifications) {
   EXPECT_EQ(list_selection(l), -1);
 }
 
+TEST_F(Controls, ListsJumpByALetterNotByTheTrailByteOfADoubleByteCharacter) {
+  make({item(kList, ctl::listbox_class, style::border | style::tab_stop, "", 6, 6, 100, 60),
+        item(kCombo, ctl::combobox_class, style::tab_stop | cbs::dropdown_list, "", 110, 6, 60, 60)});
+  Hwnd l = dialog_item(dlg_, kList), c = dialog_item(dlg_, kCombo);
+  for (Hwnd h : {l, c}) {
+    for (const char* s : {"A", "B", "R"}) list_add(h, s);
+    list_select(h, 0);
+    set_focus(h);
+    input_chars("コ");  // 0x83 0x52: the second byte is an "R"
+    pump(dlg_);
+    EXPECT_EQ(list_selection(h), 0) << window_class_name(h);
+    type_text("r");
+    pump(dlg_);
+    EXPECT_EQ(list_selection(h), 2) << window_class_name(h);
+  }
+}
+
 TEST_F(Controls, ListBoxScrollsToTheSelectionAndByTheWheel) {
   make({item(kList, ctl::listbox_class, style::border | style::tab_stop | lbs::notify, "", 6, 6, 100, 40)});
   Hwnd l = dialog_item(dlg_, kList);

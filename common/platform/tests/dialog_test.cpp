@@ -522,6 +522,22 @@ TEST_F(Dialogs, ADialogStartsAtItsOwnersClientOriginAndMovesOverACell) {
   EXPECT_EQ((Point{moved.left, moved.top}), (Point{org.x + column * 8 - 4, org.y + row * 16 - 4}));
 }
 
+TEST_F(Dialogs, TheTrailByteOfADoubleByteCharacterIsNoMnemonic) {
+  // "コ" is 0x83 0x52: its second byte is an "R", which must not press "再計算(&R)".
+  Watchdog dog;
+  DialogTemplate t = test_template();
+  t.items.push_back(item(50, ctl::button_class, bs::push | style::tab_stop, "再計算(&R)", 6, 60, 30, 14));
+  press_key(vk::tab);  // to the check box: it takes no characters
+  input_chars("コ");
+  press_key(vk::escape);
+  EXPECT_EQ(dialog_box(t, 0, [](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+              if (k == msg::command && (wp & 0xFFFF) == 50) end_dialog(dlg, 50);
+              if (k == msg::command && (wp & 0xFFFF) == static_cast<WParam>(id::cancel)) end_dialog(dlg, id::cancel);
+              return 0;
+            }),
+            id::cancel);
+}
+
 TEST_F(Dialogs, ItemHelpers) {
   DialogTemplate t = test_template();
   Hwnd dlg = create_dialog(t, 0, [](Hwnd, uint32_t, WParam, LParam) -> LResult { return 0; });
