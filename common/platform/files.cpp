@@ -89,6 +89,7 @@ std::string resolve_below(std::string base, const std::string& floor, const std:
     if (part == ".") continue;
     if (part == "..") {
       if (base.size() > floor.size()) base.erase(base.rfind('/'));
+      exists = exists_native(base.empty() ? "/" : base);  // back in a folder that may exist
       continue;
     }
     std::string name = cp932_to_utf8(part);

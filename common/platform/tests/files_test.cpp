@@ -24,6 +24,24 @@ TEST_F(Files, DriveLettersAndCaseInsensitiveComponents) {
   EXPECT_EQ(map_path("/tmp/native"), "/tmp/native");
 }
 
+// ".." climbs within a drive (or the Windows directory) but never above it.
+TEST_F(Files, ParentComponentsStayOnTheirDrive) {
+  struct Case {
+    const char* path;
+    std::string native;
+  } cases[] = {
+      {"C:\\a\\..\\b", "/c/b"},
+      {"C:\\a\\.\\b\\..", "/c/a"},
+      {"C:\\..\\..\\..\\etc\\passwd", "/c/etc/passwd"},
+      {"C:\\WINDOWS\\..\\..\\ODRIX4.INI", "/windows/ODRIX4.INI"},
+      {"D:\\x\\..\\..\\C:\\y", "/d/C:/y"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map_path(c.path), root_ + c.native) << c.path;
+  // Back from a folder that does not exist, names are matched without regard to case again.
+  put("c/ODRIX4/ZD001/WKIBO.DAT", "x");
+  EXPECT_EQ(map_path("C:\\nope\\..\\odrix4\\zd001\\wkibo.dat"), root_ + "/c/ODRIX4/ZD001/WKIBO.DAT");
+}
+
 TEST_F(Files, DoubleByteTrailBackslashIsNoSeparator) {
   // "ソ" is 83 5C: its trail byte is a backslash.
   ASSERT_TRUE(make_dir("C:\\ソフト"));
