@@ -58,12 +58,20 @@ class Xvfb {
       int rc = posix_spawnp(&pid, "Xvfb", &fa, nullptr, argv.data(), environ);
       posix_spawn_file_actions_destroy(&fa);
       if (rc != 0) return;
-      for (int i = 0; i < 100 && !exists(sock); ++i) usleep(50000);
+      // A slow start on a loaded machine is waited for; a server that exits lost a race
+      // for the number, and the next one is tried.
       int status;
-      if (!exists(sock) || waitpid(pid, &status, WNOHANG) == pid) {  // lost a race for the number
+      bool exited = false;
+      for (int i = 0; i < 400 && !exists(sock) && !exited; ++i) {  // 20 s at most
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) usleep(50000);
+      }
+      if (!exited && exists(sock) && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+      if (exited) continue;
+      if (!exists(sock)) {  // it never came up: no X server for this test
         kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
-        continue;
+        return;
       }
       pid_ = pid;
       display_ = disp;
