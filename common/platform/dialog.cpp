@@ -395,7 +395,12 @@ int ui::run_modal(Hwnd h, Hwnd owner, bool disable_all, Hwnd before_focus) {
   for (Hwnd w : disabled)
     if (is_window(w)) enable_window(w, true);
   if (is_window(h)) destroy_window(h);
-  Hwnd back = is_window(owner) ? owner : (is_window(before_focus) ? before_focus : 0);
+  // The owner gets the focus back, unless it cannot take input (an outer modal dialog holds
+  // it disabled): then the focus goes back where it was, in that dialog.
+  Hwnd back = 0;
+  if (is_window(owner) && is_enabled(top_level_of(owner))) back = owner;
+  else if (is_window(before_focus)) back = before_focus;
+  else if (is_window(owner)) back = owner;
   if (back) set_focus(back);
   if (quit) post_quit(quit_code);  // the program's own loop ends too
   return result;

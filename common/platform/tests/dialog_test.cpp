@@ -373,6 +373,34 @@ TEST_F(Dialogs, ANestedMessageBoxGivesTheFocusBackToTheDialogControl) {
   EXPECT_EQ(focus_after, wall);
 }
 
+TEST_F(Dialogs, ABoxOwnedByTheMainWindowUnderADialogGivesTheFocusBackToTheDialog) {
+  // The main window is disabled by the dialog; a question owned by it must leave the
+  // keyboard with the dialog afterwards, not with the disabled main window.
+  Hwnd owner = owner_window();
+  Watchdog dog;
+  Hwnd focus_after = 0, name = 0;
+  bool asked = false;
+  press_key(vk::enter);  // the procedure asks its question
+  int r = dialog_box(test_template(), owner, [&](Hwnd dlg, uint32_t k, WParam wp, LParam) -> LResult {
+    if (k != msg::command || (wp & 0xFFFF) != static_cast<WParam>(id::ok)) return 0;
+    if (asked) {
+      end_dialog(dlg, id::ok);
+      return 1;
+    }
+    asked = true;
+    name = dialog_item(dlg, kName);
+    press_key(vk::enter);  // answers the box
+    message_box(owner, "標準マスターにしていいですか？", "！！！", mb::yes_no | mb::task_modal | mb::system_modal);
+    focus_after = get_focus();
+    EXPECT_FALSE(is_enabled(owner));  // still the dialog's
+    press_key(vk::enter);  // then reaches the dialog and ends it
+    return 1;
+  });
+  EXPECT_EQ(r, id::ok);
+  EXPECT_EQ(focus_after, name);  // where it was when the question came
+  EXPECT_EQ(get_focus(), owner);  // the dialog gave it to its owner at the end
+}
+
 TEST_F(Dialogs, AMnemonicPressesItsButton) {
   Watchdog dog;
   DialogTemplate t = test_template();
