@@ -216,6 +216,9 @@ bool sdl_open() {
   SdlState& st = state();
   if (st.window) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own signals stay as they are
+  // Closing the window is its own event; a quit event on top of it would be a second close
+  // request (the program may ask twice whether to end).
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   st.width = screen_width();
   st.height = screen_height();

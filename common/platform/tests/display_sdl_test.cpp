@@ -1,6 +1,7 @@
 // The SDL2 back end under a private X server (Xvfb): the window shows the virtual screen
 // pixel for pixel, and a key pressed through the X server arrives as key-down, character and
-// key-up messages, a click and a wheel notch as mouse messages. Skipped when Xvfb or xdotool cannot be run.
+// key-up messages, a click and a wheel notch as mouse messages, a close asked for by the X
+// server as one close request. Skipped when Xvfb or xdotool cannot be run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -156,6 +157,10 @@ TEST(DisplaySdl, WindowShowsTheScreenAndKeysArriveAsMessages) {
   // A click and a wheel notch through the X server.
   EXPECT_NE(out.find("left_down 160 96\nleft_up 160 96\n"), std::string::npos) << out;
   EXPECT_NE(out.find("mouse_wheel 120\n"), std::string::npos) << out;
+  // Closing the SDL window: one close request.
+  size_t close = out.find("close\n");
+  EXPECT_NE(close, std::string::npos) << out;
+  EXPECT_EQ(out.find("close\n", close + 1), std::string::npos) << "one close request, not two: " << out;
   EXPECT_EQ(code, 0) << out;
 }
 

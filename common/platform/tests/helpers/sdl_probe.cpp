@@ -2,8 +2,9 @@
 // compares the X window's pixels with the composed virtual screen, presses a key through
 // the X server (xdotool) and logs the key messages that arrive. Output lines: "sdl",
 // "pixels equal" or "pixels differ N", "cursor N" for the cross-hair and the arrow set by the
-// program, then "<kind> <wp>" for each key message, then the click ("<kind> <x> <y>") and
-// the wheel ("mouse_wheel <delta>").
+// program, then "<kind> <wp>" for each key message, then the click ("<kind> <x> <y>"), the
+// wheel ("mouse_wheel <delta>") and "close" for each close request after the window is
+// asked to close as a window manager does.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -30,6 +31,7 @@ using namespace plat;
 
 bool g_key_up = false;
 bool g_wheel = false;
+int g_closes = 0;
 
 LResult probe_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   if (kind == msg::key_down || kind == msg::key_up || kind == msg::character) {
@@ -40,6 +42,11 @@ LResult probe_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   } else if (kind == msg::mouse_wheel) {
     std::printf("%s %d\n", msg::name(kind), hi_word(wp));
     g_wheel = true;
+  } else if (kind == msg::close) {  // counted and refused, so that a second one would show
+    std::printf("close\n");
+    std::fflush(stdout);
+    ++g_closes;
+    return 0;
   }
   std::fflush(stdout);
   return default_window_proc(h, kind, wp, lp);
@@ -80,6 +87,32 @@ long differing_pixels(Window win, const Surface& screen) {
   }
   close_display(dpy);
   return diff;
+}
+
+// Asks the X window to close as a window manager does (WM_DELETE_WINDOW); false when the
+// request cannot be sent.
+bool request_close(Window win) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11) return false;
+  auto open_display = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto intern = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+  auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+  auto close_display = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open_display || !intern || !send || !flush || !close_display) return false;
+  Display* dpy = open_display(nullptr);
+  if (!dpy) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = win;
+  e.xclient.message_type = intern(dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(intern(dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  bool ok = send(dpy, win, False, NoEventMask, &e) != 0;
+  flush(dpy);
+  close_display(dpy);
+  return ok;
 }
 
 }  // namespace
@@ -144,6 +177,12 @@ int main() {
   run({"xdotool", "click", "4"});
   until = SDL_GetTicks64() + 10000;
   while (!g_wheel && SDL_GetTicks64() < until && get_message(m)) dispatch_message(m);
+  // Closing the SDL window is one close request to the main window, not two.
+  if (!request_close(info.info.x11.window)) std::printf("no close request sent\n");
+  until = SDL_GetTicks64() + 10000;
+  while (g_closes == 0 && SDL_GetTicks64() < until && get_message(m)) dispatch_message(m);
+  until = SDL_GetTicks64() + 500;  // time for a second one to show
+  while (SDL_GetTicks64() < until && get_message(m)) dispatch_message(m);
   display_stop();
-  return g_key_up && g_wheel ? 0 : 4;
+  return g_key_up && g_wheel && g_closes == 1 ? 0 : 4;
 }
