@@ -88,8 +88,19 @@ int16_t fw_run_converter(const char* cmdline) {
   return -1;
 }
 
-int16_t fw_call_dll(const char*, const char*) {
-  fw_trace("LoadLibrary\n");
-  fw_trace("LoadLibrary Error\n");
+int16_t fw_call_dll(const char* library, const char* function) {
+  switch (plat::call_library_function(library ? library : "", function ? function : "")) {
+    case plat::LibraryCall::called:
+      fw_trace("LoadLibrary\n");
+      fw_trace("GetProcAddress\n");
+      break;
+    case plat::LibraryCall::no_function:
+      fw_trace("LoadLibrary\n");
+      fw_trace("GetProcAddress Error\n");
+      break;
+    default:  // not loaded: a relative name is refused like a library that is not there
+      fw_trace("LoadLibrary Error\n");
+      break;
+  }
   return 0;
 }

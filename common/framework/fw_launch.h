@@ -16,6 +16,6 @@ int16_t fw_run(const char* cmdline);
 // Starts the converter without waiting: 0, or -1 after the launcher's error box (a missing
 // program names the installation folder where mufa.exe belongs).
 int16_t fw_run_converter(const char* cmdline);
-// Would call function of a library; no program uses it and the suite loads no libraries
-// at run time, so it only traces the failed load. Returns 0.
+// Loads a library by its absolute path, calls its function without arguments and unloads it,
+// tracing each step; a relative name is not loaded. No program uses it. Returns 0.
 int16_t fw_call_dll(const char* library, const char* function);

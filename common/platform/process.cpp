@@ -3,6 +3,7 @@
 #include "common/platform/process.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -355,6 +356,20 @@ void process_reset() {
   for (auto it = g_proc.children.begin(); it != g_proc.children.end();)
     it = it->second.ended ? g_proc.children.erase(it) : std::next(it);
   g_proc.viewer_requests.clear();
+}
+
+LibraryCall call_library_function(std::string_view library, std::string_view function) {
+  bool drive = library.size() >= 3 && isalpha(static_cast<unsigned char>(library[0])) && library[1] == ':' &&
+               (library[2] == '\\' || library[2] == '/');
+  if (!drive && (library.empty() || library[0] != '/')) return LibraryCall::not_absolute;
+  std::string path = map_path(library);
+  void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return LibraryCall::load_failed;
+  using Function = void (*)();
+  auto fn = reinterpret_cast<Function>(dlsym(lib, std::string(function).c_str()));
+  if (fn) fn();
+  dlclose(lib);
+  return fn ? LibraryCall::called : LibraryCall::no_function;
 }
 
 }  // namespace plat

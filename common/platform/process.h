@@ -41,4 +41,11 @@ const std::vector<std::string>& viewer_requests();
 // Forgets the viewer requests and the programs that have ended (tests start from here).
 void process_reset();
 
+// Calling a function of a shared library: the library is loaded, the function (no arguments,
+// no result) called, the library unloaded. Only an absolute path is loaded (a Windows path with
+// a drive letter, mapped, or a native path beginning with '/'), so a bare name can never pick
+// a library from a search path.
+enum class LibraryCall { called, not_absolute, load_failed, no_function };
+LibraryCall call_library_function(std::string_view library, std::string_view function);
+
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "common/platform/process.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -313,4 +314,35 @@ TEST_F(Process, ViewerRunsVisualWithTheFileAsOneArgument) {
   EXPECT_EQ(e->program, kEcho);
   EXPECT_EQ(e->args, (Args{"--wait", root_ + "/c/a b/CHECK.TXT"}));
   EXPECT_TRUE(viewer_requests().empty());
+}
+
+// Library calls load only absolute paths. The C library is already loaded, so calling its
+// rand through a fresh load moves the same sequence on by one value.
+class Libraries : public verta_test::TempRoot {};
+
+TEST_F(Libraries, LoadsOnlyAbsolutePathsAndCallsTheFunction) {
+  Dl_info info{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&rand), &info), 0);
+  std::string libc = info.dli_fname;
+  ASSERT_EQ(libc.front(), '/');
+  srand(7);
+  rand();
+  int second = rand();
+  srand(7);
+  EXPECT_EQ(plat::call_library_function(libc, "rand"), plat::LibraryCall::called);
+  EXPECT_EQ(rand(), second);
+
+  struct Case {
+    std::string library, function;
+    plat::LibraryCall want;
+  } cases[] = {
+      {std::filesystem::path(libc).filename().string(), "rand", plat::LibraryCall::not_absolute},
+      {"lib\\x.dll", "f", plat::LibraryCall::not_absolute},
+      {"C:x.dll", "f", plat::LibraryCall::not_absolute},
+      {"", "f", plat::LibraryCall::not_absolute},
+      {"/no/such/library.so", "f", plat::LibraryCall::load_failed},
+      {"C:\\NOSUCH\\X.DLL", "f", plat::LibraryCall::load_failed},
+      {libc, "no_such_function_here", plat::LibraryCall::no_function},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::call_library_function(c.library, c.function), c.want) << c.library;
 }
