@@ -395,6 +395,12 @@ int scroll_pos_at(const ScrollGeom& g, bool vertical, int min, int max, int page
   return min + static_cast<int>((static_cast<long long>(off) * (maxpos - min) + room / 2) / room);
 }
 
+bool enabled_all(Hwnd h) {
+  for (Hwnd w = h; w; w = window_parent(w))
+    if (!is_enabled(w)) return false;
+  return true;
+}
+
 }  // namespace ctlx
 
 using namespace ctlx;
@@ -405,12 +411,6 @@ namespace {
 Point lp_point(LParam lp) { return {lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))}; }
 
 bool focused(Hwnd h) { return get_focus() == h; }
-
-bool enabled_all(Hwnd h) {
-  for (Hwnd w = h; w; w = window_parent(w))
-    if (!is_enabled(w)) return false;
-  return true;
-}
 
 // Labels, pictures and group boxes take no clicks: the mouse acts on the window under them,
 // so that a press on a dialog's label reaches the dialog (a right click that closes it).

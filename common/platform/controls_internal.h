@@ -109,4 +109,7 @@ void draw_scroll(Dc& dc, const Rect& r, bool vertical, const ScrollGeom& g, bool
 // The position that puts the thumb's start at coordinate c along the track.
 int scroll_pos_at(const ScrollGeom& g, bool vertical, int min, int max, int page, int c);
 
+// True when the window and every parent up to its top-level window are enabled.
+bool enabled_all(Hwnd h);
+
 }  // namespace plat::ctlx

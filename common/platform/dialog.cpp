@@ -62,17 +62,11 @@ bool within(Hwnd h, Hwnd ancestor) {
   return false;
 }
 
-bool enabled_all(Hwnd h) {
-  for (Hwnd w = h; w; w = window_parent(w))
-    if (!is_enabled(w)) return false;
-  return true;
-}
-
 uint32_t dlg_code(Hwnd c, const Message* m = nullptr) {
   return static_cast<uint32_t>(send_message(c, cm::get_dlg_code, m ? m->wp : 0, reinterpret_cast<LParam>(m)));
 }
 
-bool can_focus(Hwnd c) { return is_visible(c) && enabled_all(c) && !(dlg_code(c) & dlgc::is_static); }
+bool can_focus(Hwnd c) { return is_visible(c) && ctlx::enabled_all(c) && !(dlg_code(c) & dlgc::is_static); }
 
 // The controls of a dialog as the focus moves through them: child dialogs (tab pages) are
 // walked in their place.
@@ -154,7 +148,7 @@ void send_command(Hwnd dlg, int cid, uint32_t code, Hwnd ctl) {
 // Enter or Escape: the command of a button id, unless that button exists and is disabled.
 void press_id(Hwnd dlg, int cid) {
   Hwnd c = dialog_item(dlg, cid);
-  if (c && !enabled_all(c)) {
+  if (c && !ctlx::enabled_all(c)) {
     beep();
     return;
   }

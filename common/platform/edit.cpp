@@ -376,9 +376,7 @@ void paint_edit(Hwnd h) {
   auto* st = get<EditState>(h);
   Dc dc = window_client_dc(h);
   Rect r = client_rect(h);
-  bool dis = false;
-  for (Hwnd w = h; w; w = window_parent(w))
-    if (!is_enabled(w)) dis = true;
+  bool dis = !enabled_all(h);
   dc.fill_rect(r, Brush::solid(dis || (st && st->readonly) ? face : window_bg));
   if (window_style(h) & ctl::client_edge) sunken_edge(dc, r);
   if (!st) return finish_paint(h);

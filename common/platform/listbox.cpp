@@ -219,9 +219,7 @@ void paint_list(Hwnd h) {
   auto* st = get<ListState>(h);
   Dc dc = window_client_dc(h);
   Rect r = client_rect(h);
-  bool dis = false;
-  for (Hwnd w = h; w; w = window_parent(w))
-    if (!is_enabled(w)) dis = true;
+  bool dis = !enabled_all(h);
   dc.fill_rect(r, Brush::solid(window_bg));
   if (window_style(h) & ctl::client_edge) sunken_edge(dc, r);
   if (!st) return finish_paint(h);
@@ -570,9 +568,7 @@ void paint_combo(Hwnd h) {
   auto* st = get<ComboState>(h);
   Dc dc = window_client_dc(h);
   Rect r = client_rect(h);
-  bool dis = false;
-  for (Hwnd w = h; w; w = window_parent(w))
-    if (!is_enabled(w)) dis = true;
+  bool dis = !enabled_all(h);
   dc.fill_rect(r, Brush::solid(dis ? face : window_bg));
   sunken_edge(dc, r);
   Rect b = button_rect(h);
