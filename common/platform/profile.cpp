@@ -139,12 +139,24 @@ bool find_value(std::string_view section, std::string_view key, std::string_view
 
 bool has_line_break(std::string_view s) { return s.find('\r') != s.npos || s.find('\n') != s.npos; }
 
+// True when s ends with a lone lead byte, which would take the '=' or ']' written after it
+// as its trail byte.
+bool ends_in_lead(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (sjis_lead(static_cast<unsigned char>(s[i])) && i + 1 == s.size()) return true;
+    i += sjis_char_len(s, i);
+  }
+  return false;
+}
+
 // True when section, key and value written as "[section]" and "key=value" read back as the
-// same names and value (a line break, an '=' in the key or a ']' in the section would not).
+// same names and value (a line break, an '=' in the key, a ']' in the section or a lone lead
+// byte at the end of either would not).
 bool writable(std::string_view section, std::string_view key, std::string_view value) {
   if (section.empty() || key.empty() || has_line_break(section) || has_line_break(key) || has_line_break(value))
     return false;
-  if (sjis_find(section, ']') != std::string_view::npos) return false;
+  if (sjis_find(section, ']') != std::string_view::npos || ends_in_lead(section) || ends_in_lead(key)) return false;
   return sjis_find(key, '=') == std::string_view::npos && key[0] != '[';
 }
 

@@ -133,6 +133,8 @@ TEST_F(Profile, WritesThatCannotBeMadeFailAndChangeNothing) {
       {"WIN]DOW", "a", "1", kIni},
       {"WINDOW", "a", "1\r\n[X]", kIni},
       {"WINDOW\n", "a", "1", kIni},
+      {"WINDOW", "w_zoom\x82", "1", kIni},  // the lone lead byte would swallow the '='
+      {"WIN\x82", "a", "1", kIni},          // ... or the ']'
   };
   for (const Case& c : cases)
     EXPECT_FALSE(profile_write_string(c.section, c.key, c.value, c.path)) << c.section << c.key << c.value;

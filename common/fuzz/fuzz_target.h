@@ -1,0 +1,86 @@
+// Fuzz targets: what a target file includes. A target defines
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// which feeds the bytes to the code it drives and returns 0; it states what the code
+// promises with VERTA_FUZZ_CHECK, which stops the run as a crash would. The same file runs
+// under libFuzzer (scripts/fuzz.sh) and, renamed, in the test build's corpus replay
+// (common/fuzz/fuzz_replay.h). Keep a target's helpers static: several targets may be
+// linked into one test executable.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// Stops the run with a message when a promise of the code under test does not hold.
+#define VERTA_FUZZ_CHECK(cond)                                                              \
+  do {                                                                                      \
+    if (!(cond)) {                                                                          \
+      std::fprintf(stderr, "fuzz check failed: %s at %s:%d\n", #cond, __FILE__, __LINE__); \
+      std::abort();                                                                         \
+    }                                                                                       \
+  } while (0)
+
+namespace verta_fuzz {
+
+// A folder of the process's own under the temporary folder, made on first use and removed
+// when the process ends. Native path without a trailing slash.
+inline const std::string& scratch_dir() {
+  struct Dir {
+    std::string path;
+    Dir() {
+      std::error_code ec;
+      std::string base = std::filesystem::temp_directory_path(ec).string();
+      if (ec || base.empty()) base = "/tmp";
+      std::string pattern = base + "/verta-fuzz-XXXXXX";
+      std::vector<char> buf(pattern.begin(), pattern.end());
+      buf.push_back(0);
+      if (!mkdtemp(buf.data())) {
+        std::perror("verta_fuzz: mkdtemp");
+        std::abort();
+      }
+      path = buf.data();
+    }
+    ~Dir() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static Dir dir;
+  return dir.path;
+}
+
+// The native path of name in the scratch folder.
+inline std::string scratch(std::string_view name) { return scratch_dir() + "/" + std::string(name); }
+
+// Writes bytes to a native path (replaced); aborts when it cannot, since a target that cannot
+// set up its input tests nothing.
+inline void write_file(const std::string& path, const void* data, size_t size) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  VERTA_FUZZ_CHECK(f != nullptr);
+  VERTA_FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, f) == size);
+  VERTA_FUZZ_CHECK(std::fclose(f) == 0);
+}
+
+// The bytes of a native path; empty when it cannot be read.
+inline std::vector<uint8_t> read_file(const std::string& path) {
+  std::vector<uint8_t> out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return out;
+  uint8_t buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return out;
+}
+
+}  // namespace verta_fuzz
