@@ -128,12 +128,14 @@ float d2w_to_float(double v) {
 bool D2wScan::int_value(int64_t& v) {
   if (!ok_) return false;
   ok_ = f_.scan_int(v);
+  count_ += ok_;
   return ok_;
 }
 
 bool D2wScan::real_value(double& v) {
   if (!ok_) return false;
   ok_ = f_.scan_real(v);
+  count_ += ok_;
   return ok_;
 }
 

@@ -16,8 +16,9 @@ class D2wFile {
   void open_bytes(std::string_view bytes);
 
   bool at_end() const { return pos_ >= data_.size(); }
-  // Bytes not read yet.
+  // Bytes not read yet, and the position of the next byte.
   size_t remaining() const { return data_.size() - pos_; }
+  size_t tell() const { return pos_; }
 
   // Reads the next line as fgets with a buffer of limit bytes would give it, its line end
   // removed: a CR LF or LF line end is taken off, a longer line is read whole and its text cut
@@ -64,6 +65,8 @@ class D2wScan {
   D2wScan& nl();
 
   bool ok() const { return ok_; }
+  // Values converted so far by this read.
+  int count() const { return count_; }
 
  private:
   bool int_value(int64_t& v);
@@ -71,6 +74,7 @@ class D2wScan {
 
   D2wFile& f_;
   bool ok_ = true;
+  int count_ = 0;
 };
 
 // A double cut to a float as the conversion of a read value: beyond the float range it

@@ -23,8 +23,23 @@ int d2w_load_bytes(std::string_view bytes);
 // `which` writes nothing. Returns 0.
 int d2w_timber_weight(char* text, int which, int include_floor2);
 
-// The defaults of a new model, the master text files included.
+// The defaults of a new model, the master text files included. The side files
+// ("Siyouzai.txt", "ybsiyou.txt" and the six master files) are looked for in the
+// installation folder only; a missing one is no error.
 void d2w_defaults();
+
+// Reads "ybsiyou.txt" of the installation folder into the 50 specification records: 1 when
+// it cannot be opened, else 0.
+int d2w_read_ybsiyou();
+
+// Sets the joint-type and brace tables and reads the six master files of the installation
+// folder ("CJOIN.TXT", "SJOIN.TXT", "DJOIN.TXT", "KAIKOU.TXT", "KABEMEN.TXT", "KYOYOUO.TXT").
+void d2w_load_masters();
+
+// Reads one master file (two title lines, then joint, wall-face, opening and stress sections,
+// each clearing its table first): 0 read to its end, -1 no first line, -2 no second line, 2
+// it cannot be opened, 3 no path.
+int d2w_read_master(const char* path);
 
 // span_count from a header line: the number of grid lines (two digits from the fourth
 // character, three when the sixth is a digit, taken by their codes) less one.
