@@ -56,6 +56,17 @@ int d2w_sec_chig2(int mode, D2wFile& f);
 int d2w_sec_doda(int mode, D2wFile& f);
 int d2w_sec_2jib(int mode, D2wFile& f);
 
+// Hexadecimal digits of the QSK flag lines: 0-9 for "0"-"9", 10-15 for "A"-"F", 0 for any
+// other character (lower-case letters too); and the character of 0 to 15 ('\0' for any other).
+int d2w_hex_value(char c);
+char d2w_hex_digit(int v);
+
+// One QSK flag line of a storey. Mode 0 reads text: each character gives the flags of four
+// columns, the first in bit 3, and sets bit 0 of `flags` of the columns whose bit is set (only
+// the storey's 500 columns; flags are never cleared). Mode 1 builds text (at least 126 bytes)
+// from the storey's counted columns that are not deleted, four a character.
+void d2w_qsk_column_flags(char* text, int mode, int storey);
+
 // Calculation settings and per-storey results. d2w_sec_rect reads a rectangle section into
 // word `word` of the storey's grid nodes.
 int d2w_sec_qsk(int mode, D2wFile& f);
