@@ -27,5 +27,6 @@ void hook_list_choice(int number);
 // The frame model builder reports a data error (code 3); nothing relies on what it does.
 void hook_frame_abort(int code);
 
-// The trace sink of every diagnostic line of the shared code: writes nothing.
+// The trace sink of every diagnostic line of the shared code: writes nothing. A test may
+// define its own to read the lines back.
 void fw_trace(const char* text);

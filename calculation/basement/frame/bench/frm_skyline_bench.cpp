@@ -1,0 +1,83 @@
+// The frame solver's skyline routines against LAPACKE_dpbsv on a band system of 2,000
+// equations and half-bandwidth 100: both times, their ratio, both relative residuals and
+// the difference of the solutions. Exits 1 when the skyline takes more than 1.5 times
+// LAPACK's time, a residual exceeds 1e-12 or the solutions differ by more than 1e-10.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calculation/basement/frame/tests/band_solve.h"
+
+namespace {
+
+using frame_test::BandSystem;
+
+const BandSystem& band() {
+  static const BandSystem system(2000, 100, 20240517u);
+  return system;
+}
+
+void BM_Skyline(benchmark::State& state) {
+  frame_test::SkylineWork w;
+  std::vector<double> x;
+  for (auto _ : state) {
+    if (frame_test::skyline_solve(band(), w, x) != 0) state.SkipWithError("not positive definite");
+    benchmark::DoNotOptimize(x.data());
+  }
+}
+BENCHMARK(BM_Skyline)->Unit(benchmark::kMillisecond);
+
+void BM_Lapack(benchmark::State& state) {
+  std::vector<double> ab, x;
+  for (auto _ : state) {
+    if (frame_test::lapack_solve(band(), ab, x) != 0) state.SkipWithError("dpbsv failed");
+    benchmark::DoNotOptimize(x.data());
+  }
+}
+BENCHMARK(BM_Lapack)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time of every run beside the console output.
+class Keeper : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  Keeper keeper;
+  benchmark::RunSpecifiedBenchmarks(&keeper);
+  benchmark::Shutdown();
+
+  frame_test::SkylineWork w;
+  std::vector<double> xs, xl, ab;
+  const BandSystem& a = band();
+  int rs = frame_test::skyline_solve(a, w, xs);
+  int rl = frame_test::lapack_solve(a, ab, xl);
+  double diff = 0.0, size = 0.0;
+  for (int i = 1; i <= a.n; i++) {
+    diff = std::max(diff, std::fabs(xs[i] - xl[i]));
+    size = std::max(size, std::fabs(xl[i]));
+  }
+  double skyline = keeper.ms["BM_Skyline"], lapack = keeper.ms["BM_Lapack"];
+  double ratio = lapack > 0 ? skyline / lapack : 0.0;
+  double res_s = a.residual(xs), res_l = a.residual(xl);
+  std::printf("n = %d, half-bandwidth %d, NTERM = %zu\n", a.n, a.kd, w.nterm);
+  std::printf("skyline %.3f ms, LAPACKE_dpbsv %.3f ms, ratio %.3f\n", skyline, lapack, ratio);
+  std::printf("relative residuals: skyline %.3e, LAPACK %.3e\n", res_s, res_l);
+  std::printf("largest difference of the solutions: %.3e (largest |x| %.3e)\n", diff, size);
+  bool ok = rs == 0 && rl == 0 && skyline > 0 && lapack > 0 && ratio <= 1.5 && res_s <= 1e-12 &&
+            res_l <= 1e-12 && diff <= 1e-10;
+  std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
+  return ok ? 0 : 1;
+}
