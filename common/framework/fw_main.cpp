@@ -20,12 +20,14 @@ int storage_ask(const char* text) { return fw_ask(text); }
 int storage_file_dialog(int slot, const char* filter, char* folder, const char* name) {
   return fw_file_dialog(static_cast<int16_t>(slot), filter, folder, name);
 }
+int storage_wait_cursor(int on) { return fw_wait_cursor(static_cast<int16_t>(on)); }
 
 void bind_storage_hooks() {
   StorageHooks h = storage_hooks();  // the copy hooks are the program's own
   h.message_box = storage_message_box;
   h.ask = storage_ask;
   h.file_dialog = storage_file_dialog;
+  h.wait_cursor = storage_wait_cursor;
   h.trace = fw_trace;
   storage_set_hooks(h);
 }

@@ -378,6 +378,46 @@ uint64_t free_bytes(std::string_view winpath) {
   return static_cast<uint64_t>(sv.f_bfree) * sv.f_frsize;
 }
 
+int low_open(std::string_view winpath, int flags) {
+  int o = (flags & kLowWrite) ? ((flags & kLowRead) ? O_RDWR : O_WRONLY) : O_RDONLY;
+  if (flags & kLowCreate) o |= O_CREAT;
+  if (flags & kLowExclusive) o |= O_EXCL;
+  if (flags & kLowTruncate) o |= O_TRUNC;
+  if (flags & kLowAppend) o |= O_APPEND;
+  return ::open(map_path(winpath).c_str(), o | O_CLOEXEC, 0644);
+}
+
+int64_t low_read(int handle, void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::read(handle, static_cast<char*>(buffer) + done, n - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t low_write(int handle, const void* buffer, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::write(handle, static_cast<const char*>(buffer) + done, n - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return done ? static_cast<int64_t>(done) : -1;
+    done += static_cast<size_t>(w);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t low_length(int handle) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+int low_close(int handle) { return ::close(handle); }
+
 std::vector<DirEntry> list_dir(std::string_view winpath) {
   std::vector<DirEntry> out;
   std::string p = map_path(winpath);

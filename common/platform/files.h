@@ -62,6 +62,29 @@ struct DirEntry {
 // The entries of a folder (without "." and ".."), sorted by name; empty when it cannot be read.
 std::vector<DirEntry> list_dir(std::string_view winpath);
 
+// Low-level file handles (unbuffered, binary, no sharing rules), for copies in large pieces.
+// Flags combine: kLowRead alone opens for reading; kLowWrite with kLowCreate creates the file
+// (0644), kLowExclusive refusing one that exists (errno EEXIST), kLowTruncate emptying it,
+// kLowAppend writing at its end.
+enum LowFlags : int {
+  kLowRead = 1,
+  kLowWrite = 2,
+  kLowCreate = 4,
+  kLowExclusive = 8,
+  kLowTruncate = 16,
+  kLowAppend = 32,
+};
+// A handle (0 or more), or -1 with errno set.
+int low_open(std::string_view winpath, int flags);
+// Bytes read (0 at the end of the file) or written, -1 on failure; a write stops early only
+// on a failure or a full disk.
+int64_t low_read(int handle, void* buffer, size_t n);
+int64_t low_write(int handle, const void* buffer, size_t n);
+// The file's length, -1 on failure.
+int64_t low_length(int handle);
+// 0, or -1 when the handle was not open or a delayed write failed.
+int low_close(int handle);
+
 // Matches a Shift-JIS name against a pattern of '*' and '?' without regard to case
 // ("*.DAT", "hoz*"); a double-byte character is one character.
 bool name_matches(std::string_view pattern, std::string_view name);

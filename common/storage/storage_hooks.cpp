@@ -10,6 +10,7 @@ int empty_file_dialog(int, const char*, char*, const char*) { return 0; }
 void empty_trace(const char*) {}
 int empty_copy_file(const char*, const char*) { return 0; }
 int empty_copy_folder(int, const TableHeader*, const char*, const char*) { return 0; }
+int empty_wait_cursor(int) { return 0; }
 
 StorageHooks defaults() {
   StorageHooks h;
@@ -19,6 +20,7 @@ StorageHooks defaults() {
   h.trace = empty_trace;
   h.copy_file = empty_copy_file;
   h.copy_folder = empty_copy_folder;
+  h.wait_cursor = empty_wait_cursor;
   return h;
 }
 
@@ -34,6 +36,7 @@ void storage_set_hooks(const StorageHooks& hooks) {
   g_hooks.trace = hooks.trace ? hooks.trace : d.trace;
   g_hooks.copy_file = hooks.copy_file ? hooks.copy_file : d.copy_file;
   g_hooks.copy_folder = hooks.copy_folder ? hooks.copy_folder : d.copy_folder;
+  g_hooks.wait_cursor = hooks.wait_cursor ? hooks.wait_cursor : d.wait_cursor;
 }
 
 const StorageHooks& storage_hooks() { return g_hooks; }

@@ -1,7 +1,7 @@
 // Storage hooks: the message box, question, file dialog, trace sink and copies that the
 // project database calls in the program that links it. Each program sets them once at its
 // start; until then (and in the output and version-up programs) every hook returns 0 at
-// once, which means "nothing shown", "No", "cancelled" and "copied".
+// once, which means "nothing shown", "No", "cancelled", "copied" and "cursor unchanged".
 #pragma once
 
 struct TableHeader;
@@ -24,6 +24,8 @@ struct StorageHooks {
   // Saves (mode 1) the source folder to the target or restores (mode 0) from the source
   // into the target; slots are the 256 table slots. 0 when done, -1 when it failed.
   int (*copy_folder)(int mode, const TableHeader* slots, const char* source, const char* target) = nullptr;
+  // Puts up the hourglass (on non-zero) for a long operation, or puts the cursor back.
+  int (*wait_cursor)(int on) = nullptr;
 };
 
 // Installs hooks; members left null get the empty default.

@@ -131,6 +131,31 @@ std::string error_location(int code, int x, int y, int storey) {
   }
 }
 
+// Where the last component of a path begins: after its last backslash, stepping over
+// double-byte characters; 0 when it has none.
+size_t last_component(const std::string& path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); i += plat::sjis_char_len(path, i))
+    if (path[i] == '\\') start = i + 1;
+  return start;
+}
+
+// The folder of a path, without the backslash before its last component; "" when the path
+// names no folder.
+std::string parent_folder(const std::string& path) {
+  size_t start = last_component(path);
+  return start == 0 ? std::string() : path.substr(0, start - 1);
+}
+
+// True when the last component of folder is a project folder name: zd and three digits, in
+// any case.
+bool is_project_folder(const std::string& folder) {
+  std::string name = folder.substr(last_component(folder));
+  return name.size() == 5 && (name[0] == 'z' || name[0] == 'Z') && (name[1] == 'd' || name[1] == 'D') &&
+         isdigit(static_cast<unsigned char>(name[2])) && isdigit(static_cast<unsigned char>(name[3])) &&
+         isdigit(static_cast<unsigned char>(name[4]));
+}
+
 }  // namespace
 
 int wfc_init() {
@@ -289,34 +314,22 @@ int wfc_archive(int mode, int16_t n) {
     if (!hooks.ask("保存する場所を指定してください\nフロッピーの場合は１枚目を入れてください")) return -1;
     if (!hooks.file_dialog(0, "保存先データ(ODRIX.WBD) ", chosen, "ODRIX.WBD")) return -1;
     chosen[kStoragePathBuffer - 1] = 0;
-    // The chosen file is ODRIX.WBD: cutting its 9 characters leaves the folder with its
-    // backslash. A path too short to hold that name names no folder.
-    std::string path = chosen;
-    if (path.size() < 9) return -1;
-    std::string folder = path.substr(0, plat::sjis_cut_len(path, path.size() - 9));
+    // The archive goes into the folder of the chosen file, whatever the file is called.
+    std::string folder = parent_folder(chosen);
+    if (folder.empty()) return -1;
     std::string target = plat::sformat("%s\\zd%03d", folder.c_str(), n);
     std::string source = wfc_project_dir(n);
-    hook_copy_folder(1, s.slots, source.c_str(), target.c_str());
-    return 0;
+    return hook_copy_folder(1, s.slots, source.c_str(), target.c_str()) == 0 ? 0 : -1;
   }
   if (mode == 1) {
     wfc_close_all();
     std::string target = wfc_project_dir(n);
     if (!hooks.file_dialog(0, "復元元データ(ODRIX.WBD) ", chosen, "ODRIX.WBD")) return -1;
     chosen[kStoragePathBuffer - 1] = 0;
-    // The archive folder is the path up to the project folder name "zdNNN".
-    std::string path = chosen;
-    size_t at = std::string::npos;
-    for (size_t i = 0; i + 1 < path.size(); i += plat::sjis_char_len(path, i)) {
-      if ((path[i] == 'Z' && path[i + 1] == 'D') || (path[i] == 'z' && path[i + 1] == 'd')) {
-        at = i;
-        break;
-      }
-    }
-    if (at == std::string::npos) return -1;
-    std::string source = path.substr(0, plat::sjis_cut_len(path, at + 5));
-    hook_copy_folder(0, s.slots, source.c_str(), target.c_str());
-    return 0;
+    // The size list lies in the archive folder itself, a project folder "zdNNN".
+    std::string source = parent_folder(chosen);
+    if (!is_project_folder(source)) return -1;
+    return hook_copy_folder(0, s.slots, source.c_str(), target.c_str()) == 0 ? 0 : -1;
   }
   return 0;
 }

@@ -61,8 +61,12 @@ TEST_F(Entry, ArgumentsJoinedIntoTheCommandLine) {
 // Inside the program's main routine the framework's boxes and trace serve the storage layer;
 // the copy hooks stay the program's.
 int g_ask_result = -1;
+int g_wait_shape = -1;
 int storage_main(const char*) {
   fw_open_window(0, 0, 0, 100, 100, 0, "ヴェルタ４");
+  storage_hooks().wait_cursor(1);
+  g_wait_shape = static_cast<int>(plat::cursor_shape());
+  storage_hooks().wait_cursor(0);
   g_ask_result = storage_hooks().ask("続けますか");
   storage_hooks().message_box("イニシャライズ出来ません");
   return 0;
@@ -77,6 +81,7 @@ TEST_F(Entry, BindsTheStorageHooks) {
   EXPECT_EQ(storage_hooks().trace, &fw_trace);
   EXPECT_EQ(hook_copy_file("a", "b"), 5);
   EXPECT_EQ(g_ask_result, 1);
+  EXPECT_EQ(g_wait_shape, static_cast<int>(plat::cursor::wait));
   ASSERT_EQ(verta_test::boxes_seen().size(), 2u);
   EXPECT_EQ(verta_test::boxes_seen()[0].text, "続けますか");
   EXPECT_EQ(verta_test::boxes_seen()[1].caption, "！！！");

@@ -28,6 +28,7 @@ struct Recorder {
   int answer = 1;               // what the question returns
   std::string chosen;           // the file the dialog returns; empty: cancelled
   std::string fail_copy_of;     // a copy whose source contains this text fails
+  int folder_result = 0;        // what the folder copy returns
 };
 
 inline Recorder rec;
@@ -53,7 +54,7 @@ inline int rec_copy(const char* s, const char* t) {
 }
 inline int rec_folder(int mode, const TableHeader* slots, const char* s, const char* t) {
   rec.folder_calls.push_back({mode, s, t, slots == wfc_state().slots});
-  return 0;
+  return rec.folder_result;
 }
 
 class StorageTest : public verta_test::TempRoot {

@@ -250,13 +250,22 @@ TEST_F(Paths, BackUpAndRestore) {
     const char* source;  // of the folder hook; nullptr: not called
     const char* target;
   } cases[] = {
-      {0, 1, "A:\\SAVE\\ODRIX.WBD", 0, "C:\\ODRIX4\\DATA\\zd003", "A:\\SAVE\\\\zd003"},
+      {0, 1, "A:\\SAVE\\ODRIX.WBD", 0, "C:\\ODRIX4\\DATA\\zd003", "A:\\SAVE\\zd003"},
+      {0, 1, "C:\\BK\\x.wbd", 0, "C:\\ODRIX4\\DATA\\zd003", "C:\\BK\\zd003"},
+      {0, 1, "A:\\X", 0, "C:\\ODRIX4\\DATA\\zd003", "A:\\zd003"},
+      {0, 1, "\x83\x5C\\ODRIX.WBD", 0, "C:\\ODRIX4\\DATA\\zd003", "\x83\x5C\\zd003"},
       {0, 0, "A:\\SAVE\\ODRIX.WBD", -1, nullptr, nullptr},
       {0, 1, "", -1, nullptr, nullptr},
-      {0, 1, "A:\\X", -1, nullptr, nullptr},
+      {0, 1, "ODRIX.WBD", -1, nullptr, nullptr},
       {1, 1, "A:\\zd012\\ODRIX.WBD", 0, "A:\\zd012", "C:\\ODRIX4\\DATA\\zd003"},
       {1, 1, "A:\\BACK\\ZD012\\ODRIX.WBD", 0, "A:\\BACK\\ZD012", "C:\\ODRIX4\\DATA\\zd003"},
-      {1, 1, "A:\\Zd012\\ODRIX.WBD", -1, nullptr, nullptr},
+      {1, 1, "A:\\Zd012\\ODRIX.WBD", 0, "A:\\Zd012", "C:\\ODRIX4\\DATA\\zd003"},
+      {1, 1, "D:\\ZDATA\\zd012\\odrix.wbd", 0, "D:\\ZDATA\\zd012", "C:\\ODRIX4\\DATA\\zd003"},
+      {1, 1, "D:\\ZDATA\\x\\odrix.wbd", -1, nullptr, nullptr},
+      {1, 1, "A:\\wizdom\\ODRIX.WBD", -1, nullptr, nullptr},
+      {1, 1, "A:\\zd12\\ODRIX.WBD", -1, nullptr, nullptr},
+      {1, 1, "A:\\zd0123\\ODRIX.WBD", -1, nullptr, nullptr},
+      {1, 1, "zd012", -1, nullptr, nullptr},
       {1, 1, "", -1, nullptr, nullptr},
       {2, 1, "A:\\zd012\\ODRIX.WBD", 0, nullptr, nullptr},
   };
@@ -280,6 +289,16 @@ TEST_F(Paths, BackUpAndRestore) {
     EXPECT_EQ(rec.dialogs[0], c.mode == 0 ? "保存先データ(ODRIX.WBD) ||ODRIX.WBD" : "復元元データ(ODRIX.WBD) ||ODRIX.WBD");
   }
   EXPECT_EQ(rec.questions.at(0), "保存する場所を指定してください\nフロッピーの場合は１枚目を入れてください");
+}
+
+// A failed save or restore is no success: 'F' on the selection screen must not take a
+// failed restore for a project.
+TEST_F(Paths, ArchiveFailsWithItsHook) {
+  rec.folder_result = -1;
+  rec.chosen = "A:\\zd001\\ODRIX.WBD";
+  EXPECT_EQ(wfc_archive(0, 1), -1);
+  EXPECT_EQ(wfc_archive(1, 1), -1);
+  EXPECT_EQ(rec.folder_calls.size(), 2u);
 }
 
 TEST_F(Paths, ArchiveClosesTheTables) {

@@ -1,0 +1,372 @@
+// Project archive: compress every table to the temporary folder, spread the compressed files
+// over disks in chunks, and join and expand them again.
+#include "common/storage/sav_archive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "common/platform/files.h"
+#include "common/platform/text.h"
+#include "common/storage/bpe_codec.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+
+namespace {
+
+SavState g_sav;
+
+constexpr char kSizeList[] = "odrix.wbd";
+constexpr int64_t kSizeMax = 2147483647;  // a size in the list is a 32-bit long
+
+std::string temp_folder() { return std::string(wfc_datadir()) + "TMP"; }
+
+std::string table_file(const std::string& folder, const TableHeader& slot) {
+  return plat::sformat("%s\\%s.DAT", folder.c_str(), slot.name);
+}
+
+bool defined(const TableHeader& slot) { return (slot.flags & kWfcDefined) != 0; }
+
+void trace(const std::string& text) { storage_hooks().trace(text.c_str()); }
+void notify(const std::string& text) { storage_hooks().message_box(text.c_str()); }
+bool ask(const std::string& text) { return storage_hooks().ask(text.c_str()) != 0; }
+
+void close_handle(int* fd) {
+  if (*fd >= 0) plat::low_close(*fd);
+  *fd = -1;
+}
+
+// The chunk buffer, from the standard library so that storage needs no framework.
+std::unique_ptr<uint8_t[]> chunk_buffer() { return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kSavChunk]); }
+
+// The capacity of one disk: a floppy's, or the whole free space of a larger drive.
+uint64_t disk_capacity(uint64_t floppy, uint64_t free) {
+  if (free > kSavHardDiskFree) return free < kSavCapacityMax ? free : kSavCapacityMax;
+  return floppy;
+}
+
+// One size of the list: blanks skipped, the digits up to the first other character. False
+// for a number beyond a 32-bit long, which no save writes.
+bool parse_size(const std::string& line, int64_t* size) {
+  size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+  int64_t n = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++) {
+    n = n * 10 + (line[i] - '0');
+    if (n > kSizeMax) return false;
+  }
+  *size = n;
+  return true;
+}
+
+// The disks of one save or restore: both copy in the same chunks and test the capacity
+// before each chunk, so they change disks at the same byte.
+struct Disks {
+  uint8_t* buffer;
+  uint64_t capacity;
+  int disk = 1;
+  uint64_t on_disk = 0;  // bytes of pieces on the disk in the drive
+};
+
+enum class Copied { whole, failed, declined };
+
+// Copies size bytes of one table from in to out. Before a chunk that finds the disk full,
+// change_disk(&in, &out) closes the handle of the piece on the disk, puts the next disk in
+// and opens the table's piece on it; it returns Copied::whole when the copy can go on. A read that falls short of the chunk (a
+// piece shorter than its share) and a failed write end the table's copy.
+template <class ChangeDisk>
+Copied copy_table(Disks& d, int& in, int& out, int64_t size, ChangeDisk change_disk) {
+  int64_t left = size;
+  int64_t chunk = std::min<int64_t>(left, kSavChunk);
+  while (left > 0) {
+    if (d.on_disk >= d.capacity) {
+      d.disk++;
+      d.on_disk = 0;
+      Copied r = change_disk(&in, &out);
+      if (r != Copied::whole) return r;
+    }
+    int64_t got = plat::low_read(in, d.buffer, static_cast<size_t>(chunk));
+    if (got != chunk) return Copied::failed;
+    if (plat::low_write(out, d.buffer, static_cast<size_t>(got)) != got) {
+      trace("At Writ Count break\n");
+      return Copied::failed;
+    }
+    d.on_disk += static_cast<uint64_t>(got);
+    left -= got;
+    if (left < chunk) chunk = left;
+  }
+  return Copied::whole;
+}
+
+// Asks for disk until accept takes the disk put in; false when the user declines.
+template <class Accept>
+bool ask_for_disk(int disk, Accept accept) {
+  for (;;) {
+    if (!ask(plat::sformat("%d 枚目のフロッピーを入れてください", disk))) return false;
+    if (accept()) return true;
+  }
+}
+
+// The first name among the tables that failed, for the closing box.
+struct Failures {
+  std::string first;
+  void add(const TableHeader& slot) {
+    if (first.empty()) first = slot.name;
+    failed = true;
+  }
+  bool failed = false;
+};
+
+// flp_1st.fld, flp_2nd.fld, then flp_<n>th.fld (flp_3th.fld as well).
+std::string mark_name(int disk) {
+  const char* suffix = disk == 1 ? "st" : disk == 2 ? "nd" : "th";
+  return plat::sformat("flp_%d%s.fld", disk, suffix);
+}
+
+}  // namespace
+
+SavState& sav_state() { return g_sav; }
+
+void sav_reset() { g_sav = SavState(); }
+
+int sav_open_pair(int flags, const char* source, const char* target, int* source_fd, int* target_fd) {
+  if (source_fd) *source_fd = -1;
+  if (target_fd) *target_fd = -1;
+  int s = -1;
+  if (flags & 1) {
+    s = plat::low_open(source, plat::kLowRead);
+    if (s < 0) {
+      trace(plat::sformat("[%s]Source File Open Error\n", source));
+      return -1;
+    }
+  }
+  if (flags & 6) {
+    int t = plat::low_open(target, plat::kLowWrite | plat::kLowCreate | plat::kLowExclusive);
+    if (t < 0 && errno == EEXIST)
+      t = plat::low_open(target, plat::kLowWrite | ((flags & 4) ? plat::kLowAppend : plat::kLowTruncate));
+    if (t < 0) {
+      trace("Target File Open Error\n");
+      close_handle(&s);
+      return -1;
+    }
+    if (target_fd) *target_fd = t;
+    else close_handle(&t);
+  }
+  if (source_fd) *source_fd = s;
+  else close_handle(&s);
+  return 0;
+}
+
+uint64_t sav_free_space(char drive) {
+  std::string root = std::string(1, drive) + ":\\";
+  if (!plat::dir_exists(root)) {
+    notify("ディスクエラー");
+    return 0;
+  }
+  return g_sav.free_bytes ? g_sav.free_bytes(root) : plat::free_bytes(root);
+}
+
+int sav_volume_mark(int mode, int disk, const char* archive) {
+  std::string name = mark_name(disk);
+  std::string path = plat::sformat("%s\\%s", archive, name.c_str());
+  if (mode == 1) {
+    FILE* f = plat::file_open(path, "w");
+    if (!f) return 0;
+    fprintf(f, "%s", name.c_str());
+    fclose(f);
+    return 1;
+  }
+  if (mode == 0) {
+    FILE* f = plat::file_open(path, "r");
+    if (!f) return 0;
+    char line[kSavMarkLine + 1] = {};
+    bool read = fgets(line, sizeof line, f) != nullptr;
+    fclose(f);
+    return read && strncmp(line, name.c_str(), name.size()) == 0 ? 1 : 0;
+  }
+  return 0;
+}
+
+int sav_save(const TableHeader* slots, const char* project, const char* archive) {
+  wfc_close_all();
+  const std::string temp = temp_folder();
+  plat::make_dir(temp);
+
+  // Only this save's files may reach the archive: a compressed file left in the temporary
+  // folder by an earlier save, perhaps of another project, goes first.
+  for (int id = 0; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (!defined(slots[id])) continue;
+    std::string packed = table_file(temp, slots[id]);
+    plat::delete_file(packed);
+    bpe_compress_file(table_file(project, slots[id]).c_str(), packed.c_str());
+  }
+
+  std::vector<int64_t> sizes(kSavTables, 0);
+  int64_t total = 0;
+  for (int id = 0; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (!defined(slots[id])) continue;
+    int fd;
+    if (sav_open_pair(1, table_file(temp, slots[id]).c_str(), nullptr, &fd, nullptr) == 0) {
+      int64_t n = plat::low_length(fd);
+      sizes[id] = n > 0 ? n : 0;
+      close_handle(&fd);
+    }
+    total += sizes[id];
+  }
+
+  const char drive = archive[0];
+  uint64_t free = sav_free_space(drive);
+  notify(plat::sformat("必要容量 %" PRId64 " BYTEです(空き容量約 %12" PRIu64 " BYTE)", total, free));
+  uint64_t capacity = disk_capacity(std::min<uint64_t>(kSavFloppyCapacity, static_cast<uint64_t>(total)), free);
+  if (sav_free_space(drive) < capacity) {
+    notify("容量不足です");
+    return -1;
+  }
+
+  plat::make_dir(archive);
+  FILE* list = plat::file_open(plat::sformat("%s\\%s", archive, kSizeList), "w");
+  if (!list) return -1;
+  for (int64_t size : sizes) fprintf(list, "%" PRId64 "\n", size);
+  if (fclose(list) != 0) return -1;  // a list not written whole is no list
+  sav_volume_mark(1, 1, archive);
+
+  std::unique_ptr<uint8_t[]> buffer = chunk_buffer();
+  if (!buffer) {
+    trace("malloc error\n");
+    return -1;
+  }
+  Failures failures;
+  Disks disks{buffer.get(), capacity};
+  for (int id = 0; id < kSavTables; id++) {
+    if (sizes[id] == 0) continue;
+    wfc_define(static_cast<int16_t>(id));
+    const std::string source = table_file(temp, slots[id]);
+    const std::string target = table_file(archive, slots[id]);
+    int in, out;
+    if (sav_open_pair(3, source.c_str(), target.c_str(), &in, &out) != 0) {
+      failures.add(slots[id]);
+      continue;
+    }
+    Copied r = copy_table(disks, in, out, sizes[id], [&](int*, int* piece) {
+      close_handle(piece);
+      if (!ask_for_disk(disks.disk, [&] {
+            if (sav_free_space(drive) >= capacity) return true;
+            notify("容量不足です");
+            return false;
+          }))
+        return Copied::declined;
+      plat::make_dir(archive);
+      sav_volume_mark(1, disks.disk, archive);
+      return sav_open_pair(2, nullptr, target.c_str(), nullptr, piece) == 0 ? Copied::whole : Copied::failed;
+    });
+    close_handle(&in);
+    close_handle(&out);
+    if (r == Copied::declined) return -1;
+    if (r == Copied::failed) failures.add(slots[id]);
+  }
+  buffer.reset();
+  for (int id = 0; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (defined(slots[id])) plat::delete_file(table_file(temp, slots[id]));
+  }
+  if (failures.failed) {
+    notify(plat::sformat("%s.DAT を保存できませんでした", failures.first.c_str()));
+    return -1;
+  }
+  notify("保存終了");
+  return 0;
+}
+
+int sav_restore(const TableHeader* slots, const char* archive, const char* project) {
+  const std::string temp = temp_folder();
+  plat::make_dir(temp);
+  if (!ask("復元実行")) return -1;
+  plat::make_dir(project);
+  FILE* list = plat::file_open(plat::sformat("%s\\%s", archive, kSizeList), "r");
+  if (!list) return -1;
+  std::unique_ptr<uint8_t[]> buffer = chunk_buffer();
+  if (!buffer) {
+    fclose(list);
+    trace("malloc error\n");
+    return -1;
+  }
+
+  // Sizes by table id; lines missing at the end give 0, a size no save writes fails its table.
+  std::vector<int64_t> sizes(kSavTables, 0);
+  std::vector<bool> failed(kSavTables, false);
+  std::string line;
+  int id = 0;
+  for (int c = getc(list); id < kSavTables && (c != EOF || !line.empty()); c = getc(list)) {
+    if (c != '\n' && c != EOF) {
+      line += static_cast<char>(c);
+      continue;
+    }
+    if (!parse_size(line, &sizes[id])) failed[id] = true;
+    line.clear();
+    id++;
+  }
+  fclose(list);
+
+  const char drive = archive[0];
+  const uint64_t capacity = disk_capacity(kSavFloppyCapacity, sav_free_space(drive));
+  Disks disks{buffer.get(), capacity};
+  for (id = 0; id < kSavTables; id++) {
+    if (sizes[id] == 0) continue;
+    wfc_define(static_cast<int16_t>(id));
+    if (!defined(slots[id])) continue;  // no table of that id: nothing was saved for it
+    const std::string source = table_file(archive, slots[id]);
+    const std::string target = table_file(temp, slots[id]);
+    int in, out;
+    if (sav_open_pair(3, source.c_str(), target.c_str(), &in, &out) != 0) {
+      failed[id] = true;
+      continue;
+    }
+    Copied r = copy_table(disks, in, out, sizes[id], [&](int* piece, int*) {
+      close_handle(piece);
+      if (!ask_for_disk(disks.disk, [&] {
+            if (sav_volume_mark(0, disks.disk, archive)) return true;
+            notify(plat::sformat("%d 枚目ではありません", disks.disk));
+            return false;
+          }))
+        return Copied::declined;
+      return sav_open_pair(1, source.c_str(), nullptr, piece, nullptr) == 0 ? Copied::whole : Copied::failed;
+    });
+    close_handle(&in);
+    close_handle(&out);
+    if (r == Copied::declined) return -1;
+    if (r == Copied::failed) failed[id] = true;
+  }
+  buffer.reset();
+
+  std::string first_failed;
+  for (id = 0; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (!defined(slots[id]) || (sizes[id] == 0 && !failed[id])) continue;
+    const std::string packed = table_file(temp, slots[id]);
+    // A table not joined whole keeps the project's file; so does one that does not expand.
+    if (failed[id] || bpe_expand_file(packed.c_str(), table_file(project, slots[id]).c_str()) != 0)
+      if (first_failed.empty()) first_failed = slots[id].name;
+    plat::delete_file(packed);
+  }
+  if (!first_failed.empty()) {
+    notify(plat::sformat("%s.DAT を復元できませんでした", first_failed.c_str()));
+    return -1;
+  }
+  return 0;
+}
+
+int16_t sav_main(int16_t mode, const TableHeader* slots, const char* source, const char* target) {
+  storage_hooks().wait_cursor(1);
+  int r = mode != 0 ? sav_save(slots, source, target) : sav_restore(slots, source, target);
+  storage_hooks().wait_cursor(0);
+  return static_cast<int16_t>(r);
+}

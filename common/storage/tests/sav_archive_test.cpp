@@ -1,0 +1,394 @@
+// Tests of the project archive: saves over several disks, restores with their checks, the
+// size list, volume marks, the pair of handles and the free space.
+#include "common/storage/sav_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <deque>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/platform/files.h"
+#include "common/platform/text.h"
+#include "common/storage/bpe_codec.h"
+#include "common/storage/tests/storage_fixture.h"
+
+namespace storage_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kArchive = "A:\\zd001";
+constexpr const char* kProjectDir = "C:\\ODRIX4\\DATA\\zd001";
+constexpr const char* kTemp = "c/ODRIX4/DATA/TMP/";
+
+// Drive A: as a floppy drive: the disk in it is the folder <root>/a, and the disks taken out
+// wait on a shelf beside it. At each prompt the user puts in the next disk of offers (a new,
+// empty one when it has not been seen), or answers No when none is left.
+struct Drive {
+  std::string root;
+  int inserted = 1;
+  std::deque<int> offers;
+  uint64_t free = 1200000;
+  std::vector<std::string> prompts;
+  bool spoil_new_disks = false;  // a new disk holds a file where the archive folder goes
+
+  std::string shelf(int disk) const { return root + "/disk" + std::to_string(disk); }
+  void insert(int disk) {
+    fs::rename(root + "/a", shelf(inserted));
+    if (fs::exists(shelf(disk))) {
+      fs::rename(shelf(disk), root + "/a");
+    } else {
+      fs::create_directories(root + "/a");
+      if (spoil_new_disks) std::ofstream(root + "/a/zd001") << "x";
+    }
+    inserted = disk;
+  }
+  // The disk's files as they are now, in or out of the drive.
+  std::string disk_dir(int disk) const { return disk == inserted ? root + "/a/zd001" : shelf(disk) + "/zd001"; }
+};
+
+Drive drive;
+
+int drive_ask(const char* text) {
+  rec.questions.push_back(text);
+  if (std::string(text) == "復元実行") return rec.answer;
+  drive.prompts.push_back(text);
+  if (drive.offers.empty()) return 0;
+  drive.insert(drive.offers.front());
+  drive.offers.pop_front();
+  return 1;
+}
+
+uint64_t drive_free(std::string_view) { return drive.free; }
+
+std::vector<std::string> cursor_calls;
+int record_cursor(int on) {
+  cursor_calls.push_back(on ? "on" : "off");
+  return 0;
+}
+
+std::string random_bytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+// A compressed stream of exactly n bytes (n of 6 or more, not 1 to 5 past a whole number of
+// full blocks): blocks of literals, each its 4-byte table, its size and its data.
+std::string stream_of_size(size_t n, std::string* plain) {
+  std::string s;
+  plain->clear();
+  while (s.size() < n) {
+    size_t data = std::min<size_t>(kBpeBlockSize, n - s.size() - 6);
+    s += std::string("\xFE\x7F\xFE\xFF", 4);
+    s += static_cast<char>(data / 256);
+    s += static_cast<char>(data % 256);
+    for (size_t i = 0; i < data; i++) s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
+    plain->append(s.end() - static_cast<ptrdiff_t>(data), s.end());
+  }
+  return s;
+}
+
+class Archive : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    sav_reset();
+    drive = Drive();
+    drive.root = root_;
+    fs::create_directories(root_ + "/a");
+    sav_state().free_bytes = drive_free;
+    StorageHooks h = storage_hooks();
+    h.ask = drive_ask;
+    h.wait_cursor = record_cursor;
+    storage_set_hooks(h);
+    cursor_calls.clear();
+    for (int id = 0; id < kSavTables && names_.size() < 6; id++) {
+      wfc_define(static_cast<int16_t>(id));
+      if (wfc_state().slots[id].flags & kWfcDefined) {
+        ids_.push_back(id);
+        names_.push_back(wfc_state().slots[id].name);
+      }
+    }
+  }
+  void TearDown() override {
+    sav_reset();
+    StorageTest::TearDown();
+  }
+
+  const TableHeader* slots() { return wfc_state().slots; }
+  void put_table(int k, const std::string& bytes) { put(std::string(kProject) + names_[k] + ".DAT", bytes); }
+  std::string size_line(int k) { return std::to_string(ids_[k]); }
+
+  // The size list's sizes by table id.
+  std::vector<int64_t> list_sizes(const std::string& list) {
+    std::vector<int64_t> sizes;
+    size_t at = 0;
+    while (at < list.size()) {
+      size_t end = list.find("\r\n", at);
+      sizes.push_back(std::stoll(list.substr(at, end - at)));
+      at = end + 2;
+    }
+    return sizes;
+  }
+
+  std::vector<int> ids_;
+  std::vector<std::string> names_;
+};
+
+TEST_F(Archive, SavesOverThreeFloppiesAndRestoresThem) {
+  // About 2.5 MB of compressed tables with a capacity of 1,024,000: three disks.
+  const std::string tables[] = {random_bytes(900000, 1), random_bytes(700000, 2), random_bytes(800000, 3),
+                                std::string(5000, 'z')};
+  for (int k = 0; k < 4; k++) put_table(k, tables[k]);
+  drive.offers = {2, 3};
+  ASSERT_EQ(sav_main(1, slots(), kProjectDir, kArchive), 0);
+  EXPECT_EQ(cursor_calls, (std::vector<std::string>{"on", "off"}));
+  EXPECT_EQ(drive.prompts, (std::vector<std::string>{"2 枚目のフロッピーを入れてください",
+                                                      "3 枚目のフロッピーを入れてください"}));
+  ASSERT_GE(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes.back(), "保存終了");
+
+  // The size list: 256 lines ending CR LF, the compressed sizes of the four tables.
+  std::ifstream list_in(drive.disk_dir(1) + "/odrix.wbd", std::ios::binary);
+  std::string list((std::istreambuf_iterator<char>(list_in)), {});
+  std::vector<int64_t> sizes = list_sizes(list);
+  ASSERT_EQ(sizes.size(), 256u);
+  int64_t total = 0;
+  for (int id = 0; id < 256; id++) {
+    auto k = std::find(ids_.begin(), ids_.end(), id) - ids_.begin();
+    EXPECT_EQ(sizes[id] > 0, k < 4) << id;
+    total += sizes[id];
+  }
+  EXPECT_GT(total, 2179068);
+  EXPECT_LT(total, 3000000);
+  EXPECT_EQ(rec.boxes.front(), plat::sformat("必要容量 %" PRId64 " BYTEです(空き容量約      1200000 BYTE)", total));
+
+  // Each disk holds its own mark; disk 1 has taken at least its capacity and less than one
+  // chunk more; every piece but a table's last holds whole chunks.
+  int64_t on_disks = 0;
+  for (int disk = 1; disk <= 3; disk++) {
+    std::string mark = disk == 1 ? "flp_1st.fld" : disk == 2 ? "flp_2nd.fld" : "flp_3th.fld";
+    std::ifstream m(drive.disk_dir(disk) + "/" + mark, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(m)), {}), mark);
+    int64_t pieces = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(drive.disk_dir(disk)))
+      if (e.path().extension() == ".DAT") pieces += static_cast<int64_t>(e.file_size());
+    if (disk < 3) {
+      EXPECT_GE(pieces, 1024000);
+      EXPECT_LT(pieces, 1024000 + kSavChunk);
+    }
+    on_disks += pieces;
+  }
+  EXPECT_EQ(on_disks, total);
+  EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+
+  // The restore, from disk 1 again; offered disk 2 once more where it wants disk 3.
+  for (int k = 0; k < 4; k++) put_table(k, "changed");
+  drive.prompts.clear();
+  drive.offers = {1};
+  drive.insert(1);
+  drive.offers = {2, 2, 3};
+  rec.boxes.clear();
+  ASSERT_EQ(sav_main(0, slots(), kArchive, kProjectDir), 0);
+  EXPECT_EQ(drive.prompts, (std::vector<std::string>{"2 枚目のフロッピーを入れてください",
+                                                      "3 枚目のフロッピーを入れてください",
+                                                      "3 枚目のフロッピーを入れてください"}));
+  EXPECT_EQ(rec.boxes, (std::vector<std::string>{"3 枚目ではありません"}));
+  for (int k = 0; k < 4; k++) EXPECT_TRUE(table(names_[k].c_str()) == tables[k]) << names_[k];
+  EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+}
+
+TEST_F(Archive, ARestoreJoinsTheChunksWhereTheSaveSplitThem) {
+  // Table 0's 900,000 compressed bytes, then table 1's 200,000: disk 1 takes all of table 0
+  // and two chunks of table 1 (65,535 each); the third chunk (965,535 + 65,535 crosses the
+  // capacity) and the last, of 3,395 bytes, come from disk 2.
+  std::string plain0, plain1;
+  std::string packed0 = stream_of_size(900000, &plain0);
+  std::string packed1 = stream_of_size(200000, &plain1);
+  ASSERT_EQ(packed1.size(), 200000u);
+  std::string list;
+  for (int id = 0; id < 256; id++)
+    list += (id == ids_[0] ? "900000" : id == ids_[1] ? "   200000 bytes" : "0") + std::string("\r\n");
+  put("a/zd001/odrix.wbd", list);
+  put("a/zd001/flp_1st.fld", "flp_1st.fld");
+  put("a/zd001/" + names_[0] + ".DAT", packed0);
+  put("a/zd001/" + names_[1] + ".DAT", packed1.substr(0, 131070));
+  put("disk2/zd001/flp_2nd.fld", "flp_2nd.fld");
+  put("disk2/zd001/" + names_[1] + ".DAT", packed1.substr(131070));
+  put("a/zd001/" + names_[2] + ".DAT", "a stale piece");  // listed with size 0
+  put_table(2, "kept");
+  drive.offers = {2};
+  ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  EXPECT_EQ(drive.prompts.size(), 1u);
+  EXPECT_TRUE(table(names_[0].c_str()) == plain0);
+  EXPECT_TRUE(table(names_[1].c_str()) == plain1);
+  EXPECT_EQ(table(names_[2].c_str()), "kept");
+  EXPECT_FALSE(has(std::string(kTemp) + names_[2] + ".DAT"));
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(Archive, ARestoreReplacesOnlyTablesJoinedAndExpandedWhole) {
+  std::string plain;
+  std::string good = stream_of_size(3000, &plain);
+  struct Case {
+    const char* what;
+    std::string list;   // lines for tables 0 and 1; the rest of the list is missing
+    std::string piece;  // of table 1
+  } cases[] = {
+      {"piece shorter than its size", "3000\r\n3000\r\n", good.substr(0, 2999)},
+      {"piece damaged", "3000\r\n3000\r\n", good.substr(0, 4) + "\x20" + good.substr(5)},
+      {"size beyond a long", "3000\r\n99999999999\r\n", good},
+      {"piece missing", "3000\r\n3000\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.boxes.clear();
+    std::string list;
+    for (int id = 0; id < 256; id++) {
+      if (id == ids_[0]) list += c.list.substr(0, c.list.find("\r\n") + 2);
+      else if (id == ids_[1]) { list += c.list.substr(c.list.find("\r\n") + 2); break; }
+      else list += "0\r\n";
+    }
+    put("a/zd001/odrix.wbd", list);
+    put("a/zd001/" + names_[0] + ".DAT", good);
+    fs::remove(root_ + "/a/zd001/" + names_[1] + ".DAT");
+    if (!c.piece.empty()) put("a/zd001/" + names_[1] + ".DAT", c.piece);
+    put_table(0, "old 0");
+    put_table(1, "old 1");
+    put_table(2, "old 2");
+    EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
+    EXPECT_TRUE(table(names_[0].c_str()) == plain);
+    EXPECT_EQ(table(names_[1].c_str()), "old 1");
+    EXPECT_EQ(table(names_[2].c_str()), "old 2");  // past the end of the list: size 0
+    EXPECT_EQ(rec.boxes, (std::vector<std::string>{names_[1] + ".DAT を復元できませんでした"}));
+    EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+  }
+}
+
+TEST_F(Archive, ARestoreDeclinedOrCancelledLeavesTheProject) {
+  std::string plain, list;
+  for (int id = 0; id <= ids_[1]; id++) list += id == ids_[1] ? "1100000\r\n" : "0\r\n";
+  put("a/zd001/odrix.wbd", list);
+  put("a/zd001/" + names_[1] + ".DAT", stream_of_size(1100000, &plain));
+  put_table(1, "old");
+  rec.answer = 0;
+  EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
+  EXPECT_TRUE(drive.prompts.empty());
+  rec.answer = 1;
+  EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);  // No at the prompt for disk 2
+  EXPECT_EQ(drive.prompts.size(), 1u);
+  EXPECT_EQ(table(names_[1].c_str()), "old");
+  EXPECT_EQ(sav_restore(slots(), "A:\\none", kProjectDir), -1);  // no size list
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
+TEST_F(Archive, AStaleFileOfAnotherSaveNeverReachesTheArchive) {
+  std::string plain;
+  put(std::string(kTemp) + names_[1] + ".DAT", stream_of_size(3000, &plain));
+  put_table(0, std::string(2000, 'q'));
+  drive.free = 2000000000;
+  ASSERT_EQ(sav_save(slots(), kProjectDir, kArchive), 0);
+  std::vector<int64_t> sizes = list_sizes(get("a/zd001/odrix.wbd"));
+  ASSERT_EQ(sizes.size(), 256u);
+  EXPECT_GT(sizes[ids_[0]], 0);
+  EXPECT_EQ(sizes[ids_[1]], 0);
+  EXPECT_FALSE(has("a/zd001/" + names_[1] + ".DAT"));
+  EXPECT_TRUE(drive.prompts.empty());
+  EXPECT_EQ(rec.boxes.front(), plat::sformat("必要容量 %" PRId64 " BYTEです(空き容量約   2000000000 BYTE)", sizes[ids_[0]]));
+}
+
+TEST_F(Archive, ASaveThatCannotWriteEndsWithItsFailure) {
+  put_table(0, random_bytes(1100000, 4));
+  put_table(1, random_bytes(30000, 5));
+  drive.spoil_new_disks = true;
+  drive.offers = {2};
+  EXPECT_EQ(sav_save(slots(), kProjectDir, kArchive), -1);
+  EXPECT_EQ(drive.prompts.size(), 1u);
+  EXPECT_EQ(rec.boxes.back(), names_[0] + ".DAT を保存できませんでした");
+  EXPECT_EQ(std::count(rec.boxes.begin(), rec.boxes.end(), "保存終了"), 0);
+  EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+}
+
+TEST_F(Archive, SpaceRules) {
+  put_table(0, random_bytes(3000, 6));
+  // A drive whose root is no folder: its free space cannot be read; boxes and no save.
+  put("q", "not a folder");
+  EXPECT_EQ(sav_save(slots(), kProjectDir, "Q:\\zd001"), -1);
+  ASSERT_EQ(rec.boxes.size(), 4u) << testing::PrintToString(rec.boxes);
+  EXPECT_EQ(rec.boxes[0], "ディスクエラー");
+  EXPECT_TRUE(rec.boxes[1].find("(空き容量約            0 BYTE)") != std::string::npos) << rec.boxes[1];
+  EXPECT_EQ(rec.boxes[2], "ディスクエラー");
+  EXPECT_EQ(rec.boxes[3], "容量不足です");
+
+  // Less free space than the save needs on a floppy.
+  rec.boxes.clear();
+  drive.free = 1000;
+  EXPECT_EQ(sav_save(slots(), kProjectDir, kArchive), -1);
+  EXPECT_EQ(rec.boxes.back(), "容量不足です");
+  EXPECT_FALSE(has("a/zd001/odrix.wbd"));
+
+  // 4 GiB and more free give the largest capacity; the free space is shown whole.
+  rec.boxes.clear();
+  drive.free = 5000000000ull;
+  EXPECT_EQ(sav_save(slots(), kProjectDir, kArchive), 0);
+  EXPECT_TRUE(rec.boxes[0].find("(空き容量約   5000000000 BYTE)") != std::string::npos) << rec.boxes[0];
+  EXPECT_EQ(sav_free_space('A'), 5000000000ull);
+  EXPECT_EQ(sav_free_space('Q'), 0u);
+}
+
+TEST_F(Archive, VolumeMarks) {
+  const char* names[] = {"flp_1st.fld", "flp_2nd.fld", "flp_3th.fld", "flp_4th.fld"};
+  for (int disk = 1; disk <= 4; disk++) {
+    EXPECT_EQ(sav_volume_mark(1, disk, kArchive), 0);  // no folder yet
+    plat::make_dir(kArchive);
+    EXPECT_EQ(sav_volume_mark(1, disk, kArchive), 1);
+    EXPECT_EQ(get(std::string("a/zd001/") + names[disk - 1]), names[disk - 1]);
+    EXPECT_EQ(sav_volume_mark(0, disk, kArchive), 1);
+    fs::remove_all(root_ + "/a/zd001");
+  }
+  put("a/zd001/flp_2nd.fld", "flp_2nd.fld\r\nmore");
+  put("a/zd001/flp_3th.fld", "flp_3th.f");
+  EXPECT_EQ(sav_volume_mark(0, 2, kArchive), 1);
+  EXPECT_EQ(sav_volume_mark(0, 3, kArchive), 0);  // shorter than the name
+  EXPECT_EQ(sav_volume_mark(0, 4, kArchive), 0);  // missing
+  EXPECT_EQ(sav_volume_mark(2, 2, kArchive), 0);
+}
+
+TEST_F(Archive, OpeningPairs) {
+  put("c/P/SRC.DAT", "source");
+  put("c/P/OLD.DAT", "old bytes");
+  int s = -1, t = -1;
+  EXPECT_EQ(sav_open_pair(1, "C:\\P\\NONE.DAT", "C:\\P\\NEW.DAT", &s, &t), -1);
+  EXPECT_EQ(rec.traces.back(), "[C:\\P\\NONE.DAT]Source File Open Error\n");
+  EXPECT_FALSE(has("c/P/NEW.DAT"));
+  EXPECT_EQ(sav_open_pair(3, "C:\\P\\NONE.DAT", "C:\\P\\NEW.DAT", &s, &t), -1);
+  EXPECT_FALSE(has("c/P/NEW.DAT"));
+  struct Case {
+    int flags;
+    const char* target;
+    std::string after;
+  } cases[] = {
+      {3, "C:\\P\\NEW.DAT", "xyz"},
+      {2, "C:\\P\\OLD.DAT", "xyz"},
+      {4, "C:\\P\\OLD.DAT", "xyzxyz"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(sav_open_pair(c.flags, "C:\\P\\SRC.DAT", c.target, &s, &t), 0);
+    EXPECT_EQ(s >= 0, (c.flags & 1) != 0);
+    EXPECT_EQ(plat::low_write(t, "xyz", 3), 3);
+    if (s >= 0) plat::low_close(s);
+    plat::low_close(t);
+    EXPECT_EQ(get(std::string("c/P/") + (std::string(c.target).substr(5))), c.after) << c.flags;
+  }
+  EXPECT_EQ(sav_open_pair(2, nullptr, "C:\\NOFOLDER\\X.DAT", nullptr, &t), -1);
+  EXPECT_EQ(rec.traces.back(), "Target File Open Error\n");
+}
+
+}  // namespace
+}  // namespace storage_test
