@@ -48,7 +48,7 @@ function(verta_tests target)
       add_dependencies(${target}_tests ${helper_targets})
     endif()
     gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1")
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${target})
   endif()
 endfunction()
 
