@@ -1,7 +1,8 @@
 // Fuzz target of the side files of the timber import, read from the installation folder: the
 // input's first byte chooses the file (0 a master file, also read directly, 1 "ybsiyou.txt",
-// 2 "Siyouzai.txt"), the rest is its contents. Any bytes read without a fault; the tables keep
-// their terminated texts and the material lines stay within their 64 slots.
+// 2 "Siyouzai.txt"), the rest is its contents, read by the defaults of a new model (the model
+// itself is cleared once, so a run spends its time on the side files). Any bytes read without
+// a fault; the tables keep their terminated texts and the material lines their 64 slots.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(root + "/windows");
     std::filesystem::create_directories(install);
     verta_fuzz::write_file(root + "/windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n", 12);
+    d2w_load(nullptr);
     return true;
   }();
   (void)laid_out;
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string saved = old_root ? old_root : "";
   setenv("VERTA_ROOT", root.c_str(), 1);
   wfc_init();
-  VERTA_FUZZ_CHECK(d2w_load_bytes("***51**\nTitle\n") == 0);
+  d2w_defaults();
   if (which == 0) {
     int r = d2w_read_master("C:\\ODRIX4\\CJOIN.TXT");
     VERTA_FUZZ_CHECK(r == 0 || r == -1 || r == -2);
