@@ -154,7 +154,7 @@ TEST_F(Masters, ResultSets) {
   const std::string calwal = "*_CALWAL_耐力壁線結果_*\n-5\n1\n" + lines(1, "0 1 2 3 4 5 6 7 8 9 10 1.5 2.5 3.5 11 12") +
                              lines(1, "13 14 15 16 17 18 19 20 4 5 6 7 8 9 10 11") + "0\n0\n";
   const std::string calkoya = "*_CALKOYA_小屋裏結果_*\n0\n0\n0\n2\n" + lines(2, "7 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
-  ASSERT_EQ(load(calslb(1, 5) + calslb(2, 6) + calwal + calkoya + calkoya + kNextTag), 0);
+  ASSERT_EQ(load(calslb(1, 5) + calslb(2, 6) + calwal + calwal + calkoya + calkoya + kNextTag), 0);
   D2wState& s = d2w_state();
   const TimberModel& m = d2w_model();
   EXPECT_EQ(m.slab_result_count[1][1], 2);
