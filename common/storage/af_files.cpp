@@ -40,7 +40,7 @@ struct AfState {
 };
 AfState g_af;
 
-AfBuild make_base_build() { return {&af_kinds_base(), &cnv_layouts_base(), af_fcv_si, nullptr}; }
+AfBuild make_base_build() { return {&af_kinds_base(), &cnv_layouts_base(), af_fcv_si, nullptr, nullptr}; }
 
 const AfBuild& build() { return g_af.build ? *g_af.build : af_build_base(); }
 
@@ -574,7 +574,12 @@ int Wks_rcnt(int kind) { return Wks_rcnt2(kind, nullptr); }
 
 int Wks_rcnt2(int kind, const char* root_flag) {
   if (!af_kind_valid(kind)) return 0;
-  if (!entry(kind, g_af.folder).fp) Wks_open(kind, g_af.folder, 0, root_flag);
+  if (!entry(kind, g_af.folder).fp) {
+    if (build().workspace_open)
+      build().workspace_open(kind, g_af.folder, 0, root_flag);
+    else
+      Wks_open(kind, g_af.folder, 0, root_flag);
+  }
   return entry(kind, g_af.folder).count;
 }
 

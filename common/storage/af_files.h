@@ -46,6 +46,9 @@ struct AfBuild {
   const LayoutSet* layouts;
   int (*unit_conversion)(int kind, int count, void* buf, int unused);  // after every record read
   const char* read_open_note;  // traced when af_read opens a kind on demand; null for none
+  // Opens a kind for Wks_rcnt and Wks_rcnt2 (kind, folder, mode, dir): a build with workspace
+  // paths of its own; null keeps Wks_open.
+  int (*workspace_open)(int kind, int folder, int mode, const char* dir);
 };
 const AfBuild& af_build_base();
 // Selects a build (null: the base build). Layouts apply at once, kinds at the next af_init.

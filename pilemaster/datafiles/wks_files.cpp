@@ -1,0 +1,117 @@
+// Workspace access to the pile master files in the project and shared masters folders.
+#include "pilemaster/datafiles/wks_files.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/platform/files.h"
+#include "common/platform/text.h"
+#include "common/storage/af_files.h"
+#include "common/storage/af_trace.h"
+#include "pilemaster/host/xs_host.h"
+
+namespace {
+
+// The first line of a text file, cut at its line end and to kWksLineMax bytes without
+// splitting a character; false when the file cannot be opened.
+bool first_line(const std::string& path, std::string& line) {
+  FILE* f = plat::file_open(path, "r");
+  if (!f) return false;
+  line.clear();
+  int c;
+  while ((c = std::fgetc(f)) != EOF && c != '\n' && line.size() < 4096) line.push_back(static_cast<char>(c));
+  std::fclose(f);
+  line = plat::sjis_cut(line, kWksLineMax);
+  return true;
+}
+
+// True when the last character of s is a single-byte backslash (not the trail byte of a
+// double-byte character).
+bool ends_with_backslash(const std::string& s) {
+  size_t last = std::string::npos;
+  for (size_t i = 0; i < s.size(); i += plat::sjis_char_len(s, i)) last = i;
+  return last != std::string::npos && last + 1 == s.size() && s[last] == '\\';
+}
+
+// The installation drive ("C:") and folder ("ODRIX") of an ODRIX4.INI line such as
+// "C:\ODRIX" or "C:\\ODRIX\".
+void split_install(const std::string& line, std::string& drive, std::string& folder) {
+  drive = line.substr(0, 1) + ":";
+  size_t i = 2;
+  while (i < line.size() && line[i] == '\\') ++i;
+  folder = i < line.size() ? line.substr(i) : std::string();
+  if (ends_with_backslash(folder)) folder.pop_back();
+}
+
+const char* shown(const char* dir) { return dir ? dir : "(null)"; }
+
+int open_in(int kind, int folder, int mode, const char* dir, bool create) {
+  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount || (mode != 0 && mode != 1)) return 1;
+  const char* name = af_name(kind);
+  af_trace("Wks_OPEN >0  zd%03d/%s   nam%s", folder, name, shown(dir));
+
+  char windows[kXsWindowsDirBuffer] = {};
+  xs_windows_dir(windows);
+  std::string ini;
+  // A line without a drive names no installation; taking it would root the paths at the
+  // top of the file system.
+  if (!first_line(std::string(windows) + "\\ODRIX4.INI", ini) || ini.size() < 2) {
+    xs_message_box("イニシャライズ出来ません");
+    return -1;
+  }
+  std::string drive, install;
+  split_install(ini, drive, install);
+
+  std::string path;
+  if (folder >= 1) {
+    std::string root;
+    if (!first_line(drive + "\\" + install + "\\CRDIR.DAT", root)) root.clear();
+    af_trace("!Wks_OPEN! >0  %s/zd%03d/%s   nam%s", root.c_str(), folder, name, shown(dir));
+    path = root + plat::sformat("zd%03d/", folder) + name;
+  } else {
+    af_trace("Wks_OPEN !!!0  zd%03d/%s  nam%s", folder, name, shown(dir));
+    path = dir ? std::string(dir) + "/Zmast/" + name : drive + "/" + install + "/Zmast/" + name;
+  }
+  af_trace("Wks_open( %s )\n", path.c_str());
+
+  if (mode == 0 && !plat::file_exists(path)) {
+    if (!create) return 1;
+    if (open_in(kind, folder, 1, dir, false) != 0) return 1;
+    af_close(kind, folder);
+    if (open_in(kind, folder, 0, dir, false) != 0) {
+      af_trace("=== ERROR af_open(1) BNO[%d] NO[%d]=== ファイルオープン\n", folder, kind);
+      return 1;
+    }
+    return 0;
+  }
+  return af_open_path(kind, folder, mode, path.c_str());
+}
+
+}  // namespace
+
+int Wks_OPEN(int kind, int folder, int mode, const char* dir) { return open_in(kind, folder, mode, dir, true); }
+
+int Wks_readnb(int kind, int folder, int r, void* buf, int n, const char* dir) {
+  if (n < 1) return -4;
+  if (!buf) return -6;
+  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount) return -3;
+  const int saved = af_bget();
+  // Reading a master that is not there must not leave an empty one behind.
+  if (!af_is_open(kind, folder) && open_in(kind, folder, 0, dir, false) != 0) {
+    af_bset(saved);
+    return -3;
+  }
+  const int result = af_readnb(kind, folder, r, buf, n);
+  af_bset(saved);
+  return result;
+}
+
+int Wks_writn(int kind, int r, void* buf, int n, const char* dir) {
+  if (n <= 0) return -4;
+  if (!buf) return -6;
+  if (!af_kind_valid(kind)) return -3;
+  const int folder = af_bget();
+  if (!af_is_open(kind, folder) && Wks_OPEN(kind, folder, 0, dir) != 0) return -3;
+  return af_writn(kind, r, buf, n);
+}

@@ -1,0 +1,30 @@
+// Workspace access to the pile master files: opens a record-file kind of the project folder
+// (under the data root of CRDIR.DAT) or of the shared masters folder Zmast (under the
+// installation of ODRIX4.INI's first line) in the library's open-file matrix, and reads and
+// writes whole records through it. Both configuration files are read again on every open.
+// Wks_rcnt and Wks_rcnt2 of the library open through Wks_OPEN in this program's build.
+#pragma once
+
+constexpr int kWksLineMax = 49;  // bytes taken of the first line of ODRIX4.INI and CRDIR.DAT
+
+// Opens the kind's file of a folder: folder 1 to 499 the project "<root>zd%03d/<name>", 0
+// the shared masters "<dir>/Zmast/<name>" (dir given) or "<drive>/<folder>/Zmast/<name>".
+// Mode 0 opens an existing file for update and creates a missing one with a fresh header;
+// mode 1 creates it (an existing one emptied). On success the folder is current. 0; -1 when
+// the configuration cannot be read (after a message box); 1 when the file can neither be
+// opened nor created (also for a kind, folder or mode out of range); 2 header unreadable; 3
+// fresh header unwritable. Trace lines go to the library's trace sink.
+int Wks_OPEN(int kind, int folder, int mode, const char* dir);
+
+// Reads up to n records from record r of the kind's file in a folder (opened when needed and
+// left open; a missing file is never created): the number read; -1 after reading the 32-byte
+// header (r = -1); -2 r outside the file; -3 the file cannot be opened; -4 n below 1; -6 no
+// buffer. The current folder is the same afterwards.
+int Wks_readnb(int kind, int folder, int r, void* buf, int n, const char* dir);
+
+// Writes n records at record r of the kind's file in the current folder (opened with
+// Wks_OPEN when needed, created when missing, left open): r within the file overwrites
+// (raising the count when the write runs past it), r equal to the count or below -1
+// appends, -1 writes the buffer as the header. The number written; -1 header; -2 r above the
+// count; -3 the file cannot be opened; -4 n below 1; -6 no buffer. The buffer is unchanged.
+int Wks_writn(int kind, int r, void* buf, int n, const char* dir);
