@@ -19,6 +19,8 @@
 
 namespace {
 
+using verta_test::Watchdog;
+
 std::vector<std::string>& script_errors() {
   static std::vector<std::string> e;
   return e;
@@ -29,31 +31,6 @@ std::vector<std::vector<std::string>>& snapshots() {
   static std::vector<std::vector<std::string>> s;
   return s;
 }
-
-// Ends the modal loops with a quit request when a dialog would wait for ever.
-class Watchdog {
- public:
-  explicit Watchdog(int ms) {
-    thread_ = std::thread([this, ms] {
-      std::unique_lock lock(mu_);
-      if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) plat::post_quit(99);
-    });
-  }
-  ~Watchdog() {
-    {
-      std::lock_guard lock(mu_);
-      done_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mu_;
-  std::condition_variable cv_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/framework/fw_events.h"
@@ -20,6 +23,32 @@
 #include "common/platform/tests/test_support.h"
 
 namespace verta_test {
+
+// Ends the modal loops with a quit request when a dialog or a program would wait for ever.
+class Watchdog {
+ public:
+  explicit Watchdog(int ms) {
+    thread_ = std::thread([this, ms] {
+      std::unique_lock lock(mu_);
+      if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) plat::post_quit(99);
+    });
+  }
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mu_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 
 // One event as fw_get_event reported it.
 struct Seen {

@@ -1,0 +1,36 @@
+// IDSEG (table 1): one cell of the plan grid per grid position (x, y, level), at entry
+// x + X (y + Y level). Odd indices lie on grid lines: a cell is a node (both odd), a segment
+// (one odd) or a panel (both even).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cell_kind {
+constexpr uint8_t node = 1;
+constexpr uint8_t segment = 2;
+constexpr uint8_t panel = 4;
+constexpr uint8_t inserted = 8;  // made by a grid-line insertion until the floor tool resets kinds
+}  // namespace cell_kind
+
+// Flag bits of a node cell.
+namespace node_flag {
+constexpr uint32_t cantilever_beam = 0x1;
+constexpr uint32_t state_x = 0x100;  // node state "X", set on every inner node of a new grid
+constexpr uint32_t state_y = 0x200;
+}  // namespace node_flag
+
+struct IdSeg {
+  uint8_t kind;        // cell_kind
+  uint8_t pad[3];
+  int32_t record;      // node, segment or panel record; a margin cell's name record
+  int32_t own_record;  // a merged node's own node record
+  uint32_t flags;      // member bits by kind
+  int32_t element;     // element number written by the recognition program
+  int32_t unused[4];
+};
+static_assert(sizeof(IdSeg) == 36);
+static_assert(offsetof(IdSeg, record) == 4);
+static_assert(offsetof(IdSeg, own_record) == 8);
+static_assert(offsetof(IdSeg, flags) == 12);
+static_assert(offsetof(IdSeg, element) == 16);

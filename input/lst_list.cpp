@@ -1,0 +1,9 @@
+// List selection window: not there yet; closing it closes slot 4.
+#include "input/lst_list.h"
+
+#include "common/framework/fw_slots.h"
+
+int16_t lst_close() {
+  fw_close_window(kFwListSlot);
+  return 0;
+}

@@ -1,0 +1,8 @@
+// Plan view: not there yet; the plan window stays as it is.
+#include "input/pld_view.h"
+
+int16_t pld_setup_projection() { return 0; }
+int16_t pld_redraw_plan() { return 0; }
+int16_t pld_scroll_view(uint8_t) { return 0; }
+int16_t pld_wheel_zoom(const int16_t*, int) { return 0; }
+int16_t pld_zoom_to_rect(const int16_t*, const int16_t*) { return 0; }

@@ -1,0 +1,13 @@
+// Window places of the input screen: section WINDOW of ODRIX4.INI, the four windows of the
+// input screen opened at them, and the place of the list window.
+#pragma once
+
+#include <cstdint>
+
+// Reads the twelve window places and opens the plan window, the side panel, the view buttons
+// and the menu window. Returns 0.
+int16_t scr_read_layout();
+// Writes the places of the four windows that are open and closes them. Returns 0.
+int16_t scr_write_layout();
+// Writes and keeps the place of the list window (slot 4), as it is about to close.
+void scr_save_list_window_pos();

@@ -1,0 +1,223 @@
+// Input program main: the loop over projects, start-up and splash, and the helpers that the
+// whole input program uses (error report, prompt line, title, installation data paths).
+#include "input/ses_main.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/framework/fw_bitmap.h"
+#include "common/framework/fw_boxes.h"
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/fw_text.h"
+#include "common/platform/files.h"
+#include "common/platform/text.h"
+#include "common/storage/sav_archive.h"
+#include "common/storage/sav_copy.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+#include "input/scr_layout.h"
+#include "input/scr_screen.h"
+#include "input/sel_select.h"
+#include "input/ses_model.h"
+#include "input/ses_state.h"
+
+namespace {
+
+constexpr int16_t kSplashWidth = 616;
+constexpr int16_t kSplashHeight = 478;
+constexpr int16_t kSplashKind = 4;
+constexpr int32_t kSplashSeconds = 10;
+constexpr char kSplashTitle[] = "ヴェルタ４";
+constexpr char kSplashBitmap[] = "odrix.bmp";
+constexpr char kFolderButton[] = " データフォルダ変更 ";
+constexpr int16_t kButtonX = 16;
+constexpr int16_t kButtonY = 24;
+constexpr int16_t kButtonHeight = 24;
+constexpr char kFolderFilter[] = "ヴェルタデータ(ODRIX.WBD) ";
+constexpr char kFolderMark[] = "ODRIX.WBD";
+// Sparkles: a box of 0 or 1 pixels somewhere over the picture, in any colour but 0.
+constexpr uint32_t kSparkleWidth = 640;
+constexpr int16_t kSparkleBottom = 50;
+constexpr uint32_t kSparkleRange = 426;
+constexpr uint32_t kSparkleColours = 47;
+
+int copy_folder_hook(int mode, const TableHeader* slots, const char* source, const char* target) {
+  return sav_main(static_cast<int16_t>(mode), slots, source, target);
+}
+
+int wait_cursor_hook(int on) { return fw_wait_cursor(static_cast<int16_t>(on)); }
+
+// The storage layer's copies and the archive's wait cursor are the input program's own.
+void bind_copy_hooks() {
+  StorageHooks h = storage_hooks();
+  h.copy_file = sav_copy_file;
+  h.copy_folder = copy_folder_hook;
+  h.wait_cursor = wait_cursor_hook;
+  storage_set_hooks(h);
+}
+
+void draw_splash(int16_t mode) {
+  fw_bmp_draw(0, 0, ses_bitmap_path(kSplashBitmap));
+  if (mode == 1) scr_draw_menu_item(0, kButtonX, kButtonY, kFolderButton);
+}
+
+bool on_folder_button(const FwEvent& ev) {
+  const int16_t right = static_cast<int16_t>(kButtonX + 8 * std::strlen(kFolderButton));
+  return ev.x >= kButtonX && ev.x <= right && ev.y >= kButtonY && ev.y <= kButtonY + kButtonHeight;
+}
+
+// The file dialog for the data-folder mark; the chosen file's folder becomes the data folder.
+void choose_data_folder(int16_t slot) {
+  char path[kFwPathBuffer] = {};
+  if (!fw_file_dialog(slot, kFolderFilter, path, kFolderMark)) return;
+  std::string chosen = path;
+  size_t cut = 0;
+  for (size_t i = 0; i < chosen.size(); i += plat::sjis_char_len(chosen, i))
+    if (chosen[i] == '\\') cut = i + 1;
+  wfc_setdir(chosen.substr(0, cut).c_str());
+}
+
+void sparkle() {
+  const int16_t size = static_cast<int16_t>(ses_random() % 2);
+  const int16_t x = static_cast<int16_t>(ses_random() % kSparkleWidth);
+  const int16_t y = static_cast<int16_t>(kSparkleBottom + ses_random() % kSparkleRange);
+  fw_set_colour(static_cast<int16_t>(1 + ses_random() % kSparkleColours));
+  fw_box(x, y, size, size);
+}
+
+const char* keep(std::string& buffer, std::string text) {
+  buffer = std::move(text);
+  return buffer.c_str();
+}
+
+}  // namespace
+
+int16_t ses_take_install_arg(const char* command_line) {
+  // Only a folder that exists may become the installation path: the path chooses which
+  // programs the input program starts.
+  if (command_line && std::strlen(command_line) > 1 && plat::dir_exists(command_line)) wfc_set_install(command_line);
+  return 0;
+}
+
+int16_t ses_startup(int16_t mode) {
+  const int r = wfc_init();
+  if (r == -1) return -1;
+  const bool no_folder = r == 1;
+  wfc_log(nullptr);
+
+  const int16_t slot = mode == 1 ? 0 : 5;
+  fw_open_window(slot, -1, -1, kSplashWidth, kSplashHeight, kSplashKind, kSplashTitle);
+  const int16_t kept = fw_current_slot();
+  fw_select_slot(slot);
+  draw_splash(mode);
+
+  const int32_t start = ses_now();
+  ses_seed_random(static_cast<uint32_t>(start));
+  FwEvent ev;
+  for (bool first = true;; first = false) {
+    const int code = fw_get_event(&ev);
+    if (mode == 1 && ses_now() - start >= kSplashSeconds) break;
+    if (code == ev_paint) {
+      draw_splash(mode);
+    } else if ((code == ev_left_down && mode == 1) || (first && no_folder)) {
+      if (no_folder || on_folder_button(ev)) {
+        scr_draw_menu_item(1, kButtonX, kButtonY, kFolderButton);
+        choose_data_folder(slot);
+      }
+      break;
+    } else if (code == ev_left_up || code == ev_right_up || code == ev_key_up) {
+      break;
+    } else if (ses_random() & 1) {
+      sparkle();
+    }
+  }
+  fw_close_window(slot);
+  fw_select_slot(kept);
+  return 0;
+}
+
+int ses_program_main(const char* command_line) {
+  bind_copy_hooks();
+  fw_init();
+  ses_take_install_arg(command_line);
+  if (ses_startup(1) != 0) return 0;
+  SesState& st = ses_state();
+  for (;;) {
+    if (sel_select_project() != 0) break;
+    scr_read_layout();
+    bool cancelled_new = false;
+    for (;;) {
+      wfc_select(st.current_project);
+      const int16_t r = ses_open_model();
+      if (r < 0) {
+        ses_free_model();
+        wfc_close_all();
+        if (r == -1) return 0;
+        wfc_delete_project(st.current_project);
+        cancelled_new = true;
+        break;
+      }
+      scr_reset_views();
+      ses_event_loop();
+      ses_save_model();
+      ses_free_model();
+      wfc_close_all();
+      const int16_t answer = fw_ask3("保存しますか？");
+      if (answer == 2) {
+        st.running = ses_run::editing;
+        continue;
+      }
+      if (answer == 0) wfc_copy_project(kSesSnapshotProject, st.current_project);
+      break;
+    }
+    if (cancelled_new) continue;
+    scr_write_layout();
+    if (st.running == ses_run::end) break;
+  }
+  fw_end();
+  return 0;
+}
+
+int16_t ses_report_error(const char* text) {
+  fw_fatal(text);  // OK ends the process
+  ses_state().running = ses_run::end;
+  return 0;
+}
+
+int16_t ses_show_prompt(const char* text) {
+  const int16_t kept = fw_current_slot();
+  fw_select_slot(0);
+  const int16_t point[2] = {16, 32};
+  int16_t cell[2] = {};
+  fw_pixel_to_cell(0, point, cell);
+  fw_set_colour(0);
+  fw_set_bkcolour(1);
+  fw_cell_text(cell[0], cell[1], text);
+  fw_select_slot(kept);
+  return 0;
+}
+
+int16_t ses_set_title(const Wkibo* project) {
+  std::string name(project->name, strnlen(project->name, sizeof project->name));
+  std::string title = std::string("ヴェルタ４ v") + kSesVersion + " 物件 " +
+                      plat::sformat("%3d", ses_state().current_project) + ": " + name;
+  fw_set_title(0, title.c_str());
+  return 0;
+}
+
+const char* ses_bitmap_path(const char* name) {
+  static std::string buffer;
+  return keep(buffer, plat::sformat("%s\\%s\\scr\\%s", wfc_drive(), wfc_folder(), name));
+}
+
+const char* ses_ws_path(const char* name) {
+  static std::string buffer;
+  return keep(buffer, plat::sformat("%s\\%s\\wsr\\%s.ws", wfc_drive(), wfc_folder(), name));
+}
+
+const char* ses_wv_path(const char* name) {
+  static std::string buffer;
+  return keep(buffer, plat::sformat("%s\\%s\\wvr\\%s", wfc_drive(), wfc_folder(), name));
+}

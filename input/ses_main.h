@@ -1,0 +1,62 @@
+// Input program main and project editing loop: start-up and splash with the choice of the
+// data folder, the loop over projects (choose, open, edit, save, keep or throw away), the
+// event loop of the input screen, the periodic File Saver, the runs of the recognition and
+// calculation programs, the emergency exit, and helpers of the whole input program.
+#pragma once
+
+#include <cstdint>
+
+#include "common/framework/fw_events.h"
+#include "common/tables/wkibo.h"
+
+constexpr int16_t kSesSnapshotProject = 999;
+
+// Child-run flags: the low four bits save and free the model before, the high four reload
+// it after.
+namespace ses_child {
+constexpr uint8_t save_and_reload = 255;
+constexpr uint8_t save_only = 15;
+constexpr uint8_t reload_only = 240;
+}  // namespace ses_child
+
+// The program main that the framework entry calls with the command line; returns when the
+// program ends.
+int ses_program_main(const char* command_line);
+// A command line longer than one character that names an existing folder becomes the
+// installation path (line 1 of ODRIX4.INI). Returns 0.
+int16_t ses_take_install_arg(const char* command_line);
+// Start-up: the project database, the run log and the splash (slot 0 in mode 1, slot 5 in
+// mode 0) with the choice of the data folder. 0 to go on, -1 when the database cannot start.
+int16_t ses_startup(int16_t mode);
+// The event loop of the input screen; returns the last event code once running is not 1.
+int ses_event_loop();
+// Handles one event record of the input screen as the event loop does (tests and the loop).
+void ses_handle_event(FwEvent* event, int code);
+// The destroy hook while the event loop runs: saves and frees the model, closes the tables
+// and ends the process with exit code 1.
+void ses_emergency_exit();
+// The fatal-error box with text: OK ends the process with exit code 1; Cancel sets running
+// to 0. Returns 0.
+int16_t ses_report_error(const char* text);
+// A one-line notice near the lower-left corner of the plan window. Returns 0.
+int16_t ses_show_prompt(const char* text);
+// Title of the plan window: version, project number and the project record's name.
+// Returns 0.
+int16_t ses_set_title(const Wkibo* project);
+// Runs a child program and waits for its "ENDSIM" (flags above). Returns 0.
+int16_t ses_run_child(uint8_t flags, const char* command_line);
+// Event hook while a child runs: a left press in the lower-left 104 x 32 pixels of the menu
+// window ends the program with exit code 1; every event leaves with slot 0.
+void ses_enforce_terminate(FwEvent* event);
+// Event hook while the event loop runs: the periodic save.
+void ses_file_saver_tick(FwEvent* event);
+// The File Saver setting window (command 501). Returns 0.
+int16_t ses_file_saver_setting();
+// Paths of the installation data (each in a buffer of its own that the next call of the same
+// function overwrites): a bitmap of scr, a screen definition of wsr (".ws" added), a panel
+// definition of wvr (the name with its extension).
+const char* ses_bitmap_path(const char* name);
+const char* ses_ws_path(const char* name);
+const char* ses_wv_path(const char* name);
+// Brings the tables of data written by the given older version up to this one. Returns 0.
+int16_t ses_migrate_data_version(double version);

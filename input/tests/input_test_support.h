@@ -1,0 +1,165 @@
+// Test support of the input program: a temporary installation (C:\ODRIX4, data folder
+// C:\ODRIX4DATA\, ODRIX4.INI), fresh platform, framework, storage and editing state, a clock
+// that tests set, and scripts that drive the program in this process with commands of their
+// own ("clock", "poke-flag", "expect-flag").
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_main.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/tests/fw_test_support.h"
+#include "common/platform/controls.h"
+#include "common/platform/dialog.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/script.h"
+#include "common/platform/window.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+#include "input/ses_main.h"
+#include "input/ses_model.h"
+#include "input/ses_state.h"
+
+namespace input_test {
+
+inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+inline int32_t& fake_now() {
+  static int32_t now = 1000;
+  return now;
+}
+inline int32_t fake_clock() { return fake_now(); }
+
+inline std::vector<std::string>& script_errors() {
+  static std::vector<std::string> e;
+  return e;
+}
+
+// Flag bit that the scripts set on node (1, 1, 0): a change made while editing.
+constexpr uint32_t kPokedFlag = 0x1;
+
+using verta_test::Watchdog;
+
+inline IdSeg* node_11() {
+  SesModel& m = ses_model();
+  return m.cells ? &m.cells[ses_cell_index(1, 1, 0)] : nullptr;
+}
+
+class InputTest : public verta_test::FwTest {
+ protected:
+  static constexpr const char* kProject = "c/ODRIX4DATA/zd001/";
+
+  void SetUp() override {
+    FwTest::SetUp();
+    fresh_state();
+    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4DATA\\\r\n");
+    put("c/ODRIX4DATA/WBUK.DAT", "1");
+    plat::script_register("clock", [](plat::ScriptCall& c) {
+      fake_now() = std::atoi(c.args.at(0).c_str());
+      return plat::ScriptResult::done();
+    });
+    plat::script_register("poke-flag", [](plat::ScriptCall&) {
+      if (IdSeg* c = node_11()) c->flags |= kPokedFlag;
+      return plat::ScriptResult::done();
+    });
+    plat::script_register("expect-flag", [](plat::ScriptCall& c) {
+      IdSeg* cell = node_11();
+      const bool want = c.args.at(0) == "1";
+      if (!cell || ((cell->flags & kPokedFlag) != 0) != want) return plat::ScriptResult::fail("flag differs");
+      return plat::ScriptResult::done();
+    });
+  }
+  void TearDown() override {
+    ses_free_model();
+    plat::reset_script();
+    plat::reset_dialogs();
+    plat::reset_controls();
+    wfc_reset();
+    storage_reset_hooks();
+    ses_reset_state();
+    fw_reset_draw_state();
+    FwTest::TearDown();
+  }
+
+  // A program start from nothing: state of every layer as at the start of a process.
+  void fresh_state() {
+    plat::reset_script();
+    plat::reset_dialogs();
+    plat::reset_controls();
+    plat::reset_ui();
+    plat::set_idle_interval(5);
+    plat::reset_ui_signals();
+    plat::controls_register();
+    fw_reset_state();
+    fw_reset_draw_state();
+    wfc_reset();
+    storage_reset_hooks();
+    ses_reset_state();
+    fake_now() = 1000;
+    ses_set_clock(fake_clock);
+    script_errors().clear();
+    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
+  }
+
+  // Loads a script (UTF-8 lines) that the program in this process then runs.
+  void load(const std::string& lines) {
+    std::string err;
+    ASSERT_TRUE(plat::script_load_text("timeout 5000\n" + lines, &err)) << err;
+  }
+
+  // Runs the whole program on a script; no script error may occur and it must be through.
+  void run_program(const std::string& lines) {
+    load(lines);
+    {
+      Watchdog dog(20000);
+      fw_win_main("", ses_program_main);
+    }
+    EXPECT_EQ(script_errors(), std::vector<std::string>{});
+    EXPECT_EQ(plat::script_line(), 0) << "the program ended before the script was through";
+  }
+
+  // The script lines that end the splash and create a project in dialog 120.
+  static std::string new_project(const std::string& name = u8s(u8"テスト"), const char* counts = "1 0 0 1 1") {
+    int a, b, c, x, y;
+    std::sscanf(counts, "%d %d %d %d %d", &a, &b, &c, &x, &y);
+    return u8s(u8"wait ヴェルタ４\nkey Escape\nwindow 初期データ\nctl-set #1000 ") + name +
+           "\nctl-set #1086 " + std::to_string(a) + "\nctl-set #1087 " + std::to_string(b) +
+           "\nctl-set #1088 " + std::to_string(c) + "\nctl-set #1089 " + std::to_string(x) +
+           "\nctl-set #1090 " + std::to_string(y) + u8s(u8"\nctl-click 決定\n");
+  }
+
+  std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
+
+  // The project database started on the installation with project 1 selected.
+  void start_database() {
+    std::filesystem::create_directories(root_ + "/" + kProject);
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+  }
+};
+
+template <typename T>
+T record_at(const std::string& file, int index) {
+  T r{};
+  const size_t at = 40 + static_cast<size_t>(index) * sizeof(T);
+  if (file.size() >= at + sizeof(T)) std::memcpy(&r, file.data() + at, sizeof(T));
+  return r;
+}
+
+inline int32_t header_count(const std::string& file) {
+  int32_t n = -1;
+  if (file.size() >= 28) std::memcpy(&n, file.data() + 24, 4);
+  return n;
+}
+
+}  // namespace input_test

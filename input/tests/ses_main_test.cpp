@@ -1,0 +1,281 @@
+#include "input/ses_main.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/framework/fw_text.h"
+#include "common/platform/files.h"
+#include "common/platform/profile.h"
+#include "input/tests/input_test_support.h"
+
+using input_test::header_count;
+using input_test::record_at;
+using input_test::u8s;
+
+namespace {
+
+std::string g_root;  // the running test's root, for the script commands
+
+const char* const kModelTables[] = {"IDSEG", "P_SEG", "W_SEG", "W_SEG2", "S_SEG", "A_SEG",
+                                    "RCNT",  "CCPM",  "WKIBO", "WEBASE"};
+
+// The poked flag of node (1, 1, 0) as the project's IDSEG file holds it.
+bool flag_on_disk() {
+  std::ifstream in(g_root + "/c/ODRIX4DATA/zd001/IDSEG.DAT", std::ios::binary);
+  std::string f((std::istreambuf_iterator<char>(in)), {});
+  const IdSeg c = record_at<IdSeg>(f, 1 + 5 * 1);  // X = 5 in the 1 x 1 span building
+  return (c.flags & input_test::kPokedFlag) != 0;
+}
+
+// Palette colour n at framework point (x, y) of a slot's client area.
+bool pixel_is(int16_t slot, int x, int y, int colour) {
+  plat::Hwnd h = fw_hwnd(slot);
+  const plat::Surface* s = plat::window_surface(h);
+  if (!s) return false;
+  const plat::Point o = plat::client_offset(h);
+  return s->get(o.x + x, o.y + fw_slot(slot)->height - 1 - y) == fw_palette_rgb(colour);
+}
+
+class Program : public input_test::InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    g_root = root_;
+    plat::script_register("expect-saved", [](plat::ScriptCall& c) {
+      if (flag_on_disk() != (c.args.at(0) == "1")) return plat::ScriptResult::fail("saved flag differs");
+      return plat::ScriptResult::done();
+    });
+    // expect-pixel SLOT X Y COLOUR: framework point of the slot's window in palette colour.
+    plat::script_register("expect-pixel", [](plat::ScriptCall& c) {
+      const int v[4] = {std::atoi(c.args.at(0).c_str()), std::atoi(c.args.at(1).c_str()),
+                        std::atoi(c.args.at(2).c_str()), std::atoi(c.args.at(3).c_str())};
+      if (!pixel_is(static_cast<int16_t>(v[0]), v[1], v[2], v[3])) return plat::ScriptResult::fail("pixel differs");
+      return plat::ScriptResult::done();
+    });
+    // expect-cell-colour SLOT COLUMN ROW COLOUR: some pixel of the character cell has it.
+    plat::script_register("expect-cell-colour", [](plat::ScriptCall& c) {
+      const int v[4] = {std::atoi(c.args.at(0).c_str()), std::atoi(c.args.at(1).c_str()),
+                        std::atoi(c.args.at(2).c_str()), std::atoi(c.args.at(3).c_str())};
+      const int h = fw_slot(static_cast<int16_t>(v[0]))->height;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+          if (pixel_is(static_cast<int16_t>(v[0]), 8 * v[1] + x, h - 1 - (16 * v[2] + y), v[3]))
+            return plat::ScriptResult::done();
+      return plat::ScriptResult::fail("colour not in the cell");
+    });
+    plat::script_register("expect-slot", [](plat::ScriptCall& c) {
+      if (fw_slot_open(static_cast<int16_t>(std::atoi(c.args.at(0).c_str()))) != (c.args.at(1) == "1"))
+        return plat::ScriptResult::fail("slot differs");
+      return plat::ScriptResult::done();
+    });
+    plat::script_register("expect-hooks", [](plat::ScriptCall&) {
+      const FwState& f = fw_state();
+      if (f.event_hook != ses_file_saver_tick || f.destroy_hook != ses_emergency_exit)
+        return plat::ScriptResult::fail("hooks differ");
+      return plat::ScriptResult::done();
+    });
+  }
+  void TearDown() override {
+    g_root.clear();
+    InputTest::TearDown();
+  }
+  // The first run: a new project of one storey and one span, kept.
+  void create_project() {
+    run_program(new_project() + "key Escape\n" + u8s(u8"expect-message 保存しますか？\n") + "answer Yes\n");
+    ASSERT_EQ(header_count(table("IDSEG")), 50);
+    fresh_state();
+  }
+  // The start of a later run up to the open project.
+  static std::string reopen() { return u8s(u8"wait ヴェルタ４\nkey Escape\n"); }
+};
+
+TEST_F(Program, SaveEscYesAndARestartGiveByteIdenticalTables) {
+  create_project();
+  std::vector<std::string> first;
+  for (const char* t : kModelTables) first.push_back(table(t));
+  EXPECT_TRUE(has("c/ODRIX4DATA/zd999"));
+  EXPECT_EQ(fw_hwnd(0), 0u);  // the framework end closed every window
+
+  run_program(reopen() + "expect-hooks\nkey Escape\nanswer Yes\n");
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(table(kModelTables[i]), first[i]) << kModelTables[i];
+  EXPECT_EQ(fw_state().event_hook, nullptr);
+  EXPECT_EQ(fw_state().destroy_hook, nullptr);
+}
+
+TEST_F(Program, NoAtTheQuestionRestoresTheSnapshot) {
+  create_project();
+  run_program(reopen() + "poke-flag\nexpect-flag 1\nkey Escape\nanswer No\n");
+  EXPECT_FALSE(flag_on_disk());
+  EXPECT_EQ(header_count(table("IDSEG")), 50);
+}
+
+TEST_F(Program, CancelReopensTheSameProjectWithTheFlagKept) {
+  create_project();
+  run_program(reopen() + "poke-flag\nkey Escape\nanswer Cancel\nexpect-flag 1\nkey Escape\nanswer Yes\n");
+  EXPECT_TRUE(flag_on_disk());
+}
+
+// The window's close box ends the loop as Esc does: the model is saved and the question asked.
+TEST_F(Program, ClosingAWindowOfTheInputScreenEndsTheLoop) {
+  create_project();
+  run_program(reopen() + "poke-flag\nclose \"Menu Window\"\nanswer Yes\n");
+  EXPECT_TRUE(flag_on_disk());
+}
+
+TEST_F(Program, TheFileSaverSavesAfterItsInterval) {
+  create_project();
+  input_test::fake_now() = 5000;
+  run_program(reopen() +
+              "poke-flag\n"
+              "clock 5299\nsleep 40\nexpect-saved 0\n"
+              "clock 5300\nsleep 40\nexpect-saved 1\n"
+              "expect-cell-colour 0 0 0 10\n"  // "File Saver" in cell (0, 0)
+              "key Escape\nanswer Yes\n");
+}
+
+// A new project whose dialog is left without a name: its folder goes and the selection
+// comes again (here the same project, which is then given a name).
+TEST_F(Program, ANewProjectLeftWithoutANameIsDeleted) {
+  run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow 初期データ\nctl-click キャンセル\n") +
+              u8s(u8"window 初期データ\nctl-set #1000 二度目\nctl-set #1086 1\nctl-set #1087 0\n") +
+              u8s(u8"ctl-set #1088 0\nctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\n") +
+              "key Escape\nanswer Yes\n");
+  EXPECT_STREQ(record_at<Wkibo>(table("WKIBO"), 0).name, "二度目");
+}
+
+TEST_F(Program, TheWindowPlacesAreReadAndWrittenBack) {
+  put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n[WINDOW]\r\nw_menu_x=700\r\nw_menu_y=300\r\n");
+  create_project();
+  const std::string ini = "C:\\WINDOWS\\ODRIX4.ini";
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_menu_x", -1, ini), 700);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_menu_y", -1, ini), 300);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_zoom_w", -1, ini), 616);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_zoom_h", -1, ini), 528);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_left1_x", -1, ini), 616);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_left2_y", -1, ini), 0);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_list_x", -1, ini), -1);  // the list window never opened
+  EXPECT_EQ(get("windows/ODRIX4.INI").substr(0, 12), "C:\\ODRIX4\\\r\n");
+}
+
+// The splash: how it ends, and the choice of the data folder.
+TEST_F(Program, TheSplashEndsOnAReleaseAKeyOrItsTime) {
+  std::filesystem::create_directories(root_ + "/c/DATA2");
+  struct Case {
+    const char* name;
+    std::string lines;
+    const char* datadir;
+  };
+  const Case cases[] = {
+      {"key up", "key Escape\n", "C:\\ODRIX4DATA\\"},
+      {"right button", "click 300 300 right\n", "C:\\ODRIX4DATA\\"},
+      {"ten seconds", "clock 1009\nsleep 30\nexpect-slot 0 1\nclock 1010\nsleep 30\n", "C:\\ODRIX4DATA\\"},
+      {"left press off the button", "press 300 100\n", "C:\\ODRIX4DATA\\"},
+      {"the button, cancelled", "click 40 447\nanswer Cancel\n", "C:\\ODRIX4DATA\\"},
+      {"the button", "click 40 447\nchoose-file C:\\DATA2\\ODRIX.WBD\n", "C:\\DATA2\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_state();
+    load(u8s(u8"window ヴェルタ４\n") + c.lines);
+    {
+      input_test::Watchdog dog(8000);
+      EXPECT_EQ(ses_startup(1), 0);
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    EXPECT_FALSE(fw_slot_open(0));
+    EXPECT_STREQ(wfc_datadir(), c.datadir);
+  }
+  EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "C:\\DATA2\\\r\n");
+  EXPECT_EQ(get("c/DATA2/ODRIX.WBD").substr(0, 11), "C:\\DATA2\\\r\n");
+  EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), "Execute Compulate Number(1)\r\n");
+}
+
+TEST_F(Program, WithoutADataFolderTheFirstMessageAsksForIt) {
+  std::filesystem::remove(root_ + "/c/ODRIX4/CRDIR.DAT");
+  std::filesystem::create_directories(root_ + "/c/DATA2");
+  load("choose-file C:\\DATA2\\ODRIX.WBD\n");
+  {
+    input_test::Watchdog dog(8000);
+    EXPECT_EQ(ses_startup(1), 0);
+  }
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  EXPECT_STREQ(wfc_datadir(), "C:\\DATA2\\");
+  EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "C:\\DATA2\\\r\n");
+}
+
+TEST_F(Program, WithoutTheConfigurationTheProgramDoesNotStart) {
+  std::filesystem::remove(root_ + "/windows/ODRIX4.INI");
+  {
+    input_test::Watchdog dog(8000);
+    EXPECT_EQ(ses_startup(1), -1);
+  }
+  EXPECT_FALSE(fw_slot_open(0));
+}
+
+// Sparkles come from the generator: with one that always gives 1, a 1-pixel box at (1, 51) in
+// colour 2.
+TEST_F(Program, SparklesFollowTheGenerator) {
+  ses_set_random([]() -> uint32_t { return 1; });
+  load(u8s(u8"window ヴェルタ４\nsleep 30\nexpect-pixel 0 1 51 2\nexpect-pixel 0 2 52 2\nexpect-pixel 0 3 53 0\nkey Escape\n"));
+  input_test::Watchdog dog(8000);
+  EXPECT_EQ(ses_startup(1), 0);
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+}
+
+TEST_F(Program, OnlyAnExistingFolderBecomesTheInstallationPath) {
+  std::filesystem::create_directories(root_ + "/d/INST2");
+  const char* const args[] = {"", "7", "12", "C:\\NOPE", "D:\\INST2"};
+  for (const char* a : args) ses_take_install_arg(a);
+  EXPECT_EQ(get("windows/ODRIX4.INI"), "D:\\INST2\r\n");
+}
+
+TEST_F(Program, TitleAndPaths) {
+  ASSERT_EQ(wfc_init(), 0);
+  ASSERT_EQ(fw_open_window(0, 0, 0, 100, 100, 1, "Zoom Window"), 0);
+
+  Wkibo w{};
+  std::memset(w.name, 'x', sizeof w.name);  // a name without its terminating byte
+  ses_state().current_project = 7;
+  ses_set_title(&w);
+  EXPECT_EQ(plat::window_title(fw_hwnd(0)), "ヴェルタ４ v1.60 物件   7: " + std::string(31, 'x'));
+  EXPECT_STREQ(ses_bitmap_path("odrix.bmp"), "C:\\ODRIX4\\scr\\odrix.bmp");
+  EXPECT_STREQ(ses_ws_path("jis_k"), "C:\\ODRIX4\\wsr\\jis_k.ws");
+  EXPECT_STREQ(ses_wv_path("cg.wv"), "C:\\ODRIX4\\wvr\\cg.wv");
+}
+
+TEST_F(Program, ThePromptStandsInTheLowerLeftCell) {
+  ASSERT_EQ(wfc_init(), 0);
+  fw_init();
+  ASSERT_EQ(fw_open_window(0, 0, 0, 616, 528, 0, "Zoom Window"), 0);
+  ses_show_prompt("\x81\xa1");  // a filled square: every pixel of its cell is text or background
+  int lit = 0, back = 0;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 32; ++x) {
+      lit += pixel_is(0, x, y, 0);
+      back += pixel_is(0, x, y, 1);
+    }
+  EXPECT_GT(lit, 0);
+  EXPECT_GT(back, 0);
+  EXPECT_EQ(lit + back, 256);
+}
+
+TEST_F(Program, AnErrorBoxCancelledEndsTheLoop) {
+  load("answer Cancel\n");
+  input_test::Watchdog dog(8000);
+  ses_report_error("x");
+  EXPECT_EQ(ses_state().running, ses_run::end);
+}
+
+TEST_F(Program, AnErrorBoxConfirmedEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        load("answer OK\n");
+        ses_report_error("x");
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+# Writes the splash picture: 616 x 478, 8 bits a pixel, uncompressed.
+import struct
+W, H = 616, 478
+pal = []
+# 0-63: background gradient, deep blue to teal
+for i in range(64):
+    t = i / 63
+    pal.append((int(20 + 10 * t), int(30 + 90 * t), int(70 + 80 * t)))
+pal += [(255, 255, 255), (200, 210, 220), (150, 160, 175), (60, 70, 90), (240, 200, 80), (30, 40, 60)]
+WHITE, LIGHT, MID, DARK, GOLD, INK = range(64, 70)
+while len(pal) < 256:
+    pal.append((0, 0, 0))
+px = [[0] * W for _ in range(H)]  # row 0 = top
+for y in range(H):
+    c = min(63, (y * 64) // H)
+    for x in range(W):
+        px[y][x] = c
+def rect(x0, y0, x1, y1, c):
+    for y in range(max(0, y0), min(H, y1)):
+        for x in range(max(0, x0), min(W, x1)):
+            px[y][x] = c
+def frame(x0, y0, x1, y1, c):
+    rect(x0, y0, x1, y0 + 1, c); rect(x0, y1 - 1, x1, y1, c)
+    rect(x0, y0, x0 + 1, y1, c); rect(x1 - 1, y0, x1, y1, c)
+# plan grid in the lower part
+for gx in range(40, 580, 60):
+    rect(gx, 300, gx + 1, 440, DARK)
+for gy in range(300, 441, 35):
+    rect(40, gy, 581, gy + 1, DARK)
+# a three-storey wall building
+bx0, bx1, base = 300, 560, 290
+rect(bx0, 150, bx1, base, LIGHT)
+frame(bx0, 150, bx1, base, INK)
+for s in range(3):
+    y0 = 160 + s * 44
+    rect(bx0, y0 + 36, bx1, y0 + 38, MID)
+    for k in range(5):
+        x0 = bx0 + 16 + k * 50
+        rect(x0, y0 + 6, x0 + 28, y0 + 30, DARK)
+        frame(x0, y0 + 6, x0 + 28, y0 + 30, INK)
+rect(bx0 - 10, base, bx1 + 10, base + 6, MID)
+# the name in a blocky letter set
+font = {
+ 'V': ["10001","10001","10001","10001","01010","01010","00100"],
+ 'E': ["11111","10000","10000","11110","10000","10000","11111"],
+ 'R': ["11110","10001","10001","11110","10100","10010","10001"],
+ 'T': ["11111","00100","00100","00100","00100","00100","00100"],
+ 'A': ["01110","10001","10001","11111","10001","10001","10001"],
+ '4': ["00010","00110","01010","10010","11111","00010","00010"],
+ ' ': ["00000"] * 7,
+}
+def text(s, x, y, scale, c):
+    for ch in s:
+        g = font[ch]
+        for r, row in enumerate(g):
+            for k, b in enumerate(row):
+                if b == '1':
+                    rect(x + k * scale, y + r * scale, x + (k + 1) * scale, y + (r + 1) * scale, c)
+        x += 6 * scale
+text("VERTA 4", 40, 70, 6, WHITE)
+rect(40, 122, 260, 125, GOLD)
+rows = b''.join(bytes(px[y]) for y in range(H - 1, -1, -1))  # bottom row first
+assert W % 4 == 0
+ctab = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in pal)
+off = 14 + 40 + len(ctab)
+hdr = b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off)
+info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+import os, sys
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'install', 'scr', 'odrix.bmp')
+open(out, 'wb').write(hdr + info + ctab + rows)
