@@ -11,6 +11,11 @@ function(verta_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+    # The calculation keeps single-precision results in the order it writes them: no fused
+    # multiply-add may merge two roundings into one.
+    if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/calculation/")
+      target_compile_options(${target} PRIVATE -ffp-contract=off)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

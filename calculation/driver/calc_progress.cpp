@@ -1,9 +1,65 @@
-// Progress line and run log: for now only the run-log half of the progress line.
+// Progress line and run log of the calculation program.
 #include "calculation/driver/calc_progress.h"
 
+#include <cstring>
+#include <string_view>
+
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/fw_text.h"
+#include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/kw_kjc.h"
+
+namespace {
+
+CalcProgressState g_progress;
+
+}  // namespace
+
+CalcProgressState& calc_progress_state() { return g_progress; }
+
+void calc_reset_progress() { g_progress = CalcProgressState{}; }
 
 int calc_progress(const char* text) {
   wfc_log(text);
+  fw_select_slot(kFwMainSlot);
+  if (g_progress.clear) {
+    fw_set_colour(0);
+    fw_fill_box(0, 0, kCalcProgressWidth, kCalcProgressHeight);
+    g_progress.clear = 0;
+  }
+  fw_set_colour(1);
+  fw_set_bkcolour(0);
+  std::string_view s(text);
+  if (!s.empty() && s.back() == '\n') s.remove_suffix(1);
+  // A line longer than the buffer is cut between two characters, never inside one.
+  const size_t n = plat::sjis_cut_len(s, kCalcProgressLine - 1);
+  char line[kCalcProgressLine];
+  std::memcpy(line, s.data(), n);
+  line[n] = '\0';
+  fw_cell_text(1, g_progress.row, line);
+  if (++g_progress.row >= kCalcProgressRows) {
+    g_progress.row = 0;
+    g_progress.clear = 1;
+  }
+  return 0;
+}
+
+int calc_base_axial_sum() {
+  double x = 0.0, y = 0.0;
+  const int32_t n = wfc_rcnt(F_KW_KJC);
+  for (int32_t i = 0; i < n; ++i) {
+    KwKjc rec{};
+    if (wfc_read(F_KW_KJC, i, 1, &rec) == -1) continue;
+    if (rec.NAME_Z != 0) continue;
+    if (rec.NAME_DIR == 0)
+      x += rec.N_T;
+    else
+      y += rec.N_T;
+  }
+  wfc_logf("最下層の軸力合計の集計Ｘ[%f]\n", x);
+  wfc_logf("最下層の軸力合計の集計Ｙ[%f]\n", y);
   return 0;
 }

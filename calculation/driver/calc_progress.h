@@ -1,7 +1,29 @@
 // Progress line and run log of the calculation program: every line that a step wants the
-// engineer to see goes through here.
+// engineer to see goes to the run log and to the next of 32 text rows of the progress window
+// (slot 0); the run ends with a summary of the axial force on the lowest level in the log.
 #pragma once
 
-// Appends text to the run log as the storage layer writes it ("(project) text"); returns 0.
-// The progress window of the calculation program is not drawn yet.
+#include <cstdint>
+
+constexpr int kCalcProgressRows = 32;     // text rows of the progress window
+constexpr int kCalcProgressLine = 512;    // buffer of one drawn line, its NUL included
+constexpr int16_t kCalcProgressWidth = 616;   // the area cleared before a new page
+constexpr int16_t kCalcProgressHeight = 528;
+
+struct CalcProgressState {
+  int16_t row = 0;    // the row the next line goes to, 0 to 31
+  int16_t clear = 0;  // set after row 31: the next line clears the window first
+};
+
+CalcProgressState& calc_progress_state();
+// Row 0, no clear pending (tests).
+void calc_reset_progress();
+
+// Appends text to the run log ("(project) text") and draws it at column 1 of the next row of
+// slot 0's window in colour 1 on 0, without a trailing newline and cut to 511 bytes between
+// two characters. After the 32nd row the next line first clears the window. Returns 0.
 int calc_progress(const char* text);
+
+// Appends to the run log the long-term axial forces N_T of every column load record on the
+// lowest storey (NAME_Z 0), summed apart for X (NAME_DIR 0) and Y. Returns 0.
+int calc_base_axial_sum();

@@ -1,0 +1,49 @@
+// Plan grid of the calculation program: the grid counts, the status record and the six
+// plan-grid arrays, loaded once at the program's start and held for the whole run, with the
+// checked accessors that turn a grid position into its cell and a cell into its record.
+#pragma once
+
+#include <cstdint>
+
+#include "common/tables/a_seg.h"
+#include "common/tables/ccpm.h"
+#include "common/tables/idseg.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/w_seg.h"
+#include "common/tables/w_seg2.h"
+
+constexpr int kCalcSteps = 13;  // check states of the Computation dialog, steps 0 to 12
+
+struct CalcGrid {
+  Rcnt rcnt{};          // grid counts nx, ny, nz and the record counts of the grid tables
+  Ccpm ccpm{};          // the status record; done_bits are the completion bits
+  IdSeg* idseg = nullptr;
+  PSeg* pseg = nullptr;
+  WSeg* wseg = nullptr;
+  WSeg2* wseg2 = nullptr;  // one per W_SEG record
+  SSeg* sseg = nullptr;
+  ASeg* aseg = nullptr;
+  int16_t project = 0;     // the program's project number
+  int16_t presets[kCalcSteps] = {};  // preset check states of the dialog
+};
+
+// The grid of the run.
+CalcGrid& calc_grid();
+// Frees the arrays and returns to the start values (tests).
+void calc_reset_grid();
+
+// Grid counts: cells along x, along y, and levels.
+int32_t calc_nx();
+int32_t calc_ny();
+int32_t calc_nz();
+
+// The cell of grid position (x, y, z), nullptr outside the grid or while no grid is loaded.
+IdSeg* calc_cell(int x, int y, int z);
+// The record of a cell in its table, nullptr when the cell's record index lies outside the
+// table's loaded count.
+PSeg* calc_cell_pseg(const IdSeg* cell);
+WSeg* calc_cell_wseg(const IdSeg* cell);
+WSeg2* calc_cell_wseg2(const IdSeg* cell);
+SSeg* calc_cell_sseg(const IdSeg* cell);

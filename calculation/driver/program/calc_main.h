@@ -1,0 +1,41 @@
+// The calculation program Vorn: its main routine (database, progress window, plan grid, the
+// Computation dialog, the orderly end), the loading of the plan grid and the window title.
+// These are the program's own: the recognition program has routines of the same names.
+#pragma once
+
+#include <cstdint>
+
+#include "common/tables/wkibo.h"
+
+// Window place of the progress window when ODRIX4.INI gives none.
+constexpr int kCalcWindowWidth = 616;
+constexpr int kCalcWindowHeight = 528;
+
+// The program's main routine: starts the database, opens the progress window (slot 0) at the
+// place of ODRIX4.INI's WINDOW section, selects the current project, loads the plan grid and
+// shows the Computation dialog. Every table is closed before the window closes, so the
+// caller that waits for "ENDSIM" finds the headers written; "ENDSIM" goes on the clipboard
+// exactly once, also when the grid cannot be loaded.
+void calc_main(const char* cmdline);
+
+// Loads WKIBO, RCNT, CCPM and the six plan-grid arrays, sets the window title and the presets
+// of steps 0 to 8 (ticked when the step's completion bit is clear). 0, or -1 after a report.
+int calc_load_scale();
+
+// Frees the plan-grid arrays. Returns 0.
+int calc_free_scale();
+
+// Title of window 0: product, version, project number and the project's title. Returns 0.
+int calc_set_title(const Wkibo* wkibo);
+
+// A message for the engineer, through the progress line. Returns 0.
+int calc_report(const char* text);
+
+// Shows the Computation dialog, then closes every table and window 0. Returns 0.
+int calc_show_dialog();
+
+// Runs the Computation dialog over window 0. Returns 0.
+int calc_dialog_show();
+
+// Called after the dialog; does nothing. Returns 0.
+int calc_end_hook();

@@ -1,0 +1,236 @@
+// Test support: a small building written into the current project.
+#include "calculation/driver/testing/calc_building.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/tables/a_seg.h"
+#include "common/tables/ccpm.h"
+#include "common/tables/gl_elm.h"
+#include "common/tables/idseg.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/kicnt.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_s.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/w_seg.h"
+#include "common/tables/w_seg2.h"
+#include "common/tables/webase.h"
+#include "common/tables/wekst.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wkibo.h"
+#include "common/tables/wkouzsn.h"
+#include "common/tables/wl_elm.h"
+
+namespace calc_test {
+
+namespace {
+
+template <size_t N>
+void set_name(char (&field)[N], const char* text) {
+  std::memset(field, 0, N);
+  std::snprintf(field, N, "%-5s", text);
+}
+
+bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
+
+}  // namespace
+
+int element_number(const Building& b, int x, int y, int z) {
+  const int xs = (b.nx + 1) / 2, ys = (b.ny + 1) / 2;  // span positions along a line
+  if (y % 2 == 1 && x % 2 == 0) return ((y / 2) * b.nz + z) * xs + x / 2;
+  if (x % 2 == 1 && y % 2 == 0) return (b.ny - 1) / 2 * b.nz * xs + ((x / 2) * b.nz + z) * ys + y / 2;
+  return -1;
+}
+
+Building write_building(const BuildingSpec& spec) {
+  Building b;
+  const int gx = spec.spans_x + 1, gy = spec.spans_y + 1;
+  b.nx = 2 * gx + 1;
+  b.ny = 2 * gy + 1;
+  b.nz = spec.above + 1;
+  b.elements = (b.ny - 1) / 2 * b.nz * ((b.nx + 1) / 2) + (b.nx - 1) / 2 * b.nz * ((b.ny + 1) / 2);
+
+  Wkibo wkibo{};
+  std::snprintf(wkibo.name, sizeof wkibo.name, "%s", spec.title.c_str());
+  wkibo.above = static_cast<int16_t>(spec.above);
+  wkibo.spans_x = static_cast<int16_t>(spec.spans_x);
+  wkibo.spans_y = static_cast<int16_t>(spec.spans_y);
+  wkibo.unit_flag = 1;
+
+  Rcnt rcnt{};
+  rcnt.nx = static_cast<int16_t>(gx);
+  rcnt.ny = static_cast<int16_t>(gy);
+  rcnt.levels = static_cast<int16_t>(b.nz);
+  rcnt.above = static_cast<int16_t>(spec.above);
+  rcnt.cells_x = b.nx;
+  rcnt.cells_y = b.ny;
+  rcnt.cell_levels = b.nz;
+  rcnt.cell_count = b.nx * b.ny * b.nz;
+  rcnt.node_count = gx * gy * b.nz;
+  rcnt.segment_count = ((gx - 1) * gy + gx * (gy - 1)) * b.nz;
+  rcnt.panel_count = (gx - 1) * (gy - 1) * b.nz;
+  rcnt.name_count = gx + gy + b.nz;
+  rcnt.length_x = spec.spans_x * spec.span_x_mm;
+  rcnt.length_y = spec.spans_y * spec.span_y_mm;
+  rcnt.height = spec.above * spec.storey_mm;
+
+  std::vector<IdSeg> cells(static_cast<size_t>(rcnt.cell_count));
+  std::vector<PSeg> nodes;
+  std::vector<WSeg> segs;
+  std::vector<SSeg> panels;
+  std::vector<WlElm> elms(static_cast<size_t>(b.elements));
+  std::vector<GlElm> gls;
+  for (int z = 0; z < b.nz; ++z)
+    for (int y = 0; y < b.ny; ++y)
+      for (int x = 0; x < b.nx; ++x) {
+        IdSeg& c = cells[static_cast<size_t>((z * b.ny + y) * b.nx + x)];
+        const int e = element_number(b, x, y, z);
+        if (e >= 0) c.element = e;
+        if (!inner(b, x, y)) continue;
+        if (x % 2 == 1 && y % 2 == 1) {
+          c.kind = cell_kind::node;
+          c.record = static_cast<int32_t>(nodes.size());
+          PSeg p{};
+          p.x = (x / 2) * spec.span_x_mm;
+          p.y = (y / 2) * spec.span_y_mm;
+          p.z = z * spec.storey_mm;
+          nodes.push_back(p);
+        } else if (x % 2 == 1 || y % 2 == 1) {
+          c.kind = cell_kind::segment;
+          c.record = static_cast<int32_t>(segs.size());
+          WSeg w{};
+          if (z == 0) {
+            w.beam_list = 1;
+            c.flags = 0x4;
+          } else {
+            w.wall_list = 1;
+            c.flags = 0x1;
+          }
+          segs.push_back(w);
+          WlElm& el = elms[static_cast<size_t>(e)];
+          el.P = y % 2 == 1 ? 1 : 2;
+          el.N = 1;
+          const int len = y % 2 == 1 ? spec.span_x_mm : spec.span_y_mm;
+          el.PT[1][0] = len;
+          ElmPiece& p = el.ELM[0];
+          p.MP = 0;
+          p.EP = len;
+          p.OT[0] = static_cast<int16_t>(len);
+          if (z == 0) {
+            p.P = piece_flag::girder;
+            p.OT[1] = 600;
+            p.OT[2] = 300;
+            p.GL_REC = static_cast<int32_t>(gls.size());
+            p.FRD = p.GL_REC;
+            GlElm g{};
+            g.L[0] = len;
+            g.L[1] = 600;
+            g.L[2] = 300;
+            g.FRD = p.GL_REC;
+            gls.push_back(g);
+          } else {
+            p.P = piece_flag::wall_column;
+            p.OT[1] = static_cast<int16_t>(spec.storey_mm);
+            p.OT[2] = 180;
+          }
+          p.LST = 1;
+        } else {
+          c.kind = cell_kind::panel;
+          c.record = static_cast<int32_t>(panels.size());
+          panels.push_back(SSeg{});
+        }
+      }
+  // Column loads are numbered level by level, lines along x first, as the recognition does.
+  for (int z = 0; z < b.nz; ++z)
+    for (int pass = 0; pass < 2; ++pass)
+      for (int line = 1; line < (pass == 0 ? b.ny : b.nx) - 1; line += 2)
+        for (int k = 0; k < (pass == 0 ? b.nx : b.ny); ++k) {
+          const int x = pass == 0 ? k : line, y = pass == 0 ? line : k;
+          const int e = element_number(b, x, y, z);
+          if (e < 0 || !inner(b, x, y)) continue;
+          ElmPiece& p = elms[static_cast<size_t>(e)].ELM[0];
+          if ((p.P & piece_flag::kind_mask) == piece_flag::wall_column) p.FRD = b.column_loads++;
+        }
+  b.girder_lines = static_cast<int>(gls.size());
+
+  std::vector<ASeg> names(static_cast<size_t>(rcnt.name_count));
+  for (int i = 0; i < gx; ++i) std::snprintf(names[static_cast<size_t>(i)].name, 6, "X%d", i + 1);
+  for (int i = 0; i < gy; ++i) std::snprintf(names[static_cast<size_t>(gx + i)].name, 6, "Y%d", i + 1);
+  for (int i = 0; i < b.nz; ++i) std::snprintf(names[static_cast<size_t>(gx + gy + i)].name, 6, "%dFL", i + 1);
+
+  Ccpm ccpm{};
+  ccpm.done_bits = spec.done_bits;
+  Webase webase{};
+  std::snprintf(webase.name, sizeof webase.name, "%s", spec.title.c_str());
+  webase.above = static_cast<int16_t>(spec.above);
+  webase.spans_x = static_cast<int16_t>(spec.spans_x);
+  webase.spans_y = static_cast<int16_t>(spec.spans_y);
+
+  // Storey rows from the top: the roof line, one line per storey, the foundation line.
+  const int rows = b.nz + 1;
+  std::vector<Wkai> wkai(static_cast<size_t>(rows));
+  std::vector<Wekst> wekst(static_cast<size_t>(rows));
+  std::vector<Wkouzsn> drops(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    char level[8], storey[8];
+    if (r == 0) {
+      std::snprintf(level, sizeof level, "RF");
+      storey[0] = '\0';
+    } else if (r == rows - 1) {
+      std::snprintf(level, sizeof level, "FS");
+      std::snprintf(storey, sizeof storey, "F");
+    } else {
+      std::snprintf(level, sizeof level, "%dF", spec.above + 1 - r);
+      std::snprintf(storey, sizeof storey, "%dF", spec.above + 1 - r);
+    }
+    const int height = (r == 0 || r == rows - 1) ? 0 : spec.storey_mm;
+    Wkai& k = wkai[static_cast<size_t>(r)];
+    set_name(k.level_name, level);
+    if (r > 0) set_name(k.storey_name, storey);
+    k.height = height;
+    k.support_distance = height;
+    Wekst& w = wekst[static_cast<size_t>(r)];
+    std::memcpy(w.level_name, k.level_name, 8);
+    std::memcpy(w.storey_name, k.storey_name, 8);
+    w.storey_height = height;
+    // Row r of the levels above ground is storey above - r; the ground row is storey 0.
+    if (r < rows - 1) {
+      w.output_storey = static_cast<int16_t>(spec.above - r);
+      w.level_position = static_cast<int16_t>(r == rows - 2 ? 0 : 1);
+    }
+    std::memcpy(drops[static_cast<size_t>(r)].level_name, k.level_name, 8);
+    std::memcpy(drops[static_cast<size_t>(r)].storey_name, k.storey_name, 8);
+  }
+  std::vector<SS> areas(static_cast<size_t>(b.nz));
+  for (SS& s : areas) s.computed = 1;
+
+  Kicnt kicnt{};
+  kicnt.ELM_CNT = b.elements;
+  kicnt.GL_CNT = b.girder_lines;
+  kicnt.COL_LOADS = b.column_loads;
+  kicnt.GIR_LOADS = b.girder_lines;
+
+  write_table(F_WKIBO, std::vector<Wkibo>{wkibo});
+  write_table(F_RCNT, std::vector<Rcnt>{rcnt});
+  write_table(F_IDSEG, cells);
+  write_table(F_P_SEG, nodes);
+  write_table(F_W_SEG, segs);
+  write_table(F_W_SEG2, std::vector<WSeg2>(segs.size()));
+  write_table(F_S_SEG, panels);
+  write_table(F_A_SEG, names);
+  write_table(F_CCPM, std::vector<Ccpm>{ccpm});
+  write_table(F_WEBASE, std::vector<Webase>{webase});
+  write_table(F_WKAI, wkai);
+  write_table(F_WEKST, wekst);
+  write_table(F_WKOUZSN, drops);
+  write_table(F_S_S, areas);
+  write_table(F_JIS_K, std::vector<JisK>{JisK{}});
+  write_table(F_KICNT, std::vector<Kicnt>{kicnt});
+  write_table(F_WL_ELM, elms);
+  write_table(F_GL_ELM, gls);
+  return b;
+}
+
+}  // namespace calc_test

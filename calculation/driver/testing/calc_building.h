@@ -1,0 +1,59 @@
+// Test support: a small building written into the current project of the storage layer, as
+// the input and recognition programs leave it for the calculation: the plan grid, the
+// project and storey tables, the settings and the element model (a foundation girder on
+// every inner span of level 0, a wall on every inner span of the levels above).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/storage/wfc_tables.h"
+
+namespace calc_test {
+
+struct BuildingSpec {
+  int spans_x = 2;
+  int spans_y = 1;
+  int above = 1;              // storeys above ground; the plan has above + 1 levels
+  int span_x_mm = 6000;
+  int span_y_mm = 4000;
+  int storey_mm = 3000;
+  uint32_t done_bits = 0x3;   // CCPM completion bits: both recognition steps
+  std::string title = "テスト物件";
+};
+
+// What the builder wrote.
+struct Building {
+  int nx = 0, ny = 0, nz = 0;  // grid cells along x, y and levels
+  int elements = 0;            // WL_ELM records
+  int girder_lines = 0;        // GL_ELM records
+  int column_loads = 0;        // KW_KJC load numbers
+};
+
+// Writes every table of the building into the current project (each cleared first) and
+// closes all tables.
+Building write_building(const BuildingSpec& spec = {});
+
+// Clears table id and writes the records.
+template <typename T>
+void write_table(int16_t id, const std::vector<T>& records) {
+  wfc_del(id);
+  if (!records.empty()) wfc_writ(id, 0, static_cast<int32_t>(records.size()), records.data());
+  wfc_close_all();
+}
+
+// Reads every record of table id.
+template <typename T>
+std::vector<T> read_table(int16_t id) {
+  std::vector<T> out(static_cast<size_t>(std::max<int32_t>(wfc_rcnt(id), 0)));
+  if (!out.empty()) wfc_read(id, 0, static_cast<int32_t>(out.size()), out.data());
+  return out;
+}
+
+// Element number of a span-position cell in the recognition program's numbering, -1 for
+// another position.
+int element_number(const Building& b, int x, int y, int z);
+
+}  // namespace calc_test

@@ -1,0 +1,84 @@
+// Test fixture of the calculation program: a temporary installation C:\ODRIX4 with its data
+// folder C:\ODRIX4\DATA\ and project 1, the storage layer configured for the calculation
+// program, fresh framework, platform and calculation state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "calculation/driver/calc_grid.h"
+#include "calculation/driver/calc_model.h"
+#include "calculation/driver/calc_progress.h"
+#include "calculation/driver/testing/calc_building.h"
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_memory.h"
+#include "common/framework/tests/fw_test_support.h"
+#include "common/platform/controls.h"
+#include "common/platform/dialog.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/script.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+
+namespace calc_test {
+
+
+class CalcTest : public verta_test::FwTest {
+ protected:
+  static constexpr const char* kProject = "c/ODRIX4/DATA/zd001/";
+  static constexpr const char* kLog = "c/ODRIX4/ZELVO.LOG";
+
+  void SetUp() override {
+    FwTest::SetUp();
+    fresh_state();
+    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
+    put("c/ODRIX4/DATA/WBUK.DAT", "1");
+    std::filesystem::create_directories(root_ + "/" + kProject);
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+    calc_grid().project = 1;
+  }
+  void TearDown() override {
+    fresh_state();
+    FwTest::TearDown();
+  }
+
+  void fresh_state() {
+    plat::reset_script();
+    plat::reset_dialogs();
+    plat::reset_controls();
+    plat::reset_ui();
+    plat::set_idle_interval(5);
+    plat::reset_ui_signals();
+    plat::controls_register();
+    fw_reset_state();
+    fw_reset_draw_state();
+    wfc_reset();
+    wfc_configure(WfcProgram::calculation);
+    storage_reset_hooks();
+    calc_reset_grid();
+    calc_reset_model();
+    calc_reset_progress();
+  }
+
+  // Loads RCNT and IDSEG of the project into the grid state, as the start-up does.
+  void load_grid() {
+    CalcGrid& g = calc_grid();
+    wfc_read(F_RCNT, 0, 1, &g.rcnt);
+    wfc_read(F_CCPM, 0, 1, &g.ccpm);
+    g.idseg = static_cast<IdSeg*>(iimalloc(static_cast<size_t>(g.rcnt.cell_count) * sizeof(IdSeg)));
+    wfc_read(F_IDSEG, 0, g.rcnt.cell_count, g.idseg);
+  }
+
+  std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
+  std::string log() { return get(kLog); }
+  std::string errors() { return table("CERR"); }
+};
+
+}  // namespace calc_test
