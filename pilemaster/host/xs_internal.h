@@ -1,0 +1,45 @@
+// Form host: the state shared by its two files.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "common/platform/bitmap.h"
+#include "pilemaster/host/xs_host.h"
+
+struct XsSlot {
+  bool used = false;
+  bool window = false;  // shown on the form with mouse events; false: an off-screen image
+  int x = 0, y = 0, w = 0, h = 0;
+  plat::Bitmap image;  // the drawing surface, larger than the window
+};
+
+struct XsState {
+  plat::Hwnd form = 0;
+  int argc = 0;
+  char** argv = nullptr;
+  XsProgram program = nullptr;
+  bool running = false;  // the program runs inside the timer tick
+  bool close_requested = false;
+  bool alt_down = false;
+  bool first_show = false;
+  int table = 1;  // colour table 1, or 2 for QUORSKCOL "1"
+  int current_window = 0;
+  int current_pixmap = 0;
+  int font = 0;
+  int fg = 0;
+  int text_fg = 0;
+  XsEvent ev{};
+  bool repeat = false;  // the key of the last poll is reported once more
+  int repeat_window = 0;
+  int mouse_owner = -2;  // the control that took the press (-1 the work panel, -2 none)
+  std::array<XsSlot, kXsSlotCount> slots;
+  std::vector<int> z;  // window slots, bottom to top
+};
+
+XsState& xs_state();
+
+// Paints the work panel: black, then every window slot's surface in z-order.
+void xs_compose();
+// Marks the form for painting after a slot's surface changed.
+void xs_changed();
