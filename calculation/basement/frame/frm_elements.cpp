@@ -8,6 +8,7 @@
 
 #include "calculation/basement/frame/frm_model.h"
 #include "calculation/basement/frame/frm_skyline.h"
+#include "calculation/basement/frame/frm_lines.h"
 #include "calculation/driver/calc_progress.h"
 #include "common/framework/fw_memory.h"
 #include "common/platform/text.h"
@@ -16,10 +17,6 @@ namespace {
 
 FrmSolver solver;
 
-template <typename... Args>
-void say(const char* format, Args... args) {
-  calc_progress(plat::sformat(format, args...).c_str());
-}
 
 double radians(double degrees) { return degrees * (std::atan(1.0) / 45.0); }
 
@@ -43,9 +40,9 @@ bool measure(int32_t i, int32_t j, double* c, double* s) {
 void length_lines(int32_t i, int32_t j) {
   double xi = solver.jx[i], xj = solver.jx[j], yi = solver.jy[i], yj = solver.jy[j];
   double xx = xj - xi, yy = yj - yi;
-  say("XX=X[%3d]-X[%3d]=%9G-%9G=%9G", j, i, xj, xi, xx);
-  say("YY=Y[%3d]-Y[%3d]=%9G-%9G=%9G", j, i, yj, yi, yy);
-  say("FL=sqrt(xx*xx + yy*yy)=sqrt(%9G+%9G)=%9G", xx * xx, yy * yy, solver.fl);
+  frm_progress("XX=X[%3d]-X[%3d]=%9G-%9G=%9G", j, i, xj, xi, xx);
+  frm_progress("YY=Y[%3d]-Y[%3d]=%9G-%9G=%9G", j, i, yj, yi, yy);
+  frm_progress("FL=sqrt(xx*xx + yy*yy)=sqrt(%9G+%9G)=%9G", xx * xx, yy * yy, solver.fl);
 }
 
 // A rigid-zone length; −r stands for r times the member's length.
@@ -63,19 +60,19 @@ bool member_stiffness(int m, bool in_beam3, Mat6 k, Mat6 t) {
   int32_t i = solver.mji[m], j = solver.mjj[m], mt = solver.mmat[m];
   if (!joint_ok(i) || !joint_ok(j) || mt < 1 || mt > solver.ms) {
     if (in_beam3)
-      say("<<< beam3 : Number Error >>> MTM=%3d: IMM=%3d: JMM=%3d", mt, i, j);
+      frm_progress("<<< beam3 : Number Error >>> MTM=%3d: IMM=%3d: JMM=%3d", mt, i, j);
     else
-      say("<<< beam2 : Number Error >>> M=%3d MTM=%3d: IMM=%3d: JMM=%3d", m, mt, i, j);
+      frm_progress("<<< beam2 : Number Error >>> M=%3d MTM=%3d: IMM=%3d: JMM=%3d", m, mt, i, j);
     return false;
   }
   double c, s;
   if (!measure(i, j, &c, &s)) {
     if (in_beam3) {
-      say("<<< beam3 : fabs Error >>> XX=%9G: YY=%9G", solver.jx[j] - solver.jx[i],
+      frm_progress("<<< beam3 : fabs Error >>> XX=%9G: YY=%9G", solver.jx[j] - solver.jx[i],
           solver.jy[j] - solver.jy[i]);
     } else {
-      say("<<< beam2 >>> M=%3d MTM=%3d: IMM=%3d: JMM=%3d", m, mt, i, j);
-      say("<<< beam2 : fabs Error >>> FL=%9G", solver.fl);
+      frm_progress("<<< beam2 >>> M=%3d MTM=%3d: IMM=%3d: JMM=%3d", m, mt, i, j);
+      frm_progress("<<< beam2 : fabs Error >>> FL=%9G", solver.fl);
       length_lines(i, j);
     }
   }
@@ -87,10 +84,10 @@ bool member_stiffness(int m, bool in_beam3, Mat6 k, Mat6 t) {
     ea = e * a / fll;
     ei = e * in / fll;
   } else if (in_beam3) {
-    say("<<< beam3 : fabs Error >>> FLL=%9G", fll);
+    frm_progress("<<< beam3 : fabs Error >>> FLL=%9G", fll);
   } else {
-    say("<<< beam2 : fabs Error >>> FLL=%9G", fll);
-    say("<<< makes : fabs Error >>> FLL=%9G", fll);
+    frm_progress("<<< beam2 : fabs Error >>> FLL=%9G", fll);
+    frm_progress("<<< makes : fabs Error >>> FLL=%9G", fll);
   }
   double ki = end_flexibility(solver.mend_i[m], solver.mki[m]);
   double kj = end_flexibility(solver.mend_j[m], solver.mkj[m]);
@@ -100,7 +97,7 @@ bool member_stiffness(int m, bool in_beam3, Mat6 k, Mat6 t) {
     if (std::fabs(gaf) >= kFrmTiny)
       phi = 1.0 / gaf;
     else
-      say(in_beam3 ? "<<< beam3 : fabs Error >>> G=%9G:ASM=%9G:FLL=%9G"
+      frm_progress(in_beam3 ? "<<< beam3 : fabs Error >>> G=%9G:ASM=%9G:FLL=%9G"
                    : "<<< beam2 : fabs Error >>> G=%9G:ASM=%9G:FLL=%9G",
           g, as, fll);
   }
@@ -146,7 +143,7 @@ void makes(double a, double e, double l, double k11, double k22, double k12, Mat
     for (int c = 0; c < 7; c++) k[r][c] = 0.0;
   double b = 0.0, p = 0.0, q = 0.0;
   if (std::fabs(l) < kFrmTiny) {
-    say("<<< makes : fabs Error >>> FLL=%9G", l);
+    frm_progress("<<< makes : fabs Error >>> FLL=%9G", l);
   } else {
     b = (k11 + k22 + 2.0 * k12) * e / (l * l);
     p = (k11 + k12) * e / l;
@@ -182,7 +179,7 @@ void coff(double ei, double phi, double ki, double kj, double* k11, double* k22,
     *k22 = (fi / det) / ei;
     *k12 = (-g / det) / ei;
   } else {
-    say("<<< coff : fabs Error >>> EI=%9G", ei);
+    frm_progress("<<< coff : fabs Error >>> EI=%9G", ei);
     *k11 = *k22 = *k12 = 0.0;
   }
 }
@@ -233,7 +230,7 @@ void beam1() {
   Fk5foeRecord* out = frm_list<kFrmFoe>();
   for (int m = 1; m <= solver.mc; m++) {
     const AnaMember& r = rec[m];
-    if (r.member != m) say("ERROR : 梁要素番号が正しくない%8d:%8d", m, r.member);
+    if (r.member != m) frm_progress("ERROR : 梁要素番号が正しくない%8d:%8d", m, r.member);
     solver.mji[m] = r.joint_i;
     solver.mjj[m] = r.joint_j;
     solver.mmat[m] = r.material;
@@ -245,7 +242,7 @@ void beam1() {
     solver.mkj[m] = r.spring_j * 10000.0;
     // A joint 0, or one outside the model, leaves the member out of the analysis.
     if (!joint_ok(r.joint_i) || !joint_ok(r.joint_j)) {
-      say("<<< beam1 : Number Error >>> II=%3d: JJ=%3d", r.joint_i, r.joint_j);
+      frm_progress("<<< beam1 : Number Error >>> II=%3d: JJ=%3d", r.joint_i, r.joint_j);
       out[m] = Fk5foeRecord{};
       continue;
     }
@@ -289,10 +286,10 @@ void bound12() {
   const double* diag = solver.diag();
   for (int p = 1; p <= solver.ns; p++) {
     const AnaSupport& r = rec[p];
-    if (r.support != p) say("ERROR : 境界要素番号が正しくない%8d:%8d", p, r.support);
+    if (r.support != p) frm_progress("ERROR : 境界要素番号が正しくない%8d:%8d", p, r.support);
     int32_t j = r.joint;
     if (j < 0 || j > solver.nc) {
-      say("<<< bound12 : Number Error >>> MI=%3d", j);
+      frm_progress("<<< bound12 : Number Error >>> MI=%3d", j);
       solver.sjoint[p] = -1;  // found by no joint and skipped by the reactions
       continue;
     }
@@ -310,7 +307,7 @@ void bound12() {
       if (q == 0 || q > solver.neq) continue;
       size_t at = static_cast<size_t>(diag[q]);
       if (at == 0) {
-        say("<<< bound12 : Number Error >>> MI=%3d", q);
+        frm_progress("<<< bound12 : Number Error >>> MI=%3d", q);
         continue;
       }
       sss[at] += add[d];
@@ -365,12 +362,12 @@ void cmqp(int nml) {
     bool known = m >= 1 && m <= solver.mc;
     int32_t i = known ? solver.mji[m] : 0, j = known ? solver.mjj[m] : 0;
     if (!joint_ok(i) || !joint_ok(j)) {
-      say("<<< cmqp : Number Error >>> IMM=%3d: JMM=%3d", i, j);
+      frm_progress("<<< cmqp : Number Error >>> IMM=%3d: JMM=%3d", i, j);
       continue;
     }
     double c, s;
     if (!measure(i, j, &c, &s)) {
-      say("<<< cmqp : fabs Error >>> FL=%9G", solver.fl);
+      frm_progress("<<< cmqp : fabs Error >>> FL=%9G", solver.fl);
       length_lines(i, j);
     }
     if (s != 0.0) v[1] = -v[1];

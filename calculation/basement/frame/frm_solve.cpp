@@ -9,6 +9,7 @@
 #include "calculation/basement/frame/frm_elements.h"
 #include "calculation/basement/frame/frm_model.h"
 #include "calculation/basement/frame/frm_skyline.h"
+#include "calculation/basement/frame/frm_lines.h"
 #include "calculation/driver/calc_progress.h"
 #include "common/framework/fw_hooks.h"
 #include "common/framework/fw_memory.h"
@@ -17,13 +18,9 @@
 
 namespace {
 
-template <typename... Args>
-void say(const char* format, Args... args) {
-  calc_progress(plat::sformat(format, args...).c_str());
-}
 
 void say_over(const char* what, size_t n) {
-  say("ERROR : WORK ARRAY OVER ( %s=%8lld:%8d )", what, static_cast<long long>(n),
+  frm_progress("ERROR : WORK ARRAY OVER ( %s=%8lld:%8d )", what, static_cast<long long>(n),
       static_cast<int>(kFrmWork));
   calc_progress("**** PROGRAM END.");
 }
@@ -107,7 +104,7 @@ bool take_joints(FrmSolver& s) {
   std::vector<int32_t> codes(3 * (static_cast<size_t>(s.nc) + 1), 0);
   for (int j = 1; j <= s.nc; j++) {
     const AnaJoint& r = rec[j];
-    if (r.joint != j) say("ERROR : 節点番号が正しくない %8d:%8d", j, r.joint);
+    if (r.joint != j) frm_progress("ERROR : 節点番号が正しくない %8d:%8d", j, r.joint);
     s.jx[j] = r.x;
     s.jy[j] = r.y;
     codes[3 * j] = r.ix;
@@ -124,7 +121,7 @@ bool take_joints(FrmSolver& s) {
   }
   int32_t joint = 0, target = 0;
   if (sky_number(s.nc, codes.data(), s.eqn.data(), &s.neq, &joint, &target) != 0) {
-    say("ERROR : 節点番号が正しくない %8d:%8d", joint, target);
+    frm_progress("ERROR : 節点番号が正しくない %8d:%8d", joint, target);
     return false;
   }
   Fk5focRecord* foc = frm_list<kFrmFoc>();
@@ -140,7 +137,7 @@ void take_materials(FrmSolver& s) {
   Fk5fodRecord* fod = frm_list<kFrmFod>();
   for (int m = 1; m <= s.ms; m++) {
     const AnaMaterial& r = rec[m];
-    if (r.material != m) say("ERROR : 材料断面番号が正しくない%8d:%8d", m, r.material);
+    if (r.material != m) frm_progress("ERROR : 材料断面番号が正しくない%8d:%8d", m, r.material);
     s.e[m] = r.e;
     s.g[m] = r.g;
     s.a[m] = r.a;
@@ -163,7 +160,7 @@ int walked(int16_t count, int32_t most) { return count < 0 ? 0 : count > most ? 
 // Solves load case c; false when its areas do not fit the work array.
 bool solve_case(FrmSolver& s, int c) {
   fw_trace("##########################");
-  fw_trace(plat::sformat("####  LOAD CASE : =%3d ###", c).c_str());
+  frm_trace("####  LOAD CASE : =%3d ###", c);
   fw_trace("##########################");
   s.lcase = c;
   const CaseCounts& cc = frm_list<kFrmCaseCounts>()[c];
@@ -175,7 +172,7 @@ bool solve_case(FrmSolver& s, int c) {
   h.nml = nml;
   h.nfd = nfd;
   if (cc.lcase != c) {
-    fw_trace(plat::sformat("エラー：荷重ケースが正しくないLL=%3d:L=%3d", cc.lcase, c).c_str());
+    frm_trace("エラー：荷重ケースが正しくないLL=%3d:L=%3d", cc.lcase, c);
     return true;
   }
   s.n6 = s.n5 + njl;
@@ -186,7 +183,7 @@ bool solve_case(FrmSolver& s, int c) {
   s.n11 = s.n10 + nfd;
   s.n12 = s.n11 + 3 * static_cast<size_t>(nfd);
   if (s.n12 > kFrmWork) {
-    say("Error : WORK ARRAY OVER (N12=%8lld:%8d)", static_cast<long long>(s.n12),
+    frm_progress("Error : WORK ARRAY OVER (N12=%8lld:%8d)", static_cast<long long>(s.n12),
         static_cast<int>(kFrmWork));
     calc_progress("**** PROGRAM END.");
     return false;
