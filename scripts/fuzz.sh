@@ -48,12 +48,18 @@ VERTA_PACKAGES+=(clang libclang-rt-dev python3)
 verta_install_packages
 
 export CCACHE_BASEDIR="$src" CCACHE_NOHASHDIR=true
+# Runs of several targets may start together: one at a time makes the copy and builds.
+mkdir -p "$work"
+exec 9>"$work/build.lock"
+flock 9
 git ls-files --cached --others --exclude-standard |
   python3 scripts/fuzz_escape.py "$src" "$work/src"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DVERTA_FUZZ=ON -DVERTA_TESTS=OFF >/dev/null
 cmake --build "$work/build" --target "fuzz_$name"
+flock -u 9
+exec 9>&-
 
 exe=$(find "$work/build" -type f -name "fuzz_$name" -perm -u+x | head -1)
 corpus="$work/corpus/$name"
