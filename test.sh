@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the test configuration (AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test. Exits non-zero on any failure.
+# Installs what the build needs, builds the test configuration (AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer) and runs every test. Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts/setup.sh
@@ -9,7 +10,9 @@ verta_install_packages
 build=${VERTA_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON
 cmake --build "$build"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# Leaks fail the tests; scripts/lsan.supp names the system libraries' own, with reasons.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export VERTA_HEADLESS=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300

@@ -117,6 +117,13 @@ bool request_close(Window win) {
 
 }  // namespace
 
+// The probe runs SDL and the X libraries that SDL and the probe load at run time for real.
+// Blocks those libraries keep until the process ends (the desktop message bus, extension
+// data of unloaded modules) have stacks that the leak check cannot follow through libraries
+// without frame pointers, so no suppression can name them: the probe checks no leaks. The
+// display code itself is leak-checked in-process by the other display tests.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 int main() {
   if (display_start() != DisplayKind::sdl) {
     std::printf("no sdl\n");
