@@ -40,6 +40,11 @@ if [ -f "$ini" ]; then
 else
   printf 'C:\\ODRIX4\\\r\n' > "$ini"
 fi
+# The standard pile masters a fresh installation starts from (six records of default contents).
+pmas=$(find "$build" -maxdepth 3 -type f -name pmas_defaults -perm -u+x 2>/dev/null | head -1)
+if [ -n "$pmas" ] && { [ ! -f "$inst/zmast/FTPMAS.DAT" ] || [ ! -f "$inst/zmast/FTPMAS2.DAT" ]; }; then
+  "$pmas" "$inst/zmast"
+fi
 [ -f "$inst/CRDIR.DAT" ] || printf 'C:\\ODRIX4DATA\\\r\n' > "$inst/CRDIR.DAT"
 [ -f "$data/ODRIX.WBD" ] || printf 'C:\\ODRIX4DATA\\\r\n1\r\n' > "$data/ODRIX.WBD"
 [ -f "$data/WBUK.DAT" ] || printf '1' > "$data/WBUK.DAT"

@@ -1,7 +1,11 @@
 // The pile master record: formula kind of an entry and default contents of a master.
 #include "pilemaster/masters/mas_record.h"
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "common/storage/af_layouts.h"
 
 #include "pilemaster/datafiles/cmftdset.h"
 
@@ -54,4 +58,17 @@ void mas_master_defaults(PileMasterRecord* six) {
 int ks_master_defaults() {
   if (void* master = cmft_member(kFtMemberFtpmas2)) mas_master_defaults(static_cast<PileMasterRecord*>(master));
   return 0;
+}
+
+int mas_write_default_file(const char* native_path, int kind) {
+  std::vector<PileMasterRecord> six(kPileGuidelines);
+  mas_master_defaults(six.data());
+  const auto bytes = static_cast<int32_t>(sizeof(PileMasterRecord) * six.size());
+  cnv_record(kind, bytes, 0, six.data());  // records are big-endian on disk
+  const unsigned char head[32] = {0, 0, 0, static_cast<unsigned char>(kPileGuidelines), 0, 0, 0, 1};
+  FILE* f = std::fopen(native_path, "wb");
+  if (!f) return -1;
+  const bool ok = std::fwrite(head, 1, sizeof head, f) == sizeof head &&
+                  std::fwrite(six.data(), 1, static_cast<size_t>(bytes), f) == static_cast<size_t>(bytes);
+  return std::fclose(f) == 0 && ok ? 0 : -1;
 }

@@ -21,6 +21,11 @@ int mas_formula_screen(int kind);
 // everything else zero.
 void mas_master_defaults(PileMasterRecord* six);
 
+// Writes a record file of kind 296 or 532 holding six records of the default contents at
+// a native path (the standard masters of a fresh installation). 0, or -1 when it cannot be
+// written.
+int mas_write_default_file(const char* native_path, int kind);
+
 // Fills the in-memory 2001 master (data-set member 390) with the default contents when it
 // is held. 0.
 int ks_master_defaults();

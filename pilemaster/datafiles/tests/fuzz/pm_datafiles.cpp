@@ -1,0 +1,74 @@
+// Fuzz target of the pile master program's readers of outside bytes: the first lines of
+// ODRIX4.INI and CRDIR.DAT that place the masters, and record files loaded into data sets.
+// Input: the INI line, a 0 byte, the CRDIR.DAT line, a 0 byte, the bytes of a record file.
+// Any bytes are refused or read without a fault; a loaded member is always held and freed.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/fuzz/fuzz_target.h"
+#include "common/storage/af_files.h"
+#include "common/storage/storage_hooks.h"
+#include "pilemaster/datafiles/af_f4.h"
+#include "pilemaster/datafiles/cmftdset.h"
+#include "pilemaster/datafiles/ds_sets.h"
+#include "pilemaster/datafiles/wks_files.h"
+
+static void quiet(const char*) {}
+
+// The next part of the input up to a 0 byte (or its end).
+static std::string part(const uint8_t*& p, const uint8_t* end) {
+  const uint8_t* stop = p;
+  while (stop < end && *stop != 0) ++stop;
+  std::string s(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p));
+  p = stop < end ? stop + 1 : end;
+  return s;
+}
+
+static void start_library() {
+  af_init_f4();
+  StorageHooks h = storage_hooks();
+  h.trace = quiet;
+  storage_set_hooks(h);
+  af_bset(5);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string root = verta_fuzz::scratch("root");
+  std::filesystem::create_directories(root + "/windows");
+  std::filesystem::create_directories(root + "/c/ODRIX");
+  std::filesystem::create_directories(root + "/run/ad005");
+  setenv("VERTA_ROOT", root.c_str(), 1);
+  VERTA_FUZZ_CHECK(chdir((root + "/run").c_str()) == 0);
+
+  const uint8_t* p = data;
+  const uint8_t* end = data + size;
+  // The INI line always names a drive, so no message box waits for an answer.
+  const std::string ini = "C:" + part(p, end);
+  const std::string crdir = part(p, end);
+  verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
+  verta_fuzz::write_file(root + "/c/ODRIX/CRDIR.DAT", crdir.data(), crdir.size());
+  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT"})
+    verta_fuzz::write_file(root + "/run/ad005/" + name, p, static_cast<size_t>(end - p));
+
+  // Workspace paths from the two lines.
+  start_library();
+  std::vector<uint8_t> record(static_cast<size_t>(af_rsize(296)));
+  const int read = Wks_readnb(296, 0, 0, record.data(), 1, nullptr);
+  VERTA_FUZZ_CHECK(read >= -6 && read <= 1);
+  VERTA_FUZZ_CHECK(Wks_rcnt(296) >= 0);
+  VERTA_FUZZ_CHECK(af_bget() == 5);
+
+  // Data sets from the record file under the library's own path.
+  start_library();
+  for (int member : {296, 303, 327}) {
+    VERTA_FUZZ_CHECK(cmftdset(2, 1, 3, member, kDsRead) == 0);
+    VERTA_FUZZ_CHECK(cmft_member(member) != nullptr);
+    VERTA_FUZZ_CHECK(cmftdset(2, 1, 3, member, kDsFree) == 0);
+  }
+  af_reset();
+  return 0;
+}

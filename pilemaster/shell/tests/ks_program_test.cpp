@@ -1,0 +1,179 @@
+// The pile master program run in-process on a laid-out root with scripts of input: the
+// loading and saving of the masters, the master menu, the name screens and the transfer.
+#include "pilemaster/shell/ks_main.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/platform/messages.h"
+#include "common/platform/script.h"
+#include "common/platform/tests/test_support.h"
+#include "common/storage/af_files.h"
+#include "common/storage/storage_hooks.h"
+#include "pilemaster/datafiles/cmftdset.h"
+#include "pilemaster/host/xs_host.h"
+#include "pilemaster/host/xw_screen.h"
+#include "pilemaster/masters/mas_record.h"
+
+namespace {
+
+const char* utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+constexpr size_t kRec = sizeof(PileMasterRecord);
+constexpr size_t kFile = 32 + 6 * kRec;
+
+std::vector<std::string> g_errors;
+void record_error(const std::string& m) { g_errors.push_back(m); }
+
+class Program : public verta_test::TempRoot {
+ protected:
+  static constexpr const char* kZmast = "c/ODRIX4/zmast/";
+  static constexpr const char* kProject = "c/ODRIX4DATA/zd005/";
+
+  void SetUp() override {
+    TempRoot::SetUp();
+    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4DATA\\\r\n");
+    std::filesystem::create_directories(root_ + "/" + kZmast);
+    std::filesystem::create_directories(root_ + "/" + kProject);
+    std::filesystem::create_directories(root_ + "/run/ad005");
+    ASSERT_EQ(mas_write_default_file((root_ + "/" + kZmast + "FTPMAS.DAT").c_str(), 296), 0);
+    ASSERT_EQ(mas_write_default_file((root_ + "/" + kZmast + "FTPMAS2.DAT").c_str(), 532), 0);
+    g_errors.clear();
+  }
+  void TearDown() override {
+    cmft_reset();
+    af_reset();
+    storage_reset_hooks();
+    xs_reset_state();
+    plat::set_input_feed(nullptr);
+    plat::reset_ui();
+    TempRoot::TearDown();
+  }
+  // Runs the program with the words and the script (UTF-8) and returns its standard output.
+  std::string run(std::vector<std::string> words, const char* script) {
+    plat::reset_ui();
+    plat::set_idle_interval(5);
+    plat::script_set_error_handler(record_error);
+    cmft_reset();
+    xs_reset_state();
+    EXPECT_TRUE(plat::script_load_text(script, nullptr));
+    std::filesystem::current_path(root_ + "/run");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(xs_win_main(static_cast<int>(words.size()), argv.data(), ks_main), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? "" : g_errors[0]);
+    af_reset();
+    return out;
+  }
+  std::string record(const std::string& file, int r) { return get(file).substr(32 + r * kRec, kRec); }
+};
+
+TEST_F(Program, NewProjectGetsTheStandardMasters) {
+  const std::string out = run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F10\n");
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kZmast) + "FTPMAS.DAT"));
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), get(std::string(kZmast) + "FTPMAS2.DAT"));
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT").size(), kFile);
+  EXPECT_EQ(get("run/ad005/KSCTL.DAT"), std::string(1024, '\0'));
+  EXPECT_NE(out.find("ININ_term    WWWWWWWWWWWWWWWWWW2001\n"), std::string::npos);
+  EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
+}
+
+TEST_F(Program, ProjectNumberOutOfRangeTouchesNothing) {
+  for (const char* word : {"999", "-1", "301"}) {
+    SCOPED_TRACE(word);
+    std::vector<std::filesystem::path> before;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) before.push_back(e.path());
+    run({"TORBELN", ":0", word}, utf8(u8"expect-message 物件番号が正しくありません\nanswer OK\n"));
+    std::vector<std::filesystem::path> after;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) after.push_back(e.path());
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(Program, MissingStandardMastersGiveTheDefaults) {
+  std::filesystem::remove_all(root_ + "/" + kZmast);
+  std::filesystem::create_directories(root_ + "/" + kZmast);
+  run({"TORBELN", ":0", "5", "7"},
+      utf8(u8"expect-message 標準マスターを読み込めません\nanswer OK\nsleep 300\nkey F10\nkey F10\n"));
+  EXPECT_TRUE(std::filesystem::is_empty(root_ + "/" + kZmast));
+  const std::string r0 = record(std::string(kProject) + "FTPMAS2.DAT", 0);
+  EXPECT_EQ(r0.substr(12, 22), "構造設計指針（東京都）");
+  EXPECT_EQ(record(std::string(kProject) + "FTPMAS.DAT", 0), std::string(kRec, '\0'));
+}
+
+TEST_F(Program, RecordsBeyondTheSixthStay) {
+  std::string f = get(std::string(kZmast) + "FTPMAS2.DAT");
+  f[3] = 8;
+  std::fill_n(&f[32 + 12], 32, '\0');  // an empty name: the typed text is all the field holds
+  f += std::string(kRec, '\x11') + std::string(kRec, '\x22');
+  put(std::string(kProject) + "FTPMAS2.DAT", f);
+  // F2 on the project's guideline list: "ABC" as the first name, Esc, then out.
+  run({"TORBELN", ":0", "5"},
+      "sleep 1300\nkey F2\nkey Shift+A\nkey Shift+B\nkey Shift+C\nkey Enter\nkey Escape\nkey F10\nkey F10\n");
+  const std::string after = get(std::string(kProject) + "FTPMAS2.DAT");
+  ASSERT_EQ(after.size(), 32 + 8 * kRec);
+  EXPECT_EQ(after.substr(32 + 12, 32), "ABC" + std::string(29, ' '));
+  EXPECT_EQ(after.substr(32 + 6 * kRec), f.substr(32 + 6 * kRec));
+  EXPECT_EQ(after.substr(32 + kRec, 5 * kRec), f.substr(32 + kRec, 5 * kRec));
+}
+
+TEST_F(Program, GeneralMasterNamesAndTransfer) {
+  std::string z = get(std::string(kZmast) + "FTPMAS2.DAT");
+  std::fill_n(&z[32 + 12], 32, '\0');
+  put(std::string(kZmast) + "FTPMAS2.DAT", z);
+  run({"TORBELN", ":0", "5"},
+      "sleep 1300\nkey F10\nkey F5\nkey F2\nkey Shift+A\nkey Shift+B\nkey Shift+C\nkey Enter\nkey Escape\n"
+      "key F10\nkey F10\n");
+  const std::string general = get(std::string(kZmast) + "FTPMAS2.DAT");
+  EXPECT_EQ(general.substr(32 + 12, 32), "ABC" + std::string(29, ' '));
+  EXPECT_NE(get(std::string(kProject) + "FTPMAS2.DAT"), general);
+  // F4 then Esc changes nothing; F4 then Enter copies the general master over the project's.
+  run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F4\nkey Escape\nkey F10\n");
+  EXPECT_NE(get(std::string(kProject) + "FTPMAS2.DAT"), general);
+  run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F4\nkey Enter\nkey F10\n");
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), general);
+}
+
+TEST_F(Program, NumbersOfGuidelinesAndPileTypes) {
+  // Guideline 0: number 7 is refused, 5 taken; pile type 0 of guideline 0: 3 taken, 9 refused.
+  const std::string out = run(
+      {"TORBELN", ":0", "5"},
+      "sleep 1300\nkey F2\nkey Enter\nkey Enter\nkey 7\nkey Enter\nkey Up\nkey Enter\nkey Enter\nkey 5\nkey Up\n"
+      "key Escape\nkey Enter\nkey F2\nkey Enter\nkey Enter\nkey 3\nkey Enter\nkey Enter\nkey Enter\nkey 9\nkey Up\n"
+      "key Escape\nkey Enter\nkey Enter\nkey F10\nkey F10\nkey F10\nkey F10\n");
+  const std::string r0 = record(std::string(kProject) + "FTPMAS2.DAT", 0);
+  EXPECT_EQ(r0[0], 5);
+  EXPECT_EQ(r0[56], 3);  // pile_type_no of type 0
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(r0[56 + 56 + 1288 * k + 125], 3) << k;
+  EXPECT_EQ(r0[56 + 25816], 9 - 9);  // type 1 untouched
+  EXPECT_NE(out.find("PMAS2[0].NO=5 syu=9\n"), std::string::npos) << out.substr(0, 2000);
+}
+
+TEST_F(Program, FunctionKeyBoxEdge) {
+  plat::reset_ui();
+  xs_reset_state();
+  xs_create_form(true);
+  xw_init();
+  KsFkeyBox box = {" f1: 転    送 ", 0, 24, 727, 128, 32, 146, 24, 727, 128, 32, 146, -1};
+  box.window = xw_create_window(24, 727, 128, 32, 146);
+  const plat::Surface& s = *xs_slot_surface(xw_window(box.window).window_slot);
+  const uint32_t c0 = xs_colour(0), c40 = xs_colour(40);
+  ks_fkey_box(&box, 0);
+  EXPECT_EQ(s.get(119, 7), c0);
+  EXPECT_EQ(s.get(8, 7), c0);
+  EXPECT_EQ(s.get(8, 23), c0);
+  EXPECT_EQ(s.get(8, 24), c40);
+  EXPECT_EQ(s.get(119, 24), c40);
+  EXPECT_EQ(s.get(120, 8), c40);
+  ks_fkey_box(&box, 1);
+  EXPECT_EQ(s.get(8, 7), c40);
+  EXPECT_EQ(s.get(120, 8), c0);
+}
+
+}  // namespace
