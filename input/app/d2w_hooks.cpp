@@ -1,0 +1,11 @@
+// The input program's bodies of the framework hooks of the timber-model import: the
+// mixed-structure dialog reads a timber data file and takes its three figures through them.
+// Linked into the program itself (not its library), so that these bodies, not the framework's
+// empty ones, are the ones the program carries.
+#include "common/framework/fw_hooks.h"
+#include "input/timber/d2w_import.h"
+
+int hook_d2w_open(const char* path) { return d2w_load(path); }
+
+// text must hold kD2wFigureSize bytes.
+void hook_d2w_value(char* text, int item, int include_floor2) { d2w_timber_weight(text, item, include_floor2); }
