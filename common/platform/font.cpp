@@ -21,7 +21,7 @@ namespace plat {
 namespace {
 
 constexpr int kDefaultHeight = 16;
-constexpr int kMaxFontPixels = 1024;  // larger sizes are cut to this
+constexpr int kMaxFontPixels = 2048;  // larger sizes are cut to this (a cover title at 600 dots an inch is 1200)
 constexpr size_t kFontCacheMax = 64;  // made fonts kept for reuse
 constexpr size_t kGlyphCacheMax = 4096;
 constexpr int kBoldWeight = 600;
@@ -310,6 +310,8 @@ const FontDesc& Font::desc() const { return impl_->desc; }
 const TextMetrics& Font::metrics() const { return impl_->metrics; }
 const std::string& Font::family() const { return impl_->family; }
 const std::string& Font::file() const { return impl_->file; }
+int Font::em_height() const { return impl_->em; }
+int Font::em_width() const { return impl_->x_em; }
 
 int Font::text_width(std::string_view s) const {
   const FontImpl& f = *impl_;

@@ -52,6 +52,9 @@ class Font {
   // The fontconfig family drawn ("IPAGothic", ...) and its file ("" when none was found).
   const std::string& family() const;
   const std::string& file() const;
+  // Pixels an em, up and across (the glyphs' scale; a width asked for changes the second).
+  int em_height() const;
+  int em_width() const;
 
   // Advance of Shift-JIS text along its direction, in pixels.
   int text_width(std::string_view sjis) const;

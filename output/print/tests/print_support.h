@@ -1,0 +1,127 @@
+// Test support for printing: a temporary root whose WIN.INI names the PDF printer, a script
+// that answers the print dialog, and the PDF read back through poppler (pages, their size,
+// their text with positions).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/platform/printer.h"
+#include "common/platform/tests/dialog_support.h"
+#include "common/platform/tests/test_support.h"
+#include "output/print/prn_page.h"
+
+namespace verta_test {
+
+// One word of a PDF page: its text (UTF-8) and box in points from the page's top-left.
+struct PdfWord {
+  std::string text;
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct PdfPage {
+  double width = 0, height = 0;  // points
+  std::string text;              // UTF-8, in reading order
+  std::vector<PdfWord> words;
+
+  // The first word that begins with s; null when none.
+  const PdfWord* word(const std::string& s) const {
+    for (const PdfWord& w : words)
+      if (w.text.rfind(s, 0) == 0) return &w;
+    return nullptr;
+  }
+};
+
+// The pages of a PDF file; empty when it cannot be read.
+inline std::vector<PdfPage> read_pdf(const std::string& path) {
+  std::vector<PdfPage> pages;
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  if (!doc) return pages;
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> p(doc->create_page(i));
+    if (!p) continue;
+    PdfPage pg;
+    poppler::rectf r = p->page_rect();
+    pg.width = r.width();
+    pg.height = r.height();
+    poppler::byte_array t = p->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
+    pg.text.assign(t.begin(), t.end());
+    for (const poppler::text_box& b : p->text_list()) {
+      poppler::byte_array u = b.text().to_utf8();
+      poppler::rectf bb = b.bbox();
+      pg.words.push_back({std::string(u.begin(), u.end()), bb.x(), bb.y(), bb.width(), bb.height()});
+    }
+    pages.push_back(std::move(pg));
+  }
+  return pages;
+}
+
+// A root with the PDF printer as the default printer, the PDF going to out_; scripts of the
+// dialogs run, errors recorded.
+class PrintTest : public TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    dialog_begin();
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    out_ = root_ + "/out/report.pdf";
+    setenv("VERTA_PRINT_FILE", out_.c_str(), 1);
+    plat::printer_reset();
+    plat::print_recording_start();
+    prn_reset();
+  }
+  void TearDown() override {
+    // VERTA_KEEP_PDF=FOLDER keeps each test's PDF there, to look at.
+    if (const char* keep = std::getenv("VERTA_KEEP_PDF"); keep && out_exists()) {
+      std::error_code ec;
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::filesystem::copy_file(out_, std::string(keep) + "/" + name + ".pdf",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    prn_reset();
+    plat::printer_reset();
+    unsetenv("VERTA_PRINT_FILE");
+    dialog_end();
+    TempRoot::TearDown();
+  }
+  // Loads a script (UTF-8) that drives the dialogs to come.
+  void script(const std::string& text) {
+    std::string err;
+    ASSERT_TRUE(plat::script_load_text(text, &err)) << err;
+  }
+  // The print dialog answered OK (at 600 dots an inch when asked).
+  void answer_print(int dpi = 300) {
+    std::string s = u8s(u8"window 印刷\n");
+    if (dpi != 300) s += u8s(u8"ctl-select #1402 \"") + std::to_string(dpi) + " dpi\"\n";
+    script(s + "answer OK\n");
+  }
+  // A document on A4 opened through the dialog, as the print job opens it.
+  plat::PrinterDc* open_doc(int dpi = 300, int margin = 0) {
+    answer_print(dpi);
+    Watchdog dog;
+    plat::PrinterDc* dc = prn_open_doc(0, 1, 1, "ravlet", "4.00", 42, 9, "09/07/21 13:45", 1, margin);
+    EXPECT_FALSE(dog.fired());
+    EXPECT_TRUE(script_errors().empty()) << script_errors().front();
+    return dc;
+  }
+  // The recorded calls of a kind.
+  static std::vector<plat::PrintOp> ops(plat::PrintOpKind k) {
+    std::vector<plat::PrintOp> v;
+    for (const plat::PrintOp& op : plat::print_recording())
+      if (op.kind == k) v.push_back(op);
+    return v;
+  }
+  bool out_exists() const { return std::filesystem::exists(out_); }
+
+  std::string out_;
+};
+
+}  // namespace verta_test
