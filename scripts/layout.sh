@@ -48,3 +48,15 @@ fi
 [ -f "$inst/CRDIR.DAT" ] || printf 'C:\\ODRIX4DATA\\\r\n' > "$inst/CRDIR.DAT"
 [ -f "$data/ODRIX.WBD" ] || printf 'C:\\ODRIX4DATA\\\r\n1\r\n' > "$data/ODRIX.WBD"
 [ -f "$data/WBUK.DAT" ] || printf '1' > "$data/WBUK.DAT"
+
+# The default printer is the PDF printer, unless WIN.INI names one already.
+winini=$(find "$root/windows" -maxdepth 1 -iname win.ini | head -1)
+[ -n "$winini" ] || winini="$root/windows/WIN.INI"
+device_line=$'device=PDF,pdf,PDF:\r'
+if [ ! -f "$winini" ]; then
+  printf '[windows]\r\n%s\n' "$device_line" > "$winini"
+elif ! awk '/^[ \t]*\[/ { s = tolower($0) } s ~ /^[ \t]*\[windows\]/ && tolower($0) ~ /^[ \t]*device[ \t]*=/ { f = 1 } END { exit !f }' "$winini"; then
+  awk -v line="$device_line" '{ print } !done && tolower($0) ~ /^[ \t]*\[windows\]/ { print line; done = 1 }
+    END { if (!done) { print "[windows]\r"; print line } }' "$winini" > "$winini.new"
+  mv "$winini.new" "$winini"
+fi

@@ -682,16 +682,20 @@ bool PrinterDc::line_to(int x, int y) {
   return ok;
 }
 
-bool PrinterDc::polyline(const Point* pts, size_t n) {
-  bool ok = doc_ && page_open_ && n >= 2;
-  record(PrintOpKind::polyline, ok, std::vector<Point>(pts, pts + n));
-  if (!ok) return false;
+void PrinterDc::trace_path(const Point* pts, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     double dx, dy;
     to_device(pts[i].x, pts[i].y, &dx, &dy);
     if (i == 0) cairo_move_to(doc_->cr, dx, dy);
     else cairo_line_to(doc_->cr, dx, dy);
   }
+}
+
+bool PrinterDc::polyline(const Point* pts, size_t n) {
+  bool ok = doc_ && page_open_ && n >= 2;
+  record(PrintOpKind::polyline, ok, std::vector<Point>(pts, pts + n));
+  if (!ok) return false;
+  trace_path(pts, n);
   stroke_path(pen_);
   return true;
 }
@@ -700,12 +704,7 @@ bool PrinterDc::polygon(const Point* pts, size_t n) {
   bool ok = doc_ && page_open_ && n >= 2;
   record(PrintOpKind::polygon, ok, std::vector<Point>(pts, pts + n));
   if (!ok) return false;
-  for (size_t i = 0; i < n; ++i) {
-    double dx, dy;
-    to_device(pts[i].x, pts[i].y, &dx, &dy);
-    if (i == 0) cairo_move_to(doc_->cr, dx, dy);
-    else cairo_line_to(doc_->cr, dx, dy);
-  }
+  trace_path(pts, n);
   cairo_close_path(doc_->cr);
   fill_path(brush_);
   stroke_path(pen_);

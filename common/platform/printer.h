@@ -173,6 +173,7 @@ class PrinterDc {
   double units_x() const;  // device pixels a logical unit
   double units_y() const;
   bool page_check();
+  void trace_path(const Point* pts, size_t n);  // a path through the points on the device
   void stroke_path(const Pen& p);
   void fill_path(const Brush& b);
   void record(PrintOpKind kind, bool ok, std::vector<Point> pts = {}, std::string text = {});
