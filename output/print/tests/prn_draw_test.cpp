@@ -87,6 +87,13 @@ TEST_F(PrintDrawing, LineTypesAndBrushesReachTheirPensAndFills) {
     EXPECT_EQ(op.pen.style, pens[t].style) << t;
     EXPECT_EQ(op.pen.width, pens[t].width) << t;
   }
+  // The current type again changes nothing, not even the selected set.
+  ASSERT_EQ(prn_state().grid.current_set, kPrnSetDrawing);
+  EXPECT_EQ(prn_line_type(7), 0);
+  EXPECT_EQ(prn_state().grid.current_set, kPrnSetDrawing);
+  prn_line_type(6);
+  EXPECT_EQ(prn_state().grid.current_set, kPrnSetGrid);
+  prn_line_type(7);
   // Unknown line types and slots change nothing.
   EXPECT_EQ(prn_set_line_type(1, 8), -1);
   EXPECT_EQ(prn_set_line_type(3, 1), -1);
