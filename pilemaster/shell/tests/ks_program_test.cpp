@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/platform/messages.h"
+#include "common/platform/png.h"
 #include "common/platform/script.h"
 #include "common/platform/tests/test_support.h"
 #include "common/storage/af_files.h"
@@ -153,6 +154,26 @@ TEST_F(Program, NumbersOfGuidelinesAndPileTypes) {
   for (int k = 0; k < 20; ++k) EXPECT_EQ(r0[56 + 56 + 1288 * k + 125], 3) << k;
   EXPECT_EQ(r0[56 + 25816], 9 - 9);  // type 1 untouched
   EXPECT_NE(out.find("PMAS2[0].NO=5 syu=9\n"), std::string::npos) << out.substr(0, 2000);
+}
+
+TEST_F(Program, EntryListColumnsByClick) {
+  // Guideline 0, pile type 0, then presses in the entry area at px 161 and 160 of row 29 (far
+  // enough apart in time not to make a double click).
+  const std::string shots = root_ + "/shot";
+  const std::string script = "sleep 1300\nkey Enter\nkey Enter\nwindow " + std::string(utf8(u8"ヴェルタ杭マスター入力")) +
+                             "\npress 161 470\nrelease 161 470\nscreenshot " + shots + "1.png\nsleep 600\npress 160 470\n"
+                             "release 160 470\nscreenshot " + shots + "2.png\nkey F10\nkey F10\nkey F10\nkey F10\n";
+  run({"TORBELN", ":0", "5"}, script.c_str());
+  // The current entry is drawn on gold: entry 10 at cell (21, 29), entry 0 at cell (4, 29).
+  plat::Surface one, two;
+  ASSERT_TRUE(plat::png_read(shots + "1.png", &one));
+  ASSERT_TRUE(plat::png_read(shots + "2.png", &two));
+  const int y = 4 + 24 + 29 * 16 + 2;  // the top row of the box: form at 4, 4 below its caption
+  const uint32_t gold = 0xFFD700;
+  EXPECT_EQ(one.get(4 + 21 * 8 + 1, y) & 0xFFFFFF, gold);
+  EXPECT_NE(one.get(4 + 4 * 8 + 1, y) & 0xFFFFFF, gold);
+  EXPECT_EQ(two.get(4 + 4 * 8 + 1, y) & 0xFFFFFF, gold);
+  EXPECT_NE(two.get(4 + 21 * 8 + 1, y) & 0xFFFFFF, gold);
 }
 
 TEST_F(Program, FunctionKeyBoxEdge) {
