@@ -34,7 +34,7 @@ name=$1
 seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 
-file=$(targets | grep -E "/tests/fuzz/$name\.cpp$" | head -1)
+file=$(targets | grep -E "/tests/fuzz/$name\.cpp$" | head -1 || true)
 if [ -z "$file" ]; then
   echo "fuzz.sh: no target $name (scripts/fuzz.sh --list names them)" >&2
   exit 2
