@@ -7,9 +7,10 @@
 #include <cstdint>
 
 #include "common/framework/fw_events.h"
+#include "common/framework/fw_version.h"
 
 // The program's version: shown in the window title and stored as the model's data version.
-inline constexpr char kSesVersion[] = "1.60";
+inline constexpr const char* kSesVersion = kFwVersion;
 inline constexpr float kSesDataVersion = 1.60f;
 
 constexpr int32_t kSesFileSaverDefault = 300;  // seconds between automatic saves at start

@@ -165,6 +165,4 @@ int calc_show_dialog() {
   return 0;
 }
 
-int calc_dialog_show() { return 0; }
-
 int calc_end_hook() { return 0; }

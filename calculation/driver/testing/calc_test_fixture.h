@@ -58,6 +58,7 @@ class CalcTest : public verta_test::FwTest {
     plat::reset_ui_signals();
     plat::controls_register();
     fw_reset_state();
+    verta_test::box_answers() = verta_test::BoxAnswers{};
     fw_reset_draw_state();
     wfc_reset();
     wfc_configure(WfcProgram::calculation);
@@ -65,6 +66,14 @@ class CalcTest : public verta_test::FwTest {
     calc_reset_grid();
     calc_reset_model();
     calc_reset_progress();
+  }
+
+  // Back to a fresh start on project 1, as at the start of a process (one case of a table).
+  void restart() {
+    fresh_state();
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+    calc_grid().project = 1;
   }
 
   // Loads RCNT and IDSEG of the project into the grid state, as the start-up does.

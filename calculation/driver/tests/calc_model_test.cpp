@@ -111,9 +111,7 @@ TEST_F(Model, LevelsOfOneStoreyShareNamesAndSumTheirHeights) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fresh_state();
-    wfc_init();
-    wfc_select(1);
+    restart();
     build(3, c.lines);
     ASSERT_EQ(calc_load_storeys(0), 0);
     const CalcModel& m = calc_model();

@@ -15,6 +15,7 @@
 #include "common/framework/fw_main.h"
 #include "common/framework/fw_slots.h"
 #include "common/platform/clipboard.h"
+#include "common/platform/script.h"
 #include "common/platform/window.h"
 
 namespace fs = std::filesystem;
@@ -73,10 +74,7 @@ TEST_F(Startup, GridThatCannotBeLoadedIsReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fresh_state();
-    wfc_init();
-    wfc_select(1);
-    calc_grid().project = 1;
+    restart();
     calc_test::write_building();
     c.spoil();
     fw_init();
@@ -172,9 +170,7 @@ TEST_F(Startup, EndsWithTablesClosedAndOneEndsim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fresh_state();
-    ASSERT_EQ(wfc_init(), 0);
-    wfc_select(1);
+    restart();
     Ccpm ccpm{};
     ccpm.done_bits = c.bits;
     write_table(F_CCPM, std::vector<Ccpm>{ccpm});
@@ -182,7 +178,15 @@ TEST_F(Startup, EndsWithTablesClosedAndOneEndsim) {
     g_at_endsim = AtEndsim{};
     fw_state().destroy_hook = note_endsim;
     plat::clipboard_set_text("START");
-    fw_win_main("1", run_calc_main);
+    if (c.bits == 0x3) {
+      std::string err;
+      ASSERT_TRUE(plat::script_load_text("timeout 5000\nwindow Computation\nctl-click #2\n", &err)) << err;
+    }
+    {
+      verta_test::Watchdog dog(20000);
+      fw_win_main("1", run_calc_main);
+    }
+    EXPECT_EQ(plat::script_line(), 0);
     EXPECT_EQ(g_at_endsim.closes, 1);
     EXPECT_EQ(g_at_endsim.clipboard, "ENDSIM");
     EXPECT_EQ(g_at_endsim.open_tables, 0);

@@ -1,0 +1,30 @@
+// Entry routines of the steps whose work is not part of the program yet.
+#include "calculation/driver/program/calc_entries.h"
+
+namespace {
+constexpr int kNotBuilt = -1;  // stops the chain: no result exists
+}  // namespace
+
+int calc_file_init() { return kNotBuilt; }
+int lst_concrete_use() { return 0; }
+int flr_areas() { return kNotBuilt; }
+int load_main(int) { return kNotBuilt; }
+int axl_main(int) { return kNotBuilt; }
+int hld_main() { return kNotBuilt; }
+int seis_main() { return kNotBuilt; }
+int wst_main(int) { return kNotBuilt; }
+int WKWALK() { return kNotBuilt; }
+int rig_rigidity() { return kNotBuilt; }
+int rig_centres() { return kNotBuilt; }
+int wk_gohen() { return kNotBuilt; }
+int wst_post() { return 0; }
+int bret_main() { return 0; }
+int ps_yoko_main() { return kNotBuilt; }
+int ps_tate_main() { return kNotBuilt; }
+int beamchk_main() { return kNotBuilt; }
+int colchk_main() { return kNotBuilt; }
+int ult_main(int) { return kNotBuilt; }
+int beta_main() { return 0; }
+int nuno_main() { return 0; }
+int KISO_MAIN() { return 0; }
+int box_main() { return 0; }

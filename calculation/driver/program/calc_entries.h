@@ -1,0 +1,29 @@
+// Entry routines of the calculation steps that the step driver calls. Those whose work is
+// not part of the program yet answer here: where the driver tests the result they return
+// -1, so the chain stops before a completion bit could claim a result that does not exist;
+// the others do nothing. Each moves to its own module when its work is built.
+#pragma once
+
+int calc_file_init();
+int lst_concrete_use();
+int flr_areas();
+int load_main(int mode);
+int axl_main(int mode);
+int hld_main();
+int seis_main();
+int wst_main(int mode);
+int WKWALK();
+int rig_rigidity();
+int rig_centres();
+int wk_gohen();
+int wst_post();
+int bret_main();
+int ps_yoko_main();
+int ps_tate_main();
+int beamchk_main();
+int colchk_main();
+int ult_main(int mode);
+int beta_main();
+int nuno_main();
+int KISO_MAIN();
+int box_main();

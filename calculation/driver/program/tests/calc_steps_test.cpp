@@ -1,0 +1,375 @@
+// The step driver and the Computation dialog: the order of the steps against the completion
+// bits, failures, the bending return, the end of a run, and the dialog driven by a script.
+#include "calculation/driver/program/calc_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/program/calc_main.h"
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/driver/warn.h"
+#include "common/framework/fw_main.h"
+#include "common/framework/fw_slots.h"
+#include "common/platform/clipboard.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/script.h"
+#include "common/tables/wekst.h"
+
+namespace fs = std::filesystem;
+
+using calc_test::read_table;
+using calc_test::write_table;
+
+namespace {
+
+std::vector<std::string> g_calls;
+std::string g_fail;  // the routine that fails
+
+int rec(const char* name) {
+  g_calls.push_back(name);
+  return g_fail == name ? -1 : 0;
+}
+
+CalcStepEntries recording() {
+  CalcStepEntries e = calc_default_entries();
+  e.file_init = [] { return rec("calc_file_init"); };
+  e.concrete_use = [] { return rec("lst_concrete_use"); };
+  e.floor_areas = [] { return rec("flr_areas"); };
+  e.load = [](int m) { return rec(m ? "load_main(1)" : "load_main(0)"); };
+  e.axial = [](int m) { return rec(m ? "axl_main(1)" : "axl_main(0)"); };
+  e.horizontal = [] { return rec("hld_main"); };
+  e.seismic = [] { return rec("seis_main"); };
+  e.wall_stress = [](int m) { return rec(m ? "wst_main(1)" : "wst_main(0)"); };
+  e.wall_hook = [] { return rec("calc_wall_hook"); };
+  e.wall_quantity = [] { return rec("WKWALK"); };
+  e.rigidity = [] { return rec("rig_rigidity"); };
+  e.centres = [] { return rec("rig_centres"); };
+  e.eccentricity = [] { return rec("wk_gohen"); };
+  e.ps_horizontal = [] { return rec("ps_yoko_main"); };
+  e.ps_vertical = [] { return rec("ps_tate_main"); };
+  e.stress_post = [] { return rec("wst_post"); };
+  e.beam_check = [] { return rec("beamchk_main"); };
+  e.bending_return = [] { return rec("bret_main"); };
+  e.settings_store = [] { return rec("sq_store"); };
+  e.column_check = [] { return rec("colchk_main"); };
+  e.ultimate = [](int m) { return rec(m ? "ult_main(1)" : "ult_main(0)"); };
+  e.mat = [] { return rec("beta_main"); };
+  e.strip = [] { return rec("nuno_main"); };
+  e.foundations = [] { return rec("KISO_MAIN"); };
+  e.basement = [] { return rec("box_main"); };
+  return e;
+}
+
+class Steps : public calc_test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    warn_reset();
+    calc_reset_driver();
+    g_calls.clear();
+    g_fail.clear();
+  }
+  void TearDown() override {
+    fw_end();
+    warn_reset();
+    calc_reset_driver();
+    CalcTest::TearDown();
+  }
+  // A building with the completion bits given, its grid loaded, window 0 open.
+  void start(uint32_t bits, int storey_mm = 3000) {
+    calc_test::BuildingSpec spec;
+    spec.done_bits = bits;
+    spec.storey_mm = storey_mm;
+    calc_test::write_building(spec);
+    fw_init();
+    fw_open_window(kFwMainSlot, 0, 0, 616, 528, 3, "計算");
+    ASSERT_EQ(calc_load_scale(), 0);
+    calc_driver_state().entries = recording();
+  }
+  // Runs the ticked steps as the dialog's "実行" does.
+  int run(std::vector<int> ticked) {
+    int16_t states[kCalcSteps] = {};
+    for (int s : ticked) states[s] = 1;
+    int first = -1, last = -1;
+    for (int i = 0; i < kCalcSteps; ++i)
+      if (states[i]) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    const int r = calc_run_steps(first, last, states);
+    wfc_close_all();
+    return r;
+  }
+  uint32_t stored_bits() { return read_table<Ccpm>(F_CCPM).at(0).done_bits; }
+  // The progress lines of the run log, in order.
+  std::vector<std::string> progress_lines() {
+    const std::vector<std::string> known = {"ファイル初期化", "荷重計算", "軸力計算", "水平荷重集計", "地震力計算",
+                                            "壁量", "剛性率偏心率計算", "Ps算定", "応力", "梁断面検定",
+                                            "曲げもどし", "柱断面検定", "保有水平耐力", "基礎",
+                                            "ボックスカルバート"};
+    std::vector<std::string> out;
+    const std::string l = log();
+    size_t at = 0;
+    while ((at = l.find("(1) ", at)) != std::string::npos) {
+      const size_t end = l.find("\r\n", at);
+      const std::string text = l.substr(at + 4, end - at - 4);
+      for (const std::string& k : known)
+        if (text == k) out.push_back(text);
+      at = end;
+    }
+    return out;
+  }
+};
+
+TEST_F(Steps, OrderAndCompletionBits) {
+  struct Case {
+    const char* name;
+    uint32_t bits;
+    std::vector<int> ticked;
+    std::vector<std::string> calls;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"step 5 without step 4", 0x7F, {5}, {"rig_rigidity", "rig_centres", "wk_gohen", "ps_yoko_main", "ps_tate_main"},
+       0x1FF},
+      {"step 9 without step 8", 0x7FF, {9}, {"colchk_main", "ult_main(0)"}, 0x1FFF},
+      {"steps 8 and 12", 0x7FF, {8, 12}, {"colchk_main", "ult_main(1)"}, 0x2FFF},
+      {"steps 8, 10, 11, 12", 0x7FF, {8, 10, 11, 12},
+       {"colchk_main", "ult_main(1)", "beta_main", "nuno_main", "KISO_MAIN", "box_main"}, 0x2FFF},
+      {"steps 10 and 12", 0x7FF, {10, 12}, {"beta_main", "nuno_main", "KISO_MAIN"}, 0x7FF},
+      {"step 12 after step 9", 0x1FFF, {9, 12}, {"ult_main(0)"}, 0x1FFF},
+      {"step 3 from nothing", 0x3, {3},
+       {"calc_file_init", "lst_concrete_use", "flr_areas", "load_main(0)", "axl_main(0)", "hld_main", "seis_main",
+        "wst_main(0)", "calc_wall_hook", "WKWALK"},
+       0x7F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    warn_reset();
+    g_calls.clear();
+    start(c.bits);
+    EXPECT_EQ(run(c.ticked), 0);
+    EXPECT_EQ(g_calls, c.calls);
+    EXPECT_EQ(stored_bits(), c.word);
+    fw_end();
+  }
+}
+
+// A failing step ends the chain; the end of the run still writes the warnings, the model
+// and the bits of the steps that completed.
+TEST_F(Steps, FailureEndsTheChainButNotTheRun) {
+  struct Case {
+    const char* fail;
+    uint32_t word;
+  };
+  const Case cases[] = {{"hld_main", 0xF}, {"calc_file_init", 0x3}, {"flr_areas", 0x3}, {"axl_main(0)", 0x7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fail);
+    restart();
+    warn_reset();
+    plat::reset_ui_signals();
+    start(0x3FFF, 3600);  // storeys of 3.6 m
+    g_fail = c.fail;
+    EXPECT_EQ(run({0, 1, 2, 3, 4, 5, 6, 7, 8}), 0);
+    EXPECT_EQ(g_calls.back(), c.fail);
+    EXPECT_EQ(stored_bits(), c.word);
+    const std::vector<KwWarn> warn = read_table<KwWarn>(F_KW_WARN);
+    ASSERT_EQ(warn.size(), 1u);
+    EXPECT_EQ(warn[0].flag[8], 1);
+    EXPECT_EQ(read_table<KwStor>(F_KW_STOR).size(), 2u);
+    EXPECT_GE(plat::ui_signals().beeps, 1);
+    EXPECT_NE(log().find("最下層の軸力合計の集計Ｙ[0.000000]"), std::string::npos);
+    fw_end();
+  }
+}
+
+// A failure before the first stage start keeps the stored warnings (the input program's
+// slots among them) and sets or clears slot 8 on them.
+TEST_F(Steps, FailureBeforeAnyStageKeepsTheStoredWarnings) {
+  KwWarn stored{};
+  stored.flag[1] = 1;
+  stored.flag[8] = 1;
+  stored.flag[40] = 1;
+  write_table(F_KW_WARN, std::vector<KwWarn>{stored});
+  start(0x3);
+  g_fail = "calc_file_init";
+  EXPECT_EQ(run({0}), 0);
+  const KwWarn w = read_table<KwWarn>(F_KW_WARN).at(0);
+  EXPECT_EQ(w.flag[1], 1);
+  EXPECT_EQ(w.flag[40], 1);
+  EXPECT_EQ(w.flag[8], 0);  // no storey above 3.5 m
+}
+
+TEST_F(Steps, BendingReturnRepeatsTheStressStepOnce) {
+  std::array<uint8_t, 56> ghan{};
+  ghan[23] = 1;
+  write_table(F_GHAN, std::vector<std::array<uint8_t, 56>>{ghan});
+  struct Case {
+    std::vector<int> ticked;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{6, 7, 8}, {"応力", "梁断面検定", "曲げもどし", "応力", "梁断面検定", "柱断面検定"}},
+      {{6, 7}, {"応力", "梁断面検定"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.size());
+    restart();
+    warn_reset();
+    g_calls.clear();
+    start(0x1FF);
+    // The beam check marks slot 40; the stress step notes whether it finds it cleared.
+    static std::vector<int> seen;
+    seen.clear();
+    calc_driver_state().entries.wall_stress = [](int) {
+      seen.push_back(warn_state().record.flag[40]);
+      return 0;
+    };
+    calc_driver_state().entries.beam_check = [] {
+      warn_set(40, 1.0);
+      return rec("beamchk_main");
+    };
+    EXPECT_EQ(run(c.ticked), 0);
+    EXPECT_EQ(progress_lines(), c.lines);
+    EXPECT_EQ(seen, std::vector<int>(c.ticked.size() == 3 ? 2 : 1, 0));
+    const bool returned = c.ticked.size() == 3;
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "bret_main"), returned ? 1 : 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "sq_store"), returned ? 1 : 0);
+    fw_end();
+  }
+}
+
+TEST_F(Steps, NoStoreyTableWritesNothing) {
+  start(0x3);
+  wfc_del(F_WEKST);
+  wfc_close_all();
+  EXPECT_EQ(run({0}), -1);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(wfc_rcnt(F_KW_WARN), 0);
+  EXPECT_EQ(stored_bits(), 0x3u);
+}
+
+// ---- the program with its dialog, driven by a script ----
+
+std::vector<std::string>& script_errors() {
+  static std::vector<std::string> e;
+  return e;
+}
+
+struct AtEndsim {
+  int closes = 0;
+  std::string clipboard;
+  int16_t open_tables = -1;
+  std::string stor_header;
+};
+AtEndsim g_end;
+std::string g_project_dir;
+
+void note_endsim() {
+  ++g_end.closes;
+  g_end.clipboard = plat::clipboard_get_text().value_or("");
+  g_end.open_tables = wfc_state().open_count;
+  std::ifstream in(g_project_dir + "/KW_STOR.DAT", std::ios::binary);
+  g_end.stor_header = std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 40);
+}
+
+int run_calc_main(const char* cmdline) {
+  calc_main(cmdline);
+  return 0;
+}
+
+class Program : public Steps {
+ protected:
+  void SetUp() override {
+    Steps::SetUp();
+    script_errors().clear();
+    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
+    g_end = AtEndsim{};
+    g_project_dir = root_ + "/" + kProject;
+  }
+  std::map<std::string, std::string> project_files() {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(g_project_dir))
+      out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
+    return out;
+  }
+  void run_program(const std::string& script) {
+    std::string err;
+    ASSERT_TRUE(plat::script_load_text("timeout 5000\n" + script, &err)) << err;
+    wfc_close_all();
+    wfc_reset();
+    fw_state().destroy_hook = note_endsim;
+    {
+      verta_test::Watchdog dog(20000);
+      fw_win_main("1", run_calc_main);
+    }
+    EXPECT_EQ(script_errors(), std::vector<std::string>{});
+    EXPECT_EQ(plat::script_line(), 0) << "the program ended before the script was through";
+    EXPECT_EQ(g_end.closes, 1);
+    EXPECT_EQ(g_end.clipboard, "ENDSIM");
+    EXPECT_EQ(g_end.open_tables, 0);
+  }
+};
+
+TEST_F(Program, MarkAllTwiceThenCancel) {
+  calc_test::write_building();
+  const std::map<std::string, std::string> before = project_files();
+  std::string boxes;
+  for (int id = 1001; id <= 1009; ++id) boxes += "expect-checked #" + std::to_string(id) + " 0\n";
+  run_program(
+      "window Computation\n"
+      "expect-checked #1001 1\n"
+      "ctl-click #1011\n"
+      "ctl-click #100\nctl-click #100\n" +
+      boxes +
+      "expect-checked #1010 0\nexpect-checked #1011 1\nexpect-checked #1012 0\nexpect-checked #1013 0\n"
+      "ctl-click #2\n");
+  EXPECT_EQ(project_files(), before);
+  EXPECT_EQ(plat::ui_signals().beeps, 0);
+}
+
+TEST_F(Program, DialogOverTheProgressWindow) {
+  calc_test::BuildingSpec spec;
+  spec.done_bits = 0x3 | 0xF8;  // steps 0 to 4 complete
+  calc_test::write_building(spec);
+  std::string checks;
+  const int want[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 13; ++i) checks += "expect-checked #" + std::to_string(1001 + i) + " " + std::to_string(want[i]) + "\n";
+  const char* dir = std::getenv("VERTA_TEST_SHOTS");
+  const std::string shot = std::string(dir ? dir : root_.c_str()) + "/computation_dialog.png";
+  run_program("window Computation\n" + checks + "screenshot " + shot + "\nctl-click #2\n");
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(Program, RunFromTheDialog) {
+  calc_test::write_building();
+  put(std::string(kProject) + "CERR.DAT", "9999 old\r\n");
+  run_program("window Computation\nctl-click #100\nctl-click #1\n");
+  const std::string l = log();
+  const std::string head = "Execute Compulate Number(1)\r\n"
+                           "(1) [1F   ][RF   ]Z(1)B(1)H(3.000000)SI(0.000000)CSI(0.000000)SIF(1)\r\n"
+                           "(1) [F    ][1F   ]Z(0)B(0)H(0.000000)SI(0.000000)CSI(0.000000)SIF(1)\r\n"
+                           "(1) ファイル初期化\r\n";
+  EXPECT_EQ(l.substr(0, head.size()), head);
+  EXPECT_FALSE(has(std::string(kProject) + "CERR.DAT"));
+  EXPECT_EQ(table("KW_WARN").size(), 40u + 336u);
+  EXPECT_EQ(table("KW_STOR").size(), 40u + 2 * 48u);
+  int32_t count = -1;
+  ASSERT_EQ(g_end.stor_header.size(), 40u);
+  std::memcpy(&count, g_end.stor_header.data() + 24, sizeof count);
+  EXPECT_EQ(count, 2);  // the header reached the file before "ENDSIM"
+  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 0x3u);  // the file initialisation is not built
+  EXPECT_GE(plat::ui_signals().beeps, 1);
+}
+
+}  // namespace
