@@ -49,6 +49,29 @@ constexpr uint32_t kPokedFlag = 0x1;
 
 using verta_test::Watchdog;
 
+// Palette colour n at framework point (x, y) of a slot's client area.
+inline bool pixel_is(int16_t slot, int x, int y, int colour) {
+  plat::Hwnd h = fw_hwnd(slot);
+  const plat::Surface* s = plat::window_surface(h);
+  if (!s) return false;
+  const plat::Point o = plat::client_offset(h);
+  return s->get(o.x + x, o.y + fw_slot(slot)->height - 1 - y) == fw_palette_rgb(colour);
+}
+
+inline int arg(const plat::ScriptCall& c, size_t i) { return std::atoi(c.args.at(i).c_str()); }
+
+// A table file: the header and count records of rsize bytes of 0x42.
+inline std::string table_file(const char* name, int32_t rsize, int32_t count) {
+  TableHeader h{};
+  std::strncpy(h.name, name, sizeof h.name - 1);
+  h.rsize = rsize;
+  h.rcount = count;
+  h.offset = kWfcHeaderSize;
+  h.hint = 1;
+  h.flags = kWfcDefined | kWfcOpen;
+  return std::string(reinterpret_cast<const char*>(&h), sizeof h) + std::string(static_cast<size_t>(rsize * count), '\x42');
+}
+
 inline IdSeg* node_11() {
   SesModel& m = ses_model();
   return m.cells ? &m.cells[ses_cell_index(1, 1, 0)] : nullptr;
@@ -71,6 +94,22 @@ class InputTest : public verta_test::FwTest {
     plat::script_register("poke-flag", [](plat::ScriptCall&) {
       if (IdSeg* c = node_11()) c->flags |= kPokedFlag;
       return plat::ScriptResult::done();
+    });
+    // expect-pixel SLOT X Y COLOUR: framework point of the slot's window in palette colour.
+    plat::script_register("expect-pixel", [](plat::ScriptCall& c) {
+      if (!pixel_is(static_cast<int16_t>(arg(c, 0)), arg(c, 1), arg(c, 2), arg(c, 3)))
+        return plat::ScriptResult::fail("pixel differs");
+      return plat::ScriptResult::done();
+    });
+    // expect-cell-colour SLOT COLUMN ROW COLOUR: some pixel of the character cell has it.
+    plat::script_register("expect-cell-colour", [](plat::ScriptCall& c) {
+      const int16_t slot = static_cast<int16_t>(arg(c, 0));
+      const int h = fw_slot(slot)->height;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+          if (pixel_is(slot, 8 * arg(c, 1) + x, h - 1 - (16 * arg(c, 2) + y), arg(c, 3)))
+            return plat::ScriptResult::done();
+      return plat::ScriptResult::fail("colour not in the cell");
     });
     plat::script_register("expect-flag", [](plat::ScriptCall& c) {
       IdSeg* cell = node_11();
@@ -128,11 +167,11 @@ class InputTest : public verta_test::FwTest {
     EXPECT_EQ(plat::script_line(), 0) << "the program ended before the script was through";
   }
 
-  // The script lines that end the splash and create a project in dialog 120.
+  // The script lines that end the splash, choose the current project and create it in dialog 120.
   static std::string new_project(const std::string& name = u8s(u8"テスト"), const char* counts = "1 0 0 1 1") {
     int a, b, c, x, y;
     std::sscanf(counts, "%d %d %d %d %d", &a, &b, &c, &x, &y);
-    return u8s(u8"wait ヴェルタ４\nkey Escape\nwindow 初期データ\nctl-set #1000 ") + name +
+    return u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow 初期データ\nctl-set #1000 ") + name +
            "\nctl-set #1086 " + std::to_string(a) + "\nctl-set #1087 " + std::to_string(b) +
            "\nctl-set #1088 " + std::to_string(c) + "\nctl-set #1089 " + std::to_string(x) +
            "\nctl-set #1090 " + std::to_string(y) + u8s(u8"\nctl-click 決定\n");

@@ -29,6 +29,7 @@ TEST_F(Odrix4, StartsCreatesAProjectShowsTheInputScreenAndEnds) {
       u8"wait ヴェルタ４\n"
       u8"screenshot " ) + root_ + "/splash.png\n" + input_test::u8s(
       u8"key Escape\n"
+      u8"window \"Select Data\"\nkey Enter\n"
       u8"window 初期データ\n"
       u8"ctl-set #1000 試験\nctl-set #1086 2\nctl-set #1087 0\nctl-set #1088 0\n"
       u8"ctl-set #1089 3\nctl-set #1090 2\nctl-click 決定\n"

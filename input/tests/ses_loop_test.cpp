@@ -187,7 +187,11 @@ TEST_F(Loop, TheFileSaverSettingKeepsTheIntervalOnEsc) {
   SesState& st = ses_state();
   st.file_saver_interval = 420;
   input_test::fake_now() = 2000;
-  ses_file_saver_setting();
+  load("window \"File Saver\"\ntype 9\nkey Escape\n");
+  {
+    input_test::Watchdog dog(8000);
+    ses_file_saver_setting();
+  }
   EXPECT_EQ(st.file_saver_interval, 420);
   EXPECT_FALSE(fw_slot_open(8));
   EXPECT_EQ(st.file_saver_last, 2000);

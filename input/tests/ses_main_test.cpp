@@ -30,15 +30,6 @@ bool flag_on_disk() {
   return (c.flags & input_test::kPokedFlag) != 0;
 }
 
-// Palette colour n at framework point (x, y) of a slot's client area.
-bool pixel_is(int16_t slot, int x, int y, int colour) {
-  plat::Hwnd h = fw_hwnd(slot);
-  const plat::Surface* s = plat::window_surface(h);
-  if (!s) return false;
-  const plat::Point o = plat::client_offset(h);
-  return s->get(o.x + x, o.y + fw_slot(slot)->height - 1 - y) == fw_palette_rgb(colour);
-}
-
 class Program : public input_test::InputTest {
  protected:
   void SetUp() override {
@@ -47,24 +38,6 @@ class Program : public input_test::InputTest {
     plat::script_register("expect-saved", [](plat::ScriptCall& c) {
       if (flag_on_disk() != (c.args.at(0) == "1")) return plat::ScriptResult::fail("saved flag differs");
       return plat::ScriptResult::done();
-    });
-    // expect-pixel SLOT X Y COLOUR: framework point of the slot's window in palette colour.
-    plat::script_register("expect-pixel", [](plat::ScriptCall& c) {
-      const int v[4] = {std::atoi(c.args.at(0).c_str()), std::atoi(c.args.at(1).c_str()),
-                        std::atoi(c.args.at(2).c_str()), std::atoi(c.args.at(3).c_str())};
-      if (!pixel_is(static_cast<int16_t>(v[0]), v[1], v[2], v[3])) return plat::ScriptResult::fail("pixel differs");
-      return plat::ScriptResult::done();
-    });
-    // expect-cell-colour SLOT COLUMN ROW COLOUR: some pixel of the character cell has it.
-    plat::script_register("expect-cell-colour", [](plat::ScriptCall& c) {
-      const int v[4] = {std::atoi(c.args.at(0).c_str()), std::atoi(c.args.at(1).c_str()),
-                        std::atoi(c.args.at(2).c_str()), std::atoi(c.args.at(3).c_str())};
-      const int h = fw_slot(static_cast<int16_t>(v[0]))->height;
-      for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 8; ++x)
-          if (pixel_is(static_cast<int16_t>(v[0]), 8 * v[1] + x, h - 1 - (16 * v[2] + y), v[3]))
-            return plat::ScriptResult::done();
-      return plat::ScriptResult::fail("colour not in the cell");
     });
     plat::script_register("expect-slot", [](plat::ScriptCall& c) {
       if (fw_slot_open(static_cast<int16_t>(std::atoi(c.args.at(0).c_str()))) != (c.args.at(1) == "1"))
@@ -89,7 +62,7 @@ class Program : public input_test::InputTest {
     fresh_state();
   }
   // The start of a later run up to the open project.
-  static std::string reopen() { return u8s(u8"wait ヴェルタ４\nkey Escape\n"); }
+  static std::string reopen() { return u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n"); }
 };
 
 TEST_F(Program, SaveEscYesAndARestartGiveByteIdenticalTables) {
@@ -137,9 +110,10 @@ TEST_F(Program, TheFileSaverSavesAfterItsInterval) {
 }
 
 // A new project whose dialog is left without a name: its folder goes and the selection
-// comes again (here the same project, which is then given a name).
+// comes again (the same project is chosen again and given a name).
 TEST_F(Program, ANewProjectLeftWithoutANameIsDeleted) {
-  run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow 初期データ\nctl-click キャンセル\n") +
+  run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow 初期データ\nctl-click キャンセル\n") +
+              "window \"Select Data\"\nkey Enter\n" +
               u8s(u8"window 初期データ\nctl-set #1000 二度目\nctl-set #1086 1\nctl-set #1087 0\n") +
               u8s(u8"ctl-set #1088 0\nctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\n") +
               "key Escape\nanswer Yes\n");
@@ -254,8 +228,8 @@ TEST_F(Program, ThePromptStandsInTheLowerLeftCell) {
   int lit = 0, back = 0;
   for (int y = 16; y < 32; ++y)
     for (int x = 16; x < 32; ++x) {
-      lit += pixel_is(0, x, y, 0);
-      back += pixel_is(0, x, y, 1);
+      lit += input_test::pixel_is(0, x, y, 0);
+      back += input_test::pixel_is(0, x, y, 1);
     }
   EXPECT_GT(lit, 0);
   EXPECT_GT(back, 0);

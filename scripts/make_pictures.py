@@ -1,4 +1,6 @@
-# Writes the splash picture: 616 x 478, 8 bits a pixel, uncompressed.
+# Writes the input program's pictures into install/scr (or the folder given): the splash
+# odrix.bmp (616 x 478) and the page arrows uparr2.bmp and dwarr2.bmp (32 x 32), 8 bits a
+# pixel, uncompressed.
 import struct
 W, H = 616, 478
 pal = []
@@ -66,5 +68,30 @@ off = 14 + 40 + len(ctab)
 hdr = b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off)
 info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
 import os, sys
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'install', 'scr', 'odrix.bmp')
-open(out, 'wb').write(hdr + info + ctab + rows)
+folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'install', 'scr')
+open(os.path.join(folder, 'odrix.bmp'), 'wb').write(hdr + info + ctab + rows)
+
+# Page arrows of the project selection screen: 32 x 32, a raised button with a triangle.
+def arrow_bmp(path, up):
+    W = H = 32
+    pal = [(192, 192, 192), (255, 255, 255), (96, 96, 96), (0, 0, 0), (20, 60, 140)]
+    pal += [(0, 0, 0)] * (256 - len(pal))
+    px = [[0] * W for _ in range(H)]  # row 0 = top
+    for i in range(W):
+        px[0][i] = px[i][0] = 1
+        px[H - 1][i] = px[i][W - 1] = 3
+        px[H - 2][i] = 2 if i > 0 else px[H - 2][i]
+        px[i][W - 2] = 2 if i > 0 else px[i][W - 2]
+    for r in range(12):
+        y = 9 + r if up else 22 - r
+        for x in range(16 - r, 16 + r):
+            px[y][x] = 4
+    rows = b''.join(bytes(px[y]) for y in range(H - 1, -1, -1))
+    ctab = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in pal)
+    off = 14 + 40 + len(ctab)
+    hdr = b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off)
+    info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    open(path, 'wb').write(hdr + info + ctab + rows)
+
+arrow_bmp(os.path.join(folder, 'uparr2.bmp'), True)
+arrow_bmp(os.path.join(folder, 'dwarr2.bmp'), False)
