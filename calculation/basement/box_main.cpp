@@ -1,0 +1,156 @@
+// The step loop over the basement lists and the input check of a list.
+#include <cstdio>
+#include <cstring>
+
+#include "calculation/basement/box.h"
+#include "calculation/basement/frame/frm_k5load.h"
+#include "calculation/basement/frame/frm_model.h"
+#include "calculation/driver/calc_progress.h"
+#include "common/storage/wfc_tables.h"
+
+namespace {
+
+BoxState g_box;
+
+void report(const char* format) {
+  BoxState& b = box_state();
+  std::snprintf(b.message, sizeof b.message, format, static_cast<int>(b.list));
+  calc_progress(b.message);
+}
+
+// The solver left every result array the extraction reads.
+bool results_present() {
+  const FrameModel& m = frm_model();
+  for (int k = kFrmFoa; k <= kFrmFoo; k++)
+    if (!m.list[k] && !m.table[k]) return false;
+  return true;
+}
+
+void release_all() {
+  frm_result_arrays(0);
+  frm_analysis_arrays(0);
+  frm_input_arrays(0);
+}
+
+}  // namespace
+
+BoxState& box_state() { return g_box; }
+
+void box_reset() {
+  BoxState& b = g_box;
+  std::memset(&b.inp, 0, sizeof b.inp);
+  std::memset(&b.out, 0, sizeof b.out);
+  std::memset(&b.mconc, 0, sizeof b.mconc);
+  std::memset(&b.mtetsu, 0, sizeof b.mtetsu);
+  b.list = 0;
+  std::memset(b.message, 0, sizeof b.message);
+  std::memset(b.weights, 0, sizeof b.weights);
+  b.weight_count = 0;
+  b.d = {};
+  std::memset(b.extreme, 0, sizeof b.extreme);
+}
+
+// The record says 0 to 11; a larger byte would walk past the entries and the record.
+int box_point_count(const BoxInp& inp) { return inp.point_count > kBoxPointLoads ? kBoxPointLoads : inp.point_count; }
+
+int box_main() {
+  BoxState& b = box_state();
+  calc_progress("地下室の計算\n");
+  wfc_del(F_BOX_OUTPUT);
+  int32_t n = wfc_rcnt(F_BOX_INP);
+  int32_t i = 0;
+  for (int32_t j = 0; j < n; j++) {
+    frm_forget_arrays();
+    frm_input_arrays(1);
+    std::memset(&b.inp, 0, sizeof b.inp);
+    wfc_read(F_BOX_INP, j, 1, &b.inp);
+    if (b.inp.run != 1) {
+      frm_input_arrays(0);
+      continue;
+    }
+    for (int p = 0; p < box_point_count(b.inp); p++) {
+      b.inp.point[p].h_applied = 0;
+      b.inp.point[p].v_applied = 0;
+    }
+    std::memset(&b.out, 0, sizeof b.out);
+    b.list = static_cast<int16_t>(j + 1);
+    if (box_check() == -1) {
+      frm_input_arrays(0);
+      continue;
+    }
+    // A list whose analysis stopped has no results to design from: it is reported and left
+    // out like a list with an input error, and the output records stay without gaps.
+    if (k5load() != 0 || !results_present()) {
+      report("地下室の設計 リスト番号[%3d]　応力解析エラー\n");
+      release_all();
+      continue;
+    }
+    box_extract();
+    BOX_dan();
+    wfc_writ(F_BOX_OUTPUT, i, 1, b.out.bytes);
+    wfc_writ(F_BOX_INP, j, 1, &b.inp);
+    release_all();
+    i++;
+  }
+  return 0;
+}
+
+int box_check() {
+  BoxState& b = box_state();
+  BoxInp& in = b.inp;
+  BoxHead& h = b.out.head();
+  std::memset(&b.mconc, 0, sizeof b.mconc);
+  std::memset(&b.mtetsu, 0, sizeof b.mtetsu);
+  // A master number 0 reads nothing and leaves the record zeroed; the check below reports it.
+  if (in.concrete > 0) wfc_read(F_MCONC, in.concrete - 1, 1, &b.mconc);
+  if (in.steel > 0) wfc_read(F_MTETSU, in.steel - 1, 1, &b.mtetsu);
+  in.gamma_concrete = b.mconc.unit_weight;
+  // The frame always divides every span and the height into 8 members.
+  in.control = 1;
+  in.span_divisions = 8;
+  in.height_divisions = 8;
+  in.base_level = 0.0f;
+
+  if (in.concrete == 0 || in.steel == 0) {
+    report("地下室の設計 リスト番号[%3d]　入力マスター番号エラー\n");
+    h.error[0] = 1;
+  }
+  if (in.spans < 1 || in.spans > kBoxMaxSpans) {
+    report("地下室の設計 リスト番号[%3d]　スパン数エラー\n");
+    h.error[1] = 1;
+  }
+  int spans = in.spans < kBoxMaxSpans ? in.spans : kBoxMaxSpans;
+  for (int k = 0; k < spans; k++) {
+    if (in.span[k] == 0.0f) {
+      report("地下室の設計 リスト番号[%3d]　スパン長エラー\n");
+      h.error[3] = 2;
+    }
+  }
+  if (in.height == 0.0f) {
+    report("地下室の設計 リスト番号[%3d]　高さエラー\n");
+    h.error[3] = 2;
+  }
+  if (in.spring == 0.0f) {
+    report("地下室の設計 リスト番号[%3d]　支点の水平バネエラー\n");
+    h.error[4] = 2;
+  }
+
+  h.spans = in.spans;
+  h.concrete = in.concrete;
+  h.steel = in.steel;
+  h.list = b.list;
+  std::memcpy(h.name, in.name, sizeof h.name);
+  std::memcpy(h.comment, in.comment, sizeof h.comment);
+  for (uint8_t e : h.error)
+    if (e != 0) return -1;
+
+  if (in.term < 1 || in.term > 2) in.term = 1;
+  if (in.snow < 1 || in.snow > 2) in.snow = 2;
+  box_frame();
+  box_loads();
+  return 0;
+}
+
+// Filled in by the result extraction and the section design.
+void box_extract() {}
+void BOX_dan() {}

@@ -1,0 +1,538 @@
+// The basement step: the loop over the lists and its records, the input checks, the weights
+// and ground pressure, the frame model and its load cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calculation/basement/box.h"
+#include "calculation/basement/frame/frm_model.h"
+#include "calculation/driver/testing/calc_test_fixture.h"
+
+namespace {
+
+using calc_test::read_table;
+using calc_test::write_table;
+
+// One closed cell 4.0 m wide and 3.0 m high, every member 30 cm thick, dead loads 1,000 and
+// live loads 2,000 N/m², no snow, no buoyancy, no water, no earth above the base.
+BoxInp closed_box() {
+  BoxInp in{};
+  std::memcpy(in.name, "B1", 2);
+  std::memcpy(in.comment, "box", 3);
+  in.run = 1;
+  in.spans = 1;
+  in.concrete = 1;
+  in.steel = 1;
+  in.term = 1;
+  in.snow = 2;
+  in.buoyancy = 2;
+  in.earth_side = 2;
+  in.span[0] = 4.0f;
+  in.height = 3.0f;
+  for (float& t : in.thickness) t = 30.0f;
+  in.thickness[4] = 0.0f;
+  in.spring = 1000.0f;
+  in.k0 = 0.5f;
+  in.gamma_soil = 18.0f;
+  in.gamma_water = 10.0f;
+  in.dead_top = in.dead_bottom = 1000.0f;
+  in.live_top = in.live_bottom = 2000.0f;
+  in.length = 10.0f;
+  return in;
+}
+
+class BoxTest : public calc_test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    frm_reset();
+    box_reset();
+    Mconc c{};
+    c.name[0] = 'C';
+    c.unit_weight = 24.0f;
+    c.young = 2100.0f;
+    c.shear = 900.0f;
+    write_table<Mconc>(F_MCONC, {c});
+    Mtetsu s{};
+    s.head[0] = 'S';
+    write_table<Mtetsu>(F_MTETSU, {s});
+  }
+  void TearDown() override {
+    frm_reset();
+    CalcTest::TearDown();
+  }
+  // Runs the check of one list with fresh model arrays, as the step does.
+  int check(const BoxInp& in, int16_t list = 1) {
+    frm_reset();
+    frm_input_arrays(1);
+    BoxState& b = box_state();
+    b.inp = in;
+    std::memset(&b.out, 0, sizeof b.out);
+    b.list = list;
+    return box_check();
+  }
+  static FrameControl& control() { return *frm_list<kFrmControl>(); }
+  static BoxHead& head() { return box_state().out.head(); }
+  static std::vector<FrameMemberLoad> loads(int lcase) {
+    std::vector<FrameMemberLoad> out;
+    for (int r = 1; r <= control().ln; r++)
+      if (frm_list<kFrmMemberLoad>()[r].lno == lcase) out.push_back(frm_list<kFrmMemberLoad>()[r]);
+    return out;
+  }
+  static std::vector<FrameJointLoad> joint_loads() {
+    return {frm_list<kFrmJointLoad>() + 1, frm_list<kFrmJointLoad>() + 1 + control().cn};
+  }
+};
+
+TEST_F(BoxTest, EmptyInputShowsTheStepAndLeavesNoOutput) {
+  write_table<BoxOutput>(F_BOX_OUTPUT, {BoxOutput{}});
+  EXPECT_EQ(box_main(), 0);
+  EXPECT_NE(log().find("地下室の計算"), std::string::npos);
+  EXPECT_EQ(wfc_rcnt(F_BOX_OUTPUT), 0);
+}
+
+TEST_F(BoxTest, DesignedListsOnlyGetRecordsAndTheirInputBack) {
+  BoxInp on = closed_box();
+  on.term = 0;
+  on.snow = 7;
+  on.control = 5;
+  on.span_divisions = on.height_divisions = 3;
+  on.base_level = 9.0f;
+  on.point_count = 1;
+  on.point[0] = {0, 1, 1, {}, 1.0f, 20.0f, 0.0f, {}};
+  BoxInp off = closed_box();
+  off.run = 2;
+  off.term = 0;
+  write_table<BoxInp>(F_BOX_INP, {on, off, on});
+  std::vector<BoxInp> before = read_table<BoxInp>(F_BOX_INP);
+  box_main();
+  wfc_close_all();
+
+  std::vector<uint8_t> out(2 * kBoxOutputSize);
+  ASSERT_EQ(wfc_rcnt(F_BOX_OUTPUT), 2);
+  wfc_read(F_BOX_OUTPUT, 0, 2, out.data());
+  for (int r = 0; r < 2; r++) {
+    BoxHead h;
+    std::memcpy(&h, out.data() + r * kBoxOutputSize, sizeof h);
+    EXPECT_EQ(h.list, r == 0 ? 1 : 3);
+    EXPECT_EQ(std::string(h.name, 2), "B1");
+    EXPECT_EQ(h.spans, 1);
+    EXPECT_FLOAT_EQ(h.sum_w, 144.8f);
+  }
+  std::vector<BoxInp> after = read_table<BoxInp>(F_BOX_INP);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(std::memcmp(&after[1], &before[1], sizeof(BoxInp)), 0);
+  for (int r : {0, 2}) {
+    const BoxInp& a = after[r];
+    EXPECT_FLOAT_EQ(a.gamma_concrete, 24.0f);
+    EXPECT_EQ(a.control, 1);
+    EXPECT_EQ(a.span_divisions, 8);
+    EXPECT_EQ(a.height_divisions, 8);
+    EXPECT_EQ(a.base_level, 0.0f);
+    EXPECT_EQ(a.term, 1);
+    EXPECT_EQ(a.snow, 2);
+    EXPECT_EQ(a.point[0].h_applied, 0);  // no horizontal load: the stale flag is cleared
+    EXPECT_EQ(a.point[0].v_applied, 1);
+  }
+  EXPECT_EQ(log().find("エラー"), std::string::npos);
+}
+
+TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
+  const std::string head = "地下室の設計 リスト番号[  1]　";
+  struct Case {
+    const char* what;
+    void (*edit)(BoxInp&);
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"span count and height", [](BoxInp& in) { in.spans = 0; in.height = 0.0f; }, {"スパン数エラー", "高さエラー"}},
+      {"two zero spans",
+       [](BoxInp& in) { in.spans = 3; in.span[0] = 0.0f; in.span[1] = 2.0f; in.span[2] = 0.0f; },
+       {"スパン長エラー", "スパン長エラー"}},
+      {"masters 0 and every other check",
+       [](BoxInp& in) { in.concrete = 0; in.steel = 0; in.spans = 5; in.height = 0.0f; in.spring = 0.0f; },
+       {"入力マスター番号エラー", "スパン数エラー", "スパン長エラー", "スパン長エラー", "スパン長エラー", "高さエラー",
+        "支点の水平バネエラー"}},
+      {"negative values pass", [](BoxInp& in) { in.height = -3.0f; in.spring = -1.0f; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxInp in = closed_box();
+    in.span[1] = in.span[2] = in.span[3] = 0.0f;
+    c.edit(in);
+    calc_reset_progress();
+    std::remove((root_ + "/" + kLog).c_str());
+    write_table<BoxInp>(F_BOX_INP, {in});
+    box_main();
+    wfc_close_all();
+    std::string text = log();
+    size_t at = 0;
+    for (const std::string& m : c.messages) {
+      at = text.find(head + m, at);
+      ASSERT_NE(at, std::string::npos) << m;
+      at++;
+    }
+    if (!c.messages.empty()) {
+      EXPECT_EQ(text.find(head, at), std::string::npos);
+      EXPECT_EQ(wfc_rcnt(F_BOX_OUTPUT), 0);
+      std::vector<BoxInp> back = read_table<BoxInp>(F_BOX_INP);
+      EXPECT_EQ(std::memcmp(&back[0], &in, sizeof in), 0);
+    } else {
+      EXPECT_EQ(text.find(head), std::string::npos);
+    }
+  }
+}
+
+TEST_F(BoxTest, ErrorBytesOfTheChecks) {
+  BoxInp in = closed_box();
+  in.concrete = 0;
+  in.spans = 0;
+  in.height = 0.0f;
+  in.spring = 0.0f;
+  EXPECT_EQ(check(in, 7), -1);
+  const uint8_t want[10] = {1, 1, 0, 2, 2, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(head().error, want, 10), 0);
+  EXPECT_EQ(head().list, 7);
+  EXPECT_EQ(head().concrete, 0);
+  EXPECT_EQ(box_state().inp.gamma_concrete, 0.0f);  // master 0 leaves it zeroed
+}
+
+TEST_F(BoxTest, FailedAnalysisIsReportedAndLeftOut) {
+  Mconc c{};
+  c.unit_weight = 24.0f;
+  c.young = -2100.0f;  // a negative stiffness: the frame cannot be solved
+  c.shear = 900.0f;
+  write_table<Mconc>(F_MCONC, {c});
+  BoxInp in = closed_box();
+  write_table<BoxInp>(F_BOX_INP, {in});
+  box_main();
+  wfc_close_all();
+  EXPECT_NE(log().find("地下室の設計 リスト番号[  1]　応力解析エラー"), std::string::npos) << log();
+  EXPECT_EQ(wfc_rcnt(F_BOX_OUTPUT), 0);
+  std::vector<BoxInp> back = read_table<BoxInp>(F_BOX_INP);
+  EXPECT_EQ(std::memcmp(&back[0], &in, sizeof in), 0);
+}
+
+TEST_F(BoxTest, PointCountBeyondTheEntriesIsClamped) {
+  BoxInp in = closed_box();
+  in.point_count = 200;
+  for (BoxPointLoad& p : in.point) p = {0, 1, 1, {}, 1.0f, 1.0f, 0.0f, {}};
+  std::memset(in.reserved848, 0x7F, sizeof in.reserved848);
+  write_table<BoxInp>(F_BOX_INP, {in});
+  box_main();
+  wfc_close_all();
+  ASSERT_EQ(wfc_rcnt(F_BOX_OUTPUT), 1);
+  std::vector<BoxOutput> out = read_table<BoxOutput>(F_BOX_OUTPUT);
+  EXPECT_FLOAT_EQ(out[0].head().sum_w, 124.8f + 11.0f);
+  std::vector<BoxInp> back = read_table<BoxInp>(F_BOX_INP);
+  EXPECT_EQ(back[0].point_count, 200);
+  EXPECT_EQ(back[0].reserved848[0], 0x7F);
+}
+
+TEST_F(BoxTest, ClosedBoxWeightsPressureAndModel) {
+  ASSERT_EQ(check(closed_box()), 0);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.span_sum, 4.0f);
+  EXPECT_FLOAT_EQ(h.outer_width, 4.3f);
+  EXPECT_FLOAT_EQ(h.clear_height, 2.7f);
+  EXPECT_FLOAT_EQ(h.height, 3.0f);
+  EXPECT_FLOAT_EQ(h.w_top, 7.74f);
+  EXPECT_FLOAT_EQ(h.w_bottom, 7.74f);
+  EXPECT_FLOAT_EQ(h.w_left, 7.2f);
+  EXPECT_FLOAT_EQ(h.w_right2, 7.2f);
+  EXPECT_FLOAT_EQ(h.q_top, 10.74f);
+  EXPECT_FLOAT_EQ(h.q_bottom, 10.74f);
+  EXPECT_FLOAT_EQ(h.sum_w, 124.8f);
+  EXPECT_FLOAT_EQ(h.sum_m, 249.6f);
+  EXPECT_EQ(h.ecc, 0.0f);
+  EXPECT_FLOAT_EQ(h.q_max, 31.2f);
+  EXPECT_FLOAT_EQ(h.q_min, 31.2f);
+  EXPECT_FLOAT_EQ(h.q_avg, 31.2f);
+  EXPECT_FLOAT_EQ(h.weight, 124.8f);
+  EXPECT_FLOAT_EQ(h.thickness[3], 0.3f);
+  EXPECT_FLOAT_EQ(h.length, 10.0f);
+
+  const FrameControl& c = control();
+  EXPECT_EQ(c.nc, 32);
+  EXPECT_EQ(c.ns, 2);
+  EXPECT_EQ(c.ms, 6);
+  EXPECT_EQ(c.mc, 32);
+  EXPECT_EQ(c.nl, 7);
+  EXPECT_EQ(c.comb_cases, 1);
+  EXPECT_EQ(c.comb_terms, 7);
+  EXPECT_EQ(h.corners, 4);
+  EXPECT_EQ(std::vector<int>(h.corner, h.corner + 4), (std::vector<int>{1, 24, 9, 32}));
+  const FrameJoint* j = frm_list<kFrmJoint>();
+  for (int k = 0; k <= 8; k++) {
+    EXPECT_EQ(j[1 + k].x, 0.5 * k);
+    EXPECT_EQ(j[1 + k].y, 0.0);
+    EXPECT_EQ(j[24 + k].x, 0.5 * k);
+    EXPECT_EQ(j[24 + k].y, 3.0);
+  }
+  EXPECT_EQ(j[10].x, 0.0);  // level 1, left wall
+  EXPECT_EQ(j[11].x, 4.0);
+  EXPECT_EQ(j[23].y, 7 * 3.0 / 8);
+
+  // Members: bottom slab, left wall, right wall, top slab.
+  struct Want {
+    int m, i, j, kind, group;
+  };
+  for (const Want& w : std::vector<Want>{{1, 1, 2, 6, 1}, {8, 8, 9, 6, 1}, {9, 1, 10, 1, 2}, {10, 10, 12, 1, 2},
+                                         {16, 22, 24, 1, 2}, {17, 9, 11, 3, 3}, {24, 23, 32, 3, 3},
+                                         {25, 24, 25, 4, 4}, {32, 31, 32, 4, 4}}) {
+    const FrameMember& m = frm_list<kFrmMember>()[w.m];
+    SCOPED_TRACE(w.m);
+    EXPECT_EQ(m.im, w.i);
+    EXPECT_EQ(m.jm, w.j);
+    EXPECT_EQ(m.kind, w.kind);
+    EXPECT_EQ(m.material, w.kind);
+    EXPECT_EQ(m.element, w.m);
+    EXPECT_EQ(m.group, w.group);
+  }
+  const FrameMaterial& mt = frm_list<kFrmMaterial>()[1];
+  EXPECT_EQ(mt.e, 2100.0);
+  EXPECT_EQ(mt.a, 3000.0);
+  EXPECT_EQ(mt.i, 100.0 * 27000 / 12);
+  EXPECT_EQ(mt.as, 3000.0);
+  EXPECT_EQ(frm_list<kFrmMaterial>()[5].a, 0.0);
+  EXPECT_EQ(frm_list<kFrmSection>()[5].value[0], 0.0);
+  EXPECT_EQ(frm_list<kFrmSection>()[4].value[1], 30.0);
+  const FrameSupport& s = frm_list<kFrmSupport>()[2];
+  EXPECT_EQ(s.joint, 9);
+  EXPECT_EQ(s.kx, 1000.0);
+  EXPECT_EQ(s.ky, 1.0);
+  EXPECT_EQ(s.kr, 0.0);
+  EXPECT_EQ(frm_list<kFrmCombination>()[7].lno, 7);
+  EXPECT_EQ(frm_list<kFrmCombination>()[7].factor, 1.0);
+
+  // A symmetric box: a uniform ground reaction on every bottom slab member.
+  std::vector<FrameMemberLoad> ground = loads(6);
+  ASSERT_EQ(ground.size(), 8u);
+  for (const FrameMemberLoad& l : ground) {
+    EXPECT_EQ(l.tp, 10);
+    EXPECT_EQ(l.value[0], -1.0);
+    EXPECT_NEAR(l.value[2], 31.2, 1e-9);
+    EXPECT_NEAR(l.value[4], 31.2, 1e-9);
+  }
+  EXPECT_FLOAT_EQ(h.extreme[kBoxGround].max, 31.2f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxGround].min_at, 4.0f);
+  EXPECT_EQ(loads(1).size(), 16u);
+  EXPECT_NEAR(loads(1)[15].value[0], 10.74, 1e-9);
+  EXPECT_EQ(loads(2).size(), 8u);  // snow on the top slab also when it is 0
+  EXPECT_EQ(loads(5).size(), 0u);  // buoyancy not considered
+  EXPECT_EQ(h.extreme[kBoxBuoyancy].max, 0.0f);
+}
+
+TEST_F(BoxTest, VerticalPointLoadOnTheTopSlab) {
+  BoxInp in = closed_box();
+  in.point_count = 1;
+  in.point[0] = {0, 0, 0, {}, 1.0f, 20.0f, 0.0f, {}};
+  ASSERT_EQ(check(in), 0);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.sum_w, 144.8f);
+  EXPECT_FLOAT_EQ(h.sum_m, 269.6f);
+  EXPECT_NEAR(h.ecc, -0.13812, 1e-5);
+  EXPECT_FLOAT_EQ(h.q_avg, 36.2f);
+  EXPECT_NEAR(h.q_max, 43.7, 1e-4);
+  EXPECT_NEAR(h.q_min, 28.7, 1e-4);
+  std::vector<FrameJointLoad> jl = joint_loads();
+  ASSERT_EQ(jl.size(), 1u);
+  EXPECT_EQ(jl[0].lno, 7);
+  EXPECT_EQ(jl[0].jno, 26);
+  EXPECT_EQ(jl[0].py, 20.0);
+  EXPECT_EQ(box_state().inp.point[0].v_applied, 1);
+  EXPECT_TRUE(loads(7).empty());
+  // e < 0: the ground reaction is largest at x = 0.
+  EXPECT_EQ(h.extreme[kBoxGround].max_at, 0.0f);
+  EXPECT_NEAR(loads(6)[0].value[2], 43.7, 1e-9);
+}
+
+TEST_F(BoxTest, PointLoadsBetweenAndNearJoints) {
+  struct Case {
+    int16_t level;
+    float x, v, hz;
+    int joint_loads;
+    int member;            // member of the type-2 load, 0 for none
+    double a;
+    int16_t h_applied, v_applied;
+  };
+  const std::vector<Case> cases = {
+      {0, 1.15f, 20.0f, 0.0f, 0, 27, 0.15, 0, 1},   // 0.15 m from a joint: on its member
+      {0, 1.05f, 20.0f, 0.0f, 1, 0, 0, 0, 1},       // 0.05 m from a joint: on the joint
+      {1, 2.2f, 20.0f, 0.0f, 0, 5, 0.2, 0, 1},      // bottom slab
+      {0, 5.0f, 20.0f, 0.0f, 0, 0, 0, 0, 0},        // outside the slab
+      {0, -0.6f, 0.0f, 5.0f, 0, 0, 0, 0, 0},        // horizontal 0.6 m from every joint: dropped
+      {1, 0.3f, 0.0f, 5.0f, 1, 0, 0, 1, 0},         // horizontal to the nearest joint
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    BoxInp in = closed_box();
+    in.point_count = 1;
+    in.point[0] = {c.level, 0, 0, {}, c.x, c.v, c.hz, {}};
+    ASSERT_EQ(check(in), 0);
+    const BoxPointLoad& p = box_state().inp.point[0];
+    std::vector<FrameMemberLoad> m = loads(7);
+    EXPECT_EQ(p.h_applied, c.h_applied);
+    EXPECT_EQ(static_cast<int>(joint_loads().size()), c.joint_loads);
+    EXPECT_EQ(p.v_applied, c.v_applied);
+    if (c.member) {
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].member, c.member);
+      EXPECT_EQ(m[0].tp, 2);
+      EXPECT_EQ(m[0].value[0], 20.0);
+      EXPECT_NEAR(m[0].value[1], c.a, 1e-6);
+    } else {
+      EXPECT_TRUE(m.empty());
+    }
+  }
+}
+
+TEST_F(BoxTest, EarthAndWaterOnTheLoadedWallOnly) {
+  BoxInp in = closed_box();
+  in.earth_side = 0;
+  in.ground_left = in.ground_right = 2.0f;
+  in.water_left = in.water_right = 1.0f;
+  ASSERT_EQ(check(in), 0);
+  std::vector<FrameMemberLoad> earth = loads(3);
+  ASSERT_EQ(earth.size(), 6u);
+  for (size_t k = 0; k < earth.size(); k++) {
+    EXPECT_EQ(earth[k].member, static_cast<int>(9 + k));
+    EXPECT_EQ(earth[k].tp, 10);
+    EXPECT_EQ(earth[k].value[0], 1.0);
+  }
+  EXPECT_NEAR(earth[0].value[2], 18.0, 1e-9);
+  EXPECT_NEAR(earth[5].value[3], 0.125, 1e-9);
+  EXPECT_EQ(earth[5].value[4], 0.0);
+  std::vector<FrameMemberLoad> water = loads(4);
+  ASSERT_EQ(water.size(), 3u);
+  EXPECT_NEAR(water[0].value[2], 10.0, 1e-9);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.extreme[kBoxLeftEarth].max, 18.0f);
+  EXPECT_EQ(h.extreme[kBoxLeftEarth].max_at, 0.0f);
+  EXPECT_EQ(h.extreme[kBoxLeftEarth].min, 0.0f);
+  EXPECT_FLOAT_EQ(h.wl1, 18.0f);
+  EXPECT_FLOAT_EQ(h.wl2, 5.0f);
+  EXPECT_EQ(h.extreme[kBoxRightEarth].max, 0.0f);
+  EXPECT_EQ(h.wr1, 0.0f);
+  EXPECT_EQ(h.wr2, 0.0f);
+}
+
+TEST_F(BoxTest, GroundAboveTheBoxLoadsTheWholeWall) {
+  BoxInp in = closed_box();
+  in.earth_side = 1;
+  in.ground_right = 5.0f;
+  ASSERT_EQ(check(in), 0);
+  std::vector<FrameMemberLoad> earth = loads(3);
+  ASSERT_EQ(earth.size(), 8u);
+  EXPECT_EQ(earth[0].member, 17);
+  EXPECT_EQ(earth[0].value[0], -1.0);
+  EXPECT_NEAR(earth[7].value[4], 0.5 * 18 * 2.0, 1e-9);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.extreme[kBoxRightEarth].max, 45.0f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxRightEarth].min, 18.0f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxRightEarth].min_at, 3.0f);
+  EXPECT_FLOAT_EQ(h.wr1, (45.0f + 18.0f) * 3.0f / 2);
+  EXPECT_EQ(h.wl1, 0.0f);
+}
+
+TEST_F(BoxTest, BuoyancyLiftsTheBottomSlab) {
+  BoxInp in = closed_box();
+  in.buoyancy = 1;
+  in.water_left = 1.0f;
+  ASSERT_EQ(check(in), 0);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.sum_w, 124.8f - 43.0f);
+  EXPECT_FLOAT_EQ(h.weight, 124.8f);
+  std::vector<FrameMemberLoad> lift = loads(5);
+  ASSERT_EQ(lift.size(), 8u);
+  EXPECT_NEAR(lift[0].value[0], -10.75, 1e-9);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].max, 10.75f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].min, 10.75f);
+  EXPECT_EQ(h.extreme[kBoxBuoyancy].max_at, 0.0f);
+  EXPECT_EQ(h.extreme[kBoxBuoyancy].min_at, 4.0f);
+}
+
+TEST_F(BoxTest, GroundReactionFollowsTheEccentricity) {
+  struct Case {
+    float x;
+    float max_at, min_at;
+    double first_i, last_j;  // intensities of the first and last bottom member (upwards)
+  };
+  // ΣW 144.8 kN, |e| 0.13812 m: qmax 43.7, qmin 28.7 kN/m².
+  for (const Case& c : std::vector<Case>{{3.0f, 4.0f, 0.0f, 28.7, 43.7}, {1.0f, 0.0f, 4.0f, 43.7, 28.7}}) {
+    SCOPED_TRACE(c.x);
+    BoxInp in = closed_box();
+    in.point_count = 1;
+    in.point[0] = {0, 0, 0, {}, c.x, 20.0f, 0.0f, {}};
+    ASSERT_EQ(check(in), 0);
+    std::vector<FrameMemberLoad> g = loads(6);
+    ASSERT_EQ(g.size(), 8u);
+    EXPECT_NEAR(g[0].value[2], c.first_i, 1e-4);
+    EXPECT_NEAR(g[7].value[4], c.last_j, 1e-4);
+    EXPECT_NEAR(g[0].value[3], 0.5, 1e-12);
+    EXPECT_EQ(head().extreme[kBoxGround].max_at, c.max_at);
+    EXPECT_EQ(head().extreme[kBoxGround].min_at, c.min_at);
+    EXPECT_NEAR(head().extreme[kBoxGround].max, 43.7, 1e-4);
+    EXPECT_NEAR(head().extreme[kBoxGround].min, 28.7, 1e-4);
+  }
+}
+
+TEST_F(BoxTest, OpenFirstSpan) {
+  BoxInp in = closed_box();
+  in.spans = 2;
+  in.span[1] = 4.0f;
+  in.first_open = 1;
+  in.snow = 1;
+  in.snow_weight = 20;
+  in.snow_depth = 30;
+  in.snow_long = 0.7f;
+  in.snow_short = 9.0f;
+  ASSERT_EQ(check(in), 0);
+  const BoxHead& h = head();
+  EXPECT_EQ(control().nc, 55);
+  EXPECT_EQ(control().ns, 3);
+  EXPECT_EQ(control().mc, 48);
+  EXPECT_EQ(h.corners, 6);
+  EXPECT_FLOAT_EQ(h.outer_width, 8.3f);
+  EXPECT_FLOAT_EQ(h.w_top, 24 * 0.3f * 4.3f / 4);
+  EXPECT_FLOAT_EQ(h.w_bottom, 24 * 0.3f * 8.3f / 8);
+  EXPECT_FLOAT_EQ(h.snow, 0.42f);
+  for (int m = 41; m <= 48; m++) {
+    const FrameMember& fm = frm_list<kFrmMember>()[m];
+    EXPECT_EQ(fm.kind, 4);
+    EXPECT_EQ(fm.group, 6);
+    EXPECT_GE(frm_list<kFrmJoint>()[fm.im].x, 4.0);
+  }
+  // Snow on the top slab and on the bottom slab of the open cell.
+  std::vector<FrameMemberLoad> snow = loads(2);
+  ASSERT_EQ(snow.size(), 16u);
+  EXPECT_EQ(snow[0].member, 1);
+  EXPECT_EQ(snow[7].member, 8);
+  EXPECT_EQ(snow[8].member, 41);
+  EXPECT_NEAR(snow[0].value[0], 0.42, 1e-6);
+  const BoxState& b = box_state();
+  int tops = 0;
+  for (int k = 0; k < b.weight_count; k++) {
+    if (b.weights[k].kind == kBoxWTop) {
+      tops++;
+      EXPECT_EQ(b.weights[k].lever, 6.0);
+    }
+    if (b.weights[k].kind == kBoxWBottom)
+      EXPECT_NEAR(b.weights[k].w, h.q_bottom + (b.weights[k].lever == 2.0 ? 0.42 : 0.0), 1e-6);
+  }
+  EXPECT_EQ(tops, 1);
+}
+
+TEST_F(BoxTest, SingleOpenCellHasNoTopSlab) {
+  BoxInp in = closed_box();
+  in.first_open = 1;
+  ASSERT_EQ(check(in), 0);
+  EXPECT_EQ(control().mc, 24);
+  EXPECT_EQ(head().w_top, 0.0f);
+  EXPECT_TRUE(std::isfinite(head().sum_w));
+}
+
+}  // namespace
