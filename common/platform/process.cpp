@@ -313,6 +313,13 @@ int start_program(std::string_view cmdline) {
   return spawn(f.native, args, false);
 }
 
+std::string program_path() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "";
+  return unmap_path(std::string(buf, static_cast<size_t>(n)));
+}
+
 bool program_exited(int h, int* exit_code) {
   reap_ended();
   auto it = g_proc.children.find(h);

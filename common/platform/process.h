@@ -23,6 +23,10 @@ std::vector<std::string> split_command_line(std::string_view cmdline);
 // 8 it could not be started.
 int start_program(std::string_view cmdline);
 
+// The path of the running program's own file in its Windows form ("C:\ODRIX4\SIDLO" for a
+// program under the root; a native path elsewhere); "" when it cannot be found.
+std::string program_path();
+
 // Watching a started program: true when the program of handle h has ended (or h is unknown);
 // exit_code receives its exit code (128 + signal when a signal ended it).
 bool program_exited(int h, int* exit_code = nullptr);

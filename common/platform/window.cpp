@@ -27,6 +27,7 @@ struct Window {
   Hwnd parent = 0;   // child windows only
   int id = 0;
   intptr_t data = 0;
+  WndProc proc = nullptr;  // set_window_proc: the window's own procedure before its class's
   bool iconic = false;
   bool destroying = false;
   bool paint = false;  // a paint message is pending
@@ -650,6 +651,14 @@ void erase_client(Hwnd h) {
     for (int x = c.left; x < c.right; ++x) w->surface.set(x, y, w->cls->background);
 }
 
+WndProc set_window_proc(Hwnd h, WndProc proc) {
+  Window* w = find(h);
+  if (!w) return nullptr;
+  WndProc old = w->proc ? w->proc : w->cls->proc;
+  w->proc = proc;
+  return old;
+}
+
 bool erase_pending(Hwnd h) {
   Window* w = find(h);
   return w && w->erase;
@@ -663,7 +672,8 @@ void store_title(Hwnd h, const std::string& title) {
 
 WndProc window_proc(Hwnd h) {
   Window* w = find(h);
-  return w ? w->cls->proc : nullptr;
+  if (!w) return nullptr;
+  return w->proc ? w->proc : w->cls->proc;
 }
 
 }  // namespace ui

@@ -166,6 +166,10 @@ std::string window_class_name(Hwnd hwnd);
 const WindowClass* window_class(Hwnd hwnd);
 void set_window_data(Hwnd hwnd, intptr_t value);  // one value a window for its class
 intptr_t window_data(Hwnd hwnd);
+// Gives one window a procedure of its own, which gets every message before (or instead of)
+// its class's procedure; nullptr goes back to the class's. Returns the procedure that was in
+// force, nullptr when hwnd is no window. The class's procedure stays window_class(h)->proc.
+WndProc set_window_proc(Hwnd hwnd, WndProc proc);
 
 // The visible (shown, not minimised) top-level windows, bottom to top: the display draws
 // each window's surface at its rectangle, then its visible children (child_windows) over

@@ -1,0 +1,173 @@
+// The program SIDLO, started headless from a release folder of a temporary root with a script
+// of the user's answers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/platform/tests/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// Three files in two target folders: the installation folder and its folder "sub".
+constexpr const char* kList =
+    "[App]\r\nAppName=Release\r\n[Disks]\r\n1=Disk 1\r\n[SrcDirs]\r\n1=.\r\n2=bin\r\n[DstDirs]\r\n1=.\r\n2=sub\r\n"
+    "[Files]\r\nProgram A,1-1:a.exe,1:a.exe,n\r\nLibrary B,1-2:b.dll,2:b.dll,y\r\nProgram C,1-2:c.exe,1:c.exe,\r\n"
+    "[End]\r\n";
+
+class Sidlo : public verta_test::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    fs::create_directories(root_ + "/d/rel");
+    fs::copy_file(VERTA_SIDLO_EXE, root_ + "/d/rel/SIDLO");
+    put("d/rel/SIDLO.INF", kList);
+    put("d/rel/a.exe", "program A 1.25");
+    put("d/rel/bin/b.dll", "library B 1.25");
+    put("d/rel/bin/c.exe", "program C 1.25");
+    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n[WINDOW]\r\n");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4DATA\\\r\n");
+    put("c/ODRIX4/a.exe", "program A 1.2");
+    put("c/ODRIX4/sub/b.dll", "library B 1.2");
+    put("c/ODRIX4/VERSION.TXT", "1.2\r\n");
+    for (const char* old : {"/c/ODRIX4/a.exe", "/c/ODRIX4/sub/b.dll"})  // the release is newer
+      fs::last_write_time(root_ + old, fs::last_write_time(root_ + "/d/rel/a.exe") - std::chrono::hours(24));
+  }
+
+  // Runs SIDLO with a script (UTF-8); its exit code (3 after a script error, 124 on a hang).
+  int run(const std::string& script) {
+    put("script.txt", "timeout 10000\n" + script);
+    std::string cmd = "cd '" + root_ + "/c' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" +
+                      root_ + "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + root_ + "/d/rel/SIDLO'";
+    int status = std::system(cmd.c_str());
+    fs::remove(root_ + "/script.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Every entry below the root with its kind, size and contents' time.
+  std::vector<std::string> listing() {
+    std::vector<std::string> v;
+    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+      struct stat st;
+      lstat(e.path().c_str(), &st);
+      v.push_back(e.path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                  std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+};
+
+TEST_F(Sidlo, InstallsTheListedFilesAndRecordsTheVersion) {
+  EXPECT_EQ(run(u8s(u8"window Release\n"
+                    u8"expect-text #1008 \"[1.2]  →  [1.25]\"\n"
+                    u8"ctl-click はい\n"
+                    u8"expect-message バージョンアップが完了しました。\n"
+                    u8"answer OK\n")),
+            0);
+  EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
+  EXPECT_EQ(get("c/ODRIX4/sub/b.dll"), "library B 1.25");
+  EXPECT_EQ(get("c/ODRIX4/c.exe"), "program C 1.25");
+  EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.25\r\n");
+}
+
+TEST_F(Sidlo, RunsThatChangeNothing) {
+  struct Case {
+    const char* what;
+    const char* version;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"No at the confirmation: no message", "1.2\r\n", u8s(u8"window Release\nctl-click いいえ\n")},
+      {"a newer installation", "1.3\r\n",
+       u8s(u8"expect-message 既存のヴェルタの方が新しいバージョンです。\nanswer OK\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("c/ODRIX4/VERSION.TXT", c.version);
+    std::vector<std::string> before = listing();
+    EXPECT_EQ(run(c.script), 0);
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+// The second file cannot be made: Abort stops the run, and the old version stays recorded.
+TEST_F(Sidlo, AStoppedRunKeepsTheOldVersion) {
+  fs::remove_all(root_ + "/c/ODRIX4/sub");
+  EXPECT_EQ(run(u8s(u8"window Release\n"
+                    u8"ctl-click はい\n"
+                    u8"expect-message "
+                    u8"コピー先のドライブに新しいファイルを作成することができません．\n"
+                    u8"answer Abort\n"
+                    u8"expect-message \"バージョンアップに失敗しました。\\n[1011]\"\n"
+                    u8"answer OK\n")),
+            0);
+  EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
+  EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.2\r\n");
+}
+
+// Nothing of a list that could write outside the installation is done.
+TEST_F(Sidlo, ListsReachingOutsideAreRefused) {
+  fs::create_directories(root_ + "/outside");
+  fs::create_directory_symlink(root_ + "/outside", root_ + "/c/ODRIX4/link");
+  struct Case {
+    const char* dst_dir;
+    const char* dst_name;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"..\\x", "a.exe", "..\\x"},   {"C:\\x", "a.exe", "C:\\x"}, {"\\x", "a.exe", "\\x"},
+      {".", "..\\a.exe", "..\\a.exe"}, {".", "sub\\a.exe", "sub\\a.exe"}, {"link", "a.exe", "link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    put("d/rel/SIDLO.INF", std::string("[App]\r\nAppName=Release\r\n[Disks]\r\n1=Disk 1\r\n[SrcDirs]\r\n1=.\r\n"
+                                       "[DstDirs]\r\n1=.\r\n2=") +
+                               c.dst_dir + "\r\n[Files]\r\nA,1-1:a.exe,1:a.exe,\r\nX,1-1:a.exe,2:" + c.dst_name +
+                               ",\r\n[End]\r\n");
+    std::string named;
+    for (const char* p = c.named; *p; ++p) named += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+    std::vector<std::string> before = listing();
+    EXPECT_EQ(run(u8s(u8"expect-message \"インストールリストに使用できないフォルダ名またはファイル名があります．\\n") +
+                  named + "\"\nanswer OK\n"),
+              0);
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+TEST_F(Sidlo, MissingListOrInstallation) {
+  struct Case {
+    const char* what;
+    const char* ini;  // nullptr: no ODRIX4.INI
+    bool list;
+    std::string script;
+  };
+  std::string no_ini = u8s(u8"expect-message ヴァージョンアップに必要なファイルがありません。\nanswer OK\n");
+  const Case cases[] = {
+      {"no list", "C:\\ODRIX4\\\r\n", false,
+       u8s(u8"expect-message \"ファイル D:\\\\rel\\\\SIDLO.INF が見つかりません．フロッピーディスクを調べてください．\"\n"
+           u8"answer OK\n")},
+      {"no ODRIX4.INI", nullptr, true, no_ini},
+      {"an empty first line", "\r\nC:\\ODRIX4\r\n", true, no_ini},
+      {"no such folder", "C:\\NOWHERE\r\n", true, no_ini},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(root_ + "/windows/ODRIX4.INI");
+    if (c.ini) put("windows/ODRIX4.INI", c.ini);
+    fs::remove(root_ + "/d/rel/SIDLO.INF");
+    if (c.list) put("d/rel/SIDLO.INF", kList);
+    std::vector<std::string> before = listing();
+    EXPECT_EQ(run(c.script), 0);
+    EXPECT_EQ(listing(), before);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// Version-up program flow: the installation and the versions, the confirmation, the file loop
+// and the version record.
+#include "versionup/upd_main.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "common/platform/controls.h"
+#include "common/platform/dialog.h"
+#include "common/platform/display.h"
+#include "common/platform/files.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/process.h"
+#include "common/platform/text.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "versionup/inf_list.h"
+#include "versionup/upd_dialogs.h"
+#include "versionup/upd_install.h"
+#include "versionup/upd_messages.h"
+#include "versionup/upd_paths.h"
+
+namespace {
+
+constexpr uint32_t kClosing = plat::mb::ok | plat::mb::icon_info | plat::mb::task_modal;
+constexpr size_t kIniRead = 300;  // bytes of ODRIX4.INI's first line that are read
+
+// Ends the run with a message.
+int finish(int number, const std::string& arg = "") {
+  upd_message(0, number, kClosing, arg.c_str());
+  return 0;
+}
+
+// Line 1 of a text file, read from its first max bytes and cut at the first line feed (a CR
+// before it removed). False when the file cannot be opened.
+bool first_line(const std::string& path, size_t max, std::string& line) {
+  FILE* f = plat::file_open(path, "rb");
+  if (!f) return false;
+  std::string buf(max, '\0');
+  size_t n = std::fread(buf.data(), 1, max, f);
+  std::fclose(f);
+  buf.resize(n);
+  line = buf.substr(0, buf.find('\n'));
+  line = line.substr(0, line.find('\0'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+plat::LResult start_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam, plat::LParam) {
+  if (kind == plat::dm::init) upd_place_dialog(dlg, false);
+  return 0;
+}
+
+const std::string* g_versions = nullptr;  // the text of the open confirmation dialog
+
+plat::LResult confirm_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam) {
+  switch (kind) {
+    case plat::dm::init:
+      upd_place_dialog(dlg, false);
+      plat::set_item_text(dlg, upd_ctl::versions, *g_versions);
+      return 1;
+    case plat::msg::command:
+      if ((wp & 0xFFFF) == 1 || (wp & 0xFFFF) == 2) {
+        plat::end_dialog(dlg, (wp & 0xFFFF) == 1 ? 0 : 1);
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void bind_storage_hooks() {
+  StorageHooks h;
+  h.trace = upd_trace_none;
+  h.file_dialog = upd_file_dialog_none;
+  h.message_box = upd_error_box_none;
+  h.ask = upd_ask_yes_no_none;
+  h.copy_file = upd_file_copy_none;
+  h.copy_folder = upd_file_saver_none;
+  storage_set_hooks(h);
+}
+
+}  // namespace
+
+void upd_trace_none(const char*) {}
+int upd_file_dialog_none(int, const char*, char*, const char*) { return 0; }
+int upd_error_box_none(const char*) { return 0; }
+int upd_ask_yes_no_none(const char*) { return 0; }
+int upd_file_copy_none(const char*, const char*) { return 0; }
+int upd_file_saver_none(int, const TableHeader*, const char*, const char*) { return 0; }
+
+double upd_version_value(std::string_view version) {
+  while (!version.empty() && (version.front() == ' ' || version.front() == '\t')) version.remove_prefix(1);
+  double v = 0;
+  auto r = std::from_chars(version.data(), version.data() + version.size(), v, std::chars_format::fixed);
+  return r.ec == std::errc() ? v : 0;
+}
+
+std::string upd_read_install_dir() {
+  std::string line;
+  if (!first_line(plat::windows_dir() + "\\ODRIX4.INI", kIniRead, line)) return "";
+  if (line.empty() || line.size() > kUpdIniLineMax || !plat::dir_exists(line)) return "";
+  return line;
+}
+
+std::string upd_read_version(std::string_view install_dir) {
+  std::string line;
+  if (!first_line(upd_join(install_dir, kUpdVersionRecord), kIniRead, line)) return "";
+  return line;
+}
+
+bool upd_write_version(std::string_view install_dir, std::string_view version) {
+  FILE* f = plat::file_open(upd_join(install_dir, kUpdVersionRecord), "w");
+  if (!f) return false;
+  bool ok = std::fprintf(f, "%.*s\n", static_cast<int>(version.size()), version.data()) >= 0;
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+int upd_win_main() {
+  plat::display_start();
+  bind_storage_hooks();
+  UpdState& s = upd_state();
+
+  // The installation and its version. The folder is read once and serves both the version
+  // record and the targets.
+  wfc_init();
+  s.install_dir = upd_read_install_dir();
+  std::string installed = s.install_dir.empty() ? "" : upd_read_version(s.install_dir);
+
+  plat::controls_register();
+  s.source_root = upd_folder_of(plat::program_path());
+
+  plat::Hwnd start = plat::create_dialog(upd_dialog_template(upd_dlg::start), 0, start_proc);
+  plat::update_window(start);
+  std::string list_path = upd_join(s.source_root, "SIDLO.INF");
+  int loaded = inf_load(list_path);
+  plat::destroy_window(start);
+  if (loaded == 1) return finish(1002);
+  if (loaded != 0) return finish(1003, list_path);
+  // Nothing of the list may lead outside the release or the installation.
+  std::string unusable = upd_check_list_names();
+  if (!unusable.empty()) return finish(1033, unusable);
+
+  if (upd_version_value(installed) > upd_version_value(kUpdNewVersion)) return finish(1032);
+  if (plat::windows_dir().empty()) return finish(1030);
+  if (s.install_dir.empty()) return finish(1029);
+  unusable = upd_check_list_targets(s.install_dir);
+  if (!unusable.empty()) return finish(1033, unusable);
+
+  std::string versions = plat::sformat("[%s]  →  [%s]", installed.c_str(), kUpdNewVersion);
+  g_versions = &versions;
+  int answer = plat::dialog_box(upd_dialog_template(upd_dlg::confirm), 0, confirm_proc);
+  g_versions = nullptr;
+  if (answer != 0) return 0;
+  plat::set_current_dir(s.install_dir);  // as the loop's relative names expect; a failure is no reason to stop
+
+  plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
+  plat::show_window(progress, plat::show::normal);
+  plat::update_window(progress);
+  int done = upd_install_files(progress);
+  plat::show_window(progress, plat::show::hide);
+  plat::destroy_window(progress);
+  if (done != 1) return finish(1011);
+
+  // The new version is recorded only once every file is in place, so a stopped run can be
+  // run again.
+  if (!upd_write_version(s.install_dir, kUpdNewVersion)) return finish(1005);
+  wfc_init();
+  if (upd_read_version(s.install_dir) != kUpdNewVersion) return finish(1005);
+  return finish(1028);
+}
