@@ -319,6 +319,7 @@ void upd_list_version_info(const std::string& path, plat::Hwnd list) {
   int four_units = std::max(1, plat::map_dialog_rect(dlg, {0, 0, 4, 0}).width());
   int stop = widest * 4 / four_units + 6;
   plat::send_message(list, plat::lb::set_tab_stops, 1, reinterpret_cast<plat::LParam>(&stop));
+  plat::send_message(list, plat::lb::set_horizontal_extent, static_cast<plat::WParam>(2 * plat::screen_width()));
   plat::invalidate(list, true);
 }
 

@@ -179,6 +179,10 @@ constexpr uint32_t set_top_index = 0x1CE;
 constexpr uint32_t set_tab_stops = 0x1CF;  // wp count, lp const int* (dialog units); 0: every 32
 constexpr uint32_t get_item_height = 0x1D0;
 constexpr uint32_t item_from_point = 0x1D1;  // lp packed client point; the index or lb_err
+// The width in pixels the lines may take: wider than the list, a horizontal scroll bar shows
+// them sideways (0, the start: none).
+constexpr uint32_t set_horizontal_extent = 0x1D2;  // wp pixels
+constexpr uint32_t get_horizontal_extent = 0x1D3;
 }  // namespace lb
 namespace lbn {
 constexpr uint32_t sel_change = 1;

@@ -137,7 +137,10 @@ struct ListState : CtlBase {
   int tab_every = 0;       // pixels between stops past the last one
   bool selecting = false;  // the mouse is held on the lines
   bool thumb = false;      // the scroll thumb is being dragged
+  bool hthumb = false;     // the horizontal one
   int grab = 0;
+  int extent = 0;          // pixels the lines may take across (lb::set_horizontal_extent)
+  int left = 0;            // pixels scrolled sideways
   Hwnd combo = 0;          // the combo box this list dropped down from
   bool after_lead = false;  // the last character was a lead byte: its trail jumps nowhere
 };
@@ -159,27 +162,52 @@ Rect list_inner(Hwnd h) {
   return {r.left + e, r.top + e, r.right - e, r.bottom - e};
 }
 
-int visible_rows(Hwnd h, const ListState& st) { return std::max(1, list_inner(h).height() / item_height(st)); }
+// A horizontal bar when the extent is wider than the list.
+bool has_hscroll(Hwnd h, const ListState& st) { return st.extent > list_inner(h).width(); }
+
+int visible_rows(Hwnd h, const ListState& st) {
+  int height = list_inner(h).height() - (has_hscroll(h, st) ? scroll_size : 0);
+  return std::max(1, height / item_height(st));
+}
 
 bool has_scroll(Hwnd h, const ListState& st) {
   return !(window_style(h) & lbs::no_vscroll) && st.lines.count() > visible_rows(h, st);
 }
 
-Rect scroll_rect(Hwnd h) {
+Rect scroll_rect(Hwnd h, const ListState& st) {
   Rect in = list_inner(h);
-  return {in.right - scroll_size, in.top, in.right, in.bottom};
+  return {in.right - scroll_size, in.top, in.right, in.bottom - (has_hscroll(h, st) ? scroll_size : 0)};
+}
+
+Rect hscroll_rect(Hwnd h, const ListState& st) {
+  Rect in = list_inner(h);
+  return {in.left, in.bottom - scroll_size, in.right - (has_scroll(h, st) ? scroll_size : 0), in.bottom};
 }
 
 Rect rows_rect(Hwnd h, const ListState& st) {
   Rect in = list_inner(h);
   if (has_scroll(h, st)) in.right -= scroll_size;
+  if (has_hscroll(h, st)) in.bottom -= scroll_size;
   return in;
+}
+
+int max_left(Hwnd h, const ListState& st) { return std::max(0, st.extent - rows_rect(h, st).width()); }
+
+ScrollGeom list_hscroll_geom(Hwnd h, const ListState& st) {
+  return scroll_layout(hscroll_rect(h, st), false, 0, std::max(0, st.extent - 1), rows_rect(h, st).width(), st.left);
+}
+
+void set_left(Hwnd h, ListState& st, int left) {
+  left = std::clamp(left, 0, max_left(h, st));
+  if (left == st.left) return;
+  st.left = left;
+  invalidate(h, false);
 }
 
 int max_top(Hwnd h, const ListState& st) { return std::max(0, st.lines.count() - visible_rows(h, st)); }
 
 ScrollGeom list_scroll_geom(Hwnd h, const ListState& st) {
-  return scroll_layout(scroll_rect(h), true, 0, std::max(0, st.lines.count() - 1), visible_rows(h, st), st.top);
+  return scroll_layout(scroll_rect(h, st), true, 0, std::max(0, st.lines.count() - 1), visible_rows(h, st), st.top);
 }
 
 void set_top(Hwnd h, ListState& st, int top) {
@@ -238,13 +266,18 @@ void paint_list(Hwnd h) {
       Rect line{rr.left, y, rr.right, y + ih};
       if (sel) rows.fill_rect(line, Brush::solid(select_bg));
       rows.set_text_colour(dis ? grey_text : sel ? select_text : text);
-      text_tabbed(rows, rr.left + 2, y + 1, st->lines.items[static_cast<size_t>(i)].text, st->stops,
+      text_tabbed(rows, rr.left + 2 - st->left, y + 1, st->lines.items[static_cast<size_t>(i)].text, st->stops,
                   st->tab_every > 0 ? st->tab_every : kDefaultTabUnits * avg_width(st->font) / 4);
       if (sel && focus) focus_rect(rows, line);
     }
     if (focus && st->lines.sel < 0) focus_rect(rows, {rr.left, rr.top, rr.right, rr.top + ih});
   }
-  if (has_scroll(h, *st)) draw_scroll(dc, scroll_rect(h), true, list_scroll_geom(h, *st), !dis);
+  if (has_scroll(h, *st)) draw_scroll(dc, scroll_rect(h, *st), true, list_scroll_geom(h, *st), !dis);
+  if (has_hscroll(h, *st)) draw_scroll(dc, hscroll_rect(h, *st), false, list_hscroll_geom(h, *st), !dis);
+  if (has_scroll(h, *st) && has_hscroll(h, *st)) {  // the corner between the bars
+    Rect in = list_inner(h);
+    dc.fill_rect({in.right - scroll_size, in.bottom - scroll_size, in.right, in.bottom}, Brush::solid(face));
+  }
   finish_paint(h);
 }
 
@@ -294,8 +327,21 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       paint_list(h);
       return 0;
     case msg::size:
-      if (st) st->top = std::clamp(st->top, 0, max_top(h, *st));
+      if (st) {
+        st->top = std::clamp(st->top, 0, max_top(h, *st));
+        st->left = std::clamp(st->left, 0, max_left(h, *st));
+      }
       return 0;
+    case lb::set_horizontal_extent:
+      if (st) {
+        st->extent = std::max(0, static_cast<int>(wp));
+        st->left = std::clamp(st->left, 0, max_left(h, *st));
+        st->top = std::clamp(st->top, 0, max_top(h, *st));
+        invalidate(h, false);
+      }
+      return 0;
+    case lb::get_horizontal_extent:
+      return st ? st->extent : 0;
     case cm::get_dlg_code:
       return dlgc::want_arrows | dlgc::want_chars;
     case msg::set_focus:
@@ -354,7 +400,21 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
         st = get<ListState>(h);  // the parent heard of the focus
         if (!st) return 0;
       }
-      if (has_scroll(h, *st) && scroll_rect(h).contains(p.x, p.y)) {
+      if (has_hscroll(h, *st) && hscroll_rect(h, *st).contains(p.x, p.y)) {
+        ScrollGeom g = list_hscroll_geom(h, *st);
+        int step = avg_width(st->font), page = rows_rect(h, *st).width();
+        if (g.up.contains(p.x, p.y)) set_left(h, *st, st->left - step);
+        else if (g.down.contains(p.x, p.y)) set_left(h, *st, st->left + step);
+        else if (g.thumb.contains(p.x, p.y)) {
+          st->hthumb = true;
+          st->grab = p.x - g.thumb.left;
+          if (!st->combo) set_capture(h);
+        } else if (!g.thumb.empty()) {
+          set_left(h, *st, st->left + (p.x < g.thumb.left ? -page : page));
+        }
+        return 0;
+      }
+      if (has_scroll(h, *st) && scroll_rect(h, *st).contains(p.x, p.y)) {
         ScrollGeom g = list_scroll_geom(h, *st);
         if (g.up.contains(p.x, p.y)) set_top(h, *st, st->top - 1);
         else if (g.down.contains(p.x, p.y)) set_top(h, *st, st->top + 1);
@@ -381,6 +441,12 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::mouse_move: {
       if (!st) return 0;
       Point p = point();
+      if (st->hthumb) {
+        ScrollGeom g = list_hscroll_geom(h, *st);
+        set_left(h, *st, scroll_pos_at(g, false, 0, std::max(0, st->extent - 1), rows_rect(h, *st).width(),
+                                       p.x - st->grab));
+        return 0;
+      }
       if (st->thumb) {
         ScrollGeom g = list_scroll_geom(h, *st);
         set_top(h, *st, scroll_pos_at(g, true, 0, std::max(0, st->lines.count() - 1), visible_rows(h, *st),
@@ -406,9 +472,10 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     case msg::left_up: {
       if (!st) return 0;
       Point p = point();
-      bool was_thumb = st->thumb;
+      bool was_thumb = st->thumb || st->hthumb;
       st->selecting = false;
       st->thumb = false;
+      st->hthumb = false;
       if (st->combo) {
         if (!was_thumb && rows_rect(h, *st).contains(p.x, p.y) && item_at(h, *st, p) >= 0)
           combo_close(st->combo, true);
@@ -421,6 +488,7 @@ LResult list_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       if (st) {
         st->selecting = false;
         st->thumb = false;
+        st->hthumb = false;
       }
       return 0;
     case msg::mouse_wheel:

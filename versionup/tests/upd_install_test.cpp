@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/display.h"
 #include "common/platform/headless.h"
 #include "versionup/tests/upd_test_support.h"
 #include "versionup/upd_messages.h"
@@ -308,6 +309,7 @@ TEST_F(VersionList, Lines) {
                             "File version:\tUnknown", "Internal name:\tUnknown", "Copyright:\t(C) Maker",
                             "Trademarks:\tUnknown", "Original name:\tUnknown", "Private build:\tUnknown",
                             "Product name:\tUnknown", "Product version:\tUnknown", "Special build:\tUnknown"}));
+  EXPECT_EQ(plat::send_message(list_, plat::lb::get_horizontal_extent), 2 * plat::screen_width());
 }
 
 TEST_F(VersionList, Values) {
@@ -356,6 +358,30 @@ TEST_F(VersionList, NoRecordOrNoRootBlock) {
   fake_.versions["C:\\a.exe"] = vi;
   upd_list_version_info("C:\\a.exe", list_);
   EXPECT_EQ(lines(), Lines{"Version information is not available."});
+}
+
+// The tab stop lies past the widest label, so every value starts in one column.
+TEST_F(VersionList, ValuesStartInOneColumn) {
+  plat::display_start();
+  plat::show_window(dlg_, plat::show::normal);
+  fake_.versions["C:\\a.exe"] = UpdVersionInfo{};
+  upd_list_version_info("C:\\a.exe", list_);
+  plat::Font font;
+  plat::send_message(list_, plat::cm::get_font, 0, reinterpret_cast<plat::LParam>(&font));
+  int from = font.text_width("Product version:") + 4;  // past the widest label
+  int ih = static_cast<int>(plat::send_message(list_, plat::lb::get_item_height));
+  plat::Message m;
+  while (plat::peek_message(m, true)) plat::dispatch_message(m);
+  plat::Surface shot = plat::capture_window(list_);
+  auto value_at = [&](int line) {
+    for (int x = from; x < shot.width; ++x)
+      for (int y = line * ih + 2; y < (line + 1) * ih - 1; ++y)
+        if (shot.get(x, y) == 0) return x;
+    return -1;
+  };
+  int column = value_at(1);  // "Product version:\t0.0.0.0"
+  EXPECT_GT(column, from);
+  for (int line : {2, 3, 4, 5, 6}) EXPECT_EQ(value_at(line), column) << line;  // line 0 holds the focus frame
 }
 
 TEST_F(VersionList, TheTwoListsOfTheConflictDialogMoveTogether) {

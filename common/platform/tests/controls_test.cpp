@@ -236,6 +236,8 @@ TEST_F(Controls, ListBoxScrollsToTheSelectionAndByTheWheel) {
   EXPECT_EQ(send_message(l, lb::get_top_index), top - 3);
 }
 
+constexpr int scroll_size_px = 16;  // the width of a scroll bar
+
 // The first pixel column with ink in row band [y0, y1) of a window's capture, from x0 on.
 int first_ink(const Surface& s, int x0, int y0, int y1) {
   for (int x = x0; x < s.width; ++x)
@@ -275,6 +277,42 @@ TEST_F(Controls, ListBoxTabStopsAlignTheTextAfterATab) {
   pump(dlg_);
   Surface s = capture_window(l);
   EXPECT_EQ(first_ink(s, 2 + 2 * aw, 1, ih - 1), first_ink(s, 0, ih + 1, 2 * ih - 1));
+}
+
+// Lines wider than the list scroll sideways by a bar along its foot: its arrows move them by a
+// character, a press beside the thumb by the width of the lines' area.
+TEST_F(Controls, ListBoxWithAHorizontalExtentScrollsSideways) {
+  display_start();
+  make({item(kList, ctl::listbox_class, style::tab_stop, "", 6, 6, 100, 60)});
+  Hwnd l = dialog_item(dlg_, kList);
+  for (int i = 0; i < 20; ++i) list_add(l, "        line");  // blanks first: the ink lies past one character
+  int ih = static_cast<int>(send_message(l, lb::get_item_height));
+  int aw = dialog_window_font(dlg_).metrics().ave_char_width;
+  Rect c = client_rect(l);
+  auto ink = [&] {
+    pump(dlg_);
+    return first_ink(capture_window(l), 0, ih + 1, 2 * ih - 1);  // the second line: no focus frame
+  };
+  int at = ink();
+  ASSERT_GT(at, aw);
+  EXPECT_EQ(send_message(l, lb::get_horizontal_extent), 0);
+  send_message(l, lb::set_horizontal_extent, static_cast<WParam>(c.width()));  // fits: no bar
+  click_at(l, {10, c.height() - 8});
+  pump(dlg_);
+  EXPECT_GE(list_selection(l), 0);
+  list_select(l, -1);
+  send_message(l, lb::set_horizontal_extent, static_cast<WParam>(3 * c.width()));
+  EXPECT_EQ(send_message(l, lb::get_horizontal_extent), 3 * c.width());
+  EXPECT_EQ(ink(), at);
+  int right_arrow = c.width() - scroll_size_px - 8;  // left of the vertical bar
+  click_at(l, {right_arrow, c.height() - 8});
+  EXPECT_EQ(ink(), at - aw);
+  click_at(l, {8, c.height() - 8});  // the left arrow
+  EXPECT_EQ(ink(), at);
+  EXPECT_EQ(list_selection(l), -1);  // presses on the bar choose no line
+  int track_end = c.width() - scroll_size_px - 16;
+  click_at(l, {track_end - 4, c.height() - 8});  // beside the thumb: a page, past the short lines
+  EXPECT_EQ(ink(), -1);
 }
 
 TEST_F(Controls, ComboBoxDropsItsListAndChoosesByMouseAndKeys) {

@@ -346,3 +346,16 @@ TEST_F(Libraries, LoadsOnlyAbsolutePathsAndCallsTheFunction) {
   };
   for (const Case& c : cases) EXPECT_EQ(plat::call_library_function(c.library, c.function), c.want) << c.library;
 }
+
+namespace {
+
+// Outside the root the program's own path stays native (the version-up program's test runs a
+// copy under the root, where it comes in its Windows form).
+TEST_F(Process, ProgramPathOutsideTheRoot) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(program_path(), std::string(buf, static_cast<size_t>(n)));
+}
+
+}  // namespace

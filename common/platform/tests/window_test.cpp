@@ -290,3 +290,29 @@ TEST_F(WindowTest, HiddenWindowsPaintWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window's own procedure sees its messages first and may pass them on to the class's.
+TEST_F(WindowTest, WindowProcedureOfItsOwn) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  Hwnd a = open("plain", "A", style::popup, 0, 0, 50, 50);
+  Hwnd b = open("plain", "B", style::popup, 60, 0, 50, 50);
+  WndProc own = [](Hwnd h, uint32_t k, WParam wp, LParam lp) -> LResult {
+    if (k == msg::user_first) seen.push_back("own " + window_title(h));
+    if (wp == 1) return window_class(h)->proc(h, k, wp, lp);
+    return 7;
+  };
+  EXPECT_EQ(set_window_proc(a, own), &verta_test::logging_proc);
+  EXPECT_EQ(send_message(a, msg::user_first, 0), 7);
+  send_message(a, msg::user_first, 1);
+  send_message(b, msg::user_first, 1);
+  EXPECT_EQ(seen, (Lines{"own A", "own A"}));
+  EXPECT_EQ(ui_log_matching("msg_"), (Lines{"A msg_1024 1", "B msg_1024 1"}));
+  EXPECT_EQ(set_window_proc(a, nullptr), own);
+  EXPECT_EQ(send_message(a, msg::user_first, 0), 0);
+  EXPECT_EQ(set_window_proc(0, own), nullptr);
+}
+
+}  // namespace
