@@ -58,7 +58,8 @@ plat::LResult confirm_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat:
     case plat::dm::init:
       upd_place_dialog(dlg, false);
       plat::set_item_text(dlg, upd_ctl::versions, *g_versions);
-      return 1;
+      plat::focus_item(dlg, 2);  // いいえ is the default: Enter alone never starts the version-up
+      return 0;
     case plat::msg::command:
       if ((wp & 0xFFFF) == 1 || (wp & 0xFFFF) == 2) {
         plat::end_dialog(dlg, (wp & 0xFFFF) == 1 ? 0 : 1);

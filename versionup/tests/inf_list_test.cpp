@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/platform/tests/test_support.h"
+#include "versionup/tests/upd_test_support.h"
 
 namespace {
 
@@ -17,17 +17,7 @@ std::string crlf(std::initializer_list<const char*> lines) {
 
 const char* kHead = "[App]\r\nAppName=Verta\r\n[Disks]\r\n1=Disk 1\r\n[SrcDirs]\r\n1=.\r\n2=bin\r\n[DstDirs]\r\n1=.\r\n3=sub\r\n";
 
-class InfList : public verta_test::TempRoot {
- protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    inf_list_init();
-  }
-  void TearDown() override {
-    inf_list_free();
-    TempRoot::TearDown();
-  }
-};
+using InfList = verta_test::InfTest;
 
 TEST_F(InfList, HeadersAndSections) {
   struct Case {

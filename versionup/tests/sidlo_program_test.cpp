@@ -86,6 +86,7 @@ TEST_F(Sidlo, RunsThatChangeNothing) {
   };
   const Case cases[] = {
       {"No at the confirmation: no message", "1.2\r\n", u8s(u8"window Release\nctl-click いいえ\n")},
+      {"Enter at the confirmation is No", "1.2\r\n", u8s(u8"window Release\nkey Enter\n")},
       {"a newer installation", "1.3\r\n",
        u8s(u8"expect-message 既存のヴェルタの方が新しいバージョンです。\nanswer OK\n")},
   };

@@ -282,6 +282,26 @@ class VersionList : public verta_test::UpdUiTest {
     for (int i = 0; i < n; ++i) v.push_back(plat::list_text(list_, i));
     return v;
   }
+  // Installs one file whose install meets a version conflict (both copies with empty version
+  // records), under the script loaded by the test, which ends the conflict dialog.
+  void run_conflict() {
+    UpdVersionInfo vi;
+    fake_.versions["C:\\ODRIX4\\a.exe"] = vi;
+    fake_.versions["C:\\ODRIX4\\~TMP1.TMP"] = vi;
+    inf_list_init();
+    ASSERT_EQ(inf_parse("[App]\r\nAppName=Release\r\n[Disks]\r\n1=d\r\n[SrcDirs]\r\n1=.\r\n[DstDirs]\r\n1=.\r\n"
+                        "[Files]\r\na,1-1:a.exe,1:a.exe,\r\n[End]\r\n"),
+              1);
+    upd_state().source_root = kRel;
+    upd_state().install_dir = kInst;
+    fake_.files["a.exe"] = {kInst, {0}, {upd_inst::temp_file | upd_inst::diff_type, 0}};
+    plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
+    {
+      verta_test::Watchdog dog(8000);
+      EXPECT_EQ(upd_install_files(progress), 1);
+    }
+    expect_script_done();
+  }
   plat::Hwnd dlg_ = 0, list_ = 0;
 };
 
@@ -385,28 +405,13 @@ TEST_F(VersionList, ValuesStartInOneColumn) {
 }
 
 TEST_F(VersionList, TheTwoListsOfTheConflictDialogMoveTogether) {
-  UpdVersionInfo vi;
-  fake_.versions["C:\\ODRIX4\\a.exe"] = vi;
-  fake_.versions["C:\\ODRIX4\\~TMP1.TMP"] = vi;
-  inf_list_init();
-  ASSERT_EQ(inf_parse("[App]\r\nAppName=Release\r\n[Disks]\r\n1=d\r\n[SrcDirs]\r\n1=.\r\n[DstDirs]\r\n1=.\r\n"
-                      "[Files]\r\na,1-1:a.exe,1:a.exe,\r\n[End]\r\n"),
-            1);
-  upd_state().source_root = kRel;
-  upd_state().install_dir = kInst;
-  fake_.files["a.exe"] = {kInst, {0}, {upd_inst::temp_file | upd_inst::diff_type, 0}};
   script(u8s(u8"window Release\n"
              u8"ctl-select #101 #4\n"
              u8"expect-selected #102 \"File type:\tUnknown\"\n"
              u8"ctl-select #102 #1\n"
              u8"expect-selected #101 \"Product version:\t0.0.0.0\"\n"
              u8"ctl-click #7\n"));
-  plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
-  {
-    verta_test::Watchdog dog(8000);
-    EXPECT_EQ(upd_install_files(progress), 1);
-  }
-  expect_script_done();
+  run_conflict();
 }
 
 // Turning the wheel over one list scrolls the other to the same top line.
@@ -430,16 +435,6 @@ TEST_F(VersionList, ScrollingOneListScrollsTheOther) {
     if (top != n) return plat::ScriptResult::fail("top line " + std::to_string(top));
     return plat::ScriptResult::done();
   });
-  UpdVersionInfo vi;
-  fake_.versions["C:\\ODRIX4\\a.exe"] = vi;
-  fake_.versions["C:\\ODRIX4\\~TMP1.TMP"] = vi;
-  inf_list_init();
-  ASSERT_EQ(inf_parse("[App]\r\nAppName=Release\r\n[Disks]\r\n1=d\r\n[SrcDirs]\r\n1=.\r\n[DstDirs]\r\n1=.\r\n"
-                      "[Files]\r\na,1-1:a.exe,1:a.exe,\r\n[End]\r\n"),
-            1);
-  upd_state().source_root = kRel;
-  upd_state().install_dir = kInst;
-  fake_.files["a.exe"] = {kInst, {0}, {upd_inst::temp_file | upd_inst::diff_type, 0}};
   script("window Release\n"
          "expect-top 101 0\n"
          "wheel-list 101 -1\n"
@@ -447,12 +442,7 @@ TEST_F(VersionList, ScrollingOneListScrollsTheOther) {
          "wheel-list 102 1\n"
          "expect-top 101 0\n"
          "ctl-click #7\n");
-  plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
-  {
-    verta_test::Watchdog dog(8000);
-    EXPECT_EQ(upd_install_files(progress), 1);
-  }
-  expect_script_done();
+  run_conflict();
 }
 
 TEST_F(VersionList, PlaceDialog) {

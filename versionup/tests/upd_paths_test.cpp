@@ -4,22 +4,12 @@
 
 #include <filesystem>
 
-#include "common/platform/tests/test_support.h"
+#include "versionup/tests/upd_test_support.h"
 #include "versionup/inf_list.h"
 
 namespace {
 
-class UpdPaths : public verta_test::TempRoot {
- protected:
-  void SetUp() override {
-    TempRoot::SetUp();
-    inf_list_init();
-  }
-  void TearDown() override {
-    inf_list_free();
-    TempRoot::TearDown();
-  }
-};
+using UpdPaths = verta_test::InfTest;
 
 TEST_F(UpdPaths, JoinAndFolder) {
   EXPECT_EQ(upd_join("C:\\ODRIX4", "a.exe"), "C:\\ODRIX4\\a.exe");

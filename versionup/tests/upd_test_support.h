@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/platform/controls.h"
@@ -20,6 +17,7 @@
 #include "common/platform/msgbox.h"
 #include "common/platform/script.h"
 #include "common/platform/tests/test_support.h"
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/text.h"
 #include "versionup/inf_list.h"
 #include "versionup/upd_dialogs.h"
@@ -28,8 +26,6 @@
 #include "versionup/upd_services.h"
 
 namespace verta_test {
-
-inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // What the fake knows of one target file.
 struct FakeFile {
@@ -101,30 +97,6 @@ class FakeServices : public UpdServices {
   }
 };
 
-// Ends the modal loops with a quit request when a dialog would wait for ever.
-class Watchdog {
- public:
-  explicit Watchdog(int ms) {
-    thread_ = std::thread([this, ms] {
-      std::unique_lock lock(mu_);
-      if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) plat::post_quit(99);
-    });
-  }
-  ~Watchdog() {
-    {
-      std::lock_guard lock(mu_);
-      done_ = true;
-    }
-    cv_.notify_all();
-    thread_.join();
-  }
-
- private:
-  std::mutex mu_;
-  std::condition_variable cv_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 // What asked the user: "box TEXT" for a message box, "dialog KIND" for the loop's dialogs.
 inline std::vector<std::string>& asked() {
@@ -134,10 +106,6 @@ inline std::vector<std::string>& asked() {
 inline std::vector<plat::Hwnd>& asked_windows() {
   static std::vector<plat::Hwnd> v;
   return v;
-}
-inline std::vector<std::string>& script_errors() {
-  static std::vector<std::string> e;
-  return e;
 }
 
 inline std::string dialog_kind(plat::Hwnd h) {
@@ -164,21 +132,28 @@ inline int noting_feed() {
   return plat::script_feed();
 }
 
+// A temporary root and an empty installation list.
+class InfTest : public TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    inf_list_init();
+  }
+  void TearDown() override {
+    inf_list_free();
+    TempRoot::TearDown();
+  }
+};
+
 // A fresh user interface with the fake services in force.
 class UpdUiTest : public TempRoot {
  protected:
   void SetUp() override {
     TempRoot::SetUp();
-    plat::reset_ui();
-    plat::reset_dialogs();
-    plat::reset_controls();
-    plat::reset_ui_signals();
+    dialog_begin();
     plat::set_idle_interval(5);
-    plat::controls_register();
     asked().clear();
     asked_windows().clear();
-    script_errors().clear();
-    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
     inf_list_init();
     upd_reset_state();
     upd_set_services(&fake_);
@@ -188,10 +163,7 @@ class UpdUiTest : public TempRoot {
     inf_list_init();
     upd_reset_state();
     plat::set_input_feed(nullptr);
-    plat::reset_script();
-    plat::reset_dialogs();
-    plat::reset_controls();
-    plat::reset_ui();
+    dialog_end();
     TempRoot::TearDown();
   }
 
