@@ -27,3 +27,34 @@ int geo_line_cross(const double a[2], const double b[2], const double c[2], cons
   out[1] = p[1];
   return (outside_segment(a, b, p) ? 2 : 0) + (outside_segment(c, d, p) ? 1 : 0);
 }
+
+int geo_point_segment(const double a[2], const double b[2], const double p[2], double* dist) {
+  double abx = b[0] - a[0], aby = b[1] - a[1];
+  double apx = p[0] - a[0], apy = p[1] - a[1];
+  double len = std::sqrt(abx * abx + aby * aby);
+  double along = len == 0 ? 0 : (apx * abx + apy * aby) / len;
+  if (len == 0 || along < 0) {
+    *dist = std::sqrt(apx * apx + apy * apy);
+    return 1;
+  }
+  if (along > len) {
+    double bpx = p[0] - b[0], bpy = p[1] - b[1];
+    *dist = std::sqrt(bpx * bpx + bpy * bpy);
+    return 2;
+  }
+  *dist = std::fabs(abx * apy - aby * apx) / len;
+  return 0;
+}
+
+int geo_point_line(const double a[2], const double b[2], const double p[2], double* dist) {
+  double abx = b[0] - a[0], aby = b[1] - a[1];
+  double apx = p[0] - a[0], apy = p[1] - a[1];
+  double len = std::sqrt(abx * abx + aby * aby);
+  if (len == 0) {
+    *dist = std::sqrt(apx * apx + apy * apy);
+    return 2;
+  }
+  *dist = std::fabs(abx * apy - aby * apx) / len;
+  double along = (apx * abx + apy * aby) / len;
+  return along < 0 || along > len ? 1 : 0;
+}

@@ -1,4 +1,5 @@
-// The crossing of two lines and the codes that tell on which segments it lies.
+// The crossing of two lines and the codes that tell on which segments it lies; the distances
+// of a point from a segment and from a line, with the codes that say where its foot lies.
 #include "calculation/driver/geometry/geo_plane.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,41 @@ TEST(GeoLineCross, ParallelLinesLeaveThePointAlone) {
   EXPECT_EQ(geo_line_cross(a, z, c, d, out), 4);  // a point has no direction
   EXPECT_EQ(out[0], 7);
   EXPECT_EQ(out[1], 7);
+}
+
+struct DistCase {
+  double a[2], b[2], p[2];
+  int code;
+  double dist;
+};
+
+TEST(GeoPointSegment, NearestPartOfTheSegment) {
+  const DistCase cases[] = {
+      {{0, 0}, {10, 0}, {4, 3}, 0, 3},      // foot inside: perpendicular
+      {{0, 0}, {10, 0}, {-3, 4}, 1, 5},     // before the start: to a
+      {{0, 0}, {10, 0}, {13, -4}, 2, 5},    // beyond the end: to b
+      {{0, 0}, {10, 0}, {10, 2}, 0, 2},     // foot exactly at b
+      {{2, 2}, {2, 2}, {5, 6}, 1, 5},       // a == b: to a
+  };
+  for (const DistCase& k : cases) {
+    double d = -1;
+    EXPECT_EQ(geo_point_segment(k.a, k.b, k.p, &d), k.code) << k.p[0] << "," << k.p[1];
+    EXPECT_NEAR(d, k.dist, 1e-12);
+  }
+}
+
+TEST(GeoPointLine, PerpendicularDistanceAndWhetherTheFootIsOnTheSegment) {
+  const DistCase cases[] = {
+      {{0, 0}, {10, 0}, {4, 3}, 0, 3},
+      {{0, 0}, {10, 0}, {-3, 4}, 1, 4},     // line distance, foot outside
+      {{0, 0}, {0, 10}, {-2, 12}, 1, 2},
+      {{2, 2}, {2, 2}, {5, 6}, 2, 5},       // a == b: distance to a
+  };
+  for (const DistCase& k : cases) {
+    double d = -1;
+    EXPECT_EQ(geo_point_line(k.a, k.b, k.p, &d), k.code) << k.p[0] << "," << k.p[1];
+    EXPECT_NEAR(d, k.dist, 1e-12);
+  }
 }
 
 }  // namespace
