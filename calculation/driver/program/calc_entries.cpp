@@ -27,4 +27,3 @@ int ult_main(int) { return kNotBuilt; }
 int beta_main() { return 0; }
 int nuno_main() { return 0; }
 int KISO_MAIN() { return 0; }
-int box_main() { return 0; }

@@ -4,6 +4,8 @@
 // the others do nothing. Each moves to its own module when its work is built.
 #pragma once
 
+#include "calculation/basement/box.h"  // box_main, step 11
+
 int calc_file_init();
 int lst_concrete_use();
 int flr_areas();
@@ -26,4 +28,3 @@ int ult_main(int mode);
 int beta_main();
 int nuno_main();
 int KISO_MAIN();
-int box_main();
