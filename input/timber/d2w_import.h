@@ -28,7 +28,7 @@ int d2w_timber_weight(char* text, int which, int include_floor2);
 // installation folder only; a missing one is no error.
 void d2w_defaults();
 
-// Reads "ybsiyou.txt" of the installation folder into the 50 specification records: 1 when
+// Reads "ybsiyou.txt" of the installation folder into the 50 仕様 (member make-up) records: 1 when
 // it cannot be opened, else 0.
 int d2w_read_ybsiyou();
 

@@ -1,4 +1,4 @@
-// Timber data file: foundation beams, wall specification tables, placement settings, foundation,
+// Timber data file: foundation beams, wall 仕様 (make-up) tables, placement settings, foundation,
 // ground beams, sills and secondary members. The storey member and floor sections and the
 // beam designations are written by the timber program but not read: their lines pass the
 // loader as lines that are no tag.
@@ -12,7 +12,7 @@ constexpr int kZ3Records = 100;
 
 TimberModel& M() { return d2w_model(); }
 
-// The four wall specification tables share one layout; their count is not kept.
+// The four wall 仕様 (make-up) tables share one layout; their count is not kept.
 void read_z3(D2wFile& f, Z3SpecRecord* table) {
   d2w_counted(f, table, kZ3Records, [&](Z3SpecRecord& r) {
     for (auto& text : r.text) d2w_marked(f, kD2wLine, text);  // each written as ":" and the text

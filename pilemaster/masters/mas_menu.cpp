@@ -313,8 +313,8 @@ struct ListLevel {
 };
 
 // Runs a selection list until Esc, F10 or the right button.
-void run_level(const ListLevel& spec) {
-  Level l = spec.build();
+void run_level(const ListLevel& list) {
+  Level l = list.build();
   int cur = 0;
   draw_rows(l, cur);
   for (;;) {
@@ -325,8 +325,8 @@ void run_level(const ListLevel& spec) {
       const int b = box_of(window);
       if (b == kBoxF2) act = kF2;
       if (b == kBoxF10) act = kF10;
-      const int row = y / 16 - spec.first_row;
-      if (window == g_mas.window && x >= spec.x_min && x <= spec.x_max && row >= 0 && row < l.rows) {
+      const int row = y / 16 - list.first_row;
+      if (window == g_mas.window && x >= list.x_min && x <= list.x_max && row >= 0 && row < l.rows) {
         cur = row;
         draw_rows(l, cur);
       }
@@ -335,9 +335,9 @@ void run_level(const ListLevel& spec) {
     if (act == kDown && cur < l.rows - 1) draw_rows(l, ++cur);
     if (act == kF2) {
       press(kBoxF2, 1);
-      spec.names();
+      list.names();
       press(kBoxF2, 0);
-      l = spec.build();
+      l = list.build();
       draw_rows(l, cur);
     }
     if (act == kEsc || act == kF10) {
@@ -347,8 +347,8 @@ void run_level(const ListLevel& spec) {
     }
     if (act == -kEnter) {
       draw_row(l, cur, kChosen);
-      spec.open(cur);
-      l = spec.build();
+      list.open(cur);
+      l = list.build();
       draw_row(l, cur, kCurrent);
     }
   }

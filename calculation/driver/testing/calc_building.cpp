@@ -44,26 +44,26 @@ int element_number(const Building& b, int x, int y, int z) {
   return -1;
 }
 
-Building write_building(const BuildingSpec& spec) {
+Building write_building(const BuildingPlan& plan) {
   Building b;
-  const int gx = spec.spans_x + 1, gy = spec.spans_y + 1;
+  const int gx = plan.spans_x + 1, gy = plan.spans_y + 1;
   b.nx = 2 * gx + 1;
   b.ny = 2 * gy + 1;
-  b.nz = spec.above + 1;
+  b.nz = plan.above + 1;
   b.elements = (b.ny - 1) / 2 * b.nz * ((b.nx + 1) / 2) + (b.nx - 1) / 2 * b.nz * ((b.ny + 1) / 2);
 
   Wkibo wkibo{};
-  std::snprintf(wkibo.name, sizeof wkibo.name, "%s", spec.title.c_str());
-  wkibo.above = static_cast<int16_t>(spec.above);
-  wkibo.spans_x = static_cast<int16_t>(spec.spans_x);
-  wkibo.spans_y = static_cast<int16_t>(spec.spans_y);
+  std::snprintf(wkibo.name, sizeof wkibo.name, "%s", plan.title.c_str());
+  wkibo.above = static_cast<int16_t>(plan.above);
+  wkibo.spans_x = static_cast<int16_t>(plan.spans_x);
+  wkibo.spans_y = static_cast<int16_t>(plan.spans_y);
   wkibo.unit_flag = 1;
 
   Rcnt rcnt{};
   rcnt.nx = static_cast<int16_t>(gx);
   rcnt.ny = static_cast<int16_t>(gy);
   rcnt.levels = static_cast<int16_t>(b.nz);
-  rcnt.above = static_cast<int16_t>(spec.above);
+  rcnt.above = static_cast<int16_t>(plan.above);
   rcnt.cells_x = b.nx;
   rcnt.cells_y = b.ny;
   rcnt.cell_levels = b.nz;
@@ -72,9 +72,9 @@ Building write_building(const BuildingSpec& spec) {
   rcnt.segment_count = ((gx - 1) * gy + gx * (gy - 1)) * b.nz;
   rcnt.panel_count = (gx - 1) * (gy - 1) * b.nz;
   rcnt.name_count = gx + gy + b.nz;
-  rcnt.length_x = spec.spans_x * spec.span_x_mm;
-  rcnt.length_y = spec.spans_y * spec.span_y_mm;
-  rcnt.height = spec.above * spec.storey_mm;
+  rcnt.length_x = plan.spans_x * plan.span_x_mm;
+  rcnt.length_y = plan.spans_y * plan.span_y_mm;
+  rcnt.height = plan.above * plan.storey_mm;
 
   std::vector<IdSeg> cells(static_cast<size_t>(rcnt.cell_count));
   std::vector<PSeg> nodes;
@@ -93,9 +93,9 @@ Building write_building(const BuildingSpec& spec) {
           c.kind = cell_kind::node;
           c.record = static_cast<int32_t>(nodes.size());
           PSeg p{};
-          p.x = (x / 2) * spec.span_x_mm;
-          p.y = (y / 2) * spec.span_y_mm;
-          p.z = z * spec.storey_mm;
+          p.x = (x / 2) * plan.span_x_mm;
+          p.y = (y / 2) * plan.span_y_mm;
+          p.z = z * plan.storey_mm;
           nodes.push_back(p);
         } else if (x % 2 == 1 || y % 2 == 1) {
           c.kind = cell_kind::segment;
@@ -112,7 +112,7 @@ Building write_building(const BuildingSpec& spec) {
           WlElm& el = elms[static_cast<size_t>(e)];
           el.P = y % 2 == 1 ? 1 : 2;
           el.N = 1;
-          const int len = y % 2 == 1 ? spec.span_x_mm : spec.span_y_mm;
+          const int len = y % 2 == 1 ? plan.span_x_mm : plan.span_y_mm;
           el.PT[1][0] = len;
           ElmPiece& p = el.ELM[0];
           p.MP = 0;
@@ -132,7 +132,7 @@ Building write_building(const BuildingSpec& spec) {
             gls.push_back(g);
           } else {
             p.P = piece_flag::wall_column;
-            p.OT[1] = static_cast<int16_t>(spec.storey_mm);
+            p.OT[1] = static_cast<int16_t>(plan.storey_mm);
             p.OT[2] = 180;
           }
           p.LST = 1;
@@ -161,12 +161,12 @@ Building write_building(const BuildingSpec& spec) {
   for (int i = 0; i < b.nz; ++i) std::snprintf(names[static_cast<size_t>(gx + gy + i)].name, 6, "%dFL", i + 1);
 
   Ccpm ccpm{};
-  ccpm.done_bits = spec.done_bits;
+  ccpm.done_bits = plan.done_bits;
   Webase webase{};
-  std::snprintf(webase.name, sizeof webase.name, "%s", spec.title.c_str());
-  webase.above = static_cast<int16_t>(spec.above);
-  webase.spans_x = static_cast<int16_t>(spec.spans_x);
-  webase.spans_y = static_cast<int16_t>(spec.spans_y);
+  std::snprintf(webase.name, sizeof webase.name, "%s", plan.title.c_str());
+  webase.above = static_cast<int16_t>(plan.above);
+  webase.spans_x = static_cast<int16_t>(plan.spans_x);
+  webase.spans_y = static_cast<int16_t>(plan.spans_y);
 
   // Storey rows from the top: the roof line, one line per storey, the foundation line.
   const int rows = b.nz + 1;
@@ -182,10 +182,10 @@ Building write_building(const BuildingSpec& spec) {
       std::snprintf(level, sizeof level, "FS");
       std::snprintf(storey, sizeof storey, "F");
     } else {
-      std::snprintf(level, sizeof level, "%dF", spec.above + 1 - r);
-      std::snprintf(storey, sizeof storey, "%dF", spec.above + 1 - r);
+      std::snprintf(level, sizeof level, "%dF", plan.above + 1 - r);
+      std::snprintf(storey, sizeof storey, "%dF", plan.above + 1 - r);
     }
-    const int height = (r == 0 || r == rows - 1) ? 0 : spec.storey_mm;
+    const int height = (r == 0 || r == rows - 1) ? 0 : plan.storey_mm;
     Wkai& k = wkai[static_cast<size_t>(r)];
     set_name(k.level_name, level);
     if (r > 0) set_name(k.storey_name, storey);
@@ -197,7 +197,7 @@ Building write_building(const BuildingSpec& spec) {
     w.storey_height = height;
     // Row r of the levels above ground is storey above - r; the ground row is storey 0.
     if (r < rows - 1) {
-      w.output_storey = static_cast<int16_t>(spec.above - r);
+      w.output_storey = static_cast<int16_t>(plan.above - r);
       w.level_position = static_cast<int16_t>(r == rows - 2 ? 0 : 1);
     }
     std::memcpy(drops[static_cast<size_t>(r)].level_name, k.level_name, 8);

@@ -13,7 +13,7 @@
 
 namespace calc_test {
 
-struct BuildingSpec {
+struct BuildingPlan {
   int spans_x = 2;
   int spans_y = 1;
   int above = 1;              // storeys above ground; the plan has above + 1 levels
@@ -34,7 +34,7 @@ struct Building {
 
 // Writes every table of the building into the current project (each cleared first) and
 // closes all tables.
-Building write_building(const BuildingSpec& spec = {});
+Building write_building(const BuildingPlan& plan = {});
 
 // Clears table id and writes the records.
 template <typename T>

@@ -34,9 +34,9 @@ class Model : public calc_test::CalcTest {
  protected:
   // A building of `above` storeys whose storey lines are replaced by lines.
   void build(int above, const std::vector<Line>& lines) {
-    calc_test::BuildingSpec spec;
-    spec.above = above;
-    building_ = calc_test::write_building(spec);
+    calc_test::BuildingPlan plan;
+    plan.above = above;
+    building_ = calc_test::write_building(plan);
     std::vector<Wekst> weks(lines.size());
     std::vector<Wkouzsn> drops(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -22,9 +22,9 @@ class Settings : public calc_test::CalcTest {
  protected:
   void SetUp() override {
     CalcTest::SetUp();
-    calc_test::BuildingSpec spec;
-    spec.spans_x = 3;
-    building_ = calc_test::write_building(spec);
+    calc_test::BuildingPlan plan;
+    plan.spans_x = 3;
+    building_ = calc_test::write_building(plan);
   }
   // Loads the grid and the model as a run does.
   void load() {

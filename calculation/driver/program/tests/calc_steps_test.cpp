@@ -86,10 +86,10 @@ class Steps : public calc_test::CalcTest {
   }
   // A building with the completion bits given, its grid loaded, window 0 open.
   void start(uint32_t bits, int storey_mm = 3000) {
-    calc_test::BuildingSpec spec;
-    spec.done_bits = bits;
-    spec.storey_mm = storey_mm;
-    calc_test::write_building(spec);
+    calc_test::BuildingPlan plan;
+    plan.done_bits = bits;
+    plan.storey_mm = storey_mm;
+    calc_test::write_building(plan);
     fw_init();
     fw_open_window(kFwMainSlot, 0, 0, 616, 528, 3, "計算");
     ASSERT_EQ(calc_load_scale(), 0);
@@ -339,9 +339,9 @@ TEST_F(Program, MarkAllTwiceThenCancel) {
 }
 
 TEST_F(Program, DialogOverTheProgressWindow) {
-  calc_test::BuildingSpec spec;
-  spec.done_bits = 0x3 | 0xF8;  // steps 0 to 4 complete
-  calc_test::write_building(spec);
+  calc_test::BuildingPlan plan;
+  plan.done_bits = 0x3 | 0xF8;  // steps 0 to 4 complete
+  calc_test::write_building(plan);
   std::string checks;
   const int want[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0};
   for (int i = 0; i < 13; ++i) checks += "expect-checked #" + std::to_string(1001 + i) + " " + std::to_string(want[i]) + "\n";
