@@ -59,6 +59,17 @@ void report(int* out_x, int* out_y, int* out_window, int ex, int ey, int ew) {
   if (out_window) *out_window = ew;
 }
 
+// Ends an edit: redraws the line, reports where the last event was and, when something was
+// typed, makes the whole edit line (typed text and blanks after it) the value.
+int finish_edit(int x, int y, int width, int fg, int bg, const char* line, char* value, int* out_x,
+                int* out_y, int* out_window, int ex, int ey, int ew, int result) {
+  text_at(x, y, line, fg, bg);
+  report(out_x, out_y, out_window, ex, ey, ew);
+  if (g_fe.typed) std::memcpy(value, line, static_cast<size_t>(width) + 1);
+  text_at(x, y, value, fg, bg);
+  return result;
+}
+
 void compute_classes(const char* line, int width) {
   for (int i = 0; i < width; ++i) {
     const auto c = static_cast<uint8_t>(line[i]);
@@ -148,12 +159,7 @@ int fe_edit_field(int x, int y, int width, int fg, int bg, int* out_x, int* out_
       break;
     }
   }
-  text_at(x, y, line, fg, bg);
-  report(out_x, out_y, out_window, ex, ey, ew);
-  // The whole edit line becomes the value: what was typed, and blanks after it.
-  if (g_fe.typed) std::memcpy(value, line, static_cast<size_t>(width) + 1);
-  text_at(x, y, value, fg, bg);
-  return result;
+  return finish_edit(x, y, width, fg, bg, line, value, out_x, out_y, out_window, ex, ey, ew, result);
 }
 
 int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y, int* out_window, char* value) {
@@ -236,11 +242,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
       break;
     }
   }
-  text_at(x, y, line, fg, bg);
-  report(out_x, out_y, out_window, ex, ey, ew);
-  if (g_fe.typed) std::memcpy(value, line, static_cast<size_t>(width) + 1);
-  text_at(x, y, value, fg, bg);
-  return result;
+  return finish_edit(x, y, width, fg, bg, line, value, out_x, out_y, out_window, ex, ey, ew, result);
 }
 
 int fe_wide_entry(int col, int row, int max, char* out) {
