@@ -90,7 +90,7 @@ extern "C" int verta_fuzz_@name@(const uint8_t* data, size_t size);
 
 TEST(FuzzCorpus, @name@) { verta_fuzz_replay(verta_fuzz_@name@, "@corpus@"); }
 ]] @ONLY)
-  set_source_files_properties(${source} PROPERTIES COMPILE_DEFINITIONS LLVMFuzzerTestOneInput=verta_fuzz_${name})
+  set_source_files_properties(${source} TARGET_DIRECTORY ${library}_tests PROPERTIES COMPILE_DEFINITIONS LLVMFuzzerTestOneInput=verta_fuzz_${name})
   target_sources(${library}_tests PRIVATE ${source} ${replay})
   if(ARG_LIBS)
     target_link_libraries(${library}_tests PRIVATE ${ARG_LIBS})

@@ -1,0 +1,56 @@
+// Report item table: the 221 report items of the output program (text items, graphs,
+// drawings, the cover and the contents page), their eight tab groups, and the pass that
+// decides at start-up which items the project can offer.
+#pragma once
+
+#include <cstdint>
+
+#include "common/platform/window.h"
+#include "output/report/item_work.h"
+
+// One row of the table. Everything but available and chosen is fixed.
+struct ReportItem {
+  int32_t control_id;     // check box of the item: 1020 + row, -1 for row 220
+  int16_t code;           // >= 0 text item, -1 cover or empty, <= -100 drawing
+  const char* title;      // child window and drawing page title
+  const char* reference;  // template file name, or chapter reference of a drawing, or ""
+  int32_t available;      // 1 when the project has something to show (decided at start-up)
+  int32_t chosen;         // 1 when the item is to be printed
+  int32_t flags;          // low byte: submission class 0, 1 (both editions) or 3 (その３ only)
+};
+
+// One tab page of the output selection.
+struct ItemGroup {
+  plat::Hwnd page;        // the page's window once the pages are made
+  int32_t first_row, last_row;
+  int32_t first_id, last_id;
+  const char* caption;    // tab caption
+  const char* dialog;     // page dialog name
+};
+
+inline constexpr int kItemGroups = 8;
+inline constexpr int kItemFirstControl = 1020;
+inline constexpr int kRowCover = 70;        // the cover page keeps its availability
+inline constexpr int kRowSnowMoments = 98;  // moment diagram of the snow case
+inline constexpr int kRowSecondSlab = 220;  // second part of the slab item, no check box
+
+// Item code kinds.
+inline bool item_is_text(int code) { return code >= 0; }
+inline bool item_is_drawing(int code) { return code <= -100; }
+
+struct ItemTableState {
+  ReportItem items[kItemRows];
+  ItemGroup groups[kItemGroups];
+};
+ItemTableState& outp_item_state();
+
+// The table with its run-time flags as at program start (every defined row available).
+void outp_items_reset();
+
+// Row of the table; null outside 0..kItemRows-1.
+ReportItem* outp_item(int row);
+ItemGroup* outp_group(int group);
+
+// The last calculation item row that the completed calculation steps allow: the highest
+// set bit among bits 12 down to 0 of the project status word mapped to its row, else 70.
+int outp_calc_level_row(uint32_t status);
