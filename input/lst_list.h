@@ -3,5 +3,8 @@
 
 #include <cstdint>
 
+// Opens the list window on table id with the form name of its entries (mode 1: entries are
+// chosen through a chooser). 0, or -1 on an allocation failure.
+int16_t lst_list_select(int16_t table, const char* name, int16_t mode);
 // Closes slot 4 whatever it holds, with its hooks, buffers and panel. Returns 0.
 int16_t lst_close();

@@ -171,7 +171,11 @@ void ses_handle_event(FwEvent* ev, int code) {
       }
       break;
     case ev_close:
-      st.running = ses_run::end;
+      // Closing the list, panel or storey-wise window ends the edit mode, not the program.
+      if (ev->slot == kFwListSlot)
+        scr_dispatch_event(ev);
+      else
+        st.running = ses_run::end;
       break;
     default:
       break;

@@ -25,6 +25,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "input/scr_screen.h"
 #include "input/ses_main.h"
 #include "input/ses_model.h"
 #include "input/ses_state.h"
@@ -144,6 +145,7 @@ class InputTest : public verta_test::FwTest {
     wfc_reset();
     storage_reset_hooks();
     ses_reset_state();
+    scr_reset_state();
     fake_now() = 1000;
     ses_set_clock(fake_clock);
     script_errors().clear();

@@ -1,0 +1,20 @@
+// Plan-view tools: the member overview, the overview window, the node coordinates and moved
+// nodes, the settings pick-up, the node editor and the slab division display.
+#pragma once
+
+#include <cstdint>
+
+// View button 0: marks every member of hit_kind with its value word. Returns 0.
+int16_t plt_member_overview(int16_t hit_kind, int16_t value_word);
+// View button 6: the overview window. Returns 0.
+int16_t plt_overview_window();
+// Command 1014: shows the node coordinates. Returns 0.
+int16_t plt_show_coordinates();
+// Marks the nodes that lie off their grid lines (overlay of command 1001). Returns 0.
+int16_t plt_mark_moved_nodes();
+// Copies the settings of the member at the grid position into the open panel. Returns 0.
+int16_t plt_pick_up_settings(const int16_t position[3]);
+// Release tool of command 1011.
+int16_t plt_node_edit_tool(int16_t button, const int16_t rect[4]);
+// Commands 62 and 69 (0, upper) and 410 (1, lower): the slab division. Returns 0.
+int16_t plt_slab_division_display(int16_t lower);

@@ -1,0 +1,134 @@
+// Status bits of the project: change marks, the clearing table, and the runs of the
+// recognition and calculation programs (commands 51, 53 and 55).
+#include "input/scr_status.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/framework/fw_boxes.h"
+#include "common/framework/fw_main.h"
+#include "common/platform/text.h"
+#include "common/storage/wfc_paths.h"
+#include "input/chk_check.h"
+#include "input/cres_summary.h"
+#include "input/pcl_masters.h"
+#include "input/scr_command.h"
+#include "input/ses_main.h"
+#include "input/ses_model.h"
+
+namespace {
+
+// Completion bits: 0 and 1 the recognition program's steps, 2 to 13 the calculation's.
+constexpr uint32_t kRecognitionBits = 0x3;
+
+constexpr uint32_t bits(int from, int to) {
+  uint32_t b = 0;
+  for (int i = from; i <= to; ++i) b |= 1u << i;
+  return b;
+}
+
+constexpr uint32_t kWholeWord = 0xFFFFFFFFu;
+
+struct Clearing {
+  uint32_t cleared;
+  int16_t codes[32];  // ends at the first 0
+};
+
+// Mode codes and the completion bits an edit in them invalidates.
+constexpr Clearing kClearing[] = {
+    {kWholeWord, {1, 2, 3, 5, 11, 16, 20, 21, 22, 23, 25, 26, 31, 32, 33, 35, 53, 62, 63, 65, 67, 68, 70, 71, 72,
+                  73, 75, 76, 77, 78}},
+    {bits(2, 11), {6, 12, 15, 17, 55, 56, 57}},
+    {bits(5, 12), {80}},
+    {bits(7, 12), {10}},
+    {bits(8, 12), {58, 60}},
+    {bits(9, 12), {7, 18}},
+    {bits(10, 12), {30, 36, 37, 38}},
+    {bits(11, 12), {50, 51, 61}},
+    {bits(12, 12), {81, 82}},
+};
+
+bool valid_code(int16_t code) { return code >= 1 && code < kScrModeCodes; }
+
+// The integrated and submission runs: marks applied, bar masters chosen, the data check;
+// with errors the count is shown and nothing runs.
+bool prepare_run(int16_t keep) {
+  scr_apply_change_marks();
+  pcl_select_bar_masters();
+  const int16_t errors = chk_run_data_check(keep);
+  if (errors != 0) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d個のエラーあり", errors);
+    fw_notify(text);
+    return false;
+  }
+  return true;
+}
+
+std::string program_line(const char* program) {
+  return plat::sformat("%s\\%s\\%s %d", wfc_drive(), wfc_folder(), program, static_cast<int>(fw_startup_number()));
+}
+
+void run_both() {
+  ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str());
+  ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str());
+}
+
+}  // namespace
+
+uint32_t scr_cleared_bits(int16_t code) {
+  for (const Clearing& c : kClearing)
+    for (int16_t k : c.codes) {
+      if (k == 0) break;
+      if (k == code) return c.cleared;
+    }
+  return 0;
+}
+
+int16_t scr_set_change_mark(int16_t code) {
+  if (valid_code(code)) ses_model().status.change_mark[code] = 1;
+  return 0;
+}
+
+int16_t scr_mark_current_change() { return scr_set_change_mark(scr_edit_mode().mode_code); }
+
+int16_t scr_clear_status_bits(int16_t code) {
+  Ccpm& s = ses_model().status;
+  s.done_bits &= ~scr_cleared_bits(code);
+  if (valid_code(code)) s.change_mark[code] = 0;
+  return 0;
+}
+
+int16_t scr_apply_change_marks() {
+  Ccpm& s = ses_model().status;
+  for (int16_t code = 1; code < kScrModeCodes; ++code) {
+    if (!s.change_mark[code]) continue;
+    scr_clear_status_bits(code);
+    s.word4 = 0;
+  }
+  return 0;
+}
+
+int16_t scr_run_integrated() {
+  const bool recognised = (ses_model().status.done_bits & kRecognitionBits) == kRecognitionBits;
+  if (!prepare_run(recognised ? 1 : 0)) return 0;
+  if (recognised)
+    ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str());
+  else
+    run_both();
+  cres_build_summary();
+  return 0;
+}
+
+int16_t scr_run_submission() {
+  if (!prepare_run(0)) return 0;
+  run_both();
+  cres_build_summary();
+  return 0;
+}
+
+int16_t scr_run_recognition() {
+  scr_apply_change_marks();
+  ses_run_child(ses_child::save_and_reload, program_line("YUSK4.EXE").c_str());
+  return 0;
+}
