@@ -9,6 +9,7 @@
 #include "calculation/piles/sections/pilesec_prc.h"
 #include "common/tables/fts_sui.h"
 #include "common/tables/ftsigx.h"
+#include "common/tables/k_psan.h"
 
 constexpr int kSuiSlots = 4;
 
@@ -39,6 +40,10 @@ struct PileSuiWork {
   double ec[kSuiSlots] = {};       // concrete modulus of the diameter row, t/cm2
   double e2[kSuiSlots] = {};       // second modulus of the diameter row, t/cm2
   double k_head[kSuiSlots] = {};   // head stiffness K n
+  KPsanRecord design{};            // section design result of the point (K_PSAN layout)
+  KPsanRecord check{};             // section check result (check and multi-layer runs)
+  int32_t psan_no = 0;             // K_PSAN record number of the point, 1-based; 0 none
+  int32_t check_no = 0;            // check record number, 1-based; 0 none
   int32_t check_set = 0;           // check-set number (FTOUTP 240)
   int32_t end_condition = 0;
   PrcSectionRecord prc[kSuiSlots]{};

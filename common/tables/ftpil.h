@@ -26,7 +26,9 @@ struct FtpilSizeRow {
   float inertia;             // second moment, cm4
   float ground_modulus;      // w, from which kh is derived
   float kh;                  // horizontal subgrade reaction coefficient
-  uint8_t reserved52[8];
+  uint8_t reserved52[4];
+  int16_t bar_size_middle;   // main-bar size code of a cast-in-place pile, middle section
+  int16_t bar_size_head;     // and at the pile head
   float modulus2;            // second modulus
   uint8_t reserved64[24];
 };
@@ -47,7 +49,7 @@ struct FtpilRecord {
   uint8_t end_condition;            // pile-head end condition
   uint8_t reserved174[14];
   float length;                     // pile length L, m
-  float fixity;                     // head fixity ratio
+  float fixity;                     // head fixity ratio, one value for both directions
   uint8_t wet_casting;              // wet-casting flag
   uint8_t code197;
   uint8_t bar_grade;                // 1-based MTETSU record of the main bars
@@ -82,6 +84,8 @@ static_assert(offsetof(FtpilSizeRow, area) == 36);
 static_assert(offsetof(FtpilSizeRow, inertia) == 40);
 static_assert(offsetof(FtpilSizeRow, ground_modulus) == 44);
 static_assert(offsetof(FtpilSizeRow, kh) == 48);
+static_assert(offsetof(FtpilSizeRow, bar_size_middle) == 56);
+static_assert(offsetof(FtpilSizeRow, bar_size_head) == 58);
 static_assert(offsetof(FtpilSizeRow, modulus2) == 60);
 
 static_assert(sizeof(FtpilRecord) == 3780);
@@ -113,3 +117,8 @@ static_assert(offsetof(FtpilRecord, nh10) == 248);
 static_assert(offsetof(FtpilRecord, lh_mm) == 250);
 static_assert(offsetof(FtpilRecord, rows) == 256);
 static_assert(offsetof(FtpilRecord, rows) + sizeof(FtpilSizeRow) * (kFtpilRows * 2 + 9) + 20 == 256 + 1760 + 792 + 20);
+
+// Head fixity ratio of direction d (0 X, 1 Y). The pile list holds one ratio: the four bytes
+// after it begin with the wet-casting flag and the main-bar grade, so no second float exists
+// to read for Y, and both directions take the one ratio.
+inline float ftpil_head_fixity(const FtpilRecord& list, int /*direction*/) { return list.fixity; }

@@ -106,10 +106,25 @@ TEST(FoundationTables, PileListFieldsAndSizeRows) {
       F(FtpilRecord, rows[0][1].area, 256 + 88 + 36, 4), F(FtpilRecord, rows[0][1].inertia, 256 + 88 + 40, 4),
       F(FtpilRecord, rows[0][1].ground_modulus, 256 + 88 + 44, 4), F(FtpilRecord, rows[0][1].kh, 256 + 88 + 48, 4),
       F(FtpilRecord, rows[0][1].modulus2, 256 + 88 + 60, 4), F(FtpilRecord, rows[0][1].code, 256 + 88, 1),
+      // The bar sizes of a cast-in-place row: middle at +52 and head at +54 from base 260.
+      F(FtpilRecord, rows[0][2].bar_size_middle, 260 + 176 + 52, 2),
+      F(FtpilRecord, rows[0][2].bar_size_head, 260 + 176 + 54, 2),
   });
   FtpilRecord rec{};
   rec.rows[2][9].diameter = 1234.5f;
   EXPECT_EQ(at<float>(rec, 256 + 1760 + 792 + 20), 1234.5f);
+}
+
+TEST(FoundationTables, HeadFixityIsOneValueForBothDirections) {
+  // The list's one ratio at 192 is followed by the wet-casting flag and the bar grade; reading
+  // a second float at 196 for Y would take those bytes for a ratio.
+  FtpilRecord l{};
+  l.fixity = 0.5f;
+  l.wet_casting = 1;
+  l.bar_grade = 3;
+  EXPECT_EQ(ftpil_head_fixity(l, 0), 0.5f);
+  EXPECT_EQ(ftpil_head_fixity(l, 1), 0.5f);
+  EXPECT_EQ(at<uint8_t>(l, 196), 1) << "the flag keeps its byte";
 }
 
 TEST(FoundationTables, PointAndResultRecordsFieldsLieAtTheirOffsets) {
