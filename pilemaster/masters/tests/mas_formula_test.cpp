@@ -1,0 +1,650 @@
+// Formula screens: the field tables made from the screens' descriptions, the fixed texts byte
+// for byte, the validator's readings, ranges and unit conversions, and the screens run on a
+// headless form with scripts of keys.
+#include "pilemaster/masters/mas_formula.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/platform/messages.h"
+#include "common/platform/script.h"
+#include "common/platform/tests/test_support.h"
+#include "pilemaster/host/xs_host.h"
+#include "pilemaster/host/xw_screen.h"
+#include "pilemaster/masters/mas_menu.h"
+
+namespace {
+
+const char* utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string bytes(const char* s) { return std::string(s); }
+
+// ---- readings of a value text ----
+
+TEST(MasFormula, Readings) {
+  const struct {
+    const char* text;
+    long integer;
+    double decimal;
+  } cases[] = {
+      {"  150.0", 150, 150.0}, {"1000  ", 1000, 1000.0}, {"-1", -1, -1.0}, {"+3.5", 3, 3.5},
+      {"abc", 0, 0.0},         {"", 0, 0.0},             {".5", 0, 0.5},  {"7.", 7, 7.0},
+      {"12x4", 12, 12.0},      {"1e3", 1, 1000.0},       {"1e", 1, 1.0},  {"2E-1 ", 2, 0.2},
+      {"nan", 0, 0.0},         {"inf", 0, 0.0},          {"0x10", 0, 0.0}, {"-", 0, 0.0},
+      {"1e999", 1, HUGE_VAL},  {"1e-999", 1, 0.0},       {"99999999999999999999", LONG_MAX, 1e20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(mas_read_int(c.text), c.integer);
+    EXPECT_EQ(mas_read_double(c.text), c.decimal);
+  }
+}
+
+// ---- field tables ----
+
+struct HeadRow {
+  int field, label_col, label_row;
+  const char* label;
+  size_t label_bytes;
+  int col, row, width;
+  const char* format;
+  MasValueKind kind;
+  int where;  // entry offset of a text or code, num index of a number
+  double high;
+  MasPair pair;
+};
+
+struct LineRow {
+  int base;
+  const char* label;
+  const char* label2;
+  size_t label_bytes;
+  int row;                    // block 1
+  int cols[5];                // sub-rows 1-5 and again 6-10
+  int width;
+  const char* format;
+  int item;
+  double high;
+  MasPair pair;
+};
+
+constexpr int kNameAt = offsetof(PileMasterEntry, entry_name), kShortAt = offsetof(PileMasterEntry, entry_short_name),
+              kSelAAt = offsetof(PileMasterEntry, sel_a);
+
+void check_head(const MasScreen& s, const HeadRow& h) {
+  SCOPED_TRACE(testing::Message() << "field " << h.field);
+  const FieldRecord& f = s.fields[static_cast<size_t>(h.field)];
+  const MasValue& v = s.values[static_cast<size_t>(h.field)];
+  EXPECT_EQ(f.label_col, h.label_col);
+  EXPECT_EQ(f.label_row, h.label_row);
+  EXPECT_EQ(bytes(f.label), bytes(h.label));
+  EXPECT_EQ(std::strlen(f.label), h.label_bytes);
+  EXPECT_EQ(f.col, h.col);
+  EXPECT_EQ(f.row, h.row);
+  EXPECT_EQ(f.width, h.width);
+  EXPECT_STREQ(f.format, h.format);
+  EXPECT_EQ(v.kind, h.kind);
+  EXPECT_EQ(v.where, h.where);
+  EXPECT_EQ(v.high, h.high);
+  EXPECT_EQ(v.low, 0.0);
+  EXPECT_EQ(v.pair, h.pair);
+  if (h.kind == kMasText) {
+    EXPECT_EQ(v.size, h.width);
+  }
+}
+
+void check_line(const MasScreen& s, const LineRow& l) {
+  for (int sub = 1; sub <= 10; ++sub) {
+    SCOPED_TRACE(testing::Message() << "line " << l.base << " sub-row " << sub);
+    const int field = l.base + sub - 1;
+    const FieldRecord& f = s.fields[static_cast<size_t>(field)];
+    const MasValue& v = s.values[static_cast<size_t>(field)];
+    const bool block2 = sub > 5;
+    EXPECT_EQ(f.row, l.row + (block2 ? 10 : 0));
+    EXPECT_EQ(f.col, l.cols[(sub - 1) % 5]);
+    EXPECT_EQ(f.width, l.width);
+    EXPECT_STREQ(f.format, l.format);
+    EXPECT_EQ(v.kind, kMasNumber);
+    EXPECT_EQ(v.where, 47 + 20 * (sub - 1) + l.item);
+    EXPECT_EQ(v.high, l.high);
+    EXPECT_EQ(v.pair, l.pair);
+    if (sub == 1 || sub == 6) {
+      const char* want = block2 && l.label2 ? l.label2 : l.label;
+      EXPECT_EQ(bytes(f.label), bytes(want));
+      EXPECT_EQ(std::strlen(f.label), l.label_bytes);
+      EXPECT_EQ(f.label_col, 40);
+      EXPECT_EQ(f.label_row, f.row);
+    } else {
+      EXPECT_STREQ(f.label, "");
+    }
+  }
+}
+
+// The next links from field 0 visit every field once in the given order and come back;
+// prev is the exact reverse.
+void check_chain(const MasScreen& s, const std::vector<int>& order) {
+  ASSERT_EQ(order.size(), s.fields.size());
+  EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), order.size());
+  const size_t n = order.size();
+  for (size_t i = 0; i < n; ++i) {
+    const FieldRecord& f = s.fields[static_cast<size_t>(order[i])];
+    EXPECT_EQ(f.next, order[(i + 1) % n]) << "field " << order[i];
+    EXPECT_EQ(f.prev, order[(i + n - 1) % n]) << "field " << order[i];
+  }
+}
+
+// The chain the screens list: head fields, each sub-row's lines, tail fields.
+std::vector<int> chain(std::vector<int> head, const std::vector<int>& bases, int tail_first, int tail_last) {
+  for (int sub = 0; sub < 10; ++sub)
+    for (int b : bases) head.push_back(b + sub);
+  for (int f = tail_first; f <= tail_last; ++f) head.push_back(f);
+  return head;
+}
+
+void check_coefficients(const MasScreen& s, int first, int row) {
+  const int cols[] = {57, 64, 77, 90, 97, 110};
+  for (int i = 0; i < 6; ++i)
+    check_head(s, {first + i, 0, 0, "", 0, cols[i], row, 5, "%5.1f", kMasNumber, 16 + i, 999.9, kMasAsStored});
+}
+
+const int kH6[5] = {68, 80, 92, 104, 116}, kH5[5] = {69, 81, 93, 105, 117}, kH4[5] = {70, 82, 94, 106, 118},
+          kH10[5] = {64, 76, 88, 100, 112};
+
+void check_capacity_lines(const MasScreen& s, int base, int row, const char* long_term2) {
+  const LineRow lines[] = {
+      {base, "杭有効断面積(cm2)    Ae", nullptr, 23, row, {}, 6, "%6.1f", 8, 9999.9, kMasAsStored},
+      {base + 10, "杭２次モーメント(cm4)Ie", nullptr, 23, row + 1, {}, 10, "%10.1f", 9, 99999999.9, kMasAsStored},
+      {base + 20, "許容支持力(kN)     長期", long_term2, 23, row + 2, {}, 6, "%6.1f", 11, 9999.9, kMasForce},
+      {base + 30, "                   短期", nullptr, 23, row + 3, {}, 6, "%6.1f", 12, 9999.9, kMasForce},
+      {base + 40, "地盤許容支持力(kN) 長期", nullptr, 23, row + 4, {}, 6, "%6.1f", 13, 9999.9, kMasForce},
+  };
+  for (LineRow l : lines) {
+    std::memcpy(l.cols, l.width == 10 ? kH10 : kH6, sizeof l.cols);
+    check_line(s, l);
+  }
+}
+
+TEST(MasFormula, FieldTableKind1) {
+  const MasScreen& s = mas_screen_1();
+  ASSERT_EQ(s.fields.size(), 85u);
+  const HeadRow heads[] = {
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
+      {2, 40, 5, "杭種２ :", 8, 50, 5, 1, "%d", kMasCode, kSelAAt, 6, kMasAsStored},
+      {84, 95, 5, "ヤング係数(Ｃ)  9999.9 N/mm2", 28, 110, 5, 7, "%7.1f", kMasNumber, 41, 999999.9, kMasModulus},
+      {3, 60, 7, "コンクリート強度 99999.9  N/mm2 ", 32, 77, 7, 7, "%7.1f", kMasNumber, 4, 9999.9, kMasStress},
+      {4, 60, 8, "プレストレス量    9999.99 N/mm2 ", 32, 78, 8, 7, "%7.2f", kMasNumber, 0, 999.99, kMasStress},
+      {5, 95, 7, "長さ径比低減率     999 ", 23, 114, 7, 3, "%3.0f", kMasNumber, 12, 999, kMasAsStored},
+      {6, 95, 8, "長さ径比限界       999.9", 24, 114, 8, 5, "%5.1f", kMasNumber, 11, 999.9, kMasAsStored},
+      {7, 95, 9, "継手低減            99 %", 24, 115, 9, 2, "%2.0f", kMasNumber, 13, 99, kMasAsStored},
+  };
+  for (const HeadRow& h : heads) check_head(s, h);
+  check_coefficients(s, 78, 31);
+  LineRow diameter = {8, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
+  LineRow thickness = {18, "杭厚(mm)", nullptr, 8, 13, {}, 6, "%6.1f", 1, 9999.9, kMasAsStored};
+  std::memcpy(diameter.cols, kH6, sizeof kH6);
+  std::memcpy(thickness.cols, kH6, sizeof kH6);
+  check_line(s, diameter);
+  check_line(s, thickness);
+  check_capacity_lines(s, 28, 14, nullptr);
+  check_chain(s, chain({0, 1, 2, 84, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, 78, 83));
+  EXPECT_EQ(s.fields[0].prev, 83);
+  EXPECT_EQ(s.fields[83].next, 0);
+  EXPECT_EQ(s.fields[7].next, 8);
+  EXPECT_EQ(s.fields[68].next, 9);
+}
+
+TEST(MasFormula, FieldTableKind3) {
+  const MasScreen& s = mas_screen_3();
+  ASSERT_EQ(s.fields.size(), 85u);
+  const HeadRow heads[] = {
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
+      {84, 95, 5, "ヤング係数(Ｓ)999999.9 N/mm2", 28, 109, 5, 8, "%8.1f", kMasNumber, 42, 999999.9, kMasModulus},
+      {2, 60, 7, "鋼材強度    99999.9  N/mm2", 26, 72, 7, 7, "%7.1f", kMasNumber, 1, 9999.9, kMasStress},
+      {3, 60, 8, "腐食しろ外    999.99 mm", 23, 74, 8, 6, "%6.2f", kMasNumber, 2, 999.99, kMasAsStored},
+      {4, 60, 9, "腐食しろ内    999.99 mm", 23, 74, 9, 6, "%6.2f", kMasNumber, 3, 999.99, kMasAsStored},
+      {5, 95, 7, "長さ径比低減率   999 ", 21, 112, 7, 3, "%3.0f", kMasNumber, 12, 999, kMasAsStored},
+      {6, 95, 8, "長さ径比限界     999.9", 22, 112, 8, 6, "%5.1f", kMasNumber, 11, 999.9, kMasAsStored},
+      {7, 95, 9, "継ぎ手低減        99 %", 22, 113, 9, 2, "%2.0f", kMasNumber, 13, 99, kMasAsStored},
+  };
+  for (const HeadRow& h : heads) check_head(s, h);
+  check_coefficients(s, 78, 31);
+  LineRow diameter = {8, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
+  LineRow thickness = {18, "杭厚(mm)", nullptr, 8, 13, {}, 5, "%5.1f", 1, 999.9, kMasAsStored};
+  std::memcpy(diameter.cols, kH6, sizeof kH6);
+  std::memcpy(thickness.cols, kH5, sizeof kH5);
+  check_line(s, diameter);
+  check_line(s, thickness);
+  check_capacity_lines(s, 28, 14, nullptr);
+  check_chain(s, chain({0, 1, 84, 2, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, 78, 83));
+}
+
+TEST(MasFormula, FieldTableKind4) {
+  const MasScreen& s = mas_screen_4();
+  ASSERT_EQ(s.fields.size(), 96u);
+  const HeadRow heads[] = {
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
+      {2, 95, 4, "ヤング係数(Ｃ) 99999.9 N/mm2", 28, 110, 4, 7, "%7.1f", kMasNumber, 41, 999999.9, kMasModulus},
+      {3, 95, 5, "          (Ｓ)999999.9 N/mm2", 28, 109, 5, 8, "%8.1f", kMasNumber, 42, 999999.9, kMasModulus},
+      {4, 55, 7, "コンクリート強度  99999.9  N/mm2", 32, 73, 7, 7, "%7.1f", kMasNumber, 4, 9999.9, kMasStress},
+      {5, 55, 8, "鋼材強度          99999.9  N/mm2", 32, 73, 8, 7, "%7.1f", kMasNumber, 1, 9999.9, kMasStress},
+      {6, 55, 9, "腐食しろ外          999.99 mm", 29, 75, 9, 6, "%6.2f", kMasNumber, 2, 999.99, kMasAsStored},
+      {7, 95, 7, "長さ径比低減率   999 ", 21, 112, 7, 3, "%3.0f", kMasNumber, 12, 999, kMasAsStored},
+      {8, 95, 8, "長さ径比限界     999.9", 22, 112, 8, 6, "%5.1f", kMasNumber, 11, 999.9, kMasAsStored},
+      {9, 95, 9, "継ぎ手低減        99 %", 22, 113, 9, 2, "%2.0f", kMasNumber, 13, 99, kMasAsStored},
+  };
+  for (const HeadRow& h : heads) check_head(s, h);
+  check_coefficients(s, 90, 32);
+  LineRow diameter = {10, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
+  LineRow thickness = {20, "厚さ(mm)", nullptr, 8, 13, {}, 5, "%5.1f", 1, 999.9, kMasAsStored};
+  LineRow pipe = {30, "鋼管厚(mm)", nullptr, 10, 14, {}, 4, "%4.1f", 16, 99.9, kMasAsStored};
+  std::memcpy(diameter.cols, kH6, sizeof kH6);
+  std::memcpy(thickness.cols, kH5, sizeof kH5);
+  std::memcpy(pipe.cols, kH4, sizeof kH4);
+  check_line(s, diameter);
+  check_line(s, thickness);
+  check_line(s, pipe);
+  check_capacity_lines(s, 40, 15, "許容支持力(kN)　   長期");
+  // One full-width blank (0x81 0x40) where block 1 has two half-width ones.
+  EXPECT_EQ(bytes(s.fields[65].label).substr(14, 5), std::string("\x81\x40   ", 5));
+  check_chain(s, chain({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 20, 30, 40, 50, 60, 70, 80}, 90, 95));
+  EXPECT_EQ(s.fields[95].next, 0);
+  EXPECT_EQ(s.fields[0].prev, 95);
+}
+
+// ---- fixed texts ----
+
+TEST(MasFormula, FixedTexts) {
+  struct TextRow {
+    int col, row;
+    const char* text;
+    size_t length;
+  };
+  const TextRow common[] = {
+      {68, 11, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]", 53},
+      {68, 21, "[ 6 ]       [ 7 ]       [ 8 ]       [ 9 ]       [ 10 ]", 54},
+      {41, 33, "_                                       _", 41},
+      {41, 34, "N:先端抵抗Ｎ値                          qu:粘性土部分の１軸圧縮強度の平均値", 75},
+      {41, 35, "Ap:杭先端の全断面積(m2)                 Lc:粘性土部分にある杭長(m)", 66},
+      {41, 36, "_", 1},
+      {41, 37, "Ns:砂質土部分の実測Ｎ値の平均値         φ:杭の周長(m)", 54},
+      {41, 38, "Ls:砂質土部分にある杭長(m)", 26},
+      {41, 40, "※長さ径比低減率は、Ｌ／ｄ－ａのａの値を入力します。", 52},
+  };
+  const struct {
+    const MasScreen* screen;
+    int title_row;
+    bool classes;
+  } screens[] = {{&mas_screen_1(), 30, true}, {&mas_screen_3(), 30, false}, {&mas_screen_4(), 31, false}};
+  for (const auto& sc : screens) {
+    SCOPED_TRACE(sc.title_row);
+    const std::vector<MasText>& texts = sc.screen->spec.texts;
+    auto at = [&](int col, int row) -> std::string {
+      for (const MasText& t : texts)
+        if (t.col == col && t.row == row) return t.text;
+      return "(none)";
+    };
+    EXPECT_EQ(texts.size(), sc.classes ? 12u : 11u);
+    for (const TextRow& t : common) {
+      EXPECT_EQ(at(t.col, t.row), bytes(t.text));
+      EXPECT_EQ(at(t.col, t.row).size(), t.length);
+    }
+    if (sc.classes) {
+      EXPECT_EQ(at(52, 5), bytes("[ 1:A種 2:B種 3:C種 4:D種 5:E種 6:F種 ]"));
+    }
+    const std::string title = at(41, sc.title_row), line = at(41, sc.title_row + 1);
+    ASSERT_EQ(title.size(), 80u);
+    ASSERT_EQ(line.size(), 80u);
+    // The underscores stand above N, Ns and qu of the formula line.
+    for (int col : {71, 84, 104}) EXPECT_EQ(title[static_cast<size_t>(col - 41)], '_') << col;
+    EXPECT_EQ(line.substr(71 - 41, 1), "N");
+    EXPECT_EQ(line.substr(84 - 41, 2), "Ns");
+    EXPECT_EQ(line.substr(104 - 41, 2), "qu");
+    // Half-width middle dots (one byte 0xA5), the placeholders and the full-width phi.
+    for (size_t i : {14u, 22u, 29u, 31u, 42u, 45u, 62u, 65u, 76u}) EXPECT_EQ(static_cast<uint8_t>(line[i]), 0xA5) << i;
+    const int placeholders[] = {58, 65, 78, 91, 98, 111};
+    for (int c : placeholders) EXPECT_EQ(line.substr(static_cast<size_t>(c - 41), 4), "xx.x") << c;
+    EXPECT_EQ(line.substr(77, 3), std::string("\x83\xD3}"));
+    // Each coefficient field covers its placeholder: one column to its left, one cell wider.
+    const int first = sc.title_row == 31 ? 90 : 78;
+    for (int i = 0; i < 6; ++i) {
+      const FieldRecord& f = sc.screen->fields[static_cast<size_t>(first + i)];
+      EXPECT_EQ(f.row, sc.title_row + 1);
+      EXPECT_EQ(f.col, placeholders[i] - 1);
+      EXPECT_EQ(f.width, 5);
+    }
+  }
+}
+
+TEST(MasFormula, Captions) {
+  const struct {
+    int code;
+    const char* text;
+    size_t length;
+  } cases[] = {
+      {1, "杭種   : ＰＨＣ（打込み）杭", 27}, {2, "杭種   : ＰＨＣ（埋込み）杭", 27}, {3, "杭種   : Ｓ杭", 13},
+      {4, "杭種   : ＳＣ杭", 15},             {5, "杭種   : 場所打ち杭", 19},        {6, "杭種   : ＴＢ", 13},
+      {7, "杭種   : ＰＲＣ杭", 17},           {8, "杭種   : ＨＣ－ＴＯＰ杭", 23},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(mas_caption(c.code), nullptr) << c.code;
+    EXPECT_EQ(bytes(mas_caption(c.code)), bytes(c.text));
+    EXPECT_EQ(std::strlen(mas_caption(c.code)), c.length);
+  }
+  // Code 8's caption byte for byte: the full-width hyphen-minus is 0x81 0x7C.
+  EXPECT_EQ(bytes(mas_caption(8)),
+            std::string("\x8D\x59\x8E\xED   : \x82\x67\x82\x62\x81\x7C\x82\x73\x82\x6E\x82\x6F\x8D\x59"));
+  for (int code : {0, -1, 9, 127}) EXPECT_EQ(mas_caption(code), nullptr) << code;
+}
+
+// ---- validator ----
+
+// An entry with a value in every field the three screens show.
+void fill_entry(PileMasterEntry* e) {
+  std::memset(e, 0, sizeof *e);
+  std::memcpy(e->entry_name, "ＰＨＣ杭　Ａ種", 14);
+  std::memcpy(e->entry_short_name, "ＰＨＣ-A", 8);
+  e->entry_pile_type_no = 1;
+  e->sel_a = 1;
+  e->num[0] = 40.0f;
+  e->num[1] = 2400.0f;
+  e->num[2] = 1.0f;
+  e->num[3] = 0.5f;
+  e->num[4] = 800.0f;
+  e->num[11] = 100.0f;
+  e->num[12] = 70.0f;
+  e->num[13] = 10.0f;
+  const float coefficients[] = {1.0f, 25.0f, 10.0f, 5.0f, 0.5f, 2.0f};
+  for (int i = 0; i < 6; ++i) e->num[16 + i] = coefficients[i];
+  e->num[41] = 400.0f;
+  e->num[42] = 2100.0f;
+  for (int s = 1; s <= 10; ++s) {
+    e->num[pile_size_item(s, 0)] = 250.0f + 50.0f * static_cast<float>(s);
+    e->num[pile_size_item(s, 1)] = 60.0f + 5.0f * static_cast<float>(s);
+    e->num[pile_size_item(s, 8)] = 400.0f + 100.0f * static_cast<float>(s);
+    e->num[pile_size_item(s, 9)] = 100000.0f * static_cast<float>(s);
+    e->num[pile_size_item(s, 11)] = 150.0f;
+    e->num[pile_size_item(s, 12)] = 300.0f;
+    e->num[pile_size_item(s, 13)] = 120.0f + static_cast<float>(s);
+    e->num[pile_size_item(s, 16)] = 9.0f;
+  }
+}
+
+float stored_as(double typed, long double factor) {
+  return static_cast<float>(static_cast<long double>(static_cast<float>(typed)) * factor);
+}
+
+TEST(MasFormula, ValidatorStoresTypedValues) {
+  auto e = std::make_unique<PileMasterEntry>();
+  const struct {
+    MasScreen* screen;
+    int field;
+    const char* typed;
+    int result;           // 0 stored, 1 rejected
+    int num;              // num index to look at, -1 for sel_a
+    float stored;         // what it holds afterwards
+    const char* shown;    // value text afterwards
+  } cases[] = {
+      // Kinds 1 and 2: diameter limit, class codes, letters, conversions.
+      {&mas_screen_1(), 8, "9999.9", 0, pile_size_item(1, 0), 9999.9f, "9999.9"},
+      {&mas_screen_1(), 8, "9999.91", 1, pile_size_item(1, 0), 300.0f, " 300.0"},
+      {&mas_screen_1(), 8, "-1", 1, pile_size_item(1, 0), 300.0f, " 300.0"},
+      {&mas_screen_1(), 8, "0", 0, pile_size_item(1, 0), 0.0f, "   0.0"},
+      {&mas_screen_1(), 2, "6", 0, -1, 6.0f, "6"},
+      {&mas_screen_1(), 2, "7", 1, -1, 1.0f, "1"},
+      {&mas_screen_1(), 2, "-1", 1, -1, 1.0f, "1"},
+      {&mas_screen_1(), 2, "x", 0, -1, 0.0f, "0"},
+      {&mas_screen_1(), 18, "abc", 0, pile_size_item(1, 1), 0.0f, "   0.0"},
+      {&mas_screen_1(), 18, "nan", 0, pile_size_item(1, 1), 0.0f, "   0.0"},  // no special values
+      {&mas_screen_1(), 18, "0x20", 0, pile_size_item(1, 1), 0.0f, "   0.0"},
+      {&mas_screen_1(), 48, "1000", 0, pile_size_item(1, 11), stored_as(1000, 0.10197162129779283L), "1000.0"},
+      {&mas_screen_1(), 3, "80", 0, 4, stored_as(80, 10.197162129779283L), "   80.0"},
+      {&mas_screen_1(), 84, "40000", 0, 41, stored_as(40000, 0.010197162129779282L), "40000.0"},
+      {&mas_screen_1(), 4, "999.99", 0, 0, stored_as(999.99, 10.197162129779283L), " 999.99"},
+      {&mas_screen_1(), 4, "1000", 1, 0, 40.0f, "   3.92"},
+      {&mas_screen_1(), 7, "99", 0, 13, 99.0f, "99"},
+      {&mas_screen_1(), 7, "99.5", 1, 13, 10.0f, "10"},
+      {&mas_screen_1(), 38, "99999999.9", 0, pile_size_item(1, 9), 99999999.9f, "100000000.0"},
+      {&mas_screen_1(), 83, "999.9", 0, 21, 999.9f, "999.9"},
+      // Kind 3: thickness and diameter limits, corrosion allowances.
+      {&mas_screen_3(), 18, "1000", 1, pile_size_item(1, 1), 65.0f, " 65.0"},
+      {&mas_screen_3(), 18, "999.9", 0, pile_size_item(1, 1), 999.9f, "999.9"},
+      {&mas_screen_3(), 8, "1000", 0, pile_size_item(1, 0), 1000.0f, "1000.0"},
+      {&mas_screen_3(), 3, "999.99", 0, 2, 999.99f, "999.99"},
+      {&mas_screen_3(), 4, "1000", 1, 3, 0.5f, "  0.50"},
+      {&mas_screen_3(), 84, "999999.9", 0, 42, stored_as(999999.9, 0.010197162129779282L), "999999.9"},
+      // Kind 4: steel pipe thickness in four cells, both strengths in the stress pair.
+      {&mas_screen_4(), 30, "99.9", 0, pile_size_item(1, 16), 99.9f, "99.9"},
+      {&mas_screen_4(), 30, "100", 1, pile_size_item(1, 16), 9.0f, " 9.0"},
+      {&mas_screen_4(), 4, "80", 0, 4, stored_as(80, 10.197162129779283L), "   80.0"},
+      {&mas_screen_4(), 5, "80", 0, 1, stored_as(80, 10.197162129779283L), "   80.0"},
+      {&mas_screen_4(), 9, "0", 0, 13, 0.0f, " 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.field << " \"" << c.typed << "\"");
+    fill_entry(e.get());
+    mas_set_cur_entry(e.get());
+    const auto before = std::make_unique<PileMasterEntry>(*e);
+    FieldRecord r = c.screen->fields[static_cast<size_t>(c.field)];
+    std::snprintf(r.value, kFeText, "%s", c.typed);
+    EXPECT_EQ(mas_formula_store(*c.screen, c.field, &r, true), c.result);
+    const float now = c.num < 0 ? static_cast<float>(e->sel_a) : e->num[c.num];
+    EXPECT_EQ(now, c.stored);
+    EXPECT_STREQ(r.value, c.shown);
+    // Nothing else of the entry changed.
+    if (c.num >= 0) {
+      e->num[c.num] = before->num[c.num];
+    } else {
+      e->sel_a = before->sel_a;
+    }
+    EXPECT_EQ(std::memcmp(e.get(), before.get(), sizeof *e), 0);
+  }
+  // The conversions as floats: 101.97162 t, 815.773 kgf/cm2, 407.886 tf/cm2.
+  EXPECT_FLOAT_EQ(stored_as(1000, 0.10197162129779283L), 101.97162f);
+  EXPECT_NEAR(stored_as(80, 10.197162129779283L), 815.773, 0.001);
+  EXPECT_NEAR(stored_as(40000, 0.010197162129779282L), 407.886, 0.001);
+}
+
+TEST(MasFormula, ValidatorKeepsWhatWasNotTyped) {
+  auto e = std::make_unique<PileMasterEntry>();
+  fill_entry(e.get());
+  e->num[1] = 2400.0f;
+  e->num[pile_size_item(3, 11)] = 150.0f;
+  mas_set_cur_entry(e.get());
+  const auto before = std::make_unique<PileMasterEntry>(*e);
+  const struct {
+    MasScreen* screen;
+    int field;
+    const char* value;  // the (possibly cut) text the editor left
+    const char* shown;
+  } cases[] = {
+      {&mas_screen_3(), 2, "  235.4", "  235.4"},    // 2400 kgf/cm2 shown in N/mm2
+      {&mas_screen_1(), 50, " 1471.", "1471.0"},     // 150 t shown in kN, cut to six cells
+      {&mas_screen_1(), 2, "1", "1"},
+      {&mas_screen_1(), 0, "xyz", "xyz"},            // a text field keeps its text
+      {&mas_screen_1(), 85, "1", "1"},               // no such field
+      {&mas_screen_1(), -1, "1", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const bool inside = c.field >= 0 && c.field < static_cast<int>(c.screen->fields.size());
+    FieldRecord r = inside ? c.screen->fields[static_cast<size_t>(c.field)] : FieldRecord{};
+    std::snprintf(r.value, kFeText, "%s", c.value);
+    EXPECT_EQ(mas_formula_store(*c.screen, c.field, &r, false), 1);
+    EXPECT_STREQ(r.value, c.shown);
+  }
+  EXPECT_EQ(std::memcmp(e.get(), before.get(), sizeof *e), 0);
+  EXPECT_EQ(e->num[1], 2400.0f);
+}
+
+TEST(MasFormula, TextFields) {
+  auto e = std::make_unique<PileMasterEntry>();
+  fill_entry(e.get());
+  mas_set_cur_entry(e.get());
+  MasScreen& s = mas_screen_1();
+  // A name of 48 bytes is stored without a terminator; the short name is not touched.
+  const std::string name48 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuv";
+  FieldRecord r = s.fields[0];
+  std::snprintf(r.value, kFeText, "%s", name48.c_str());
+  EXPECT_EQ(mas_formula_store(s, 0, &r, true), 1);
+  EXPECT_EQ(std::string(e->entry_name, 48), name48);
+  EXPECT_EQ(std::string(e->entry_short_name, 8), "ＰＨＣ-A");
+  // The next fill shows it whole, cut at 48 bytes.
+  mas_formula_fill(s.values[0], &r, *e);
+  EXPECT_EQ(std::string(r.value), name48);
+  // A shorter text is padded with zero bytes.
+  std::snprintf(r.value, kFeText, "%s", "杭");
+  mas_formula_store(s, 0, &r, true);
+  EXPECT_EQ(std::string(e->entry_name, 48), std::string("杭") + std::string(46, '\0'));
+  // A short name is cut at 24 bytes.
+  r = s.fields[1];
+  std::snprintf(r.value, kFeText, "%s", (name48 + "tail").c_str());
+  mas_formula_store(s, 1, &r, true);
+  EXPECT_EQ(std::string(e->entry_short_name, 24), name48.substr(0, 24));
+  EXPECT_EQ(std::string(e->entry_cert_no, 28), std::string(28, '\0'));
+}
+
+// ---- screens on a headless form ----
+
+plat::Surface g_grab;  // the master window as the last "grab" command saw it
+std::vector<std::string> g_errors;
+
+class Screens : public verta_test::TempRoot {
+ protected:
+  static void SetUpTestSuite() {
+    plat::script_register("grab", [](plat::ScriptCall&) {
+      g_grab = *xs_slot_surface(xw_window(mas_window()).window_slot);
+      return plat::ScriptResult::done();
+    });
+  }
+  void SetUp() override {
+    TempRoot::SetUp();
+    plat::reset_ui();
+    plat::set_idle_interval(5);
+    g_errors.clear();
+    plat::script_set_error_handler([](const std::string& m) { g_errors.push_back(m); });
+    xs_reset_state();
+    xs_create_form(true);
+    xs_reset();
+    xw_init();
+    xw_select_window(xw_create_window(0, 0, 1016, 736, 40));
+    mas_open_window();
+    uint8_t k;
+    int x, y, w;
+    xs_poll_event(&k, &x, &y, &w);  // the form shows
+    fill_entry(&entry_);
+  }
+  void TearDown() override {
+    mas_close_window();
+    xs_reset_state();
+    plat::set_input_feed(nullptr);
+    plat::reset_ui();
+    TempRoot::TearDown();
+  }
+  // Runs a screen on the entry with a script (after the form's window is chosen).
+  void run(int (*screen)(PileMasterEntry*), const std::string& keys) {
+    const std::string script = std::string("window ") + utf8(u8"ヴェルタ杭マスター入力") + "\n" + keys;
+    ASSERT_TRUE(plat::script_load_text(script, nullptr));
+    EXPECT_EQ(screen(&entry_), 0);
+    EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? "" : g_errors[0]);
+  }
+  // Keys one command each: the host keeps one event a batch, so a typed text would arrive as
+  // its last character only.
+  static std::string keys(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '.' ? std::string("key NumDecimal\n") : "key " + std::string(1, c) + "\n";
+    return out;
+  }
+  // A press and release on the value cell of a field.
+  static std::string click(const FieldRecord& f) {
+    const int x = 8 * f.col + 4, y = 16 * (f.row - 1) + 8;
+    return "press " + std::to_string(x) + " " + std::to_string(y) + "\nrelease " + std::to_string(x) + " " +
+           std::to_string(y) + "\n";
+  }
+  PileMasterEntry entry_ = {};
+};
+
+TEST_F(Screens, WalkingThroughChangesNothing) {
+  const struct {
+    int (*screen)(PileMasterEntry*);
+    int count;
+  } cases[] = {{mas01_formula_1, 85}, {mas01_formula_3, 85}, {mas01_formula_4, 96}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    fill_entry(&entry_);
+    const PileMasterEntry before = entry_;
+    std::string keys;
+    for (int i = 0; i < c.count + 3; ++i) keys += "key Enter\n";
+    keys += "key Up\nkey Up\nkey Escape\n";
+    run(c.screen, keys);
+    EXPECT_EQ(std::memcmp(&entry_, &before, sizeof entry_), 0);
+    EXPECT_EQ(mas_cur_entry(), &entry_);
+  }
+}
+
+TEST_F(Screens, TypedValuesReachTheEntry) {
+  // Kind 1: long-term capacity of sub-row 1 typed as 1000 kN, then Enter; the class code 6.
+  run(mas01_formula_1, click(mas_screen_1().fields[48]) + keys("1000") + "key Enter\n" + click(mas_screen_1().fields[2]) +
+                           keys("6") + "key Escape\n");
+  EXPECT_EQ(entry_.num[pile_size_item(1, 11)], stored_as(1000, 0.10197162129779283L));
+  EXPECT_STREQ(mas_screen_1().fields[48].value, "1000.0");
+  EXPECT_EQ(entry_.sel_a, 6);
+  EXPECT_EQ(entry_.num[pile_size_item(1, 12)], 300.0f);  // the field after it was passed
+  // Kind 3: a thickness of 1000 is refused and the old value shown again.
+  run(mas01_formula_3, click(mas_screen_3().fields[27]) + keys("1000") + "key Escape\n");
+  EXPECT_EQ(entry_.num[pile_size_item(10, 1)], 110.0f);
+  EXPECT_STREQ(mas_screen_3().fields[27].value, "110.0");
+  // Kind 4: steel pipe thickness 99.9 in sub-row 7 (block 2).
+  run(mas01_formula_4, click(mas_screen_4().fields[36]) + keys("99.9") + "key Escape\n");
+  EXPECT_EQ(entry_.num[pile_size_item(7, 16)], 99.9f);
+}
+
+TEST_F(Screens, NameTypedWholeIsKeptWithoutTerminator) {
+  const std::string name48 = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijkl";
+  run(mas01_formula_1, keys(name48) + "key Escape\n");
+  EXPECT_EQ(std::string(entry_.entry_name, 48), name48);
+  EXPECT_EQ(std::string(entry_.entry_short_name, 8), "ＰＨＣ-A");
+  run(mas01_formula_3, "key Escape\n");
+  EXPECT_EQ(std::string(mas_screen_3().fields[0].value), name48);
+}
+
+// The caption follows the entry's own pile-type code, whatever the screen.
+TEST_F(Screens, CaptionByEntry) {
+  auto caption_area = [](const plat::Surface& s, int length) {
+    std::vector<uint32_t> px;
+    for (int y = 16 * 4 - 14; y < 16 * 4 + 2; ++y)
+      for (int x = 8 * 40; x < 8 * (40 + length); ++x) px.push_back(s.get(x, y));
+    return px;
+  };
+  const struct {
+    int code;
+    int (*screen)(PileMasterEntry*);
+  } cases[] = {{3, mas01_formula_1}, {8, mas01_formula_1}, {0, mas01_formula_1}, {9, mas01_formula_4}, {1, mas01_formula_3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    entry_.entry_pile_type_no = static_cast<int8_t>(c.code);
+    run(c.screen, "grab\nkey Escape\n");
+    const plat::Surface shown = g_grab;
+    // The same text drawn alone on the cleared work area.
+    const char* want = mas_caption(c.code);
+    const int length = 27;
+    xw_select_window(mas_window());
+    xw_set_fg(156);
+    xw_set_bg(40);
+    if (want) xw_text(0, 8 * 40, 16 * 4, want);
+    const plat::Surface& alone = *xs_slot_surface(xw_window(mas_window()).window_slot);
+    EXPECT_EQ(caption_area(shown, length), caption_area(alone, length));
+    if (!want) {
+      const std::vector<uint32_t> area = caption_area(shown, length);
+      for (uint32_t p : area) ASSERT_EQ(p, xs_colour(40));
+    }
+    mas_clear();
+  }
+}
+
+}  // namespace
