@@ -537,4 +537,21 @@ TEST_F(PileDan, CastInPlaceKind) {
   EXPECT_GE(r.bar_count[0], 6);
 }
 
+TEST_F(PileDan, SectionWithoutValues) {
+  // A pile-list row without area or second moment and a wall of no thickness: the stresses
+  // they divide are 0, not infinite values in the record.
+  for (FtpilSizeRow& row : zcmft.plst[0].rows[0]) row.area = row.inertia = 0;
+  for (int r = 0; r < kFtpilRows; ++r) entry(0).num[pile_size_item(r + 1, kRowThickness)] = 0;
+  sui[0].m_head[0][0] = 10;
+  sui[0].q_pile[0][0] = 10;
+  run();
+  const KPsanRecord r = psan();
+  for (float v : {r.sigma_g[0][0], r.sigma_c_head[0][0], r.sigma_t_head[0][0], r.tau_max[0][0], r.ratio_t[0][0],
+                  r.ratio_c[0][0], r.ratio_tau[0][0], r.so[0]})
+    EXPECT_TRUE(std::isfinite(v)) << v;
+  EXPECT_FLOAT_EQ(r.sigma_g[0][0], 50);
+  EXPECT_FLOAT_EQ(r.sigma_c_head[0][0], 50);
+  EXPECT_EQ(r.tau_max[0][0], 0);
+}
+
 }  // namespace
