@@ -25,6 +25,21 @@ struct PilePointWork {
   double length = 0;           // pile length L
   double adjacent_pct = 0;     // adjacent-site reduction, %
   double single_pct = 0;       // single-pile reduction, %
+  int32_t pile_count_list = 0; // 1-based FTPIND record
+  int32_t count_fixed = 0;     // 1: the pile-count list fixes the count to fixed_count
+  int32_t fixed_count = 0;
+  int32_t guideline_no = 0;    // FTPIL byte 144
+  int32_t slot_count = 0;      // slots of the pile list with an entry number above 0
+  int32_t wet_casting = 0;     // FTPIL byte 196
+
+  // The footing: loads per m2 and the plan, set from the footing list or from the first
+  // candidate's pile arrangement.
+  double surcharge = 0;        // t/m2
+  double df = 0;               // embedment depth, m
+  double unit_weight = 0;      // t/m3
+  double footing_x = 0, footing_y = 0;  // m
+  double footing_area = 0;     // m2; 0 until a size is known
+  double footing_weight = 0;   // W, t
 
   // The candidate, set by pile_row_setup.
   int32_t guideline = 0;       // the guideline's own number (5: certified method)

@@ -10,7 +10,7 @@ constexpr int kFtsSuiSlots = 4;
 constexpr int kFtsSuiKinds = 3;
 
 struct FtsSuiRecord {
-  uint8_t reserved0[8];
+  char name[8];                           // the point's name, stamped by the foundation driver
   uint8_t outside;                        // 1: point outside the frame
   int8_t line;                            // grid line of the point (-1 outside the frame)
   uint8_t position;                       // grid position (-1 outside); later the list number's low byte

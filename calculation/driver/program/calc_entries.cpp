@@ -26,4 +26,3 @@ int colchk_main() { return kNotBuilt; }
 int ult_main(int) { return kNotBuilt; }
 int beta_main() { return 0; }
 int nuno_main() { return 0; }
-int KISO_MAIN() { return 0; }

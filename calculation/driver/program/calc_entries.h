@@ -5,6 +5,7 @@
 #pragma once
 
 #include "calculation/basement/box.h"  // box_main, step 11
+#include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 
 int calc_file_init();
 int lst_concrete_use();
@@ -27,4 +28,3 @@ int colchk_main();
 int ult_main(int mode);
 int beta_main();
 int nuno_main();
-int KISO_MAIN();

@@ -1,0 +1,26 @@
+// Beam list GLIST (table 53): the section of a beam kind the plan's segments name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct GlistRecord {
+  uint8_t defined;        // non-zero when the entry is defined
+  uint8_t reserved1[9];
+  int16_t kind;           // 1 girder, 2 foundation girder, 3 beam
+  int16_t width;          // B, mm
+  int16_t depth;          // D, mm
+  int16_t shape;          // section shape 1..6
+  uint8_t reserved18[2];
+  int32_t finish_load;    // N/m2
+  int16_t slab_thickness; // mm
+  uint8_t reserved26[34];
+};
+
+static_assert(sizeof(GlistRecord) == 60);
+static_assert(offsetof(GlistRecord, kind) == 10);
+static_assert(offsetof(GlistRecord, width) == 12);
+static_assert(offsetof(GlistRecord, depth) == 14);
+static_assert(offsetof(GlistRecord, shape) == 16);
+static_assert(offsetof(GlistRecord, finish_load) == 20);
+static_assert(offsetof(GlistRecord, slab_thickness) == 24);
