@@ -169,16 +169,6 @@ Extents grid_extents(const FtGrid& g, int nx, int ny, int nz) {
   return {nz + 2, n + 2, m + 2, nz, n + 1, m + 1};
 }
 
-// A zero-filled table of records records, or none (also when the size overflows).
-void* table_block(int64_t records, int32_t rsize) {
-  if (records < 0) return nullptr;
-  uint64_t bytes;
-  if (__builtin_mul_overflow(static_cast<uint64_t>(records), static_cast<uint64_t>(rsize), &bytes) ||
-      bytes > SIZE_MAX)
-    return nullptr;
-  return ds_calloc(static_cast<size_t>(bytes));
-}
-
 int read_member(int nx, int ny, int nz, int member, const Index& ix) {
   void*& m = slot(member);
   if (m) return 0;
@@ -186,7 +176,7 @@ int read_member(int nx, int ny, int nz, int member, const Index& ix) {
     case kFtTable: {
       const FtTable& t = kTables[ix.at];
       const int count = af_rcnt(t.kind);
-      m = table_block(std::max(nz, count), t.rsize);
+      m = ds_table_block(std::max(nz, count), t.rsize);
       if (!m) {
         report_no_memory(member, ix);
         return -1;
@@ -233,7 +223,7 @@ int alloc_member(int nx, int ny, int nz, int member, const Index& ix) {
   switch (ix.shape) {
     case kFtTable:
       if (nz < 1) return 0;
-      m = table_block(nz, kTables[ix.at].rsize);
+      m = ds_table_block(nz, kTables[ix.at].rsize);
       break;
     case kFtRows: {
       const Extents e = rows_extents(kRows[ix.at], nx, ny);

@@ -2,7 +2,9 @@
 // store them.
 #include "pilemaster/datafiles/ds_sets.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,12 +15,18 @@ namespace {
 
 struct DsState {
   int fail_after = -1;  // allocations left before one fails; negative: none fails
+  bool once = false;    // only that one fails
+  bool failed = false;  // an injected failure happened
 };
 DsState g_ds;
 
 // Every block of the mechanism comes from here, zero-filled.
 void* zalloc(size_t bytes) {
-  if (g_ds.fail_after == 0) return nullptr;
+  if (g_ds.fail_after == 0) {
+    g_ds.failed = true;
+    if (g_ds.once) g_ds.fail_after = -1;
+    return nullptr;
+  }
   if (g_ds.fail_after > 0) --g_ds.fail_after;
   return std::calloc(bytes ? bytes : 1, 1);
 }
@@ -277,4 +285,52 @@ int ds_dump(const char* title, const char* set, const DsDumpLine* lines, int n) 
   return 0;
 }
 
-void ds_fail_allocation_after(int n) { g_ds.fail_after = n; }
+void* ds_table_block(int64_t records, int64_t rsize) {
+  size_t bytes;
+  return bytes_of(records, rsize, bytes) ? zalloc(bytes) : nullptr;
+}
+
+int ds_read_into(int kind, int first, void* block, int64_t bytes, int n) {
+  const int rsize = af_rsize(kind);
+  if (!block || rsize <= 0 || n < 1) return 0;
+  const int64_t fit = std::min<int64_t>(n, bytes / rsize);
+  return fit < 1 ? 0 : af_readn(kind, first, block, static_cast<int>(fit));
+}
+
+int ds_read_first(int kind, void* block, int64_t bytes) {
+  const int rsize = af_rsize(kind);
+  if (!block || rsize <= 0 || rsize > bytes) return -6;
+  return af_read(kind, 0, block);
+}
+
+int ds_read_table(int kind, int rsize, int least, void** slot) {
+  const int count = af_rcnt(kind);
+  const int64_t records = std::max(count, least);
+  if (count < 1 && least < 1) return kDsTableEmpty;
+  void* block = ds_table_block(records, rsize);
+  if (!block) return kDsTableNoMemory;
+  *slot = block;
+  if (count >= 1) ds_read_into(kind, 0, block, records * rsize, count);
+  return kDsTableHeld;
+}
+
+int ds_extent(DsExtent e, int nx, int ny, int nz) {
+  const int64_t v = int64_t{e.x} * nx + int64_t{e.y} * ny + int64_t{e.z} * nz + e.add;
+  return v < INT32_MIN || v > INT32_MAX ? -1 : static_cast<int>(v);
+}
+
+uint8_t*** ds_grid_make(const DsGridSpec& g, int nx, int ny, int nz, int code, int rsize) {
+  return ds_alloc3(ds_extent(g.planes, nx, ny, nz), ds_extent(g.rows, nx, ny, nz), ds_extent(g.records, nx, ny, nz),
+                   code, rsize);
+}
+
+int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, int kind) {
+  return af_frmread(ds_extent(g.fill_x, nx, ny, nz), ds_extent(g.fill_y, nx, ny, nz), ds_extent(g.fill_z, nx, ny, nz),
+                    grid, kind);
+}
+
+void ds_fail_allocation_after(int n) { g_ds = {n, false, false}; }
+
+void ds_fail_allocation_at(int n) { g_ds = {n, true, false}; }
+
+bool ds_allocation_failed() { return g_ds.failed; }

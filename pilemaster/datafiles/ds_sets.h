@@ -66,5 +66,56 @@ struct DsDumpLine {
 // "======<< <title> DATA END >>===...". 0.
 int ds_dump(const char* title, const char* set, const DsDumpLine* lines, int n);
 
+// --- member helpers shared by the sets' loaders -------------------------------------------
+
+// A zero-filled table of records records of rsize bytes, or none when a number is negative,
+// the size overflows or storage runs out.
+void* ds_table_block(int64_t records, int64_t rsize);
+
+// Reads up to n records of the current folder's file of a kind from record first into a
+// block of bytes bytes, never more records of the kind's size than the block holds. The
+// number read (af_readn's result), or 0 when not one record fits or n is below 1.
+int ds_read_into(int kind, int first, void* block, int64_t bytes, int n);
+// Record 0 of a kind into a block when one record fits: af_read's result (0 when read), or
+// -6 when it does not fit.
+int ds_read_first(int kind, void* block, int64_t bytes);
+
+// READ of a table member of a set: when the current folder's file of the kind holds count
+// records, slot gets a zero-filled block of max(count, least) records of rsize bytes with
+// the file's records from record 0. An empty file with least below 1 makes nothing.
+constexpr int kDsTableHeld = 0;       // slot holds the new block
+constexpr int kDsTableEmpty = 1;      // the file holds no records: slot stays none
+constexpr int kDsTableNoMemory = -1;  // no storage: slot stays none
+int ds_read_table(int kind, int rsize, int least, void** slot);
+
+// The index of a member in a set's table of entries with a member field, or -1.
+template <typename Entry, size_t N>
+int ds_index_of(const Entry (&table)[N], int member) {
+  for (size_t i = 0; i < N; ++i)
+    if (table[i].member == member) return static_cast<int>(i);
+  return -1;
+}
+
+// One extent of a member's array: x·nx + y·ny + z·nz + add (-1 when it does not fit an int).
+struct DsExtent {
+  int8_t x, y, z;
+  int16_t add;
+};
+int ds_extent(DsExtent e, int nx, int ny, int nz);
+
+// A grid member of a set: the planes, rows and records ds_alloc3 makes, and what af_frmread
+// fills (fill_z planes of fill_y rows of fill_x records).
+struct DsGridSpec {
+  DsExtent planes, rows, records;
+  DsExtent fill_x, fill_y, fill_z;
+};
+uint8_t*** ds_grid_make(const DsGridSpec& g, int nx, int ny, int nz, int code, int rsize);
+// af_frmread of the part the spec fills, from the kind's file.
+int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, int kind);
+
 // Test support: makes the allocation after the next n fail (n < 0: none fails).
 void ds_fail_allocation_after(int n);
+// Test support: makes only the allocation after the next n fail.
+void ds_fail_allocation_at(int n);
+// Test support: whether an injected failure has happened since it was set.
+bool ds_allocation_failed();

@@ -17,9 +17,15 @@
 #include "common/platform/window.h"
 #include "common/storage/af_files.h"
 #include "common/storage/storage_hooks.h"
+#include "common/storage/af_layouts.h"
 #include "pilemaster/datafiles/af_f4.h"
+#include "pilemaster/datafiles/cm0set.h"
 #include "pilemaster/datafiles/cmftdset.h"
+#include "pilemaster/datafiles/cmtdset.h"
 #include "pilemaster/datafiles/ds_sets.h"
+#include "pilemaster/datafiles/frmdset.h"
+#include "pilemaster/datafiles/kdset.h"
+#include "pilemaster/datafiles/op1dset.h"
 
 namespace pm_test {
 
@@ -91,6 +97,42 @@ class PileFiles : public verta_test::TempRoot {
     return s;
   }
 };
+
+// The data sets over the library's own files of folder 5 (ad005/<name>); every set is
+// released after each test.
+class SetFiles : public PileFiles {
+ protected:
+  void SetUp() override {
+    PileFiles::SetUp();
+    std::filesystem::current_path(root_);
+    std::filesystem::create_directories(root_ + "/ad005");
+  }
+  void TearDown() override {
+    kd_reset();
+    frm_reset();
+    op1_reset();
+    cmt_reset();
+    cm0_reset();
+    PileFiles::TearDown();
+  }
+  // The file of a kind in folder 5 holding records given in memory order (converted to disk
+  // order as the library writes them). Any open entry of the kind is closed first.
+  void kind_file(int kind, std::string records) {
+    af_close(kind, 5);
+    const int rsize = af_rsize(kind);
+    const int count = rsize > 0 ? static_cast<int>(records.size() / rsize) : 0;
+    cnv_record(kind, static_cast<int32_t>(records.size()), 0, records.data());
+    put(std::string("ad005/") + af_name(kind), record_file(count, records));
+  }
+  // count records of the kind, each carrying its index in its first 4 bytes.
+  void indexed_kind(int kind, int count) { kind_file(kind, indexed_records(count, af_rsize(kind))); }
+};
+
+inline bool all_zero(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i]) return false;
+  return true;
+}
 
 // Index stored in the first 4 bytes of a record.
 inline int record_index(const uint8_t* rec) {

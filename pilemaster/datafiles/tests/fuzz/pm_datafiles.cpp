@@ -1,7 +1,8 @@
 // Fuzz target of the pile master program's readers of outside bytes: the first lines of
 // ODRIX4.INI and CRDIR.DAT that place the masters, and record files loaded into data sets.
 // Input: the INI line, a 0 byte, the CRDIR.DAT line, a 0 byte, the bytes of a record file.
-// Any bytes are refused or read without a fault; a loaded member is always held and freed.
+// Any bytes are refused or read without a fault; a loaded member is always held and freed;
+// counts that COM0 and MAX give are refused when their blocks would be too large.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,8 +14,10 @@
 #include "common/storage/af_files.h"
 #include "common/storage/storage_hooks.h"
 #include "pilemaster/datafiles/af_f4.h"
+#include "pilemaster/datafiles/cm0set.h"
 #include "pilemaster/datafiles/cmftdset.h"
 #include "pilemaster/datafiles/ds_sets.h"
+#include "pilemaster/datafiles/kdset.h"
 #include "pilemaster/datafiles/wks_files.h"
 
 static void quiet(const char*) {}
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string crdir = part(p, end);
   verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
   verta_fuzz::write_file(root + "/c/ODRIX/CRDIR.DAT", crdir.data(), crdir.size());
-  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT"})
+  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT", "V8GSEX.DAT", "V8COM0.DAT", "V8MAX.DAT"})
     verta_fuzz::write_file(root + "/run/ad005/" + name, p, static_cast<size_t>(end - p));
 
   // Workspace paths from the two lines.
@@ -69,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERTA_FUZZ_CHECK(cmft_member(member) != nullptr);
     VERTA_FUZZ_CHECK(cmftdset(2, 1, 3, member, kDsFree) == 0);
   }
+  // Grids from the line-pair file whatever its length; counts taken from COM0 and MAX.
+  VERTA_FUZZ_CHECK(kdset(2, 1, 3, 20, kDsRead) == 0);
+  VERTA_FUZZ_CHECK(kdset(2, 1, 3, 20, kDsFree) == 0);
+  VERTA_FUZZ_CHECK(af_gxread(2, 1, 3) == 0);
+  VERTA_FUZZ_CHECK(ds_free_gx2() == 0);
+  const int loaded = cm0_load();
+  VERTA_FUZZ_CHECK(loaded == 0 || (loaded >= 8 && loaded <= 14));
+  cmfree();
   af_reset();
   return 0;
 }
