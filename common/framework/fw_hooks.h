@@ -15,10 +15,12 @@
 void hook_mask_chosen(uint32_t mask);
 // The program's current drawing mask, asked for by the colour dialog.
 uint32_t hook_colours_chosen();
-// Reads the timber-model file at path; the result is not looked at.
+constexpr int kFwD2wFigureSize = 320;  // bytes of hook_d2w_value's text
+
+// Reads the timber-model file at path: 0 when it was read.
 int hook_d2w_open(const char* path);
-// Writes figure item (0 to 2) of the loaded timber model into text; include_floor2 non-zero
-// adds the second-floor floor weight.
+// Writes figure item (0 to 2) of the loaded timber model into text (kFwD2wFigureSize bytes);
+// include_floor2 non-zero adds the second-floor floor weight.
 void hook_d2w_value(char* text, int item, int include_floor2);
 // Slot 4's window is about to close.
 void hook_slot4_closed();

@@ -4,8 +4,10 @@
 // empty ones, are the ones the program carries.
 #include "common/framework/fw_hooks.h"
 #include "input/timber/d2w_import.h"
+#include "input/timber/d2w_model.h"
+
+static_assert(kD2wFigureSize == kFwD2wFigureSize, "the dialog's figure buffers are the model's");
 
 int hook_d2w_open(const char* path) { return d2w_load(path); }
 
-// text must hold kD2wFigureSize bytes.
 void hook_d2w_value(char* text, int item, int include_floor2) { d2w_timber_weight(text, item, include_floor2); }
