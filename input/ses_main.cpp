@@ -7,6 +7,7 @@
 
 #include "common/framework/fw_bitmap.h"
 #include "common/framework/fw_boxes.h"
+#include "common/framework/fw_dialogs.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
@@ -17,6 +18,7 @@
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "input/scr_command.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/sel_select.h"
@@ -140,6 +142,9 @@ int16_t ses_startup(int16_t mode) {
 
 int ses_program_main(const char* command_line) {
   bind_copy_hooks();
+  // The placement palettes set these fields of the edit mode.
+  ScrEditMode& mode = scr_edit_mode();
+  fw_set_placement_fields({&mode.member_bit, &mode.value_word, &mode.value_word2});
   fw_init();
   ses_take_install_arg(command_line);
   if (ses_startup(1) != 0) return 0;

@@ -1,0 +1,236 @@
+// Form engine: the modal editing loop of a form over the input program's shared event
+// record. A left click in another window ends the form and is handed back to the editing
+// loop of the program through redispatch.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/framework/fw_boxes.h"
+#include "common/framework/fw_dialogs.h"
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_events.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/fw_text.h"
+#include "input/ifm_form.h"
+#include "input/lin_field.h"
+#include "input/scr_screen.h"
+#include "input/scr_status.h"
+#include "input/ses_state.h"
+
+namespace {
+
+constexpr int16_t kFace = 46, kInk = 0;
+constexpr int16_t kCurrentInk = 19, kCurrentFace = 26;
+constexpr int16_t kFieldInk = 1, kFieldFace = 0;
+constexpr int kRedrawnWindows = 8;  // a repaint redraws windows 0 to 7
+constexpr int kTextRoom = 320;      // room of the edited text beyond the formatted value
+constexpr char kDeleteQuestion[] = "このリストを削除しますか";
+
+namespace result {
+constexpr int16_t left_down = 3, right_down = 5, enter = 13, del = 25, escape = 27, up = 242, down = 243;
+constexpr int16_t closed = 99;
+}  // namespace result
+
+struct Step {
+  int16_t result = 0;
+  bool form_ends = false;
+};
+
+void draw_label(int16_t item, bool current) {
+  const WsItem& it = ifm_state().items[item];
+  fw_set_colour(current ? kCurrentInk : kInk);
+  fw_set_bkcolour(current ? kCurrentFace : kFace);
+  fw_cell_text(it.x, it.y, it.label);
+}
+
+void next_item() {
+  IfmState& s = ifm_state();
+  draw_label(s.current, false);
+  s.current = static_cast<int16_t>(s.current + 1 < s.item_count ? s.current + 1 : 0);
+}
+
+// A left click in another window: it becomes current and the program's loop takes the
+// same click again.
+void hand_back(const FwEvent& ev) {
+  fw_select_slot(static_cast<int16_t>(ev.slot));
+  ses_state().redispatch = 1;
+}
+
+void click_in_form(const FwEvent& ev) {
+  const int16_t point[2] = {ev.x, ev.y};
+  ifm_click(point);
+  scr_mark_current_change();
+}
+
+int16_t field_get(const WsItem& it) {
+  int16_t v;
+  std::memcpy(&v, ifm_state().record + it.offset, sizeof v);
+  return v;
+}
+void field_put(const WsItem& it, int16_t v) { std::memcpy(ifm_state().record + it.offset, &v, sizeof v); }
+
+// A text item: its field edited as text in the kanji dialog (kind 0) or in place (kind 1).
+Step edit_text(FwEvent& ev) {
+  IfmState& s = ifm_state();
+  const int16_t item = s.current;
+  const WsItem& it = s.items[item];
+  const int16_t width = s.tp1[it.spec].width;
+  std::string shown;
+  ifm_convert_value(0, item, shown);
+  std::vector<char> text(shown.size() + kTextRoom, '\0');
+  std::memcpy(text.data(), shown.data(), shown.size());
+  Step step;
+  if (it.kind == ifm_kind::kanji) {
+    fw_kanji_input(kIfmSlot, width, text.data());
+    fw_select_slot(kIfmSlot);
+    step.result = result::enter;
+  } else {
+    step.result = lin_edit_field(static_cast<int16_t>(it.x + std::strlen(it.label)), it.y, text.data(), width,
+                                 kFieldInk, kFieldFace, &ev);
+  }
+  std::string typed(text.data());
+  if (typed != shown) {
+    ifm_convert_value(1, item, typed);
+    scr_mark_current_change();
+  }
+  ifm_draw_value(item);
+  switch (step.result) {
+    case result::left_down:
+      if (ev.slot == kIfmSlot) {
+        click_in_form(ev);
+      } else {
+        hand_back(ev);
+        step.form_ends = true;
+      }
+      break;
+    case result::right_down:
+    case result::escape:
+    case result::closed:
+      step.form_ends = true;
+      break;
+    case result::enter:
+    case result::down:
+      next_item();
+      scr_mark_current_change();
+      break;
+    case result::up:
+      draw_label(item, false);
+      if (s.current > 0) --s.current;
+      scr_mark_current_change();
+      break;
+    default:
+      break;  // the same item again
+  }
+  return step;
+}
+
+// A choice or list item: events until one ends the item.
+Step edit_choice(FwEvent& ev) {
+  IfmState& s = ifm_state();
+  const int16_t item = s.current;
+  const WsItem& it = s.items[item];
+  for (;;) {
+    const int16_t code = fw_wait_event(&ev);
+    switch (code) {
+      case ev_key:
+        switch (ev.key) {
+          case fw_key::enter:
+            next_item();
+            scr_mark_current_change();
+            return {result::enter, false};
+          case fw_key::del:
+            return {result::del, true};
+          case fw_key::escape:
+            return {result::escape, true};
+          case fw_key::left:
+          case fw_key::right:
+          case fw_key::up:
+          case fw_key::down:
+            if (it.kind == ifm_kind::text_choice) {
+              ifm_arrow_choice(ev.key);
+            } else if (it.kind == ifm_kind::picture_choice) {
+              ifm_arrow_picture(ev.key);
+            } else {
+              const int16_t field = field_get(it);
+              const int16_t count = s.tp4[it.spec].count;
+              if (ev.key == fw_key::up && field > 1) field_put(it, static_cast<int16_t>(field - 1));
+              if (ev.key == fw_key::down && field < count) field_put(it, static_cast<int16_t>(field + 1));
+              if (ev.key != fw_key::up && ev.key != fw_key::down) break;
+            }
+            ifm_draw_value(item);
+            scr_mark_current_change();
+            break;
+          default:
+            break;
+        }
+        break;
+      case ev_left_down:
+        if (ev.slot == kIfmSlot) {
+          click_in_form(ev);
+          return {result::left_down, false};
+        }
+        hand_back(ev);
+        return {result::left_down, true};
+      case ev_paint:
+        if (it.kind == ifm_kind::list) {
+          scr_redraw_window(static_cast<int16_t>(ev.slot));
+        } else {
+          for (int16_t n = 0; n < kRedrawnWindows; ++n) scr_redraw_window(n);
+        }
+        fw_select_slot(kIfmSlot);
+        break;
+      case ev_right_up:
+      case ev_close:
+        return {static_cast<int16_t>(code), true};
+      default:
+        break;
+    }
+  }
+}
+
+// A list chosen in the drop-down dialog over its cell.
+Step edit_list_dialog() {
+  IfmState& s = ifm_state();
+  const int16_t item = s.current;
+  const WsItem& it = s.items[item];
+  const WsListRef& l = s.tp4[it.spec];
+  int16_t field = field_get(it);
+  fw_list_choice_dialog(kIfmSlot, l.x, l.y, l.names, l.count, &field);
+  field_put(it, field);
+  fw_select_slot(kIfmSlot);
+  ifm_draw_value(item);
+  next_item();
+  scr_mark_current_change();
+  return {result::enter, false};
+}
+
+}  // namespace
+
+int16_t ifm_edit_fields() {
+  IfmState& s = ifm_state();
+  FwEvent& ev = ses_state().event;
+  scr_set_window_hook(kIfmSlot, ifm_draw_form);
+  Step step;
+  while (!step.form_ends && s.item_count > 0) {
+    draw_label(s.current, true);
+    switch (s.items[s.current].kind) {
+      case ifm_kind::kanji:
+      case ifm_kind::field:
+        step = edit_text(ev);
+        break;
+      case ifm_kind::list_dialog:
+        step = edit_list_dialog();
+        break;
+      default:
+        step = edit_choice(ev);
+        break;
+    }
+    if (step.result == result::del && fw_ask(kDeleteQuestion)) {
+      s.record[0] = 0;  // the record becomes an empty entry of its list
+      step.form_ends = true;
+      scr_mark_current_change();
+    }
+  }
+  scr_set_window_hook(kIfmSlot, nullptr);
+  return step.result;
+}

@@ -1,0 +1,517 @@
+// Form engine: opening a form, the defaults and values of its fields, its drawing in slot 5,
+// its hit areas, clicks and arrow moves, and the value hook of the concrete master form.
+#include "input/ifm_form.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "common/framework/fw_bitmap.h"
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/fw_text.h"
+#include "common/platform/text.h"
+#include "common/storage/wfc_tables.h"
+#include "input/scr_screen.h"
+#include "input/ses_main.h"
+
+namespace {
+
+constexpr int16_t kWindowKind = 5;
+constexpr char kTitle[] = "Input Window";
+constexpr int16_t kFace = 46;          // the form's background
+constexpr int16_t kInk = 0;
+constexpr int16_t kLight = 1;
+constexpr int16_t kCurrentInk = 19, kCurrentFace = 26;
+constexpr int16_t kChoiceFace = 3, kChosenInk = 10;
+constexpr int16_t kRowChosenFace = 15, kRowInk = 1, kRowFace = 38;
+constexpr int16_t kListBoxInk = 0, kListBoxFace = 1;
+constexpr int16_t kListWidth = 136;    // pixels of a list box
+constexpr int16_t kCell = 16;          // pixels of a character row
+constexpr int kFrameInset = 4;
+constexpr char kUnnamed[] = "UnName";
+constexpr int kUnnamedWidth = 14;      // the default text: "UnName" and eight blanks
+constexpr char kSpecialForm[] = "ftkyopi";
+constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
+constexpr int kSpecialFactor = 10;
+constexpr char kMconcForm[] = "mconc";
+
+IfmState g_state;
+
+// ---- fields: every access copies bytes, as a field may lie at any offset ----
+template <typename T>
+T get(int32_t offset) {
+  T v;
+  std::memcpy(&v, ifm_state().record + offset, sizeof v);
+  return v;
+}
+template <typename T>
+void put(int32_t offset, T v) {
+  std::memcpy(ifm_state().record + offset, &v, sizeof v);
+}
+
+// x cut toward zero into T, through a 64-bit integer (a value past T keeps its low bits, as a
+// narrowing store does); beyond the 64-bit range the nearest bound, no number 0.
+template <typename T>
+T cut(double x) {
+  int64_t v = 0;
+  if (std::isnan(x))
+    v = 0;
+  else if (x >= 9.2e18)
+    v = std::numeric_limits<int64_t>::max();
+  else if (x <= -9.2e18)
+    v = std::numeric_limits<int64_t>::min();
+  else
+    v = static_cast<int64_t>(x);
+  return static_cast<T>(v);
+}
+
+const WsTextSpec& spec_of(const WsItem& it) { return g_state.tp1[it.spec]; }
+
+// A choice field: 8-bit for type b, else 16-bit; a list field is always 16-bit.
+int16_t choice_field(const WsItem& it) {
+  return it.type == 'b' ? get<int8_t>(it.offset) : get<int16_t>(it.offset);
+}
+void set_choice_field(const WsItem& it, int16_t v) {
+  if (it.type == 'b')
+    put<int8_t>(it.offset, static_cast<int8_t>(v));
+  else
+    put<int16_t>(it.offset, v);
+}
+
+bool special_item(int16_t item) {
+  return std::strcmp(g_state.name, kSpecialForm) == 0 && item == kSpecialItem && g_state.items[item].type == 'b';
+}
+
+// The typed text as an integer: its leading number, 0 when it has none.
+long typed_integer(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+// The integer in the entry's limits (cut toward zero).
+bool in_integer_limits(const WsTextSpec& sp, long v) {
+  return static_cast<double>(v) >= std::trunc(sp.min) && static_cast<double>(v) <= std::trunc(sp.max);
+}
+
+void set_colours(int16_t ink, int16_t face) {
+  fw_set_colour(ink);
+  fw_set_bkcolour(face);
+}
+
+void draw_label(int16_t item, bool current) {
+  const WsItem& it = g_state.items[item];
+  set_colours(current ? kCurrentInk : kInk, current ? kCurrentFace : kFace);
+  fw_cell_text(it.x, it.y, it.label);
+}
+
+int16_t label_length(const WsItem& it) { return static_cast<int16_t>(std::strlen(it.label)); }
+
+void cell_point(int16_t column, int16_t row, int16_t out[2]) {
+  const int16_t cell[2] = {column, row};
+  fw_cell_to_pixel(kIfmSlot, cell, out);
+}
+
+// An outline of w x h pixels from framework point (x, y): bottom and right edges in one
+// colour, top and left in the other.
+void outline(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_right, int16_t top_left) {
+  int16_t p[10];
+  scr_box_points(x, y, w, h, p);
+  fw_set_colour(bottom_right);
+  fw_polyline(3, p);
+  fw_set_colour(top_left);
+  fw_polyline(3, p + 4);
+}
+
+// The 9-byte name of record index of a list, NUL-terminated; empty when there is none.
+std::string list_name(const WsListRef& l, int index) {
+  if (!l.names || index < 0 || index >= l.count) return std::string();
+  const char* n = l.names + static_cast<size_t>(index) * kWfcListName;
+  return std::string(n, strnlen(n, kWfcListName));
+}
+
+int16_t list_page(const WsListRef& l, int16_t field) {
+  return l.rows > 0 ? static_cast<int16_t>(((field - 1) / l.rows) * l.rows) : 0;
+}
+
+void draw_list(int16_t item) {
+  const WsItem& it = g_state.items[item];
+  const WsListRef& l = g_state.tp4[it.spec];
+  const int16_t field = get<int16_t>(it.offset);
+  const int16_t page = list_page(l, field);
+  for (int16_t i = 0; i < l.rows; ++i) {
+    if (page + i == field - 1)
+      set_colours(kInk, kRowChosenFace);
+    else
+      set_colours(kRowInk, kRowFace);
+    fw_cell_text(l.x, static_cast<int16_t>(l.y + i), ifm_list_row(item, i).c_str());
+  }
+  int16_t p[2];
+  cell_point(l.x, static_cast<int16_t>(l.y + l.rows - 1), p);
+  outline(p[0], p[1], kListWidth, static_cast<int16_t>(l.rows * kCell), kLight, kInk);
+}
+
+// Moves a choice field along the arrow key's neighbour of the choice that holds its value
+// (choice 0 when none does); an index outside the set moves nothing.
+template <typename Set>
+void arrow_move(const WsItem& it, const Set& set, uint8_t key) {
+  if (set.count <= 0) return;
+  const int16_t field = choice_field(it);
+  int from = 0;
+  for (int i = 0; i < set.count; ++i)
+    if (set.choices[i].value == field) {
+      from = i;
+      break;
+    }
+  const auto& c = set.choices[from];
+  int16_t to = -1;
+  switch (key) {
+    case 242: to = c.up; break;
+    case 243: to = c.down; break;
+    case 240: to = c.left; break;
+    case 241: to = c.right; break;
+    default: return;
+  }
+  if (to < 0 || to >= set.count) return;
+  set_choice_field(it, set.choices[to].value);
+}
+
+void add_area(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t item, int16_t choice) {
+  IfmState& s = g_state;
+  if (s.area_count >= kIfmMaxAreas) return;  // the definition's areas past the table are not made
+  s.areas[s.area_count++] = WsHitArea{x1, y1, x2, y2, item, choice};
+}
+
+void text_area(int16_t column, int16_t row, int16_t bytes, int16_t item, int16_t choice) {
+  int16_t p[2];
+  cell_point(column, row, p);
+  add_area(p[0], p[1], static_cast<int16_t>(p[0] + 8 * bytes), static_cast<int16_t>(p[1] + kCell), item, choice);
+}
+
+void click_list(const WsItem& it, const int16_t point[2]) {
+  const WsListRef& l = g_state.tp4[it.spec];
+  int16_t cell[2] = {};
+  fw_pixel_to_cell(kIfmSlot, point, cell);
+  const int16_t field = get<int16_t>(it.offset);
+  const int cx = cell[0] - l.x, cy = cell[1] - l.y;
+  int v = field;
+  if (cx < 3) {
+    if (l.count <= 0) return;
+    if (cy == 0) {
+      if (field > l.rows) v = field - l.rows;
+    } else if (cy + 1 == l.rows) {
+      v = field + l.rows < l.count ? field + l.rows : l.count;
+    }
+  } else {
+    v = list_page(l, field) + cy + 1;
+    if (v > l.count) return;  // a row past the records offered
+  }
+  put<int16_t>(it.offset, static_cast<int16_t>(v));
+}
+
+}  // namespace
+
+IfmState& ifm_state() { return g_state; }
+
+std::string ifm_list_row(int16_t item, int16_t row) {
+  const WsItem& it = g_state.items[item];
+  const WsListRef& l = g_state.tp4[it.spec];
+  const int e = list_page(l, get<int16_t>(it.offset)) + row;
+  const char* marker = row == 0 ? "↑" : (row == l.rows - 1 ? "↓" : "  ");
+  const std::string name = e < l.count ? list_name(l, e) : std::string(11, ' ');
+  return plat::sformat("%s|%3d|%*s|", marker, e + 1, kWfcListName, name.c_str());
+}
+
+int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t record_size) {
+  IfmState& s = g_state;
+  s.record = static_cast<uint8_t*>(record);
+  s.record_size = record_size;
+  if (ifm_read_definition(name) != 0) return -1;
+  if (mode == 0) ifm_set_defaults();
+  fw_open_window(kIfmSlot, -1, -1, static_cast<int16_t>(s.width * 8), static_cast<int16_t>(s.height * kCell),
+                 kWindowKind, kTitle);
+  fw_select_slot(kIfmSlot);
+  ifm_draw_form();
+  ifm_build_hit_table();
+  ifm_edit_fields();
+  fw_close_window(kIfmSlot);
+  ifm_free_names();
+  return 0;
+}
+
+int16_t ifm_set_defaults() {
+  const IfmState& s = g_state;
+  for (int16_t i = 0; i < s.item_count; ++i) {
+    const WsItem& it = s.items[i];
+    switch (it.type) {
+      case 'b': put<int8_t>(it.offset, cut<int8_t>(it.default_value)); break;
+      case 's': put<int16_t>(it.offset, cut<int16_t>(it.default_value)); break;
+      case 'l': put<int32_t>(it.offset, cut<int32_t>(it.default_value)); break;
+      case 'd': put<double>(it.offset, it.default_value); break;
+      case 'f': put<float>(it.offset, static_cast<float>(it.default_value)); break;
+      case 'c': {
+        const int w = spec_of(it).width;
+        std::string text(kUnnamed);
+        text.resize(static_cast<size_t>(w > kUnnamedWidth ? w : kUnnamedWidth), ' ');
+        std::memcpy(s.record + it.offset, text.data(), static_cast<size_t>(w));
+        s.record[it.offset + w] = 0;
+        break;
+      }
+      default: break;
+    }
+  }
+  return 0;
+}
+
+int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
+  const WsItem& it = g_state.items[item];
+  const WsTextSpec& sp = spec_of(it);
+  const int w = sp.width, d = sp.decimals;
+  if (direction == 0) {
+    switch (it.type) {
+      case 'b':
+        text = plat::sformat("%*d", w, get<int8_t>(it.offset) * (special_item(item) ? kSpecialFactor : 1));
+        break;
+      case 's': text = plat::sformat("%*d", w, get<int16_t>(it.offset)); break;
+      case 'l': text = plat::sformat("%*ld", w, static_cast<long>(get<int32_t>(it.offset))); break;
+      case 'd': text = plat::sformat("%*.*f", w, d, get<double>(it.offset)); break;
+      case 'f': text = plat::sformat("%*.*f", w, d, static_cast<double>(get<float>(it.offset))); break;
+      case 'c': {
+        const char* f = reinterpret_cast<const char*>(g_state.record + it.offset);
+        text = plat::sformat("%-*s", w, std::string(f, strnlen(f, static_cast<size_t>(w))).c_str());
+        break;
+      }
+      default: text.clear(); break;
+    }
+    return 0;
+  }
+  switch (it.type) {
+    case 'b': {
+      const long v = typed_integer(text);
+      if (!in_integer_limits(sp, v)) break;
+      put<int8_t>(it.offset, static_cast<int8_t>(special_item(item) ? v / kSpecialFactor : v));
+      break;
+    }
+    case 's': {
+      const long v = typed_integer(text);
+      if (in_integer_limits(sp, v)) put<int16_t>(it.offset, static_cast<int16_t>(v));
+      break;
+    }
+    case 'l': {
+      const long v = typed_integer(text);
+      if (in_integer_limits(sp, v)) put<int32_t>(it.offset, static_cast<int32_t>(v));
+      break;
+    }
+    case 'd':
+    case 'f': {
+      const double v = std::atof(text.c_str());
+      if (!(v >= sp.min && v <= sp.max)) break;
+      if (it.type == 'd')
+        put<double>(it.offset, v);
+      else
+        put<float>(it.offset, static_cast<float>(v));
+      break;
+    }
+    case 'c': {
+      // The first w bytes of the text, the rest of them and the byte after them zero.
+      char* f = reinterpret_cast<char*>(g_state.record + it.offset);
+      const size_t n = strnlen(text.c_str(), static_cast<size_t>(w));
+      std::memcpy(f, text.data(), n);
+      std::memset(f + n, 0, static_cast<size_t>(w) - n + 1);
+      break;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+int16_t ifm_draw_value(int16_t item) {
+  const WsItem& it = g_state.items[item];
+  switch (it.kind) {
+    case ifm_kind::kanji:
+    case ifm_kind::field: {
+      std::string text;
+      ifm_convert_value(0, item, text);
+      set_colours(kInk, kFace);
+      fw_cell_text(static_cast<int16_t>(it.x + label_length(it)), it.y, text.c_str());
+      break;
+    }
+    case ifm_kind::text_choice: {
+      const WsChoiceSet& set = g_state.tp2[it.spec];
+      const int16_t field = choice_field(it);
+      for (int i = 0; i < set.count; ++i) {
+        const WsChoice& c = set.choices[i];
+        set_colours(c.value == field ? kChosenInk : kInk, kChoiceFace);
+        fw_cell_text(c.x, c.y, c.text);
+      }
+      break;
+    }
+    case ifm_kind::picture_choice: {
+      WsPictureSet& set = g_state.tp3[it.spec];
+      const int16_t field = choice_field(it);
+      for (int i = 0; i < set.count; ++i) {
+        const WsPictureChoice& c = set.choices[i];
+        fw_set_colour(c.value == field ? kChosenInk : kInk);
+        int16_t size[2] = {set.width, set.height};
+        if (fw_bmp_draw_framed(c.x, c.y, ses_bitmap_path(c.name), size, 1) == 0) {
+          set.width = size[0];
+          set.height = size[1];
+        }
+      }
+      break;
+    }
+    case ifm_kind::list:
+      draw_list(item);
+      break;
+    default: {
+      const WsListRef& l = g_state.tp4[it.spec];
+      const int16_t field = get<int16_t>(it.offset);
+      set_colours(kListBoxInk, kListBoxFace);
+      fw_cell_text(it.x, it.y,
+                   plat::sformat("%3d|%*s ", field, kWfcListName, list_name(l, field - 1).c_str()).c_str());
+      break;
+    }
+  }
+  return 0;
+}
+
+int16_t ifm_draw_form() {
+  const IfmState& s = g_state;
+  fw_select_slot(kIfmSlot);
+  fw_set_colour(kFace);
+  fw_cell_box(0, 0, s.width, s.height);
+  int16_t p[2];
+  cell_point(0, static_cast<int16_t>(s.height - 1), p);
+  outline(static_cast<int16_t>(p[0] + kFrameInset), static_cast<int16_t>(p[1] + kFrameInset),
+          static_cast<int16_t>(s.width * 8 - 2 * kFrameInset), static_cast<int16_t>(s.height * kCell - 2 * kFrameInset),
+          kInk, kLight);
+  for (int i = 0; i < s.picture_count; ++i)
+    fw_bmp_draw_framed(s.pictures[i].x, s.pictures[i].y, ses_bitmap_path(s.pictures[i].name), nullptr, 0);
+  set_colours(kInk, kFace);
+  for (int i = 0; i < s.text_count; ++i) fw_cell_text(s.texts[i].x, s.texts[i].y, s.texts[i].text);
+  for (int16_t i = 0; i < s.item_count; ++i) {
+    draw_label(i, i == s.current);
+    ifm_draw_value(i);
+  }
+  return 1;
+}
+
+int16_t ifm_build_hit_table() {
+  IfmState& s = g_state;
+  s.area_count = 0;
+  for (int16_t i = 0; i < s.item_count; ++i) {
+    const WsItem& it = s.items[i];
+    int16_t bytes = label_length(it);
+    if (it.kind == ifm_kind::field) bytes = static_cast<int16_t>(bytes + spec_of(it).width);
+    text_area(it.x, it.y, bytes, i, -1);
+    if (it.kind == ifm_kind::text_choice) {
+      const WsChoiceSet& set = s.tp2[it.spec];
+      for (int16_t c = 0; c < set.count; ++c)
+        text_area(set.choices[c].x, set.choices[c].y, static_cast<int16_t>(std::strlen(set.choices[c].text)), i, c);
+    } else if (it.kind == ifm_kind::picture_choice) {
+      const WsPictureSet& set = s.tp3[it.spec];
+      for (int16_t c = 0; c < set.count; ++c) {
+        int16_t p[2];
+        cell_point(set.choices[c].x, static_cast<int16_t>(set.choices[c].y - 1), p);
+        add_area(p[0], static_cast<int16_t>(p[1] - set.height), static_cast<int16_t>(p[0] + set.width), p[1], i, c);
+      }
+    } else if (it.kind == ifm_kind::list) {
+      const WsListRef& l = s.tp4[it.spec];
+      int16_t p[2];
+      cell_point(l.x, static_cast<int16_t>(l.y - 1), p);
+      add_area(p[0], static_cast<int16_t>(p[1] - l.rows * kCell), static_cast<int16_t>(p[0] + kListWidth), p[1], i, 0);
+    }
+  }
+  return 0;
+}
+
+int16_t ifm_arrow_choice(uint8_t key) {
+  const WsItem& it = g_state.items[g_state.current];
+  arrow_move(it, g_state.tp2[it.spec], key);
+  return 0;
+}
+
+int16_t ifm_arrow_picture(uint8_t key) {
+  const WsItem& it = g_state.items[g_state.current];
+  arrow_move(it, g_state.tp3[it.spec], key);
+  return 0;
+}
+
+int16_t ifm_click(const int16_t point[2]) {
+  IfmState& s = g_state;
+  const WsHitArea* hit = nullptr;
+  for (int i = 0; i < s.area_count && !hit; ++i) {
+    const WsHitArea& a = s.areas[i];
+    if (point[0] >= a.x1 && point[0] <= a.x2 && point[1] >= a.y1 && point[1] <= a.y2) hit = &a;
+  }
+  if (!hit) return 0;
+  draw_label(s.current, false);
+  s.current = hit->item;
+  if (hit->choice < 0) return 1;
+  const WsItem& it = s.items[hit->item];
+  if (it.kind == ifm_kind::text_choice)
+    set_choice_field(it, s.tp2[it.spec].choices[hit->choice].value);
+  else if (it.kind == ifm_kind::picture_choice)
+    set_choice_field(it, s.tp3[it.spec].choices[hit->choice].value);
+  else
+    click_list(it, point);
+  ifm_draw_value(hit->item);
+  return 1;
+}
+
+int16_t ifm_value_hook_mconc() {
+  const IfmState& s = g_state;
+  constexpr int32_t kKind = 10, kFc = 12, kGamma = 16, kLast = 60;
+  if (std::strcmp(s.name, kMconcForm) != 0 || !s.record || s.record_size < kLast) return 0;
+  const int16_t kind = get<int16_t>(kKind);
+  double fc = get<float>(kFc);
+  double gamma = get<float>(kGamma);
+  auto limit_fc = [&](double top) {
+    if (fc <= top) return;
+    fc = top;
+    put<float>(kFc, static_cast<float>(fc));
+    if (s.item_count > 2) ifm_draw_value(2);
+  };
+  switch (kind) {
+    case 1:
+      gamma = fc <= 36 ? 24 : (fc <= 48 ? 24.5 : 25);
+      break;
+    case 2:
+      limit_fc(36);
+      gamma = fc > 27 ? 22 : 20;
+      break;
+    case 3:
+      limit_fc(27);
+      gamma = 18;
+      break;
+    default:
+      break;
+  }
+  // Each value is stored as the record's float; those derived from another take it as stored.
+  const float e = static_cast<float>(33500 * std::pow((gamma - 1) / 24, 2) * std::cbrt(fc / 60) / 1000);
+  float shear = static_cast<float>(std::min(fc / 30, 0.5 + fc / 100));
+  if (kind != 1) shear = static_cast<float>(shear * 0.9);
+  const float bond_top = static_cast<float>(std::min(fc / 15, 0.9 + 2 * fc / 75));
+  const float bond = static_cast<float>(std::min(fc / 10, 1.35 + fc / 25));
+  const struct {
+    int32_t at;
+    double value;
+    const char* format;
+    int16_t column, row;
+  } out[] = {
+      {kGamma, gamma, "%4.1f", 25, 6},     {20, e, "%7.3f", 25, 7},
+      {24, e / 2.4, "%7.3f", 25, 8},       {28, fc / 3, "%5.1f", 25, 10},
+      {32, 2 * fc / 3, "%5.1f", 37, 10},   {36, shear, "%6.2f", 25, 11},
+      {40, shear * 1.5, "%7.3f", 37, 11},  {44, bond_top, "%7.3f", 25, 12},
+      {48, bond, "%7.3f", 37, 12},         {52, bond_top * 1.5, "%7.3f", 25, 13},
+      {56, bond * 1.5, "%7.3f", 37, 13},
+  };
+  set_colours(kInk, kFace);
+  for (const auto& o : out) {
+    const float v = static_cast<float>(o.value);
+    put<float>(o.at, v);
+    fw_cell_text(o.column, o.row, plat::sformat(o.format, static_cast<double>(v)).c_str());
+  }
+  return 0;
+}

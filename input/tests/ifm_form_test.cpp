@@ -1,0 +1,611 @@
+// Tests of the form engine: the token readers, the reader of screen definitions and its
+// refusals, defaults and conversions, drawing, hit areas and clicks, and the editing loop
+// driven by scripts.
+#include "input/ifm_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_slots.h"
+#include "common/framework/fw_text.h"
+#include "common/platform/headless.h"
+#include "common/platform/text.h"
+#include "input/scr_command.h"
+#include "input/scr_screen.h"
+#include "input/ses_model.h"
+#include "input/tests/input_test_support.h"
+#include "input/wvp_tokens.h"
+
+using input_test::u8s;
+
+namespace {
+
+std::vector<std::string>& traces() {
+  static std::vector<std::string> t;
+  return t;
+}
+
+}  // namespace
+
+// The trace sink of this test program keeps the lines.
+void fw_trace(const char* text) { traces().emplace_back(text); }
+
+namespace {
+
+// ---- token readers ----
+
+TEST(WvpTokens, QuotedTokens) {
+  struct Case {
+    const char* text;
+    int size;
+    int16_t result;
+    const char* out;
+  } cases[] = {
+      {"\"Name\" 2 3", 50, 5, "Name"},       // resumes at the closing quote
+      {"  \"ab\" 1", 50, 3, "ab"},           // counted from the opening quote, not the start
+      {"\"\" 1", 50, 1, ""},
+      {"\"壁\"", 50, 3, "壁"},
+      {"\"open 1 2\n", 50, -1, ""},          // no closing quote on the line
+      {"no quote at all", 50, -1, ""},
+      {"\"12345\"", 6, 6, "12345"},          // just fits
+      {"\"123456\"", 6, -1, ""},             // one byte too long
+  };
+  for (const Case& c : cases) {
+    char out[64] = "junk";
+    EXPECT_EQ(wvp_token(c.text, out, c.size), c.result) << c.text;
+    EXPECT_STREQ(out, c.out) << c.text;
+  }
+  // The scan stops after 256 characters.
+  const std::string far = std::string(300, ' ') + "\"x\"";
+  char out[8];
+  EXPECT_EQ(wvp_token(far.c_str(), out, sizeof out), -1);
+}
+
+TEST(WvpTokens, NumberTokens) {
+  struct Case {
+    const char* text;
+    const char* out;
+    int16_t end;
+  } cases[] = {
+      {"12a3 7", "123", 4},
+      {"+5", "5", 2},
+      {"  ,-3.5x,9", "-3.5", 8},
+      {"\"label\" 40", "40", 10},  // quotes and letters before a number are passed over
+      {"abc", "", 3},
+      {"", "", 0},
+      {"7\n", "7", 1},
+      {"1,2", "1", 1},
+  };
+  for (const Case& c : cases) {
+    char out[kWvpNumberSize];
+    EXPECT_EQ(wvp_number_token(c.text, out), c.end) << c.text;
+    EXPECT_STREQ(out, c.out) << c.text;
+  }
+  int pos = 0;
+  double v = 0;
+  int32_t i = 0;
+  const char* line = "3.9 -2.7 99999999999 x";
+  EXPECT_TRUE(wvp_read_integer(line, &pos, &i));
+  EXPECT_EQ(i, 3);
+  EXPECT_TRUE(wvp_read_integer(line, &pos, &i));
+  EXPECT_EQ(i, -2);
+  EXPECT_FALSE(wvp_read_integer(line, &pos, &i));  // beyond 32 bits
+  EXPECT_FALSE(wvp_read_number(line, &pos, &v));
+}
+
+TEST(WvpTokens, CharacterTokens) {
+  char c = 0;
+  EXPECT_EQ(wvp_char_token(" ,\ts 1", &c), 3);
+  EXPECT_EQ(c, 's');
+  EXPECT_EQ(wvp_char_token_after(" ,\ts 1", &c), 4);
+  EXPECT_EQ(wvp_char_token_after("  ", &c), 2);
+  EXPECT_EQ(c, '\0');
+}
+
+// ---- forms ----
+
+constexpr int32_t kRecord = 64;
+
+class Form : public input_test::InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    fw_init();
+    start_database();
+    scr_reset_state();
+    scr_edit_mode().mode_code = 7;
+    ASSERT_EQ(fw_open_window(0, 0, 0, 616, 478, 0, "ヴェルタ４"), 0);
+    std::memset(record_, 0x11, sizeof record_);
+    plat::script_register("expect-current", [](plat::ScriptCall& c) {
+      if (ifm_state().current != input_test::arg(c, 0)) return plat::ScriptResult::fail("another item is current");
+      return plat::ScriptResult::done();
+    });
+  }
+
+  void ws(const char* name, const std::string& text) { put(std::string("c/ODRIX4/wsr/") + name + ".ws", text); }
+
+  // A table of the current project whose records are named by names (9 bytes each).
+  void names_table(const char* table, int rsize, const std::vector<std::string>& names) {
+    std::string records;
+    for (const std::string& n : names) {
+      std::string r(static_cast<size_t>(rsize), '\0');
+      std::memcpy(r.data(), n.data(), n.size());
+      records += r;
+    }
+    std::string file = input_test::table_file(table, rsize, 0);
+    int32_t count = static_cast<int32_t>(names.size());
+    std::memcpy(file.data() + 24, &count, 4);
+    put(std::string(kProject) + table + ".DAT", file + records);
+  }
+
+  // Opens the form with a script (UTF-8 lines after the form window is chosen); its result.
+  int16_t open(int16_t mode, const char* name, const std::string& lines, int32_t size = kRecord) {
+    // Escape is a key and a character: the character of the last form's Escape goes first.
+    plat::pump_messages();
+    load("window \"Input Window\"\n" + lines);
+    int16_t r;
+    {
+      input_test::Watchdog dog(10000);
+      r = ifm_open_form(mode, name, record_, size);
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0) << "the form ended before the script was through";
+    return r;
+  }
+
+  // A definition that is refused: its report, no window, the record unchanged.
+  void refused(const char* name, int32_t size, const std::string& report) {
+    std::string err, quoted;
+    for (char ch : report) quoted += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    ASSERT_TRUE(plat::script_load_text("timeout 3000\nexpect-message \"" + quoted + "\"\nanswer Cancel\n", &err)) << err;
+    uint8_t before[kRecord];
+    std::memcpy(before, record_, sizeof before);
+    int16_t r;
+    {
+      input_test::Watchdog dog(8000);
+      r = ifm_open_form(0, name, record_, size);
+    }
+    EXPECT_EQ(r, -1) << report;
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{}) << report;
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0) << report;
+    EXPECT_FALSE(fw_slot_open(kIfmSlot));
+    EXPECT_EQ(std::memcmp(before, record_, sizeof before), 0) << report;
+    EXPECT_EQ(ses_state().running, ses_run::end);  // Cancel of the report
+    ses_state().running = ses_run::editing;
+  }
+
+  template <typename T>
+  T at(int32_t offset) const {
+    T v;
+    std::memcpy(&v, record_ + offset, sizeof v);
+    return v;
+  }
+  template <typename T>
+  void set(int32_t offset, T v) {
+    std::memcpy(record_ + offset, &v, sizeof v);
+  }
+
+  uint8_t record_[kRecord];
+};
+
+// n item lines of kind 2 (one choice each) after a count line of n.
+std::string choice_items(int n) {
+  std::string s = std::to_string(n) + "\n20 10\n";
+  for (int i = 0; i < n; ++i) s += "\"c\" 1 1 s 0 0 2\n1\n\"x\" 3 1 0 -1 -1 -1 -1\n";
+  return s;
+}
+
+TEST_F(Form, MalformedOrOverfullDefinitionsAreRefused) {
+  const std::string error = u8s(u8"C:\\ODRIX4\\wsr\\t.ws error");
+  std::string tp3, tp4;
+  tp3 = "7\n20 10\n";
+  for (int i = 0; i < 7; ++i) tp3 += "\"p\" 1 1 s 0 0 3\n0\n";
+  tp4 = "21\n20 10\n";
+  for (int i = 0; i < 21; ++i) tp4 += "\"l\" 1 1 s 1 0 5\n\"NOTABLE\"\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    int32_t size;
+    std::string report;
+  } cases[] = {
+      {"257 items", "257\n20 10\n", kRecord, "IP MAX Over"},
+      {"13 text choices", choice_items(13), kRecord, "TP2 MAX Over"},
+      {"7 picture choices", tp3, kRecord, "TP3 MAX Over"},
+      {"21 lists", tp4, kRecord, "TP4 MAX Over"},
+      {"l past the record", "1\n20 10\n\"a\" 1 1 l 0 54 1\n4 0 0 9\n", 56, error},
+      {"c and its NUL past the record", "1\n20 10\n\"a\" 1 1 c 0 48 1\n8 0 0 0\n", 56, error},
+      {"d past the record", "1\n20 10\n\"a\" 1 1 d 0 57 1\n8 0 0 9\n", 64, error},
+      {"b choice read as 16 bits by a list", "1\n20 10\n\"a\" 1 1 b 1 63 4\n\"NOTABLE\"\n", 64, error},
+      {"negative offset", "1\n20 10\n\"a\" 1 1 s 0 -2 1\n4 0 0 9\n", kRecord, error},
+      {"negative c width", "1\n20 10\n\"a\" 1 1 c 0 8 1\n-4 0 0 0\n", kRecord, error},
+      {"label of 49 bytes", "1\n20 10\n\"" + std::string(49, 'L') + "\" 1 1 s 0 0 1\n4 0 0 9\n", kRecord, error},
+      {"choice text of 49 bytes", "1\n20 10\n\"a\" 1 1 s 0 0 2\n1\n\"" + std::string(49, 'T') + "\" 1 1 0 -1 -1 -1 -1\n",
+       kRecord, error},
+      {"picture name of 19 bytes", "1\n20 10\n\"a\" 1 1 s 0 0 3\n1\n\"" + std::string(19, 'P') + "\" 1 1 0 -1 -1 -1 -1\n",
+       kRecord, error},
+      {"! name of 13 bytes", "1\n20 10\n!1 1 \"" + std::string(13, 'B') + "\"\n", kRecord, error},
+      {"13 choices", "1\n20 10\n\"a\" 1 1 s 0 0 2\n13\n", kRecord, error},
+      {"33 pictures", "1\n20 10\n\"a\" 1 1 s 0 0 3\n33\n", kRecord, error},
+      {"kind 6", "1\n20 10\n\"a\" 1 1 s 0 0 6\n", kRecord, error},
+      {"c in a choice", "1\n20 10\n\"a\" 1 1 c 0 0 2\n0\n", kRecord, error},
+      {"no count line", ": only a comment\n", kRecord, error},
+      {"no size line", "1\n", kRecord, error},
+      {"a size without its height", "1\n20\n", kRecord, error},
+      {"ends inside the TP1 line", "1\n20 10\n\"a\" 1 1 s 0 0 1\n", kRecord, error},
+      {"ends inside the choices", "1\n20 10\n\"a\" 1 1 s 0 0 2\n2\n\"x\" 1 1 0 -1 -1 -1 -1\n", kRecord, error},
+      {"an item without its kind", "1\n20 10\n\"a\" 1 1 s 0 0\n4 0 0 9\n", kRecord, error},
+      {"label quote not closed", "1\n20 10\n\"a 1 1 s 0 0 1\n4 0 0 9\n", kRecord, error},
+      {"no type letter", "1\n20 10\n\"a\" 1 1\n", kRecord, error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws("t", c.text);
+    refused("t", c.size, c.report);
+  }
+  refused("missing", kRecord, u8s(u8"C:\\ODRIX4\\wsr\\missing.ws error"));
+}
+
+TEST_F(Form, FieldsAtTheEdgeOfTheRecordAreTaken) {
+  ws("t", "3\n20 10\n\"a\" 1 1 l 0 52 1\n4 0 0 9\n\"b\" 1 2 c 0 40 1\n8 0 0 0\n"
+          "\"" + std::string(48, 'L') + "\" 1 3 b 7 55 2\n0\n");
+  ifm_state().record = record_;
+  ifm_state().record_size = 56;
+  EXPECT_EQ(ifm_read_definition("t"), 0);
+  EXPECT_EQ(ifm_state().item_count, 3);
+}
+
+TEST_F(Form, DefaultsOfEveryTypeLetter) {
+  ws("d", ": defaults of every letter\n"
+          "7\n"
+          "30 10\n"
+          "\"l\" 1 1 l 3.7 0 1\n4 0 0 9\n"
+          "\"c\" 1 2 c 0 4 1\n8 0 0 0\n"
+          "\"d\" 1 3 d 2.5 16 1\n8 2 0 9\n"
+          "\"f\" 1 4 f -1.25 24 1\n8 2 -9 9\n"
+          "\"b\" 1 5 b -2.9 28 2\n0\n"
+          "\"s\" 1 6 s 300.9 30 4\n\"NOTABLE\"\n"
+          "\"w\" 1 7 c 0 32 0\n16 0 0 0\n");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+  ASSERT_EQ(ifm_read_definition("d"), 0);
+  ifm_set_defaults();
+  EXPECT_EQ(at<int32_t>(0), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_ + 4), 9), std::string("UnName  \0", 9));
+  EXPECT_EQ(record_[13], 0x11);  // nothing after the NUL
+  EXPECT_EQ(at<double>(16), 2.5);
+  EXPECT_EQ(at<float>(24), -1.25f);
+  EXPECT_EQ(at<int8_t>(28), -2);
+  EXPECT_EQ(at<int16_t>(30), 300);
+  // Wider than the default text: blanks up to the width.
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_ + 32), 17), std::string("UnName          \0", 17));
+}
+
+TEST_F(Form, ModeZeroWritesTheDefaultsModeOneKeepsTheRecord) {
+  ws("m", "2\n20 6\n\"l \" 1 1 l 3.7 0 1\n4 0 0 9\n\"c \" 1 2 c 0 4 1\n8 0 0 0\n");
+  EXPECT_EQ(open(0, "m", "key Escape\n"), 0);
+  EXPECT_EQ(at<int32_t>(0), 3);
+  const uint8_t unnamed[9] = {0x55, 0x6E, 0x4E, 0x61, 0x6D, 0x65, 0x20, 0x20, 0x00};
+  EXPECT_EQ(std::memcmp(record_ + 4, unnamed, 9), 0);
+  EXPECT_FALSE(fw_slot_open(kIfmSlot));
+  set<int32_t>(0, 8);
+  EXPECT_EQ(open(1, "m", "key Escape\n"), 0);
+  EXPECT_EQ(at<int32_t>(0), 8);
+}
+
+TEST_F(Form, TypedValuesKeepToTheirLimits) {
+  ws("v", "3\n30 6\n\"s \" 1 1 s 0 0 1\n5 0 0 100\n\"l \" 1 2 l 0 4 1\n6 0 -0.9 99.9\n"
+          "\"f \" 1 3 f 0 8 1\n6 2 -1 1\n");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+  ASSERT_EQ(ifm_read_definition("v"), 0);
+  struct Case {
+    int16_t item;
+    const char* typed;
+    double after;  // of the field, which held 7
+  } cases[] = {
+      {0, "150", 7}, {0, "100", 100}, {0, "12a3", 12}, {0, "abc", 0}, {0, " -1", 7},
+      {1, "99", 99}, {1, "100", 7},   {1, "0", 0},     {1, "-1", 7},   // limits cut to 0 and 99
+      {2, "0.5", 0.5}, {2, "1.5", 7}, {2, "x", 0},
+  };
+  for (const Case& c : cases) {
+    set<int16_t>(0, 7);
+    set<int32_t>(4, 7);
+    set<float>(8, 7);
+    std::string text = c.typed;
+    ifm_convert_value(1, c.item, text);
+    const double got = c.item == 0 ? at<int16_t>(0) : (c.item == 1 ? at<int32_t>(4) : at<float>(8));
+    EXPECT_EQ(got, c.after) << c.item << " " << c.typed;
+  }
+  set<int16_t>(0, 42);
+  set<float>(8, 0.25f);
+  std::string shown;
+  ifm_convert_value(0, 0, shown);
+  EXPECT_EQ(shown, "   42");
+  ifm_convert_value(0, 2, shown);
+  EXPECT_EQ(shown, "  0.25");
+}
+
+TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {
+  std::string text = "15\n40 20\n";
+  for (int i = 0; i < 15; ++i) text += "\"i\" 1 " + std::to_string(i + 1) + " b 0 " + std::to_string(i) + " 1\n3 0 0 90\n";
+  ws("ftkyopi", text);
+  ws("other", text);
+  for (const char* name : {"ftkyopi", "other"}) {
+    const bool special = std::strcmp(name, "ftkyopi") == 0;
+    ifm_state().record = record_;
+    ifm_state().record_size = sizeof record_;
+    ASSERT_EQ(ifm_read_definition(name), 0);
+    record_[14] = 2;
+    record_[13] = 2;
+    std::string shown;
+    ifm_convert_value(0, 14, shown);
+    EXPECT_EQ(shown, special ? " 20" : "  2");
+    ifm_convert_value(0, 13, shown);
+    EXPECT_EQ(shown, "  2");
+    std::string typed = "25";
+    ifm_convert_value(1, 14, typed);
+    EXPECT_EQ(record_[14], special ? 2 : 25);
+    typed = "95";  // checked before the division
+    ifm_convert_value(1, 14, typed);
+    EXPECT_EQ(record_[14], special ? 2 : 25);
+  }
+}
+
+TEST_F(Form, EnterWrapsToTheFirstItemAndUpStopsThere) {
+  ws("e", "2\n20 6\n\"a \" 1 1 s 0 0 1\n4 0 0 9\n\"b \" 1 2 s 0 2 1\n4 0 0 9\n");
+  ses_model().status = Ccpm{};
+  EXPECT_EQ(open(1, "e", "expect-current 0\nkey Enter\nexpect-current 1\nkey Enter\nexpect-current 0\n"
+                         "key Up\nexpect-current 0\nkey Down\nexpect-current 1\nkey Up\nexpect-current 0\nkey Escape\n"),
+            0);
+  EXPECT_EQ(ses_model().status.change_mark[7], 1);  // the change mark of the current mode
+}
+
+TEST_F(Form, DeleteAnsweredYesEmptiesTheRecordAndEndsTheForm) {
+  ws("x", "2\n20 6\n\"a \" 1 1 s 0 2 1\n4 0 0 9\n\"k \" 1 2 s 1 4 2\n2\n\"A\" 6 2 1 -1 -1 -1 1\n\"B\" 9 2 2 -1 -1 0 -1\n");
+  record_[0] = 'W';
+  // No: a text item is edited further.
+  EXPECT_EQ(open(1, "x", u8s(u8"key Delete\nexpect-message このリストを削除しますか\nanswer No\n"
+                             u8"window \"Input Window\"\nexpect-current 0\nkey Escape\n")),
+            0);
+  EXPECT_EQ(record_[0], 'W');
+  EXPECT_EQ(open(1, "x", "key Delete\nanswer Yes\n"), 0);
+  EXPECT_EQ(record_[0], 0);
+  EXPECT_FALSE(fw_slot_open(kIfmSlot));
+  // On a choice item the form has ended whatever the answer.
+  record_[0] = 'W';
+  EXPECT_EQ(open(1, "x", "key Enter\nexpect-current 1\nkey Delete\nanswer No\n"), 0);
+  EXPECT_EQ(record_[0], 'W');
+}
+
+TEST_F(Form, ALeftClickInThePlanEndsTheFormForTheEditingLoop) {
+  ws("p", "1\n20 6\n\"a \" 1 1 s 0 2 1\n4 0 0 9\n");
+  ses_state().redispatch = 0;
+  EXPECT_EQ(open(1, "p", u8s(u8"window ヴェルタ４\nclick 100 300\n")), 0);
+  EXPECT_EQ(ses_state().redispatch, 1);
+  EXPECT_EQ(ses_state().event.slot, 0);
+  EXPECT_EQ(ses_state().event.code, ev_left_down);
+  EXPECT_EQ(ses_state().event.x, 100);
+  EXPECT_EQ(ses_state().event.y, 478 - 1 - 300);
+  EXPECT_EQ(fw_current_slot(), 0);
+  EXPECT_FALSE(fw_slot_open(kIfmSlot));
+}
+
+// A form with a text choice and two lists on WLIST (10 records) and WKAI (6 records).
+class ListForm : public Form {
+ protected:
+  void SetUp() override {
+    Form::SetUp();
+    std::vector<std::string> walls;
+    for (int i = 1; i <= 10; ++i) walls.push_back("W" + std::to_string(i));
+    names_table("WLIST", 56, walls);
+    names_table("WKAI", 52, {"RF", "5F", "4F", "3F", "2F", "1F"});
+    ws("lists", "4\n40 14\n"
+                "\"Kind \" 1 1 s 2 0 2\n3\n\"Wall\" 7 1 1 1 2 -1 1\n\"Slab\" 13 1 2 0 -1 0 2\n\"Beam\" 19 1 3 -1 0 1 9\n"
+                "\"Wall \" 1 3 s 2 2 4\n\"WLIST\" 1 4 3\n"
+                "\"Storey \" 22 3 s 5 4 4\n\"WKAI\" 22 4 5\n"
+                "\"Again \" 1 9 s 1 6 5\n\"WLIST\" 8 9 1\n");
+    ifm_state().record = record_;
+    ifm_state().record_size = sizeof record_;
+  }
+  void TearDown() override {
+    ifm_free_names();
+    Form::TearDown();
+  }
+  void read() {
+    ASSERT_EQ(ifm_read_definition("lists"), 0);
+    ifm_set_defaults();
+    fw_open_window(kIfmSlot, -1, -1, 40 * 8, 14 * 16, 5, "Input Window");
+    ifm_draw_form();
+    ifm_build_hit_table();
+  }
+  // The framework point in the middle of cell (column, row) of the form.
+  static void cell(int column, int row, int16_t out[2]) {
+    out[0] = static_cast<int16_t>(column * 8 + 4);
+    out[1] = static_cast<int16_t>(14 * 16 - 1 - (row * 16 + 8));
+  }
+};
+
+TEST_F(ListForm, ListsShowTheirPageOfRecords) {
+  read();
+  const IfmState& s = ifm_state();
+  EXPECT_EQ(s.tp4[0].count, 10);
+  EXPECT_EQ(s.tp4[1].count, 5);  // the last storey record is not offered
+  EXPECT_EQ(s.tp4[2].names, s.tp4[0].names);  // the dialog list borrows the in-form list's names
+  EXPECT_EQ(s.tp4[2].owns_names, 0);
+  EXPECT_EQ(ifm_list_row(1, 0), std::string("↑|  1|       W1|"));
+  EXPECT_EQ(ifm_list_row(1, 1), std::string("  |  2|       W2|"));
+  EXPECT_EQ(ifm_list_row(1, 2), std::string("↓|  3|       W3|"));
+  set<int16_t>(2, 10);  // page 9 .. 11: row 2 past the records
+  EXPECT_EQ(ifm_list_row(1, 0), std::string("↑| 10|      W10|"));
+  EXPECT_EQ(ifm_list_row(1, 2), std::string("↓| 12|           |"));
+}
+
+TEST_F(ListForm, HitAreasFollowTheItems) {
+  read();
+  const IfmState& s = ifm_state();
+  std::vector<std::vector<int>> areas;
+  for (int i = 0; i < s.area_count; ++i) {
+    const WsHitArea& a = s.areas[i];
+    areas.push_back({a.x1, a.y1, a.x2, a.y2, a.item, a.choice});
+  }
+  const int h = 14 * 16;
+  const std::vector<std::vector<int>> want = {
+      {8, h - 32, 8 + 5 * 8, h - 16, 0, -1},   {56, h - 32, 88, h - 16, 0, 0},
+      {104, h - 32, 136, h - 16, 0, 1},        {152, h - 32, 184, h - 16, 0, 2},
+      {8, h - 64, 48, h - 48, 1, -1},          {8, h - 64 - 48, 8 + 136, h - 64, 1, 0},
+      {176, h - 64, 176 + 56, h - 48, 2, -1},  {176, h - 64 - 80, 176 + 136, h - 64, 2, 0},
+      {8, h - 160, 56, h - 144, 3, -1},
+  };
+  EXPECT_EQ(areas, want);
+}
+
+TEST_F(ListForm, ClicksChooseItemsChoicesRowsAndPages) {
+  read();
+  struct Case {
+    const char* what;
+    int16_t field;  // of the WLIST item before
+    int column, row;
+    int16_t after;
+    int16_t current;
+  } cases[] = {
+      {"a row", 2, 6, 6, 3, 1},
+      {"the marker of the first row, field not above rows", 2, 1, 4, 2, 1},
+      {"the marker of the first row", 5, 1, 4, 2, 1},
+      {"the marker of the last row", 2, 1, 6, 5, 1},
+      {"the marker of the last row near the end", 8, 1, 6, 10, 1},
+      {"the marker of a middle row", 2, 2, 5, 2, 1},
+      {"a row past the records", 10, 6, 5, 10, 1},
+      {"the label", 4, 2, 3, 4, 1},
+      {"nothing", 4, 30, 12, 4, 0},
+  };
+  for (const Case& c : cases) {
+    ifm_state().current = 0;
+    set<int16_t>(2, c.field);
+    int16_t p[2];
+    cell(c.column, c.row, p);
+    EXPECT_EQ(ifm_click(p), std::strcmp(c.what, "nothing") != 0) << c.what;
+    EXPECT_EQ(at<int16_t>(2), c.after) << c.what;
+    EXPECT_EQ(ifm_state().current, c.current) << c.what;
+  }
+  int16_t p[2];
+  cell(14, 1, p);  // "Slab"
+  EXPECT_EQ(ifm_click(p), 1);
+  EXPECT_EQ(at<int16_t>(0), 2);
+  EXPECT_EQ(ifm_state().current, 0);
+}
+
+TEST_F(ListForm, ArrowsMoveAlongTheChoicesNeighbours) {
+  read();
+  struct Case {
+    int16_t field;
+    uint8_t key;
+    int16_t after;
+  } cases[] = {
+      {1, 241, 2},  {2, 241, 3},  {3, 240, 2}, {1, 243, 3},
+      {1, 242, 2},  {3, 241, 3},  // index 9: no such choice
+      {2, 243, 2},  // -1: no move
+      {7, 241, 2},  // no choice holds 7: the move starts from choice 0
+  };
+  for (const Case& c : cases) {
+    ifm_state().current = 0;
+    set<int16_t>(0, c.field);
+    ifm_arrow_choice(c.key);
+    EXPECT_EQ(at<int16_t>(0), c.after) << c.field << " " << int(c.key);
+  }
+}
+
+TEST_F(ListForm, TheListArrowsStopAtTheRecordsOffered) {
+  EXPECT_EQ(open(0, "lists",
+                 "key Enter\nexpect-current 1\nkey Down\nkey Down\nkey Up\nkey Enter\nexpect-current 2\n"
+                 "key Down\nkey Down\nkey Down\nkey Left\nkey Escape\n"),
+            0);
+  EXPECT_EQ(at<int16_t>(2), 3);
+  EXPECT_EQ(at<int16_t>(4), 5);  // WKAI: 5 records offered, down at 5 does nothing
+}
+
+TEST_F(ListForm, TheDialogListIsChosenOverItsCell) {
+  EXPECT_EQ(open(1, "lists",
+                 "key Enter\nkey Enter\nkey Enter\nwindow \"\"\nctl-select #1014 #6\nkey Enter\n"
+                 "window \"Input Window\"\nexpect-current 0\nkey Escape\n"),
+            0);
+  EXPECT_EQ(at<int16_t>(6), 7);
+}
+
+TEST_F(Form, AListOnNoTableTouchesNoTable) {
+  ws("n", "1\n20 6\n\"a \" 1 1 s 3 0 4\n\"NOSUCH\" 2 2 4\n");
+  traces().clear();
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+  ASSERT_EQ(ifm_read_definition("n"), 0);
+  EXPECT_EQ(traces(), std::vector<std::string>{"tp4 wfc_ftn error\n"});
+  const WsListRef& l = ifm_state().tp4[0];
+  EXPECT_EQ(l.count, 0);
+  EXPECT_EQ(l.names, nullptr);
+  EXPECT_EQ(l.rows, 0);  // its numbers are not read
+  set<int16_t>(0, 3);
+  ifm_build_hit_table();
+  const int16_t p[2] = {12, 14 * 16 - 20};
+  ifm_click(p);  // nothing to page
+  EXPECT_EQ(at<int16_t>(0), 3);
+}
+
+TEST_F(Form, AKanjiItemIsEditedInTheKanjiDialog) {
+  ws("k", "2\n30 6\n\"name \" 1 1 c 0 0 0\n8 0 0 0\n\"n \" 1 2 s 0 10 1\n3 0 0 9\n");
+  std::memcpy(record_, "OLD     ", 9);
+  EXPECT_EQ(open(1, "k", u8s(u8"window 漢字入力\nexpect-text #1000 \"OLD     \"\nctl-set #1000 壁壁\nkey Enter\n"
+                             u8"window \"Input Window\"\nexpect-current 1\nkey Escape\n")),
+            0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(record_), 9), std::string("壁壁\0\0\0\0\0", 9));
+}
+
+TEST_F(Form, TheConcreteValueHook) {
+  ws("mconc", "3\n50 16\n\"k \" 1 1 s 1 10 1\n2 0 0 9\n\"x \" 1 2 s 0 0 1\n2 0 0 9\n\"Fc \" 1 3 f 24 12 1\n6 1 0 99\n");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+  ASSERT_EQ(ifm_read_definition("mconc"), 0);
+  fw_open_window(kIfmSlot, -1, -1, 400, 256, 5, "Input Window");
+  fw_select_slot(kIfmSlot);
+  struct Case {
+    int16_t kind;
+    float fc, gamma_before;
+    float fc_after, gamma;
+  } cases[] = {
+      {1, 36, 0, 36, 24},   {1, 36.5f, 0, 36.5f, 24.5f}, {1, 48, 0, 48, 24.5f}, {1, 48.5f, 0, 48.5f, 25},
+      {2, 27, 0, 27, 20},   {2, 30, 0, 30, 22},          {2, 40, 0, 36, 22},
+      {3, 30, 0, 27, 18},   {4, 24, 23, 24, 23},
+  };
+  for (const Case& c : cases) {
+    set<int16_t>(10, c.kind);
+    set<float>(12, c.fc);
+    set<float>(16, c.gamma_before);
+    ifm_value_hook_mconc();
+    EXPECT_EQ(at<float>(12), c.fc_after) << c.kind << " " << c.fc;
+    EXPECT_EQ(at<float>(16), c.gamma) << c.kind << " " << c.fc;
+    const double fc = c.fc_after, g = c.gamma;
+    const float e = static_cast<float>(33500 * std::pow((g - 1) / 24, 2) * std::cbrt(fc / 60) / 1000);
+    EXPECT_FLOAT_EQ(at<float>(20), e);
+    EXPECT_FLOAT_EQ(at<float>(24), static_cast<float>(e / 2.4));
+    EXPECT_FLOAT_EQ(at<float>(28), static_cast<float>(fc / 3));
+    EXPECT_FLOAT_EQ(at<float>(32), static_cast<float>(2 * fc / 3));
+    const double shear = std::min(fc / 30, 0.5 + fc / 100) * (c.kind == 1 ? 1 : 0.9);
+    EXPECT_FLOAT_EQ(at<float>(36), static_cast<float>(shear));
+    EXPECT_FLOAT_EQ(at<float>(40), static_cast<float>(shear * 1.5));
+    EXPECT_FLOAT_EQ(at<float>(44), static_cast<float>(std::min(fc / 15, 0.9 + 2 * fc / 75)));
+    EXPECT_FLOAT_EQ(at<float>(48), static_cast<float>(std::min(fc / 10, 1.35 + fc / 25)));
+    EXPECT_FLOAT_EQ(at<float>(56), static_cast<float>(std::min(fc / 10, 1.35 + fc / 25) * 1.5));
+  }
+  // Another form: nothing.
+  std::memcpy(ifm_state().name, "other", 6);
+  set<float>(16, 1);
+  ifm_value_hook_mconc();
+  EXPECT_EQ(at<float>(16), 1.0f);
+}
+
+}  // namespace
