@@ -142,8 +142,12 @@ int16_t ifm_value_hook_mconc();
 
 // The steps of a form, in the order of use (tests drive them on a definition read by
 // ifm_read_definition).
-// Reads the definition into the state (the record must be set): 0, or -1 after the report.
+// Reads the definition of form name into the state (the record must be set): 0, or -1 after
+// the report.
 int16_t ifm_read_definition(const char* name);
+// Reads the definition at path into the state without reporting: 0, or -1 with the report's
+// text in report (the state then holds no items and no list names).
+int16_t ifm_parse_definition(const char* path, std::string* report);
 // Writes every item's default into the record. Returns 0.
 int16_t ifm_set_defaults();
 // Draws the whole form into slot 5; also slot 5's draw hook. Returns 1 (it drew).

@@ -247,16 +247,15 @@ const char* report_text(Stop stop) {
 
 }  // namespace
 
-int16_t ifm_read_definition(const char* name) {
+int16_t ifm_parse_definition(const char* path, std::string* report) {
   IfmState& s = ifm_state();
   s.item_count = s.width = s.height = s.current = 0;
   s.tp1_count = s.tp2_count = s.tp3_count = s.tp4_count = 0;
   s.picture_count = s.text_count = s.area_count = 0;
-  std::snprintf(s.name, sizeof s.name, "%s", name);
-  const std::string path = ses_ws_path(name);
+  const std::string error = std::string(path) + " error";
   Reader r{plat::file_open(path, "r"), {}};
   if (!r.file) {
-    ses_report_error((path + " error").c_str());
+    *report = error;
     return -1;
   }
   Stop stop = Stop::none;
@@ -266,18 +265,25 @@ int16_t ifm_read_definition(const char* name) {
     stop = Stop::malformed;
   } else if (count > kIfmMaxItems) {
     stop = Stop::item_max;
+  } else if (!r.next() || !read_numbers(r.line, 0, {&s.width, &s.height})) {
+    stop = Stop::malformed;
   } else {
-    if (!r.next() || !read_numbers(r.line, 0, {&s.width, &s.height}))
-      stop = Stop::malformed;
-    else
-      stop = read_body(r, s, count);
+    stop = read_body(r, s, count);
   }
   std::fclose(r.file);
   if (stop == Stop::none) return 0;
   ifm_free_names();
   s.item_count = 0;
   const char* text = report_text(stop);
-  ses_report_error(text ? text : (path + " error").c_str());
+  *report = text ? text : error;
+  return -1;
+}
+
+int16_t ifm_read_definition(const char* name) {
+  std::snprintf(ifm_state().name, sizeof ifm_state().name, "%s", name);
+  std::string report;
+  if (ifm_parse_definition(ses_ws_path(name), &report) == 0) return 0;
+  ses_report_error(report.c_str());
   return -1;
 }
 
