@@ -113,17 +113,6 @@ void cell_point(int16_t column, int16_t row, int16_t out[2]) {
   fw_cell_to_pixel(kIfmSlot, cell, out);
 }
 
-// An outline of w x h pixels from framework point (x, y): bottom and right edges in one
-// colour, top and left in the other.
-void outline(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_right, int16_t top_left) {
-  int16_t p[10];
-  scr_box_points(x, y, w, h, p);
-  fw_set_colour(bottom_right);
-  fw_polyline(3, p);
-  fw_set_colour(top_left);
-  fw_polyline(3, p + 4);
-}
-
 // The 9-byte name of record index of a list, NUL-terminated; empty when there is none.
 std::string list_name(const WsListRef& l, int index) {
   if (!l.names || index < 0 || index >= l.count) return std::string();
@@ -149,7 +138,7 @@ void draw_list(int16_t item) {
   }
   int16_t p[2];
   cell_point(l.x, static_cast<int16_t>(l.y + l.rows - 1), p);
-  outline(p[0], p[1], kListWidth, static_cast<int16_t>(l.rows * kCell), kLight, kInk);
+  scr_draw_frame(p[0], p[1], kListWidth, static_cast<int16_t>(l.rows * kCell), kLight, kInk);
 }
 
 // Moves a choice field along the arrow key's neighbour of the choice that holds its value
@@ -383,7 +372,7 @@ int16_t ifm_draw_form() {
   fw_cell_box(0, 0, s.width, s.height);
   int16_t p[2];
   cell_point(0, static_cast<int16_t>(s.height - 1), p);
-  outline(static_cast<int16_t>(p[0] + kFrameInset), static_cast<int16_t>(p[1] + kFrameInset),
+  scr_draw_frame(static_cast<int16_t>(p[0] + kFrameInset), static_cast<int16_t>(p[1] + kFrameInset),
           static_cast<int16_t>(s.width * 8 - 2 * kFrameInset), static_cast<int16_t>(s.height * kCell - 2 * kFrameInset),
           kInk, kLight);
   for (int i = 0; i < s.picture_count; ++i)

@@ -475,12 +475,7 @@ void draw_panel_frame() {
       static_cast<int16_t>(st.panel_rows > kScrPanelShown ? kFrameHigh : kFwCellHeight * (st.panel_rows + 1));
   const int16_t frame_w = static_cast<int16_t>(kFwCellWidth * std::strlen(panel_entry(0)) + 2);
   const int16_t top = static_cast<int16_t>(height - kFwCellHeight);  // lower-left corner of cell (3, 0)
-  int16_t p[10];
-  scr_box_points(kPanelColumn * kFwCellWidth, static_cast<int16_t>(top - frame_h), frame_w, frame_h, p);
-  fw_set_colour(kLight);
-  fw_polyline(3, p);
-  fw_set_colour(kDark);
-  fw_polyline(3, p + 4);
+  scr_draw_frame(kPanelColumn * kFwCellWidth, static_cast<int16_t>(top - frame_h), frame_w, frame_h, kLight, kDark);
   if (st.panel_rows > kScrPanelShown) fw_bmp_draw(kScrollX, kScrollDownY, ses_bitmap_path(kScrollPicture));
 }
 
@@ -808,6 +803,15 @@ void scr_box_points(int16_t x, int16_t y, int16_t w, int16_t h, int16_t p[10]) {
   const int16_t r = static_cast<int16_t>(x + w - 1), t = static_cast<int16_t>(y + h - 1);
   const int16_t pts[10] = {x, y, r, y, r, t, x, t, x, y};
   std::memcpy(p, pts, sizeof pts);
+}
+
+void scr_draw_frame(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_right, int16_t top_left) {
+  int16_t p[10];
+  scr_box_points(x, y, w, h, p);
+  fw_set_colour(bottom_right);
+  fw_polyline(3, p);
+  fw_set_colour(top_left);
+  fw_polyline(3, p + 4);
 }
 
 int16_t scr_draw_menu_item(int16_t style, int16_t x, int16_t y, const char* text) {

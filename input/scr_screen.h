@@ -72,6 +72,8 @@ int16_t scr_draw_menu_item(int16_t style, int16_t x, int16_t y, const char* text
 // The five corners of the outline of a w x h box at (x, y): the first three points make the
 // bottom and right edges, the last three the top and left edges. points holds 10 values.
 void scr_box_points(int16_t x, int16_t y, int16_t w, int16_t h, int16_t points[10]);
+// The outline of that box: bottom and right edges in one colour, top and left in the other.
+void scr_draw_frame(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_right, int16_t top_left);
 // Registers the draw hook of slot 4, 5 or 7 (nullptr removes it; other slots are ignored).
 void scr_set_window_hook(int16_t slot, ScrWindowHook hook);
 // Registers the hook that takes slot 4's events while an edit mode is active (slot 4 only).

@@ -125,16 +125,6 @@ void draw_marker(int n, int16_t column, int16_t colour, bool xor_mode) {
   fw_set_xor(0);
 }
 
-// A 3-D frame: bottom and right edges in one colour, top and left in the other.
-void frame(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_right, int16_t top_left) {
-  int16_t p[10];
-  scr_box_points(x, y, w, h, p);
-  fw_set_colour(bottom_right);
-  fw_polyline(3, p);
-  fw_set_colour(top_left);
-  fw_polyline(3, p + 4);
-}
-
 // Draws the markers of the cursors as they stand.
 void draw_markers() { sel_highlight_row(g_sel.active); }
 
@@ -298,13 +288,13 @@ void sel_draw_list(const char* table) {
     int16_t x, y;
     marker_centre(n, kListColumn, &x, &y);
     const int16_t fy = static_cast<int16_t>(fw_slot(kSlot)->height - 1 - y);
-    frame(static_cast<int16_t>(x - kMarkerFrame / 2), static_cast<int16_t>(fy - kMarkerFrame / 2), kMarkerFrame,
+    scr_draw_frame(static_cast<int16_t>(x - kMarkerFrame / 2), static_cast<int16_t>(fy - kMarkerFrame / 2), kMarkerFrame,
           kMarkerFrame, 0, 1);
   }
   const int16_t cell[2] = {kListColumn, 31};
   int16_t corner[2] = {};
   fw_cell_to_pixel(kSlot, cell, corner);
-  frame(corner[0], corner[1], 522, 482, 1, 0);
+  scr_draw_frame(corner[0], corner[1], 522, 482, 1, 0);
   fw_bmp_draw(kArrowLeft, kUpBottom, ses_bitmap_path("uparr2.bmp"));
   fw_bmp_draw(kArrowLeft, kDownBottom, ses_bitmap_path("dwarr2.bmp"));
 }
