@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <climits>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -47,6 +48,8 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The number an integer format prints for a code byte, or a float format for a stored value.
+// A text wider than the field is kept whole: the labels' placeholder digits are laid out for
+// the whole text, and the editor cuts it to the field only while the field is edited.
 void print_number(FieldRecord* field, double shown) { std::snprintf(field->value, kFeText, field->format, shown); }
 void print_code(FieldRecord* field, int8_t code) { std::snprintf(field->value, kFeText, field->format, code); }
 
@@ -95,6 +98,11 @@ MasValue mas_number(int index, double high, MasPair pair) {
   return v;
 }
 
+MasValue mas_below(MasValue value) {
+  value.below = true;
+  return value;
+}
+
 void mas_five_and_five(MasScreenSpec* spec, int first) {
   for (int s = 1; s <= kPileSizeColumns; ++s) {
     spec->sub_col[s - 1] = first + 12 * ((s - 1) % 5);
@@ -123,7 +131,8 @@ MasScreen mas_formula_build(MasScreenSpec spec) {
       put(l.base + s - 1,
           make_record(first_of_block ? kLabelCol : 0, first_of_block ? row : 0, label,
                       spec.sub_col[s - 1] + l.col_offset, row, l.width, l.format),
-          mas_number(pile_size_item(s, l.item), l.high, l.pair));
+          l.below ? mas_below(mas_number(pile_size_item(s, l.item), l.high, l.pair))
+                  : mas_number(pile_size_item(s, l.item), l.high, l.pair));
     }
   // The chain: the head fields, each sub-row's line fields, the tail fields, and round.
   screen.order = spec.order_head;
@@ -266,7 +275,7 @@ int mas_formula_store(const MasScreen& screen, int field, FieldRecord* record, b
     case kMasNumber:
       if (typed) {
         const double typed_value = mas_read_double(record->value);
-        if (typed_value >= v.low && typed_value <= v.high) {
+        if (typed_value >= v.low && (v.below ? typed_value < v.high : typed_value <= v.high)) {
           float stored = static_cast<float>(typed_value);
           if (v.pair != kMasAsStored)
             stored = static_cast<float>(static_cast<long double>(stored) * mas_stored_factor(v.pair));

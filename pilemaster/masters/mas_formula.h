@@ -34,14 +34,17 @@ struct MasValue {
   int16_t where = 0;  // text or code: byte offset in the entry; number: index into num
   int16_t size = 0;   // text: bytes of the entry's text
   double low = 0;     // code or number: lowest accepted value
-  double high = 0;    // code or number: highest accepted value (accepted itself)
+  double high = 0;    // code or number: highest accepted value (accepted itself unless below)
   MasPair pair = kMasAsStored;
+  bool below = false;  // number: the accepted values lie below high
 };
 
 // Bindings of the entry's texts, codes and numbers.
 MasValue mas_text(int offset, int size);
 MasValue mas_code(int offset, int high);
 MasValue mas_number(int index, double high, MasPair pair = kMasAsStored);
+// The same value with its upper bound excluded.
+MasValue mas_below(MasValue value);
 
 // A fixed text at a cell.
 struct MasText {
@@ -73,6 +76,7 @@ struct MasLineSpec {
   int item;  // item of the sub-row's twenty numbers
   double high;
   MasPair pair = kMasAsStored;
+  bool below = false;  // the upper bound excluded
 };
 
 // Offset from h of a field of the given width whose value ends at h + 5.
@@ -119,7 +123,8 @@ int mas_formula_edit(MasScreen* screen, FeFieldCheck check);
 // The pile-type caption of a pile-type code, or null when the code has none.
 const char* mas_caption(int pile_type_no);
 
-// The value text of a field rewritten from the entry.
+// The value text of a field rewritten from the entry, as its format prints it (possibly wider
+// than the field).
 void mas_formula_fill(const MasValue& value, FieldRecord* field, const PileMasterEntry& entry);
 
 // Validator frame: stores the text of field `field` into the current entry when it was
@@ -137,6 +142,10 @@ double mas_read_double(const char* text);
 MasScreen& mas_screen_1();
 MasScreen& mas_screen_3();
 MasScreen& mas_screen_4();
+MasScreen& mas_screen_5();
+MasScreen& mas_screen_9();
 int mas01_formula_1_check(int field, FieldRecord* record);
 int mas01_formula_3_check(int field, FieldRecord* record);
 int mas01_formula_4_check(int field, FieldRecord* record);
+int mas01_formula_5_check(int field, FieldRecord* record);
+int mas01_formula_9_check(int field, FieldRecord* record);

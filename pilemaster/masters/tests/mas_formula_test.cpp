@@ -3,24 +3,18 @@
 // headless form with scripts of keys.
 #include "pilemaster/masters/mas_formula.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "common/platform/messages.h"
-#include "common/platform/script.h"
-#include "common/platform/tests/test_support.h"
-#include "pilemaster/host/xs_host.h"
-#include "pilemaster/host/xw_screen.h"
-#include "pilemaster/masters/mas_menu.h"
+#include "pilemaster/masters/tests/mas_formula_support.h"
 
 namespace {
 
-const char* utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
-std::string bytes(const char* s) { return std::string(s); }
+using namespace mas_test;
 
 // ---- readings of a value text ----
 
@@ -45,104 +39,8 @@ TEST(MasFormula, Readings) {
 
 // ---- field tables ----
 
-struct HeadRow {
-  int field, label_col, label_row;
-  const char* label;
-  size_t label_bytes;
-  int col, row, width;
-  const char* format;
-  MasValueKind kind;
-  int where;  // entry offset of a text or code, num index of a number
-  double high;
-  MasPair pair;
-};
-
-struct LineRow {
-  int base;
-  const char* label;
-  const char* label2;
-  size_t label_bytes;
-  int row;                    // block 1
-  int cols[5];                // sub-rows 1-5 and again 6-10
-  int width;
-  const char* format;
-  int item;
-  double high;
-  MasPair pair;
-};
-
 constexpr int kNameAt = offsetof(PileMasterEntry, entry_name), kShortAt = offsetof(PileMasterEntry, entry_short_name),
               kSelAAt = offsetof(PileMasterEntry, sel_a);
-
-void check_head(const MasScreen& s, const HeadRow& h) {
-  SCOPED_TRACE(testing::Message() << "field " << h.field);
-  const FieldRecord& f = s.fields[static_cast<size_t>(h.field)];
-  const MasValue& v = s.values[static_cast<size_t>(h.field)];
-  EXPECT_EQ(f.label_col, h.label_col);
-  EXPECT_EQ(f.label_row, h.label_row);
-  EXPECT_EQ(bytes(f.label), bytes(h.label));
-  EXPECT_EQ(std::strlen(f.label), h.label_bytes);
-  EXPECT_EQ(f.col, h.col);
-  EXPECT_EQ(f.row, h.row);
-  EXPECT_EQ(f.width, h.width);
-  EXPECT_STREQ(f.format, h.format);
-  EXPECT_EQ(v.kind, h.kind);
-  EXPECT_EQ(v.where, h.where);
-  EXPECT_EQ(v.high, h.high);
-  EXPECT_EQ(v.low, 0.0);
-  EXPECT_EQ(v.pair, h.pair);
-  if (h.kind == kMasText) {
-    EXPECT_EQ(v.size, h.width);
-  }
-}
-
-void check_line(const MasScreen& s, const LineRow& l) {
-  for (int sub = 1; sub <= 10; ++sub) {
-    SCOPED_TRACE(testing::Message() << "line " << l.base << " sub-row " << sub);
-    const int field = l.base + sub - 1;
-    const FieldRecord& f = s.fields[static_cast<size_t>(field)];
-    const MasValue& v = s.values[static_cast<size_t>(field)];
-    const bool block2 = sub > 5;
-    EXPECT_EQ(f.row, l.row + (block2 ? 10 : 0));
-    EXPECT_EQ(f.col, l.cols[(sub - 1) % 5]);
-    EXPECT_EQ(f.width, l.width);
-    EXPECT_STREQ(f.format, l.format);
-    EXPECT_EQ(v.kind, kMasNumber);
-    EXPECT_EQ(v.where, 47 + 20 * (sub - 1) + l.item);
-    EXPECT_EQ(v.high, l.high);
-    EXPECT_EQ(v.pair, l.pair);
-    if (sub == 1 || sub == 6) {
-      const char* want = block2 && l.label2 ? l.label2 : l.label;
-      EXPECT_EQ(bytes(f.label), bytes(want));
-      EXPECT_EQ(std::strlen(f.label), l.label_bytes);
-      EXPECT_EQ(f.label_col, 40);
-      EXPECT_EQ(f.label_row, f.row);
-    } else {
-      EXPECT_STREQ(f.label, "");
-    }
-  }
-}
-
-// The next links from field 0 visit every field once in the given order and come back;
-// prev is the exact reverse.
-void check_chain(const MasScreen& s, const std::vector<int>& order) {
-  ASSERT_EQ(order.size(), s.fields.size());
-  EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), order.size());
-  const size_t n = order.size();
-  for (size_t i = 0; i < n; ++i) {
-    const FieldRecord& f = s.fields[static_cast<size_t>(order[i])];
-    EXPECT_EQ(f.next, order[(i + 1) % n]) << "field " << order[i];
-    EXPECT_EQ(f.prev, order[(i + n - 1) % n]) << "field " << order[i];
-  }
-}
-
-// The chain the screens list: head fields, each sub-row's lines, tail fields.
-std::vector<int> chain(std::vector<int> head, const std::vector<int>& bases, int tail_first, int tail_last) {
-  for (int sub = 0; sub < 10; ++sub)
-    for (int b : bases) head.push_back(b + sub);
-  for (int f = tail_first; f <= tail_last; ++f) head.push_back(f);
-  return head;
-}
 
 void check_coefficients(const MasScreen& s, int first, int row) {
   const int cols[] = {57, 64, 77, 90, 97, 110};
@@ -150,21 +48,16 @@ void check_coefficients(const MasScreen& s, int first, int row) {
     check_head(s, {first + i, 0, 0, "", 0, cols[i], row, 5, "%5.1f", kMasNumber, 16 + i, 999.9, kMasAsStored});
 }
 
-const int kH6[5] = {68, 80, 92, 104, 116}, kH5[5] = {69, 81, 93, 105, 117}, kH4[5] = {70, 82, 94, 106, 118},
-          kH10[5] = {64, 76, 88, 100, 112};
-
 void check_capacity_lines(const MasScreen& s, int base, int row, const char* long_term2) {
+  // Width-6 fields at h, the width-10 field at h - 4.
   const LineRow lines[] = {
-      {base, "杭有効断面積(cm2)    Ae", nullptr, 23, row, {}, 6, "%6.1f", 8, 9999.9, kMasAsStored},
-      {base + 10, "杭２次モーメント(cm4)Ie", nullptr, 23, row + 1, {}, 10, "%10.1f", 9, 99999999.9, kMasAsStored},
-      {base + 20, "許容支持力(kN)     長期", long_term2, 23, row + 2, {}, 6, "%6.1f", 11, 9999.9, kMasForce},
-      {base + 30, "                   短期", nullptr, 23, row + 3, {}, 6, "%6.1f", 12, 9999.9, kMasForce},
-      {base + 40, "地盤許容支持力(kN) 長期", nullptr, 23, row + 4, {}, 6, "%6.1f", 13, 9999.9, kMasForce},
+      {base, "杭有効断面積(cm2)    Ae", nullptr, 23, row, 0, 6, "%6.1f", 8, 9999.9, kMasAsStored},
+      {base + 10, "杭２次モーメント(cm4)Ie", nullptr, 23, row + 1, -4, 10, "%10.1f", 9, 99999999.9, kMasAsStored},
+      {base + 20, "許容支持力(kN)     長期", long_term2, 23, row + 2, 0, 6, "%6.1f", 11, 9999.9, kMasForce},
+      {base + 30, "                   短期", nullptr, 23, row + 3, 0, 6, "%6.1f", 12, 9999.9, kMasForce},
+      {base + 40, "地盤許容支持力(kN) 長期", nullptr, 23, row + 4, 0, 6, "%6.1f", 13, 9999.9, kMasForce},
   };
-  for (LineRow l : lines) {
-    std::memcpy(l.cols, l.width == 10 ? kH10 : kH6, sizeof l.cols);
-    check_line(s, l);
-  }
+  for (const LineRow& l : lines) check_line(s, kFiveAndFive, l);
 }
 
 TEST(MasFormula, FieldTableKind1) {
@@ -183,14 +76,10 @@ TEST(MasFormula, FieldTableKind1) {
   };
   for (const HeadRow& h : heads) check_head(s, h);
   check_coefficients(s, 78, 31);
-  LineRow diameter = {8, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
-  LineRow thickness = {18, "杭厚(mm)", nullptr, 8, 13, {}, 6, "%6.1f", 1, 9999.9, kMasAsStored};
-  std::memcpy(diameter.cols, kH6, sizeof kH6);
-  std::memcpy(thickness.cols, kH6, sizeof kH6);
-  check_line(s, diameter);
-  check_line(s, thickness);
+  check_line(s, kFiveAndFive, {8, "杭径(mm)", nullptr, 8, 12, 0, 6, "%6.1f", 0, 9999.9, kMasAsStored});
+  check_line(s, kFiveAndFive, {18, "杭厚(mm)", nullptr, 8, 13, 0, 6, "%6.1f", 1, 9999.9, kMasAsStored});
   check_capacity_lines(s, 28, 14, nullptr);
-  check_chain(s, chain({0, 1, 2, 84, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, 78, 83));
+  check_chain(s, chain({0, 1, 2, 84, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, range(78, 83)));
   EXPECT_EQ(s.fields[0].prev, 83);
   EXPECT_EQ(s.fields[83].next, 0);
   EXPECT_EQ(s.fields[7].next, 8);
@@ -213,14 +102,10 @@ TEST(MasFormula, FieldTableKind3) {
   };
   for (const HeadRow& h : heads) check_head(s, h);
   check_coefficients(s, 78, 31);
-  LineRow diameter = {8, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
-  LineRow thickness = {18, "杭厚(mm)", nullptr, 8, 13, {}, 5, "%5.1f", 1, 999.9, kMasAsStored};
-  std::memcpy(diameter.cols, kH6, sizeof kH6);
-  std::memcpy(thickness.cols, kH5, sizeof kH5);
-  check_line(s, diameter);
-  check_line(s, thickness);
+  check_line(s, kFiveAndFive, {8, "杭径(mm)", nullptr, 8, 12, 0, 6, "%6.1f", 0, 9999.9, kMasAsStored});
+  check_line(s, kFiveAndFive, {18, "杭厚(mm)", nullptr, 8, 13, 1, 5, "%5.1f", 1, 999.9, kMasAsStored});
   check_capacity_lines(s, 28, 14, nullptr);
-  check_chain(s, chain({0, 1, 84, 2, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, 78, 83));
+  check_chain(s, chain({0, 1, 84, 2, 3, 4, 5, 6, 7}, {8, 18, 28, 38, 48, 58, 68}, range(78, 83)));
 }
 
 TEST(MasFormula, FieldTableKind4) {
@@ -240,19 +125,13 @@ TEST(MasFormula, FieldTableKind4) {
   };
   for (const HeadRow& h : heads) check_head(s, h);
   check_coefficients(s, 90, 32);
-  LineRow diameter = {10, "杭径(mm)", nullptr, 8, 12, {}, 6, "%6.1f", 0, 9999.9, kMasAsStored};
-  LineRow thickness = {20, "厚さ(mm)", nullptr, 8, 13, {}, 5, "%5.1f", 1, 999.9, kMasAsStored};
-  LineRow pipe = {30, "鋼管厚(mm)", nullptr, 10, 14, {}, 4, "%4.1f", 16, 99.9, kMasAsStored};
-  std::memcpy(diameter.cols, kH6, sizeof kH6);
-  std::memcpy(thickness.cols, kH5, sizeof kH5);
-  std::memcpy(pipe.cols, kH4, sizeof kH4);
-  check_line(s, diameter);
-  check_line(s, thickness);
-  check_line(s, pipe);
+  check_line(s, kFiveAndFive, {10, "杭径(mm)", nullptr, 8, 12, 0, 6, "%6.1f", 0, 9999.9, kMasAsStored});
+  check_line(s, kFiveAndFive, {20, "厚さ(mm)", nullptr, 8, 13, 1, 5, "%5.1f", 1, 999.9, kMasAsStored});
+  check_line(s, kFiveAndFive, {30, "鋼管厚(mm)", nullptr, 10, 14, 2, 4, "%4.1f", 16, 99.9, kMasAsStored});
   check_capacity_lines(s, 40, 15, "許容支持力(kN)　   長期");
   // One full-width blank (0x81 0x40) where block 1 has two half-width ones.
   EXPECT_EQ(bytes(s.fields[65].label).substr(14, 5), std::string("\x81\x40   ", 5));
-  check_chain(s, chain({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 20, 30, 40, 50, 60, 70, 80}, 90, 95));
+  check_chain(s, chain({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 20, 30, 40, 50, 60, 70, 80}, range(90, 95)));
   EXPECT_EQ(s.fields[95].next, 0);
   EXPECT_EQ(s.fields[0].prev, 95);
 }
@@ -283,13 +162,8 @@ TEST(MasFormula, FixedTexts) {
   } screens[] = {{&mas_screen_1(), 30, true}, {&mas_screen_3(), 30, false}, {&mas_screen_4(), 31, false}};
   for (const auto& sc : screens) {
     SCOPED_TRACE(sc.title_row);
-    const std::vector<MasText>& texts = sc.screen->spec.texts;
-    auto at = [&](int col, int row) -> std::string {
-      for (const MasText& t : texts)
-        if (t.col == col && t.row == row) return t.text;
-      return "(none)";
-    };
-    EXPECT_EQ(texts.size(), sc.classes ? 12u : 11u);
+    auto at = [&](int col, int row) { return text_at(*sc.screen, col, row); };
+    EXPECT_EQ(sc.screen->spec.texts.size(), sc.classes ? 12u : 11u);
     for (const TextRow& t : common) {
       EXPECT_EQ(at(t.col, t.row), bytes(t.text));
       EXPECT_EQ(at(t.col, t.row).size(), t.length);
@@ -343,41 +217,6 @@ TEST(MasFormula, Captions) {
 }
 
 // ---- validator ----
-
-// An entry with a value in every field the three screens show.
-void fill_entry(PileMasterEntry* e) {
-  std::memset(e, 0, sizeof *e);
-  std::memcpy(e->entry_name, "ＰＨＣ杭　Ａ種", 14);
-  std::memcpy(e->entry_short_name, "ＰＨＣ-A", 8);
-  e->entry_pile_type_no = 1;
-  e->sel_a = 1;
-  e->num[0] = 40.0f;
-  e->num[1] = 2400.0f;
-  e->num[2] = 1.0f;
-  e->num[3] = 0.5f;
-  e->num[4] = 800.0f;
-  e->num[11] = 100.0f;
-  e->num[12] = 70.0f;
-  e->num[13] = 10.0f;
-  const float coefficients[] = {1.0f, 25.0f, 10.0f, 5.0f, 0.5f, 2.0f};
-  for (int i = 0; i < 6; ++i) e->num[16 + i] = coefficients[i];
-  e->num[41] = 400.0f;
-  e->num[42] = 2100.0f;
-  for (int s = 1; s <= 10; ++s) {
-    e->num[pile_size_item(s, 0)] = 250.0f + 50.0f * static_cast<float>(s);
-    e->num[pile_size_item(s, 1)] = 60.0f + 5.0f * static_cast<float>(s);
-    e->num[pile_size_item(s, 8)] = 400.0f + 100.0f * static_cast<float>(s);
-    e->num[pile_size_item(s, 9)] = 100000.0f * static_cast<float>(s);
-    e->num[pile_size_item(s, 11)] = 150.0f;
-    e->num[pile_size_item(s, 12)] = 300.0f;
-    e->num[pile_size_item(s, 13)] = 120.0f + static_cast<float>(s);
-    e->num[pile_size_item(s, 16)] = 9.0f;
-  }
-}
-
-float stored_as(double typed, long double factor) {
-  return static_cast<float>(static_cast<long double>(static_cast<float>(typed)) * factor);
-}
 
 TEST(MasFormula, ValidatorStoresTypedValues) {
   auto e = std::make_unique<PileMasterEntry>();
@@ -482,6 +321,37 @@ TEST(MasFormula, ValidatorKeepsWhatWasNotTyped) {
   EXPECT_EQ(e->num[1], 2400.0f);
 }
 
+// A value text is what the field's format prints, wider than the field when the number
+// is; converted fields show the stored value in the shown unit; the entry is not touched.
+TEST(MasFormula, Fill) {
+  auto e = std::make_unique<PileMasterEntry>();
+  const struct {
+    const char* format;
+    int width;
+    float stored;
+    MasPair pair;
+    const char* shown;
+  } cases[] = {
+      {"%5.2f", 5, 123.45f, kMasAsStored, "123.45"}, {"%5.2f", 5, 12.5f, kMasAsStored, "12.50"},
+      {"%7.1f", 7, 2100.0f, kMasModulus, "205939.7"}, {"%7.2f", 7, 40.0f, kMasStress, "   3.92"},
+      {"%6.1f", 6, 150.0f, kMasForce, "1471.0"},      {"%7.0f00", 7, 12345.0f, kMasAsStored, "  1234500"},
+      {"%d", 1, -5, kMasAsStored, "-5"},              {"%4.1f", 4, 99.9f, kMasAsStored, "99.9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::memset(e.get(), 0, sizeof *e);
+    e->num[5] = c.stored;
+    e->sel_a = static_cast<int8_t>(c.stored);
+    FieldRecord f = {};
+    f.width = c.width;
+    std::snprintf(f.format, sizeof f.format, "%s", c.format);
+    const MasValue v = c.format[1] == 'd' ? mas_code(offsetof(PileMasterEntry, sel_a), 6) : mas_number(5, 1e9, c.pair);
+    mas_formula_fill(v, &f, *e);
+    EXPECT_STREQ(f.value, c.shown);
+    EXPECT_EQ(e->num[5], c.stored);
+  }
+}
+
 TEST(MasFormula, TextFields) {
   auto e = std::make_unique<PileMasterEntry>();
   fill_entry(e.get());
@@ -510,64 +380,6 @@ TEST(MasFormula, TextFields) {
 }
 
 // ---- screens on a headless form ----
-
-plat::Surface g_grab;  // the master window as the last "grab" command saw it
-std::vector<std::string> g_errors;
-
-class Screens : public verta_test::TempRoot {
- protected:
-  static void SetUpTestSuite() {
-    plat::script_register("grab", [](plat::ScriptCall&) {
-      g_grab = *xs_slot_surface(xw_window(mas_window()).window_slot);
-      return plat::ScriptResult::done();
-    });
-  }
-  void SetUp() override {
-    TempRoot::SetUp();
-    plat::reset_ui();
-    plat::set_idle_interval(5);
-    g_errors.clear();
-    plat::script_set_error_handler([](const std::string& m) { g_errors.push_back(m); });
-    xs_reset_state();
-    xs_create_form(true);
-    xs_reset();
-    xw_init();
-    xw_select_window(xw_create_window(0, 0, 1016, 736, 40));
-    mas_open_window();
-    uint8_t k;
-    int x, y, w;
-    xs_poll_event(&k, &x, &y, &w);  // the form shows
-    fill_entry(&entry_);
-  }
-  void TearDown() override {
-    mas_close_window();
-    xs_reset_state();
-    plat::set_input_feed(nullptr);
-    plat::reset_ui();
-    TempRoot::TearDown();
-  }
-  // Runs a screen on the entry with a script (after the form's window is chosen).
-  void run(int (*screen)(PileMasterEntry*), const std::string& keys) {
-    const std::string script = std::string("window ") + utf8(u8"ヴェルタ杭マスター入力") + "\n" + keys;
-    ASSERT_TRUE(plat::script_load_text(script, nullptr));
-    EXPECT_EQ(screen(&entry_), 0);
-    EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? "" : g_errors[0]);
-  }
-  // Keys one command each: the host keeps one event a batch, so a typed text would arrive as
-  // its last character only.
-  static std::string keys(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '.' ? std::string("key NumDecimal\n") : "key " + std::string(1, c) + "\n";
-    return out;
-  }
-  // A press and release on the value cell of a field.
-  static std::string click(const FieldRecord& f) {
-    const int x = 8 * f.col + 4, y = 16 * (f.row - 1) + 8;
-    return "press " + std::to_string(x) + " " + std::to_string(y) + "\nrelease " + std::to_string(x) + " " +
-           std::to_string(y) + "\n";
-  }
-  PileMasterEntry entry_ = {};
-};
 
 TEST_F(Screens, WalkingThroughChangesNothing) {
   const struct {
@@ -615,12 +427,6 @@ TEST_F(Screens, NameTypedWholeIsKeptWithoutTerminator) {
 
 // The caption follows the entry's own pile-type code, whatever the screen.
 TEST_F(Screens, CaptionByEntry) {
-  auto caption_area = [](const plat::Surface& s, int length) {
-    std::vector<uint32_t> px;
-    for (int y = 16 * 4 - 14; y < 16 * 4 + 2; ++y)
-      for (int x = 8 * 40; x < 8 * (40 + length); ++x) px.push_back(s.get(x, y));
-    return px;
-  };
   const struct {
     int code;
     int (*screen)(PileMasterEntry*);
@@ -629,21 +435,8 @@ TEST_F(Screens, CaptionByEntry) {
     SCOPED_TRACE(c.code);
     entry_.entry_pile_type_no = static_cast<int8_t>(c.code);
     run(c.screen, "grab\nkey Escape\n");
-    const plat::Surface shown = g_grab;
-    // The same text drawn alone on the cleared work area.
-    const char* want = mas_caption(c.code);
-    const int length = 27;
-    xw_select_window(mas_window());
-    xw_set_fg(156);
-    xw_set_bg(40);
-    if (want) xw_text(0, 8 * 40, 16 * 4, want);
-    const plat::Surface& alone = *xs_slot_surface(xw_window(mas_window()).window_slot);
-    EXPECT_EQ(caption_area(shown, length), caption_area(alone, length));
-    if (!want) {
-      const std::vector<uint32_t> area = caption_area(shown, length);
-      for (uint32_t p : area) ASSERT_EQ(p, xs_colour(40));
-    }
-    mas_clear();
+    // The longest caption's cells hold what the caption alone gives, or nothing.
+    EXPECT_EQ(cells(g_grab, 40, 4, 27), drawn_alone(40, 4, mas_caption(c.code), 156, 40, 27));
   }
 }
 

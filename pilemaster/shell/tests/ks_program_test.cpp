@@ -142,12 +142,13 @@ TEST_F(Program, GeneralMasterNamesAndTransfer) {
 }
 
 TEST_F(Program, NumbersOfGuidelinesAndPileTypes) {
-  // Guideline 0: number 7 is refused, 5 taken; pile type 0 of guideline 0: 3 taken, 9 refused.
+  // Guideline 0: number 7 is refused, 5 taken; pile type 0 of guideline 0: 3 taken, 9 refused;
+  // its first entry opens the certified-method screen (kind 9), which F10 leaves.
   const std::string out = run(
       {"TORBELN", ":0", "5"},
       "sleep 1300\nkey F2\nkey Enter\nkey Enter\nkey 7\nkey Enter\nkey Up\nkey Enter\nkey Enter\nkey 5\nkey Up\n"
       "key Escape\nkey Enter\nkey F2\nkey Enter\nkey Enter\nkey 3\nkey Enter\nkey Enter\nkey Enter\nkey 9\nkey Up\n"
-      "key Escape\nkey Enter\nkey Enter\nkey F10\nkey F10\nkey F10\nkey F10\n");
+      "key Escape\nkey Enter\nkey Enter\nkey F10\nkey F10\nkey F10\nkey F10\nkey F10\n");
   const std::string r0 = record(std::string(kProject) + "FTPMAS2.DAT", 0);
   EXPECT_EQ(r0[0], 5);
   EXPECT_EQ(r0[56], 3);  // pile_type_no of type 0
