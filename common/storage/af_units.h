@@ -78,6 +78,48 @@ struct FcvTable {
   int32_t count;
 };
 
+// Builders of rules, for the tables of every build.
+namespace fcv {
+
+constexpr FcvRule at(uint16_t off, uint8_t type, uint8_t op, double f, double g = 1.0) {
+  FcvRule r{};
+  r.offset = off;
+  r.type = type;
+  r.op = op;
+  r.factor = f;
+  r.factor2 = g;
+  return r;
+}
+// Adds an index range inside those the rule already has.
+constexpr FcvRule rep(FcvRule r, uint16_t count, uint16_t step) {
+  for (FcvRange& range : r.ranges)
+    if (range.count == 0) {
+      range = {count, step};
+      break;
+    }
+  return r;
+}
+constexpr FcvRule when(FcvRule r, uint8_t kind, int16_t offset, int16_t lo, int16_t hi, bool relative = false) {
+  r.guard = {kind, static_cast<uint8_t>(relative ? 1 : 0), offset, lo, hi};
+  return r;
+}
+
+// The named rules.
+constexpr FcvRule force(uint16_t off) { return at(off, kFcvF32, kFcvScale, kFcvForce); }
+constexpr FcvRule force64(uint16_t off) { return at(off, kFcvF64, kFcvScale, kFcvForce); }
+constexpr FcvRule force_up(uint16_t off) { return at(off, kFcvI16, kFcvUp, kFcvForce); }
+constexpr FcvRule stress(uint16_t off) { return at(off, kFcvF32, kFcvScale, kFcvStress); }
+constexpr FcvRule stress_up(uint16_t off) { return at(off, kFcvI16, kFcvUp, kFcvStress); }
+constexpr FcvRule stress_cut(uint16_t off) { return at(off, kFcvI16, kFcvCut, kFcvStress); }
+constexpr FcvRule stress_whole(uint16_t off) { return at(off, kFcvF32, kFcvNearest, kFcvStress, 1000.0); }
+constexpr FcvRule stress_up_short(uint16_t off) { return at(off, kFcvF32Short, kFcvUp, kFcvStress); }
+constexpr FcvRule ten(uint16_t off) { return at(off, kFcvF32, kFcvScale, kFcvTen); }
+constexpr FcvRule ten64(uint16_t off) { return at(off, kFcvF64, kFcvScale, kFcvTen); }
+constexpr FcvRule ten_round(uint16_t off) { return at(off, kFcvI16, kFcvNearest, kFcvTen); }
+constexpr FcvRule ten_round32(uint16_t off) { return at(off, kFcvI32, kFcvNearest, kFcvTen); }
+constexpr FcvRule ten_cut(uint16_t off) { return at(off, kFcvI16, kFcvCut, kFcvTen); }
+}  // namespace fcv
+
 // The conversion table of the input and calculation programs.
 const FcvTable& af_fcv_table_base();
 

@@ -40,11 +40,9 @@ const AfKindTable& af_kinds_f4() {
 }
 
 const AfBuild& af_build_f4() {
-  static const AfBuild b = {&af_kinds_f4(), &cnv_layouts_base(), af_fcv_si_f4, "OPOPOPOPOPOPOPOPO", Wks_OPEN};
+  static const AfBuild b = {&af_kinds_f4(), &cnv_layouts_f4(), af_fcv_si_f4, "OPOPOPOPOPOPOPOPO", Wks_OPEN};
   return b;
 }
-
-int af_fcv_si_f4(int, int, void*, int) { return 0; }
 
 int af_init_f4() {
   StorageHooks hooks = storage_hooks();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/storage/af_files.h"
+#include "common/storage/af_units.h"
 
 // The kind table of this build.
 const AfKindTable& af_kinds_f4();
@@ -10,9 +11,20 @@ const AfKindTable& af_kinds_f4();
 // "OPOPOPOPOPOPOPOPO" and Wks_OPEN for the workspace counts.
 const AfBuild& af_build_f4();
 
-// Unit conversion after reads of this build (kind, record count, records). The program never
-// switches the conversion on, so nothing is converted; 0.
+// Unit conversion after reads of this build (kind, record count, records): with the switch
+// off (as the program leaves it) 0 and nothing changes; otherwise the records are converted
+// by this build's table and the result is 1, also for a kind without a rule. Kind 121
+// traces its records. A rule made for records longer than the kind's converts nothing.
 int af_fcv_si_f4(int kind, int count, void* buf, int unused);
+// This build's conversion table: the other programs' with its own differences.
+const FcvTable& af_fcv_table_f4();
+// This build's byte layouts: the other programs' with V8SWL.DAT's record runs of this build
+// and the layouts made for the longer section records (V8BSL2.DAT, V8CSD2.DAT, V8CSC2.DAT),
+// which kinds 99, 54 and 52 and the placeholder kinds 552, 553 and 554 reach.
+const LayoutSet& cnv_layouts_f4();
+// Diagnostic of a layout of this build: prints "EEEEEEEEEEE rsz[%d] tt[%d]" when its record
+// runs do not cover its record size. 0.
+int cnv_check_layout(int layout);
 
 // Starts the library with this build: every open file closed when it was running, folder 0,
 // an empty open-file matrix and this build's record sizes. The count of opens since the last

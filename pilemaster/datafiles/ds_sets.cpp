@@ -329,6 +329,15 @@ int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, i
                     grid, kind);
 }
 
+uint8_t** ds_rows_make(const DsRowSpec& r, int nx, int ny, int nz, int rsize) {
+  return ds_alloc2(ds_extent(r.rows, nx, ny, nz), ds_extent(r.records, nx, ny, nz), rsize);
+}
+
+int ds_rows_fill(const DsRowSpec& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first) {
+  const int a = ds_extent(r.fill_rows, nx, ny, nz), b = ds_extent(r.fill_records, nx, ny, nz);
+  return first > 0 ? frmread2b(a, b, rows, kind, first) : frmread2(a, b, rows, kind);
+}
+
 void ds_fail_allocation_after(int n) { g_ds = {n, false, false}; }
 
 void ds_fail_allocation_at(int n) { g_ds = {n, true, false}; }

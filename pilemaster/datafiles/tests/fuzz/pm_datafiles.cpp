@@ -15,6 +15,7 @@
 #include "common/storage/storage_hooks.h"
 #include "pilemaster/datafiles/af_f4.h"
 #include "pilemaster/datafiles/cm0set.h"
+#include "pilemaster/datafiles/cm2dset.h"
 #include "pilemaster/datafiles/cmftdset.h"
 #include "pilemaster/datafiles/ds_sets.h"
 #include "pilemaster/datafiles/kdset.h"
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string crdir = part(p, end);
   verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
   verta_fuzz::write_file(root + "/c/ODRIX/CRDIR.DAT", crdir.data(), crdir.size());
-  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT", "V8GSEX.DAT", "V8COM0.DAT", "V8MAX.DAT"})
+  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT", "V8GSEX.DAT", "V8COM0.DAT", "V8MAX.DAT", "V8WHQ.DAT"})
     verta_fuzz::write_file(root + "/run/ad005/" + name, p, static_cast<size_t>(end - p));
 
   // Workspace paths from the two lines.
@@ -77,6 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VERTA_FUZZ_CHECK(kdset(2, 1, 3, 20, kDsFree) == 0);
   VERTA_FUZZ_CHECK(af_gxread(2, 1, 3) == 0);
   VERTA_FUZZ_CHECK(ds_free_gx2() == 0);
+  // WHQT's second row from the storeys that COM0 gives.
+  VERTA_FUZZ_CHECK(kdset(2, 1, 3, 0, kDsRead) == 0);
+  VERTA_FUZZ_CHECK(cm2dset(2, 1, 3, 76, kDsRead) == 0);
+  VERTA_FUZZ_CHECK(cm2dset(2, 1, 3, 76, kDsFree) == 0);
+  VERTA_FUZZ_CHECK(kdset(2, 1, 3, 0, kDsFree) == 0);
   const int loaded = cm0_load();
   VERTA_FUZZ_CHECK(loaded == 0 || (loaded >= 8 && loaded <= 14));
   cmfree();
