@@ -30,6 +30,11 @@ for d in wsr wvr wsdir scr zmast; do
   done
 done
 
+# Help texts of the programs, in the installation folder itself.
+find "$src/install" -maxdepth 1 -type f -iname '*.hlp' | while read -r f; do
+  iconv -f UTF-8 -t CP932 "$f" > "$inst/$(basename "$f")"
+done
+
 # Line 1 of ODRIX4.INI is the installation path; the rest of the file is kept.
 ini="$root/windows/ODRIX4.INI"
 if [ -f "$ini" ]; then

@@ -3,6 +3,7 @@
 // track bars, progress bars, status bars). Edit boxes live in edit.cpp, list and combo
 // boxes in listbox.cpp.
 #include "common/platform/controls.h"
+#include "common/platform/mdi.h"
 
 #include <algorithm>
 #include <map>
@@ -1411,6 +1412,7 @@ void controls_register() {
   register_dialog();
   register_menus();
   register_ui_script_commands();
+  mdi_register();
 }
 
 Font default_gui_font() {

@@ -1,6 +1,7 @@
 // Display: window contexts, frames and captions, the composed virtual screen, screenshots
 // and the choice and hooks of the back end.
 #include "common/platform/display.h"
+#include "common/platform/mdi.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +155,7 @@ void draw_window_frame(Hwnd h) {
   bool has_caption = (st & style::caption) != 0 && client.top >= caption_height;
   if (has_caption) {
     bool active = top_level_of(h) == active_window() && active_window() != 0;
+    if (mdi_client_of(h)) active = active && mdi_is_active(h);  // one child of a client looks active
     Rect band{0, 0, s->width, caption_height};
     dc.fill_rect(band, Brush::solid(active ? caption_active_colour : caption_inactive_colour));
     int text_right = s->width - kCloseBoxMargin;

@@ -582,6 +582,40 @@ int menu_item_count(Hmenu menu) {
   return m ? static_cast<int>(m->items.size()) : -1;
 }
 
+Hmenu sub_menu(Hmenu menu, int pos) {
+  Menu* m = find_menu(menu);
+  if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return 0;
+  const MenuItem& it = m->items[static_cast<size_t>(pos)];
+  return (it.flags & mf::popup) ? it.sub : 0;
+}
+
+int menu_item_id(Hmenu menu, int pos) {
+  Menu* m = find_menu(menu);
+  if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return -1;
+  const MenuItem& it = m->items[static_cast<size_t>(pos)];
+  return (it.flags & mf::popup) ? -1 : it.id;
+}
+
+std::string menu_item_text(Hmenu menu, int pos) {
+  Menu* m = find_menu(menu);
+  if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return {};
+  return m->items[static_cast<size_t>(pos)].text;
+}
+
+bool remove_menu_at(Hmenu menu, int pos) {
+  Menu* m = find_menu(menu);
+  if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return false;
+  m->items.erase(m->items.begin() + pos);
+  for (auto& [w, b] : state().bars)
+    if (b.menu == menu) invalidate(b.win, false);
+  return true;
+}
+
+void draw_menu_bar(Hwnd hwnd) {
+  auto it = state().bars.find(hwnd);
+  if (it != state().bars.end() && is_window(it->second.win)) invalidate(it->second.win, false);
+}
+
 bool check_menu_item(Hmenu menu, int id, bool checked) {
   MenuItem* it = find_item(menu, id);
   if (!it) return false;

@@ -38,6 +38,16 @@ bool append_menu(Hmenu menu, uint32_t flags, uintptr_t id_or_popup, std::string_
 bool destroy_menu(Hmenu menu);
 int menu_item_count(Hmenu menu);
 
+// Items by position (0 first): the sub-menu of a popup item (0 for another item), the id
+// (-1 for a popup item or a position out of range) and the text.
+Hmenu sub_menu(Hmenu menu, int pos);
+int menu_item_id(Hmenu menu, int pos);
+std::string menu_item_text(Hmenu menu, int pos);
+// Removes the item at pos (a popup item's sub-menu is kept). False when there is none.
+bool remove_menu_at(Hmenu menu, int pos);
+// Draws the window's bar again (after its menu's items changed).
+void draw_menu_bar(Hwnd hwnd);
+
 // Items by id, looked for in sub-menus too. False when there is no such item.
 bool check_menu_item(Hmenu menu, int id, bool checked);
 bool enable_menu_item(Hmenu menu, int id, bool enabled);

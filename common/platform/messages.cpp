@@ -1,6 +1,7 @@
 // Messages: the program's queue (posted messages, translated characters, input, paints,
 // timers, the idle wake-up), dispatch and default handling, capture and the cursor.
 #include "common/platform/messages.h"
+#include "common/platform/mdi.h"
 
 #include <algorithm>
 #include <condition_variable>  // steady_clock without <chrono>, whose unit names do not convert to CP932
@@ -436,6 +437,7 @@ void reset_ui() {
   reset_input();
   reset_messages();
   reset_windows();
+  reset_mdi();
 }
 
 namespace ui {

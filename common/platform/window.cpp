@@ -500,6 +500,20 @@ std::vector<Hwnd> child_windows(Hwnd parent) {
   return w ? w->children : std::vector<Hwnd>{};
 }
 
+Hwnd first_child(Hwnd parent) {
+  Window* w = find(parent);
+  return w && !w->children.empty() ? w->children.back() : 0;
+}
+
+void raise_child(Hwnd h) {
+  Window* w = find(h);
+  Window* p = w ? find(w->parent) : nullptr;
+  if (!p || p->children.back() == h) return;
+  remove_from(p->children, h);
+  p->children.push_back(h);
+  changed();
+}
+
 Hwnd find_child(Hwnd parent, int id) {
   for (Hwnd c : child_windows(parent))
     if (window_id(c) == id) return c;

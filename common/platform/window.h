@@ -42,6 +42,9 @@ constexpr uint32_t disabled = 1u << 10;
 constexpr uint32_t tab_stop = 1u << 11;
 constexpr uint32_t group = 1u << 12;
 constexpr uint32_t no_activate = 1u << 13;  // a press does not activate it (dropped lists, menus)
+// Kept for the window's own procedure, which draws its scroll bars (as controls) when it wants them.
+constexpr uint32_t vscroll = 1u << 14;
+constexpr uint32_t hscroll = 1u << 15;
 constexpr uint32_t overlapped_window = caption | sysmenu | minimize_box | maximize_box | sizing_frame;
 constexpr uint32_t class_bits = 0xFFFF0000u;
 }  // namespace style
@@ -179,6 +182,10 @@ std::vector<Hwnd> screen_windows();
 std::vector<Hwnd> top_level_windows();
 // The children of a window, bottom to top (shown or not).
 std::vector<Hwnd> child_windows(Hwnd parent);
+// The topmost child of a window (the one made last unless another was raised); 0 when none.
+Hwnd first_child(Hwnd parent);
+// Raises a child window above its siblings.
+void raise_child(Hwnd child);
 // The child of parent with a control id (direct children only); 0 when there is none.
 Hwnd find_child(Hwnd parent, int id);
 

@@ -9,8 +9,16 @@ struct Ccpm {
   uint32_t done_bits;      // bits 0-1 recognition, 2-13 the flagged calculation steps
   int32_t word4;           // cleared when the change marks are applied
   uint8_t change_mark[100];  // +8 + mode code (1 to 99)
-  uint8_t unused[188];
+  uint8_t unused[156];
+  char run_date[9];        // +264: MM/DD/YY of the last calculation run
+  uint8_t pad0[3];
+  char run_time[9];        // +276: hh:mm:ss
+  uint8_t pad1[3];
+  char run_ver[8];         // +288
 };
 static_assert(sizeof(Ccpm) == 296);
 static_assert(offsetof(Ccpm, word4) == 4);
 static_assert(offsetof(Ccpm, change_mark) == 8);
+static_assert(offsetof(Ccpm, run_date) == 264);
+static_assert(offsetof(Ccpm, run_time) == 276);
+static_assert(offsetof(Ccpm, run_ver) == 288);

@@ -7,7 +7,8 @@
 
 struct Webase {
   char name[31];          // the project name, NUL-terminated
-  uint8_t unused0[289];
+  uint8_t unused0[225];
+  char project_name[64];  // +256: the project name of the status bar, NUL-padded
   int16_t above;          // +320
   int16_t basement;
   int16_t penthouse;
@@ -21,6 +22,7 @@ struct Webase {
   uint8_t unused2[240];
 };
 static_assert(sizeof(Webase) == 1372);
+static_assert(offsetof(Webase, project_name) == 256);
 static_assert(offsetof(Webase, above) == 320);
 static_assert(offsetof(Webase, spans_y) == 328);
 static_assert(offsetof(Webase, word330) == 330);

@@ -3,6 +3,12 @@
 
 #include <cstring>
 
+#include "common/platform/controls.h"
+#include "common/storage/wfc_tables.h"
+#include "output/drawings/drw_view.h"
+#include "output/report/itm_engine.h"
+#include "output/shell/outp_main.h"
+
 namespace {
 
 struct ItemRowDef {
@@ -244,4 +250,72 @@ int outp_calc_level_row(uint32_t status) {
   for (int bit = 12; bit >= 0; --bit)
     if (status & (1u << bit)) return kLevelRows[bit];
   return 70;
+}
+
+namespace {
+
+constexpr int kRowAfterCalculation = 125;  // rows from here on are not governed by it
+constexpr int kRowBeamChecksNg = 105;      // loaded between two reads of WT_CTL
+constexpr int kRowBond = 123;
+constexpr int kRowBendingFirst = 204, kRowBendingLast = 209;
+constexpr uint32_t kBendingStepBit = 0x2000;
+constexpr int kTextCodeMax = 776;
+constexpr int kDrawingSize = 10;  // view size of a drawing at start
+
+int32_t engine_load(int row) { return itm_engine(itm_mode::load, row, 0, nullptr, nullptr, 0, 0); }
+
+int32_t view_check(int row) { return drw_view(drw_mode::check, 0, nullptr, row, -1, -1); }
+
+// Rows above the level that the completed steps still allow.
+bool level_allows(int row, int level) {
+  if (row <= level || row >= kRowAfterCalculation) return true;
+  return ((row == 120 || row == 122) && level >= 82) || (row == 121 && level >= 102) || (row == 124 && level >= 85);
+}
+
+void check_drawing(int row, ReportItem& it, DrawingCheck check) {
+  int category = it.code / -100;
+  drw_shared().category = static_cast<int16_t>(category);
+  if (ItemWork* w = itw_row(row)) {
+    itw_draw_code(*w) = it.code;
+    itw_draw_direction(*w) = 0;
+    itw_draw_xline(*w) = 1;
+    itw_draw_yline(*w) = 1;
+    itw_draw_floor(*w) = category == 1 ? 1 : 0;
+    itw_draw_size(*w) = kDrawingSize;
+  }
+  if (check(row) == -1) it.available = 0;
+}
+
+void load_text(int row, ReportItem& it, ItemLoader load) {
+  OutpState& s = outp_state();
+  if (row == kRowBeamChecksNg) wfc_read(F_WT_CTL, 0, 1, &s.wt_ctl);
+  int32_t r = load(row);
+  if (row == kRowBeamChecksNg) wfc_read(F_WT_CTL, 0, 1, &s.wt_ctl);  // the stored record again
+  const ItemWork* w = itw_row(row);
+  if (r < 0 || !w || w->row_count < 1) it.available = 0;
+}
+
+}  // namespace
+
+void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck check) {
+  OutpState& s = outp_state();
+  if (!load) load = engine_load;
+  if (!check) check = view_check;
+  int level = outp_calc_level_row(s.ccpm.done_bits);
+  s.ghan = Ghan{};
+  wfc_read(F_GHAN, 0, 1, &s.ghan);
+  for (int row = 0; row < kItemRows; ++row) {
+    ReportItem& it = outp_item_state().items[row];
+    if (!level_allows(row, level)) it.available = 0;
+    if (row >= kRowBendingFirst && row <= kRowBendingLast && !(s.ccpm.done_bits & kBendingStepBit)) it.available = 0;
+    if (row == kRowBond && s.ghan.bond_method == 0) it.available = 0;
+    if (row != kRowCover && it.available) {
+      if (it.code >= 0 && it.code <= kTextCodeMax)
+        load_text(row, it, load);
+      else if (item_is_drawing(it.code))
+        check_drawing(row, it, check);
+    }
+    if (progress) plat::send_message(progress, plat::pbm::step_it);
+  }
+  if (s.snow_mode == 0) outp_item_state().items[kRowSnowMoments].available = 0;
 }

@@ -54,3 +54,17 @@ ItemGroup* outp_group(int group);
 // The last calculation item row that the completed calculation steps allow: the highest
 // set bit among bits 12 down to 0 of the project status word mapped to its row, else 70.
 int outp_calc_level_row(uint32_t status);
+
+// The item engine's load of a text row and the drawing view's check of a drawing row, as the
+// availability pass calls them (tests put their own).
+using ItemLoader = int32_t (*)(int row);
+using DrawingCheck = int32_t (*)(int row);
+
+// The availability pass of start-up over rows 0..220 in order, with the project status word
+// and GHAN of the program's state: rows above the calculation level (but for the rows their
+// own steps allow), rows 204-209 without the total bending step, row 123 without the bond
+// check, text rows that do not load or load no record and drawing rows with nothing to draw
+// become unavailable; row 70 keeps its state; afterwards row 98 when the snow mode is 0. A
+// drawing row's work area gets its view defaults first. progress (a progress bar, or 0) is
+// stepped once a row. load and check default to the item engine and the drawing view.
+void outp_availability_pass(plat::Hwnd progress, ItemLoader load = nullptr, DrawingCheck check = nullptr);

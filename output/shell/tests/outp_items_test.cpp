@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+
+#include "output/shell/tests/outp_test_support.h"
 
 TEST(ItemTable, RowsAsListed) {
   outp_items_reset();
@@ -69,3 +72,142 @@ TEST(ItemTable, CalculationLevelRow) {
   };
   for (const Case& c : cases) EXPECT_EQ(outp_calc_level_row(c.status), c.row) << std::hex << c.status;
 }
+
+namespace {
+
+using outp_test::OutpTest;
+
+// A loader that loads every text row with one record, noting the WT_CTL buffer it saw.
+std::vector<int>& loaded_rows() {
+  static std::vector<int> v;
+  return v;
+}
+int32_t load_all(int row) {
+  loaded_rows().push_back(row);
+  if (row == 105) outp_state().wt_ctl.walls = 999;  // an item that changes the buffer
+  itw_row(row)->row_count = 1;
+  return 1;
+}
+int32_t load_none(int row) {
+  itw_row(row)->row_count = 0;  // loads, but finds no record
+  return 0;
+}
+std::vector<int>& checked_rows() {
+  static std::vector<int> v;
+  return v;
+}
+int32_t draw_all(int row) {
+  checked_rows().push_back(row);
+  return 1;
+}
+int32_t draw_none(int) { return -1; }
+
+class Availability : public OutpTest {
+ protected:
+  void SetUp() override {
+    OutpTest::SetUp();
+    loaded_rows().clear();
+    checked_rows().clear();
+    ASSERT_TRUE(itw_alloc_block());
+  }
+  // Runs the pass for a status word (and GHAN's bond check, the snow mode).
+  static void run(uint32_t status, uint8_t bond = 1, int snow = 1, ItemLoader load = load_all,
+                  DrawingCheck check = draw_all) {
+    outp_items_reset();
+    Ghan g{};
+    g.bond_method = bond;
+    wfc_writ(F_GHAN, 0, 1, &g);
+    outp_state().ccpm.done_bits = status;
+    outp_state().snow_mode = snow;
+    outp_availability_pass(0, load, check);
+  }
+  static bool available(int row) { return outp_item(row)->available != 0; }
+};
+
+TEST_F(Availability, TheCalculationLevelDecidesRows71To124) {
+  run(1u << 6);  // level 85
+  for (int row = 71; row <= 85; ++row)
+    if (outp_item(row)->code != -1) {
+      EXPECT_TRUE(available(row)) << row;
+    }
+  for (int row : {120, 122, 124}) EXPECT_TRUE(available(row)) << row;
+  for (int row = 86; row <= 119; ++row) EXPECT_FALSE(available(row)) << row;
+  for (int row : {121, 123}) EXPECT_FALSE(available(row)) << row;
+  for (int row : {125, 126, 128, 129}) EXPECT_TRUE(available(row)) << row;
+
+  struct Case {
+    uint32_t status;
+    int row;
+    bool available;
+  } cases[] = {
+      {0, 71, false},        {0x7, 80, false},       {0, 70, true},         {1u << 5, 120, true},
+      {1u << 5, 124, false}, {1u << 8, 121, false},  {1u << 9, 121, true},  {1u << 12, 119, true},
+      {0, 125, true},        {1u << 4, 82, false},
+  };
+  for (const Case& c : cases) {
+    run(c.status);
+    EXPECT_EQ(available(c.row), c.available) << std::hex << c.status << std::dec << " row " << c.row;
+  }
+}
+
+TEST_F(Availability, BendingBitBondCheckAndSnowMode) {
+  run(1u << 12);  // every step up to the ultimate strength, but not the total bending
+  for (int row = 204; row <= 209; ++row) EXPECT_FALSE(available(row)) << row;
+  run((1u << 12) | (1u << 13));
+  for (int row = 204; row <= 209; ++row) EXPECT_TRUE(available(row)) << row;
+  run(1u << 13);  // bit 13 whatever the level
+  EXPECT_TRUE(available(204));
+  EXPECT_FALSE(available(103));
+
+  run(1u << 12, 0);
+  EXPECT_FALSE(available(123));
+  run(1u << 12, 1);
+  EXPECT_TRUE(available(123));
+
+  run(1u << 12, 1, 0);
+  EXPECT_FALSE(available(98));
+  EXPECT_TRUE(available(97));
+  run(1u << 12, 1, 1);
+  EXPECT_TRUE(available(98));
+}
+
+TEST_F(Availability, LoadsAndChecksRowsThatAreStillAvailable) {
+  WtCtl stored{};
+  stored.walls = 3;
+  wfc_writ(F_WT_CTL, 0, 1, &stored);
+  run(1u << 12);
+  // Text rows in order, the cover and empty rows not at all, rows above the level not at all.
+  EXPECT_EQ(loaded_rows().front(), 0);
+  EXPECT_EQ(std::count(loaded_rows().begin(), loaded_rows().end(), 70), 0);
+  EXPECT_EQ(std::count(loaded_rows().begin(), loaded_rows().end(), 6), 0);
+  EXPECT_EQ(std::count(loaded_rows().begin(), loaded_rows().end(), 204), 0);
+  EXPECT_TRUE(std::is_sorted(loaded_rows().begin(), loaded_rows().end()));
+  EXPECT_EQ(loaded_rows().back(), 220);
+  // Row 105 is loaded between two reads: the buffer holds the stored record afterwards.
+  EXPECT_EQ(outp_state().wt_ctl.walls, 3);
+  // Drawing rows: every one of codes -100 and below, with the view defaults.
+  EXPECT_EQ(checked_rows().front(), 43);
+  EXPECT_EQ(std::count(checked_rows().begin(), checked_rows().end(), 167), 1);  // -901
+  const ItemWork& w43 = *itw_row(43);  // category 1
+  EXPECT_EQ(w43.field_count, -100);
+  EXPECT_EQ(w43.row_count, 0);
+  EXPECT_EQ(w43.column_rules[0], 1);
+  EXPECT_EQ(w43.column_rules[1], 1);
+  EXPECT_EQ(w43.column_rules[2], 1);
+  EXPECT_EQ(w43.column_rules[3], 10);
+  EXPECT_EQ(itw_row(51)->column_rules[2], 0);  // category 3
+  EXPECT_EQ(itw_row(97)->field_count, -409);
+
+  run(1u << 12, 1, 1, load_none, draw_none);
+  for (int row : {0, 10, 43, 97, 129, 167, 220}) EXPECT_FALSE(available(row)) << row;
+  EXPECT_TRUE(available(70));  // the cover keeps its state
+}
+
+TEST_F(Availability, StandInsOfferOnlyTheCover) {
+  outp_items_reset();
+  outp_state().ccpm.done_bits = 0x3FFF;
+  outp_availability_pass(0);
+  for (int row = 0; row < kItemRows; ++row) EXPECT_EQ(available(row), row == 70) << row;
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// Memory blocks of the output program, on the platform's memory helpers.
+#include "output/shell/outp_memory.h"
+
+#include "common/platform/memory.h"
+
+void* outp_galloc(size_t bytes) { return plat::mem_alloc(bytes); }
+
+void iifree(void* block) { plat::mem_free(block); }

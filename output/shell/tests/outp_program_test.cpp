@@ -1,0 +1,252 @@
+// The output program run headless: in the test process through WinMain with a script (the
+// start-up, the status bar, M_INIT failures, the child windows, menus and keys, closing), and
+// as the program ravlet4 itself for the project number of its command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <functional>
+#include <map>
+
+#include "common/platform/files.h"
+#include "common/platform/mdi.h"
+#include "common/platform/process.h"
+#include "common/platform/profile.h"
+#include "output/shell/outp_child.h"
+#include "output/shell/outp_items.h"
+#include "output/shell/tests/outp_test_support.h"
+
+namespace {
+
+using outp_test::OutpTest;
+using outp_test::TinyGrid;
+using verta_test::u8s;
+
+std::function<void(const std::string&)>& probe() {
+  static std::function<void(const std::string&)> f;
+  return f;
+}
+
+// Script commands of these tests: "open-row N" opens row N as the selection does, "probe
+// NAME" lets the test look at the running program.
+void register_commands() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  plat::script_register("open-row", [](plat::ScriptCall& c) {
+    int row = 0;
+    if (c.args.size() != 1 || !plat::script_int(c.args[0], &row)) return plat::ScriptResult::fail("expected: ROW");
+    outp_state().current_row = row;
+    plat::post_message(outp_state().frame, plat::msg::command, outp_cmd::open_child);
+    return plat::ScriptResult::done();
+  });
+  plat::script_register("probe", [](plat::ScriptCall& c) {
+    if (probe()) probe()(c.args.empty() ? "" : c.args[0]);
+    return plat::ScriptResult::done();
+  });
+}
+
+std::string status_part(int part) {
+  std::string t;
+  plat::send_message(outp_state().status, plat::sbr::get_text, static_cast<plat::WParam>(part),
+                     reinterpret_cast<plat::LParam>(&t));
+  return t;
+}
+
+class Program : public OutpTest {
+ protected:
+  void SetUp() override {
+    OutpTest::SetUp();
+    register_commands();
+    probe() = nullptr;
+    outp_test::write_project("テスト物件   ", 42);
+    TinyGrid().write();
+    wfc_close_all();
+  }
+  void TearDown() override {
+    probe() = nullptr;
+    OutpTest::TearDown();
+  }
+  // Runs WinMain on a command line with a script (UTF-8); its result.
+  int run(const char* cmdline, const std::string& script) {
+    std::string err;
+    EXPECT_TRUE(plat::script_load_text("timeout 5000\n" + script, &err)) << err;
+    verta_test::Watchdog watchdog(30000);  // a script that stopped leaves the program waiting
+    int r = WinMain(cmdline, plat::show::normal);
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_TRUE(verta_test::script_errors().empty()) << verta_test::script_errors().front();
+    return r;
+  }
+};
+
+TEST_F(Program, StatusBarShowsTheJobAndTheProjectName) {
+  std::map<std::string, std::string> seen;
+  probe() = [&](const std::string&) {
+    seen["job"] = status_part(0);
+    seen["name"] = status_part(1);
+    seen["date"] = outp_state().calc_date;
+    seen["project"] = std::to_string(outp_state().project);
+    seen["title"] = plat::window_title(outp_state().frame);
+    plat::Rect r = plat::window_rect(outp_state().frame);
+    seen["place"] = plat::sformat("%d %d", r.left, r.top);
+  };
+  EXPECT_EQ(run("", u8s(u8"window \"ヴェルタ４ OUTPUT\"\nprobe\n"
+                       u8"menu ﾍﾙﾌﾟ \"ﾊﾞｰｼﾞｮﾝ情報(&A) ...\"\nwindow ﾊﾞｰｼﾞｮﾝ情報\nexpect-text #1313 \"Version  1.60\"\n"
+                       u8"ctl-click OK\ngone ﾊﾞｰｼﾞｮﾝ情報\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n")),
+            0);
+  EXPECT_EQ(seen["job"], "JOB : 00042");
+  EXPECT_EQ(seen["name"], "物件名 : テスト物件");
+  EXPECT_EQ(seen["date"], "09/07/21 13:45");
+  EXPECT_EQ(seen["project"], "7");
+  EXPECT_EQ(seen["title"], "ヴェルタ４ OUTPUT");
+  EXPECT_EQ(seen["place"], "100 100");  // no placement kept yet
+  EXPECT_FALSE(plat::is_window(outp_state().frame));
+}
+
+TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
+  struct Case {
+    const char* what;
+    int16_t cleared;
+    const char8_t* script;
+  } cases[] = {
+      {"no WKIBO", F_WKIBO, u8"wait notice\nexpect-message \"M_INIT error (-1)\"\nanswer OK\n"},
+      {"W_SEG2 empty", F_W_SEG2, u8"wait notice\nexpect-message \"M_INIT error (-99)\"\nanswer OK\n"},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(kProject);
+    wfc_del(c.cleared);
+    wfc_close_all();
+    EXPECT_EQ(run("7", u8s(c.script)), 0) << c.what;
+    EXPECT_EQ(plat::find_window("MdiFrame", nullptr), 0u) << c.what;
+    outp_test::write_project("テスト物件", 42);
+    TinyGrid().write();
+  }
+}
+
+TEST_F(Program, DamagedGridCountsStillOpen) {
+  TinyGrid g;
+  g.extra_cells = 5000;
+  g.write();
+  Rcnt r{};
+  wfc_read(F_RCNT, 0, 1, &r);
+  r.cell_levels = 300;
+  r.node_count = -4;
+  wfc_writ(F_RCNT, 0, 1, &r);
+  wfc_close_all();
+  EXPECT_EQ(run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\nclose\n")), 0);
+}
+
+TEST_F(Program, ChildrenTileUnderTheChildMenuAndCloseWithTheFrame) {
+  std::map<std::string, std::string> seen;
+  std::string shot = root_ + "/tiled.png";
+  probe() = [&](const std::string& what) {
+    OutpState& s = outp_state();
+    std::string v;
+    if (what == "tiled") {
+      for (plat::Hwnd c : plat::mdi_children(s.client)) {
+        plat::Rect r = plat::window_rect(c);
+        v += plat::window_title(c) + plat::sformat(" %dx%d;", r.width(), r.height());
+      }
+      v += plat::window_menu(s.frame) == s.child_menu ? " Mchild" : " RavLet";
+      v += " " + plat::menu_item_text(s.child_window_menu, plat::menu_item_count(s.child_window_menu) - 1);
+      plat::Rect cr = plat::client_rect(s.client);
+      v += plat::sformat(" client %dx%d", cr.width(), cr.height());
+    } else if (what == "font") {
+      for (plat::Hmenu m : {s.frame_menu, s.child_menu})
+        for (int id = outp_cmd::font_8; id <= outp_cmd::font_18; ++id) v += plat::menu_item_checked(m, id) ? "1" : "0";
+      v += " " + std::to_string(s.font_height);
+    } else if (what == "one") {
+      plat::Hwnd active = static_cast<plat::Hwnd>(plat::send_message(s.client, plat::msg::mdi_get_active));
+      v = std::to_string(plat::mdi_children(s.client).size()) + " " + plat::window_title(active);
+      v += outp_child_slot(active) ? " slot" : " no slot";
+    } else if (what == "closed") {
+      v = std::to_string(plat::mdi_children(s.client).size());
+      v += plat::window_menu(s.frame) == s.frame_menu ? " RavLet" : " Mchild";
+      v += outp_free_child_slot() == &outp_children().slots[0] ? " free" : " used";
+    }
+    seen[what] = v;
+  };
+  int r = run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\n"
+                       u8"open-row 10\n"
+                       u8"open-row 12\n"
+                       u8"key F4\n"
+                       u8"probe tiled\n"
+                       u8"screenshot ") +
+                       shot +
+                       u8s(u8"\nmenu ﾌｧｲﾙ ﾌｫﾝﾄｻｲｽﾞ \"18 P\"\n"
+                           u8"probe font\n"
+                           u8"key Ctrl+Z\n"
+                           u8"probe closed\n"
+                           u8"open-row 10\n"
+                           u8"open-row 70\n"
+                           u8"menu ﾌｧｲﾙ 閉じる\n"
+                           u8"probe one\n"
+                           u8"open-row 70\n"
+                           u8"close\n"));
+  EXPECT_EQ(r, 0);
+  // Two children one above the other, the last opened first, each half the client's height.
+  EXPECT_EQ(seen["tiled"], "建物規模 768x256;階データ 768x256; Mchild 2 階データ client 768x512");
+  EXPECT_EQ(seen["font"], "0000100001 -24");
+  EXPECT_EQ(seen["closed"], "0 RavLet free");
+  EXPECT_EQ(seen["one"], "1 建物規模 slot");  // the active one closed, its slot freed
+  EXPECT_TRUE(has("tiled.png"));
+  // The close wrote the placement and kept the rest of the file.
+  std::string ini = get("windows/ODRIX4.INI");
+  EXPECT_EQ(ini.rfind("C:\\ODRIX4\\\r\n", 0), 0u) << ini;
+  EXPECT_NE(ini.find("[OTHER]\r\nkey=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_outp_x", -1, "C:\\WINDOWS\\ODRIX4.ini"), 100);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_outp_y", -1, "C:\\WINDOWS\\ODRIX4.ini"), 100);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_outp_w", -1, "C:\\WINDOWS\\ODRIX4.ini"), 768);
+  EXPECT_EQ(plat::profile_get_int("WINDOW", "w_outp_h", -1, "C:\\WINDOWS\\ODRIX4.ini"), 576);
+}
+
+TEST_F(Program, ViewerCommandsOpenTheLogsErrorsAndHelp) {
+  plat::process_reset();
+  probe() = [](const std::string&) {
+    plat::send_message(outp_state().frame, plat::msg::command, outp_cmd::help);  // no menu item: sent by the program
+  };
+  EXPECT_EQ(run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\n"
+                         u8"menu 表示 ｴﾗｰ\nmenu 表示 自動計算\nmenu 表示 一貫計算\nprobe\nclose\n")),
+            0);
+  const std::vector<std::string>& v = plat::viewer_requests();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0], plat::map_path("C:\\ODRIX4\\DATA\\zd007\\Error.dat"));
+  EXPECT_EQ(v[1], plat::map_path("C:\\ODRIX4\\Yusko.log"));
+  EXPECT_EQ(v[2], plat::map_path("C:\\ODRIX4\\Zelvo.log"));
+  EXPECT_EQ(v[3], plat::map_path("C:\\ODRIX4\\RAVLET.HLP"));
+}
+
+// ---------------------------------------------------------------- the program itself
+
+class Ravlet : public OutpTest {
+ protected:
+  // Runs ravlet4 with arguments and a script (UTF-8); its exit code (3 after a script error).
+  int run(const std::string& args, const std::string& script) {
+    put("script.txt", "timeout 10000\n" + script);
+    std::string cmd = "cd '" + root_ + "' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" + root_ +
+                      "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" VERTA_RAVLET_EXE "' " + args;
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(Ravlet, CommandLineChoosesTheProject) {
+  outp_test::write_project("七", 7);
+  TinyGrid().write();
+  select(300);
+  outp_test::write_project("三百", 300);
+  TinyGrid().write();
+  wfc_close_all();
+  struct Case {
+    const char* args;
+    const char8_t* job;
+  } cases[] = {{"0", u8"JOB : 00007"}, {"abc", u8"JOB : 00007"}, {"301", u8"JOB : 00007"},
+               {"300", u8"JOB : 00300"}, {"", u8"JOB : 00007"}};
+  for (const Case& c : cases) {
+    std::string script = u8s(u8"window \"ヴェルタ４ OUTPUT\"\nexpect-text #1100 \"") + u8s(c.job) + "\"\nclose\n";
+    EXPECT_EQ(run(c.args, script), 0) << c.args;
+  }
+}
+
+}  // namespace
