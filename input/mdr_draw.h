@@ -14,3 +14,6 @@ int16_t mdr_draw_cantilever_beams(int16_t mode, const int16_t cell[3]);
 int16_t mdr_draw_cantilever_slabs(int16_t mode, const int16_t cell[3]);
 int16_t mdr_draw_lower_cantilever_slabs(int16_t mode, const int16_t cell[3]);
 int16_t mdr_draw_wall_columns(int16_t mode, const int16_t cell[3]);
+// Empties the caches of list names that the plan drawing labels members with; called after
+// every edit of a list. Returns 0.
+int16_t mdr_clear_list_caches();

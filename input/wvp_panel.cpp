@@ -2,3 +2,4 @@
 #include "input/wvp_panel.h"
 
 int16_t wvp_open_panel(const char*) { return 0; }
+void wvp_free_panel() {}
