@@ -60,6 +60,7 @@ double mas_shown_factor(MasPair pair) {
     case kMasStress: return 0.0980665;
     case kMasForce: return 9.80665;
     case kMasModulus: return 98.0665;
+    case kMasHundreds: return 0.01;
     default: return 1.0;
   }
 }
@@ -69,6 +70,7 @@ long double mas_stored_factor(MasPair pair) {
     case kMasStress: return 10.197162129779283L;
     case kMasForce: return 0.10197162129779283L;
     case kMasModulus: return 0.010197162129779282L;
+    case kMasHundreds: return 100.0L;
     default: return 1.0L;
   }
 }

@@ -21,6 +21,7 @@ enum MasPair : int8_t {
   kMasStress,    // kgf/cm2 stored, N/mm2 shown
   kMasForce,     // t stored, kN shown
   kMasModulus,   // tf/cm2 stored, N/mm2 shown
+  kMasHundreds,  // shown and typed in hundreds of the stored value (the format prints the "00")
 };
 // Factor from a stored value to the shown one, and from a typed value to the stored one.
 double mas_shown_factor(MasPair pair);
@@ -149,3 +150,9 @@ int mas01_formula_3_check(int field, FieldRecord* record);
 int mas01_formula_4_check(int field, FieldRecord* record);
 int mas01_formula_5_check(int field, FieldRecord* record);
 int mas01_formula_9_check(int field, FieldRecord* record);
+MasScreen& mas_screen_6();
+MasScreen& mas_screen_7();
+MasScreen& mas_screen_8();
+int mas01_formula_6_check(int field, FieldRecord* record);
+int mas01_formula_7_check(int field, FieldRecord* record);
+int mas01_formula_8_check(int field, FieldRecord* record);

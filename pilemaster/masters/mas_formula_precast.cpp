@@ -1,7 +1,7 @@
 // Formula screens of the precast piles: kinds 1 and 2 (prestressed high-strength concrete),
-// kind 3 (steel pipe) and kind 4 (steel-pipe-encased concrete). They share the formula line
-// of the long-term allowable bearing capacity with its six coefficients, its legend and the
-// size table's common lines.
+// kind 3 (steel pipe), kind 4 (steel-pipe-encased concrete) and kind 7 (prestressed concrete
+// with reinforcing bars). They share the formula line of the long-term allowable bearing
+// capacity with its six coefficients, its legend and the size table's common lines.
 #include <cstddef>
 
 #include "pilemaster/masters/mas_formula.h"
@@ -12,6 +12,14 @@ namespace {
 constexpr int kName = offsetof(PileMasterEntry, entry_name);
 constexpr int kShortName = offsetof(PileMasterEntry, entry_short_name);
 constexpr int kSelA = offsetof(PileMasterEntry, sel_a);
+constexpr int kSelE = offsetof(PileMasterEntry, sel_e);
+
+// A code accepted from low to high.
+MasValue code_from(int offset, int low, int high) {
+  MasValue v = mas_code(offset, high);
+  v.low = low;
+  return v;
+}
 
 // The formula title and line (at title_row and the row below), the headings of the two
 // blocks and the legend. The dots of the formula are the half-width middle dot.
@@ -50,19 +58,28 @@ std::vector<int> range(int first, int last) {
 }
 
 constexpr int kRight6 = mas_right_at_h5(6), kRight5 = mas_right_at_h5(5), kRight4 = mas_right_at_h5(4),
-              kRight10 = mas_right_at_h5(10);
+              kRight8 = mas_right_at_h5(8), kRight10 = mas_right_at_h5(10);
 
 MasLineSpec diameter_line(int base, int row) {
   return {base, "杭径(mm)", nullptr, row, kRight6, 6, "%6.1f", 0, 9999.9};
 }
+// The pile's long-term and short-term and the ground's long-term bearing capacities, from the
+// first one's row down.
+void add_capacity_lines(std::vector<MasLineSpec>* lines, int base, int row, const char* long_term,
+                        const char* long_term2) {
+  lines->push_back({base, long_term, long_term2, row, kRight6, 6, "%6.1f", 11, 9999.9, kMasForce});
+  lines->push_back({base + 10, "                   短期", nullptr, row + 1, kRight6, 6, "%6.1f", 12, 9999.9, kMasForce});
+  lines->push_back({base + 20, "地盤許容支持力(kN) 長期", nullptr, row + 2, kRight6, 6, "%6.1f", 13, 9999.9, kMasForce});
+}
+MasLineSpec area_line(int base, int row) {
+  return {base, "杭有効断面積(cm2)    Ae", nullptr, row, kRight6, 6, "%6.1f", 8, 9999.9};
+}
 // Area, second moment and the three bearing capacities, from the area's row down.
 void add_section_and_capacity_lines(std::vector<MasLineSpec>* lines, int base, int row,
                                     const char* long_term2 = nullptr) {
-  lines->push_back({base, "杭有効断面積(cm2)    Ae", nullptr, row, kRight6, 6, "%6.1f", 8, 9999.9});
+  lines->push_back(area_line(base, row));
   lines->push_back({base + 10, "杭２次モーメント(cm4)Ie", nullptr, row + 1, kRight10, 10, "%10.1f", 9, 99999999.9});
-  lines->push_back({base + 20, "許容支持力(kN)     長期", long_term2, row + 2, kRight6, 6, "%6.1f", 11, 9999.9, kMasForce});
-  lines->push_back({base + 30, "                   短期", nullptr, row + 3, kRight6, 6, "%6.1f", 12, 9999.9, kMasForce});
-  lines->push_back({base + 40, "地盤許容支持力(kN) 長期", nullptr, row + 4, kRight6, 6, "%6.1f", 13, 9999.9, kMasForce});
+  add_capacity_lines(lines, base + 20, row + 2, "許容支持力(kN)     長期", long_term2);
 }
 
 // What the three screens share: the texts, the caption, the names, the two blocks of five
@@ -133,6 +150,37 @@ MasScreenSpec spec_4() {
   return s;
 }
 
+// Kind 7, prestressed concrete piles with reinforcing bars: no caption; the company and the
+// pile class as codes beside their lists; four moduli; the initial tensioning stress per size.
+MasScreenSpec spec_7() {
+  MasScreenSpec s = precast_spec(100, 31, 90);
+  s.caption_col = -1;
+  s.texts.push_back({52, 4, "[ 1:ＭＺ 2:ＴＡＦＣＯ ]"});
+  s.texts.push_back({52, 5, "[ 1:Ⅰ種 2:Ⅱ種 3:Ⅲ種 4:Ⅳ種 5:Ⅴ種 6:Ⅵ種 ]"});
+  s.fields.push_back({99, 40, 4, "会社   :", 50, 4, 1, "%d", code_from(kSelE, 1, 2)});
+  s.fields.push_back({97, 40, 5, "杭種   :", 50, 5, 1, "%d", code_from(kSelA, 1, 6)});
+  s.fields.push_back({2, 40, 6, "ヤング係数(Ｃ) 99999.9 N/mm2", 55, 6, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
+  s.fields.push_back({96, 70, 6, "(Ｃ)脱型時  99999.9 N/mm2", 82, 6, 7, "%7.1f", mas_number(44, 999999.9, kMasModulus)});
+  s.fields.push_back({3, 40, 7, "          (Ｓ) 99999.9 N/mm2", 55, 7, 7, "%7.1f", mas_number(42, 999999.9, kMasModulus)});
+  s.fields.push_back({4, 70, 7, "(ＰＣ)      99999.9 N/mm2", 82, 7, 7, "%7.1f", mas_number(43, 999999.9, kMasModulus)});
+  s.fields.push_back({5, 40, 8, "コンクリート強度   99999.9  N/mm2", 59, 8, 7, "%7.1f", mas_number(4, 9999.9, kMasStress)});
+  s.fields.push_back({98, 40, 9, "プレストレス量      9999.99 N/mm2 ", 60, 9, 7, "%7.2f", mas_number(0, 999.99, kMasStress)});
+  s.fields.push_back({6, 40, 10, "鉄筋許容引張応力度 99999.9  N/mm2", 59, 10, 7, "%7.1f", mas_number(1, 9999.9, kMasStress)});
+  s.fields.push_back({7, 80, 8, "長さ径比低減率   999 ", 97, 8, 3, "%3.0f", mas_number(12, 999)});
+  s.fields.push_back({8, 80, 9, "長さ径比限界     999.9", 97, 9, 6, "%5.1f", mas_number(11, 999.9)});  // six cells
+  s.fields.push_back({9, 80, 10, "継ぎ手低減        99 %", 98, 10, 2, "%2.0f", mas_number(13, 99)});
+  s.lines.push_back(diameter_line(10, 12));
+  s.lines.push_back({20, "厚さ(mm)", nullptr, 13, kRight5, 5, "%5.1f", 1, 999.9});
+  s.lines.push_back(area_line(30, 14));
+  s.lines.push_back({40, "杭２次モーメント(cm4)Ie", nullptr, 15, kRight8, 8, "%8.1f", 9, 99999999.9});
+  // Stored in kgf/cm2, shown and typed in N/cm2: the factors of the force pair.
+  s.lines.push_back({50, "初期緊張応力度(N/cm2)", nullptr, 16, kRight8, 8, "%8.1f", 15, 999999.9, kMasForce});
+  // The long-term label holds one full-width blank in both blocks.
+  add_capacity_lines(&s.lines, 60, 17, "許容支持力(kN)　   長期", nullptr);
+  s.order_head = {0, 1, 99, 97, 2, 96, 3, 4, 5, 98, 6, 7, 8, 9};
+  return s;
+}
+
 }  // namespace
 
 MasScreen& mas_screen_1() {
@@ -170,4 +218,21 @@ int mas01_formula_4(PileMasterEntry* entry) {
 }
 int mas01_formula_4_check(int field, FieldRecord* record) {
   return mas_formula_store(mas_screen_4(), field, record, fe_typed());
+}
+
+MasScreen& mas_screen_7() {
+  static MasScreen screen = mas_formula_build(spec_7());
+  return screen;
+}
+// A company code of 0 becomes 1 before the fields are filled, and stays so in the entry even
+// when nothing is typed.
+int mas01_formula_7(PileMasterEntry* entry) {
+  if (entry->sel_e == 0) entry->sel_e = 1;
+  mas_formula_open(&mas_screen_7(), entry);
+  return mas_formula_edit(&mas_screen_7(), mas01_formula_7_check);
+}
+// The company field stores 1 or 2 into the entry like the class field, so that what is typed
+// there is not lost.
+int mas01_formula_7_check(int field, FieldRecord* record) {
+  return mas_formula_store(mas_screen_7(), field, record, fe_typed());
 }

@@ -37,6 +37,7 @@ struct HeadRow {
   double high;
   MasPair pair;
   bool below = false;
+  double low = 0;  // lowest accepted value
 };
 
 // One line of the size table: its field of sub-row s stands at h[s - 1] + col_offset.
@@ -79,7 +80,7 @@ inline void check_head(const MasScreen& s, const HeadRow& h) {
   EXPECT_EQ(v.kind, h.kind);
   EXPECT_EQ(v.where, h.where);
   EXPECT_EQ(v.high, h.high);
-  EXPECT_EQ(v.low, 0.0);
+  EXPECT_EQ(v.low, h.low);
   EXPECT_EQ(v.pair, h.pair);
   EXPECT_EQ(v.below, h.below);
   if (h.kind == kMasText) {
