@@ -586,10 +586,15 @@ void PrinterDc::fill_path(const Brush& b) {
 }
 
 // The direction of text on the page, counter-clockwise in radians, from a font's
-// escapement (tenths of a degree). Both mappings read it counter-clockwise as seen on the
-// page, so an escapement of -300 runs 30 degrees clockwise in the 0.1 mm mapping as well;
-// this is the one place that decides it.
-static double page_angle(int escapement, MapMode) { return escapement / 10.0 * kPi / 180.0; }
+// escapement (tenths of a degree); this is the one place that decides it. The pixel mapping
+// reads it counter-clockwise as seen on the page, as on the screen. The 0.1 mm mapping, whose
+// y runs up, reads it from the device's x axis toward its y axis, which runs down the page:
+// the drawings give their paper text the escapement -10 × angle, and a positive angle must
+// read bottom to top on the page as it does on the screen (an escapement of -900 runs up).
+static double page_angle(int escapement, MapMode map) {
+  double a = escapement / 10.0 * kPi / 180.0;
+  return map == MapMode::lometric ? -a : a;
+}
 
 bool PrinterDc::text_out(int x, int y, std::string_view s) {
   bool ok = doc_ && page_open_;

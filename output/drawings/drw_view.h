@@ -6,18 +6,7 @@
 
 #include "common/platform/dc.h"
 #include "common/platform/window.h"
-
-namespace drw_mode {
-constexpr int check = 0;
-constexpr int create = 1;
-constexpr int paint = 2;
-}  // namespace drw_mode
-
-// What the view and the print driver set before each drawing.
-struct DrwShared {
-  int16_t category = 0;  // item code / -100
-};
-DrwShared& drw_shared();
+#include "output/drawings/drw_context.h"
 
 // Check: 1 when any floor or frame line of the row has something to draw, else -1 (window and
 // context none, positions -1). Create: lays the drawing out and stores its extent. Paint:

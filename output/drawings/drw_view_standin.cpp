@@ -1,9 +1,4 @@
 // Stand-in until the drawings are built: no drawing item has anything to draw.
 #include "output/drawings/drw_view.h"
 
-DrwShared& drw_shared() {
-  static DrwShared s;
-  return s;
-}
-
 int32_t drw_view(int mode, plat::Hwnd, plat::Dc*, int, int, int) { return mode == drw_mode::check ? -1 : 0; }

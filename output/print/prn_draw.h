@@ -29,8 +29,9 @@ constexpr int kPrnLineTypes = 8;
 constexpr int kPrnSplineSamples = 20;  // samples of the curve per point given
 
 // Drawing font: height −(MulDiv(size, dpi, 72) × 300 / dpi) truncated (0.1 mm, about 4.17 a
-// point), the width (0 natural), escapement −10 × angle (a positive angle turns the text
-// clockwise), "ＭＳ ゴシック". The next drawing text uses it.
+// point), the width (0 natural), escapement −10 × angle (in the millimetre mapping a positive
+// angle turns the text counter-clockwise on the page: 90 reads bottom to top, as on the
+// screen), "ＭＳ ゴシック". The next drawing text uses it.
 void prn_set_draw_font(double angle, int width, int size);
 // Text with its top-left corner at the point, in the drawing set; 0, -1 when refused or
 // counting.

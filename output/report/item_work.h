@@ -83,6 +83,9 @@ inline int32_t& itw_draw_xline(ItemWork& w) { return w.column_rules[0]; }   // X
 inline int32_t& itw_draw_yline(ItemWork& w) { return w.column_rules[1]; }   // Y frame line (odd)
 inline int32_t& itw_draw_floor(ItemWork& w) { return w.column_rules[2]; }   // floor position
 inline int32_t& itw_draw_size(ItemWork& w) { return w.column_rules[3]; }    // view size 0..20
+inline int16_t& itw_draw_base_scale(ItemWork& w) { return w.placed_count; }  // view scale before the size
+inline int16_t& itw_draw_width(ItemWork& w) { return w.widest_line; }        // content width, pixels
+inline int16_t& itw_draw_height(ItemWork& w) { return w.lines_used; }        // content height, pixels
 
 // The program's work block: kItemRows zero-filled areas made at start-up.
 struct ItemWorkState {

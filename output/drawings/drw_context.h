@@ -1,0 +1,69 @@
+// The drawing context: what the screen view or the print driver sets before each drawing (the
+// item row, category, floor or frame line, the view values of the screen and the print values
+// of the paper) and the grid-walk counters, passed to every drawing routine. A test can hang a
+// recorder on it to learn what each primitive drew.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/platform/geometry.h"
+#include "output/drawings/drw_geometry.h"
+#include "output/print/prn_draw.h"
+
+// What one primitive drew (or, in create mode, measured).
+struct DrwRecord {
+  std::string what;                 // the primitive's name
+  int mode = 0;                     // screen mode; 1 on paper
+  std::vector<DrwPoint> model;      // model points given
+  std::vector<plat::Point> screen;  // converted screen points
+  std::vector<PrnPoint> paper;      // converted paper points
+  int pen_style = 0;                // plat::PenStyle on screen
+  int pen_width = 0;
+  int line_type = 0;                // paper line type
+  int brush = 0;                    // paper brush kind
+  uint32_t colour = 0;              // screen pen or text colour
+  uint32_t fill = 0;                // screen fill colour
+  std::string text;
+  int align = 0;
+  int size = 0;                     // screen text height or paper size class
+  double angle = 0;
+};
+
+struct DrwContext {
+  // The drawing.
+  int row = 0;                 // item row
+  int16_t category = 0;        // item code / -100
+  int32_t index = 0;           // floor index, or the frame line's odd grid position
+  int16_t paper_direction = 0; // the print driver's frame direction: 0 X lines, 1 Y lines
+  // View values of the screen.
+  int32_t origin_x = 0, origin_y = 0;  // drawing origin, pixels
+  int32_t char_width = 10;
+  int32_t line_height = 20;
+  int32_t view_scale = 1000;   // model mm per character cell
+  int32_t model_extent = 0;    // mm
+  int32_t frame_margin = 0;    // mm below the lowest level (elevations)
+  plat::Rect client{};         // the child's client rectangle, read at entry
+  uint32_t window_colour = 0xFFFFFF;
+  uint32_t text_colour = 0;
+  // Print values of the paper.
+  double figure_x = 0, figure_y = 0;  // origin of the current figure, mm
+  double print_scale = 100;           // model mm per paper mm
+  // Grid-walk counters, reset by every loop that uses them.
+  int32_t gx = 0, gy = 0, gl = 0;
+  // Tests: every primitive appends what it drew.
+  std::vector<DrwRecord>* recorder = nullptr;
+};
+
+// Modes of a drawing on screen.
+namespace drw_mode {
+constexpr int check = 0;   // nothing drawn: does the floor or frame line hold anything?
+constexpr int create = 1;  // the content extent only
+constexpr int paint = 2;
+}  // namespace drw_mode
+
+// The program's context, shared by the view, the print driver and the start-up check.
+DrwContext& drw_shared();
+// Back to a fresh context (tests).
+void drw_shared_reset();

@@ -1,0 +1,212 @@
+// Plan drawings common to the kinds: grid lines, members of grid segments and member bands.
+#include "output/drawings/drw_plan.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/storage/wfc_tables.h"
+#include "common/tables/glist.h"
+#include "common/tables/wlist.h"
+#include "output/drawings/drw_geometry.h"
+#include "output/drawings/drw_prim.h"
+#include "output/report/item_work.h"
+#include "output/shell/outp_grid.h"
+
+namespace {
+
+constexpr double kDegPerRad = 57.29577951308232;
+constexpr uint32_t kWallEccentric = 0x10000;  // cell flag: the wall has an eccentricity
+constexpr uint32_t kBeamEccentric = 0x20000;  // cell flag: the beam has one
+constexpr uint32_t kGrey = 0x808080;          // RGB 128, 128, 128
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// One grid line, on screen painted dotted or on paper in line type 4.
+void grid_line(DrwContext& c, int printer, plat::Dc* dc, const DrwPoint p[2]) {
+  if (printer != 0)
+    drw_paper_line(c, 4, p);
+  else
+    drw_screen_line(c, dc, p, drw_mode::paint, plat::PenStyle::dot, 1, c.text_colour);
+}
+
+// The segment between two nodes; false when either is missing.
+bool node_pair(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t level, DrwPoint seg[2]) {
+  return drw_node(x0, y0, level, &seg[0]) && drw_node(x1, y1, level, &seg[1]);
+}
+
+// A node as a point of the elevation of a frame line: along the line and up.
+DrwPoint elevation_point(const DrwPoint& p, int direction) { return {direction == 0 ? p.x : p.y, p.z, p.z}; }
+
+}  // namespace
+
+bool drw_node(int32_t x, int32_t y, int32_t level, DrwPoint* out) {
+  const IdSeg* cell = outp_cell(x, y, level);
+  const PSeg* node = cell != nullptr ? outp_cell_node(cell) : nullptr;
+  if (node == nullptr) return false;
+  *out = {node->x, node->y, node->z};
+  return true;
+}
+
+void drw_list_name(int16_t table, int32_t number, char out[11]) {
+  std::memset(out, 0, 11);
+  if (number < 1 || number > wfc_rcnt(table)) return;
+  char record[60] = {};  // WLIST 56, GLIST 60 bytes
+  if (wfc_rsize(table) > static_cast<int32_t>(sizeof record) || wfc_read(table, number - 1, 1, record) == -1) return;
+  std::memcpy(out, record, kListNameBytes);
+}
+
+void drw_grid_lines(DrwContext& c, int printer, plat::Dc* dc, int category, int32_t index) {
+  const GridState& g = outp_grid();
+  DrwPoint seg[2];
+  if (category == 1 || category == 2) {
+    for (c.gy = 1; c.gy < g.ny - 1; c.gy += 2)
+      for (c.gx = 2; c.gx < g.nx - 2; c.gx += 2)
+        if (node_pair(c.gx - 1, c.gy, c.gx + 1, c.gy, index, seg)) grid_line(c, printer, dc, seg);
+    for (c.gx = 1; c.gx < g.nx - 1; c.gx += 2)
+      for (c.gy = 2; c.gy < g.ny - 2; c.gy += 2)
+        if (node_pair(c.gx, c.gy - 1, c.gx, c.gy + 1, index, seg)) grid_line(c, printer, dc, seg);
+    return;
+  }
+  if (category != 3) return;
+  const ItemWork* w = itw_row(c.row);
+  int direction = printer != 0 ? c.paper_direction : (w != nullptr ? w->row_count : 0);
+  // Along the line: x on an X frame line (at y = index), y on a Y frame line (at x = index).
+  int32_t along_count = direction == 0 ? g.nx : g.ny;
+  auto position = [&](int32_t along, int32_t* x, int32_t* y) {
+    *x = direction == 0 ? along : index;
+    *y = direction == 0 ? index : along;
+  };
+  for (c.gl = 0; c.gl < g.nz; ++c.gl)
+    for (int32_t a = 2; a < along_count - 2; a += 2) {
+      int32_t x0, y0, x1, y1;
+      position(a - 1, &x0, &y0);
+      position(a + 1, &x1, &y1);
+      if (!drw_node(x0, y0, c.gl, &seg[0]) || !drw_node(x1, y1, c.gl, &seg[1])) continue;
+      DrwPoint e[2] = {elevation_point(seg[0], direction), elevation_point(seg[1], direction)};
+      grid_line(c, printer, dc, e);
+    }
+  for (int32_t a = 1; a < along_count - 1; a += 2)
+    for (c.gl = 0; c.gl + 1 < g.nz; ++c.gl) {
+      int32_t x, y;
+      position(a, &x, &y);
+      if (!drw_node(x, y, c.gl, &seg[0]) || !drw_node(x, y, c.gl + 1, &seg[1])) continue;
+      DrwPoint e[2] = {elevation_point(seg[0], direction), elevation_point(seg[1], direction)};
+      grid_line(c, printer, dc, e);
+    }
+}
+
+int32_t drw_skew_offset(int32_t x, int32_t y, int32_t level, int16_t& ox, int16_t& oy) {
+  const GridState& g = outp_grid();
+  bool along_x = ox != 0;
+  int16_t offset = along_x ? ox : oy;
+  if (offset == 0) return 0;
+  int32_t pos = along_x ? x : y;
+  int32_t count = along_x ? g.nx : g.ny;
+  int32_t from, to;
+  if (offset > 0 && pos < count - 2) {
+    from = pos, to = pos + 2;
+  } else if (offset < 0 && pos > 1) {
+    from = pos - 2, to = pos;
+  } else {
+    return 0;
+  }
+  DrwPoint a, b;
+  bool found = along_x ? drw_node(from, y, level, &a) && drw_node(to, y, level, &b)
+                       : drw_node(x, from, level, &a) && drw_node(x, to, level, &b);
+  if (!found) return 0;
+  int theta = static_cast<int>(drw_angle_deg({double(a.x), double(a.y), double(b.x), double(b.y)}));
+  if (theta % 90 == 0) return theta / 90;
+  double rad = theta / kDegPerRad;
+  if (along_x) {
+    oy = static_cast<int16_t>(static_cast<int32_t>(offset * std::sin(rad)));
+    ox = static_cast<int16_t>(static_cast<int32_t>(offset * std::cos(rad)));
+  } else {
+    ox = static_cast<int16_t>(static_cast<int32_t>(offset * std::cos(rad)));
+    oy = static_cast<int16_t>(static_cast<int32_t>(offset * std::sin(rad)));
+  }
+  return theta / 90;
+}
+
+int32_t drw_wall_member(DrwContext& c, int32_t position, int32_t level, int printer, int mode, plat::Dc* dc, int beam,
+                        const int32_t clip[4]) {
+  int32_t x = static_cast<int16_t>(position & 0xFFFF);
+  int32_t y = static_cast<int16_t>((position >> 16) & 0xFFFF);
+  bool upright = y % 2 == 0;
+  DrwPoint axis[2];
+  bool found = upright ? node_pair(x, y - 1, x, y + 1, level, axis) : node_pair(x - 1, y, x + 1, y, level, axis);
+  if (!found || (axis[0].x == axis[1].x && axis[0].y == axis[1].y)) return 0;
+  const IdSeg* cell = outp_cell(x, y, level);
+  const WSeg* seg = cell != nullptr ? outp_cell_segment(cell) : nullptr;
+  if (seg == nullptr) return 0;
+  char name[11];
+  int32_t thickness = 0, eccentricity = 0;
+  if (beam == 0) {
+    drw_list_name(F_WLIST, seg->wall_list, name);
+    WlistRecord list{};
+    if (name[0] != 0) wfc_read(F_WLIST, seg->wall_list - 1, 1, &list);
+    thickness = list.thickness;
+    if (cell->flags & kWallEccentric) eccentricity = seg->wall_face;
+  } else {
+    drw_list_name(F_GLIST, seg->beam_list, name);
+    GlistRecord list{};
+    if (name[0] != 0) wfc_read(F_GLIST, seg->beam_list - 1, 1, &list);
+    thickness = list.width;
+    if (cell->flags & kBeamEccentric) eccentricity = seg->beam_face;
+  }
+  if (upright) eccentricity = -eccentricity;
+  bool wall = beam == 0;
+  return drw_member_outline(c, printer, mode, dc, axis, name, plat::PenStyle::solid, 1, thickness, beam, upright, clip,
+                            wall, wall, eccentricity);
+}
+
+int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint axis[2],
+                           const char* name, plat::PenStyle style, int width, int32_t thickness, int beam,
+                           int upright, const int32_t clip[4], int filled, int grey, int32_t eccentricity) {
+  if (thickness == 0) {
+    if (printer != 0)
+      drw_paper_line(c, 2, axis);
+    else
+      drw_screen_line(c, dc, axis, mode, style, width, c.text_colour);
+  } else {
+    DrwPoint left[2], right[2];
+    drw_offset_line(axis, thickness / 2 + eccentricity, left);
+    drw_offset_line(axis, eccentricity - thickness / 2, right);
+    const DrwPoint quad[4] = {left[0], left[1], right[1], right[0]};
+    if (printer != 0) {
+      if (filled) {
+        PrnPoint q[4];
+        drw_to_paper(c, 4, quad, q);
+        drw_hatch_polygon(c, grey ? 3 : 0, 1, 4, q);
+      } else {
+        drw_paper_outline(c, 1, quad, 4);
+      }
+    } else if (filled) {
+      plat::Point q[4];
+      drw_to_screen(c, 4, quad, q);
+      drw_screen_polygon(c, mode, dc, 4, q, grey ? kGrey : kWhite, true, clip);
+    } else {
+      drw_screen_outline(c, dc, quad, mode, style, width, c.text_colour, 4);
+    }
+  }
+  if (name == nullptr || name[0] == '\0') return 0;
+  char label[64];
+  std::snprintf(label, sizeof label, "%s", name);
+  bool wall = beam == 0;
+  if (printer != 0) {
+    PrnPoint p[2];
+    drw_to_paper(c, 2, axis, p);
+    double mx = (p[0].x + p[1].x) / 2, my = (p[0].y + p[1].y) / 2;
+    if (upright)
+      drw_label_angle(c, 90, 1, 0, mx + (wall ? -2 : 2), my, label);
+    else
+      drw_label(c, 1, 0, mx, my + (wall ? 3 : -1), label);
+  } else if (mode == drw_mode::paint) {
+    plat::Point p[2];
+    drw_to_screen(c, 2, axis, p);
+    int mx = (p[0].x + p[1].x) / 2, my = (p[0].y + p[1].y) / 2;
+    if (upright)
+      drw_screen_text_angle(c, dc, 1, mx - (wall ? 10 : 0), my, label, 10, 90, 4);
+    else
+      drw_screen_text(c, dc, 1, mx, my - (wall ? 10 : 0), label, 10);
+  }
+  return 0;
+}

@@ -1,0 +1,218 @@
+// Test support of the drawings: a small building written straight into the project's tables and
+// loaded as the output program loads its plan model, a drawing context with a recorder, and
+// the painting of a drawing into an off-screen surface.
+//
+// The building: two storeys, no basement or penthouse (levels z = 0, 3000, 6000); X grid lines
+// X1, X2, X3 at x = 0, 6000, 10000; Y grid lines Y1, Y2 at y = 0, 5000 (nx = 7, ny = 5 grid
+// positions); on both storeys (levels 1 and 2) walls "W18" (WLIST record 1, thickness 180) on
+// Y1 X1-X2, Y1 X2-X3, Y2 X1-X2, X1 Y1-Y2 and X3 Y1-Y2, and a beam "G1" (GLIST record 1, width
+// 300, depth 600) on Y2 X2-X3. Later drawing tests add their element, frame and result tables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/platform/dc.h"
+#include "common/platform/png.h"
+#include "common/storage/tests/storage_fixture.h"
+#include "common/tables/a_seg.h"
+#include "common/tables/glist.h"
+#include "common/tables/idseg.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/w_seg.h"
+#include "common/tables/w_seg2.h"
+#include "common/tables/wkibo.h"
+#include "common/tables/wlist.h"
+#include "output/drawings/drw_context.h"
+#include "output/drawings/drw_generate.h"
+#include "output/report/item_work.h"
+#include "output/shell/outp_grid.h"
+
+namespace drw_test {
+
+// Cell flag of a span cell that carries a wall (bit 0), and of an eccentric wall (bit 16).
+inline constexpr uint32_t kWallFlag = 0x1;
+inline constexpr uint32_t kWallEccentricFlag = 0x10000;
+
+struct SmallBuilding {
+  std::vector<int32_t> xs = {0, 6000, 10000};
+  std::vector<int32_t> ys = {0, 5000};
+  std::vector<int32_t> zs = {0, 3000, 6000};
+  // Walls as (x, y) span positions on every storey; the beam's span.
+  std::vector<std::pair<int, int>> walls = {{2, 1}, {4, 1}, {2, 3}, {1, 2}, {5, 2}};
+  std::pair<int, int> beam = {4, 3};
+  int32_t wall_face = 0;   // eccentricity of every wall, mm
+  bool eccentric = false;  // the walls' cells carry the eccentricity flag
+
+  int nx() const { return 2 * static_cast<int>(xs.size()) + 1; }
+  int ny() const { return 2 * static_cast<int>(ys.size()) + 1; }
+
+  void write() const {
+    const int cx = nx(), cy = ny(), levels = static_cast<int>(zs.size());
+    std::vector<IdSeg> cells(static_cast<size_t>(cx * cy * levels));
+    std::vector<PSeg> nodes;
+    std::vector<WSeg> segs;
+    std::vector<SSeg> panels;
+    for (int k = 0; k < levels; ++k)
+      for (int j = 0; j < cy; ++j)
+        for (int i = 0; i < cx; ++i) {
+          IdSeg& c = cells[static_cast<size_t>(i + cx * (j + cy * k))];
+          if (i == 0 || j == 0 || i == cx - 1 || j == cy - 1) continue;  // margin cells
+          bool on_x = i & 1, on_y = j & 1;
+          if (on_x && on_y) {
+            PSeg p{};
+            p.x = xs[static_cast<size_t>(i / 2)];
+            p.y = ys[static_cast<size_t>(j / 2)];
+            p.z = zs[static_cast<size_t>(k)];
+            c.kind = cell_kind::node;
+            c.record = static_cast<int32_t>(nodes.size());
+            nodes.push_back(p);
+          } else if (on_x || on_y) {
+            WSeg w{};
+            c.kind = cell_kind::segment;
+            if (k > 0) {
+              for (auto [wx, wy] : walls)
+                if (wx == i && wy == j) {
+                  w.wall_list = 1;
+                  w.wall_face = wall_face;
+                  c.flags |= kWallFlag | (eccentric ? kWallEccentricFlag : 0);
+                }
+              if (beam.first == i && beam.second == j) w.beam_list = 1;
+            }
+            c.record = static_cast<int32_t>(segs.size());
+            segs.push_back(w);
+          } else {
+            c.kind = cell_kind::panel;
+            c.record = static_cast<int32_t>(panels.size());
+            panels.push_back(SSeg{});
+          }
+        }
+    Rcnt r{};
+    r.nx = static_cast<int16_t>(xs.size());
+    r.ny = static_cast<int16_t>(ys.size());
+    r.levels = static_cast<int16_t>(levels);
+    r.above = static_cast<int16_t>(levels - 1);
+    r.cells_x = cx;
+    r.cells_y = cy;
+    r.cell_levels = levels;
+    r.cell_count = static_cast<int32_t>(cells.size());
+    r.node_count = static_cast<int32_t>(nodes.size());
+    r.segment_count = static_cast<int32_t>(segs.size());
+    r.panel_count = static_cast<int32_t>(panels.size());
+    r.name_count = r.nx + r.ny + levels;
+    std::vector<ASeg> areas(static_cast<size_t>(r.name_count));
+    std::vector<WSeg2> segs2(segs.size());
+    Wkibo kibo{};
+    std::strcpy(kibo.name, "TEST");
+    kibo.above = static_cast<int16_t>(levels - 1);
+    kibo.spans_x = static_cast<int16_t>(xs.size() - 1);
+    kibo.spans_y = static_cast<int16_t>(ys.size() - 1);
+    WlistRecord wl{};
+    std::memcpy(wl.name, "W18", 3);
+    wl.kind = 1;
+    wl.thickness = 180;
+    GlistRecord gl{};
+    std::memcpy(gl.name, "G1", 2);
+    gl.kind = 1;
+    gl.width = 300;
+    gl.depth = 600;
+    ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &kibo), 0);
+    ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
+    ASSERT_GE(wfc_writ(F_IDSEG, 0, static_cast<int32_t>(cells.size()), cells.data()), 0);
+    ASSERT_GE(wfc_writ(F_P_SEG, 0, static_cast<int32_t>(nodes.size()), nodes.data()), 0);
+    ASSERT_GE(wfc_writ(F_W_SEG, 0, static_cast<int32_t>(segs.size()), segs.data()), 0);
+    ASSERT_GE(wfc_writ(F_W_SEG2, 0, static_cast<int32_t>(segs2.size()), segs2.data()), 0);
+    ASSERT_GE(wfc_writ(F_S_SEG, 0, static_cast<int32_t>(panels.size()), panels.data()), 0);
+    ASSERT_GE(wfc_writ(F_A_SEG, 0, static_cast<int32_t>(areas.size()), areas.data()), 0);
+    ASSERT_GE(wfc_writ(F_WLIST, 0, 1, &wl), 0);
+    ASSERT_GE(wfc_writ(F_GLIST, 0, 1, &gl), 0);
+  }
+};
+
+// A project with the small building loaded as the plan model, the work block with the wall
+// outline plan's row set up as start-up sets it, and a context with a recorder.
+class DrwTest : public storage_test::StorageTest {
+ protected:
+  static constexpr int kRowWallPlan = 43;  // item -100, 壁略伏図
+
+  void SetUp() override {
+    StorageTest::SetUp();
+    outp_grid_reset();
+    ASSERT_TRUE(itw_alloc_block());
+    c = DrwContext();
+    c.recorder = &rec;
+  }
+  void TearDown() override {
+    outp_grid_reset();
+    itw_reset();
+    StorageTest::TearDown();
+  }
+
+  // Writes the building and loads it.
+  void load(const SmallBuilding& b = SmallBuilding()) {
+    b.write();
+    ASSERT_EQ(M_INIT(), 0);
+    ASSERT_TRUE(outp_shift_coordinates());
+  }
+  // A drawing row with the defaults of start-up.
+  ItemWork& drawing_row(int row, int16_t code) {
+    ItemWork& w = *itw_row(row);
+    itw_draw_code(w) = code;
+    itw_draw_direction(w) = 0;
+    itw_draw_xline(w) = 1;
+    itw_draw_yline(w) = 1;
+    itw_draw_floor(w) = code / -100 == 1 ? 1 : 0;
+    itw_draw_size(w) = 10;
+    return w;
+  }
+  // The screen view values of the tests: origin (80, 60), 10 x 20 cells, 1000 mm a cell, the
+  // building's 5000 mm deep.
+  void screen_values() {
+    c.origin_x = 80;
+    c.origin_y = 60;
+    c.char_width = 10;
+    c.line_height = 20;
+    c.view_scale = 1000;
+    c.model_extent = 5000;
+    c.text_colour = 0x000000;
+    c.window_colour = 0xFFFFFF;
+  }
+  // The print values: figure origin (10, 10) mm, 1:100, no margin.
+  void paper_values() {
+    c.figure_x = 10;
+    c.figure_y = 10;
+    c.print_scale = 100;
+    c.frame_margin = 0;
+  }
+  // The records of one primitive.
+  std::vector<DrwRecord> of(const std::string& what) const {
+    std::vector<DrwRecord> out;
+    for (const DrwRecord& r : rec)
+      if (r.what == what) out.push_back(r);
+    return out;
+  }
+  // Paints row's drawing for index into a w x h surface in the window colour and writes it as
+  // PNG to the native path, and also into $VERTA_TEST_PNG_DIR when that is set (to look at it
+  // after the test); returns the surface.
+  plat::Surface paint_png(int row, int32_t index, int w, int h, const std::string& path) {
+    plat::Surface s(w, h, c.window_colour);
+    plat::Dc dc(s);
+    drw_generate(c, 0, 2, &dc, 0, row, index);
+    plat::png_write(path, s);
+    if (const char* keep = std::getenv("VERTA_TEST_PNG_DIR"))
+      plat::png_write(std::string(keep) + "/" + std::filesystem::path(path).filename().string(), s);
+    return s;
+  }
+
+  DrwContext c;
+  std::vector<DrwRecord> rec;
+};
+
+}  // namespace drw_test
