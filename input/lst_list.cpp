@@ -161,28 +161,16 @@ void mixed_structure() {
   lst_list_select(F_SLIST, "slist", 0);
 }
 
-// Writes the buffer as record r; past the end of the table the records between are written
-// as zero records with it, in one block when memory allows. False when no memory at all.
+// Writes the buffer as record r, the records past the table's end in one block with it when
+// memory allows, else record by record. False when there is no memory at all.
 bool write_record(int32_t r, const uint8_t* buffer) {
-  const int32_t count = wfc_rcnt(g_state.table);
-  const int32_t size = g_state.record_size;
-  if (r <= count) {
-    wfc_writ(g_state.table, r, 1, buffer);
-    return true;
-  }
-  const int32_t n = r - count + 1;
-  if (auto* block = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(n) * static_cast<size_t>(size)))) {
-    std::memcpy(block + static_cast<size_t>(n - 1) * static_cast<size_t>(size), buffer, static_cast<size_t>(size));
-    wfc_writ(g_state.table, count, n, block);
-    iifree(block);
-    return true;
-  }
-  auto* zero = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(size)));
+  if (lst_write_with_gap(g_state.table, r, buffer) == 0) return true;
+  auto* zero = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(g_state.record_size)));
   if (!zero) {
     ses_report_error("dat ismalloc error");
     return false;
   }
-  for (int32_t i = count; i < r; ++i) wfc_writ(g_state.table, i, 1, zero);
+  for (int32_t i = wfc_rcnt(g_state.table); i < r; ++i) wfc_writ(g_state.table, i, 1, zero);
   iifree(zero);
   wfc_writ(g_state.table, r, 1, buffer);
   return true;
@@ -393,15 +381,6 @@ struct LineReader {
 };
 
 // A quoted token from *pos on; *pos moves to its closing quote.
-bool read_quoted(const char* line, int* pos, char* out, int size) {
-  const char* quote = std::strchr(line + *pos, '"');
-  if (!quote) return false;
-  const int16_t n = wvp_token(quote, out, size);
-  if (n < 0) return false;
-  *pos = static_cast<int>(quote - line) + n;
-  return true;
-}
-
 bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 bool parse_chooser(LineReader& r, int16_t mode, int32_t record_size, int8_t* initial, bool* has_initial) {
@@ -427,9 +406,9 @@ bool parse_chooser(LineReader& r, int16_t mode, int32_t record_size, int8_t* ini
     ChooserChoice& ch = c.choices[i];
     int32_t x = 0, y = 0, v = 0;
     pos = 0;
-    if (!r.next() || !read_quoted(r.line, &pos, ch.picture, kPictureToken) || !wvp_read_integer(r.line, &pos, &x) ||
+    if (!r.next() || !wvp_read_quoted(r.line, &pos, ch.picture, kPictureToken) || !wvp_read_integer(r.line, &pos, &x) ||
         !wvp_read_integer(r.line, &pos, &y) || !wvp_read_integer(r.line, &pos, &v) ||
-        !read_quoted(r.line, &pos, ch.form, kFormToken))
+        !wvp_read_quoted(r.line, &pos, ch.form, kFormToken))
       return false;
     if (!in_range(x, 0, 255) || !in_range(y, 0, 255) || !in_range(v, -32768, 32767)) return false;
     ch.x = static_cast<uint8_t>(x);
@@ -502,6 +481,7 @@ int16_t lst_list_select(int16_t table, const char* name, int16_t mode) {
   fw_fill_box(0, 0, kLstWidth, kLstHeight);
 
   free_buffers();
+  wvp_free_panel();  // slot 4 holds one of the two
   g_state = LstState{};
   LstState& s = g_state;
   s.table = table;
@@ -566,6 +546,22 @@ int16_t lst_draw_window() {
   if (g_state.entries) draw_grid();
   fw_bmp_draw(kBackArrowX, kArrowY, ses_bitmap_path(kUpPicture));
   fw_bmp_draw(kForwardArrowX, kArrowY, ses_bitmap_path(kDownPicture));
+  return 0;
+}
+
+int16_t lst_write_with_gap(int16_t table, int32_t r, const uint8_t* buffer) {
+  const int32_t count = wfc_rcnt(table);
+  const auto size = static_cast<size_t>(wfc_rsize(table));
+  if (r <= count) {
+    wfc_writ(table, r, 1, buffer);
+    return 0;
+  }
+  const int32_t n = r - count + 1;
+  auto* block = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(n) * size));
+  if (!block) return -1;
+  std::memcpy(block + static_cast<size_t>(n - 1) * size, buffer, size);
+  wfc_writ(table, count, n, block);
+  iifree(block);
   return 0;
 }
 

@@ -54,6 +54,11 @@ int16_t lst_page(int16_t direction);
 // Edits the current entry: 0 input, 1 delete, 2 copy. Returns 0.
 int16_t lst_edit_entry(int16_t action);
 
+// Writes buffer (one record of the table's record size) as record r of table; past the end
+// of the table the records between are written as zero records in one block with it.
+// 0, or -1 (nothing written) when that block cannot be allocated.
+int16_t lst_write_with_gap(int16_t table, int32_t r, const uint8_t* buffer);
+
 // 1 when the plan uses the entry (after the message "in use"), else 0; which members are
 // looked at follows the current mode code.
 int16_t lst_in_use_check(int16_t entry);

@@ -76,3 +76,12 @@ bool wvp_read_integer(const char* line, int* pos, int32_t* value) {
   *value = static_cast<int32_t>(v);
   return true;
 }
+
+bool wvp_read_quoted(const char* line, int* pos, char* out, int size) {
+  const char* quote = std::strchr(line + *pos, '"');
+  if (!quote) return false;
+  const int16_t n = wvp_token(quote, out, size);
+  if (n < 0) return false;
+  *pos = static_cast<int>(quote - line) + n;
+  return true;
+}

@@ -29,6 +29,10 @@ int16_t wvp_number_token(const char* text, char* out);
 int16_t wvp_char_token(const char* text, char* out);
 int16_t wvp_char_token_after(const char* text, char* out);
 
+// The quoted text at or after line[*pos] into out (size bytes, as wvp_token); *pos moves to
+// its closing quote. False when wvp_token finds none.
+bool wvp_read_quoted(const char* line, int* pos, char* out, int size);
+
 // The next number of line from *pos on, read as a decimal number; *pos moves to its
 // terminator. False when there is none.
 bool wvp_read_number(const char* line, int* pos, double* value);
