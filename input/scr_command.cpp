@@ -166,6 +166,11 @@ const T* find_command(const T (&table)[N], int16_t command) {
   return nullptr;
 }
 
+int16_t open_form(int16_t mode, const char* name, void* record, int32_t size) {
+  auto hook = scr_test_hooks().open_form;
+  return hook ? hook(mode, name, record, size) : ifm_open_form(mode, name, record, size);
+}
+
 void open_window(Window w, int16_t table, const char* name, int16_t list_mode) {
   if (w == Window::list)
     lst_list_select(table, name, list_mode);
@@ -194,7 +199,7 @@ void run_form(const FormCommand& f) {
       std::memcpy(rec.data(), &g, sizeof g);
     }
   }
-  ifm_open_form(exists ? 1 : 0, f.form, rec.data(), static_cast<int32_t>(rec.size()));
+  open_form(exists ? 1 : 0, f.form, rec.data(), static_cast<int32_t>(rec.size()));
   wfc_writ(f.table, 0, 1, rec.data());
 }
 
@@ -206,7 +211,7 @@ void run_output_scale_form() {
   if (wfc_rcnt(F_WEBASE) > 0) wfc_read(F_WEBASE, 0, 1, rec.data());
   Webase before;
   std::memcpy(&before, rec.data(), sizeof before);
-  ifm_open_form(1, "webase", rec.data(), static_cast<int32_t>(rec.size()));
+  open_form(1, "webase", rec.data(), static_cast<int32_t>(rec.size()));
   Webase after;
   std::memcpy(&after, rec.data(), sizeof after);
   after.above = before.above;

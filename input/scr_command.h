@@ -57,6 +57,14 @@ struct ScrEditMode {
 
 ScrEditMode& scr_edit_mode();
 
+// Test support: the form engine and the data check as the dispatcher and the runs call them;
+// nullptr calls the real ones.
+struct ScrTestHooks {
+  int16_t (*open_form)(int16_t mode, const char* name, void* record, int32_t record_size) = nullptr;
+  int16_t (*data_check)(int16_t keep) = nullptr;
+};
+ScrTestHooks& scr_test_hooks();
+
 // Runs one command (a menu item's number). Returns 0.
 int16_t scr_dispatch_command(int16_t command);
 // The plan window's part of the event routing: press and release tools, Shift zoom and

@@ -261,6 +261,7 @@ constexpr int16_t kDefaultColours[kScrMemberColours] = {1, 11, 14, 3, 19, 13, 17
 
 ScrState g_screen;
 ScrEditMode g_edit;
+ScrTestHooks g_test_hooks;
 
 // Draws with slot n current and gives the previous slot back afterwards.
 class InSlot {
@@ -557,6 +558,7 @@ void set_entry(int i, const std::string& text, bool on) {
 
 ScrState& scr_state() { return g_screen; }
 ScrEditMode& scr_edit_mode() { return g_edit; }
+ScrTestHooks& scr_test_hooks() { return g_test_hooks; }
 
 void scr_reset_state() {
   g_screen = ScrState{};
@@ -564,6 +566,7 @@ void scr_reset_state() {
   clear_sub_menu(g_screen);
   std::memcpy(g_screen.member_colours, kDefaultColours, sizeof kDefaultColours);
   g_edit = ScrEditMode{};
+  g_test_hooks = ScrTestHooks{};
 }
 
 namespace {

@@ -50,12 +50,10 @@ constexpr Clearing kClearing[] = {
 
 bool valid_code(int16_t code) { return code >= 1 && code < kScrModeCodes; }
 
-// The integrated and submission runs: marks applied, bar masters chosen, the data check;
-// with errors the count is shown and nothing runs.
-bool prepare_run(int16_t keep) {
-  scr_apply_change_marks();
-  pcl_select_bar_masters();
-  const int16_t errors = chk_run_data_check(keep);
+// The data check before a run; with errors the count is shown and nothing runs.
+bool check_data(int16_t keep) {
+  auto check = scr_test_hooks().data_check;
+  const int16_t errors = check ? check(keep) : chk_run_data_check(keep);
   if (errors != 0) {
     char text[32];
     std::snprintf(text, sizeof text, "%d個のエラーあり", errors);
@@ -110,8 +108,11 @@ int16_t scr_apply_change_marks() {
 }
 
 int16_t scr_run_integrated() {
+  scr_apply_change_marks();
+  pcl_select_bar_masters();
+  // Counted after the marks are applied: an edit since the last recognition clears its bits.
   const bool recognised = (ses_model().status.done_bits & kRecognitionBits) == kRecognitionBits;
-  if (!prepare_run(recognised ? 1 : 0)) return 0;
+  if (!check_data(recognised ? 1 : 0)) return 0;
   if (recognised)
     ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str());
   else
@@ -121,7 +122,9 @@ int16_t scr_run_integrated() {
 }
 
 int16_t scr_run_submission() {
-  if (!prepare_run(0)) return 0;
+  scr_apply_change_marks();
+  pcl_select_bar_masters();
+  if (!check_data(0)) return 0;
   run_both();
   cres_build_summary();
   return 0;

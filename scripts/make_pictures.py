@@ -1,6 +1,6 @@
 # Writes the input program's pictures into install/scr (or the folder given): the splash
-# odrix.bmp (616 x 478) and the page arrows uparr2.bmp and dwarr2.bmp (32 x 32), 8 bits a
-# pixel, uncompressed.
+# odrix.bmp (616 x 478), the page arrows uparr2.bmp and dwarr2.bmp (32 x 32) and the side
+# panel's scroll picture lfarr.bmp (20 x 336), 8 bits a pixel, uncompressed.
 import struct
 W, H = 616, 478
 pal = []
@@ -71,6 +71,15 @@ import os, sys
 folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', 'install', 'scr')
 open(os.path.join(folder, 'odrix.bmp'), 'wb').write(hdr + info + ctab + rows)
 
+# An 8-bit picture of W x H pixels (px: rows from the top, palette indices; W a multiple of 4).
+def write_bmp8(path, W, H, pal, px):
+    rows = b''.join(bytes(px[y]) for y in range(H - 1, -1, -1))
+    ctab = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in pal)
+    off = 14 + 40 + len(ctab)
+    hdr = b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off)
+    info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
+    open(path, 'wb').write(hdr + info + ctab + rows)
+
 # Page arrows of the project selection screen: 32 x 32, a raised button with a triangle.
 def arrow_bmp(path, up):
     W = H = 32
@@ -86,12 +95,29 @@ def arrow_bmp(path, up):
         y = 9 + r if up else 22 - r
         for x in range(16 - r, 16 + r):
             px[y][x] = 4
-    rows = b''.join(bytes(px[y]) for y in range(H - 1, -1, -1))
-    ctab = b''.join(struct.pack('<BBBB', b, g, r, 0) for (r, g, b) in pal)
-    off = 14 + 40 + len(ctab)
-    hdr = b'BM' + struct.pack('<IHHI', off + len(rows), 0, 0, off)
-    info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 8, 0, len(rows), 2835, 2835, 256, 0)
-    open(path, 'wb').write(hdr + info + ctab + rows)
+    write_bmp8(path, W, H, pal, px)
 
 arrow_bmp(os.path.join(folder, 'uparr2.bmp'), True)
 arrow_bmp(os.path.join(folder, 'dwarr2.bmp'), False)
+
+# Scroll picture of the side panel: 20 x 336, an up arrow over the upper half and a down
+# arrow over the lower half, each half a raised button of 20 x 168.
+def scroll_bmp(path):
+    W, H, half = 20, 336, 168
+    pal = [(192, 192, 192), (255, 255, 255), (96, 96, 96), (0, 0, 0), (20, 60, 140)]
+    pal += [(0, 0, 0)] * (256 - len(pal))
+    px = [[0] * W for _ in range(H)]  # row 0 = top
+    for top in (0, half):
+        for i in range(W):
+            px[top][i] = 1
+            px[top + half - 1][i] = 3
+        for y in range(top, top + half):
+            px[y][0] = 1
+            px[y][W - 1] = 3
+        for r in range(8):
+            y = top + 80 + r if top == 0 else top + 87 - r
+            for x in range(10 - r, 10 + r):
+                px[y][x] = 4
+    write_bmp8(path, W, H, pal, px)
+
+scroll_bmp(os.path.join(folder, 'lfarr.bmp'))

@@ -25,6 +25,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
 #include "input/ses_model.h"
@@ -186,6 +187,12 @@ class InputTest : public verta_test::FwTest {
     std::filesystem::create_directories(root_ + "/" + kProject);
     ASSERT_EQ(wfc_init(), 0);
     wfc_select(1);
+  }
+  // The database and the four windows of the input screen at their default places.
+  void start_screen() {
+    start_database();
+    fw_init();
+    scr_read_layout();
   }
 };
 

@@ -23,9 +23,7 @@ class Loop : public input_test::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    start_database();
-    fw_init();
-    scr_read_layout();
+    start_screen();
   }
   static FwEvent event(int code, int slot, int x = 0, int y = 0, uint8_t key = 0) {
     FwEvent e;

@@ -1,0 +1,548 @@
+// The command dispatcher: the edit mode of every placement command, the grid and coordinate
+// tools and their views, the forms, the plan window's press and release protocol, and the
+// commands that run programs, save or show files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/framework/fw_boxes.h"
+#include "common/platform/files.h"
+#include "common/platform/process.h"
+#include "common/storage/sav_copy.h"
+#include "common/tables/ghan.h"
+#include "common/tables/webase.h"
+#include "input/crd_tools.h"
+#include "input/grd_grid.h"
+#include "input/ins_inspector.h"
+#include "input/mbt_tools.h"
+#include "input/mdr_draw.h"
+#include "input/plt_tools.h"
+#include "input/slb_tools.h"
+#include "input/tests/screen_test_support.h"
+#include "input/wsq_settings.h"
+
+using input_test::record_at;
+using input_test::u8s;
+using verta_test::answer_boxes_with;
+using verta_test::boxes_seen;
+
+namespace {
+
+class Command : public input_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    open_project(2);
+    answer_boxes_with({"Enter"});
+  }
+  std::vector<std::string> box_texts() {
+    std::vector<std::string> t;
+    for (const verta_test::BoxSeen& b : boxes_seen()) t.push_back(b.text);
+    return t;
+  }
+};
+
+constexpr uint32_t kKept = 77;  // required bits before the command: rows with a dash keep them
+
+struct Row {
+  int16_t command, mode, pick, hit;
+  uint32_t member_bit, required;
+  int16_t word, word2;
+  ScrCellSetter setter;
+  ScrMemberDraw draw;
+  ScrOverlay overlay;
+  ScrPressTool press;
+};
+
+TEST_F(Command, EveryPlacementCommandSetsItsRow) {
+  const Row rows[] = {
+      {21, 20, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
+      {22, 21, 2, 4, 2, 1, 1, 1, nullptr, mdr_draw_openings, nullptr, nullptr},
+      {23, 22, 4, 8, 1, kKept, 0, 0, slb_slab_tool, mdr_draw_slabs, nullptr, nullptr},
+      {24, 23, 2, 2, 4, 0, 2, 2, nullptr, mdr_draw_beams, nullptr, nullptr},
+      {25, 33, 2, 2, 8, 5, 0, 0, mbt_cantilever_slab_tool, mdr_draw_cantilever_slabs, mbt_draw_cantilever_slabs,
+       nullptr},
+      {26, 25, 4, 8, 2, kKept, 0, 0, slb_small_beam_tool, mdr_draw_small_beams, nullptr, nullptr},
+      {27, 32, 1, 1, 1, 0, 0, 0, mbt_cantilever_beam_tool, mdr_draw_cantilever_beams, mbt_draw_cantilever_beams,
+       nullptr},
+      {28, 31, 1, 1, 0, 0, 0, 0, mbt_node_state_tool, nullptr, mbt_draw_node_state, nullptr},
+      {29, 35, 1, 1, 16, 1, 0, 0, nullptr, nullptr, nullptr, nullptr},
+      {30, 35, 1, 1, 32, 1, 1, 1, nullptr, nullptr, nullptr, nullptr},
+      {31, 26, 2, 2, 16, 0, 3, 3, nullptr, nullptr, nullptr, mbt_special_load_tool},
+      {32, 26, 2, 2, 32, 0, 4, 4, nullptr, nullptr, nullptr, mbt_special_load_tool},
+      {33, 26, 2, 2, 64, 0, 5, 5, nullptr, nullptr, nullptr, mbt_special_load_tool},
+      {34, 26, 2, 2, 128, 0, 6, 6, nullptr, nullptr, nullptr, mbt_special_load_tool},
+      {35, 22, 4, 8, 1, kKept, 0, 0, slb_forced_slab_tool, mdr_draw_slabs, nullptr, nullptr},
+      {36, 25, 4, 8, 8, kKept, 0, 0, slb_beta_tool, nullptr, nullptr, nullptr},
+      {37, 30, 2, 2, 0, 0, 12, 12, nullptr, mdr_draw_wall_columns, nullptr, nullptr},
+      {38, 33, 2, 4, 0, 1, 14, 14, wsq_wall_column_tool, mdr_draw_wall_columns, wsq_draw_column_fixity, nullptr},
+      {224, 58, 2, 2, 0, 5, 10, 10, nullptr, mdr_draw_wall_columns, nullptr, nullptr},
+      {225, 60, 2, 2, 0, 5, 11, 11, nullptr, mdr_draw_wall_columns, nullptr, nullptr},
+      {402, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
+      {403, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
+      {406, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
+      {407, 90, 4, 8, 16, kKept, 0, 0, slb_lower_slab_tool, mdr_draw_lower_slabs, nullptr, nullptr},
+      {408, 91, 2, 2, 1024, 5, 0, 0, mbt_lower_cantilever_slab_tool, mdr_draw_lower_cantilever_slabs,
+       mbt_draw_lower_cantilever_slabs, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    ScrEditMode& e = scr_edit_mode();
+    e = ScrEditMode{};
+    e.required_bits = kKept;
+    e.member_draw = mdr_draw_beams;  // every row sets its own
+    e.cell_setter = slb_slab_tool;
+    boxes_seen().clear();
+    scr_dispatch_command(r.command);
+    EXPECT_EQ(e.current_value, 1);
+    EXPECT_EQ(e.mode_code, r.mode);
+    EXPECT_EQ(e.pick_kind, r.pick);
+    EXPECT_EQ(e.hit_kind, r.hit);
+    EXPECT_EQ(e.member_bit, r.member_bit);
+    EXPECT_EQ(e.required_bits, r.required);
+    EXPECT_EQ(e.value_word, r.word);
+    EXPECT_EQ(e.value_word2, r.word2);
+    EXPECT_EQ(e.cell_setter, r.setter);
+    EXPECT_EQ(e.member_draw, r.draw);
+    EXPECT_EQ(e.overlay, r.overlay);
+    EXPECT_EQ(e.press_tool, r.press);
+    EXPECT_EQ(e.release_tool, nullptr);
+    // Only command 38 shows its notice first.
+    EXPECT_EQ(boxes_seen().size(), r.command == 38 ? 1u : 0u);
+  }
+  EXPECT_EQ(crd_set_tool_variant(0), 0);
+}
+
+TEST_F(Command, TheWallColumnCommandWarnsFirst) {
+  scr_dispatch_command(38);
+  ASSERT_EQ(box_texts().size(), 1u);
+  EXPECT_EQ(box_texts()[0],
+            "この機能は開口包括によって削除出来ない部分の壁柱を半強制的に削除するもので、\nそれ以外の場合は必ず"
+            "\"有効\"と設定して下さい。トラブルの原因になります");
+}
+
+TEST_F(Command, FrameOnlyAndPlanOnlyToolsRefuseInTheOtherView) {
+  ScrEditMode& e = scr_edit_mode();
+  ASSERT_EQ(ses_state().view_kind, ses_view::plan);
+  scr_dispatch_command(902);
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"軸図のみです"});
+  EXPECT_EQ(e.current_value, 0);
+  EXPECT_EQ(e.press_tool, nullptr);
+  EXPECT_EQ(e.pick_kind, 0);
+
+  ses_state().view_kind = ses_view::frame_x;
+  for (int16_t cmd : {1007, 1008, 1009}) {
+    SCOPED_TRACE(cmd);
+    e = ScrEditMode{};
+    fw_select_slot(0);
+    fw_set_colour(5);
+    fw_fill_box(0, 0, 616, 528);
+    scr_dispatch_command(cmd);
+    EXPECT_EQ(e.press_tool, nullptr);
+    EXPECT_EQ(e.current_value, 0);
+    // The prompt line in colour 0 on 1 at cell (2, 31) of the plan window.
+    bool prompt = false;
+    for (int y = 16; y < 32; ++y)
+      for (int x = 16; x < 32; ++x) prompt = prompt || input_test::pixel_is(0, x, y, 1);
+    EXPECT_TRUE(prompt);
+  }
+  EXPECT_EQ(box_texts().size(), 1u);  // the prompt is no box
+
+  e = ScrEditMode{};
+  scr_dispatch_command(902);
+  EXPECT_EQ(e.press_tool, grd_copy_floor_tool);
+  EXPECT_EQ(e.pick_kind, 2);
+  EXPECT_EQ(e.mode_code, 78);
+  EXPECT_EQ(e.current_value, 1);
+}
+
+TEST_F(Command, GridAndCoordinateToolsInstallTheirTools) {
+  struct Tool {
+    int16_t command, mode, pick;
+    ScrPressTool press;
+    ScrReleaseTool release;
+    ScrOverlay overlay;
+  };
+  const Tool tools[] = {
+      {901, 77, 2, nullptr, grd_floor_line_tool, nullptr},
+      {1001, 65, 1, nullptr, crd_move_node_tool, plt_mark_moved_nodes},
+      {1004, 70, 2, nullptr, crd_restore_lines_tool, nullptr},
+      {1005, 71, 2, nullptr, crd_move_by_distance_tool, nullptr},
+      {1006, 72, 1, crd_straighten_tool, nullptr, nullptr},
+      {1007, 73, 1, crd_line_angle_tool, nullptr, nullptr},
+      {1008, 75, 2, crd_face_align_tool, nullptr, crd_draw_face_offsets},
+      {1009, 76, 2, crd_face_align_tool, nullptr, crd_draw_face_offsets},
+      {1010, 0, 1, crd_measure_distance_tool, nullptr, nullptr},
+      {1011, 0, 1, nullptr, plt_node_edit_tool, nullptr},
+      {60, 0, 2, nullptr, ins_click_tool, nullptr},
+  };
+  for (const Tool& t : tools) {
+    SCOPED_TRACE(t.command);
+    ScrEditMode& e = scr_edit_mode();
+    e = ScrEditMode{};
+    scr_state().sub_highlight = 3;
+    scr_dispatch_command(t.command);
+    EXPECT_EQ(e.current_value, 1);
+    EXPECT_EQ(e.mode_code, t.mode);
+    EXPECT_EQ(e.pick_kind, t.pick);
+    EXPECT_EQ(e.press_tool, t.press);
+    EXPECT_EQ(e.release_tool, t.release);
+    EXPECT_EQ(e.overlay, t.overlay);
+    EXPECT_EQ(scr_state().sub_highlight, 3);  // a mode does not end at once
+  }
+}
+
+// Commands that end at once drop the sub item's highlight; the others keep it.
+TEST_F(Command, CommandsThatEndAtOnceDropTheHighlight) {
+  struct Case {
+    int16_t command;
+    bool ends;
+  };
+  const Case cases[] = {{0, false},   {412, false}, {1013, false}, {9999, false}, {552, true}, {62, true},
+                        {64, true},   {410, true},  {1012, true},  {1014, true},  {504, true}, {508, true},
+                        {509, true},  {58, true},   {59, true},    {1002, true},  {1003, true}, {411, false},
+                        {2, true},    {4, true},    {90, true},    {221, false},  {9, false}, {69, true},
+                        {65, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    scr_state().sub_highlight = 2;
+    scr_dispatch_command(c.command);
+    EXPECT_EQ(scr_state().sub_highlight, c.ends ? -1 : 2);
+  }
+  EXPECT_EQ(plat::cursor_shape(), plat::cursor::arrow);
+}
+
+// Storey editors, storey-wise tables, lists and forms take their mode codes (so that an edit
+// through them marks the right change).
+TEST_F(Command, InputWindowsTakeTheirModeCodes) {
+  struct Case {
+    int16_t command, mode, value, pick;
+  };
+  const Case cases[] = {
+      {2, 2, 0, 0},     {3, 3, 0, 0},     {13, 17, 0, 0},   {14, 18, 0, 0},   {91, 53, 0, 0},
+      {9, 11, 1, 0},    {10, 12, 1, 0},   {11, 15, 1, 0},   {12, 16, 1, 0},   {15, 15, 1, 0},
+      {66, 80, 1, 0},   {73, 38, 1, 0},   {76, 38, 1, 0},   {77, 38, 1, 0},   {302, 82, 1, 0},
+      {39, 55, 1, 0},   {221, 55, 1, 0},  {222, 56, 1, 0},  {223, 57, 1, 0},  {96, 49, 1, 0},
+      {4, 5, 0, 0},     {5, 6, 0, 0},     {6, 7, 0, 0},     {7, 8, 0, 0},     {8, 10, 0, 0},
+      {71, 36, 0, 0},   {72, 37, 0, 0},   {74, 50, 0, 0},   {75, 51, 0, 0},   {301, 81, 0, 0},
+      {401, 39, 0, 0},  {405, 0, 0, 0},   {90, 52, 0, 0},   {1, 1, 0, 0},     {505, 62, 0, 0},
+      {506, 63, 0, 0},  {227, 37, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ScrEditMode& e = scr_edit_mode();
+    e = ScrEditMode{};
+    e.pick_kind = 4;
+    if (c.command == 1)
+      load(u8s(u8"window 初期データ\nctl-click キャンセル\n"));
+    else
+      answer_boxes_with({"Enter"});
+    scr_dispatch_command(c.command);
+    EXPECT_EQ(e.mode_code, c.mode);
+    EXPECT_EQ(e.current_value, c.value);
+    if (c.value) EXPECT_EQ(e.pick_kind, c.pick);
+  }
+}
+
+// Forms: what the form engine is handed, and what is written back.
+struct FormCall {
+  int16_t mode = -1;
+  std::string name;
+  std::vector<uint8_t> record;
+};
+FormCall g_form;
+// A form that notes what it got and, like a user, changes the storey and span counts and the
+// name of the output scale record.
+int16_t noting_form(int16_t mode, const char* name, void* record, int32_t size) {
+  g_form.mode = mode;
+  g_form.name = name;
+  g_form.record.assign(static_cast<uint8_t*>(record), static_cast<uint8_t*>(record) + size);
+  if (std::string(name) == "webase" && size >= static_cast<int32_t>(sizeof(Webase))) {
+    Webase* w = static_cast<Webase*>(record);
+    w->above = 9;
+    w->spans_y = 40;
+    std::strcpy(w->name, "changed");
+  }
+  return 0;
+}
+
+TEST_F(Command, TheBeamFormGetsItsFactorWhenItIsNearZero) {
+  scr_test_hooks().open_form = noting_form;
+  struct Case {
+    float stored, handed;
+  };
+  const Case cases[] = {{0.0f, 0.9f}, {0.0999f, 0.9f}, {-0.0999f, 0.9f}, {0.1f, 0.1f}, {-0.1f, -0.1f}, {1.5f, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Ghan g{};
+    g.factor24 = c.stored;
+    g.unused0[3] = 7;
+    wfc_writ(F_GHAN, 0, 1, &g);
+    scr_dispatch_command(71);
+    EXPECT_EQ(g_form.mode, 1);
+    EXPECT_EQ(g_form.name, "ghan");
+    ASSERT_EQ(g_form.record.size(), sizeof(Ghan));
+    Ghan handed;
+    std::memcpy(&handed, g_form.record.data(), sizeof handed);
+    EXPECT_EQ(handed.factor24, c.handed);
+    EXPECT_EQ(handed.unused0[3], 7);
+    Ghan back{};
+    wfc_read(F_GHAN, 0, 1, &back);
+    EXPECT_EQ(back.factor24, c.handed);
+  }
+}
+
+TEST_F(Command, AFormOnAnEmptyTableStartsANewRecord) {
+  scr_test_hooks().open_form = noting_form;
+  ASSERT_EQ(wfc_rcnt(F_SNOWS), 0);
+  scr_dispatch_command(5);
+  EXPECT_EQ(g_form.mode, 0);
+  EXPECT_EQ(g_form.name, "snows");
+  EXPECT_EQ(g_form.record.size(), 56u);
+  EXPECT_EQ(wfc_rcnt(F_SNOWS), 1);
+  scr_dispatch_command(5);
+  EXPECT_EQ(g_form.mode, 1);
+  // An empty beam table gets no factor: the form fills in its own defaults.
+  scr_dispatch_command(71);
+  EXPECT_EQ(g_form.mode, 0);
+  Ghan handed;
+  std::memcpy(&handed, g_form.record.data(), sizeof handed);
+  EXPECT_EQ(handed.factor24, 0.0f);
+}
+
+TEST_F(Command, TheOutputScaleFormCannotChangeTheCounts) {
+  scr_test_hooks().open_form = noting_form;
+  Webase w{};
+  std::strcpy(w.name, "P");
+  w.above = 2;
+  w.basement = 1;
+  w.penthouse = 1;
+  w.spans_x = 4;
+  w.spans_y = 5;
+  w.word332 = 12;
+  wfc_writ(F_WEBASE, 0, 1, &w);
+  scr_dispatch_command(90);
+  EXPECT_EQ(g_form.mode, 1);
+  EXPECT_EQ(g_form.name, "webase");
+  Webase back{};
+  wfc_read(F_WEBASE, 0, 1, &back);
+  EXPECT_EQ(back.above, 2);
+  EXPECT_EQ(back.basement, 1);
+  EXPECT_EQ(back.penthouse, 1);
+  EXPECT_EQ(back.spans_x, 4);
+  EXPECT_EQ(back.spans_y, 5);
+  EXPECT_STREQ(back.name, "changed");
+  EXPECT_EQ(back.word332, 12);
+}
+
+TEST_F(Command, TheBuildingScaleCommandTakesBackOnlyTheName) {
+  load(u8s(u8"window 初期データ\nexpect-text #1000 P\nexpect-text #1086 2\nctl-set #1000 新しい名前\nctl-set #1086 5\n"
+           u8"ctl-click 決定\n"));
+  scr_dispatch_command(1);
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  wfc_close_all();
+  const Wkibo back = record_at<Wkibo>(table("WKIBO"), 0);
+  EXPECT_STREQ(back.name, "新しい名前");
+  EXPECT_EQ(back.above, 2);
+  EXPECT_STREQ(ses_model().project.name, "新しい名前");
+  // A cancelled dialog changes nothing.
+  load(u8s(u8"window 初期データ\nctl-click キャンセル\n"));
+  scr_dispatch_command(1);
+  EXPECT_STREQ(ses_model().project.name, "新しい名前");
+}
+
+// ---- the plan window's protocol
+
+struct ToolCall {
+  int16_t button;
+  int16_t points[4];
+};
+std::vector<ToolCall> g_calls;
+int16_t noting_release(int16_t button, const int16_t rect[4]) {
+  g_calls.push_back({button, {rect[0], rect[1], rect[2], rect[3]}});
+  return 0;
+}
+int16_t noting_press(int16_t button, const int16_t point[2]) {
+  g_calls.push_back({static_cast<int16_t>(10 + button), {point[0], point[1], 0, 0}});
+  return 0;
+}
+
+TEST_F(Command, ReleasesRunTheToolAndMarkTheChange) {
+  ScrEditMode& e = scr_edit_mode();
+  g_calls.clear();
+  e.current_value = 1;
+  e.pick_kind = 2;
+  e.mode_code = 20;
+  e.release_tool = noting_release;
+  EXPECT_EQ(send(ev_left_down, 0, 10, 20), 0);
+  send(ev_left_up, 0, 30, 40);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].button, 1);
+  EXPECT_EQ(std::vector<int16_t>(g_calls[0].points, g_calls[0].points + 4), (std::vector<int16_t>{10, 20, 30, 40}));
+  EXPECT_EQ(ses_model().status.change_mark[20], 1);
+  // A right click in an edit mode runs the tool with button 0.
+  send(ev_right_down, 0, 5, 6);
+  send(ev_right_up, 0, 5, 6);
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[1].button, 0);
+  // A release without its press, or of the other button, does nothing.
+  send(ev_left_up, 0, 1, 1);
+  send(ev_left_down, 0, 1, 1);
+  send(ev_right_up, 0, 1, 1);
+  EXPECT_EQ(g_calls.size(), 2u);
+  // No pick kind: no tool and no mark.
+  ses_model().status.change_mark[20] = 0;
+  e.pick_kind = 0;
+  send(ev_left_down, 0, 1, 1);
+  send(ev_left_up, 0, 2, 2);
+  EXPECT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(ses_model().status.change_mark[20], 0);
+}
+
+TEST_F(Command, ShiftAndNoModeZoomInsteadOfPlacing) {
+  ScrEditMode& e = scr_edit_mode();
+  g_calls.clear();
+  e.pick_kind = 2;
+  e.release_tool = noting_release;
+  e.mode_code = 20;
+  // Without a value the drag zooms.
+  send(ev_left_down, 0, 10, 20);
+  send(ev_left_up, 0, 30, 40);
+  EXPECT_TRUE(g_calls.empty());
+  // With Shift it zooms even in an edit mode; a right click picks up instead of clearing.
+  e.current_value = 1;
+  ses_state().shift_mode = 1;
+  send(ev_left_down, 0, 10, 20);
+  send(ev_left_up, 0, 30, 40);
+  send(ev_right_down, 0, 10, 20);
+  send(ev_right_up, 0, 30, 40);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_EQ(ses_model().status.change_mark[20], 0);
+  // The pick-up takes the release point as its press point.
+  EXPECT_EQ(e.points[0], 30);
+  EXPECT_EQ(e.points[1], 40);
+}
+
+TEST_F(Command, APressToolTakesTheButtonDownUnlessShiftIsHeld) {
+  ScrEditMode& e = scr_edit_mode();
+  g_calls.clear();
+  e.press_tool = noting_press;
+  e.release_tool = noting_release;
+  e.current_value = 1;
+  e.pick_kind = 1;
+  EXPECT_EQ(send(ev_right_down, 0, 7, 8), 1);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].button, 10);
+  EXPECT_EQ(g_calls[0].points[0], 7);
+  // The release of a press the tool took is not the protocol's.
+  send(ev_right_up, 0, 7, 8);
+  EXPECT_EQ(g_calls.size(), 1u);
+  ses_state().shift_mode = 1;
+  EXPECT_EQ(send(ev_left_down, 0, 7, 8), 0);
+  EXPECT_EQ(g_calls.size(), 1u);
+}
+
+// A button-down on the plan through the event loop drops its rubber band when a press tool
+// took it.
+TEST_F(Command, ThePressToolDropsTheRubberBand) {
+  ScrEditMode& e = scr_edit_mode();
+  e.press_tool = noting_press;
+  FwEvent down = event(ev_left_down, 0, 5, 5);
+  ses_handle_event(&down, ev_left_down);
+  EXPECT_EQ(ses_state().band, ses_band::none);
+  e.press_tool = nullptr;
+  ses_handle_event(&down, ev_left_down);
+  EXPECT_EQ(ses_state().band, ses_band::anchored);
+}
+
+// ---- per-member settings: without the settings table the command ends at once, except the
+// three whose list opens all the same.
+TEST_F(Command, SettingsCommandsWithoutSettings) {
+  ScrEditMode& e = scr_edit_mode();
+  for (int16_t cmd : {65, 67, 69, 78, 79, 80, 404, 409}) {
+    SCOPED_TRACE(cmd);
+    e = ScrEditMode{};
+    scr_dispatch_command(cmd);
+    EXPECT_EQ(e.current_value, 0);
+    EXPECT_EQ(e.press_tool, nullptr);
+  }
+  for (int16_t cmd : {54, 68, 226}) {
+    SCOPED_TRACE(cmd);
+    e = ScrEditMode{};
+    e.mode_code = 9;
+    scr_dispatch_command(cmd);
+    EXPECT_EQ(e.current_value, 1);
+    EXPECT_EQ(e.mode_code, 0);
+    EXPECT_EQ(e.pick_kind, 2);
+    EXPECT_EQ(e.hit_kind, 2);
+    EXPECT_EQ(e.member_bit, 0u);
+    EXPECT_EQ(e.required_bits, 5u);
+    EXPECT_EQ(e.press_tool, wsq_click_tool);
+    EXPECT_EQ(e.overlay, wsq_draw_values);
+  }
+}
+
+// ---- programs, files and dialogs
+
+TEST_F(Command, TheCheckListOpensInTheTextViewer) {
+  const std::string list = plat::map_path("C:\\ODRIX4DATA\\ZD001\\CHECK.TXT");
+  for (int16_t cmd : {95, 52}) {
+    SCOPED_TRACE(cmd);
+    const size_t before = plat::viewer_requests().size();
+    scr_dispatch_command(cmd);
+    ASSERT_EQ(plat::viewer_requests().size(), before + 1);
+    EXPECT_EQ(plat::viewer_requests().back(), list);
+  }
+}
+
+TEST_F(Command, ProgramsStartWithTheProjectNumber) {
+  ses_state().current_project = 1;
+  scr_state().sub_highlight = 2;
+  scr_dispatch_command(92);
+  EXPECT_EQ(scr_state().sub_highlight, 2);
+  scr_dispatch_command(227);
+  EXPECT_EQ(scr_state().sub_highlight, -1);
+  const std::vector<std::string> t = box_texts();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_NE(t[0].find("C:\\ODRIX4\\ravlet4.exe 1"), std::string::npos) << t[0];
+  EXPECT_NE(t[1].find("C:\\ODRIX4\\TORBELN.exe :0 1"), std::string::npos) << t[1];
+  // 92 saved the model and closed the tables first: the status record is on disk.
+  EXPECT_EQ(input_test::header_count(table("CCPM")), 1);
+}
+
+TEST_F(Command, SavingCopiesTheProjectToTheSnapshot) {
+  StorageHooks hooks = storage_hooks();
+  hooks.copy_file = sav_copy_file;  // as the program binds it
+  storage_set_hooks(hooks);
+  ses_model().status.done_bits = 0x7;
+  scr_dispatch_command(502);
+  EXPECT_EQ(record_at<Ccpm>(get("c/ODRIX4DATA/zd999/CCPM.DAT"), 0).done_bits, 0x7u);
+  EXPECT_STREQ(record_at<Wkibo>(get("c/ODRIX4DATA/zd999/WKIBO.DAT"), 0).name, "P");
+}
+
+TEST_F(Command, ResetsAndRefitsMarkTheirChange) {
+  for (int16_t cmd : {505, 506}) {
+    ses_model().status.done_bits = 0x3FFF;
+    scr_dispatch_command(cmd);
+    EXPECT_EQ(ses_model().status.done_bits, 0u) << cmd;
+    EXPECT_EQ(ses_model().status.change_mark[62], 0);
+    EXPECT_EQ(ses_model().status.change_mark[63], 0);
+  }
+}
+
+TEST_F(Command, TheTransferAsksFirst) {
+  answer_boxes_with({"N"});
+  scr_dispatch_command(415);
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"転送しますか"});
+}
+
+TEST_F(Command, TheBoxTableIsReadWhole) {
+  std::vector<uint8_t> rec(static_cast<size_t>(wfc_rsize(F_BOX_INP)), 1);
+  for (int i = 0; i < 3; ++i) wfc_writ(F_BOX_INP, i, 1, rec.data());
+  EXPECT_EQ(scr_read_box_table(), 0);
+  EXPECT_EQ(hk_noop_a(), 0);
+  EXPECT_EQ(hk_noop_b(), 0);
+}
+
+}  // namespace
