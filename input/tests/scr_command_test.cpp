@@ -241,7 +241,9 @@ TEST_F(Command, InputWindowsTakeTheirModeCodes) {
     scr_dispatch_command(c.command);
     EXPECT_EQ(e.mode_code, c.mode);
     EXPECT_EQ(e.current_value, c.value);
-    if (c.value) EXPECT_EQ(e.pick_kind, c.pick);
+    if (c.value) {
+      EXPECT_EQ(e.pick_kind, c.pick);
+    }
   }
 }
 
@@ -277,7 +279,7 @@ TEST_F(Command, TheBeamFormGetsItsFactorWhenItIsNearZero) {
     SCOPED_TRACE(c.stored);
     Ghan g{};
     g.factor24 = c.stored;
-    g.unused0[3] = 7;
+    g.stirrup_lower[1] = 7.5f;
     wfc_writ(F_GHAN, 0, 1, &g);
     scr_dispatch_command(71);
     EXPECT_EQ(g_form.mode, 1);
@@ -286,7 +288,7 @@ TEST_F(Command, TheBeamFormGetsItsFactorWhenItIsNearZero) {
     Ghan handed;
     std::memcpy(&handed, g_form.record.data(), sizeof handed);
     EXPECT_EQ(handed.factor24, c.handed);
-    EXPECT_EQ(handed.unused0[3], 7);
+    EXPECT_EQ(handed.stirrup_lower[1], 7.5f);
     Ghan back{};
     wfc_read(F_GHAN, 0, 1, &back);
     EXPECT_EQ(back.factor24, c.handed);

@@ -122,8 +122,10 @@ TEST_F(Screen, SubMenusCarryTheirCommandsBlankItemsIncluded) {
     for (int i = 0; i < kScrMenuSlots; ++i) {
       const bool used = i < static_cast<int>(c.commands.size());
       EXPECT_EQ(s.sub[i].enabled, used ? 1 : 0) << i;
-      if (used) EXPECT_EQ(s.sub[i].identifier, c.commands[i]) << i;
-      if (used) EXPECT_EQ(std::strlen(s.sub[i].label), 12u) << i;
+      if (used) {
+        EXPECT_EQ(s.sub[i].identifier, c.commands[i]) << i;
+        EXPECT_EQ(std::strlen(s.sub[i].label), 12u) << i;
+      }
     }
   }
   EXPECT_STREQ(scr_state().sub[7].label, " 片持床(下) ");
