@@ -29,12 +29,17 @@ using verta_test::boxes_seen;
 
 namespace {
 
+// A form that the user ends at once without a change (the installation of these tests holds
+// no screen definitions).
+int16_t unchanged_form(int16_t, const char*, void*, int32_t) { return 0; }
+
 class Command : public input_test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
     open_project(2);
     answer_boxes_with({"Enter"});
+    scr_test_hooks().open_form = unchanged_form;
   }
   std::vector<std::string> box_texts() {
     std::vector<std::string> t;

@@ -43,8 +43,8 @@ class ScreenTest : public InputTest {
     const int rows = r.levels + 1;
     for (int c = 0; c < rows; ++c) {
       Wkai k{};
-      std::snprintf(k.level_name, sizeof k.level_name, "L%d", r.levels - 1 - c);
-      std::snprintf(k.storey_name, sizeof k.storey_name, "S%d", r.levels - c);
+      std::strncpy(k.level_name, ("L" + std::to_string(r.levels - 1 - c)).c_str(), 5);
+      std::strncpy(k.storey_name, ("S" + std::to_string(r.levels - c)).c_str(), 5);
       wfc_writ(F_WKAI, c, 1, &k);
     }
     for (int i = 0; i < nx; ++i) {
