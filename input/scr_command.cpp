@@ -175,7 +175,7 @@ void open_window(Window w, int16_t table, const char* name, int16_t list_mode) {
   if (w == Window::list)
     lst_list_select(table, name, list_mode);
   else if (w == Window::panel)
-    wvp_open_panel(name);
+    scr_test_hooks().open_panel ? scr_test_hooks().open_panel(name) : wvp_open_panel(name);
 }
 
 // ---- forms

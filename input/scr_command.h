@@ -57,11 +57,12 @@ struct ScrEditMode {
 
 ScrEditMode& scr_edit_mode();
 
-// Test support: the form engine and the data check as the dispatcher and the runs call them;
+// Test support: the form engine, the data check and the panels as the dispatcher and the runs call them;
 // nullptr calls the real ones.
 struct ScrTestHooks {
   int16_t (*open_form)(int16_t mode, const char* name, void* record, int32_t record_size) = nullptr;
   int16_t (*data_check)(int16_t keep) = nullptr;
+  int16_t (*open_panel)(const char* name) = nullptr;
 };
 ScrTestHooks& scr_test_hooks();
 

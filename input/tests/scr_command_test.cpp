@@ -30,7 +30,7 @@ using verta_test::boxes_seen;
 namespace {
 
 // A form that the user ends at once without a change (the installation of these tests holds
-// no screen definitions).
+// no screen or panel definitions; the panels open nothing either).
 int16_t unchanged_form(int16_t, const char*, void*, int32_t) { return 0; }
 
 class Command : public input_test::ScreenTest {
@@ -40,6 +40,7 @@ class Command : public input_test::ScreenTest {
     open_project(2);
     answer_boxes_with({"Enter"});
     scr_test_hooks().open_form = unchanged_form;
+    scr_test_hooks().open_panel = [](const char*) -> int16_t { return 0; };
   }
   std::vector<std::string> box_texts() {
     std::vector<std::string> t;
