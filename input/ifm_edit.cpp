@@ -74,7 +74,7 @@ Step edit_text(FwEvent& ev) {
   IfmState& s = ifm_state();
   const int16_t item = s.current;
   const WsItem& it = s.items[item];
-  const int16_t width = s.tp1[it.spec].width;
+  const int16_t width = s.tp1[it.extra].width;
   std::string shown;
   ifm_convert_value(0, item, shown);
   std::vector<char> text(shown.size() + kTextRoom, '\0');
@@ -152,7 +152,7 @@ Step edit_choice(FwEvent& ev) {
               ifm_arrow_picture(ev.key);
             } else {
               const int16_t field = field_get(it);
-              const int16_t count = s.tp4[it.spec].count;
+              const int16_t count = s.tp4[it.extra].count;
               if (ev.key == fw_key::up && field > 1) field_put(it, static_cast<int16_t>(field - 1));
               if (ev.key == fw_key::down && field < count) field_put(it, static_cast<int16_t>(field + 1));
               if (ev.key != fw_key::up && ev.key != fw_key::down) break;
@@ -193,7 +193,7 @@ Step edit_list_dialog() {
   IfmState& s = ifm_state();
   const int16_t item = s.current;
   const WsItem& it = s.items[item];
-  const WsListRef& l = s.tp4[it.spec];
+  const WsListRef& l = s.tp4[it.extra];
   int16_t field = field_get(it);
   fw_list_choice_dialog(kIfmSlot, l.x, l.y, l.names, l.count, &field);
   field_put(it, field);

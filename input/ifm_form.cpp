@@ -70,7 +70,7 @@ T cut(double x) {
   return static_cast<T>(v);
 }
 
-const WsTextSpec& spec_of(const WsItem& it) { return g_state.tp1[it.spec]; }
+const WsTextField& text_of(const WsItem& it) { return g_state.tp1[it.extra]; }
 
 // A choice field: 8-bit for type b, else 16-bit; a list field is always 16-bit.
 int16_t choice_field(const WsItem& it) {
@@ -91,7 +91,7 @@ bool special_item(int16_t item) {
 long typed_integer(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
 // The integer in the entry's limits (cut toward zero).
-bool in_integer_limits(const WsTextSpec& sp, long v) {
+bool in_integer_limits(const WsTextField& sp, long v) {
   return static_cast<double>(v) >= std::trunc(sp.min) && static_cast<double>(v) <= std::trunc(sp.max);
 }
 
@@ -126,7 +126,7 @@ int16_t list_page(const WsListRef& l, int16_t field) {
 
 void draw_list(int16_t item) {
   const WsItem& it = g_state.items[item];
-  const WsListRef& l = g_state.tp4[it.spec];
+  const WsListRef& l = g_state.tp4[it.extra];
   const int16_t field = get<int16_t>(it.offset);
   const int16_t page = list_page(l, field);
   for (int16_t i = 0; i < l.rows; ++i) {
@@ -179,7 +179,7 @@ void text_area(int16_t column, int16_t row, int16_t bytes, int16_t item, int16_t
 }
 
 void click_list(const WsItem& it, const int16_t point[2]) {
-  const WsListRef& l = g_state.tp4[it.spec];
+  const WsListRef& l = g_state.tp4[it.extra];
   int16_t cell[2] = {};
   fw_pixel_to_cell(kIfmSlot, point, cell);
   const int16_t field = get<int16_t>(it.offset);
@@ -205,7 +205,7 @@ IfmState& ifm_state() { return g_state; }
 
 std::string ifm_list_row(int16_t item, int16_t row) {
   const WsItem& it = g_state.items[item];
-  const WsListRef& l = g_state.tp4[it.spec];
+  const WsListRef& l = g_state.tp4[it.extra];
   const int e = list_page(l, get<int16_t>(it.offset)) + row;
   const char* marker = row == 0 ? "↑" : (row == l.rows - 1 ? "↓" : "  ");
   const std::string name = e < l.count ? list_name(l, e) : std::string(11, ' ');
@@ -240,7 +240,7 @@ int16_t ifm_set_defaults() {
       case 'd': put<double>(it.offset, it.default_value); break;
       case 'f': put<float>(it.offset, static_cast<float>(it.default_value)); break;
       case 'c': {
-        const int w = spec_of(it).width;
+        const int w = text_of(it).width;
         std::string text(kUnnamed);
         text.resize(static_cast<size_t>(w > kUnnamedWidth ? w : kUnnamedWidth), ' ');
         std::memcpy(s.record + it.offset, text.data(), static_cast<size_t>(w));
@@ -255,7 +255,7 @@ int16_t ifm_set_defaults() {
 
 int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
   const WsItem& it = g_state.items[item];
-  const WsTextSpec& sp = spec_of(it);
+  const WsTextField& sp = text_of(it);
   const int w = sp.width, d = sp.decimals;
   if (direction == 0) {
     switch (it.type) {
@@ -327,7 +327,7 @@ int16_t ifm_draw_value(int16_t item) {
       break;
     }
     case ifm_kind::text_choice: {
-      const WsChoiceSet& set = g_state.tp2[it.spec];
+      const WsChoiceSet& set = g_state.tp2[it.extra];
       const int16_t field = choice_field(it);
       for (int i = 0; i < set.count; ++i) {
         const WsChoice& c = set.choices[i];
@@ -337,7 +337,7 @@ int16_t ifm_draw_value(int16_t item) {
       break;
     }
     case ifm_kind::picture_choice: {
-      WsPictureSet& set = g_state.tp3[it.spec];
+      WsPictureSet& set = g_state.tp3[it.extra];
       const int16_t field = choice_field(it);
       for (int i = 0; i < set.count; ++i) {
         const WsPictureChoice& c = set.choices[i];
@@ -354,7 +354,7 @@ int16_t ifm_draw_value(int16_t item) {
       draw_list(item);
       break;
     default: {
-      const WsListRef& l = g_state.tp4[it.spec];
+      const WsListRef& l = g_state.tp4[it.extra];
       const int16_t field = get<int16_t>(it.offset);
       set_colours(kListBoxInk, kListBoxFace);
       fw_cell_text(it.x, it.y,
@@ -392,21 +392,21 @@ int16_t ifm_build_hit_table() {
   for (int16_t i = 0; i < s.item_count; ++i) {
     const WsItem& it = s.items[i];
     int16_t bytes = label_length(it);
-    if (it.kind == ifm_kind::field) bytes = static_cast<int16_t>(bytes + spec_of(it).width);
+    if (it.kind == ifm_kind::field) bytes = static_cast<int16_t>(bytes + text_of(it).width);
     text_area(it.x, it.y, bytes, i, -1);
     if (it.kind == ifm_kind::text_choice) {
-      const WsChoiceSet& set = s.tp2[it.spec];
+      const WsChoiceSet& set = s.tp2[it.extra];
       for (int16_t c = 0; c < set.count; ++c)
         text_area(set.choices[c].x, set.choices[c].y, static_cast<int16_t>(std::strlen(set.choices[c].text)), i, c);
     } else if (it.kind == ifm_kind::picture_choice) {
-      const WsPictureSet& set = s.tp3[it.spec];
+      const WsPictureSet& set = s.tp3[it.extra];
       for (int16_t c = 0; c < set.count; ++c) {
         int16_t p[2];
         cell_point(set.choices[c].x, static_cast<int16_t>(set.choices[c].y - 1), p);
         add_area(p[0], static_cast<int16_t>(p[1] - set.height), static_cast<int16_t>(p[0] + set.width), p[1], i, c);
       }
     } else if (it.kind == ifm_kind::list) {
-      const WsListRef& l = s.tp4[it.spec];
+      const WsListRef& l = s.tp4[it.extra];
       int16_t p[2];
       cell_point(l.x, static_cast<int16_t>(l.y - 1), p);
       add_area(p[0], static_cast<int16_t>(p[1] - l.rows * kCell), static_cast<int16_t>(p[0] + kListWidth), p[1], i, 0);
@@ -417,13 +417,13 @@ int16_t ifm_build_hit_table() {
 
 int16_t ifm_arrow_choice(uint8_t key) {
   const WsItem& it = g_state.items[g_state.current];
-  arrow_move(it, g_state.tp2[it.spec], key);
+  arrow_move(it, g_state.tp2[it.extra], key);
   return 0;
 }
 
 int16_t ifm_arrow_picture(uint8_t key) {
   const WsItem& it = g_state.items[g_state.current];
-  arrow_move(it, g_state.tp3[it.spec], key);
+  arrow_move(it, g_state.tp3[it.extra], key);
   return 0;
 }
 
@@ -440,9 +440,9 @@ int16_t ifm_click(const int16_t point[2]) {
   if (hit->choice < 0) return 1;
   const WsItem& it = s.items[hit->item];
   if (it.kind == ifm_kind::text_choice)
-    set_choice_field(it, s.tp2[it.spec].choices[hit->choice].value);
+    set_choice_field(it, s.tp2[it.extra].choices[hit->choice].value);
   else if (it.kind == ifm_kind::picture_choice)
-    set_choice_field(it, s.tp3[it.spec].choices[hit->choice].value);
+    set_choice_field(it, s.tp3[it.extra].choices[hit->choice].value);
   else
     click_list(it, point);
   ifm_draw_value(hit->item);

@@ -53,10 +53,10 @@ struct WsItem {
   double default_value;
   int32_t offset;  // of the field in the record
   uint8_t kind;
-  int16_t spec;    // index of the item's entry in the array of its kind
+  int16_t extra;   // index of the item's entry in the array of its kind
 };
 
-struct WsTextSpec {  // TP1
+struct WsTextField {  // TP1
   int16_t width, decimals;
   double max, min;
 };
@@ -111,7 +111,7 @@ struct IfmState {
   int16_t item_count = 0, width = 0, height = 0;
   int16_t current = 0;
   WsItem items[kIfmMaxItems];
-  WsTextSpec tp1[kIfmMaxTp1];
+  WsTextField tp1[kIfmMaxTp1];
   WsChoiceSet tp2[kIfmMaxTp2];
   WsPictureSet tp3[kIfmMaxTp3];
   WsListRef tp4[kIfmMaxTp4];

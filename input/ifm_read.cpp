@@ -49,7 +49,7 @@ int32_t field_bytes(const IfmState& s, const WsItem& it) {
     case 'l':
     case 'f': letter = 4; break;
     case 'd': letter = 8; break;
-    case 'c': letter = s.tp1[it.spec].width + 1; break;
+    case 'c': letter = s.tp1[it.extra].width + 1; break;
     default: break;
   }
   int32_t access = 0;
@@ -67,15 +67,15 @@ bool read_numbers(const char* line, int pos, std::initializer_list<int16_t*> out
   return true;
 }
 
-Stop read_tp1(Reader& r, WsTextSpec& spec) {
+Stop read_tp1(Reader& r, WsTextField& field) {
   if (!r.next()) return Stop::malformed;
   int pos = 0;
   int32_t width = 0, decimals = 0;
   if (!wvp_read_integer(r.line, &pos, &width) || !wvp_read_integer(r.line, &pos, &decimals) ||
-      !wvp_read_number(r.line, &pos, &spec.min) || !wvp_read_number(r.line, &pos, &spec.max))
+      !wvp_read_number(r.line, &pos, &field.min) || !wvp_read_number(r.line, &pos, &field.max))
     return Stop::malformed;
-  spec.width = static_cast<int16_t>(width);
-  spec.decimals = static_cast<int16_t>(decimals);
+  field.width = static_cast<int16_t>(width);
+  field.decimals = static_cast<int16_t>(decimals);
   return Stop::none;
 }
 
@@ -121,7 +121,7 @@ Stop read_tp4(Reader& r, IfmState& s, int16_t index) {
   if (count > 0) {
     // An earlier in-form list of the same table lends its names.
     for (int16_t k = 0; k < s.item_count; ++k) {
-      const WsListRef& earlier = s.tp4[s.items[k].spec];
+      const WsListRef& earlier = s.tp4[s.items[k].extra];
       if (s.items[k].kind == ifm_kind::list && earlier.table == l.table && earlier.names) {
         l.names = earlier.names;
         l.count = static_cast<int16_t>(count);
@@ -171,33 +171,33 @@ Stop read_item(Reader& r, IfmState& s) {
     case ifm_kind::kanji:
     case ifm_kind::field:
       if (s.tp1_count >= kIfmMaxTp1) return Stop::tp1_max;
-      it.spec = s.tp1_count;
-      stop = read_tp1(r, s.tp1[it.spec]);
+      it.extra = s.tp1_count;
+      stop = read_tp1(r, s.tp1[it.extra]);
       if (stop == Stop::none) ++s.tp1_count;
       break;
     case ifm_kind::text_choice:
       if (s.tp2_count >= kIfmMaxTp2) return Stop::tp2_max;
-      it.spec = s.tp2_count;
-      stop = read_choices(r, &s.tp2[it.spec].count, s.tp2[it.spec].choices, kIfmTp2Choices);
+      it.extra = s.tp2_count;
+      stop = read_choices(r, &s.tp2[it.extra].count, s.tp2[it.extra].choices, kIfmTp2Choices);
       if (stop == Stop::none) ++s.tp2_count;
       break;
     case ifm_kind::picture_choice:
       if (s.tp3_count >= kIfmMaxTp3) return Stop::tp3_max;
-      it.spec = s.tp3_count;
-      s.tp3[it.spec].width = s.tp3[it.spec].height = 0;
-      stop = read_choices(r, &s.tp3[it.spec].count, s.tp3[it.spec].choices, kIfmTp3Choices);
+      it.extra = s.tp3_count;
+      s.tp3[it.extra].width = s.tp3[it.extra].height = 0;
+      stop = read_choices(r, &s.tp3[it.extra].count, s.tp3[it.extra].choices, kIfmTp3Choices);
       if (stop == Stop::none) ++s.tp3_count;
       break;
     default:
       if (s.tp4_count >= kIfmMaxTp4) return Stop::tp4_max;
-      it.spec = s.tp4_count;
-      stop = read_tp4(r, s, it.spec);
+      it.extra = s.tp4_count;
+      stop = read_tp4(r, s, it.extra);
       // The entry counts even when the line was malformed, so that its names are freed.
       ++s.tp4_count;
       break;
   }
   if (stop != Stop::none) return stop;
-  if (it.type == 'c' && s.tp1[it.spec].width < 0) return Stop::malformed;
+  if (it.type == 'c' && s.tp1[it.extra].width < 0) return Stop::malformed;
   if (static_cast<int64_t>(it.offset) + field_bytes(s, it) > s.record_size) return Stop::malformed;
   ++s.item_count;
   return Stop::none;

@@ -19,7 +19,7 @@ static int32_t letter_bytes(const IfmState& s, const WsItem& it) {
     case 'l':
     case 'f': return 4;
     case 'd': return 8;
-    case 'c': return s.tp1[it.spec].width + 1;
+    case 'c': return s.tp1[it.extra].width + 1;
     default: return 0;
   }
 }
@@ -53,16 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERTA_FUZZ_CHECK(strnlen(it.label, kIfmLabel) <= 48);
     int32_t access = 0;
     if (it.kind <= ifm_kind::field) {
-      VERTA_FUZZ_CHECK(it.spec < s.tp1_count);
+      VERTA_FUZZ_CHECK(it.extra < s.tp1_count);
     } else if (it.kind == ifm_kind::text_choice) {
-      VERTA_FUZZ_CHECK(it.spec < s.tp2_count && s.tp2[it.spec].count >= 0 && s.tp2[it.spec].count <= kIfmTp2Choices);
+      VERTA_FUZZ_CHECK(it.extra < s.tp2_count && s.tp2[it.extra].count >= 0 && s.tp2[it.extra].count <= kIfmTp2Choices);
       access = it.type == 'b' ? 1 : 2;
     } else if (it.kind == ifm_kind::picture_choice) {
-      VERTA_FUZZ_CHECK(it.spec < s.tp3_count && s.tp3[it.spec].count >= 0 && s.tp3[it.spec].count <= kIfmTp3Choices);
+      VERTA_FUZZ_CHECK(it.extra < s.tp3_count && s.tp3[it.extra].count >= 0 && s.tp3[it.extra].count <= kIfmTp3Choices);
       access = it.type == 'b' ? 1 : 2;
     } else {
-      const WsListRef& l = s.tp4[it.spec];
-      VERTA_FUZZ_CHECK(it.spec < s.tp4_count && l.count >= 0 && (l.count == 0 || l.names));
+      const WsListRef& l = s.tp4[it.extra];
+      VERTA_FUZZ_CHECK(it.extra < s.tp4_count && l.count >= 0 && (l.count == 0 || l.names));
       access = 2;
     }
     VERTA_FUZZ_CHECK(it.type != 'c' || it.kind <= ifm_kind::field);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       text = text.c_str();
       ifm_convert_value(1, i, text);
     } else if (it.kind == ifm_kind::list) {
-      for (int16_t row = 0; row < s.tp4[it.spec].rows && row < 64; ++row) ifm_list_row(i, row);
+      for (int16_t row = 0; row < s.tp4[it.extra].rows && row < 64; ++row) ifm_list_row(i, row);
     }
   }
   ifm_free_names();
