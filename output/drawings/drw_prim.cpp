@@ -199,29 +199,37 @@ void drw_screen_member_line(DrwContext& c, int mode, plat::Dc* dc, const DrwPoin
   drw_screen_text(c, dc, 1, (s[0].x + s[1].x) / 2, (s[0].y + s[1].y) / 2 - 6, name, 10);
 }
 
-void drw_screen_text(DrwContext& c, plat::Dc* dc, int align, int x, int y, const char* text, int height) {
-  std::string t = text;
-  int n = drw_text_len(t.data());
-  t.resize(static_cast<size_t>(n));
-  if (align == 1) x -= n * (height / 2) / 2;
-  if (align == 2) x -= n * (height / 2);
-  if (dc != nullptr) {
-    plat::Font old = dc->select_font(outp_create_screen_font(height));
-    dc->set_text_colour(c.text_colour);
-    dc->set_bk_colour(c.window_colour);
-    dc->set_bk_mode(plat::BkMode::opaque);
-    dc->text_out(x, y, t);
-    dc->select_font(old);
-  }
+// Screen text in the context's text colour on an opaque window-coloured ground, in the given font.
+static void text_out_opaque(DrwContext& c, plat::Dc* dc, plat::Font font, int x, int y, const std::string& t) {
+  plat::Font old = dc->select_font(font);
+  dc->set_text_colour(c.text_colour);
+  dc->set_bk_colour(c.window_colour);
+  dc->set_bk_mode(plat::BkMode::opaque);
+  dc->text_out(x, y, t);
+  dc->select_font(old);
+}
+
+static DrwRecord text_record(const char* what, const DrwContext& c, int x, int y, const std::string& t, int align,
+                             int height) {
   DrwRecord r;
-  r.what = "screen_text";
+  r.what = what;
   r.mode = drw_mode::paint;
   r.screen = {{x, y}};
   r.text = t;
   r.align = align;
   r.size = height;
   r.colour = c.text_colour;
-  record(c, std::move(r));
+  return r;
+}
+
+void drw_screen_text(DrwContext& c, plat::Dc* dc, int align, int x, int y, const char* text, int height) {
+  std::string t = text;
+  int n = drw_text_len(t.data());
+  t.resize(static_cast<size_t>(n));
+  if (align == 1) x -= n * (height / 2) / 2;
+  if (align == 2) x -= n * (height / 2);
+  if (dc != nullptr) text_out_opaque(c, dc, outp_create_screen_font(height), x, y, t);
+  record(c, text_record("screen_text", c, x, y, t, align, height));
 }
 
 void drw_screen_text_angle(DrwContext& c, plat::Dc* dc, int align, int x, int y, const char* text, int height,
@@ -232,23 +240,10 @@ void drw_screen_text_angle(DrwContext& c, plat::Dc* dc, int align, int x, int y,
   t.resize(static_cast<size_t>(n));
   if (align == 1) y += n * (height / 2) / 2;
   if (align == 2) y += n * (height / 2);
-  if (dc != nullptr) {
-    plat::Font old = dc->select_font(outp_create_font("ＭＳ ゴシック", height, angle * 10, std::min(weight, 9) * 100));
-    dc->set_text_colour(c.text_colour);
-    dc->set_bk_colour(c.window_colour);
-    dc->set_bk_mode(plat::BkMode::opaque);
-    dc->text_out(x, y, t);
-    dc->select_font(old);
-  }
-  DrwRecord r;
-  r.what = "screen_text_angle";
-  r.mode = drw_mode::paint;
-  r.screen = {{x, y}};
-  r.text = t;
-  r.align = align;
-  r.size = height;
+  if (dc != nullptr)
+    text_out_opaque(c, dc, outp_create_font("ＭＳ ゴシック", height, angle * 10, std::min(weight, 9) * 100), x, y, t);
+  DrwRecord r = text_record("screen_text_angle", c, x, y, t, align, height);
   r.angle = angle;
-  r.colour = c.text_colour;
   record(c, std::move(r));
 }
 
