@@ -398,12 +398,18 @@ int ws_read_page_image(int row) {
   return 1;
 }
 
+size_t ws_value_capacity(int row) {
+  const ItemWork* w = itw_row(row);
+  const ReportItem* item = outp_item(row);
+  if (w == nullptr || item == nullptr || w->value_slots <= 0) return 0;
+  size_t slots = static_cast<size_t>(w->value_slots);
+  return doubled_slots(item->code) ? slots * 2 : slots;
+}
+
 int ws_alloc_values(int row) {
   ItemWork* w = itw_row(row);
-  const ReportItem* item = outp_item(row);
-  if (w == nullptr || item == nullptr) return -1;
-  size_t slots = w->value_slots > 0 ? static_cast<size_t>(w->value_slots) : 0;
-  if (doubled_slots(item->code)) slots *= 2;
+  if (w == nullptr || outp_item(row) == nullptr) return -1;
+  size_t slots = ws_value_capacity(row);
   if (slots == 0) return 1;
   for (int f = 0; f < w->field_count && w->fields != nullptr; ++f) {
     TemplateField& fd = w->fields[f];

@@ -11,6 +11,7 @@
 // template that breaks one fails its load instead of writing past an array.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -62,3 +63,7 @@ int ws_read_page_image(int row);
 // Makes the value array of every field by its type, one slot per data line (two for the
 // items 57, 60, 133 and 134). 1, or -1 when an allocation fails.
 int ws_alloc_values(int row);
+
+// Slots of each value array of the row: its data line count, doubled for the items 57, 60,
+// 133 and 134; 0 for a row outside the table.
+size_t ws_value_capacity(int row);
