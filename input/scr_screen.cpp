@@ -725,7 +725,7 @@ int16_t scr_story_names() {
     const int16_t line = st.view_kind == ses_view::frame_x ? st.current_y_line : st.current_x_line;
     for (int i = 0; i < rows; ++i) {
       char text[64];
-      std::snprintf(text, sizeof text, " | %5s | ", field_name(w[i].name, sizeof w[i].name).c_str());
+      std::snprintf(text, sizeof text, " | %5s | ", field_name(w[i].line_name, sizeof w[i].line_name).c_str());
       set_entry(i, text, 2 * i + 1 == line);
     }
     isfree(w);

@@ -69,7 +69,7 @@ void seismic_defaults_and_support() {
   if (n <= 0 || !sized<Wkai>(F_WKAI)) return;
   std::vector<Wkai> rows(static_cast<size_t>(n));
   if (wfc_read(F_WKAI, 0, n, rows.data()) < 0) return;
-  for (Wkai& r : rows) r.support_distance = r.height;
+  for (Wkai& r : rows) r.support_distance = r.storey_height;
   wfc_writ(F_WKAI, 0, n, rows.data());
 }
 

@@ -16,3 +16,4 @@ static_assert(sizeof(Wkouzsn) == 56);
 static_assert(offsetof(Wkouzsn, storey_name) == 8);
 static_assert(offsetof(Wkouzsn, hang_x) == 16);
 static_assert(offsetof(Wkouzsn, hang_y) == 20);
+static_assert(offsetof(Wkouzsn, reserved) == 24);

@@ -49,12 +49,12 @@ class ScreenTest : public InputTest {
     }
     for (int i = 0; i < nx; ++i) {
       Wsp s{};
-      std::strncpy(s.name, ("X" + std::to_string(i + 1)).c_str(), 5);
+      std::strncpy(s.line_name, ("X" + std::to_string(i + 1)).c_str(), 5);
       wfc_writ(F_WSPX, i, 1, &s);
     }
     for (int i = 0; i < ny; ++i) {
       Wsp s{};
-      std::strncpy(s.name, ("Y" + std::to_string(i + 1)).c_str(), 5);
+      std::strncpy(s.line_name, ("Y" + std::to_string(i + 1)).c_str(), 5);
       wfc_writ(F_WSPY, i, 1, &s);
     }
     wfc_close_all();

@@ -40,8 +40,8 @@ class Migrate : public input_test::InputTest {
     j.value88 = 1.0f;
     wfc_writ(F_JIS_K, 0, 1, &j);
     Wkai rows[2]{};
-    rows[0].height = 3000;
-    rows[1].height = 2800;
+    rows[0].storey_height = 3000;
+    rows[1].storey_height = 2800;
     wfc_writ(F_WKAI, 0, 2, rows);
     Draw d{};
     d.colour[12] = 4;

@@ -240,7 +240,7 @@ void outp_build_line_list(PrintLineEntry* list, int x_spans, int y_spans) {
       wfc_read(table, i, 1, &rec);
       PrintLineEntry& e = list[n++];
       e = PrintLineEntry{direction, static_cast<int16_t>(i), {}, 1};
-      copy_name(e.name, rec.name, sizeof rec.name);
+      copy_name(e.name, rec.line_name, sizeof rec.line_name);
     }
   };
   add(F_WSPY, 0, y_spans);

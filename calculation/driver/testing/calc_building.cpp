@@ -189,7 +189,7 @@ Building write_building(const BuildingPlan& plan) {
     Wkai& k = wkai[static_cast<size_t>(r)];
     set_name(k.level_name, level);
     if (r > 0) set_name(k.storey_name, storey);
-    k.height = height;
+    k.storey_height = height;
     k.support_distance = height;
     Wekst& w = wekst[static_cast<size_t>(r)];
     std::memcpy(w.level_name, k.level_name, 8);

@@ -16,7 +16,7 @@
 #include "common/tables/glist.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/wkai.h"
-#include "common/tables/wspx.h"
+#include "common/tables/wsp.h"
 
 namespace {
 
@@ -241,7 +241,7 @@ void kiso_check_put(int direction, const std::vector<int32_t>& collected, std::v
   const int lines = direction == 0 ? ny : nx, along = direction == 0 ? nx : ny;
   int k = 0;
   for (int line = 1; line < lines; line += 2, ++k) {
-    WspRecord name{};
+    Wsp name{};
     wfc_read(direction == 0 ? F_WSPY : F_WSPX, k, 1, &name);
     for (int s = 0; s < nz; ++s) {
       Wkai storey{};

@@ -148,10 +148,10 @@ TEST_F(Grid, CountsBeyondTheLoadedRecordsAreNotWalked) {
 
 TEST_F(Grid, ListsTakeTheFirstNameOfEachRecordCutSafely) {
   Wsp long_name{};
-  std::memcpy(long_name.name, "通り通り", 8);  // eight bytes, no NUL
+  std::memcpy(long_name.line_name, "通り通り", 8);  // eight bytes, no NUL
   wfc_writ(F_WSPX, 1, 1, &long_name);
   Wsp odd{};
-  std::memcpy(odd.name, "ABCDEF通", 8);  // a double-byte character across byte 7
+  std::memcpy(odd.line_name, "ABCDEF通", 8);  // a double-byte character across byte 7
   wfc_writ(F_WSPY, 0, 1, &odd);
   ASSERT_EQ(outp_line_entries(1, 1), 4);
   std::vector<PrintLineEntry> lines(4);

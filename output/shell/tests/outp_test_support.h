@@ -126,9 +126,9 @@ inline void write_project(const char* name, int32_t job, const char* date = "07/
   const char* names[2] = {"X1", "X2"};
   for (int i = 0; i < 2; ++i) {
     Wsp s{};
-    std::snprintf(s.name, sizeof s.name, "%s", names[i]);
+    std::snprintf(s.line_name, sizeof s.line_name, "%s", names[i]);
     ASSERT_GE(wfc_writ(F_WSPX, i, 1, &s), 0);
-    s.name[0] = 'Y';
+    s.line_name[0] = 'Y';
     ASSERT_GE(wfc_writ(F_WSPY, i, 1, &s), 0);
   }
   const char* floors[2] = {"RF", "1F"};

@@ -18,7 +18,7 @@
 #include "common/tables/kw_kjc.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wkibo.h"
-#include "common/tables/wspx.h"
+#include "common/tables/wsp.h"
 
 namespace {
 
@@ -274,10 +274,10 @@ TEST_F(Kiso, DataCheckOfFoundationGirders) {
   l.member_count = 1;
   l.members[0] = 1;
   write_table(F_KSLIST, std::vector<KslistRecord>{l});
-  WspRecord y1{};
+  Wsp y1{};
   std::snprintf(y1.line_name, sizeof y1.line_name, "Y1");
-  write_table(F_WSPY, std::vector<WspRecord>{y1});
-  write_table(F_WSPX, std::vector<WspRecord>(3));
+  write_table(F_WSPY, std::vector<Wsp>{y1});
+  write_table(F_WSPX, std::vector<Wsp>(3));
   std::vector<Wkai> storeys(2);
   std::snprintf(storeys[1].level_name, sizeof storeys[1].level_name, "1");
   write_table(F_WKAI, storeys);
