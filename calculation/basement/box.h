@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "common/tables/box_inp.h"
 #include "common/tables/box_output.h"
@@ -75,7 +76,37 @@ void box_frame();
 // The joint and member loads of the seven load cases, the pressure extremes and resultants.
 void box_loads();
 
-// Results of the solver into the output record, and the member and slab design; filled in
-// by the result extraction and the section design.
+// Copies the model counts and the solver's results of the analysed frame into the output
+// record: member results per case and for the combination, group results, reactions.
 void box_extract();
+// Designs the reinforcement of every group of combination 1 into its design record, then
+// the slabs as panels across the frame (design record and transverse slab records). Bar
+// sizes below 10 are raised to 10 in the input record.
 void BOX_dan();
+// The slab design across the frame: the first pass into the design record of slab group g,
+// and the second pass into the transverse slab records (last step of BOX_dan).
+void box_slab_first(int g);
+void box_slab_records();
+
+// The largest magnitude: start, then each value in order whose magnitude is strictly
+// greater than the one held; the sign is kept.
+float box_largest(float start, std::initializer_list<float> values);
+
+// x truncated toward zero, or INT32_MIN when x is not a number or lies outside the int32
+// range (the result an x86 conversion gives), so no conversion is undefined.
+int32_t box_trunc(double x);
+// Bars per metre for a spacing in cm: trunc(100/s) + 1; 1 for a spacing of 0.
+int box_bars_per_metre(double spacing_cm);
+// Bar pitch for a spacing in cm: trunc(10·s) mm rounded down to a multiple of 25 mm, or of
+// fine mm when that gives 0 and fine > 0, at most 999; 0 for a spacing of 0.
+int box_pitch(double spacing_cm, int fine);
+// A spacing (m) cut to the kind's maximum spacing in mm when that is above 0.
+double box_cut_spacing(double s, int max_mm);
+// Allowable stresses of the list's masters by the analysis term (1 long, 2 short), kN/m².
+double box_ft(const BoxState& b, int term);
+double box_fa(const BoxState& b, int term);
+// Mean area (m²) and mean perimeter (cm) of one main bar of a kind, and the perimeter (cm)
+// of n such bars; a size 2 of 0 means size 1 only.
+double box_bar_area(const BoxInp& in, int kind);
+double box_bar_perim(const BoxInp& in, int kind);
+double box_bars_perim(const BoxInp& in, int kind, int n);

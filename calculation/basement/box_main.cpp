@@ -150,7 +150,3 @@ int box_check() {
   box_loads();
   return 0;
 }
-
-// Filled in by the result extraction and the section design.
-void box_extract() {}
-void BOX_dan() {}
