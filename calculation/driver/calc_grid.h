@@ -47,3 +47,16 @@ PSeg* calc_cell_pseg(const IdSeg* cell);
 WSeg* calc_cell_wseg(const IdSeg* cell);
 WSeg2* calc_cell_wseg2(const IdSeg* cell);
 SSeg* calc_cell_sseg(const IdSeg* cell);
+
+// Calls visit(x, y, z, cell) for every segment cell that takes part in the calculation (not
+// merged away by a node merge), level by level from the lowest, then by y and x.
+template <typename F>
+void calc_each_segment(F visit) {
+  for (int z = 0; z < calc_nz(); ++z)
+    for (int y = 0; y < calc_ny(); ++y)
+      for (int x = 0; x < calc_nx(); ++x) {
+        IdSeg* cell = calc_cell(x, y, z);
+        if (cell && cell->kind == cell_kind::segment && !(cell->flags & segment_flag::merged_away))
+          visit(x, y, z, *cell);
+      }
+}

@@ -49,6 +49,9 @@ int calc_load_elements();
 // pieces), cleared again on every refused access. Never nullptr.
 WlElm* ELMS(int16_t x, int16_t y, int16_t z);
 
+// Pieces in use of an element: its count N, never more than the record holds.
+int elm_pieces(const WlElm* el);
+
 // Fills record (64 bytes) with the next ALOD record that takes part in the calculation, from
 // the last record down, and returns its record number + 1; 0 when none is left (the next
 // call starts again from the top).

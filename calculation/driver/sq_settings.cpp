@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kMergedAway = 0x8000000;  // cell flag: merged away by a node merge
 
 enum class Kind { any, column, girder };
 
@@ -58,19 +57,6 @@ bool takes(const ElmPiece& piece, Kind kind) {
   }
 }
 
-int pieces_of(const WlElm* el) { return std::min<int>(el->N, kWlElmPieces); }
-
-// Calls visit(x, y, z, cell) for every cell that takes part in the settings.
-template <typename F>
-void each_taking_part_cell(F visit) {
-  for (int z = 0; z < calc_nz(); ++z)
-    for (int y = 0; y < calc_ny(); ++y)
-      for (int x = 0; x < calc_nx(); ++x) {
-        const IdSeg* cell = calc_cell(x, y, z);
-        if (cell->kind == cell_kind::segment && !(cell->flags & kMergedAway)) visit(x, y, z, *cell);
-      }
-}
-
 WlSqar* read_all(int32_t n) {
   auto* recs = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
   if (recs) wfc_read(F_WL_SQAR, 0, n, recs);
@@ -80,9 +66,9 @@ WlSqar* read_all(int32_t n) {
 }  // namespace
 
 int sq_apply() {
-  each_taking_part_cell([](int x, int y, int z, const IdSeg&) {
+  calc_each_segment([](int x, int y, int z, const IdSeg&) {
     WlElm* el = ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
-    for (int i = 0; i < pieces_of(el); ++i) {
+    for (int i = 0; i < elm_pieces(el); ++i) {
       auto* p = reinterpret_cast<unsigned char*>(&el->ELM[i]);
       for (const Setting& s : kSettings) std::memset(p + s.piece, 0, s.size);
     }
@@ -115,12 +101,12 @@ int sq_store() {
   if (n <= 0) return 0;
   WlSqar* recs = read_all(n);
   if (!recs) return -1;
-  each_taking_part_cell([&](int x, int y, int z, const IdSeg& cell) {
+  calc_each_segment([&](int x, int y, int z, const IdSeg& cell) {
     // A grid changed since the last recognition run can name an element without a record.
     if (cell.element < 0 || cell.element >= n) return;
     WlElm* el = ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
     WlSqar& rec = recs[cell.element];
-    for (int i = 0; i < pieces_of(el); ++i) {
+    for (int i = 0; i < elm_pieces(el); ++i) {
       const auto* from = reinterpret_cast<const unsigned char*>(&el->ELM[i]);
       auto* to = reinterpret_cast<unsigned char*>(&rec.item[i]);
       for (const Setting& s : kSettings)

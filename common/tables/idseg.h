@@ -20,6 +20,12 @@ constexpr uint32_t state_x = 0x100;  // node state "X", set on every inner node 
 constexpr uint32_t state_y = 0x200;
 }  // namespace node_flag
 
+// Flag bits of a segment cell.
+namespace segment_flag {
+constexpr uint32_t wall = 0x1;                // the segment has a wall (and a wall list)
+constexpr uint32_t merged_away = 0x8000000;   // merged away by a node merge: out of every scan
+}  // namespace segment_flag
+
 struct IdSeg {
   uint8_t kind;        // cell_kind
   uint8_t pad[3];

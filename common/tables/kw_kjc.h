@@ -1,6 +1,6 @@
 // KW_KJC (table 123) and its mat-foundation twin KW_KJC2 (table 171): the load record of a
 // column-type member (a wall piece that carries load down), one per column load number.
-// Units: kN, m, kN/m3.
+// Units: kN, m, kN/m3. The state bits B are those of KW_KJG (kj_state in kw_kjg.h).
 #pragma once
 
 #include <cstddef>
@@ -40,14 +40,24 @@ static_assert(offsetof(KwKjc, NAME_DIR) == 10);
 static_assert(offsetof(KwKjc, NAME_LINE) == 12);
 static_assert(offsetof(KwKjc, NAME_Z) == 14);
 static_assert(offsetof(KwKjc, W_D) == 16);
+static_assert(offsetof(KwKjc, B_D) == 20);
+static_assert(offsetof(KwKjc, G_D) == 24);
+static_assert(offsetof(KwKjc, S_K) == 28);
+static_assert(offsetof(KwKjc, S_J) == 32);
+static_assert(offsetof(KwKjc, S_S) == 36);
 static_assert(offsetof(KwKjc, T_K) == 40);
+static_assert(offsetof(KwKjc, reserved44) == 44);
 static_assert(offsetof(KwKjc, M_D) == 48);
 static_assert(offsetof(KwKjc, N_K) == 52);
 static_assert(offsetof(KwKjc, N_T) == 56);
 static_assert(offsetof(KwKjc, N_JT) == 64);
 static_assert(offsetof(KwKjc, N_S) == 68);
 static_assert(offsetof(KwKjc, E_K) == 72);
+static_assert(offsetof(KwKjc, N_JK) == 60);
 static_assert(offsetof(KwKjc, CON_W) == 76);
+static_assert(offsetof(KwKjc, CON_S) == 80);
+static_assert(offsetof(KwKjc, CON_F) == 84);
+static_assert(offsetof(KwKjc, CON_A) == 88);
 static_assert(offsetof(KwKjc, CON_B) == 92);
 static_assert(offsetof(KwKjc, BZ) == 96);
 static_assert(offsetof(KwKjc, MV) == 108);

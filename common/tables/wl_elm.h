@@ -16,11 +16,22 @@ namespace piece_flag {
 constexpr uint32_t wall_column = 0x1;
 constexpr uint32_t wall_girder = 0x2;
 constexpr uint32_t girder = 0x4;
+constexpr uint32_t wall_strip_below = 0x8;  // non-structural wall strip below the piece
+constexpr uint32_t wall_strip_above = 0x10;  // and above it
+constexpr uint32_t cantilever_i = 0x40;     // cantilever supported at its start end
+constexpr uint32_t cantilever_j = 0x80;     // cantilever supported at its end end
+constexpr uint32_t has_openings = 0x80000;  // openings in the piece; an end opening goes on into the next cell
 constexpr uint32_t beam_kind3 = 0x800;      // the foundation beam of the load step
 constexpr uint32_t kind_mask = 0x807;       // column-type when masked equals 1
 constexpr uint32_t girder_types = 0x806;    // girder-type when any is set
 constexpr uint32_t foundation_girder = 0x1000;
 }  // namespace piece_flag
+
+// Slope bits of the element header (WlElm::KJ): where the wall height of a sloped top is taken.
+namespace elm_slope {
+constexpr uint8_t at_piece_end = 0x1;
+constexpr uint8_t at_piece_start = 0x2;
+}  // namespace elm_slope
 
 // A sub-girder framing into a piece.
 struct CgaEntry {
