@@ -7,7 +7,8 @@
 
 struct Webase {
   char name[31];          // the project name, NUL-terminated
-  uint8_t unused0[225];
+  uint8_t unused0[161];
+  char designer[64];      // +192: the structural designer's name, NUL-terminated or full
   char project_name[64];  // +256: the project name of the status bar, NUL-padded
   int16_t above;          // +320
   int16_t basement;
@@ -22,6 +23,7 @@ struct Webase {
   uint8_t unused2[240];
 };
 static_assert(sizeof(Webase) == 1372);
+static_assert(offsetof(Webase, designer) == 192);
 static_assert(offsetof(Webase, project_name) == 256);
 static_assert(offsetof(Webase, above) == 320);
 static_assert(offsetof(Webase, spans_y) == 328);

@@ -36,8 +36,11 @@ struct ItmState {
   int half_width = 0;
   int half_line = 0;
   int head_right_edge = 0;      // left by the last itm_put_head
+  // The item data of a load; null: idat_dispatch (tests put their own).
+  int (*builder)(int code, int row) = nullptr;
 };
 ItmState& itm_state();
+// Forgets the state, the builder included (tests).
 void itm_reset();
 
 // Handles one text item row in a mode. Load: 1 (a scrolled item or a graph) or 0 (a plain

@@ -61,6 +61,7 @@ struct OutpState {
   int print_count = 0;        // items chosen for printing by the last selection
   int print_order = 0;        // 1006 item order, 1198 submission order
   int snow_mode = 0;          // from SNOWS when row 27 is loaded; 0 = no snow
+  int item_printed = 0;       // set by the item printers; carries the print request into the job
   Webase webase{};
   Wkibo wkibo{};
   Ccpm ccpm{};

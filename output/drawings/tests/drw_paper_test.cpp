@@ -18,12 +18,7 @@ class DrwPaperTest : public verta_test::PrintTest {
  protected:
   void SetUp() override {
     PrintTest::SetUp();
-    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
-    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
-    std::filesystem::create_directories(root_ + "/c/ODRIX4/DATA/zd001");
-    wfc_reset();
-    ASSERT_EQ(wfc_init(), 0);
-    wfc_select(1);
+    open_project();
     outp_grid_reset();
     ASSERT_TRUE(itw_alloc_block());
     drw_test::SmallBuilding b;

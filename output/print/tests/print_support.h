@@ -17,6 +17,9 @@
 #include "common/platform/printer.h"
 #include "common/platform/tests/dialog_support.h"
 #include "common/platform/tests/test_support.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
 #include "output/print/prn_page.h"
 
 namespace verta_test {
@@ -120,6 +123,15 @@ class PrintTest : public TempRoot {
     return v;
   }
   bool out_exists() const { return std::filesystem::exists(out_); }
+  // An installation C:\ODRIX4 with its data folder, project 1 the current project.
+  void open_project() {
+    put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
+    put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
+    std::filesystem::create_directories(root_ + "/c/ODRIX4/DATA/zd001");
+    wfc_reset();
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+  }
 
   std::string out_;
 };

@@ -122,6 +122,20 @@ inline void free_fields(ItemWork& w) {
   w.fields = nullptr;
 }
 
+// Loads row's template as the item engine does, with value_slots data lines: 0 on success,
+// else the engine's failure code (-2 open, -3 fields, -4 definitions, -5 page image,
+// -6 values).
+inline int load_row(int row, int value_slots = 1) {
+  ItemWork& w = *itw_row(row);
+  w.value_slots = static_cast<int16_t>(value_slots);
+  if (ws_open_template(row, outp_item(row)->reference) != 1) return -2;
+  if (ws_alloc_fields(row) != 1) return -3;
+  if (ws_read_field_defs(row) != 1) return -4;
+  if (ws_read_page_image(row) != 1) return -5;
+  if (ws_alloc_values(row) != 1) return -6;
+  return 0;
+}
+
 // An installation C:\ODRIX4 with project 1, its template folder C:\ODRIX4\wsdir and the work
 // block of the report item rows.
 class WsTest : public storage_test::StorageTest {
@@ -144,19 +158,8 @@ class WsTest : public storage_test::StorageTest {
   // Writes a template of the folder (Shift-JIS bytes as given).
   void put_template(const std::string& name, const std::string& text) { put("c/ODRIX4/wsdir/" + name, text); }
 
-  // Loads row's template as the item engine does, with value_slots data lines: 0 on success,
-  // else the engine's failure code (-2 open, -3 fields, -4 definitions, -5 page image,
-  // -6 values).
-  int load(int row, int value_slots = 1) {
-    ItemWork& w = *itw_row(row);
-    w.value_slots = static_cast<int16_t>(value_slots);
-    if (ws_open_template(row, outp_item(row)->reference) != 1) return -2;
-    if (ws_alloc_fields(row) != 1) return -3;
-    if (ws_read_field_defs(row) != 1) return -4;
-    if (ws_read_page_image(row) != 1) return -5;
-    if (ws_alloc_values(row) != 1) return -6;
-    return 0;
-  }
+  // Loads row's template (see load_row).
+  int load(int row, int value_slots = 1) { return load_row(row, value_slots); }
 
   // Puts text under row's template name and loads it.
   int load_text(int row, const std::string& text, int value_slots = 1) {
