@@ -18,3 +18,11 @@ int16_t plt_pick_up_settings(const int16_t position[3]);
 int16_t plt_node_edit_tool(int16_t button, const int16_t rect[4]);
 // Commands 62 and 69 (0, upper) and 410 (1, lower): the slab division. Returns 0.
 int16_t plt_slab_division_display(int16_t lower);
+
+// The end shifts of segment cell (x, y, level), as the face alignment stores them: pair 0
+// the x and y shift of its start, pair 1 of its end, mm; zeros unless the segment's flags say
+// it carries them. The last segment asked for is kept. Return 0.
+int16_t plt_segment_values(int16_t pair, int16_t x, int16_t y, int16_t level, int16_t out[2]);
+int16_t plt_segment_values(int16_t pair, const int16_t cell[3], int16_t out[2]);
+// Forgets the kept segment (tests, and a model read anew).
+void plt_reset_segment_cache();

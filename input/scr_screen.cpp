@@ -17,6 +17,7 @@
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
 #include "input/lst_list.h"
+#include "input/mdr_settings.h"
 #include "input/pld_view.h"
 #include "input/plt_tools.h"
 #include "input/scr_status.h"
@@ -256,8 +257,6 @@ constexpr ViewButton kViewButton[kViewButtons] = {
 };
 // Bytes 10 and 11 of button 4's label follow the wide range ("OFF" or "ON ").
 constexpr int kWideRangeAt = 10;
-
-constexpr int16_t kDefaultColours[kScrMemberColours] = {1, 11, 14, 3, 19, 13, 17, 12, 6, 6, 7, 14, 15, 0};
 
 ScrState g_screen;
 ScrEditMode g_edit;
@@ -564,7 +563,7 @@ void scr_reset_state() {
   g_screen = ScrState{};
   fill_top_menu(g_screen);
   clear_sub_menu(g_screen);
-  std::memcpy(g_screen.member_colours, kDefaultColours, sizeof kDefaultColours);
+  std::memcpy(g_screen.member_colours, kMdrDefaultColours, sizeof kMdrDefaultColours);
   g_edit = ScrEditMode{};
   g_test_hooks = ScrTestHooks{};
 }

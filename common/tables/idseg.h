@@ -23,8 +23,25 @@ constexpr uint32_t state_y = 0x200;
 // Flag bits of a segment cell.
 namespace segment_flag {
 constexpr uint32_t wall = 0x1;                // the segment has a wall (and a wall list)
+constexpr uint32_t opening = 0x2;
+constexpr uint32_t beam = 0x4;
+constexpr uint32_t cantilever_slab = 0x8;
+constexpr uint32_t special_load = 0x10;       // kind k: 0x10 << k
+constexpr uint32_t lower_cantilever_slab = 0x400;
+constexpr uint32_t wall_face = 0x10000;       // the wall's face offset is set
+constexpr uint32_t beam_face = 0x20000;
+constexpr uint32_t end_shift = 0x1000000;     // either bit: the segment carries end shifts
+constexpr uint32_t end_shift2 = 0x2000000;
 constexpr uint32_t merged_away = 0x8000000;   // merged away by a node merge: out of every scan
 }  // namespace segment_flag
+
+// Flag bits of a panel cell.
+namespace panel_flag {
+constexpr uint32_t slab = 0x1;              // one slab over the panel range
+constexpr uint32_t small_beams = 0x2;       // slab labelled per piece
+constexpr uint32_t lower_slab = 0x10;
+constexpr uint32_t lower_slab_pieces = 0x20;
+}  // namespace panel_flag
 
 struct IdSeg {
   uint8_t kind;        // cell_kind
