@@ -257,7 +257,8 @@ int dat_outp(int mode, int row) {
   // A two-up table whose last record falls onto a new page prints it single; the item stays
   // two-up for every later pass and job, so that they all paginate alike.
   int16_t layout_number = w->layout_number;
-  switch (w->layout_state) {
+  // An item whose template did not load has no fields to print under its head.
+  switch (w->fields != nullptr ? w->layout_state : 0) {
     case kLayoutEnd:
       for (int k = 0; k < w->row_count; ++k) print_fields(row, *w, k);
       break;

@@ -193,6 +193,12 @@ TEST_F(GridCount, CantileverBeamsOfTheNodes) {
   EXPECT_EQ(lines(401), std::make_pair(1, 1));
   node(1, 1).cantilever[0].beam_list = -3;
   EXPECT_EQ(lines(401).first, -1);
+  // Positions beyond the cells IDSEG holds are passed over as well.
+  cell(3, 3).record = 3;
+  node(1, 3).cantilever[0].beam_list = 1;
+  EXPECT_EQ(lines(401), std::make_pair(1, 2));
+  outp_grid().cell_count = 16;
+  EXPECT_EQ(lines(401), std::make_pair(-1, 0));  // the nodes of cells 16 and 18
 }
 
 TEST_F(GridCount, CantileverSlabsOfTheSegments) {

@@ -267,6 +267,17 @@ TEST_F(Print, YendPrintsAPagePerRecord) {
   EXPECT_EQ(outp_state().page_index[kRow], 1);
 }
 
+TEST_F(Print, AnItemWithoutItsFieldsPrintsItsHeadOnly) {
+  ASSERT_EQ(load_records(kRow, kList, 2), 0);
+  ws_fixture::free_fields(*itw_row(kRow));  // a field count without fields, as a failed load leaves it
+  ASSERT_NE(open_doc(), nullptr);
+  EXPECT_EQ(dat_outp(1, kRow), 1);
+  std::vector<Cell> got = printed();
+  prn_end_doc(0);
+  EXPECT_TRUE(shown(got, 1, "text 1 3 一覧"));
+  EXPECT_FALSE(shown(got, 1, "rule 0-10 7"));
+}
+
 TEST_F(Print, CoverPageLeavesThePageFull) {
   Webase base{};
   std::snprintf(base.name, sizeof base.name, "%s", "テストビル");
