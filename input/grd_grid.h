@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "common/tables/wkai.h"
+#include "common/tables/wsp.h"
+
 // Release tool of command 901: button 1 inserts, 0 deletes at the picked line or level.
 int16_t grd_floor_line_tool(int16_t button, const int16_t rect[4]);
 // Press tool of command 902 (axis views): copies a floor.
@@ -14,3 +17,7 @@ int16_t grd_optimise_data();
 // allocation failure.
 int16_t grd_reset_heights();
 int16_t grd_reset_spans();
+// After the span and storey editors, before the edited rows are written: the grid lines and
+// levels follow the changed lengths. 0, or -1 when memory runs out.
+int16_t grd_span_sums(const Wsp* x_lines, const Wsp* y_lines);
+int16_t grd_story_sums(const Wkai* rows);

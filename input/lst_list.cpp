@@ -529,7 +529,7 @@ int16_t lst_list_select(int16_t table, const char* name, int16_t mode) {
   return 0;
 }
 
-int16_t lst_draw_window() {
+int16_t lst_draw_area() {
   fw_select_slot(kSlot);
   fw_set_colour(kFace);
   fw_fill_box(0, 0, kLstWidth, kLstHeight);
@@ -541,6 +541,16 @@ int16_t lst_draw_window() {
   fw_polyline(3, light);
   fw_set_colour(kInk);
   fw_polyline(3, dark);
+  return 0;
+}
+
+int16_t lst_draw_button(int16_t n, int16_t pressed) {
+  if (n >= 0 && n < 4) draw_button(n, pressed != 0);
+  return 0;
+}
+
+int16_t lst_draw_window() {
+  lst_draw_area();
   for (int n = 0; n < 3; ++n) draw_button(n, false);
   if (has_mixed_button()) draw_button(3, false);
   if (g_state.entries) draw_grid();

@@ -44,6 +44,11 @@ int16_t lst_close();
 
 // Draw and click hooks of slot 4 while the list window is open. Return 0.
 int16_t lst_draw_window();
+// The parts of the window that other slot-4 windows share: the face with the sunken list area
+// (x 7 to 778, y 15 to 143), and button n (0 input, 1 delete, 2 copy, 3 mixed structure)
+// raised or pressed. Return 0.
+int16_t lst_draw_area();
+int16_t lst_draw_button(int16_t n, int16_t pressed);
 int16_t lst_click(FwEvent* event);
 
 // The entry under framework point (x, y) of slot 4; past the capacity an alert and the

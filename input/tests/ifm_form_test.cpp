@@ -115,9 +115,7 @@ class Form : public input_test::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    fw_init();
-    start_database();
-    scr_reset_state();
+    start_editing();
     scr_edit_mode().mode_code = 7;
     ASSERT_EQ(fw_open_window(0, 0, 0, 616, 478, 0, "ヴェルタ４"), 0);
     std::memset(record_, 0x11, sizeof record_);

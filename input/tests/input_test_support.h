@@ -46,6 +46,13 @@ inline std::vector<std::string>& script_errors() {
   return e;
 }
 
+// The script lines that end the storey-height and span editors that a new project opens
+// with: a right-button press in each (an Esc would leave its character message behind for
+// the next editor).
+inline std::string end_new_editors() {
+  return "window \"STORY LENGTH\"\nclick 8 8 right\nwindow \"SPAN LENGTH\"\nclick 8 8 right\n";
+}
+
 // Flag bit that the scripts set on node (1, 1, 0): a change made while editing.
 constexpr uint32_t kPokedFlag = 0x1;
 
@@ -170,14 +177,15 @@ class InputTest : public verta_test::FwTest {
     EXPECT_EQ(plat::script_line(), 0) << "the program ended before the script was through";
   }
 
-  // The script lines that end the splash, choose the current project and create it in dialog 120.
+  // The script lines that end the splash, choose the current project, create it in dialog 120
+  // and end the editors of its storey and span tables.
   static std::string new_project(const std::string& name = u8s(u8"テスト"), const char* counts = "1 0 0 1 1") {
     int a, b, c, x, y;
     std::sscanf(counts, "%d %d %d %d %d", &a, &b, &c, &x, &y);
     return u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow 初期データ\nctl-set #1000 ") + name +
            "\nctl-set #1086 " + std::to_string(a) + "\nctl-set #1087 " + std::to_string(b) +
            "\nctl-set #1088 " + std::to_string(c) + "\nctl-set #1089 " + std::to_string(x) +
-           "\nctl-set #1090 " + std::to_string(y) + u8s(u8"\nctl-click 決定\n");
+           "\nctl-set #1090 " + std::to_string(y) + u8s(u8"\nctl-click 決定\n") + end_new_editors();
   }
 
   std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
@@ -188,6 +196,14 @@ class InputTest : public verta_test::FwTest {
     ASSERT_EQ(wfc_init(), 0);
     wfc_select(1);
   }
+  // An editing session without the screen: the framework, the database, the screen's state
+  // and a status record without change marks.
+  void start_editing() {
+    fw_init();
+    start_database();
+    scr_reset_state();
+    ses_model().status = Ccpm{};
+  }
   // The database and the four windows of the input screen at their default places.
   void start_screen() {
     start_database();
@@ -195,6 +211,16 @@ class InputTest : public verta_test::FwTest {
     scr_read_layout();
   }
 };
+
+// An event of the list window (slot 4) at framework point (x, y).
+inline FwEvent at_point(int16_t x, int16_t y, int32_t code) {
+  FwEvent ev;
+  ev.slot = kFwListSlot;
+  ev.code = code;
+  ev.x = x;
+  ev.y = y;
+  return ev;
+}
 
 template <typename T>
 T record_at(const std::string& file, int index) {

@@ -22,6 +22,7 @@
 #include "input/ses_model.h"
 #include "input/tests/input_test_support.h"
 
+using input_test::at_point;
 using input_test::u8s;
 
 namespace {
@@ -36,23 +37,11 @@ FwEvent at_cell(int i, int j, int32_t code = ev_left_down) {
   return ev;
 }
 
-FwEvent at_point(int16_t x, int16_t y, int32_t code) {
-  FwEvent ev;
-  ev.slot = kFwListSlot;
-  ev.code = code;
-  ev.x = x;
-  ev.y = y;
-  return ev;
-}
-
 class ListWindow : public input_test::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    fw_init();
-    start_database();
-    scr_reset_state();
-    ses_model().status = Ccpm{};
+    start_editing();
     scr_edit_mode().mode_code = 20;
     scr_edit_mode().current_value = 1;
     ASSERT_EQ(fw_open_window(0, 0, 0, 616, 478, 0, "ヴェルタ４"), 0);

@@ -32,7 +32,7 @@ TEST_F(Odrix4, StartsCreatesAProjectShowsTheInputScreenAndEnds) {
       u8"window \"Select Data\"\nkey Enter\n"
       u8"window 初期データ\n"
       u8"ctl-set #1000 試験\nctl-set #1086 2\nctl-set #1087 0\nctl-set #1088 0\n"
-      u8"ctl-set #1089 3\nctl-set #1090 2\nctl-click 決定\n"
+      u8"ctl-set #1089 3\nctl-set #1090 2\nctl-click 決定\n") + input_test::end_new_editors() + input_test::u8s(
       u8"screenshot ") + root_ + "/screen.png\n" + "key Escape\nanswer Yes\n");
   const std::string cmd = "cd '" + inst + "' && VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' VERTA_SCRIPT='" + script +
                           "' ./ODRIX4 > '" + root_ + "/out.txt' 2>&1";

@@ -19,6 +19,7 @@
 #include "input/mdr_draw.h"
 #include "input/plt_tools.h"
 #include "input/slb_tools.h"
+#include "input/sty_editors.h"
 #include "input/tests/screen_test_support.h"
 #include "input/wsq_settings.h"
 
@@ -41,6 +42,14 @@ class Command : public input_test::ScreenTest {
     answer_boxes_with({"Enter"});
     scr_test_hooks().open_form = unchanged_form;
     scr_test_hooks().open_panel = [](const char*) -> int16_t { return 0; };
+  }
+  // The storey and span table editors are modal: a right-button press in the window ends
+  // the one a command opens.
+  void end_editor_of(int16_t command) {
+    if (command == 2 || command == 13 || command == 14 || command == 91)
+      load("window \"STORY LENGTH\"\nclick 8 8 right\n");
+    else if (command == 3)
+      load("window \"SPAN LENGTH\"\nclick 8 8 right\n");
   }
   std::vector<std::string> box_texts() {
     std::vector<std::string> t;
@@ -213,6 +222,7 @@ TEST_F(Command, CommandsThatEndAtOnceDropTheHighlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     scr_state().sub_highlight = 2;
+    end_editor_of(c.command);
     scr_dispatch_command(c.command);
     EXPECT_EQ(scr_state().sub_highlight, c.ends ? -1 : 2);
   }
@@ -235,6 +245,7 @@ TEST_F(Command, InputWindowsTakeTheirModeCodes) {
       {401, 39, 0, 0},  {405, 0, 0, 0},   {90, 52, 0, 0},   {1, 1, 0, 0},     {505, 62, 0, 0},
       {506, 63, 0, 0},  {227, 37, 0, 0},
   };
+  sty_init_wekst();  // the output storey editor opens on its rows
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     ScrEditMode& e = scr_edit_mode();
@@ -244,6 +255,7 @@ TEST_F(Command, InputWindowsTakeTheirModeCodes) {
       load(u8s(u8"window 初期データ\nctl-click キャンセル\n"));
     else
       answer_boxes_with({"Enter"});
+    end_editor_of(c.command);
     scr_dispatch_command(c.command);
     EXPECT_EQ(e.mode_code, c.mode);
     EXPECT_EQ(e.current_value, c.value);

@@ -158,7 +158,8 @@ TEST_F(Select, NoAfterTheFirstEditOfANewProjectKeepsItsOwnTables) {
   wfc_reset();
   run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Down\nkey Enter\n") +
               u8s(u8"window 初期データ\nctl-set #1000 二\nctl-set #1086 1\nctl-set #1087 0\nctl-set #1088 0\n") +
-              u8s(u8"ctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\nkey Escape\nanswer No\n"));
+              u8s(u8"ctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\n") + input_test::end_new_editors() +
+              "key Escape\nanswer No\n");
   EXPECT_LT(header_count(get(folder(2) + "WKIBO.DAT")), 1);
   EXPECT_EQ(get(folder(2) + "MCONC.DAT"), get("c/ODRIX4/zmast/MCONC.DAT"));
   EXPECT_STREQ(record_at<Wkibo>(get(folder(1) + "WKIBO.DAT"), 0).name, "ONE");

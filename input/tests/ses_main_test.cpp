@@ -115,7 +115,7 @@ TEST_F(Program, ANewProjectLeftWithoutANameIsDeleted) {
   run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow 初期データ\nctl-click キャンセル\n") +
               "window \"Select Data\"\nkey Enter\n" +
               u8s(u8"window 初期データ\nctl-set #1000 二度目\nctl-set #1086 1\nctl-set #1087 0\n") +
-              u8s(u8"ctl-set #1088 0\nctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\n") +
+              u8s(u8"ctl-set #1088 0\nctl-set #1089 1\nctl-set #1090 1\nctl-click 決定\n") + input_test::end_new_editors() +
               "key Escape\nanswer Yes\n");
   EXPECT_STREQ(record_at<Wkibo>(table("WKIBO"), 0).name, "二度目");
 }

@@ -33,7 +33,7 @@ class Model : public input_test::InputTest {
                           const char* y) {
     return std::string("ctl-set #1000 ") + name + "\nctl-set #1086 " + a + "\nctl-set #1087 " + b +
            "\nctl-set #1088 " + c + "\nctl-set #1089 " + x + "\nctl-set #1090 " + y +
-           u8s(u8"\nctl-click 決定\n");
+           u8s(u8"\nctl-click 決定\n") + input_test::end_new_editors();
   }
   IdSeg& cell(int x, int y, int lv) { return ses_model().cells[ses_cell_index(x, y, lv)]; }
 };

@@ -48,10 +48,7 @@ class Panel : public input_test::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    fw_init();
-    start_database();
-    scr_reset_state();
-    ses_model().status = Ccpm{};
+    start_editing();
     scr_edit_mode().current_value = 1;
     ASSERT_EQ(fw_open_window(0, 0, 0, 616, 478, 0, "ヴェルタ４"), 0);
     plat::script_register("expect-form-float", [](plat::ScriptCall& c) {
