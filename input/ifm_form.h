@@ -170,5 +170,8 @@ int16_t ifm_click(const int16_t point[2]);
 // The text of row (0 to rows - 1) of a TP4 list item as the form shows it: the marker, the
 // record number and its name.
 std::string ifm_list_row(int16_t item, int16_t row);
+// The bytes an item of the form read last takes in the record: by its type letter (a text its width and a
+// NUL), at least 1 for a choice of type b, 2 for another choice and for a list.
+int32_t ifm_field_bytes(const WsItem& item);
 // Frees the list names the entries own (after a form, or a refused definition).
 void ifm_free_names();

@@ -38,26 +38,6 @@ struct Reader {
   }
 };
 
-// The bytes an item's field takes in the record; 0 for a type letter that reads and writes
-// nothing as text. Choice fields are 8-bit for b and 16-bit otherwise, list fields 16-bit;
-// the default is written by the letter whatever the kind.
-int32_t field_bytes(const IfmState& s, const WsItem& it) {
-  int32_t letter = 0;
-  switch (it.type) {
-    case 'b': letter = 1; break;
-    case 's': letter = 2; break;
-    case 'l':
-    case 'f': letter = 4; break;
-    case 'd': letter = 8; break;
-    case 'c': letter = s.tp1[it.extra].width + 1; break;
-    default: break;
-  }
-  int32_t access = 0;
-  if (it.kind == ifm_kind::text_choice || it.kind == ifm_kind::picture_choice) access = it.type == 'b' ? 1 : 2;
-  if (it.kind == ifm_kind::list || it.kind == ifm_kind::list_dialog) access = 2;
-  return letter > access ? letter : access;
-}
-
 bool read_numbers(const char* line, int pos, std::initializer_list<int16_t*> out) {
   for (int16_t* o : out) {
     int32_t v = 0;
@@ -198,7 +178,7 @@ Stop read_item(Reader& r, IfmState& s) {
   }
   if (stop != Stop::none) return stop;
   if (it.type == 'c' && s.tp1[it.extra].width < 0) return Stop::malformed;
-  if (static_cast<int64_t>(it.offset) + field_bytes(s, it) > s.record_size) return Stop::malformed;
+  if (static_cast<int64_t>(it.offset) + ifm_field_bytes(it) > s.record_size) return Stop::malformed;
   ++s.item_count;
   return Stop::none;
 }
@@ -295,4 +275,25 @@ void ifm_free_names() {
     l.owns_names = 0;
     l.names = nullptr;
   }
+}
+
+// The bytes an item's field takes in the record; 0 for a type letter that reads and writes
+// nothing as text. Choice fields are 8-bit for b and 16-bit otherwise, list fields 16-bit;
+// the default is written by the letter whatever the kind.
+int32_t ifm_field_bytes(const WsItem& it) {
+  const IfmState& s = ifm_state();
+  int32_t letter = 0;
+  switch (it.type) {
+    case 'b': letter = 1; break;
+    case 's': letter = 2; break;
+    case 'l':
+    case 'f': letter = 4; break;
+    case 'd': letter = 8; break;
+    case 'c': letter = s.tp1[it.extra].width + 1; break;
+    default: break;
+  }
+  int32_t access = 0;
+  if (it.kind == ifm_kind::text_choice || it.kind == ifm_kind::picture_choice) access = it.type == 'b' ? 1 : 2;
+  if (it.kind == ifm_kind::list || it.kind == ifm_kind::list_dialog) access = 2;
+  return letter > access ? letter : access;
 }

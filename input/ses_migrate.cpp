@@ -37,9 +37,10 @@ void write0(int16_t id, const T& rec) {
 void clear_output_scale() {
   Webase w{};
   read0(F_WEBASE, w);
-  w.word330 = 0;
-  w.word332 = 0;
-  w.word336 = 0;
+  w.own_building_area = 0;
+  w.own_floor_area = 0;
+  w.building_area = 0;
+  w.floor_area = 0;
   std::memset(w.block, 0, sizeof w.block);
   wfc_del(F_WEBASE);
   write0(F_WEBASE, w);

@@ -1,6 +1,8 @@
 # Writes the input program's pictures into install/scr (or the folder given): the splash
-# odrix.bmp (616 x 478), the page arrows uparr2.bmp and dwarr2.bmp (32 x 32) and the side
-# panel's scroll picture lfarr.bmp (20 x 336), 8 bits a pixel, uncompressed.
+# odrix.bmp (616 x 478), the page arrows uparr2.bmp and dwarr2.bmp (32 x 32), the side
+# panel's scroll picture lfarr.bmp (20 x 336), the list window's paging arrows uparr.bmp and
+# dwarr.bmp (128 x 16) and the sketches of the cantilever panels cgfig.bmp and csfig.bmp
+# (200 x 140), 8 bits a pixel, uncompressed.
 import struct
 W, H = 616, 478
 pal = []
@@ -121,3 +123,111 @@ def scroll_bmp(path):
     write_bmp8(path, W, H, pal, px)
 
 scroll_bmp(os.path.join(folder, 'lfarr.bmp'))
+
+# Paging arrows of the list window: 128 x 16 raised bars with a triangle (back: pointing up,
+# forward: pointing down), the size of the box that the list window inverts.
+def bar_arrow_bmp(path, up):
+    W, H = 128, 16
+    pal = [(192, 192, 192), (255, 255, 255), (96, 96, 96), (0, 0, 0), (20, 60, 140)]
+    pal += [(0, 0, 0)] * (256 - len(pal))
+    px = [[0] * W for _ in range(H)]  # row 0 = top
+    for x in range(W):
+        px[0][x] = 1
+        px[H - 1][x] = 3
+        px[H - 2][x] = 2 if x > 0 else 1
+    for y in range(H):
+        px[y][0] = 1
+        px[y][W - 1] = 3
+        px[y][W - 2] = 2 if 0 < y else 1
+    for r in range(6):
+        y = 4 + r if up else 11 - r
+        for x in range(64 - r - 1, 64 + r + 1):
+            px[y][x] = 4
+    write_bmp8(path, W, H, pal, px)
+
+bar_arrow_bmp(os.path.join(folder, 'uparr.bmp'), True)
+bar_arrow_bmp(os.path.join(folder, 'dwarr.bmp'), False)
+
+# Sketches of the cantilever panels, 200 x 140: the member in black, the cantilever in grey,
+# dimension lines in blue (start and length along the member, projection or angle across).
+SK_W, SK_H = 200, 140
+SK_PAL = [(192, 192, 192), (0, 0, 0), (160, 160, 160), (0, 0, 200), (255, 255, 255), (200, 0, 0)]
+SK_PAL += [(0, 0, 0)] * (256 - len(SK_PAL))
+SK_FACE, SK_INK, SK_GREY, SK_DIM, SK_WHITE, SK_RED = range(6)
+
+def sketch():
+    px = [[SK_FACE] * SK_W for _ in range(SK_H)]
+    for x in range(SK_W):
+        px[0][x] = SK_INK
+        px[SK_H - 1][x] = SK_WHITE
+    for y in range(SK_H):
+        px[y][0] = SK_INK
+        px[y][SK_W - 1] = SK_WHITE
+    return px
+
+def fill(px, x0, y0, x1, y1, c):
+    for y in range(max(0, y0), min(SK_H, y1)):
+        for x in range(max(0, x0), min(SK_W, x1)):
+            px[y][x] = c
+
+def line(px, x0, y0, x1, y1, c):
+    n = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(n + 1):
+        x = round(x0 + (x1 - x0) * i / n)
+        y = round(y0 + (y1 - y0) * i / n)
+        if 0 <= x < SK_W and 0 <= y < SK_H:
+            px[y][x] = c
+
+def dim_h(px, x0, x1, y, c):  # a horizontal dimension line with arrow heads and end ticks
+    line(px, x0, y, x1, y, c)
+    line(px, x0, y - 4, x0, y + 4, c)
+    line(px, x1, y - 4, x1, y + 4, c)
+    for k in range(1, 4):
+        line(px, x0 + k, y - k, x0 + k, y + k, c)
+        line(px, x1 - k, y - k, x1 - k, y + k, c)
+
+def dim_v(px, x, y0, y1, c):
+    line(px, x, y0, x, y1, c)
+    line(px, x - 4, y0, x + 4, y0, c)
+    line(px, x - 4, y1, x + 4, y1, c)
+    for k in range(1, 4):
+        line(px, x - k, y0 + k, x + k, y0 + k, c)
+        line(px, x - k, y1 - k, x + k, y1 - k, c)
+
+def cs_sketch(path):
+    # The member from its start node (left) to its end node (right), the slab above it.
+    px = sketch()
+    fill(px, 70, 40, 160, 90, SK_GREY)          # the cantilever slab
+    fill(px, 20, 90, 180, 96, SK_INK)           # the wall or beam
+    fill(px, 16, 86, 26, 100, SK_RED)           # start node
+    fill(px, 174, 86, 184, 100, SK_RED)         # end node
+    dim_h(px, 21, 70, 112, SK_DIM)              # start
+    dim_h(px, 70, 160, 126, SK_DIM)             # length
+    dim_v(px, 176, 40, 90, SK_DIM)              # projection
+    line(px, 70, 96, 70, 130, SK_DIM)
+    line(px, 160, 96, 160, 130, SK_DIM)
+    line(px, 160, 40, 180, 40, SK_DIM)
+    write_bmp8(path, SK_W, SK_H, SK_PAL, px)
+
+def cg_sketch(path):
+    # A node with a cantilever beam leaving it at an angle within the quadrant.
+    import math
+    px = sketch()
+    nx, ny = 60, 100
+    fill(px, 10, ny - 2, 190, ny + 3, SK_GREY)   # the grid lines through the node
+    fill(px, nx - 2, 10, nx + 3, 130, SK_GREY)
+    ang = math.radians(35)
+    L = 120
+    ex, ey = nx + 8 + L * math.cos(ang), ny - 6 - L * math.sin(ang)
+    for w in range(-2, 3):
+        line(px, nx + 8, ny - 6 + w, round(ex), round(ey) + w, SK_INK)
+    fill(px, nx - 5, ny - 5, nx + 6, ny + 6, SK_RED)   # the node
+    dim_h(px, nx, nx + 8, ny + 20, SK_DIM)             # root offset along x
+    dim_v(px, nx - 20, ny - 6, ny, SK_DIM)             # root offset along y
+    for i in range(0, 41):                             # the angle from the quadrant's axis
+        a = math.radians(35 * i / 40)
+        px[round(ny - 6 - 50 * math.sin(a))][round(nx + 8 + 50 * math.cos(a))] = SK_DIM
+    write_bmp8(path, SK_W, SK_H, SK_PAL, px)
+
+cs_sketch(os.path.join(folder, 'csfig.bmp'))
+cg_sketch(os.path.join(folder, 'cgfig.bmp'))

@@ -10,7 +10,7 @@ struct GlistRecord {
   int16_t kind;           // 1 girder, 2 foundation girder, 3 beam
   int16_t width;          // B, mm
   int16_t depth;          // D, mm
-  int16_t shape;          // section shape 1..6
+  int16_t shape;          // finish shape 1..6: the finished perimeter 2(D-t)+B, (D-t)+B/2, D-t, B+D, D+B/2, D
   uint8_t reserved18[2];
   int32_t finish_load;    // N/m2
   int16_t slab_thickness; // mm

@@ -340,7 +340,7 @@ TEST_F(Command, TheOutputScaleFormCannotChangeTheCounts) {
   w.penthouse = 1;
   w.spans_x = 4;
   w.spans_y = 5;
-  w.word332 = 12;
+  w.building_area = 12;
   wfc_writ(F_WEBASE, 0, 1, &w);
   scr_dispatch_command(90);
   EXPECT_EQ(g_form.mode, 1);
@@ -353,7 +353,7 @@ TEST_F(Command, TheOutputScaleFormCannotChangeTheCounts) {
   EXPECT_EQ(back.spans_x, 4);
   EXPECT_EQ(back.spans_y, 5);
   EXPECT_STREQ(back.name, "changed");
-  EXPECT_EQ(back.word332, 12);
+  EXPECT_EQ(back.building_area, 12);
 }
 
 TEST_F(Command, TheBuildingScaleCommandTakesBackOnlyTheName) {

@@ -25,9 +25,10 @@ class Migrate : public input_test::InputTest {
     for (int16_t id : {F_WEBASE, F_OUT_MEMO, F_JIS_K, F_WKAI, F_DRAW}) wfc_del(id);
     Webase w{};
     w.above = 2;
-    w.word330 = 7;
-    w.word332 = 8;
-    w.word336 = 9;
+    w.own_building_area = 7;
+    w.own_floor_area = 6;
+    w.building_area = 8;
+    w.floor_area = 9;
     std::memset(w.block, 0x11, sizeof w.block);
     wfc_writ(F_WEBASE, 0, 1, &w);
     OutMemo m{};
@@ -69,7 +70,8 @@ TEST_F(Migrate, EachStepRunsBelowItsThreshold) {
     EXPECT_EQ(ses_migrate_data_version(c.version), 0);
     wfc_close_all();
     const Webase w = record_at<Webase>(table("WEBASE"), 0);
-    EXPECT_EQ(w.word330 == 0 && w.word332 == 0 && w.block[3][191] == 0, c.scale);
+    EXPECT_EQ(w.own_building_area == 0 && w.own_floor_area == 0 && w.building_area == 0 && w.floor_area == 0 &&
+                  w.block[11][63] == 0, c.scale);
     EXPECT_EQ(w.above, 2);
     const OutMemo m = record_at<OutMemo>(table("OUT_MEMO"), 0);
     EXPECT_EQ(m.field_a[0] == 0x21 && m.field_b == 0x22 && m.field_c[8] == 0x23 && m.old_a[3] == 0 &&

@@ -1,0 +1,476 @@
+// Tests of the installation data of the input program: every screen and panel definition of
+// install/ read by the program's own readers against the record layouts of common/tables,
+// the defaults that each form writes, the items the plan tools read from the panels by
+// index, the pictures, and the forms opened from the input screen's commands.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/framework/fw_bitmap.h"
+#include "common/framework/fw_slots.h"
+#include "common/platform/display.h"
+#include "common/platform/text.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/alod.h"
+#include "common/tables/cdk.h"
+#include "common/tables/cski.h"
+#include "common/tables/gdlist.h"
+#include "common/tables/gdxy.h"
+#include "common/tables/ghan.h"
+#include "common/tables/glist.h"
+#include "common/tables/gr_prs.h"
+#include "common/tables/hosf.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/klist.h"
+#include "common/tables/our_k.h"
+#include "common/tables/sl_go.h"
+#include "common/tables/slist.h"
+#include "common/tables/slkl.h"
+#include "common/tables/snows.h"
+#include "common/tables/webase.h"
+#include "common/tables/wlist.h"
+#include "input/ifm_form.h"
+#include "input/lst_list.h"
+#include "input/scr_command.h"
+#include "input/ses_main.h"
+#include "input/tests/screen_test_support.h"
+#include "input/wvp_panel.h"
+
+using input_test::u8s;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A form of the installation, the table it edits and the record size of its header.
+struct FormOf {
+  const char* name;
+  int16_t table;
+  int32_t size;
+};
+
+const FormOf kForms[] = {
+    {"jis_k", F_JIS_K, sizeof(JisK)},     {"snows", F_SNOWS, sizeof(Snows)},
+    {"sl_go", F_SL_GO, sizeof(SlGo)},     {"gr_prs", F_GR_PRS, sizeof(GrPrs)},
+    {"our_k", F_OUR_K, sizeof(OurK)},     {"ghan", F_GHAN, sizeof(Ghan)},
+    {"gdxy", F_GDXY, sizeof(Gdxy)},       {"cdk", F_CDK, sizeof(Cdk)},
+    {"cski", F_CSKI, sizeof(Cski)},       {"hosf", F_HOSF, sizeof(Hosf)},
+    {"webase", F_WEBASE, sizeof(Webase)}, {"wlist", F_WLIST, sizeof(WlistRecord)},
+    {"klist", F_KLIST, sizeof(Klist)},    {"slist", F_SLIST, sizeof(Slist)},
+    {"glist", F_GLIST, sizeof(GlistRecord)}, {"slkl", F_SLKL, sizeof(Slkl)},
+    {"alod", F_ALOD, sizeof(Alod)},       {"gdlist", F_GDLIST, sizeof(Gdlist)},
+};
+
+const char* const kPanels[] = {"bml.wv", "slist.wv", "beta.wv", "xy.wv", "cg.wv", "cs.wv", "wcset.wv", "han.wv", "dt.wv"};
+
+// The list windows' pictures, which no definition names.
+const char* const kListPictures[] = {"odrix.bmp", "uparr2.bmp", "dwarr2.bmp", "lfarr.bmp", "uparr.bmp", "dwarr.bmp"};
+
+class InstallData : public input_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    lay_out_installation();
+    ses_model().status = Ccpm{};
+    scr_edit_mode().mode_code = 20;
+    // shot PATH: the virtual screen as PNG, for looking at the forms.
+    plat::script_register("shot", [](plat::ScriptCall& c) {
+      if (!plat::screenshot_screen(c.args.at(0))) return plat::ScriptResult::fail("no screenshot");
+      return plat::ScriptResult::done();
+    });
+  }
+  void TearDown() override {
+    lst_close();
+    ScreenTest::TearDown();
+  }
+
+  // The installation data of the source tree in the test's installation folder, the text
+  // definitions in Shift-JIS as the build lays them out.
+  void lay_out_installation() {
+    for (const char* folder : {"wsr", "wvr", "scr"}) {
+      const fs::path from = fs::path(VERTA_SOURCE_DIR) / "install" / folder;
+      ASSERT_TRUE(fs::is_directory(from)) << from;
+      for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (name == "README.md") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string data = bytes.str();
+        const std::string ext = e.path().extension().string();
+        if (ext == ".ws" || ext == ".wv") {
+          bool ok = false;
+          data = plat::utf8_to_cp932(data, &ok);
+          ASSERT_TRUE(ok) << name << ": a character without a Shift-JIS form";
+        }
+        put(std::string("c/ODRIX4/") + folder + "/" + name, data);
+      }
+    }
+  }
+
+  // A picture of folder scr loads with the framework's reader.
+  static bool picture_loads(const char* name) { return fw_bmp_load(ses_bitmap_path(name)).has_value(); }
+
+  // Reads form f's definition over a zeroed record of its size; true when it was taken.
+  bool read_form(const FormOf& f, std::vector<uint8_t>& record) {
+    record.assign(static_cast<size_t>(f.size), 0);
+    ifm_state().record = record.data();
+    ifm_state().record_size = f.size;
+    return ifm_read_definition(f.name) == 0;
+  }
+
+  // Opens form f in mode 0 on a zeroed record, confirms every item with Enter (each in the
+  // dialog that edits it) and ends it with Escape; the record afterwards. shot names a
+  // screenshot taken before the Escape.
+  std::vector<uint8_t> confirm_all(const FormOf& f, const char* shot = nullptr) {
+    std::vector<uint8_t> record;
+    EXPECT_TRUE(read_form(f, record)) << f.name;
+    const IfmState& s = ifm_state();
+    std::vector<uint8_t> kinds;
+    for (int i = 0; i < s.item_count; ++i) kinds.push_back(s.items[i].kind);
+    ifm_free_names();
+    // A text item always goes on to the next one, so a form that starts with one ends on its
+    // last item; any other form wraps round to its first item and ends there.
+    const bool wrap = kinds[0] != ifm_kind::kanji && kinds[0] != ifm_kind::list_dialog;
+    const size_t confirmed = wrap ? kinds.size() : kinds.size() - 1;
+    const uint8_t last = wrap ? kinds[0] : kinds.back();
+    if (last == ifm_kind::kanji || last == ifm_kind::list_dialog) {
+      ADD_FAILURE() << f.name << ": Escape cannot end the form";
+      return {};
+    }
+    std::string script = "window \"Input Window\"\n";
+    for (size_t i = 0; i < confirmed; ++i) {
+      if (kinds[i] == ifm_kind::kanji)
+        script += u8s(u8"window 漢字入力\nkey Enter\nwindow \"Input Window\"\n");
+      else if (kinds[i] == ifm_kind::list_dialog)
+        script += "window \"\"\nkey Enter\nwindow \"Input Window\"\n";
+      else
+        script += "key Enter\n";
+    }
+    if (shot) script += "sleep 100\nshot " + shot_path(shot) + "\n";
+    script += "key Escape\n";
+    plat::pump_messages();
+    load(script);
+    std::fill(record.begin(), record.end(), 0);
+    {
+      input_test::Watchdog dog(20000);
+      EXPECT_EQ(ifm_open_form(0, f.name, record.data(), f.size), 0) << f.name;
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{}) << f.name;
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0) << f.name << ": the form ended before the script was through";
+    plat::reset_script();
+    return record;
+  }
+
+  // The native path of a screenshot: in the test's root, and also in $VERTA_SHOTS when set.
+  std::string shot_path(const char* name) {
+    const char* dir = std::getenv("VERTA_SHOTS");
+    return (dir ? std::string(dir) : root_) + "/" + name;
+  }
+
+  // A master or list table of the project with records of the given names.
+  void names_table(int16_t table, const std::vector<std::string>& names) {
+    const int32_t size = wfc_rsize(table);
+    std::vector<char> r(static_cast<size_t>(size));
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::fill(r.begin(), r.end(), 0);
+      std::memcpy(r.data(), names[i].data(), names[i].size());
+      wfc_writ(table, static_cast<int32_t>(i), 1, r.data());
+    }
+  }
+};
+
+TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
+  for (const FormOf& f : kForms) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(f.size, wfc_rsize(f.table)) << "the header and the table catalogue differ";
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(f, record));  // the reader refuses a field outside the record
+    const IfmState& s = ifm_state();
+    std::vector<int> owner(static_cast<size_t>(f.size), -1);
+    for (int i = 0; i < s.item_count; ++i) {
+      const WsItem& it = s.items[i];
+      SCOPED_TRACE(it.label);
+      // No two items share a byte of the record.
+      for (int32_t b = it.offset; b < it.offset + ifm_field_bytes(it); ++b) {
+        EXPECT_EQ(owner[static_cast<size_t>(b)], -1) << "byte " << b;
+        owner[static_cast<size_t>(b)] = i;
+      }
+      const int16_t label = static_cast<int16_t>(std::strlen(it.label));
+      EXPECT_LT(it.y, s.height);
+      if (it.kind == ifm_kind::kanji || it.kind == ifm_kind::field) {
+        const WsTextField& t = s.tp1[it.extra];
+        EXPECT_LE(it.x + label + t.width, s.width);
+        if (it.type != 'c') {
+          EXPECT_TRUE(it.default_value >= t.min && it.default_value <= t.max) << "default outside the limits";
+          std::string shown;
+          ifm_set_defaults();
+          ifm_convert_value(0, static_cast<int16_t>(i), shown);
+          EXPECT_EQ(shown.size(), static_cast<size_t>(t.width)) << "the default does not fit its field: " << shown;
+        }
+      } else if (it.kind == ifm_kind::text_choice) {
+        const WsChoiceSet& c = s.tp2[it.extra];
+        bool found = false;
+        for (int k = 0; k < c.count; ++k) {
+          found = found || c.choices[k].value == static_cast<int16_t>(it.default_value);
+          EXPECT_LE(c.choices[k].x + static_cast<int>(std::strlen(c.choices[k].text)), s.width);
+          EXPECT_LT(c.choices[k].y, s.height);
+        }
+        EXPECT_TRUE(found) << "the default is none of the choices";
+      } else if (it.kind == ifm_kind::list || it.kind == ifm_kind::list_dialog) {
+        const WsListRef& l = s.tp4[it.extra];
+        EXPECT_GT(l.rows, 0) << "the list names no table";  // its numbers are read only for a table
+        EXPECT_EQ(it.type, 's');
+        EXPECT_LE(l.y + l.rows, s.height);
+      }
+    }
+    // Texts and pictures after the last item are never read: every one must come before it.
+    int texts = 0, pictures = 0;
+    std::istringstream lines(get(std::string("c/ODRIX4/wsr/") + f.name + ".ws"));
+    for (std::string line; std::getline(lines, line);) {
+      texts += !line.empty() && line[0] == ';';
+      pictures += !line.empty() && line[0] == '!';
+    }
+    EXPECT_EQ(s.text_count, texts);
+    EXPECT_EQ(s.picture_count, pictures);
+    for (int i = 0; i < s.picture_count; ++i) EXPECT_TRUE(picture_loads(s.pictures[i].name)) << s.pictures[i].name;
+    for (int i = 0; i < s.tp3_count; ++i)
+      for (int k = 0; k < s.tp3[i].count; ++k)
+        EXPECT_TRUE(picture_loads(s.tp3[i].choices[k].name)) << s.tp3[i].choices[k].name;
+    ifm_free_names();
+  }
+}
+
+TEST_F(InstallData, AListEntryStartsWithItsName) {
+  for (const FormOf& f : kForms) {
+    if (f.table != F_WLIST && f.table != F_KLIST && f.table != F_SLIST && f.table != F_GLIST && f.table != F_SLKL &&
+        f.table != F_ALOD && f.table != F_GDLIST)
+      continue;
+    SCOPED_TRACE(f.name);
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(f, record));
+    const WsItem& name = ifm_state().items[0];
+    EXPECT_EQ(name.offset, 0);
+    EXPECT_EQ(name.type, 'c');
+    EXPECT_EQ(name.kind, ifm_kind::kanji);
+    EXPECT_EQ(ifm_state().tp1[name.extra].width, 8);
+    ifm_free_names();
+  }
+}
+
+TEST_F(InstallData, ConfirmingEveryItemKeepsTheDefaults) {
+  for (const FormOf& f : kForms) {
+    SCOPED_TRACE(f.name);
+    std::vector<uint8_t> want;
+    ASSERT_TRUE(read_form(f, want));
+    ifm_set_defaults();
+    ifm_free_names();
+    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist"};
+    const std::string shot = std::string(f.name) + ".png";
+    const std::vector<uint8_t> got = confirm_all(f, shots.count(f.name) ? shot.c_str() : nullptr);
+    EXPECT_EQ(got, want);
+  }
+}
+
+// Defaults that other parts of the suite take for granted.
+TEST_F(InstallData, DefaultsAgreeWithTheProgramsThatReadThem) {
+  struct Case {
+    const char* form;
+    int32_t offset;
+    char type;
+    double value;
+    const char* why;
+  } cases[] = {
+      {"sl_go", 0, 'f', 1.5, "the calculation's factor without a record, slab on one side"},
+      {"sl_go", 4, 'f', 1.8, "and on both sides"},
+      {"ghan", 24, 'f', 0.9, "the bending-return factor the dispatcher puts in for a missing one"},
+      {"ghan", 12, 'f', 1.2, "an upper stirrup ratio above 1.2 % is a data-check error"},
+      {"hosf", 4, 'f', 0.5, "Ds outside 0.45 to 0.55 is taken as 0.5"},
+      {"jis_k", 88, 'f', 15.0, "the collinear tolerance old data is given"},
+      {"jis_k", 86, 'b', 1.0, "route 1"},
+      {"snows", 8, 's', 0.0, "no snow"},
+      {"wlist", 10, 's', 1.0, "a bearing wall"},
+      {"glist", 10, 's', 1.0, "a girder"},
+      {"klist", 10, 's', 1.0, "one opening"},
+      {"alod", 10, 'b', 1.0, "the load takes part in the calculation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " +" + std::to_string(c.offset) + ": " + c.why);
+    const FormOf* f = nullptr;
+    for (const FormOf& k : kForms)
+      if (std::strcmp(k.name, c.form) == 0) f = &k;
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(*f, record));
+    ifm_set_defaults();
+    ifm_free_names();
+    const uint8_t* at = record.data() + c.offset;
+    float as_float;
+    int16_t as_short;
+    std::memcpy(&as_float, at, sizeof as_float);
+    std::memcpy(&as_short, at, sizeof as_short);
+    const double v = c.type == 'f' ? as_float : (c.type == 's' ? as_short : static_cast<int8_t>(*at));
+    EXPECT_FLOAT_EQ(static_cast<float>(v), static_cast<float>(c.value));
+  }
+}
+
+// What the plan tools read from a panel by item index.
+struct ItemRule {
+  int16_t kind;
+  char type;          // number cells: f, l or s
+  double min, max;    // number cells: the limits the cell must stay within (min is a floor)
+  std::vector<int16_t> values;  // choices: exactly these values
+  const char* table;  // lists
+};
+
+ItemRule cell(char type, double min, double max) { return {wvp_kind::cell, type, min, max, {}, nullptr}; }
+ItemRule choice(std::vector<int16_t> values) { return {wvp_kind::text_choice, 0, 0, 0, std::move(values), nullptr}; }
+ItemRule list(const char* table) { return {wvp_kind::list, 0, 0, 0, {}, table}; }
+
+struct PanelRules {
+  const char* panel;
+  std::vector<ItemRule> items;
+};
+
+const std::vector<PanelRules>& panel_rules() {
+  static const std::vector<PanelRules> rules = {
+      {"bml.wv",
+       {cell('s', 0, 5), choice({0, 0x10}), choice({1, 2}), choice({0, 0x40}), list("GLIST"), list("GLIST"),
+        list("GLIST"), list("GLIST"), list("GLIST"), cell('s', 0, 32767), cell('s', 0, 32767), cell('s', 0, 32767),
+        cell('s', 0, 32767), cell('s', 0, 32767), choice({1, 2, 3, 4})}},
+      {"slist.wv", {cell('s', 0, 5), list("SLIST")}},
+      {"beta.wv", {cell('f', 0, 1e9)}},
+      {"xy.wv", {choice({1, 2, 3})}},
+      {"cg.wv",
+       {choice({0, 1}), list("GLIST"), cell('f', 0, 90), cell('s', 1, 32767), cell('s', -32768, 32767),
+        cell('s', -32768, 32767), choice({0, 1, 2, 3})}},
+      {"cs.wv",
+       {choice({0, 1}), choice({0, 1}), list("SLIST"), cell('s', 0, 32767), cell('s', 0, 32767),
+        cell('s', 0.5, 32767), cell('l', 0, 32767)}},
+      {"wcset.wv", {choice({0, 1}), choice({0, 1})}},
+      {"han.wv", {cell('f', 0.001, 99.999)}},
+      {"dt.wv", {cell('f', 0, 1e9)}},
+  };
+  return rules;
+}
+
+TEST_F(InstallData, EveryPanelOffersOnlyWhatItsToolsTake) {
+  ASSERT_EQ(std::size(kPanels), panel_rules().size());
+  for (const PanelRules& p : panel_rules()) {
+    SCOPED_TRACE(p.panel);
+    ASSERT_EQ(wvp_open_panel(p.panel), 0);
+    const WvpState& s = wvp_state();
+    ASSERT_EQ(s.item_count, static_cast<int16_t>(p.items.size()));
+    for (size_t i = 0; i < p.items.size(); ++i) {
+      SCOPED_TRACE("item " + std::to_string(i));
+      const ItemRule& r = p.items[i];
+      const WvItem& it = s.items[i];
+      ASSERT_EQ(it.kind, r.kind);
+      if (r.kind == wvp_kind::cell) {
+        const WvCell& c = *static_cast<const WvCell*>(it.block);
+        EXPECT_EQ(c.type, r.type);
+        EXPECT_GE(c.min, r.min);
+        EXPECT_LE(c.max, r.max);
+        EXPECT_TRUE(c.default_value >= c.min && c.default_value <= c.max);
+        std::string shown;
+        wvp_convert_value(0, static_cast<int16_t>(i), shown);
+        EXPECT_EQ(shown.size(), static_cast<size_t>(c.width)) << "the default does not fit its cell: " << shown;
+      } else if (r.kind == wvp_kind::text_choice) {
+        const WvChoiceSet& c = *static_cast<const WvChoiceSet*>(it.block);
+        std::vector<int16_t> values;
+        for (int k = 0; k < c.count; ++k) {
+          values.push_back(c.choices[k].value);
+          EXPECT_LE((c.choices[k].x + static_cast<int>(std::strlen(c.choices[k].text))) * 8, s.width);
+        }
+        EXPECT_EQ(values, r.values);
+      } else {
+        const WvListRef& l = *static_cast<const WvListRef*>(it.block);
+        EXPECT_EQ(l.table, wfc_ftn(r.table));
+        EXPECT_LE((it.x + 17) * 8, s.width);  // the marker column and the rows
+        EXPECT_GT(s.height / 16 - it.y - 1, 0) << "no room for the list's rows";
+      }
+      EXPECT_LE((it.x + static_cast<int>(std::strlen(it.label))) * 8, s.width);
+    }
+    for (int i = 0; i < s.picture_count; ++i) EXPECT_TRUE(picture_loads(s.pictures[i].name)) << s.pictures[i].name;
+    lst_close();
+  }
+}
+
+TEST_F(InstallData, EveryListThatAPanelEditsHasItsFormAndRecordSize) {
+  for (const char* table : {"WLIST", "GLIST", "SLIST", "GR_PRS", "JIS_K", "KLIST", "SL_GO", "SNOWS"}) {
+    SCOPED_TRACE(table);
+    const int16_t id = static_cast<int16_t>(wfc_ftn(table));
+    const char* form = nullptr;
+    EXPECT_EQ(wvp_list_form(id, &form), wfc_rsize(id));
+    ASSERT_NE(form, nullptr);
+    bool installed = false;
+    for (const FormOf& f : kForms) installed = installed || (std::strcmp(f.name, form) == 0 && f.table == id);
+    EXPECT_TRUE(installed) << form;
+  }
+}
+
+TEST_F(InstallData, TheListWindowsPicturesLoadAtTheirSizes) {
+  struct Size {
+    const char* name;
+    int16_t w, h;
+  } sizes[] = {{"odrix.bmp", 616, 478}, {"uparr2.bmp", 32, 32}, {"dwarr2.bmp", 32, 32},
+               {"uparr.bmp", 128, 16},  {"dwarr.bmp", 128, 16}, {"lfarr.bmp", 20, 336}};
+  ASSERT_EQ(std::size(sizes), std::size(kListPictures));
+  for (const Size& z : sizes) {
+    SCOPED_TRACE(z.name);
+    std::optional<FwPicture> p = fw_bmp_load(ses_bitmap_path(z.name));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(fw_dib_width(*p), z.w);
+    EXPECT_EQ(std::abs(fw_dib_height(*p)), z.h);
+  }
+}
+
+TEST_F(InstallData, ThePanelsShowTheirValues) {
+  names_table(F_GLIST, {"G1", "G2", "B1"});
+  names_table(F_SLIST, {"S1", "S2"});
+  for (const char* panel : {"bml.wv", "cs.wv", "cg.wv"}) {
+    SCOPED_TRACE(panel);
+    ASSERT_EQ(wvp_open_panel(panel), 0);
+    const std::string name = std::string(panel).substr(0, std::strlen(panel) - 3) + "_panel.png";
+    EXPECT_TRUE(plat::screenshot_window(fw_hwnd(kFwListSlot), shot_path(name.c_str())));
+    lst_close();
+  }
+}
+
+// A wall entered through command 21's list window in a project without lists.
+TEST_F(InstallData, AWallEnteredThroughTheWallList) {
+  open_project(2);
+  scr_dispatch_command(21);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  EXPECT_EQ(lst_state().table, F_WLIST);
+  plat::pump_messages();
+  load(u8s(u8"window 漢字入力\nctl-set #1000 W180\nkey Enter\n"
+           u8"window \"Input Window\"\nkey Enter\n"
+           u8"key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\ntype 180\nkey Enter\nkey Escape\n"));
+  {
+    input_test::Watchdog dog(20000);
+    lst_edit_entry(0);
+  }
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  input_test::script_errors().clear();
+  EXPECT_EQ(plat::script_line(), 0);
+  plat::reset_script();
+  wfc_close_all();
+  const WlistRecord w = input_test::record_at<WlistRecord>(table("WLIST"), 0);
+  EXPECT_EQ(std::string(w.name, 9), std::string("W180\0\0\0\0\0", 9));
+  EXPECT_EQ(w.kind, 1);
+  EXPECT_EQ(w.thickness, 180);
+  EXPECT_EQ(w.finished_faces, 2);
+  EXPECT_EQ(w.transfer, 1);
+}
+
+}  // namespace
