@@ -28,19 +28,31 @@
 #include "common/tables/glist.h"
 #include "common/tables/gr_prs.h"
 #include "common/tables/hosf.h"
+#include "common/tables/ki_hoxy.h"
+#include "common/tables/ki_mc.h"
+#include "common/tables/ki_mg.h"
+#include "common/tables/ki_qi.h"
+#include "common/tables/ki_wl.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/klist.h"
+#include "common/tables/mconc.h"
+#include "common/tables/o_wari.h"
 #include "common/tables/our_k.h"
+#include "common/tables/s_s.h"
 #include "common/tables/sl_go.h"
 #include "common/tables/slist.h"
 #include "common/tables/slkl.h"
 #include "common/tables/snows.h"
+#include "common/tables/so_gp.h"
+#include "common/tables/so_gs.h"
 #include "common/tables/webase.h"
+#include "common/tables/wind.h"
 #include "common/tables/wlist.h"
 #include "input/ifm_form.h"
 #include "input/lst_list.h"
 #include "input/scr_command.h"
 #include "input/ses_main.h"
+#include "input/sty_storey_wise.h"
 #include "input/tests/screen_test_support.h"
 #include "input/wvp_panel.h"
 
@@ -67,7 +79,19 @@ const FormOf kForms[] = {
     {"klist", F_KLIST, sizeof(Klist)},    {"slist", F_SLIST, sizeof(Slist)},
     {"glist", F_GLIST, sizeof(GlistRecord)}, {"slkl", F_SLKL, sizeof(Slkl)},
     {"alod", F_ALOD, sizeof(Alod)},       {"gdlist", F_GDLIST, sizeof(Gdlist)},
+    // The storey-wise tables, whose forms start from the tables' default records.
+    {"ki_wl", F_KI_WL, sizeof(KiWl)},     {"so_gs", F_SO_GS, sizeof(SoGs)},
+    {"o_wari", F_O_WARI, sizeof(OWari)},  {"s_s", F_S_S, sizeof(SS)},
+    {"so_gp", F_SO_GP, sizeof(SoGp)},     {"ki_mc", F_KI_MC, sizeof(KiMc)},
+    {"ki_mg", F_KI_MG, sizeof(KiMg)},     {"ki_qi", F_KI_QI, sizeof(KiQi)},
+    {"ki_hoxy", F_KI_HOXY, sizeof(KiHoxy)}, {"wind", F_WIND, sizeof(Wind)},
 };
+
+bool storey_wise(int16_t table) {
+  for (int16_t t : {F_KI_WL, F_SO_GS, F_O_WARI, F_S_S, F_SO_GP, F_KI_MC, F_KI_MG, F_KI_QI, F_KI_HOXY, F_WIND})
+    if (t == table) return true;
+  return false;
+}
 
 const char* const kPanels[] = {"bml.wv", "slist.wv", "beta.wv", "xy.wv", "cg.wv", "cs.wv", "wcset.wv", "han.wv", "dt.wv"};
 
@@ -230,7 +254,7 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
         const WsListRef& l = s.tp4[it.extra];
         EXPECT_GT(l.rows, 0) << "the list names no table";  // its numbers are read only for a table
         EXPECT_EQ(it.type, 's');
-        EXPECT_LE(l.y + l.rows, s.height);
+        if (it.kind == ifm_kind::list) EXPECT_LE(l.y + l.rows, s.height);  // a dialog list drops over the form
       }
     }
     // Texts and pictures after the last item are never read: every one must come before it.
@@ -274,10 +298,16 @@ TEST_F(InstallData, ConfirmingEveryItemKeepsTheDefaults) {
     ASSERT_TRUE(read_form(f, want));
     ifm_set_defaults();
     ifm_free_names();
-    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist"};
+    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist", "ki_mc", "o_wari"};
     const std::string shot = std::string(f.name) + ".png";
     const std::vector<uint8_t> got = confirm_all(f, shots.count(f.name) ? shot.c_str() : nullptr);
     EXPECT_EQ(got, want);
+    if (storey_wise(f.table)) {
+      // A storey-wise record that the form starts is the one the tables are rebuilt with.
+      std::vector<uint8_t> rebuilt(static_cast<size_t>(f.size), 0);
+      sty_default_story_record(f.table, rebuilt.data());
+      EXPECT_EQ(got, rebuilt);
+    }
   }
 }
 
