@@ -210,6 +210,19 @@ TEST_F(Members, EmptyOpeningEntriesAreSkippedAndTheRestDrawn) {
   EXPECT_FALSE(lit(225, 100, kOpeningColour));
 }
 
+TEST_F(Members, AnOpeningCountBeyondFiveDrawsTheFiveEntries) {
+  plan(1, 1, 0.05, 100, 100);
+  cell(2, 1, 1).flags = segment_flag::wall | segment_flag::opening;
+  opening_list(1, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {4000, 500, 500, 1000}});
+  Klist k{};
+  wfc_read(F_KLIST, 0, 1, &k);
+  k.count = 9;  // more than the record holds
+  wfc_writ(F_KLIST, 0, 1, &k);
+  segment(2, 1, 1).opening_list = 1;
+  mdr_draw_openings(1, kWallX);
+  EXPECT_TRUE(lit(310, 100, kOpeningColour));  // the fifth entry, 4000 to 4500 mm
+}
+
 TEST_F(Members, FramesShowTheVerticalDepthOfSlopingBeams) {
   build(1, 1, 1);
   beam_list(1, 300, 500);
