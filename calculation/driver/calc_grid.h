@@ -34,6 +34,16 @@ CalcGrid& calc_grid();
 // Frees the arrays and returns to the start values (tests).
 void calc_reset_grid();
 
+// Allocates the six plan-grid arrays zero-filled, in the order IDSEG, P_SEG, W_SEG, W_SEG2,
+// S_SEG, A_SEG, with the counts of the grid-count record, then reads each whole from record
+// 0 in the same order. The first array that cannot be had is reported ("idseg malloc
+// error", ... "a_seg malloc error"); then a table without records, a negative count, or a
+// cell count below the cells of the grid, as "IDSEG Undefined", ... "A_SEG Undefined".
+// Arrays already allocated stay. 0, or -1 after the one report.
+int calc_grid_load(int (*report)(const char* text));
+// Frees the plan-grid arrays, A_SEG too unless keep_names.
+void calc_grid_free(bool keep_names);
+
 // Grid counts: cells along x, along y, and levels.
 int32_t calc_nx();
 int32_t calc_ny();

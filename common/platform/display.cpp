@@ -30,6 +30,7 @@ struct DisplayState {
   bool had_windows = false;
   Surface last_screen;         // the screen as last composed while windows were shown
   bool have_last = false;
+  uint64_t last_serial = 0;    // the drawing serial when last_screen was composed
   Hwnd active = 0;             // the active window whose caption was drawn active
 };
 
@@ -96,15 +97,31 @@ void follow_activation() {
     if (h && is_window(h) && (window_style(h) & style::caption)) draw_window_frame(h);
 }
 
+// The screen as it stands, for the end screenshot.
+void keep_screen() {
+  DisplayState& st = state();
+  st.last_screen = compose_screen();
+  st.have_last = true;
+  st.had_windows = true;
+  st.last_serial = draw_serial();
+}
+
+// A shown window goes: what was drawn since the screen was last kept counts as a change, so
+// a program that draws with no message loop (no paint, no other change) still leaves its
+// last drawing in the end screenshot.
+void on_window_leaving() {
+  DisplayState& st = state();
+  if (st.end_shot.empty() || st.end_shot_written || draw_serial() == st.last_serial) return;
+  if (!screen_windows().empty()) keep_screen();
+}
+
 // The windows changed: keep the screen for the end screenshot, show it again.
 void on_windows_changed() {
   DisplayState& st = state();
   follow_activation();
   if (!st.end_shot.empty() && !st.end_shot_written) {
     if (!screen_windows().empty()) {
-      st.last_screen = compose_screen();
-      st.have_last = true;
-      st.had_windows = true;
+      keep_screen();
     } else if (st.had_windows && !any_windows()) {
       write_end_shot();  // the last window went
     }
@@ -231,6 +248,7 @@ DisplayKind display_start() {
   if (!headless_mode() && sdl_open()) st.kind = DisplayKind::sdl;
   DisplayHooks hooks;
   hooks.windows_changed = on_windows_changed;
+  hooks.window_leaving = on_window_leaving;
   hooks.nc_paint = draw_window_frame;
   set_display_hooks(hooks);
   set_draw_listener(on_drawn);

@@ -106,6 +106,10 @@ void changed() {
   if (state().hooks.windows_changed) state().hooks.windows_changed();
 }
 
+void leaving() {
+  if (state().hooks.window_leaving) state().hooks.window_leaving();
+}
+
 void remove_from(std::vector<Hwnd>& v, Hwnd h) { v.erase(std::remove(v.begin(), v.end(), h), v.end()); }
 
 bool within(Hwnd h, Hwnd ancestor) {
@@ -225,6 +229,7 @@ bool destroy_window(Hwnd h) {
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) destroy_window(*it);
 
   bool was_visible = (w->style & style::visible) != 0;
+  if (was_visible) leaving();
   w->style &= ~style::visible;
   leave_focus_and_activation(*w);
   ui::forget_window(h);
@@ -253,6 +258,7 @@ bool show_window(Hwnd h, int cmd) {
   bool was_iconic = w->iconic;
   if (cmd == show::hide) {
     if (!was) return false;
+    leaving();
     w->style &= ~style::visible;
     send_message(h, msg::show, 0, 0);
     if (find(h)) leave_focus_and_activation(*w);

@@ -234,6 +234,7 @@ bool erase_pending(Hwnd hwnd);
 // class background.
 struct DisplayHooks {
   void (*windows_changed)() = nullptr;
+  void (*window_leaving)() = nullptr;  // a shown window is about to be hidden or destroyed
   void (*nc_paint)(Hwnd hwnd) = nullptr;
   void (*erase)(Hwnd hwnd) = nullptr;
 };

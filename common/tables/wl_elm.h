@@ -25,6 +25,10 @@ constexpr uint32_t beam_kind3 = 0x800;      // the foundation beam of the load s
 constexpr uint32_t kind_mask = 0x807;       // column-type when masked equals 1
 constexpr uint32_t girder_types = 0x806;    // girder-type when any is set
 constexpr uint32_t foundation_girder = 0x1000;
+constexpr uint32_t column_with_beam = 0x20;    // wall column carrying a beam
+constexpr uint32_t slab_left = 0x2000;         // slab sides
+constexpr uint32_t slab_right = 0x4000;
+constexpr uint32_t group_column_girder = 0x200000;  // a group's wall column turned girder
 }  // namespace piece_flag
 
 // Slope bits of the element header (WlElm::KJ): where the wall height of a sloped top is taken.
@@ -32,6 +36,14 @@ namespace elm_slope {
 constexpr uint8_t at_piece_end = 0x1;
 constexpr uint8_t at_piece_start = 0x2;
 }  // namespace elm_slope
+
+// The recognition's piece kinds, by the flags masked with kind_mask: column-type is 1;
+// girder-type is 2, 4 or 0x800 (a wall column that is also a wall girder, 3, is neither).
+inline bool piece_column_type(uint32_t flags) { return (flags & piece_flag::kind_mask) == piece_flag::wall_column; }
+inline bool piece_girder_type(uint32_t flags) {
+  const uint32_t k = flags & piece_flag::kind_mask;
+  return k == piece_flag::wall_girder || k == piece_flag::girder || k == piece_flag::beam_kind3;
+}
 
 // A sub-girder framing into a piece.
 struct CgaEntry {

@@ -7,10 +7,6 @@
 
 #include "common/tables/wkibo.h"
 
-// Window place of the progress window when ODRIX4.INI gives none.
-constexpr int kCalcWindowWidth = 616;
-constexpr int kCalcWindowHeight = 528;
-
 // The program's main routine: starts the database, opens the progress window (slot 0) at the
 // place of ODRIX4.INI's WINDOW section, selects the current project, loads the plan grid and
 // shows the Computation dialog. Every table is closed before the window closes, so the

@@ -49,7 +49,8 @@ class CalcTest : public verta_test::FwTest {
     FwTest::TearDown();
   }
 
-  void fresh_state() {
+  // The state of every layer as at a process start; a program's own fixture adds its own.
+  virtual void fresh_state() {
     plat::reset_script();
     plat::reset_dialogs();
     plat::reset_controls();

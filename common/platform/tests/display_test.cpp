@@ -209,6 +209,27 @@ TEST_F(Display, ScreenshotAtTheEndWhenTheLastWindowGoes) {
   EXPECT_EQ(back.get(100, 100), desktop_colour);
 }
 
+// A program that draws with no message loop changes no window after its drawing: the
+// drawing itself counts, so the end screenshot shows it; drawing into a window that is not
+// shown changes nothing.
+TEST_F(Display, DrawingBeforeTheLastWindowGoesIsInTheEndScreenshot) {
+  display_stop();
+  std::string path = dir_ + "/end.png";
+  setenv("VERTA_SCREENSHOT", path.c_str(), 1);
+  display_start();
+  Hwnd h = open("last", style::popup, {0, 0, 64, 64});
+  Hwnd hidden = create_window("DisplayTest", "hidden", style::popup, 0, 0, 64, 64);
+  window_client_dc(h).fill_rect({0, 0, 64, 64}, Brush::solid(0x654321));
+  window_client_dc(h).fill_rect({0, 0, 8, 8}, Brush::solid(0x102030));
+  window_client_dc(hidden).fill_rect({0, 0, 64, 64}, Brush::solid(0x0000FF));
+  destroy_window(hidden);
+  destroy_window(h);
+  Surface back;
+  ASSERT_TRUE(png_read(path, &back));
+  EXPECT_EQ(back.get(10, 10), 0x654321u);
+  EXPECT_EQ(back.get(2, 2), 0x102030u);
+}
+
 TEST(Png, WritesAndReadsBackAndRefusesWhatItCannot) {
   Surface s(3, 2);
   s.set(0, 0, 0x010203);

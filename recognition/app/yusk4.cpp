@@ -1,0 +1,19 @@
+// YUSK4, the recognition program: the framework entry hands the command line to the run,
+// with the storage layer writing the recognition's run log and error list.
+#include "common/framework/fw_main.h"
+#include "common/storage/wfc_state.h"
+#include "recognition/auto_run.h"
+
+namespace {
+
+int yusk_main(const char* cmdline) {
+  auto_main(cmdline);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  wfc_configure(WfcProgram::recognition);
+  return fw_win_main(argc, argv, yusk_main);
+}

@@ -1,0 +1,91 @@
+// Test fixture of the recognition program: the calculation's fixture (a temporary
+// installation C:\ODRIX4 with its data folder C:\ODRIX4\DATA\ and project 1, fresh framework
+// and platform state) with the storage layer configured for the recognition program and
+// fresh projection and recognition state; and an injected clock and generator for the run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <string>
+
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/driver/warn.h"
+#include "common/framework/v3d_view.h"
+#include "recognition/auto_elements.h"
+#include "recognition/auto_run.h"
+#include "recognition/testing/yk_building.h"
+
+namespace yk_test {
+
+class YkTest : public calc_test::CalcTest {
+ protected:
+  static constexpr const char* kLog = "c/ODRIX4/YUSKO.LOG";
+
+  void SetUp() override {
+    CalcTest::SetUp();
+    auto_run().project = 1;
+  }
+
+  void fresh_state() override {
+    CalcTest::fresh_state();
+    wfc_configure(WfcProgram::recognition);
+    v3d_reset_state();
+    warn_reset();
+    auto_reset_elements();
+    auto_reset_run();
+  }
+
+  // Back to a fresh start on project 1, as at the start of a process (one case of a table).
+  void restart() {
+    CalcTest::restart();
+    auto_run().project = 1;
+  }
+
+  std::string log() { return get(kLog); }
+};
+
+// The run's clock at 2026-12-13 09:05:07 in the local time of the tests' zone, UTC.
+inline std::time_t fixed_clock() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 13;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  return timegm(&t);
+}
+
+// A generator that gives 13, 1, 2, 3, 47, 58, 69, 70, 81 and then 0 after every seeding; the
+// last seed is kept.
+struct FixedDraws {
+  static inline size_t next = 0;
+  static inline unsigned seed = 0;
+  static void reseed(unsigned s) {
+    seed = s;
+    next = 0;
+  }
+  static int draw() {
+    static constexpr int kDraws[] = {13, 1, 2, 3, 47, 58, 69, 70, 81};
+    return next < std::size(kDraws) ? kDraws[next++] : 0;
+  }
+};
+
+// Sets the fixed clock and generator for the run and the local time zone to UTC; unset puts
+// the zone back to the process's.
+inline void inject_run_sources(bool on) {
+  if (on) {
+    setenv("TZ", "UTC", 1);
+    auto_run().clock = fixed_clock;
+    auto_run().seed = FixedDraws::reseed;
+    auto_run().draw = FixedDraws::draw;
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+}  // namespace yk_test
