@@ -74,18 +74,18 @@ struct OlstEntry {
   uint16_t EP[4][2];  // corners (u, v): bottom-left, bottom-right, top-right, top-left
   int16_t HMN;        // non-zero: member of an enclosing-opening group
   int16_t K_WT;       // weight of the opening, N/m2
-  int32_t group;      // the group's HFTBL record
-  uint8_t carried;    // carried along unchanged
+  int32_t group;      // the group's HFTBL record (only when the part joined its group)
+  uint8_t member;     // the part's index in that HFTBL record
   uint8_t reserved25[3];
-  int16_t klist;      // KLIST number
-  uint8_t type;       // opening type index in that record
+  int16_t klist;      // KLIST number, 1-based
+  uint8_t type;       // the opening's position in that list, 1-based
   uint8_t reserved31[17];
 };
 static_assert(sizeof(OlstEntry) == 48);
 static_assert(offsetof(OlstEntry, HMN) == 16);
 static_assert(offsetof(OlstEntry, K_WT) == 18);
 static_assert(offsetof(OlstEntry, group) == 20);
-static_assert(offsetof(OlstEntry, carried) == 24);
+static_assert(offsetof(OlstEntry, member) == 24);
 static_assert(offsetof(OlstEntry, klist) == 28);
 static_assert(offsetof(OlstEntry, type) == 30);
 

@@ -1,0 +1,28 @@
+// The passes that the wall step driver calls in its fixed order: element shapes, openings
+// and enclosing groups, thickness checks and bar use, node beams and transfer records,
+// girder lines and their ends, level matches, wall loads and wall quantities. A grid
+// position is (x, y, z); a direction is 0 for a line along x, 1 along y.
+#pragma once
+
+#include <cstdint>
+
+int wal_shape_cell(int16_t x, int16_t y, int16_t z);
+int wal_enclosing_openings();
+int wal_merge_sill_pieces(int16_t x, int16_t y, int16_t z);
+int wal_opening_pieces_all();
+int wal_write_ircg(int16_t x, int16_t y, int16_t z);
+int wal_min_thickness(int16_t x, int16_t y, int16_t z);
+int wal_fill_za_thickness(int16_t x, int16_t y, int16_t z);
+int use_tekkin();
+int wal_beams_on_thin_walls();
+int wal_line_positions(int16_t x, int16_t y, int16_t z, int direction);
+int wal_gl_lines();
+int wal_line_origins();
+int wal_kx();
+int wal_line_piece_origin(int16_t x, int16_t y, int16_t z, int direction);
+int wal_wall_quantities();
+int wal_level_bottoms(int16_t x, int16_t y, int direction);
+int wal_gl_ends();
+int wal_column_runs_all();
+int wal_fg_pieces(int16_t x, int16_t y, int16_t z, int direction);
+int wal_piece_wall_loads(int16_t x, int16_t y, int16_t z);
