@@ -5,9 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int calc_file_init() { return kNotBuilt; }
-int lst_concrete_use() { return 0; }
-int flr_areas() { return kNotBuilt; }
 int load_main(int) { return kNotBuilt; }
 int axl_main(int) { return kNotBuilt; }
 int hld_main() { return kNotBuilt; }

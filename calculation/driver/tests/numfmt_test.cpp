@@ -51,7 +51,7 @@ TEST(Numfmt, Fields) {
     EXPECT_EQ(field[c.want.size()], '#') << c.code;  // the bytes after the field stay
   }
   char field[8] = "abcdefg";
-  for (const char* bad : {"F3.2", "G5", "F1", "I512"}) {
+  for (const char* bad : {"F3.2", "G5", "F1", "I512", "F512.2"}) {
     EXPECT_EQ(numfmt_field(bad, 1.0, field), -1) << bad;
     EXPECT_EQ(std::string(field), "abcdefg") << bad;
   }
