@@ -156,14 +156,16 @@ void flr_cell_area(int x, int y, int z) {
     B[m][1] = static_cast<double>(s->ref_y) + line[4];
     found = flr_panel_outline(x, y, z, A[m], a[m]) && flr_panel_outline(x, y, z, B[m], b[m]) && found;
   }
+  // A dividing line that misses the outline leaves the strips undefined: none is counted.
+  if (!found) {
+    if (std::any_of(s->strip_slab, s->strip_slab + n + 1, [](int16_t v) { return v != 0; }))
+      wfc_logf("floor area: dividing line off the outline of panel (%d,%d,%d)\n", x, y, z);
+    return;
+  }
   for (int k = 0; k <= n; ++k) {
     if (s->strip_slab[k] == 0) continue;
     if (n == 0) {  // no dividing line: the one strip is the whole panel
       add_whole_panel(x, y, z, lx, ly);
-      continue;
-    }
-    if (!found) {
-      wfc_logf("floor area: dividing line off the outline of panel (%d,%d,%d)\n", x, y, z);
       continue;
     }
     Polygon poly;

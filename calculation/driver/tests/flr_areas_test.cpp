@@ -73,7 +73,10 @@ TEST_F(FloorAreas, DividingPointOffTheOutlineAddsNothing) {
   std::copy(line, line + 6, s.beam_table[1]);
   s.strip_slab[0] = s.strip_slab[1] = 1;
   EXPECT_NEAR(areas().first, 0, kTol);
-  EXPECT_NE(log().find("dividing line off the outline of panel (2,2,0)"), std::string::npos);
+  const std::string mark = "dividing line off the outline of panel (2,2,0)";
+  const std::string run = log();
+  ASSERT_NE(run.find(mark), std::string::npos);
+  EXPECT_EQ(run.find(mark, run.find(mark) + 1), std::string::npos);  // one line for the panel
 }
 
 TEST_F(FloorAreas, CantileverSlabAlongASegment) {
