@@ -503,4 +503,35 @@ TEST_F(InstallData, AWallEnteredThroughTheWallList) {
   EXPECT_EQ(w.transfer, 1);
 }
 
+// Command 9 opens "ki_wl" on the storey chosen in the selection window; its list shows the
+// concrete masters.
+TEST_F(InstallData, TheStoreyWallFormEditsTheStoreyChosen) {
+  open_project(2);  // levels 3: two storeys
+  names_table(F_MCONC, {"Fc21", "Fc24", "Fc27"});
+  plat::script_register("expect-row", [](plat::ScriptCall& c) {
+    const std::string row = ifm_list_row(static_cast<int16_t>(input_test::arg(c, 0)), static_cast<int16_t>(input_test::arg(c, 1)));
+    if (row.find(c.args.at(2)) == std::string::npos) return plat::ScriptResult::fail("row " + row);
+    return plat::ScriptResult::done();
+  });
+  scr_dispatch_command(9);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(wfc_rcnt(F_KI_WL), 2);
+  click(kFwListSlot, 50, 120);  // the second storey
+  plat::pump_messages();
+  load("window \"Input Window\"\nexpect-row 0 0 Fc21\nexpect-row 0 1 Fc24\nexpect-row 0 2 Fc27\nkey Down\nkey Escape\n");
+  {
+    input_test::Watchdog dog(20000);
+    click(kFwListSlot, 140, 160);  // the input button
+  }
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  input_test::script_errors().clear();
+  EXPECT_EQ(plat::script_line(), 0);
+  plat::reset_script();
+  KiWl rec[2];
+  ASSERT_EQ(wfc_read(F_KI_WL, 0, 2, rec), static_cast<int>(sizeof rec));
+  EXPECT_EQ(rec[0].concrete, 1);
+  EXPECT_EQ(rec[1].concrete, 2);
+  sty_close_story_select();
+}
+
 }  // namespace
