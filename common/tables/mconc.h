@@ -5,7 +5,8 @@
 #include <cstdint>
 
 struct Mconc {
-  uint8_t name[12];      // first byte non-zero when the grade is defined
+  uint8_t name[10];      // first byte non-zero when the grade is defined
+  int16_t kind;          // 1 normal, 2 lightweight type 1, other lightweight type 2
   float strength;        // concrete strength (÷ 100 gives N/mm²)
   float unit_weight;     // reinforced concrete, kN/m³
   float young;           // Young's modulus E of the frame analysis, kN/cm²
@@ -23,6 +24,7 @@ struct Mconc {
   uint8_t reserved60[32];
 };
 static_assert(sizeof(Mconc) == 92);
+static_assert(offsetof(Mconc, kind) == 10);
 static_assert(offsetof(Mconc, strength) == 12);
 static_assert(offsetof(Mconc, unit_weight) == 16);
 static_assert(offsetof(Mconc, young) == 20);

@@ -55,7 +55,7 @@ inline Mconc concrete() {
 }
 inline Mtetsu steel() {
   Mtetsu s{};
-  s.head[0] = 'S';
+  s.name[0] = 'S';
   s.ft_long = 19500;
   s.ft_short = 29500;
   return s;

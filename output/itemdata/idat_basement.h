@@ -1,0 +1,6 @@
+// Basement items
+#pragma once
+
+// Fills the item of code in row and sets its value-line count. -1 for a code it does not
+// build or a failed read, anything else on success.
+int idat_basement(int code, int row);

@@ -1,0 +1,6 @@
+// Foundation and pile items
+#pragma once
+
+// Fills the item of code in row and sets its value-line count. -1 for a code it does not
+// build or a failed read, anything else on success.
+int idat_foundation(int code, int row);

@@ -1,0 +1,335 @@
+// Test support of the item data builders: the report templates of the installation laid out
+// in Shift-JIS, records written into the test project's tables, and an item loaded as the
+// engine loads it (data line count, template, value arrays, item data).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/platform/text.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/cdk.h"
+#include "common/tables/cski.h"
+#include "common/tables/gdxy.h"
+#include "common/tables/ghan.h"
+#include "common/tables/gr_prs.h"
+#include "common/tables/han_i.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/ki_hoxy.h"
+#include "common/tables/ki_qi.h"
+#include "common/tables/ki_wl.h"
+#include "common/tables/kw_stor.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mhiwll.h"
+#include "common/tables/mlgir.h"
+#include "common/tables/mload.h"
+#include "common/tables/mlwll.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/o_wari.h"
+#include "common/tables/our_k.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_s.h"
+#include "common/tables/sl_go.h"
+#include "common/tables/snows.h"
+#include "common/tables/so_gp.h"
+#include "common/tables/so_gs.h"
+#include "common/tables/webase.h"
+#include "common/tables/wind.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wkibo.h"
+#include "common/tables/wkouzsn.h"
+#include "common/tables/wsp.h"
+#include "output/itemdata/idat_dispatch.h"
+#include "output/itemdata/idat_slots.h"
+#include "output/report/tests/ws_fixtures.h"
+#include "output/shell/outp_items.h"
+#include "output/shell/outp_main.h"
+
+namespace idat_test {
+
+// Text as the program holds it (the test sources are compiled to Shift-JIS already).
+inline std::string sj(const char* text) { return text; }
+
+class IdatTest : public ws_fixture::WsTest {
+ protected:
+  void SetUp() override {
+    WsTest::SetUp();
+    outp_state() = OutpState();
+    idat_reset();
+    namespace fs = std::filesystem;
+    for (const auto& e : fs::directory_iterator(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir")) {
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string utf8((std::istreambuf_iterator<char>(in)), {});
+      put_template(e.path().filename().string(), plat::utf8_to_cp932(utf8));
+    }
+  }
+  void TearDown() override {
+    idat_reset();
+    outp_state() = OutpState();
+    WsTest::TearDown();
+  }
+
+  // Writes records from index first of a table of the test project.
+  template <class Record>
+  void write(int16_t table, const std::vector<Record>& records, int first = 0) {
+    ASSERT_GE(wfc_writ(table, first, static_cast<int32_t>(records.size()), records.data()), 0);
+  }
+  template <class Record>
+  void write(int16_t table, const Record& record, int index = 0) {
+    ASSERT_GE(wfc_writ(table, index, 1, &record), 0);
+  }
+
+  // A WEBASE record with the five overview texts and the designer texts made by format from
+  // their numbers 0..11.
+  static Webase overview_record(const char* const (&texts)[5], const char* format) {
+    Webase w{};
+    for (int k = 0; k < 5; ++k) std::snprintf(reinterpret_cast<char*>(&w) + 64 * k, 64, "%s", texts[k]);
+    for (int m = 0; m < kWebaseDesignerTexts; ++m)
+      std::snprintf(reinterpret_cast<char*>(w.block) + 64 * m, 64, format, m);
+    return w;
+  }
+
+  // A two-storey building with one record or more in every table of the input listing, each
+  // with values in every field that a template shows.
+  void write_sample_project() {
+    Wkibo k{};
+    std::snprintf(k.name, sizeof k.name, "%s", "サンプル共同住宅");
+    k.above = 2;
+    k.spans_x = 3;
+    k.spans_y = 2;
+    write(F_WKIBO, k);
+    outp_state().wkibo = k;
+    Rcnt c{};
+    c.nx = 4;
+    c.ny = 3;
+    c.levels = 3;
+    c.above = 2;
+    write(F_RCNT, c);
+    const char* levels[4] = {"RF", "2F", "1F", "FL"};
+    const int32_t heights[4] = {0, 2900, 3000, 0};
+    for (int i = 0; i < 4; ++i) {
+      Wkai w{};
+      std::snprintf(w.level_name, sizeof w.level_name, "%s", levels[i]);
+      if (i == 1 || i == 2) std::snprintf(w.storey_name, sizeof w.storey_name, "%s", levels[i]);
+      w.storey_height = heights[i];
+      w.support_distance = heights[i];
+      write(F_WKAI, w, i);
+      Wkouzsn z{};
+      std::memcpy(z.level_name, w.level_name, sizeof z.level_name);
+      std::memcpy(z.storey_name, w.storey_name, sizeof z.storey_name);
+      z.hang_x = 100 * i;
+      write(F_WKOUZSN, z, i);
+      HanI h{};
+      std::memcpy(h.level_name, w.level_name, sizeof h.level_name);
+      std::memcpy(h.storey_name, w.storey_name, sizeof h.storey_name);
+      h.HAN[0] = h.HAN[1] = 0.5f;
+      write(F_HAN_I, h, i);
+      if (i == 3) continue;  // the tables below have one record per level (WKAI's rows but one)
+      KiWl kw{};
+      kw.concrete = 1;
+      write(F_KI_WL, kw, i);
+      SoGs g{};
+      g.beam_concrete = 1;
+      g.slab_concrete = 2;
+      write(F_SO_GS, g, i);
+      KiQi q{};
+      q.weight[0] = q.weight[1] = 1200.5f;
+      write(F_KI_QI, q, i);
+      SS a{};
+      a.area = 120.25f;
+      a.computed = 1;
+      write(F_S_S, a, i);
+      OWari o{};
+      o.beam_long_moment[0] = o.column_seismic_shear[1] = 1.0f;
+      write(F_O_WARI, o, i);
+      SoGp p{};
+      p.dt[0] = p.dt[1] = 6.0f;
+      write(F_SO_GP, p, i);
+      if (i < 2) {  // one record per storey
+        Wind wd{};
+        wd.pressure[0] = wd.pressure[1] = 850.5f;
+        wd.force_coefficient[0] = 1.2f;
+        write(F_WIND, wd, i);
+        KiHoxy x{};
+        x.force[0] = x.force[1] = 1.0f;
+        write(F_KI_HOXY, x, i);
+      }
+    }
+    const char* xs[4] = {"X1", "X2", "X3", "X4"};
+    for (int i = 0; i < 4; ++i) {
+      Wsp s{};
+      std::snprintf(s.line_name, sizeof s.line_name, "%s", xs[i]);
+      s.span_length = i == 0 ? 0 : 6000;
+      write(F_WSPX, s, i);
+      if (i < 3) {
+        s.line_name[0] = 'Y';
+        write(F_WSPY, s, i);
+      }
+    }
+    const char* grades[2] = {"Fc21", "Fc24"};
+    for (int i = 0; i < 2; ++i) {
+      Mconc m{};
+      std::snprintf(reinterpret_cast<char*>(m.name), sizeof m.name, "%s", grades[i]);
+      m.kind = 1;
+      m.strength = 2100.0f + 300 * i;
+      m.unit_weight = 24;
+      m.young = 2205000;
+      m.shear = 918750;
+      m.compression_long = m.shear_long = m.bond_short = 700;
+      write(F_MCONC, m, i);
+    }
+    const char* steels[2] = {"SD295A", "SD345"};
+    for (int i = 0; i < 2; ++i) {
+      Mtetsu m{};
+      std::snprintf(m.name, sizeof m.name, "%s", steels[i]);
+      m.stress12 = m.ft_long = m.stress24 = 19500;
+      m.ft_short = m.stress28 = 29500 + 5000 * i;
+      write(F_MTETSU, m, i);
+    }
+    Mload l{};
+    std::snprintf(l.name, sizeof l.name, "%s", "住宅");
+    std::snprintf(l.load_name, sizeof l.load_name, "%s", "住宅の居室");
+    for (int j = 0; j < 5; ++j) l.load[j] = 1800 - 200 * j;
+    write(F_MLOAD, l);
+    Mlwll sw{};
+    std::snprintf(sw.name, sizeof sw.name, "%s", "WS1");
+    sw.arrangement = 2;
+    sw.bar[0] = sw.bar[1] = sw.bar[2] = sw.bar[3] = 10;
+    sw.pitch[0] = sw.pitch[1] = 200;
+    sw.steel = 1;
+    write(F_MLWLL, sw);
+    Mlgir gb{};
+    std::snprintf(gb.name, sizeof gb.name, "%s", "G1");
+    gb.value10 = 1;
+    gb.value64 = 1;
+    for (int16_t& b : gb.bars) b = 2;
+    gb.value60 = 6.0f;
+    gb.main_steel = 2;
+    gb.stirrup_steel = 1;
+    gb.value26[0] = 10;
+    gb.value26[1] = 2;
+    gb.value26[2] = 200;
+    write(F_MLGIR, gb);
+    Mhiwll wb{};
+    std::snprintf(wb.name, sizeof wb.name, "%s", "W15");
+    wb.value12 = wb.value14 = 13;
+    wb.value20 = wb.value22 = 200;
+    wb.steel[0] = wb.steel[1] = 1;
+    write(F_MHIWLL, wb);
+
+    JisK j{};
+    j.height_a = 6500;
+    j.height_b = 6000;
+    j.zone_z = 1.0f;
+    j.soil_tc = 0.6f;
+    j.co[0] = j.co[1] = 0.2f;
+    j.ci_factor = 1.0f;
+    j.byte86 = 1;
+    j.terrain = 3;
+    j.wind_speed = 34;
+    j.end_length_divisor = 2;
+    j.value88 = 15.0f;
+    write(F_JIS_K, j);
+    GrPrs gp{};
+    gp.coefficient[0] = 0.5f;
+    write(F_GR_PRS, gp);
+    Snows sn{};
+    sn.value0 = 30;
+    sn.value4 = 20;
+    sn.mode = 1;
+    sn.long_share = 0.7f;
+    write(F_SNOWS, sn);
+    SlGo sl{};
+    sl.one_side = 1.5f;
+    sl.both_sides = 2.0f;
+    write(F_SL_GO, sl);
+    OurK ok{};
+    ok.torsion = 1;
+    ok.torsion_minimum = 1.0f;
+    write(F_OUR_K, ok);
+    Ghan gh{};
+    gh.strength_factor = 1.1f;
+    gh.crack_test = 2;
+    write(F_GHAN, gh);
+    Gdxy gd{};
+    gd.shear_method[1] = 2;
+    gd.alpha[0] = gd.alpha[1] = 1.5f;
+    write(F_GDXY, gd);
+    Cdk cd{};
+    cd.value6 = 10;
+    write(F_CDK, cd);
+    Cski ck{};
+    ck.shear_method[1] = 2;
+    ck.alpha[1] = 2.0f;
+    write(F_CSKI, ck);
+
+    const char* texts[5] = {"サンプル共同住宅", "東京都千代田区", "共同住宅", "構造 太郎", "サンプル"};
+    Webase w = overview_record(texts, "記入%d");
+    w.above = 2;
+    w.spans_x = 3;
+    w.spans_y = 2;
+    write(F_WEBASE, w);
+    for (int s = 2; s >= 0; --s) {
+      KwStor st{};
+      st.Z = static_cast<int16_t>(s);
+      st.B = 1;
+      st.SI = 100;
+      st.CSI = 10;
+      write(F_KW_STOR, st, 2 - s);
+    }
+    outp_state().ccpm.word4 = 123;
+    std::snprintf(outp_state().calc_date, sizeof outp_state().calc_date, "%s", "09/07/21 13:45");
+    outp_state().page_index[10] = 5;
+  }
+
+  // The data line count the engine gives the items built here.
+  static int lines_of(int code) {
+    const Wkibo& k = outp_state().wkibo;
+    switch (code) {
+      case 23:
+        return std::max(k.spans_x, k.spans_y) + 1;
+      case 31:
+        return wfc_rcnt(31) - 1;
+      case 557:
+        return 1;
+      case 20:
+      case 310:
+        return wfc_rcnt(F_WEBASE);
+      default:
+        return wfc_rcnt(static_cast<int16_t>(code));
+    }
+  }
+
+  // Loads row as the engine does and builds its data: the dispatcher's result, or -100 when
+  // the item has no data lines and the engine would not have loaded it.
+  int build(int row) {
+    clear_row(row);
+    const int code = outp_item(row)->code;
+    const int lines = lines_of(code);
+    if (lines <= 0) return -100;
+    EXPECT_EQ(load(row, lines), 0) << "template of row " << row;
+    if (code == 557) work(row).row_count = static_cast<int16_t>(lines);
+    return idat_dispatch(code, row);
+  }
+
+  // The value-line count the build left.
+  int lines(int row) { return work(row).row_count; }
+
+  std::string text(int row, int field, int line = 0) {
+    const TemplateField& f = work(row).fields[field];
+    EXPECT_EQ(f.type, kFieldText) << "field " << field;
+    return f.text_values ? std::string(f.text_values + line * kWsTextSlot) : std::string();
+  }
+  int16_t shorts(int row, int field, int line = 0) { return work(row).fields[field].short_values[line]; }
+  int32_t longs(int row, int field, int line = 0) { return work(row).fields[field].long_values[line]; }
+  float reals(int row, int field, int line = 0) { return work(row).fields[field].float_values[line]; }
+};
+
+}  // namespace idat_test
