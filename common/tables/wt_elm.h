@@ -20,7 +20,8 @@ struct WtElm {
   static constexpr int U = 0;
   static constexpr int V = 1;
 
-  uint8_t reserved0[2];
+  uint8_t direction;     // 0 along x, else along y
+  uint8_t line;          // line index
   uint8_t floor;         // storey of the member in the frame model, counted upwards from 0
   uint8_t position;      // 0-based order among the line's members of the same floor
   int32_t wza[4][2];     // outline corners (u, v), mm, indexed L_D, R_D, R_U, L_U
@@ -29,7 +30,9 @@ struct WtElm {
   int32_t D2[2];         // second end; a wall's top-edge middle, a girder's upper-right corner
   uint8_t reserved68;
   uint8_t kind;          // 0 wall, 1 girder or any other member, 2 slender (narrow) wall
-  uint8_t reserved70[42];
+  uint8_t reserved70[38];
+  int16_t first_joint;   // first WTJT record of the member's joints
+  int16_t joint_count;   // WTJT records of the member
   int32_t ext_left;      // girders: span beyond the first axis end, mm
   int32_t ext_right;     // girders: span beyond the second axis end, mm
   uint8_t reserved120[120];
@@ -49,5 +52,7 @@ static_assert(offsetof(WtElm, wza[WtElm::L_U]) == 28);
 static_assert(offsetof(WtElm, D1) == 52);
 static_assert(offsetof(WtElm, D2) == 60);
 static_assert(offsetof(WtElm, kind) == 69);
+static_assert(offsetof(WtElm, first_joint) == 108);
+static_assert(offsetof(WtElm, joint_count) == 110);
 static_assert(offsetof(WtElm, ext_left) == 112);
 static_assert(offsetof(WtElm, ext_right) == 116);

@@ -12,7 +12,9 @@ struct IdatLine {
 };
 
 // Fills line l.line from record l.record: 1 when the record gave the line, 0 when it gives no
-// line, -1 when a read the item cannot do without failed.
+// line, kIdatLastLine when it gave the line and the list ends with it, -1 when a read the item
+// cannot do without failed.
+inline constexpr int kIdatLastLine = 2;
 using IdatLineBuilder = int (*)(IdatLine& l);
 
 // The builders of the masters, building, storey and settings items; null for another code.

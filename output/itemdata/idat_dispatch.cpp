@@ -73,6 +73,7 @@ int idat_dispatch(int code, int row) {
     const int made = build(l);
     if (made < 0) return -1;  // the line count stays as the engine set it
     if (made > 0) ++l.line;
+    if (made == kIdatLastLine) break;
   }
   idat_set_lines(row, l.line);
   return 1;

@@ -36,6 +36,7 @@
 #include "common/tables/wkouzsn.h"
 #include "common/tables/wsp.h"
 #include "output/itemdata/idat_builders.h"
+#include "output/itemdata/idat_lines.h"
 #include "output/itemdata/idat_slots.h"
 #include "output/report/item_work.h"
 #include "output/report/itm_engine.h"
@@ -43,26 +44,10 @@
 
 namespace {
 
-// Short names for the writes of line l.line of the item.
-void text(const IdatLine& l, int field, const std::string& value) {
-  idat_put_text(l.row, field, l.line, "%s", value.c_str());
-}
-void text(const IdatLine& l, int field, const char* value) { idat_put_text(l.row, field, l.line, "%s", value); }
-void real(const IdatLine& l, int field, float value) { idat_put_real(l.row, field, l.line, value); }
-void whole(const IdatLine& l, int field, int32_t value) { idat_put_long(l.row, field, l.line, value); }
-void word(const IdatLine& l, int field, int16_t value) { idat_put_short(l.row, field, l.line, value); }
-
-// The list number of the record: its index + 1.
-int16_t list_number(const IdatLine& l) { return static_cast<int16_t>(l.record + 1); }
+using namespace idat_line;
 
 const char* yes_no(int value) { return value == 0 ? "しない" : "す  る"; }
 const char* bar_output(int value) { return value == 0 ? "必要鉄筋本数を出力" : "必要定着長さを出力"; }
-
-// A master record by its 1-based number (0 or a number past the table fails the read).
-template <class Master>
-bool read_master(int16_t table, int number, Master& m) {
-  return idat_read(table, number - 1, m);
-}
 
 // ---- Masters -------------------------------------------------------------------------
 

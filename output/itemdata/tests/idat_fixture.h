@@ -15,6 +15,26 @@
 
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/alod.h"
+#include "common/tables/chkrsl.h"
+#include "common/tables/ctlst.h"
+#include "common/tables/gdlist.h"
+#include "common/tables/glist.h"
+#include "common/tables/ki_mc.h"
+#include "common/tables/ki_mg.h"
+#include "common/tables/klist.h"
+#include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_jis.h"
+#include "common/tables/kw_jist.h"
+#include "common/tables/kw_kjc.h"
+#include "common/tables/kw_kjg.h"
+#include "common/tables/kw_sui.h"
+#include "common/tables/slist.h"
+#include "common/tables/slkl.h"
+#include "common/tables/tlist.h"
+#include "common/tables/wlist.h"
+#include "output/shell/outp_grid.h"
+#include "output/shell/tests/outp_test_support.h"
 #include "common/tables/cdk.h"
 #include "common/tables/cski.h"
 #include "common/tables/gdxy.h"
@@ -289,6 +309,154 @@ class IdatTest : public ws_fixture::WsTest {
     outp_state().page_index[10] = 5;
   }
 
+
+  // Grid lines X1..Xn and Y1..Yn.
+  void write_grid_lines(int n) {
+    for (int i = 0; i < n; ++i) {
+      Wsp s{};
+      std::snprintf(s.line_name, sizeof s.line_name, "X%d", i + 1);
+      write(F_WSPX, s, i);
+      s.line_name[0] = 'Y';
+      write(F_WSPY, s, i);
+    }
+  }
+
+  // Writes a name into the name field of a list or master record.
+  template <class Record>
+  static Record named(const char* name) {
+    Record r{};
+    std::snprintf(reinterpret_cast<char*>(&r.name), sizeof r.name, "%s", name);
+    return r;
+  }
+
+  // The one-bay grid of the shell's tests with cantilevers: slabs on both sides of the segment
+  // on X line 1 (cell 1, 2) and of the segment on Y line 1 (cell 2, 1), above and below, and
+  // the second cantilever beam of the node (1, 1); loaded as the program loads its grid. The
+  // slabs name SLIST records 1 and 2, the beam GLIST record 1.
+  void write_cantilever_grid() {
+    outp_test::TinyGrid grid;
+    grid.write();
+    for (auto [x, y] : {std::pair{1, 2}, std::pair{2, 1}}) {
+      const int record = grid_cell(x, y).record;
+      WSeg s;
+      ASSERT_NE(wfc_read(F_W_SEG, record, 1, &s), -1);
+      WSeg2 lower{};
+      for (int16_t k = 0; k < 2; ++k) {
+        s.cantilever[k] = CantileverSlabBlock{k, static_cast<int16_t>(k + 1), 10, 3000, 900, 0, 7, {}};
+        lower.lower[k] = s.cantilever[k];
+      }
+      write(F_W_SEG, s, record);
+      write(F_W_SEG2, lower, record);
+    }
+    PSeg node;
+    ASSERT_NE(wfc_read(F_P_SEG, grid_cell(1, 1).record, 1, &node), -1);
+    node.cantilever[1].beam_list = 1;
+    node.cantilever[1].angle = 4500;
+    node.cantilever[1].quadrant = 2;
+    node.cantilever[1].length = 1200;
+    write(F_P_SEG, node, grid_cell(1, 1).record);
+    ASSERT_EQ(M_INIT(), 0);
+  }
+  static IdSeg grid_cell(int x, int y) {
+    IdSeg c;
+    EXPECT_NE(wfc_read(F_IDSEG, x + outp_test::TinyGrid::kSide * y, 1, &c), -1);
+    return c;
+  }
+
+  // The member lists, bar master sets, data check and calculation results of the sample
+  // project, and the cantilever grid (4 slabs above, 4 below, 1 beam).
+  void write_sample_lists_and_results() {
+    WlistRecord wl = named<WlistRecord>("W18");
+    wl.kind = 1;
+    wl.thickness = 180;
+    wl.finished_faces = 2;
+    wl.finish_load = 300;
+    wl.transfer = 1;
+    write(F_WLIST, wl);
+    Slist sl = named<Slist>("S15");
+    sl.thickness = 150;
+    sl.use_master = 1;
+    sl.load_master = 1;
+    write(F_SLIST, std::vector<Slist>{sl, named<Slist>("CS2")});
+    Klist kl = named<Klist>("K1");
+    kl.count = 1;
+    kl.weight = 100;
+    kl.openings[0].width = 900;
+    kl.openings[0].height = 2000;
+    write(F_KLIST, kl);
+    GlistRecord gl = named<GlistRecord>("G1");
+    gl.kind = 1;
+    gl.width = 180;
+    gl.depth = 600;
+    write(F_GLIST, gl);
+    Tlist tl = named<Tlist>("T1");
+    tl.type = 23;
+    tl.flags = 3;
+    tl.w = 1.5f;
+    for (int32_t& d : tl.D) d = 1000;
+    write(F_TLIST, tl);
+    Ctlst ct = named<Ctlst>("C1");
+    ct.type = 1;
+    ct.P = 2.5f;
+    ct.a = 600;
+    write(F_CTLST, ct);
+    Slkl sb = named<Slkl>("SB1");
+    sb.steel = 1;
+    sb.value12 = 10;
+    sb.value14 = 200;
+    sb.value16 = 0.71f;
+    write(F_SLKL, sb);
+    Alod al = named<Alod>("A1");
+    al.storey = 1;
+    al.in_calc = 1;
+    al.load_mass = 10;
+    write(F_ALOD, al);
+    Gdlist gd = named<Gdlist>("GD1");
+    gd.beam_list = gd.beam_bars = gd.level = 1;
+    write(F_GDLIST, gd);
+    for (int i = 0; i < 3; ++i) {
+      KiMc mc{};
+      KiMg mg{};
+      for (int d = 0; d < 2; ++d)
+        for (int m = 0; m < 4; ++m) {
+          if (m < 3) mc.threshold[d][m] = mg.threshold[d][m] = static_cast<int16_t>(120 + 30 * m);
+          mc.shear_master[d][m] = mc.wall_master[d][m] = mg.beam_master[d][m] = 1;
+        }
+      if (i < 2) write(F_KI_MC, mc, i);
+      write(F_KI_MG, mg, i);
+    }
+    ChkrslRecord angle{}, end{};
+    angle.code = 38;
+    angle.category = 11;
+    angle.value = 20;
+    write(F_CHKRSL, std::vector<ChkrslRecord>{angle, end});
+
+    std::vector<KwKjg> girders(2);
+    std::snprintf(girders[0].NAME, sizeof girders[0].NAME, "%s", "G1");
+    std::snprintf(girders[1].NAME, sizeof girders[1].NAME, "%s", "G2");
+    girders[0].NAME_Z = 1;
+    write(F_KW_KJG, girders);
+    KwKjc c{};
+    std::snprintf(c.NAME, sizeof c.NAME, "%s", "W1");
+    c.N_T = 120;
+    write(F_KW_KJC, std::vector<KwKjc>{c, c});
+    KwSui su{};
+    su.S = 10;
+    write(F_KW_SUI, std::vector<KwSui>{su, su});
+    std::vector<KwJis> jis(4);
+    for (KwJis& j : jis) std::snprintf(j.name, sizeof j.name, "%s", "1F");
+    write(F_KW_JIS, jis);
+    KwJist coefficients{};
+    for (int k = 0; k < 11; ++k) coefficients.value[k] = 0.1f * (k + 1);
+    write(F_KW_JIST, coefficients);
+    Kw2iaw q{};
+    std::snprintf(q.name, sizeof q.name, "%s", "1F");
+    q.Si = 100;
+    q.L[0] = 20;
+    write(F_KW_2IAW, std::vector<Kw2iaw>{q, q});
+    write_cantilever_grid();
+  }
+
   // The data line count the engine gives the items built here.
   static int lines_of(int code) {
     const Wkibo& k = outp_state().wkibo;
@@ -309,10 +477,11 @@ class IdatTest : public ws_fixture::WsTest {
 
   // Loads row as the engine does and builds its data: the dispatcher's result, or -100 when
   // the item has no data lines and the engine would not have loaded it.
-  int build(int row) {
+  int build(int row) { return build(row, lines_of(outp_item(row)->code)); }
+  // The same with the data line count given (the plan-grid walks count their entries).
+  int build(int row, int lines) {
     clear_row(row);
     const int code = outp_item(row)->code;
-    const int lines = lines_of(code);
     if (lines <= 0) return -100;
     EXPECT_EQ(load(row, lines), 0) << "template of row " << row;
     if (code == 557) work(row).row_count = static_cast<int16_t>(lines);

@@ -27,3 +27,27 @@ TEST_F(IdatTest, EveryTemplateTakesEveryWriteOfItsBuilder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IdatTest, EveryTemplateOfTheListsAndResultsTakesEveryWrite) {
+  write_sample_project();
+  write_sample_lists_and_results();
+  struct Item {
+    int row, lines;  // lines 0: the count of the item's table
+  };
+  const Item items[] = {{13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 0}, {19, 0}, {36, 0}, {37, 0},
+                        {40, 1}, {41, 4}, {53, 0}, {55, 0}, {69, 0}, {77, 0}, {79, 0}, {81, 0}, {82, 0},
+                        {83, 0}, {84, 0}, {143, 4}};
+  for (const Item& it : items) {
+    idat_reset();
+    const int result = it.lines > 0 ? build(it.row, it.lines) : build(it.row);
+    EXPECT_GE(result, 0) << "row " << it.row;
+    EXPECT_GT(lines(it.row), 0) << "row " << it.row;
+    for (const IdatDrop& d : idat_state().dropped)
+      ADD_FAILURE() << "row " << it.row << ": field " << d.field << " line " << d.line << " type " << d.type;
+  }
+  outp_grid_reset();
+}
+
+}  // namespace

@@ -1,0 +1,521 @@
+// Member list, bar master set, data check and cantilever placement items: the second half of
+// the input listing, from the member lists, the bar master sets, the data check's findings
+// and the cantilevers on the plan grid.
+#include "output/itemdata/idat_members.h"
+
+#include <cstdint>
+#include <string>
+
+#include "common/storage/wfc_tables.h"
+#include "common/tables/alod.h"
+#include "common/tables/chkrsl.h"
+#include "common/tables/ctlst.h"
+#include "common/tables/gdlist.h"
+#include "common/tables/glist.h"
+#include "common/tables/ki_mc.h"
+#include "common/tables/ki_mg.h"
+#include "common/tables/klist.h"
+#include "common/tables/mhiwll.h"
+#include "common/tables/mlgir.h"
+#include "common/tables/mload.h"
+#include "common/tables/mlwll.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/slist.h"
+#include "common/tables/slkl.h"
+#include "common/tables/tlist.h"
+#include "common/tables/wlist.h"
+#include "common/tables/wsp.h"
+#include "output/itemdata/idat_lines.h"
+#include "output/report/item_work.h"
+#include "output/report/itm_engine.h"
+#include "output/shell/outp_grid.h"
+#include "output/shell/outp_main.h"
+
+namespace {
+
+using namespace idat_line;
+
+// A value rounded half away from zero in 7 characters with 3 decimals.
+void rounded(const IdatLine& l, int field, float value) {
+  char t[kWsTextSlot];
+  itm_format_rounded(7.3, value, t, sizeof t);
+  text(l, field, t);
+}
+
+const char* consideration(int value) {
+  switch (value) {
+    case 1:
+      return "軸力に考慮";
+    case 2:
+      return "ＣＭＱに考慮";
+    case 3:
+      return "軸力CMQに考慮";
+    default:
+      return "";
+  }
+}
+
+// ---- Member lists ------------------------------------------------------------------------
+
+int wall_list(IdatLine& l) {
+  WlistRecord r;
+  if (!idat_read(F_WLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  text(l, 0, idat_text(r.name));
+  if (r.kind == 1 || r.kind == 2) text(l, 1, r.kind == 1 ? "  耐 力 壁  " : "荷重伝達のみ");
+  word(l, 2, r.thickness);
+  text(l, 3, r.finished_faces == 0 ? "無し" : r.finished_faces == 1 ? "片面" : "両面");
+  whole(l, 4, r.finish_load);
+  static const char* const kTransfer[4] = {"上下方向", "左右方向", "下 方 向", "上 方 向"};
+  text(l, 5, kTransfer[r.transfer >= 1 && r.transfer <= 3 ? r.transfer - 1 : 3]);
+  return 1;
+}
+
+int slab_list(IdatLine& l) {
+  Slist r;
+  if (!idat_read(F_SLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  // Loads from the load master, or the slab's own.
+  Mload m{};
+  const bool from_master = r.use_master == 1;
+  if (from_master) {
+    if (!read_master(F_MLOAD, r.load_master, m)) return -1;
+    if (m.name[0] == 0) return 0;
+  }
+  text(l, 0, idat_text(r.name));
+  word(l, 1, r.thickness);
+  word(l, 2, from_master ? r.load_master : 0);
+  whole(l, 3, r.finish_load);
+  text(l, 4, from_master ? idat_text(m.load_name) : idat_text(r.master_name));
+  for (int k = 0; k < 5; ++k) whole(l, 5 + k, from_master ? m.load[k] : r.loads[k]);
+  return 1;
+}
+
+int opening_list(IdatLine& l) {
+  Klist r;
+  if (!idat_read(F_KLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  word(l, 0, list_number(l));
+  text(l, 1, idat_text(r.name));
+  word(l, 2, r.weight);
+  word(l, 3, r.count);
+  for (int e = 0; e < kKlistOpenings; ++e) {
+    const KlistOpening& o = r.openings[e];
+    const int base = 7 * e + 4;
+    word(l, base, static_cast<int16_t>(e + 1));
+    const int16_t values[5] = {o.ref_x, o.ref_y, o.width, o.height, o.group};
+    for (int k = 0; k < 5; ++k) word(l, base + 1 + k, values[k]);
+    text(l, base + 6, o.not_in_wall == 0 ? "有効" : "無効");
+  }
+  return 1;
+}
+
+int beam_list(IdatLine& l) {
+  GlistRecord r;
+  if (!idat_read(F_GLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  text(l, 0, idat_text(r.name));
+  text(l, 1, r.kind == 1 ? "一般梁" : r.kind == 2 ? "基礎梁" : "小  梁");
+  word(l, 2, r.width);
+  word(l, 3, r.depth);
+  word(l, 4, r.shape);
+  whole(l, 5, r.finish_load);
+  word(l, 6, r.slab_thickness);
+  return 1;
+}
+
+// What a special load of a kind shows: its rounded values (the diagram's or the point
+// loads' pair) and its distances and ordinates, by their offsets 32..60 (field 6 + k).
+struct SpecialKind {
+  int pair;          // 0 none, 1 fields 3/14 from 12/64, 2 fields 4/15 from 12/64, 3 fields 5/16 from 16/68
+  uint8_t lengths;   // bit k: the int32 at 32 + 4k into field 6 + k
+};
+
+SpecialKind special_kind(int kind) {
+  constexpr uint8_t d01 = 0x03, h0 = 0x20;
+  switch (kind) {
+    case 1: case 3: case 4: case 5: case 6:
+      return {1, h0};
+    case 2: case 7: case 8: case 9:
+      return {1, 0};
+    case 10: case 19: case 20: case 21: case 26:
+      return {1, d01 | h0};
+    case 11:
+      return {1, d01};
+    case 12: case 13: case 25:
+      return {1, 0x01 | h0};
+    case 14:
+      return {2, 0};
+    case 15: case 16: case 17:
+      return {3, 0};
+    case 18:
+      return {3, 0x01};
+    case 22: case 24:
+      return {1, d01 | h0 | 0x40};
+    case 23:
+      return {1, 0x07 | 0xE0};
+    case 27:
+      return {1, 0x07 | h0};
+    case 28:
+      return {1, 0x3F};
+    default:
+      return {0, 0};
+  }
+}
+
+int special_list(IdatLine& l) {
+  Tlist r;
+  if (!idat_read(F_TLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  word(l, 0, list_number(l));
+  text(l, 1, idat_text(r.name));
+  word(l, 2, r.type);
+  const SpecialKind k = special_kind(r.type);
+  if (k.pair == 1 || k.pair == 2) {
+    rounded(l, 2 + k.pair, r.w);
+    rounded(l, 13 + k.pair, r.wE);
+  } else if (k.pair == 3) {
+    rounded(l, 5, r.P[0]);
+    rounded(l, 16, r.PE);
+  }
+  const int32_t lengths[8] = {r.D[0], r.D[1], r.D[2], r.D[3], r.D[4], r.H[0], r.H[1], r.H[2]};
+  for (int b = 0; b < 8; ++b)
+    if (k.lengths & (1u << b)) idat_put_text(l.row, 6 + b, l.line, "%ld", static_cast<long>(lengths[b]));
+  text(l, 17, consideration(r.flags));
+  return 1;
+}
+
+int cantilever_special_list(IdatLine& l) {
+  Ctlst r;
+  if (!idat_read(F_CTLST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  word(l, 0, list_number(l));
+  text(l, 1, idat_text(r.name));
+  word(l, 2, r.type);
+  if (r.type == 1) {
+    rounded(l, 3, r.P);
+    rounded(l, 7, r.PE);
+    idat_put_text(l.row, 4, l.line, "%5d", r.a);
+  } else if (r.type == 2 || r.type == 3) {
+    rounded(l, r.type == 2 ? 5 : 6, r.w);
+    rounded(l, r.type == 2 ? 8 : 9, r.wE);
+  }
+  text(l, 10, consideration(r.flags));
+  return 1;
+}
+
+int slab_bar_list(IdatLine& l) {
+  Slkl r;
+  if (!idat_read(F_SLKL, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  Mtetsu steel;
+  if (!read_master(F_MTETSU, r.steel, steel)) return -1;
+  word(l, 0, list_number(l));
+  text(l, 1, idat_text(r.name));
+  word(l, 2, r.value12);
+  text(l, 3, idat_text(steel.name));
+  word(l, 4, r.value14);
+  real(l, 5, r.value16);
+  return 1;
+}
+
+int point_load_list(IdatLine& l) {
+  Alod r;
+  if (!idat_read(F_ALOD, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  text(l, 0, idat_text(r.name));
+  text(l, 1, wkai_level(r.storey - 1));
+  real(l, 2, r.load_mass);
+  real(l, 3, r.load_weight);
+  whole(l, 4, r.x);
+  whole(l, 5, r.y);
+  text(l, 6, r.in_calc == 0 ? "無効" : "有効");
+  return 1;
+}
+
+int beam_section_list(IdatLine& l) {
+  Gdlist r;
+  if (!idat_read(F_GDLIST, l.record, r)) return -1;
+  if (r.name[0] == 0) return 0;
+  whole(l, 0, list_number(l));
+  text(l, 1, idat_text(r.name));
+  text(l, 2, wkai_level(r.level - 1));
+  idat_put_text(l.row, 3, l.line, "%3d：%s", r.beam_list, master_name<GlistRecord>(F_GLIST, r.beam_list).c_str());
+  idat_put_text(l.row, 4, l.line, "%3d：%s", r.beam_bars, master_name<Mlgir>(F_MLGIR, r.beam_bars).c_str());
+  return 1;
+}
+
+// ---- Data check -----------------------------------------------------------------------------
+
+// Labels of the value kinds of a finding.
+constexpr int kValueKinds = 13;
+constexpr int kAngleKind = 11;
+const char* const kValueLabels[kValueKinds] = {
+    "        ",       "壁ﾘｽﾄ番号",      "開口ﾘｽﾄ番号",       "梁ﾘｽﾄ番号",       "小梁ﾘｽﾄ番号",
+    "床ﾘｽﾄ番号",      "特殊荷重ﾘｽﾄ番号", "ｽﾗﾌﾞ筋ﾘｽﾄ番号",     "片持梁ﾃﾞｰﾀ番号",  "片持床ﾃﾞｰﾀ番号",
+    "片持特殊荷重ﾘｽﾄ番号", "角度（度）",     "ｺﾝｸﾘｰﾄ材料ﾏｽﾀ番号"};
+
+// The data check's messages by number; the numbers without a message are left out.
+struct CheckMessage {
+  int16_t number;
+  const char* text;
+};
+const CheckMessage kCheckMessages[] = {
+    {1, "壁配置で指定された壁リストがない"},
+    {3, "開口配置で指定された開口リストがない"},
+    {5, "開口配置で指定された開口リストの開口サイズにゼロがある"},
+    {7, "床配置で指定された床リストがない"},
+    {8, "片持床配置属性１番で指定された床リストがない"},
+    {9, "梁配置で指定された梁リストがない"},
+    {10, "片持床配置属性２番で指定された床リストがない"},
+    {11, "小梁リストで指定された梁リストがない"},
+    {12, "片持梁配置属性１番で指定された梁リストがない"},
+    {13, "小梁配置で指定された小梁リストの小梁距離がゼロ以下である"},
+    {14, "片持梁配置属性２番で指定された梁リストがない"},
+    {15, "特殊荷重配置属性０番で指定された特殊荷重リストがない"},
+    {16, "特殊荷重配置属性１番で指定された特殊荷重リストがない"},
+    {18, "特殊荷重配置属性２番で指定された特殊荷重リストがない"},
+    {20, "特殊荷重配置属性３番で指定された特殊荷重リストがない"},
+    {21, "片持特殊配置属性１番で指定された片持特殊荷重リストがない"},
+    {22, "片持特殊配置属性２番で指定された片持特殊荷重リストがない"},
+    {23, "片持梁の配置されていない位置に片持特殊荷重リスト属性１番を配置した"},
+    {24, "片持梁の配置されていない位置に片持特殊荷重リスト属性２番を配置した"},
+    {25, "片持特殊配置属性１番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {26, "片持特殊配置属性２番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {27, "スラブ筋配置で指定されたスラブ筋リストがない"},
+    {29, "スラブ筋配置で指定されたスラブ筋リストの断面積がゼロである"},
+    {31, "階別耐力壁で指定されたコンクリート材料マスタがない"},
+    {32, "階別梁床で指定されたコンクリート材料マスタがない"},
+    {33, "片持床属性１番と床が重なっている"},
+    {34, "片持床属性２番と床が重なっている"},
+    {35, "片持梁属性１番と壁、梁が重なっている"},
+    {36, "片持梁属性２番と壁、梁が重なっている"},
+    {37, "梁判定で入力されたＰｗＭＡＸが１．２％を超えている"},
+    {38, "１５度を超えたセットバックがある"},
+    {40, "１５度以下のセットバックがある"},
+    {42, "１５度を超えた平面傾斜がある"},
+    {45, "１５度以下の平面傾斜がある"},
+    {46, "１５度を超えた床の傾斜がある"},
+    {48, "１５度以下の床の傾斜がある"},
+    {50, "梁断面リストの指定階が間違っている"},
+    {51, "梁断面リストで指定した梁リストと配置されている梁が異なっている"},
+    {52, "梁断面リストが配置されているが、梁が配置されていない"},
+    {53, "床荷重をうまく分割できません"},
+    {54, "床面積がゼロ又は小さい床がある"},
+    {55, "さがり距離の入力にゼロのデータがある"},
+    {56, "建物規模と出力用規模のデータ内容で異なったデータが入力されている"},
+    {60, "下に伝達する部材がありません"},
+    {61, "床位置が閉領域になっていません"},
+    {62, "床領域内に不正な壁か大梁があります"},
+    {63, "床の多角形数が制限を超えています"},
+    {65, "片持梁配置属性１番で指定された梁リストが基礎の種別です"},
+    {66, "片持梁配置属性２番で指定された梁リストが基礎の種別です"},
+    {70, "特殊荷重配置属性０番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {71, "特殊荷重配置属性１番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {72, "特殊荷重配置属性２番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {73, "特殊荷重配置属性３番で指定された特殊荷重リストの指定距離が材長を超えた"},
+    {75, "基礎荷重集中リストで選択されていない部材No.です"},
+    {80, "壁、梁の配置されていない位置に特殊荷重リスト属性０番を配置した"},
+    {81, "壁、梁の配置されていない位置に特殊荷重リスト属性１番を配置した"},
+    {82, "壁、梁の配置されていない位置に特殊荷重リスト属性２番を配置した"},
+    {83, "壁、梁の配置されていない位置に特殊荷重リスト属性３番を配置した"},
+    {85, "小梁リストで指定された梁リストの梁種別が小梁以外である"},
+};
+
+// The message of a number; empty for a number without one (also outside 1..90).
+const char* check_message(int number) {
+  for (const CheckMessage& m : kCheckMessages)
+    if (m.number == number) return m.text;
+  return "";
+}
+
+int data_check(IdatLine& l) {
+  ChkrslRecord r;
+  if (!idat_read(F_CHKRSL, l.record, r)) return -1;
+  idat_put_text(l.row, 0, l.line, "%03d", r.code);
+  if (r.code == 0) {
+    text(l, 5, "エラーはありません");
+    return kIdatLastLine;
+  }
+  word(l, 1, r.code);
+  word(l, 3, r.code);
+  text(l, 2, idat_text(r.group));
+  text(l, 4, idat_text(r.location));
+  text(l, 5, check_message(r.code));
+  if (r.category == kAngleKind)
+    idat_put_text(l.row, 6, l.line, "%19s = %4.1f", kValueLabels[kAngleKind], static_cast<double>(r.value));
+  else if (r.category > 0 && r.category < kValueKinds)
+    idat_put_text(l.row, 6, l.line, "%19s = %3d", kValueLabels[r.category], r.number);
+  text(l, 7, r.severity == 2 ? "重度な問題" : r.severity == 3 ? "適用外" : "軽度な問題");
+  return 1;
+}
+
+struct Entry {
+  int16_t code;
+  IdatLineBuilder build;
+};
+
+const Entry kBuilders[] = {
+    {50, wall_list},      {51, slab_list},       {52, opening_list},     {53, beam_list},
+    {54, special_list},   {55, cantilever_special_list}, {56, slab_bar_list}, {61, point_load_list},
+    {62, beam_section_list}, {83, data_check},
+};
+
+// ---- Bar master sets -----------------------------------------------------------------------
+
+// One line of a bar master set for direction d and record i; false when a master read fails.
+bool wall_bar_set_line(int row, int line, int d, int i, const KiMc& r) {
+  for (int m = 0; m < 4; ++m) {
+    Mlwll shear;
+    Mhiwll bars;
+    if (!read_master(F_MLWLL, r.shear_master[d][m], shear) || !read_master(F_MHIWLL, r.wall_master[d][m], bars))
+      return false;
+    const std::string b = idat_text(bars.name), s = idat_text(shear.name);
+    if (m < 3)
+      idat_put_text(row, 3 + m, line, "～%3d   %5s %5s", r.threshold[d][m], b.c_str(), s.c_str());
+    else
+      idat_put_text(row, 3 + m, line, "%3d以上 %5s %5s", r.threshold[d][2], b.c_str(), s.c_str());
+  }
+  idat_put_text(row, 2, line, "%s", wkai_storey(i + 1).c_str());
+  return true;
+}
+
+bool beam_bar_set_line(int row, int line, int d, int i, const KiMg& r) {
+  for (int m = 0; m < 4; ++m) {
+    Mlgir bars;
+    if (!read_master(F_MLGIR, r.beam_master[d][m], bars)) return false;
+    const std::string b = idat_text(bars.name);
+    if (m < 3)
+      idat_put_text(row, 3 + m, line, "～%3d   %5s", r.threshold[d][m], b.c_str());
+    else
+      idat_put_text(row, 3 + m, line, "%3d以上  %5s", r.threshold[d][2], b.c_str());
+  }
+  idat_put_text(row, 2, line, "%s", wkai_level(i).c_str());
+  return true;
+}
+
+// Two passes over the set's records, X then Y: two lines a record.
+template <class Record>
+int bar_set(int16_t table, int row, bool (*line_of)(int, int, int, int, const Record&)) {
+  const int32_t records = wfc_rcnt(table);
+  int line = 0;
+  for (int d = 0; d < 2; ++d)
+    for (int32_t i = 0; i < records; ++i) {
+      Record r;
+      if (!idat_read(table, i, r)) return -1;
+      idat_put_text(row, 0, line, "%s", d == 0 ? "X" : "Y");
+      idat_put_short(row, 1, line, static_cast<int16_t>(d));
+      if (!line_of(row, line, d, i, r)) return -1;
+      ++line;
+    }
+  idat_set_lines(row, line);
+  return 1;
+}
+
+// ---- Cantilevers on the plan grid -------------------------------------------------------------
+
+std::string grid_line_name(int16_t table, int index) {
+  Wsp s;
+  idat_read(table, index, s);
+  return idat_text(s.line_name);
+}
+
+// One cantilever slab entry of a segment cell: pass 0 runs along X on a Y line, pass 1 along Y
+// on an X line.
+void slab_entry(int row, int line, int pass, int x, int y, int k, const CantileverSlabBlock& e) {
+  static const char* const kSides[2][2] = {{"上", "下"}, {"左", "右"}};
+  const std::string name = pass == 0 ? grid_line_name(F_WSPY, y / 2) : grid_line_name(F_WSPX, x / 2);
+  idat_put_text(row, 1, line, "%s-%3d", name.c_str(), pass == 0 ? x / 2 : y / 2);
+  idat_put_short(row, 2, line, static_cast<int16_t>(k + 1));
+  if (e.side == 0 || e.side == 1) idat_put_text(row, 3, line, "%s", kSides[pass][e.side]);
+  idat_put_text(row, 4, line, "%s", master_name<Slist>(F_SLIST, e.slab_list).c_str());
+  idat_put_short(row, 5, line, e.start);
+  idat_put_short(row, 6, line, e.length);
+  idat_put_short(row, 7, line, e.projection);
+  idat_put_long(row, 8, line, e.panel_value);
+}
+
+void beam_entry(int row, int line, int x, int y, int k, const CantileverBeamSlot& e) {
+  static const char* const kDirections[4] = {"右", "上", "左", "下"};
+  idat_put_text(row, 1, line, "%s-%s", grid_line_name(F_WSPX, x / 2).c_str(), grid_line_name(F_WSPY, y / 2).c_str());
+  idat_put_short(row, 2, line, static_cast<int16_t>(k + 1));
+  if (e.quadrant >= 0 && e.quadrant <= 3) idat_put_text(row, 3, line, "%s", kDirections[e.quadrant]);
+  idat_put_text(row, 4, line, "%s", master_name<GlistRecord>(F_GLIST, e.beam_list).c_str());
+  idat_put_real(row, 5, line, static_cast<float>(e.angle / 100.0));
+  idat_put_short(row, 6, line, e.length);
+  idat_put_short(row, 7, line, e.panel_a);
+  idat_put_short(row, 8, line, e.panel_b);
+}
+
+// The cantilever slab entries of a segment cell (W_SEG, or W_SEG2 for the lower slabs); null
+// when the cell names no record loaded.
+const CantileverSlabBlock* slab_entries(const IdSeg* cell, bool lower) {
+  if (!lower) {
+    const WSeg* s = outp_cell_segment(cell);
+    return s != nullptr ? s->cantilever : nullptr;
+  }
+  const GridState& g = outp_grid();
+  if (cell == nullptr || g.segments2 == nullptr || cell->record < 0 || cell->record >= g.segment_count) return nullptr;
+  return g.segments2[cell->record].lower;
+}
+
+int cantilever_walk(int code, int row) {
+  const GridState& g = outp_grid();
+  const Wkibo& b = outp_state().wkibo;
+  const int storeys = b.above + b.basement + b.penthouse;
+  int line = 0;
+  for (int s = 0; s < g.nz; ++s) {
+    const std::string level = wkai_level(storeys - s);
+    auto begin = [&]() { idat_put_text(row, 0, line, "%s", level.c_str()); };
+    if (code == 401) {
+      for (int y = 1; y < g.ny - 1; y += 2)
+        for (int x = 1; x < g.nx - 1; x += 2) {
+          const PSeg* node = outp_cell_node(outp_cell(x, y, s));
+          if (node == nullptr) continue;
+          for (int k = 0; k < 2; ++k)
+            if (node->cantilever[k].beam_list > 0) {
+              begin();
+              beam_entry(row, line++, x, y, k, node->cantilever[k]);
+            }
+        }
+      continue;
+    }
+    for (int pass = 0; pass < 2; ++pass)
+      for (int outer = 1; outer < (pass == 0 ? g.ny : g.nx) - 1; outer += 2)
+        for (int inner = 2; inner < (pass == 0 ? g.nx : g.ny) - 2; inner += 2) {
+          const int x = pass == 0 ? inner : outer, y = pass == 0 ? outer : inner;
+          const CantileverSlabBlock* entries = slab_entries(outp_cell(x, y, s), code == 600);
+          if (entries == nullptr) continue;
+          for (int k = 0; k < 2; ++k)
+            if (entries[k].slab_list > 0) {
+              begin();
+              slab_entry(row, line++, pass, x, y, k, entries[k]);
+            }
+        }
+  }
+  idat_set_lines(row, line);
+  return 1;
+}
+
+}  // namespace
+
+IdatLineBuilder idat_member_builder(int code) {
+  for (const Entry& e : kBuilders)
+    if (e.code == code) return e.build;
+  return nullptr;
+}
+
+int idat_member_walk(int code, int row) {
+  switch (code) {
+    case 57:
+      return bar_set<KiMc>(F_KI_MC, row, wall_bar_set_line);
+    case 60:
+      return bar_set<KiMg>(F_KI_MG, row, beam_bar_set_line);
+    case 400:
+    case 401:
+    case 600:
+      return cantilever_walk(code, row);
+    default:
+      return -1;
+  }
+}
