@@ -10,7 +10,7 @@ DDEF
  --------------------------------------------------------
  |  設計用せん断力 (Ｘ方向)  | XXXXXXXXXXXXXXXXXXXXXXXX |
  |  設計用せん断力 (Ｙ方向)  | XXXXXXXXXXXXXXXXXXXXXXXX |
- |  梁の検討オプション       | XXXXXX                   |
+ |  スラブ筋の考慮           | XXXXXX                   |
  |  主筋の出力               | XXXXXXXXXXXXXXXXXX       |
  --------------------------------------------------------
 END

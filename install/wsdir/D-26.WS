@@ -14,13 +14,13 @@ DDEF
  柱共通データ
  -------------------------------------------------
  |  応力中心間距離      | XXXXXXXXXXXX           |
- |  検討オプション (1)  | XXXXXX                 |
- |  検討オプション (2)  | XXXXXX                 |
- |  数値                | XXXXX                  |
- |  係数 (1)            | XX.XXX                 |
+ |  端部の付帯壁の考慮  | XXXXXX                 |
+ |  端部の壁筋の考慮    | XXXXXX                 |
+ |  壁筋のかぶり        | XXXXX mm               |
+ |  ピッチの係数 ｋ     | XX.XXX                 |
  |  主筋の出力          | XXXXXXXXXXXXXXXXXX     |
- |  係数 (2)            | XX.XXX                 |
- |  係数 (3)            | XX.XXX                 |
+ |  dt (一段)           | XX.XXX                 |
+ |  dt (二段)           | XX.XXX                 |
  |  検定の規準          | XXXXXXXXXXXXXXXXXXXXXX |
  -------------------------------------------------
 END
