@@ -311,19 +311,19 @@ int strength_distribution(IdatLine& l) {
 int seismic_settings(IdatLine& l) {
   JisK r;
   if (!idat_read(F_JIS_K, l.record, r)) return -1;
-  const int32_t heights[4] = {r.height_a, r.height_b, r.height_period, r.ground_offset};
+  const int32_t heights[4] = {r.height, r.eaves_height, r.period_height, r.ground_offset};
   for (int k = 0; k < 4; ++k) whole(l, k, heights[k]);
   text(l, 4, r.byte86 == 1 ? "  ルート１" : "  ルート３");
   text(l, 5, yes_no(r.byte71));
-  const float values[8] = {r.penthouse_coefficient, r.zone_z, r.soil_tc, r.co[0],
+  const float values[8] = {r.penthouse_k, r.zone_z, r.soil_tc, r.co[0],
                            r.co[1],                 r.ci_factor, r.period[0], r.period[1]};
   for (int k = 0; k < 8; ++k) real(l, 6 + k, values[k]);
-  text(l, 14, r.byte51 == 1 ? "  各 階 毎" : "下の階に同じ");
+  text(l, 14, r.col_run_sw == 1 ? "  各 階 毎" : "下の階に同じ");
   real(l, 15, r.transfer_angle);
   real(l, 16, r.end_moment_factor);
   real(l, 17, r.centre_moment_factor);
-  text(l, 18, yes_no(r.end_length_switch));
-  idat_put_text(l.row, 19, l.line, "1/%1d", r.end_length_divisor);
+  text(l, 18, yes_no(r.gl_end_sw));
+  idat_put_text(l.row, 19, l.line, "1/%1d", r.gl_end_div);
   whole(l, 20, r.terrain);
   whole(l, 21, r.wind_speed);
   real(l, 22, r.value88);
@@ -333,7 +333,8 @@ int seismic_settings(IdatLine& l) {
 int earth_pressure(IdatLine& l) {
   GrPrs r;
   if (!idat_read(F_GR_PRS, l.record, r)) return -1;
-  for (int k = 0; k < 4; ++k) real(l, k, r.coefficient[k]);
+  const float values[4] = {r.k0, r.soil_weight, r.surcharge, r.water_level};
+  for (int k = 0; k < 4; ++k) real(l, k, values[k]);
   return 1;
 }
 
@@ -361,7 +362,7 @@ int analysis_method(IdatLine& l) {
   OurK r;
   if (!idat_read(F_OUR_K, l.record, r)) return -1;
   text(l, 0, yes_no(r.torsion));
-  real(l, 1, r.torsion_minimum);
+  real(l, 1, r.min_factor);
   real(l, 2, r.value16);
   return 1;
 }
@@ -406,28 +407,28 @@ int beam_common(IdatLine& l) {
   Gdxy r;
   if (!idat_read(F_GDXY, l.record, r)) return -1;
   for (int d = 0; d < 2; ++d) {
-    const double alpha = r.alpha[d];
+    const double alpha = r.shear_factor[d];
     if (r.shear_method[d] == 0) idat_put_text(l.row, d, l.line, "1,2式の最小値 α=%3.1f", alpha);
     if (r.shear_method[d] == 1) text(l, d, "Qd=Qo+ΣMy/l'");
     if (r.shear_method[d] == 2) idat_put_text(l.row, d, l.line, "Qd=QL+α*Qk : α=%3.1f", alpha);
   }
-  text(l, 2, r.byte2 == 0 ? "しない" : "する");
-  text(l, 3, bar_output(r.byte3));
+  text(l, 2, r.slab_bars == 0 ? "しない" : "する");
+  text(l, 3, bar_output(r.anchorage_out));
   return 1;
 }
 
 int column_common(IdatLine& l) {
   Cdk r;
   if (!idat_read(F_CDK, l.record, r)) return -1;
-  text(l, 0, r.byte3 == 0 ? "j=0.8*l" : "j=7/8(l-dt)");
-  text(l, 1, r.byte4 == 0 ? "しない" : "する");
-  text(l, 2, r.byte5 == 0 ? "しない" : "する");
-  word(l, 3, r.value6);
-  real(l, 4, r.value8);
-  text(l, 5, bar_output(r.byte12));
-  real(l, 6, r.value16);
-  real(l, 7, r.value20);
-  text(l, 8, r.byte13 == 0 ? "ＲＣ規準による" : "壁式規準による(2015年)");
+  text(l, 0, r.lever_arm == 0 ? "j=0.8*l" : "j=7/8(l-dt)");
+  text(l, 1, r.attached_walls == 0 ? "しない" : "する");
+  text(l, 2, r.end_wall_bars == 0 ? "しない" : "する");
+  word(l, 3, r.wall_bar_cover);
+  real(l, 4, r.pitch_factor);
+  text(l, 5, bar_output(r.anchorage_out));
+  real(l, 6, r.dt_one);
+  real(l, 7, r.dt_two);
+  text(l, 8, r.simple_moment == 0 ? "ＲＣ規準による" : "壁式規準による(2015年)");
   return 1;
 }
 
@@ -435,11 +436,12 @@ int column_formulas(IdatLine& l) {
   Cski r;
   if (!idat_read(F_CSKI, l.record, r)) return -1;
   for (int d = 0; d < 2; ++d) {
-    const double alpha = r.alpha[d];
-    if (r.shear_method[d] == 0) idat_put_text(l.row, d, l.line, "1,2式の最小値 : %3.1f", alpha);
-    if (r.shear_method[d] == 1) idat_put_text(l.row, d, l.line, "Qo+ΣMy/b'    : %3.1f", alpha);
-    if (r.shear_method[d] == 2) idat_put_text(l.row, d, l.line, "QL+α*Qk      : %3.1f", alpha);
-    text(l, 2 + d, r.strength[d] == 0 ? "Ｑａｓ" : "Ｑａｕ");
+    // The bytes at 0 and 1, the floats at 4 and 8 and the bytes at 20 and 21.
+    const double alpha = r.shear_factor[0][d];
+    if (r.shear_method[0][d] == 0) idat_put_text(l.row, d, l.line, "1,2式の最小値 : %3.1f", alpha);
+    if (r.shear_method[0][d] == 1) idat_put_text(l.row, d, l.line, "Qo+ΣMy/b'    : %3.1f", alpha);
+    if (r.shear_method[0][d] == 2) idat_put_text(l.row, d, l.line, "QL+α*Qk      : %3.1f", alpha);
+    text(l, 2 + d, r.strength[0][d] == 0 ? "Ｑａｓ" : "Ｑａｕ");
   }
   return 1;
 }

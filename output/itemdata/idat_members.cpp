@@ -212,10 +212,10 @@ int slab_bar_list(IdatLine& l) {
   if (!read_master(F_MTETSU, r.steel, steel)) return -1;
   word(l, 0, list_number(l));
   text(l, 1, idat_text(r.name));
-  word(l, 2, r.value12);
+  word(l, 2, r.bar_size);
   text(l, 3, idat_text(steel.name));
-  word(l, 4, r.value14);
-  real(l, 5, r.value16);
+  word(l, 4, r.bar_count);
+  real(l, 5, r.area);
   return 1;
 }
 
@@ -241,7 +241,7 @@ int beam_section_list(IdatLine& l) {
   text(l, 1, idat_text(r.name));
   text(l, 2, wkai_level(r.level - 1));
   idat_put_text(l.row, 3, l.line, "%3d：%s", r.beam_list, master_name<GlistRecord>(F_GLIST, r.beam_list).c_str());
-  idat_put_text(l.row, 4, l.line, "%3d：%s", r.beam_bars, master_name<Mlgir>(F_MLGIR, r.beam_bars).c_str());
+  idat_put_text(l.row, 4, l.line, "%3d：%s", r.bar_master, master_name<Mlgir>(F_MLGIR, r.bar_master).c_str());
   return 1;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // The NUL-padded 64-byte text of WEBASE at offset.
 std::string webase_text(const Webase& w, int offset) {
-  return idat_text(reinterpret_cast<const char*>(&w) + offset, kWebaseTextBytes);
+  return idat_text(reinterpret_cast<const char*>(&w) + offset, kWebaseText);
 }
 
 // Overview and designer sheet.
@@ -32,9 +32,8 @@ int overview_sheet(IdatLine& l) {
   idat_put_text(l.row, 14, l.line, " ");
   idat_put_text(l.row, 15, l.line, "                        /");
   // The designer block is stored row by row (four rows of three) and shown column by column.
-  static constexpr int kOrder[kWebaseDesignerTexts] = {0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11};
-  for (int k = 0; k < kWebaseDesignerTexts; ++k)
-    idat_put_text(l.row, 16 + k, l.line, "%s", idat_text(webase_designer_text(w, kOrder[k]), kWebaseTextBytes).c_str());
+  static constexpr int kOrder[12] = {0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11};
+  for (int k = 0; k < 12; ++k) idat_put_text(l.row, 16 + k, l.line, "%s", idat_text(w.block[kOrder[k]]).c_str());
   return 1;
 }
 
@@ -71,10 +70,10 @@ int design_overview(IdatLine& l) {
   idat_put_short(l.row, 1, 0, w.basement);
   idat_put_short(l.row, 2, 0, w.above);
   idat_put_short(l.row, 3, 0, w.penthouse);
-  idat_put_real(l.row, 4, 0, webase_use_stored_area(w) != 0 ? webase_stored_area(w) : largest);
-  idat_put_real(l.row, 5, 0, static_cast<float>(j.height_b / 1000.0));
-  idat_put_real(l.row, 6, 0, webase_use_stored_floor(w) != 0 ? webase_stored_floor(w) : sum);
-  idat_put_real(l.row, 7, 0, static_cast<float>(j.height_a / 1000.0));
+  idat_put_real(l.row, 4, 0, w.own_building_area != 0 ? w.building_area : largest);
+  idat_put_real(l.row, 5, 0, static_cast<float>(j.eaves_height / 1000.0));
+  idat_put_real(l.row, 6, 0, w.own_floor_area != 0 ? w.floor_area : sum);
+  idat_put_real(l.row, 7, 0, static_cast<float>(j.height / 1000.0));
   idat_put_short(l.row, 8, 0, w.spans_x);
   idat_put_short(l.row, 9, 0, w.spans_y);
   return 1;

@@ -83,7 +83,7 @@ int seismic_coefficients(ItemWork& w) {
 void strength_factor(ItemWork& w) {
   Hosf h;
   idat_read(F_HOSF, 0, h);
-  const double v = h.distribution;
+  const double v = h.ds;
   put(w, 2, 67, false, plat::sformat("%4.2f", 0.449 < v && v < 0.551 ? v : 0.5));
 }
 

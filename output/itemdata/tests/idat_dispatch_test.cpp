@@ -87,7 +87,7 @@ TEST_F(IdatTest, OverviewSheetShowsTheProjectJobDateAndDesignerBlock) {
   w.penthouse = 1;
   w.spans_x = 4;
   w.spans_y = 2;
-  std::memset(reinterpret_cast<char*>(w.block) + 64 * 11, 'z', 64);  // a text that fills its field
+  std::memset(w.block[11], 'z', sizeof w.block[11]);  // a text that fills its field
   write(F_WEBASE, w);
   Ccpm& c = outp_state().ccpm;
   c.word4 = 42;
@@ -121,9 +121,9 @@ class DesignOverviewTest : public IdatTest {
     base.above = 2;
     base.spans_x = 3;
     base.spans_y = 2;
-    std::snprintf(base.text64, sizeof base.text64, "%s", "大阪市");
-    jis.height_a = 9500;
-    jis.height_b = 200;
+    std::snprintf(base.site, sizeof base.site, "%s", "大阪市");
+    jis.height = 9500;
+    jis.eaves_height = 200;
   }
   static KwStor storey(int16_t z, int16_t kind, float si, float csi) {
     KwStor s{};

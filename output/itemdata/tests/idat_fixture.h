@@ -111,8 +111,7 @@ class IdatTest : public ws_fixture::WsTest {
   static Webase overview_record(const char* const (&texts)[5], const char* format) {
     Webase w{};
     for (int k = 0; k < 5; ++k) std::snprintf(reinterpret_cast<char*>(&w) + 64 * k, 64, "%s", texts[k]);
-    for (int m = 0; m < kWebaseDesignerTexts; ++m)
-      std::snprintf(reinterpret_cast<char*>(w.block) + 64 * m, 64, format, m);
+    for (int m = 0; m < 12; ++m) std::snprintf(w.block[m], sizeof w.block[m], format, m);
     return w;
   }
 
@@ -245,8 +244,8 @@ class IdatTest : public ws_fixture::WsTest {
     write(F_MHIWLL, wb);
 
     JisK j{};
-    j.height_a = 6500;
-    j.height_b = 6000;
+    j.height = 6500;
+    j.eaves_height = 6000;
     j.zone_z = 1.0f;
     j.soil_tc = 0.6f;
     j.co[0] = j.co[1] = 0.2f;
@@ -254,11 +253,11 @@ class IdatTest : public ws_fixture::WsTest {
     j.byte86 = 1;
     j.terrain = 3;
     j.wind_speed = 34;
-    j.end_length_divisor = 2;
+    j.gl_end_div = 2;
     j.value88 = 15.0f;
     write(F_JIS_K, j);
     GrPrs gp{};
-    gp.coefficient[0] = 0.5f;
+    gp.k0 = 0.5f;
     write(F_GR_PRS, gp);
     Snows sn{};
     sn.value0 = 30;
@@ -272,7 +271,7 @@ class IdatTest : public ws_fixture::WsTest {
     write(F_SL_GO, sl);
     OurK ok{};
     ok.torsion = 1;
-    ok.torsion_minimum = 1.0f;
+    ok.min_factor = 1.0f;
     write(F_OUR_K, ok);
     Ghan gh{};
     gh.strength_factor = 1.1f;
@@ -280,14 +279,14 @@ class IdatTest : public ws_fixture::WsTest {
     write(F_GHAN, gh);
     Gdxy gd{};
     gd.shear_method[1] = 2;
-    gd.alpha[0] = gd.alpha[1] = 1.5f;
+    gd.shear_factor[0] = gd.shear_factor[1] = 1.5f;
     write(F_GDXY, gd);
     Cdk cd{};
-    cd.value6 = 10;
+    cd.wall_bar_cover = 10;
     write(F_CDK, cd);
     Cski ck{};
-    ck.shear_method[1] = 2;
-    ck.alpha[1] = 2.0f;
+    ck.shear_method[0][1] = 2;
+    ck.shear_factor[0][1] = 2.0f;
     write(F_CSKI, ck);
 
     const char* texts[5] = {"サンプル共同住宅", "東京都千代田区", "共同住宅", "構造 太郎", "サンプル"};
@@ -402,9 +401,9 @@ class IdatTest : public ws_fixture::WsTest {
     write(F_CTLST, ct);
     Slkl sb = named<Slkl>("SB1");
     sb.steel = 1;
-    sb.value12 = 10;
-    sb.value14 = 200;
-    sb.value16 = 0.71f;
+    sb.bar_size = 10;
+    sb.bar_count = 5;
+    sb.area = 0.71f;
     write(F_SLKL, sb);
     Alod al = named<Alod>("A1");
     al.storey = 1;
@@ -412,7 +411,7 @@ class IdatTest : public ws_fixture::WsTest {
     al.load_mass = 10;
     write(F_ALOD, al);
     Gdlist gd = named<Gdlist>("GD1");
-    gd.beam_list = gd.beam_bars = gd.level = 1;
+    gd.beam_list = gd.bar_master = gd.level = 1;
     write(F_GDLIST, gd);
     for (int i = 0; i < 3; ++i) {
       KiMc mc{};

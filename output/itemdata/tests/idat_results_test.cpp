@@ -65,7 +65,7 @@ TEST_F(IdatTest, SummaryValuesGoIntoThePageImage) {
   };
   for (const Factor& f : {Factor{0.44f, "0.50"}, Factor{0.6f, "0.50"}, Factor{0.45f, "0.45"}, Factor{0.55f, "0.55"}}) {
     Hosf h{};
-    h.distribution = f.stored;
+    h.ds = f.stored;
     write(F_HOSF, h);
     std::memset(itw_row(114)->page_image, ' ', sizeof itw_row(114)->page_image);
     EXPECT_EQ(idat_summary_into_page(114), 0);
