@@ -1,0 +1,383 @@
+// Basement items: the input list, the member design table, the slabs across the frame, the
+// support reactions and the sliding check, from basement records written into the project.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/tables/box_inp.h"
+#include "common/tables/box_output.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/tests/box_sample.h"
+#include "output/itemdata/idat_basement.h"
+#include "output/itemdata/tests/idat_fixture.h"
+
+namespace {
+
+using idat_test::sj;
+
+constexpr int kInputRow = 190, kDesignRow = 191, kSlabRow = 192, kReactionRow = 193, kSlidingRow = 194;
+
+// The closed cell of the design's tests, earth on the left up to 2.0 m, in a box 6.0 m long.
+BoxInp box_list(const char* name) {
+  BoxInp in = box_sample::closed_box();
+  std::memset(in.name, 0, sizeof in.name);
+  std::memcpy(in.name, name, std::strlen(name));
+  std::memcpy(in.comment, "one cell", 8);
+  in.earth_side = 0;
+  in.cover = 70;
+  for (int16_t& b : in.bar1) b = 13;
+  in.ground_left = 2.0f;
+  in.gamma_concrete = 24.0f;
+  in.length = 6.0f;
+  in.bearing = 50.0f;
+  in.friction = 0.5f;
+  return in;
+}
+
+// Its design record as the design leaves it: four groups, reactions of 42.96 kN, earth on
+// the left, two transverse slab records.
+std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
+  auto o = std::make_unique<BoxOutput>();
+  std::memset(o->bytes, 0, sizeof o->bytes);
+  BoxHead& h = o->head();
+  std::memcpy(h.name, name, std::strlen(name));
+  std::memcpy(h.comment, "one cell", 8);
+  h.ns = 2;
+  h.spans = 1;
+  h.concrete = 1;
+  h.steel = 1;
+  h.list = list;
+  h.groups = 4;
+  h.slabs = 2;
+  h.weight = 124.8f;
+  h.wl1 = 18.0f;
+  h.extreme[kBoxLeftEarth].max = 18.0f;
+  h.q_max = h.q_min = 31.2f;
+  const int16_t kinds[] = {6, 1, 3, 4};
+  for (int g = 1; g <= 4; g++) {
+    BoxDesign& d = o->design(g);
+    d.group = d.group2 = static_cast<int16_t>(g);
+    d.kind = kinds[g - 1];
+    d.length = g == 1 || g == 4 ? 4.0f : 3.0f;
+    d.depth = 0.3f;
+    d.cover = 0.07f;
+    d.d = 0.23f;
+    d.j = 0.20125f;
+    d.ft = 195.0f;
+    d.fa = 1.4f;
+    d.bar1 = 1.3f;
+    d.m_i = -19.07f;
+    d.m_j = 19.5f;
+    d.m_mid = 12.0f;
+    d.delta = 0.0636f;
+    d.ok_deflection = static_cast<uint8_t>(g == 3 ? 2 : 1);
+    d.pitch_needed[0] = 250;
+    d.pitch_spec[0] = 200;
+    d.m_ratio[0] = 0.5f;
+    d.ok_moment_end = 1;
+  }
+  for (int s = 1; s <= 2; s++) {
+    BoxSupportResult& r = o->support(s);
+    r.support = s;
+    r.joint = s == 1 ? 1 : 9;
+    r.ry = 42.96f;
+    r.rx = s == 1 ? -9.0f : -9.0f;
+  }
+  for (int k = 1; k <= 2; k++) {
+    BoxSlab& s = o->slab(k);
+    s.kind = k == 1 ? 6 : 4;
+    s.group = k == 1 ? 1 : 4;
+    s.bar1 = 13;
+    s.bar2 = k == 1 ? 16 : 0;
+    s.pitch[0][0] = 250;
+    s.pitch[1][1] = 300;
+    s.lx = 4.0f;
+    s.ly = 6.0f;
+    s.w = 10.74f;
+    s.wx = 8.969f;
+    s.moment[0][0] = -11.96f;
+    s.moment[1][1] = 4.77f;
+    s.shear[0] = 22.34f;
+    s.area[1][1] = 0.0001f;
+    s.perim[1] = 0.08f;
+    s.d2 = 0.23f;
+  }
+  return o;
+}
+
+class IdatBasementTest : public idat_test::IdatTest {
+ protected:
+  void SetUp() override {
+    IdatTest::SetUp();
+    Mconc c{};
+    std::memcpy(c.name, "Fc21", 4);
+    Mtetsu s{};
+    std::memcpy(s.name, "SD295", 5);
+    write(F_MCONC, c);
+    write(F_MTETSU, s);
+  }
+  void put_lists(const std::vector<BoxInp>& lists) { write(F_BOX_INP, lists); }
+  void put_result(const BoxOutput& o, int index) { ASSERT_GE(wfc_writ(F_BOX_OUTPUT, index, 1, o.bytes), 0); }
+
+  // Loads the row with the line count the engine gives its code and builds it.
+  int build_item(int row) {
+    clear_row(row);
+    const int code = outp_item(row)->code;
+    int lines = code == 199 ? wfc_rcnt(F_BOX_INP) * 10 : wfc_rcnt(F_BOX_OUTPUT);
+    if (code == 608) lines *= 32;
+    if (code == 609) lines *= 5;
+    if (lines <= 0) return -100;
+    EXPECT_EQ(load(row, lines), 0) << "template of row " << row;
+    return idat_dispatch(code, row);
+  }
+};
+
+TEST_F(IdatBasementTest, InputListShowsSixToTenLinesAList) {
+  BoxInp none = box_list("B1");
+  BoxInp eight = box_list("B2");
+  eight.point_count = 8;
+  BoxInp eleven = box_list("B3");
+  eleven.point_count = 11;
+  for (int k = 0; k < kBoxPointLoads; k++) {
+    eight.point[k] = eleven.point[k] = {static_cast<int16_t>(k % 2), 1, 1, {}, 0.5f * (k + 1), 20.0f, 1.5f, {}};
+  }
+  BoxInp unnamed = box_list("");
+  put_lists({none, eight, unnamed, eleven});
+  ASSERT_EQ(build_item(kInputRow), 0);
+  ASSERT_EQ(lines(kInputRow), 6 + 8 + 10);
+  EXPECT_TRUE(idat_state().dropped.empty());
+
+  // The first list.
+  EXPECT_EQ(text(kInputRow, 0, 0), "  1");
+  EXPECT_EQ(shorts(kInputRow, 1, 5), 0);
+  EXPECT_EQ(text(kInputRow, 2, 0), "B1");
+  EXPECT_EQ(text(kInputRow, 2, 2), "one cell            ");
+  EXPECT_EQ(text(kInputRow, 2, 4), sj("        計算指定:ON"));
+  EXPECT_EQ(text(kInputRow, 3, 0), "  1");
+  EXPECT_EQ(text(kInputRow, 3, 1), "  4.000");
+  EXPECT_EQ(text(kInputRow, 3, 2), sj("   ―"));
+  EXPECT_EQ(text(kInputRow, 3, 5), "");
+  EXPECT_EQ(text(kInputRow, 4, 0), "  3.000");
+  EXPECT_EQ(text(kInputRow, 4, 1), "  6.000");
+  EXPECT_EQ(text(kInputRow, 4, 2), sj(" なし"));
+  EXPECT_EQ(text(kInputRow, 5, 0), sj(" 左方向"));
+  EXPECT_EQ(text(kInputRow, 5, 1), sj("長期解析"));
+  EXPECT_EQ(text(kInputRow, 5, 2), sj("考慮しない"));
+  EXPECT_EQ(text(kInputRow, 6, 0), "Fc21");
+  EXPECT_EQ(text(kInputRow, 6, 1), "SD295");
+  EXPECT_EQ(text(kInputRow, 6, 2), "   70");
+  EXPECT_EQ(text(kInputRow, 7, 3), sj("頂版"));
+  EXPECT_EQ(text(kInputRow, 7, 4), sj("底版"));
+  EXPECT_EQ(text(kInputRow, 8, 4), " 30.0");
+  EXPECT_EQ(text(kInputRow, 9, 0), "D13  D 0");
+  EXPECT_EQ(text(kInputRow, 13, 0), "  1000.0");
+  EXPECT_EQ(text(kInputRow, 13, 1), "    50");
+  EXPECT_EQ(text(kInputRow, 14, 0), "    2.00");
+  EXPECT_EQ(text(kInputRow, 15, 2), "   18.0");
+  EXPECT_EQ(text(kInputRow, 16, 0), "");
+
+  // The second list: eight point loads on lines 0-7; the list number once per list.
+  EXPECT_EQ(text(kInputRow, 0, 6), "  2");
+  EXPECT_EQ(shorts(kInputRow, 1, 6), 1);
+  EXPECT_EQ(text(kInputRow, 16, 6), sj(" 1. 0.50   20.0    1.5  頂"));
+  EXPECT_EQ(text(kInputRow, 16, 13), sj(" 8. 4.00   20.0    1.5  底"));
+  // The third list has no name and is left out; the fourth shows ten of its eleven loads.
+  EXPECT_EQ(text(kInputRow, 0, 14), "  4");
+  EXPECT_EQ(text(kInputRow, 16, 23), sj("10. 5.00   20.0    1.5  底"));
+}
+
+TEST_F(IdatBasementTest, DesignTableCellsByGroup) {
+  put_lists({box_list("B1")});
+  std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+  o->design(2).group2 = 0;  // an empty record in the middle of the block
+  put_result(*o, 0);
+  ASSERT_EQ(build_item(kDesignRow), 0);
+  ASSERT_EQ(lines(kDesignRow), 1);
+  EXPECT_TRUE(idat_state().dropped.empty());
+  EXPECT_EQ(text(kDesignRow, 0), "     B1");
+  EXPECT_EQ(text(kDesignRow, 1), sj("     one cell　［ 長 期 ］"));
+  EXPECT_EQ(text(kDesignRow, 2), "     Fc21    SD295      195.00     1.40");
+  EXPECT_EQ(text(kDesignRow, 3), "      1000     1000     2000     2000 ");
+  EXPECT_EQ(text(kDesignRow, 4), "     18000    10000    24000     0.50     2.00     0.00");
+  EXPECT_EQ(text(kDesignRow, 5), " " + std::string(90, ' '));
+  EXPECT_EQ(text(kDesignRow, 8), "     18000        0        0        0");
+  EXPECT_EQ(text(kDesignRow, 10), "         0    31200    31200        0 ");
+
+  // Block A holds the four groups of one span; group 2's cell stays blank.
+  struct Row {
+    int m;
+    const char* want;
+  };
+  for (const Row& r : std::vector<Row>{
+           {0, "  1               3       4 "},
+           {1, " 底版            右壁    頂版"},
+           {2, " 4000            3000    4000"},
+           {6, "  201             201     201"},
+           {7, "  19.50           19.50   19.50"},
+           {11, "   0.64            0.64*   0.64 "},
+           {16, "D13@250         D13@250 D13@250"},
+           {26, "D13@200         D13@200 D13@200"},
+           {28, "   0.50            0.50    0.50 "},
+           {30, "   0.00            0.00    0.00 "},
+       }) {
+    SCOPED_TRACE(r.m);
+    EXPECT_EQ(text(kDesignRow, 11 + 2 * r.m), r.want);
+    EXPECT_EQ(text(kDesignRow, 12 + 2 * r.m), "");  // no block B
+  }
+}
+
+TEST_F(IdatBasementTest, DesignTableBlocksBySpanCount) {
+  struct Case {
+    int16_t spans;
+    int a_cells, b_cells;
+  };
+  put_lists({box_list("B1")});
+  for (const Case& c : std::vector<Case>{{2, 7, 0}, {3, 7, 3}, {4, 7, 6}, {9, 7, 6}, {0, 0, 0}}) {
+    SCOPED_TRACE(c.spans);
+    std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+    o->head().spans = c.spans;
+    for (int g = 1; g <= kBoxGroups; g++) o->design(g).group = o->design(g).group2 = static_cast<int16_t>(g);
+    put_result(*o, 0);
+    ASSERT_EQ(build_item(kDesignRow), 0);
+    // Eight characters a cell, the last one without its separator.
+    auto width = [](int cells) { return cells == 0 ? 0 : 8 * cells - 4; };
+    EXPECT_EQ(text(kDesignRow, 11).size(), static_cast<size_t>(width(c.a_cells)));
+    EXPECT_EQ(text(kDesignRow, 12).size(), static_cast<size_t>(width(c.b_cells)));
+    if (c.b_cells > 0) {
+      EXPECT_EQ(text(kDesignRow, 12).substr(0, 4), "  8 ");
+    }
+    EXPECT_TRUE(idat_state().dropped.empty());
+  }
+}
+
+TEST_F(IdatBasementTest, SlabRecordsFourLinesEach) {
+  BoxInp in = box_list("B1");
+  BoxInp flat = box_list("B2");
+  flat.length = 0.0f;
+  put_lists({in, flat});
+  put_result(*box_result("B1", 1), 0);
+  put_result(*box_result("B2", 2), 1);
+  ASSERT_EQ(build_item(kSlabRow), 0);
+  ASSERT_EQ(lines(kSlabRow), 8);  // none for the box of length 0
+  EXPECT_TRUE(idat_state().dropped.empty());
+  EXPECT_EQ(text(kSlabRow, 0, 0), "   B1");
+  EXPECT_EQ(shorts(kSlabRow, 1, 7), 0);
+  EXPECT_EQ(text(kSlabRow, 2, 0), sj("  1  底版"));
+  EXPECT_EQ(text(kSlabRow, 2, 4), sj("  4  頂版"));
+  EXPECT_EQ(shorts(kSlabRow, 3, 4), 4);
+  EXPECT_EQ(text(kSlabRow, 4, 5), sj("短辺 中央"));
+  EXPECT_EQ(text(kSlabRow, 4, 7), sj("長辺 中央"));
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 7, 0), 23.0f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 10, 0), 4.0f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 10, 2), 6.0f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 12, 0), 8.969f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 13, 0), -11.96f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 13, 3), 4.77f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 14, 0), 22.34f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 15, 3), 1.0f);
+  EXPECT_FLOAT_EQ(reals(kSlabRow, 16, 3), 8.0f);
+  EXPECT_EQ(text(kSlabRow, 18, 0), "D13D16@250");
+  EXPECT_EQ(text(kSlabRow, 18, 7), " D13@300");
+}
+
+TEST_F(IdatBasementTest, ReactionsAgainstTheBearingPressure) {
+  struct Case {
+    float bearing, ry;
+    float span;
+    float p;
+    const char* judge;
+  };
+  for (const Case& c : std::vector<Case>{{20.0f, 42.96f, 4.0f, 21.48f, "ＮＧ"},
+                                         {50.0f, 42.96f, 4.0f, 21.48f, "ＯＫ"},
+                                         {50.0f, -5.0f, 4.0f, -2.5f, " ― "},
+                                         {50.0f, 42.96f, 0.0f, 0.0f, " ― "}}) {
+    SCOPED_TRACE(c.judge);
+    BoxInp in = box_list("B1");
+    in.bearing = c.bearing;
+    in.span[0] = c.span;
+    put_lists({in});
+    std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+    o->support(1).ry = o->support(2).ry = c.ry;
+    put_result(*o, 0);
+    ASSERT_EQ(build_item(kReactionRow), 0);
+    ASSERT_EQ(lines(kReactionRow), 2);
+    for (int i = 0; i < 2; i++) {
+      EXPECT_EQ(text(kReactionRow, 0, i), "   B1");
+      EXPECT_EQ(shorts(kReactionRow, 2, i), i + 1);
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 3, i), c.ry);
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 4, i), c.span / 2);
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 5, i), c.p);
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 6, i), c.bearing);
+      EXPECT_EQ(text(kReactionRow, 7, i), sj(c.judge));
+    }
+  }
+}
+
+TEST_F(IdatBasementTest, TributaryWidthsOfAMiddleSupport) {
+  BoxInp in = box_list("B1");
+  in.spans = 2;
+  in.span[1] = 6.0f;
+  put_lists({in});
+  std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+  o->head().ns = 3;
+  o->support(3).support = 3;
+  put_result(*o, 0);
+  ASSERT_EQ(build_item(kReactionRow), 0);
+  ASSERT_EQ(lines(kReactionRow), 3);
+  EXPECT_FLOAT_EQ(reals(kReactionRow, 4, 0), 2.0f);
+  EXPECT_FLOAT_EQ(reals(kReactionRow, 4, 1), 5.0f);
+  EXPECT_FLOAT_EQ(reals(kReactionRow, 4, 2), 3.0f);
+}
+
+TEST_F(IdatBasementTest, SlidingCountsTheAppliedHorizontalLoads) {
+  BoxInp in = box_list("B1");
+  in.point_count = 2;
+  in.point[0] = {0, 1, 1, {}, 1.0f, 0.0f, 5.0f, {}};
+  in.point[1] = {1, 0, 0, {}, 9.0f, 0.0f, 7.0f, {}};  // not put on the frame
+  BoxInp plain = box_list("B2");
+  put_lists({in, plain});
+  put_result(*box_result("B1", 1), 0);
+  put_result(*box_result("B2", 2), 1);
+  ASSERT_EQ(build_item(kSlidingRow), 0);
+  ASSERT_EQ(lines(kSlidingRow), 2);
+  EXPECT_TRUE(idat_state().dropped.empty());
+  EXPECT_EQ(text(kSlidingRow, 0, 0), "         B1");
+  EXPECT_EQ(text(kSlidingRow, 2, 1), "     18.00       0.00      18.00");
+  EXPECT_EQ(text(kSlidingRow, 4, 1), "                           18.00");
+  EXPECT_EQ(text(kSlidingRow, 8, 1), "                            0.00");
+  EXPECT_EQ(text(kSlidingRow, 9, 0), "                            5.00");
+  EXPECT_EQ(text(kSlidingRow, 10, 0), "                23.00");
+  EXPECT_EQ(text(kSlidingRow, 9, 1), "                            0.00");
+  EXPECT_EQ(text(kSlidingRow, 10, 1), "                18.00");
+  EXPECT_EQ(text(kSlidingRow, 11, 1), "    124.80       0.50      62.40");
+  EXPECT_EQ(text(kSlidingRow, 12, 1), sj("              ＯＫ"));
+}
+
+TEST_F(IdatBasementTest, CountsFromTheRecordStayInsideIt) {
+  BoxInp in = box_list("B1");
+  in.point_count = 200;
+  in.spans = 30;
+  put_lists({in});
+  std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+  o->head().ns = 9;
+  o->head().slabs = 20;
+  o->head().spans = 30;
+  put_result(*o, 0);
+  for (int row : {kInputRow, kDesignRow, kSlabRow, kReactionRow, kSlidingRow}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(build_item(row), 0);
+    EXPECT_TRUE(idat_state().dropped.empty());
+  }
+  EXPECT_EQ(lines(kInputRow), 10);
+  EXPECT_EQ(lines(kSlabRow), 32);
+  EXPECT_EQ(lines(kReactionRow), 5);
+  EXPECT_EQ(text(kDesignRow, 12).size(), 8u * 6 - 4);
+}
+
+TEST_F(IdatBasementTest, OtherCodesBuildNothing) { EXPECT_EQ(idat_basement(611, kSlidingRow), -1); }
+
+}  // namespace
