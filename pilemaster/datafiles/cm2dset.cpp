@@ -61,22 +61,22 @@ constexpr DsRowSpec kYStoreys = {kNy2, kNz2, kNy1, kNz};
 constexpr DsRowSpec kXStoreys = {kNx2, kNz2, kNx1, kNz};
 constexpr DsRowSpec kCrsl = {kNz2, k402, kNz, k400};
 
-struct Spec {
+struct MemberLayout {
   const DsGridSpec* grid;
   const DsRowSpec* rows;
 };
-constexpr Spec none{nullptr, nullptr};
-constexpr Spec kGridXNodesStoreys{&kXNodesStoreys, nullptr}, kGridYNodesStoreys{&kYNodesStoreys, nullptr};
-constexpr Spec kGridXSpansLevels{&kXSpansLevels, nullptr}, kGridYSpansLevels{&kYSpansLevels, nullptr};
-constexpr Spec kGridXSpansStoreys{&kXSpansStoreys, nullptr}, kGridYSpansStoreys{&kYSpansStoreys, nullptr};
-constexpr Spec kGridXNodesLevels{&kXNodesLevels, nullptr}, kGridYNodesLevels{&kYNodesLevels, nullptr};
-constexpr Spec kGridOwd{&kOwd, nullptr}, kGridStoreyNodes{&kStoreyNodes, nullptr};
-constexpr Spec kRowsLinesNz{nullptr, &kLinesNz}, kRowsLinesLevels{nullptr, &kLinesLevels};
-constexpr Spec kRowsOld{nullptr, &kOld}, kRowsWhqx{nullptr, &kWhqx}, kRowsWhqy{nullptr, &kWhqy};
-constexpr Spec kRowsWhqt{nullptr, &kWhqt}, kRowsYLevels{nullptr, &kYLevels}, kRowsXLevels{nullptr, &kXLevels};
-constexpr Spec kRowsGrsl{nullptr, &kGrsl}, kRowsPanelsNodes{nullptr, &kPanelsNodes};
-constexpr Spec kRowsYStoreys{nullptr, &kYStoreys}, kRowsXStoreys{nullptr, &kXStoreys};
-constexpr Spec kRowsCrsl{nullptr, &kCrsl};
+constexpr MemberLayout none{nullptr, nullptr};
+constexpr MemberLayout kGridXNodesStoreys{&kXNodesStoreys, nullptr}, kGridYNodesStoreys{&kYNodesStoreys, nullptr};
+constexpr MemberLayout kGridXSpansLevels{&kXSpansLevels, nullptr}, kGridYSpansLevels{&kYSpansLevels, nullptr};
+constexpr MemberLayout kGridXSpansStoreys{&kXSpansStoreys, nullptr}, kGridYSpansStoreys{&kYSpansStoreys, nullptr};
+constexpr MemberLayout kGridXNodesLevels{&kXNodesLevels, nullptr}, kGridYNodesLevels{&kYNodesLevels, nullptr};
+constexpr MemberLayout kGridOwd{&kOwd, nullptr}, kGridStoreyNodes{&kStoreyNodes, nullptr};
+constexpr MemberLayout kRowsLinesNz{nullptr, &kLinesNz}, kRowsLinesLevels{nullptr, &kLinesLevels};
+constexpr MemberLayout kRowsOld{nullptr, &kOld}, kRowsWhqx{nullptr, &kWhqx}, kRowsWhqy{nullptr, &kWhqy};
+constexpr MemberLayout kRowsWhqt{nullptr, &kWhqt}, kRowsYLevels{nullptr, &kYLevels}, kRowsXLevels{nullptr, &kXLevels};
+constexpr MemberLayout kRowsGrsl{nullptr, &kGrsl}, kRowsPanelsNodes{nullptr, &kPanelsNodes};
+constexpr MemberLayout kRowsYStoreys{nullptr, &kYStoreys}, kRowsXStoreys{nullptr, &kXStoreys};
+constexpr MemberLayout kRowsCrsl{nullptr, &kCrsl};
 
 struct Cm2Entry {
   const char* field;
@@ -88,13 +88,13 @@ struct Cm2Entry {
   const char* alloc_tag;
   const char* word;
   uint8_t flags;
-  Spec spec;
+  MemberLayout layout;
   void* Zcm2::*slot;
 };
 
 constexpr Cm2Entry kMembers[] = {
-#define VERTA_ZCM2_ENTRY(field, member, kind, rsize, shape, tag, alloc_tag, word, flags, spec) \
-  {#field, member, kind, rsize, shape, tag, alloc_tag, word, flags, spec, &Zcm2::field},
+#define VERTA_ZCM2_ENTRY(field, member, kind, rsize, shape, tag, alloc_tag, word, flags, layout) \
+  {#field, member, kind, rsize, shape, tag, alloc_tag, word, flags, layout, &Zcm2::field},
     VERTA_ZCM2(VERTA_ZCM2_ENTRY)
 #undef VERTA_ZCM2_ENTRY
 };
@@ -188,7 +188,7 @@ void read_whqt(int nx, int ny, int nz, int kind, uint8_t** rows) {
 }
 
 int read_rows(int nx, int ny, int nz, const Cm2Entry& e, void*& m) {
-  const DsRowSpec& s = *e.spec.rows;
+  const DsRowSpec& s = *e.layout.rows;
   if (e.member == kMemberCrsl) af_trace("ZZZZZ[%d]\n", nz);
   auto** rows = ds_rows_make(s, nx, ny, nz, e.rsize);
   if (!rows) return no_memory(e, false);
@@ -215,10 +215,10 @@ int read_member(int nx, int ny, int nz, const Cm2Entry& e) {
       case T: result = read_table(nz, e, m); break;
       case R: result = read_rows(nx, ny, nz, e, m); break;
       case G: {
-        auto*** g = ds_grid_make(*e.spec.grid, nx, ny, nz, kDsShapeCaller, e.rsize);
+        auto*** g = ds_grid_make(*e.layout.grid, nx, ny, nz, kDsShapeCaller, e.rsize);
         if (!g) return no_memory(e, false);
         m = g;
-        ds_grid_fill(*e.spec.grid, nx, ny, nz, g, e.kind);
+        ds_grid_fill(*e.layout.grid, nx, ny, nz, g, e.kind);
         break;
       }
     }
@@ -243,12 +243,12 @@ int alloc_member(int nx, int ny, int nz, const Cm2Entry& e) {
       }
       m = ds_table_block(nz, e.rsize);
       break;
-    case G: m = ds_grid_make(*e.spec.grid, nx, ny, nz, kDsShapeCaller, e.rsize); break;
+    case G: m = ds_grid_make(*e.layout.grid, nx, ny, nz, kDsShapeCaller, e.rsize); break;
     case R:
       if (e.member == kMemberWhqt) {
         m = ds_alloc2(kWhqtAllocRows, ds_extent(kNz2, nx, ny, nz), e.rsize);
       } else {
-        m = ds_rows_make(*e.spec.rows, nx, ny, nz, e.rsize);
+        m = ds_rows_make(*e.layout.rows, nx, ny, nz, e.rsize);
       }
       break;
   }

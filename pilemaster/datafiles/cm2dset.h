@@ -7,7 +7,7 @@
 // ALLOC's tag when it differs, word of the allocation-failure line, flags, extents).
 // Shapes: T table, G grid, R row array. Flags: kCm2Alloc the member has an ALLOC mode,
 // kCm2ReportEmpty its ALLOC with nz below 1 prints the missing-file line, kCm2Silent its
-// READ of an empty file prints nothing. Extents name the member's grid or row spec.
+// READ of an empty file prints nothing. Extents name the member's grid or row layout.
 #define VERTA_ZCM2(X)                                                                         \
   X(CNEL, 18, 127, 328, T, "FCNEL", nullptr, "frmdset", kCm2Alloc, none)                      \
   X(CNT, 19, 121, 48, T, "FCNT", nullptr, "frmdset", kCm2Alloc, none)                         \

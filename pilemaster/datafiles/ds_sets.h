@@ -110,7 +110,7 @@ struct DsGridSpec {
   DsExtent fill_x, fill_y, fill_z;
 };
 uint8_t*** ds_grid_make(const DsGridSpec& g, int nx, int ny, int nz, int code, int rsize);
-// af_frmread of the part the spec fills, from the kind's file.
+// af_frmread of the part the layout fills, from the kind's file.
 int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, int kind);
 
 // A row-array member of a set: the rows and records ds_alloc2 makes, and what a reader fills
@@ -120,7 +120,7 @@ struct DsRowSpec {
   DsExtent fill_rows, fill_records;
 };
 uint8_t** ds_rows_make(const DsRowSpec& r, int nx, int ny, int nz, int rsize);
-// frmread2 of the part the spec fills (frmread2b from record first when it is above 0).
+// frmread2 of the part the layout fills (frmread2b from record first when it is above 0).
 int ds_rows_fill(const DsRowSpec& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first);
 
 // Test support: makes the allocation after the next n fail (n < 0: none fails).
