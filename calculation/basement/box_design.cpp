@@ -80,10 +80,10 @@ void design_group(BoxState& b, int g) {
   uint8_t deflection = length * 100 / 200 < std::fabs(gr.d_max) ? 2 : 1;
 
   BoxDesign& r = o.design(g);
-  int spec_pitch[2] = {in.end_pitch[kind - 1], in.mid_pitch[kind - 1] != 0 ? in.mid_pitch[kind - 1] : in.end_pitch[kind - 1]};
+  int provided_pitch[2] = {in.end_pitch[kind - 1], in.mid_pitch[kind - 1] != 0 ? in.mid_pitch[kind - 1] : in.end_pitch[kind - 1]};
   uint8_t ok_moment[2] = {0, 0}, ok_bond[2] = {0, 0};
   for (int e = 0; e < 2; e++) {
-    double p = spec_pitch[e] / 1000.0;
+    double p = provided_pitch[e] / 1000.0;
     if (!(p > 0)) continue;
     int n = box_trunc(1 / p) + 1;
     double as = n * area, ma = as * ft * j, psi = n * perim;
@@ -91,13 +91,13 @@ void design_group(BoxState& b, int g) {
     double ratio = std::fabs(m_at[e] / ma);
     ok_moment[e] = ratio <= 1.0 ? 1 : 2;
     ok_bond[e] = fa < tau_a ? 2 : 1;
-    r.bars_spec[e] = static_cast<int16_t>(n);
-    r.pitch_spec[e] = static_cast<int16_t>(spec_pitch[e]);
-    r.area_spec[e] = static_cast<float>(as * 10000);
-    r.perim_spec[e] = static_cast<float>(psi);
-    r.ratio_spec[e] = static_cast<float>(as / (bw * d));
+    r.bars_provided[e] = static_cast<int16_t>(n);
+    r.pitch_provided[e] = static_cast<int16_t>(provided_pitch[e]);
+    r.area_provided[e] = static_cast<float>(as * 10000);
+    r.perim_provided[e] = static_cast<float>(psi);
+    r.ratio_provided[e] = static_cast<float>(as / (bw * d));
     r.capacity[e] = ma != 0.0 ? static_cast<float>(100 * ma / std::fabs(ma)) : 0.0f;
-    r.bond_spec[e] = static_cast<float>(tau_a);
+    r.bond_provided[e] = static_cast<float>(tau_a);
     r.ma[e] = static_cast<float>(ma);
     r.m_ratio[e] = static_cast<float>(ratio);
   }

@@ -14,7 +14,7 @@ constexpr int kChildProcFrom = 4;  // slots from 4 on get the child procedure
 constexpr int kIconBase = 100;     // icon resource of slots 0 to 9: 100 + slot
 constexpr int kIconLast = 1;       // icon resource of slot 10
 
-struct KindSpec {
+struct KindLayout {
   uint32_t style;
   bool popup_frame;  // no caption: outer height = client height
   uint16_t kind_word;
@@ -22,7 +22,7 @@ struct KindSpec {
 };
 
 // The seven window kinds.
-constexpr KindSpec kKinds[kKindCount] = {
+constexpr KindLayout kKinds[kKindCount] = {
     {plat::style::popup, true, fw_kind::fixed, true},
     {plat::style::overlapped_window, false, fw_kind::sizeable | fw_kind::caption, true},
     {plat::style::caption | plat::style::sysmenu | plat::style::minimize_box, false,
@@ -80,7 +80,7 @@ int16_t fw_open_window(int16_t slot, int16_t x, int16_t y, int16_t width, int16_
     y = static_cast<int16_t>(plat::screen_height() / 2 - height / 2);
   }
   plat::Hwnd owner = slot != kFwMainSlot ? g_state.slots[kFwMainSlot].hwnd : 0;
-  const KindSpec& k = kKinds[kind];
+  const KindLayout& k = kKinds[kind];
   s->width = width;
   s->height = height;
   s->kind = k.kind_word;

@@ -254,8 +254,8 @@ struct BoxDesign {
   int16_t group2;            // 0 marks an empty record
   int16_t bars_needed[2];    // per metre: ends, mid-span
   int16_t pitch_needed[2];   // mm
-  int16_t bars_spec[2];
-  int16_t pitch_spec[2];
+  int16_t bars_provided[2];
+  int16_t pitch_provided[2];
   int16_t t_bars[2];
   int16_t t_pitch[2];
   int16_t t_side;            // 1 short side, 2 long side
@@ -280,9 +280,9 @@ struct BoxDesign {
   float area_needed[2];
   float ratio_needed[2];
   float spacing_needed[2];
-  float area_spec[2];
-  float perim_spec[2];
-  float ratio_spec[2];
+  float area_provided[2];
+  float perim_provided[2];
+  float ratio_provided[2];
   float capacity[2];
   uint8_t reserved272[64];
   float n_i;
@@ -301,7 +301,7 @@ struct BoxDesign {
   float shear_stress;
   float bond_end2;
   float bond_mid;
-  float bond_spec[2];
+  float bond_provided[2];
   float ma[2];
   float m_ratio[2];
   float dx_i;
@@ -324,7 +324,7 @@ static_assert(offsetof(BoxDesign, ok_deflection) == 5);
 static_assert(offsetof(BoxDesign, combination) == 48);
 static_assert(offsetof(BoxDesign, group2) == 58);
 static_assert(offsetof(BoxDesign, bars_needed) == 60);
-static_assert(offsetof(BoxDesign, pitch_spec) == 72);
+static_assert(offsetof(BoxDesign, pitch_provided) == 72);
 static_assert(offsetof(BoxDesign, t_bars) == 76);
 static_assert(offsetof(BoxDesign, t_pitch) == 80);
 static_assert(offsetof(BoxDesign, t_side) == 84);
@@ -340,7 +340,7 @@ static_assert(offsetof(BoxDesign, n_i) == 336);
 static_assert(offsetof(BoxDesign, n_max) == 368);
 static_assert(offsetof(BoxDesign, bond_end) == 380);
 static_assert(offsetof(BoxDesign, delta) == 384);
-static_assert(offsetof(BoxDesign, bond_spec) == 400);
+static_assert(offsetof(BoxDesign, bond_provided) == 400);
 static_assert(offsetof(BoxDesign, ma) == 408);
 static_assert(offsetof(BoxDesign, m_ratio) == 416);
 static_assert(offsetof(BoxDesign, dx_i) == 424);

@@ -268,25 +268,25 @@ std::string design_cell(const BoxDesign& d, int m) {
       break;
     case 22:
     case 29:
-      real(d.perim_spec[f] * 10.0);
+      real(d.perim_provided[f] * 10.0);
       break;
     case 23:
-      checked(d.bond_spec[0] / 1000.0, d.ok_bond_end);
+      checked(d.bond_provided[0] / 1000.0, d.ok_bond_end);
       break;
     case 30:
-      checked(d.bond_spec[1] / 1000.0, d.ok_bond_mid);
+      checked(d.bond_provided[1] / 1000.0, d.ok_bond_mid);
       break;
     case 24:
     case 31:
-      real(d.area_spec[f]);
+      real(d.area_provided[f]);
       break;
     case 25:
     case 32:
-      real(d.ratio_spec[f] * 100.0);
+      real(d.ratio_provided[f] * 100.0);
       break;
     case 26:
     case 33:
-      pitch(d.pitch_spec[f]);
+      pitch(d.pitch_provided[f]);
       break;
     case 27:
     case 34:

@@ -33,37 +33,37 @@ constexpr DsExtent k100{0, 0, 0, 100}, k102{0, 0, 0, 102}, k400{0, 0, 0, 400}, k
 
 // X grids [y][storey][x], Y grids [x][storey][y]; READ fills all y (x) lines, S storeys
 // or levels, and N nodes or spans: af_frmread (N, S, lines).
-constexpr DsGridSpec kXNodesStoreys = {kNy2, kNz2, kNx2, kNx1, kNz, kNy1};
-constexpr DsGridSpec kYNodesStoreys = {kNx2, kNz2, kNy2, kNy1, kNz, kNx1};
-constexpr DsGridSpec kXSpansLevels = {kNy2, kNz2, kNx2, kNx, kNz1, kNy1};
-constexpr DsGridSpec kYSpansLevels = {kNx2, kNz2, kNy2, kNy, kNz1, kNx1};
-constexpr DsGridSpec kXSpansStoreys = {kNy2, kNz2, kNx2, kNx, kNz, kNy1};
-constexpr DsGridSpec kYSpansStoreys = {kNx2, kNz2, kNy2, kNy, kNz, kNx1};
-constexpr DsGridSpec kXNodesLevels = {kNy2, kNz2, kNx2, kNx1, kNz1, kNy1};
-constexpr DsGridSpec kYNodesLevels = {kNx2, kNz2, kNy2, kNy1, kNz1, kNx1};
+constexpr DsGridLayout kXNodesStoreys = {kNy2, kNz2, kNx2, kNx1, kNz, kNy1};
+constexpr DsGridLayout kYNodesStoreys = {kNx2, kNz2, kNy2, kNy1, kNz, kNx1};
+constexpr DsGridLayout kXSpansLevels = {kNy2, kNz2, kNx2, kNx, kNz1, kNy1};
+constexpr DsGridLayout kYSpansLevels = {kNx2, kNz2, kNy2, kNy, kNz1, kNx1};
+constexpr DsGridLayout kXSpansStoreys = {kNy2, kNz2, kNx2, kNx, kNz, kNy1};
+constexpr DsGridLayout kYSpansStoreys = {kNx2, kNz2, kNy2, kNy, kNz, kNx1};
+constexpr DsGridLayout kXNodesLevels = {kNy2, kNz2, kNx2, kNx1, kNz1, kNy1};
+constexpr DsGridLayout kYNodesLevels = {kNx2, kNz2, kNy2, kNy1, kNz1, kNx1};
 // OWD: 4 × (nz + 2) × 52 whatever the plan grid, 2 × nz × 50 filled.
-constexpr DsGridSpec kOwd = {k4, kNz2, k52, k50, kNz, k2};
+constexpr DsGridLayout kOwd = {k4, kNz2, k52, k50, kNz, k2};
 // COND and CORA [storey][y][x].
-constexpr DsGridSpec kStoreyNodes = {kNz2, kNy2, kNx2, kNx1, kNy1, kNz};
+constexpr DsGridLayout kStoreyNodes = {kNz2, kNy2, kNx2, kNx1, kNy1, kNz};
 
 // Row arrays: rows × records, READ fills fill_rows × fill_records.
-constexpr DsRowSpec kLinesNz = {kLines4, kNz2, kLines2, kNz};
-constexpr DsRowSpec kLinesLevels = {kLines4, kNz2, kLines2, kNz1};
-constexpr DsRowSpec kOld = {kNz2, k102, kNz1, k100};
-constexpr DsRowSpec kWhqx = {kNz2, kNy2, kNz, kNy1};
-constexpr DsRowSpec kWhqy = {kNz2, kNx2, kNz, kNx1};  // from record nz·(ny + 2)
-constexpr DsRowSpec kWhqt = {k2, kNz2, {}, {}};       // 4 rows by ALLOC; rows read on their own
-constexpr DsRowSpec kYLevels = {kNy2, kNz2, kNy1, kNz1};
-constexpr DsRowSpec kXLevels = {kNx2, kNz2, kNx1, kNz1};
-constexpr DsRowSpec kGrsl = {kNz2, k402, kNz1, k400};
-constexpr DsRowSpec kPanelsNodes = {kNy2, kNx2, kNy1, kNx1};
-constexpr DsRowSpec kYStoreys = {kNy2, kNz2, kNy1, kNz};
-constexpr DsRowSpec kXStoreys = {kNx2, kNz2, kNx1, kNz};
-constexpr DsRowSpec kCrsl = {kNz2, k402, kNz, k400};
+constexpr DsRowLayout kLinesNz = {kLines4, kNz2, kLines2, kNz};
+constexpr DsRowLayout kLinesLevels = {kLines4, kNz2, kLines2, kNz1};
+constexpr DsRowLayout kOld = {kNz2, k102, kNz1, k100};
+constexpr DsRowLayout kWhqx = {kNz2, kNy2, kNz, kNy1};
+constexpr DsRowLayout kWhqy = {kNz2, kNx2, kNz, kNx1};  // from record nz·(ny + 2)
+constexpr DsRowLayout kWhqt = {k2, kNz2, {}, {}};       // 4 rows by ALLOC; rows read on their own
+constexpr DsRowLayout kYLevels = {kNy2, kNz2, kNy1, kNz1};
+constexpr DsRowLayout kXLevels = {kNx2, kNz2, kNx1, kNz1};
+constexpr DsRowLayout kGrsl = {kNz2, k402, kNz1, k400};
+constexpr DsRowLayout kPanelsNodes = {kNy2, kNx2, kNy1, kNx1};
+constexpr DsRowLayout kYStoreys = {kNy2, kNz2, kNy1, kNz};
+constexpr DsRowLayout kXStoreys = {kNx2, kNz2, kNx1, kNz};
+constexpr DsRowLayout kCrsl = {kNz2, k402, kNz, k400};
 
 struct MemberLayout {
-  const DsGridSpec* grid;
-  const DsRowSpec* rows;
+  const DsGridLayout* grid;
+  const DsRowLayout* rows;
 };
 constexpr MemberLayout none{nullptr, nullptr};
 constexpr MemberLayout kGridXNodesStoreys{&kXNodesStoreys, nullptr}, kGridYNodesStoreys{&kYNodesStoreys, nullptr};
@@ -188,7 +188,7 @@ void read_whqt(int nx, int ny, int nz, int kind, uint8_t** rows) {
 }
 
 int read_rows(int nx, int ny, int nz, const Cm2Entry& e, void*& m) {
-  const DsRowSpec& s = *e.layout.rows;
+  const DsRowLayout& s = *e.layout.rows;
   if (e.member == kMemberCrsl) af_trace("ZZZZZ[%d]\n", nz);
   auto** rows = ds_rows_make(s, nx, ny, nz, e.rsize);
   if (!rows) return no_memory(e, false);

@@ -11,9 +11,9 @@ namespace {
 
 // Grids of nz + 2 levels, two spare entries each way: nz levels of the nodes [y][x] (231,
 // 239) or [x][y] (232), nz + 1 levels of the panels [y span][x span] (233).
-constexpr DsGridSpec kNodesYX = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0}};
-constexpr DsGridSpec kNodesXY = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 0}};
-constexpr DsGridSpec kPanels = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}};
+constexpr DsGridLayout kNodesYX = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0}};
+constexpr DsGridLayout kNodesXY = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 0}};
+constexpr DsGridLayout kPanels = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}};
 
 // How ALLOC treats a member.
 enum class Alloc : uint8_t {
@@ -29,7 +29,7 @@ struct CmtEntry {
   int32_t rsize;
   const char* name;        // in READ's messages
   const char* alloc_name;  // in ALLOC's, when it differs
-  const DsGridSpec* grid;  // null for a table
+  const DsGridLayout* grid;  // null for a table
   Alloc alloc;
 };
 

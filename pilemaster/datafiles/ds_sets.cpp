@@ -319,21 +319,21 @@ int ds_extent(DsExtent e, int nx, int ny, int nz) {
   return v < INT32_MIN || v > INT32_MAX ? -1 : static_cast<int>(v);
 }
 
-uint8_t*** ds_grid_make(const DsGridSpec& g, int nx, int ny, int nz, int code, int rsize) {
+uint8_t*** ds_grid_make(const DsGridLayout& g, int nx, int ny, int nz, int code, int rsize) {
   return ds_alloc3(ds_extent(g.planes, nx, ny, nz), ds_extent(g.rows, nx, ny, nz), ds_extent(g.records, nx, ny, nz),
                    code, rsize);
 }
 
-int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, int kind) {
+int ds_grid_fill(const DsGridLayout& g, int nx, int ny, int nz, uint8_t*** grid, int kind) {
   return af_frmread(ds_extent(g.fill_x, nx, ny, nz), ds_extent(g.fill_y, nx, ny, nz), ds_extent(g.fill_z, nx, ny, nz),
                     grid, kind);
 }
 
-uint8_t** ds_rows_make(const DsRowSpec& r, int nx, int ny, int nz, int rsize) {
+uint8_t** ds_rows_make(const DsRowLayout& r, int nx, int ny, int nz, int rsize) {
   return ds_alloc2(ds_extent(r.rows, nx, ny, nz), ds_extent(r.records, nx, ny, nz), rsize);
 }
 
-int ds_rows_fill(const DsRowSpec& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first) {
+int ds_rows_fill(const DsRowLayout& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first) {
   const int a = ds_extent(r.fill_rows, nx, ny, nz), b = ds_extent(r.fill_records, nx, ny, nz);
   return first > 0 ? frmread2b(a, b, rows, kind, first) : frmread2(a, b, rows, kind);
 }

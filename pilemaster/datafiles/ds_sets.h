@@ -105,23 +105,23 @@ int ds_extent(DsExtent e, int nx, int ny, int nz);
 
 // A grid member of a set: the planes, rows and records ds_alloc3 makes, and what af_frmread
 // fills (fill_z planes of fill_y rows of fill_x records).
-struct DsGridSpec {
+struct DsGridLayout {
   DsExtent planes, rows, records;
   DsExtent fill_x, fill_y, fill_z;
 };
-uint8_t*** ds_grid_make(const DsGridSpec& g, int nx, int ny, int nz, int code, int rsize);
+uint8_t*** ds_grid_make(const DsGridLayout& g, int nx, int ny, int nz, int code, int rsize);
 // af_frmread of the part the layout fills, from the kind's file.
-int ds_grid_fill(const DsGridSpec& g, int nx, int ny, int nz, uint8_t*** grid, int kind);
+int ds_grid_fill(const DsGridLayout& g, int nx, int ny, int nz, uint8_t*** grid, int kind);
 
 // A row-array member of a set: the rows and records ds_alloc2 makes, and what a reader fills
 // (fill_rows rows of fill_records records).
-struct DsRowSpec {
+struct DsRowLayout {
   DsExtent rows, records;
   DsExtent fill_rows, fill_records;
 };
-uint8_t** ds_rows_make(const DsRowSpec& r, int nx, int ny, int nz, int rsize);
+uint8_t** ds_rows_make(const DsRowLayout& r, int nx, int ny, int nz, int rsize);
 // frmread2 of the part the layout fills (frmread2b from record first when it is above 0).
-int ds_rows_fill(const DsRowSpec& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first);
+int ds_rows_fill(const DsRowLayout& r, int nx, int ny, int nz, uint8_t** rows, int kind, int first);
 
 // Test support: makes the allocation after the next n fail (n < 0: none fails).
 void ds_fail_allocation_after(int n);

@@ -12,10 +12,10 @@ namespace {
 enum class Shape : uint8_t { kSingle, kNodes, kXSpans, kYSpans, kPanels, kTable };
 
 // Grids of nz + 2 levels with two spare rows and positions; what af_frmread fills.
-constexpr DsGridSpec kNodes = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-constexpr DsGridSpec kXSpans = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-constexpr DsGridSpec kYSpans = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 1}};
-constexpr DsGridSpec kPanels = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}};
+constexpr DsGridLayout kNodes = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+constexpr DsGridLayout kXSpans = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+constexpr DsGridLayout kYSpans = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 1}};
+constexpr DsGridLayout kPanels = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}};
 
 // A member: number, name, kind, record size, shape and the message of a failed allocation
 // in READ ("== Malloc Eroor !! in <word>(<name>) ==").
@@ -64,7 +64,7 @@ FrmState g_frm;
 
 int index_of(int member) { return ds_index_of(kMembers, member); }
 
-const DsGridSpec& spec_of(Shape s) {
+const DsGridLayout& layout_of(Shape s) {
   switch (s) {
     case Shape::kXSpans: return kXSpans;
     case Shape::kYSpans: return kYSpans;
@@ -89,7 +89,7 @@ int read_member(int nx, int ny, int nz, int i) {
       made = ds_read_table(e.kind, e.rsize, 0, &m) != kDsTableNoMemory;
       break;
     default: {
-      const DsGridSpec& g = spec_of(e.shape);
+      const DsGridLayout& g = layout_of(e.shape);
       auto*** grid = ds_grid_make(g, nx, ny, nz, e.member == 6 ? 5 : kDsShapeCaller, e.rsize);
       made = grid != nullptr;
       if (made) {

@@ -61,7 +61,7 @@ int no_memory(const char* name) {
 }
 
 // (nx + 2) × (ny + 2) pointers to blocks of nz + 2 records.
-constexpr DsGridSpec kGrid = {{1, 0, 0, 2}, {0, 1, 0, 2}, {0, 0, 1, 2}, {}, {}, {}};
+constexpr DsGridLayout kGrid = {{1, 0, 0, 2}, {0, 1, 0, 2}, {0, 0, 1, 2}, {}, {}, {}};
 
 uint8_t*** grid(int nx, int ny, int nz, int code) { return ds_grid_make(kGrid, nx, ny, nz, code, 0); }
 

@@ -13,14 +13,14 @@ constexpr int kFirst = 200;
 
 // 207: nz storeys of ny + 1 y-lines of nx spans; 208: nz storeys of nx + 1 x-lines of ny
 // spans; two spare entries each way.
-constexpr DsGridSpec kXGrid = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 0}};
-constexpr DsGridSpec kYGrid = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 0}};
+constexpr DsGridLayout kXGrid = {{0, 0, 1, 2}, {0, 1, 0, 2}, {1, 0, 0, 2}, {1, 0, 0, 0}, {0, 1, 0, 1}, {0, 0, 1, 0}};
+constexpr DsGridLayout kYGrid = {{0, 0, 1, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 1, 0}};
 
 // A member (number kFirst + index): its record size, grid (null for a table), the words of
 // its failed READ and ALLOC messages and whether ALLOC with nz below 1 is reported.
 struct Op1Entry {
   int32_t rsize;
-  const DsGridSpec* grid;
+  const DsGridLayout* grid;
   const char* read_fail;   // word(name) of a failed READ
   const char* alloc_fail;  // word(name) of a failed ALLOC
   bool report_empty_alloc;

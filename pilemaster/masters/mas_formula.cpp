@@ -105,16 +105,16 @@ MasValue mas_below(MasValue value) {
   return value;
 }
 
-void mas_five_and_five(MasScreenSpec* spec, int first) {
+void mas_five_and_five(MasScreenLayout* layout, int first) {
   for (int s = 1; s <= kPileSizeColumns; ++s) {
-    spec->sub_col[s - 1] = first + 12 * ((s - 1) % 5);
-    spec->sub_block[s - 1] = s > 5 ? 1 : 0;
+    layout->sub_col[s - 1] = first + 12 * ((s - 1) % 5);
+    layout->sub_block[s - 1] = s > 5 ? 1 : 0;
   }
 }
 
-MasScreen mas_formula_build(MasScreenSpec spec) {
+MasScreen mas_formula_build(MasScreenLayout layout) {
   MasScreen screen;
-  const int n = spec.count;
+  const int n = layout.count;
   screen.fields.assign(static_cast<size_t>(n), FieldRecord{});
   screen.values.assign(static_cast<size_t>(n), MasValue{});
   auto put = [&](int field, const FieldRecord& r, const MasValue& v) {
@@ -122,25 +122,25 @@ MasScreen mas_formula_build(MasScreenSpec spec) {
     screen.fields[static_cast<size_t>(field)] = r;
     screen.values[static_cast<size_t>(field)] = v;
   };
-  for (const MasFieldSpec& f : spec.fields)
+  for (const MasFieldLayout& f : layout.fields)
     put(f.field, make_record(f.label_col, f.label_row, f.label, f.col, f.row, f.width, f.format), f.value);
-  for (const MasLineSpec& l : spec.lines)
+  for (const MasLineLayout& l : layout.lines)
     for (int s = 1; s <= kPileSizeColumns; ++s) {
-      const int block = spec.sub_block[s - 1];
-      const int row = l.row + block * spec.block2_rows;
-      const bool first_of_block = s == 1 || spec.sub_block[s - 2] != block;
+      const int block = layout.sub_block[s - 1];
+      const int row = l.row + block * layout.block2_rows;
+      const bool first_of_block = s == 1 || layout.sub_block[s - 2] != block;
       const char* label = !first_of_block ? "" : (block == 1 && l.label2 ? l.label2 : l.label);
       put(l.base + s - 1,
           make_record(first_of_block ? kLabelCol : 0, first_of_block ? row : 0, label,
-                      spec.sub_col[s - 1] + l.col_offset, row, l.width, l.format),
+                      layout.sub_col[s - 1] + l.col_offset, row, l.width, l.format),
           l.below ? mas_below(mas_number(pile_size_item(s, l.item), l.high, l.pair))
                   : mas_number(pile_size_item(s, l.item), l.high, l.pair));
     }
   // The chain: the head fields, each sub-row's line fields, the tail fields, and round.
-  screen.order = spec.order_head;
+  screen.order = layout.order_head;
   for (int s = 1; s <= kPileSizeColumns; ++s)
-    for (const MasLineSpec& l : spec.lines) screen.order.push_back(l.base + s - 1);
-  screen.order.insert(screen.order.end(), spec.order_tail.begin(), spec.order_tail.end());
+    for (const MasLineLayout& l : layout.lines) screen.order.push_back(l.base + s - 1);
+  screen.order.insert(screen.order.end(), layout.order_tail.begin(), layout.order_tail.end());
   const size_t m = screen.order.size();
   for (size_t i = 0; i < m; ++i) {
     const int f = screen.order[i];
@@ -148,7 +148,7 @@ MasScreen mas_formula_build(MasScreenSpec spec) {
     screen.fields[static_cast<size_t>(f)].next = screen.order[(i + 1) % m];
     screen.fields[static_cast<size_t>(f)].prev = screen.order[(i + m - 1) % m];
   }
-  screen.spec = std::move(spec);
+  screen.layout = std::move(layout);
   return screen;
 }
 
@@ -192,10 +192,10 @@ void mas_formula_open(MasScreen* screen, PileMasterEntry* entry) {
   xw_select_window(mas_window());
   xw_set_fg(kLabelFg);
   xw_set_bg(kBackground);
-  for (const MasText& t : screen->spec.texts) xw_text(0, 8 * t.col, 16 * t.row, t.text);
-  if (screen->spec.caption_col >= 0)
+  for (const MasText& t : screen->layout.texts) xw_text(0, 8 * t.col, 16 * t.row, t.text);
+  if (screen->layout.caption_col >= 0)
     if (const char* caption = mas_caption(entry->entry_pile_type_no))
-      xw_text(0, 8 * screen->spec.caption_col, 16 * screen->spec.caption_row, caption);
+      xw_text(0, 8 * screen->layout.caption_col, 16 * screen->layout.caption_row, caption);
   for (size_t i = 0; i < screen->fields.size(); ++i) mas_formula_fill(screen->values[i], &screen->fields[i], *entry);
 }
 

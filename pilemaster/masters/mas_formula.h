@@ -54,7 +54,7 @@ struct MasText {
 };
 
 // A field given on its own: a header field or a coefficient of the formula line.
-struct MasFieldSpec {
+struct MasFieldLayout {
   int field;
   int label_col, label_row;
   const char* label;  // "" for none
@@ -66,7 +66,7 @@ struct MasFieldSpec {
 // One line of the size table: one field per sub-row s = 1..10, numbered base + s - 1, at the
 // sub-row's column h plus col_offset, in the line's row of the sub-row's block. Only the
 // first field of the line in each block has the label, at column 40.
-struct MasLineSpec {
+struct MasLineLayout {
   int base;
   const char* label;
   const char* label2;  // the label in block 2 when it differs, else null
@@ -84,12 +84,12 @@ struct MasLineSpec {
 constexpr int mas_right_at_h5(int width) { return 6 - width; }
 
 // A screen: its fields and where the size table lies.
-struct MasScreenSpec {
+struct MasScreenLayout {
   int count;                              // fields of the screen
   std::vector<MasText> texts;             // fixed texts
   int caption_col, caption_row;           // pile-type caption, col < 0 for none
-  std::vector<MasFieldSpec> fields;       // fields given one by one
-  std::vector<MasLineSpec> lines;         // lines of the size table, in the order of a sub-row
+  std::vector<MasFieldLayout> fields;       // fields given one by one
+  std::vector<MasLineLayout> lines;         // lines of the size table, in the order of a sub-row
   int sub_col[kPileSizeColumns];          // column h of sub-row s (index s - 1)
   int sub_block[kPileSizeColumns];        // block of sub-row s: 0 or 1
   int block2_rows;                        // rows from block 1 to block 2
@@ -99,16 +99,16 @@ struct MasScreenSpec {
 
 // Column h of sub-row s when the two blocks hold five sub-rows each, twelve columns apart,
 // starting at column first.
-void mas_five_and_five(MasScreenSpec* spec, int first);
+void mas_five_and_five(MasScreenLayout* layout, int first);
 
-// The field table and the bindings made from a spec.
+// The field table and the bindings made from a layout.
 struct MasScreen {
-  MasScreenSpec spec;
+  MasScreenLayout layout;
   std::vector<FieldRecord> fields;
   std::vector<MasValue> values;
   std::vector<int> order;  // the next chain from field order[0]
 };
-MasScreen mas_formula_build(MasScreenSpec spec);
+MasScreen mas_formula_build(MasScreenLayout layout);
 
 // The entry the open formula screen edits (it stays set after the screen returns).
 PileMasterEntry* mas_cur_entry();

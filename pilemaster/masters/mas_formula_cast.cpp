@@ -11,8 +11,8 @@
 
 namespace {
 
-MasScreenSpec spec_5() {
-  MasScreenSpec s = {};
+MasScreenLayout layout_5() {
+  MasScreenLayout s = {};
   s.count = 85;
   s.texts = {
       {68, 10, "[ 1 ]   [ 2 ]    [ 3 ]    [ 4 ]    [ 5 ]    [ 6 ]"},
@@ -76,7 +76,7 @@ MasScreenSpec spec_5() {
 }  // namespace
 
 MasScreen& mas_screen_5() {
-  static MasScreen screen = mas_formula_build(spec_5());
+  static MasScreen screen = mas_formula_build(layout_5());
   return screen;
 }
 

@@ -29,8 +29,8 @@ void draw_echo(const Echo& echo, const FieldRecord& field) {
   for (int i = 0; i < echo.places; ++i) xw_text(0, 8 * echo.at[i].col, 16 * echo.at[i].row, field.value);
 }
 
-MasScreenSpec spec_9() {
-  MasScreenSpec s = {};
+MasScreenLayout layout_9() {
+  MasScreenLayout s = {};
   s.count = 152;
   s.texts = {
       {68, 9, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]"},
@@ -103,7 +103,7 @@ MasScreenSpec spec_9() {
 }  // namespace
 
 MasScreen& mas_screen_9() {
-  static MasScreen screen = mas_formula_build(spec_9());
+  static MasScreen screen = mas_formula_build(layout_9());
   return screen;
 }
 

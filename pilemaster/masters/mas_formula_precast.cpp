@@ -39,14 +39,14 @@ std::vector<MasText> ra_texts(int title_row) {
   };
 }
 
-void add_names(std::vector<MasFieldSpec>* fields) {
+void add_names(std::vector<MasFieldLayout>* fields) {
   fields->push_back({0, 40, 2, "名  称 :", 50, 2, 48, "%s", mas_text(kName, 48)});
   fields->push_back({1, 40, 3, "略名称 :", 50, 3, 24, "%s", mas_text(kShortName, 24)});
 }
 
 // The six coefficients first .. first + 5 of the formula line in the given row: each drawn
 // over its "xx.x", one column to the left and one cell wider.
-void add_coefficients(std::vector<MasFieldSpec>* fields, int first, int row) {
+void add_coefficients(std::vector<MasFieldLayout>* fields, int first, int row) {
   const int cols[] = {57, 64, 77, 90, 97, 110};
   for (int i = 0; i < 6; ++i) fields->push_back({first + i, 0, 0, "", cols[i], row, 5, "%5.1f", mas_number(16 + i, 999.9)});
 }
@@ -60,22 +60,22 @@ std::vector<int> range(int first, int last) {
 constexpr int kRight6 = mas_right_at_h5(6), kRight5 = mas_right_at_h5(5), kRight4 = mas_right_at_h5(4),
               kRight8 = mas_right_at_h5(8), kRight10 = mas_right_at_h5(10);
 
-MasLineSpec diameter_line(int base, int row) {
+MasLineLayout diameter_line(int base, int row) {
   return {base, "杭径(mm)", nullptr, row, kRight6, 6, "%6.1f", 0, 9999.9};
 }
 // The pile's long-term and short-term and the ground's long-term bearing capacities, from the
 // first one's row down.
-void add_capacity_lines(std::vector<MasLineSpec>* lines, int base, int row, const char* long_term,
+void add_capacity_lines(std::vector<MasLineLayout>* lines, int base, int row, const char* long_term,
                         const char* long_term2) {
   lines->push_back({base, long_term, long_term2, row, kRight6, 6, "%6.1f", 11, 9999.9, kMasForce});
   lines->push_back({base + 10, "                   短期", nullptr, row + 1, kRight6, 6, "%6.1f", 12, 9999.9, kMasForce});
   lines->push_back({base + 20, "地盤許容支持力(kN) 長期", nullptr, row + 2, kRight6, 6, "%6.1f", 13, 9999.9, kMasForce});
 }
-MasLineSpec area_line(int base, int row) {
+MasLineLayout area_line(int base, int row) {
   return {base, "杭有効断面積(cm2)    Ae", nullptr, row, kRight6, 6, "%6.1f", 8, 9999.9};
 }
 // Area, second moment and the three bearing capacities, from the area's row down.
-void add_section_and_capacity_lines(std::vector<MasLineSpec>* lines, int base, int row,
+void add_section_and_capacity_lines(std::vector<MasLineLayout>* lines, int base, int row,
                                     const char* long_term2 = nullptr) {
   lines->push_back(area_line(base, row));
   lines->push_back({base + 10, "杭２次モーメント(cm4)Ie", nullptr, row + 1, kRight10, 10, "%10.1f", 9, 99999999.9});
@@ -84,8 +84,8 @@ void add_section_and_capacity_lines(std::vector<MasLineSpec>* lines, int base, i
 
 // What the three screens share: the texts, the caption, the names, the two blocks of five
 // sub-rows ten rows apart, and the formula's coefficients.
-MasScreenSpec precast_spec(int count, int title_row, int first_coefficient) {
-  MasScreenSpec s = {};
+MasScreenLayout precast_spec(int count, int title_row, int first_coefficient) {
+  MasScreenLayout s = {};
   s.count = count;
   s.texts = ra_texts(title_row);
   s.caption_col = 40;
@@ -98,8 +98,8 @@ MasScreenSpec precast_spec(int count, int title_row, int first_coefficient) {
   return s;
 }
 
-MasScreenSpec spec_1() {
-  MasScreenSpec s = precast_spec(85, 30, 78);
+MasScreenLayout layout_1() {
+  MasScreenLayout s = precast_spec(85, 30, 78);
   s.texts.push_back({52, 5, "[ 1:A種 2:B種 3:C種 4:D種 5:E種 6:F種 ]"});
   s.fields.push_back({2, 40, 5, "杭種２ :", 50, 5, 1, "%d", mas_code(kSelA, 6)});
   s.fields.push_back({84, 95, 5, "ヤング係数(Ｃ)  9999.9 N/mm2", 110, 5, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
@@ -115,8 +115,8 @@ MasScreenSpec spec_1() {
   return s;
 }
 
-MasScreenSpec spec_3() {
-  MasScreenSpec s = precast_spec(85, 30, 78);
+MasScreenLayout layout_3() {
+  MasScreenLayout s = precast_spec(85, 30, 78);
   s.fields.push_back({84, 95, 5, "ヤング係数(Ｓ)999999.9 N/mm2", 109, 5, 8, "%8.1f", mas_number(42, 999999.9, kMasModulus)});
   s.fields.push_back({2, 60, 7, "鋼材強度    99999.9  N/mm2", 72, 7, 7, "%7.1f", mas_number(1, 9999.9, kMasStress)});
   s.fields.push_back({3, 60, 8, "腐食しろ外    999.99 mm", 74, 8, 6, "%6.2f", mas_number(2, 999.99)});
@@ -131,8 +131,8 @@ MasScreenSpec spec_3() {
   return s;
 }
 
-MasScreenSpec spec_4() {
-  MasScreenSpec s = precast_spec(96, 31, 90);  // the formula one row lower, below the longer blocks
+MasScreenLayout layout_4() {
+  MasScreenLayout s = precast_spec(96, 31, 90);  // the formula one row lower, below the longer blocks
   s.fields.push_back({2, 95, 4, "ヤング係数(Ｃ) 99999.9 N/mm2", 110, 4, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
   s.fields.push_back({3, 95, 5, "          (Ｓ)999999.9 N/mm2", 109, 5, 8, "%8.1f", mas_number(42, 999999.9, kMasModulus)});
   s.fields.push_back({4, 55, 7, "コンクリート強度  99999.9  N/mm2", 73, 7, 7, "%7.1f", mas_number(4, 9999.9, kMasStress)});
@@ -152,8 +152,8 @@ MasScreenSpec spec_4() {
 
 // Kind 7, prestressed concrete piles with reinforcing bars: no caption; the company and the
 // pile class as codes beside their lists; four moduli; the initial tensioning stress per size.
-MasScreenSpec spec_7() {
-  MasScreenSpec s = precast_spec(100, 31, 90);
+MasScreenLayout layout_7() {
+  MasScreenLayout s = precast_spec(100, 31, 90);
   s.caption_col = -1;
   s.texts.push_back({52, 4, "[ 1:ＭＺ 2:ＴＡＦＣＯ ]"});
   s.texts.push_back({52, 5, "[ 1:Ⅰ種 2:Ⅱ種 3:Ⅲ種 4:Ⅳ種 5:Ⅴ種 6:Ⅵ種 ]"});
@@ -184,15 +184,15 @@ MasScreenSpec spec_7() {
 }  // namespace
 
 MasScreen& mas_screen_1() {
-  static MasScreen screen = mas_formula_build(spec_1());
+  static MasScreen screen = mas_formula_build(layout_1());
   return screen;
 }
 MasScreen& mas_screen_3() {
-  static MasScreen screen = mas_formula_build(spec_3());
+  static MasScreen screen = mas_formula_build(layout_3());
   return screen;
 }
 MasScreen& mas_screen_4() {
-  static MasScreen screen = mas_formula_build(spec_4());
+  static MasScreen screen = mas_formula_build(layout_4());
   return screen;
 }
 
@@ -221,7 +221,7 @@ int mas01_formula_4_check(int field, FieldRecord* record) {
 }
 
 MasScreen& mas_screen_7() {
-  static MasScreen screen = mas_formula_build(spec_7());
+  static MasScreen screen = mas_formula_build(layout_7());
   return screen;
 }
 // A company code of 0 becomes 1 before the fields are filled, and stays so in the entry even

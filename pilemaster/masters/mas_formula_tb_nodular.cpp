@@ -14,7 +14,7 @@ constexpr int kName = offsetof(PileMasterEntry, entry_name);
 constexpr int kShortName = offsetof(PileMasterEntry, entry_short_name);
 constexpr int kSelA = offsetof(PileMasterEntry, sel_a);
 
-void add_names(std::vector<MasFieldSpec>* fields) {
+void add_names(std::vector<MasFieldLayout>* fields) {
   fields->push_back({0, 40, 2, "名  称 :", 50, 2, 48, "%s", mas_text(kName, 48)});
   fields->push_back({1, 40, 3, "略名称 :", 50, 3, 24, "%s", mas_text(kShortName, 24)});
 }
@@ -22,8 +22,8 @@ void add_names(std::vector<MasFieldSpec>* fields) {
 // Kind 6's size values end at column h + 6, the second moment's two literal zeros included.
 constexpr int right_at_h6(int printed) { return mas_right_at_h5(printed) + 1; }
 
-MasScreenSpec spec_6() {
-  MasScreenSpec s = {};
+MasScreenLayout layout_6() {
+  MasScreenLayout s = {};
   s.count = 107;
   s.texts = {
       {68, 9, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]"},
@@ -81,8 +81,8 @@ MasScreenSpec spec_6() {
 
 constexpr int kRight6 = mas_right_at_h5(6), kRight5 = mas_right_at_h5(5), kRight10 = mas_right_at_h5(10);
 
-MasScreenSpec spec_8() {
-  MasScreenSpec s = {};
+MasScreenLayout layout_8() {
+  MasScreenLayout s = {};
   s.count = 115;
   s.texts = {
       {68, 9, "[ 1 ]       [ 2 ]       [ 3 ]       [ 4 ]       [ 5 ]"},
@@ -139,7 +139,7 @@ MasScreenSpec spec_8() {
 }  // namespace
 
 MasScreen& mas_screen_6() {
-  static MasScreen screen = mas_formula_build(spec_6());
+  static MasScreen screen = mas_formula_build(layout_6());
   return screen;
 }
 int mas01_formula_6(PileMasterEntry* entry) {
@@ -151,7 +151,7 @@ int mas01_formula_6_check(int field, FieldRecord* record) {
 }
 
 MasScreen& mas_screen_8() {
-  static MasScreen screen = mas_formula_build(spec_8());
+  static MasScreen screen = mas_formula_build(layout_8());
   return screen;
 }
 int mas01_formula_8(PileMasterEntry* entry) {

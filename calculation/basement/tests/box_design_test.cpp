@@ -276,20 +276,20 @@ TEST_F(BoxDesignTest, SectionDesignOfTheGroups) {
   const BoxDesign& top = o.design(4);
   for (int e = 0; e < 2; e++) {
     SCOPED_TRACE(e);
-    EXPECT_EQ(top.bars_spec[e], 5);
-    EXPECT_EQ(top.pitch_spec[e], 250);
-    EXPECT_NEAR(top.area_spec[e], 5 * 1.27, 1e-4);
-    EXPECT_NEAR(top.perim_spec[e], 20.0, 1e-5);
+    EXPECT_EQ(top.bars_provided[e], 5);
+    EXPECT_EQ(top.pitch_provided[e], 250);
+    EXPECT_NEAR(top.area_provided[e], 5 * 1.27, 1e-4);
+    EXPECT_NEAR(top.perim_provided[e], 20.0, 1e-5);
     double ma = 5 * 1.27e-4 * 195000 * 0.20125;
     EXPECT_NEAR(top.ma[e], ma, 1e-3);
     EXPECT_FLOAT_EQ(top.capacity[e], 100.0f);
-    EXPECT_NEAR(top.bond_spec[e], std::fabs(o.group(4).q_max / (0.2 * 0.20125)), 1e-2);
+    EXPECT_NEAR(top.bond_provided[e], std::fabs(o.group(4).q_max / (0.2 * 0.20125)), 1e-2);
   }
   EXPECT_NEAR(top.m_ratio[1], std::fabs(o.group(4).m_mid / top.ma[1]), 1e-5);
   EXPECT_EQ(top.ok_moment_end, top.m_ratio[0] <= 1.0f ? 1 : 2);
-  EXPECT_EQ(top.ok_bond_mid, 1.4f * 1000 < top.bond_spec[1] ? 2 : 1);
+  EXPECT_EQ(top.ok_bond_mid, 1.4f * 1000 < top.bond_provided[1] ? 2 : 1);
   // No pitch specified: its fields and checks stay 0.
-  EXPECT_EQ(o.design(1).bars_spec[0], 0);
+  EXPECT_EQ(o.design(1).bars_provided[0], 0);
   EXPECT_EQ(o.design(1).ok_moment_end, 0);
   EXPECT_EQ(o.design(1).ma[1], 0.0f);
 }

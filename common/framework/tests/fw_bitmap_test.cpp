@@ -18,7 +18,7 @@ using verta_test::DrawTest;
 
 // ---- .bmp files made for the tests ----
 
-struct BmpSpec {
+struct BmpShape {
   uint32_t header = 40;  // information header size
   int width = 5;
   int height = 3;
@@ -39,12 +39,12 @@ void put32(std::string& s, uint32_t v) {
 constexpr uint32_t kTable[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
 // The colour a test picture has at (x, y), y from the top.
-uint32_t picture_colour(const BmpSpec& b, int x, int y) {
+uint32_t picture_colour(const BmpShape& b, int x, int y) {
   if (b.bits == 24) return plat::rgb(x * 40, y * 60, 200);
   return kTable[(x + 2 * y) % (b.bits == 1 ? 2 : 4)];
 }
 
-std::string build(const BmpSpec& b) {
+std::string build(const BmpShape& b) {
   std::string body;
   put32(body, b.header);
   if (b.header == 12) {
@@ -113,7 +113,7 @@ class Pictures : public DrawTest {
   std::string file(const std::string& name, const std::string& bytes) { return put("pic/" + name, bytes); }
 
   // True when the picture b lies in slot 0 with its top-left at device (x, y).
-  bool drawn_at(const BmpSpec& b, int x, int y) {
+  bool drawn_at(const BmpShape& b, int x, int y) {
     for (int py = 0; py < b.height; ++py)
       for (int pxl = 0; pxl < b.width; ++pxl)
         if (px(x + pxl, y + py) != picture_colour(b, pxl, py)) return false;
@@ -122,7 +122,7 @@ class Pictures : public DrawTest {
 };
 
 TEST_F(Pictures, ReadableKindsAreDrawnAtTheirTopLeft) {
-  const BmpSpec kinds[] = {
+  const BmpShape kinds[] = {
       {40, 5, 3, 24, 0, 0},   // the usual header
       {12, 5, 3, 8, 0, 0},    // the older 12-byte header, 3-byte table entries
       {12, 7, 2, 24, 0, 0},
@@ -132,7 +132,7 @@ TEST_F(Pictures, ReadableKindsAreDrawnAtTheirTopLeft) {
       {124, 3, 3, 24, 0, 0},
   };
   int i = 0;
-  for (const BmpSpec& b : kinds) {
+  for (const BmpShape& b : kinds) {
     std::string path = file("ok" + std::to_string(i++) + ".bmp", build(b));
     fw_reset_draw_state();
     fw_init();
@@ -143,24 +143,24 @@ TEST_F(Pictures, ReadableKindsAreDrawnAtTheirTopLeft) {
 }
 
 TEST_F(Pictures, UnreadablePicturesAreRefusedAndDrawNothing) {
-  BmpSpec good;
+  BmpShape good;
   std::string ok = build(good);
   std::string too_tall = build(good);
   too_tall.replace(14 + 8, 4, std::string("\x64\0\0\0", 4));  // height 100 over 3 rows of data
   std::string too_wide = build(good);
   too_wide.replace(14 + 4, 2, std::string("\x90\x01", 2));
-  BmpSpec h13 = good;
+  BmpShape h13 = good;
   h13.header = 13;
-  BmpSpec h14 = good;
+  BmpShape h14 = good;
   h14.header = 14;
-  BmpSpec h15 = good;
+  BmpShape h15 = good;
   h15.header = 15;
-  BmpSpec deep = good;
+  BmpShape deep = good;
   deep.bits = 16;
-  BmpSpec rle = good;
+  BmpShape rle = good;
   rle.bits = 8;
   rle.compression = 1;
-  BmpSpec many = good;
+  BmpShape many = good;
   many.bits = 8;
   std::string many_colours = build(many);
   many_colours.replace(14 + 32, 4, std::string("\x40\x42\x0F\0", 4));  // a million table entries
@@ -204,7 +204,7 @@ TEST_F(Pictures, UnreadablePicturesAreRefusedAndDrawNothing) {
 }
 
 TEST_F(Pictures, BytesAfterTheSizeFieldAreNotRead) {
-  BmpSpec b;
+  BmpShape b;
   std::string bytes = build(b) + std::string(100, '\x7f');
   std::optional<FwPicture> pic = fw_bmp_load(file("long.bmp", bytes).c_str());
   ASSERT_TRUE(pic.has_value());
@@ -212,7 +212,7 @@ TEST_F(Pictures, BytesAfterTheSizeFieldAreNotRead) {
 }
 
 TEST_F(Pictures, FieldsFollowTheHeaderKind) {
-  BmpSpec core{12, 7, 2, 8, 0, 0};
+  BmpShape core{12, 7, 2, 8, 0, 0};
   std::optional<FwPicture> a = fw_bmp_load(file("core.bmp", build(core)).c_str());
   ASSERT_TRUE(a.has_value());
   EXPECT_EQ(fw_dib_header_size(*a), 12u);
@@ -220,7 +220,7 @@ TEST_F(Pictures, FieldsFollowTheHeaderKind) {
   EXPECT_EQ(fw_dib_height(*a), 2);
   EXPECT_EQ(fw_dib_bits(*a), a->data() + 12 + 256 * 3);
 
-  BmpSpec info{40, 9, 4, 8, 4, 0};
+  BmpShape info{40, 9, 4, 8, 4, 0};
   std::optional<FwPicture> b = fw_bmp_load(file("info.bmp", build(info)).c_str());
   ASSERT_TRUE(b.has_value());
   EXPECT_EQ(fw_dib_header_size(*b), 40u);
@@ -228,7 +228,7 @@ TEST_F(Pictures, FieldsFollowTheHeaderKind) {
   EXPECT_EQ(fw_dib_height(*b), 4);
   EXPECT_EQ(fw_dib_bits(*b), b->data() + 40 + 4 * 4);
 
-  BmpSpec full{40, 3, 3, 24, 0, 0};
+  BmpShape full{40, 3, 3, 24, 0, 0};
   std::optional<FwPicture> c = fw_bmp_load(file("full.bmp", build(full)).c_str());
   ASSERT_TRUE(c.has_value());
   EXPECT_EQ(fw_dib_bits(*c), c->data() + 40);  // no table at 24 bits
@@ -239,7 +239,7 @@ TEST_F(Pictures, FieldsFollowTheHeaderKind) {
 TEST_F(Pictures, PicturesCopyWhateverTheXorModeAndStayInsideTheClip) {
   fw_set_colour(1);
   fw_fill_box(0, 0, 150, 300);
-  BmpSpec b{40, 20, 10, 24, 0, 0};
+  BmpShape b{40, 20, 10, 24, 0, 0};
   std::string path = file("p.bmp", build(b));
   fw_set_xor(1);
   EXPECT_EQ(fw_bmp_draw(10, 200, path.c_str()), 0);
@@ -257,7 +257,7 @@ TEST_F(Pictures, PicturesCopyWhateverTheXorModeAndStayInsideTheClip) {
 }
 
 TEST_F(Pictures, StretchFillsItsRectangle) {
-  BmpSpec b{40, 2, 2, 24, 0, 0};
+  BmpShape b{40, 2, 2, 24, 0, 0};
   std::string path = file("s.bmp", build(b));
   EXPECT_EQ(fw_bmp_stretch(40, 100, 20, 10, path.c_str()), 0);
   int top = kHeight - 1 - 100 - 10;
@@ -267,7 +267,7 @@ TEST_F(Pictures, StretchFillsItsRectangle) {
 }
 
 TEST_F(Pictures, FramedPictureSitsOnItsCellWithTwoOutlines) {
-  BmpSpec b{40, 12, 10, 24, 0, 0};
+  BmpShape b{40, 12, 10, 24, 0, 0};
   std::string path = file("f.bmp", build(b));
   int16_t size[2] = {0, 0};
   EXPECT_EQ(fw_bmp_draw_framed(2, 3, path.c_str(), size, 0), 0);
@@ -292,7 +292,7 @@ TEST_F(Pictures, DrawSavingKeepsWhatWasUnderThePicture) {
   fw_set_colour(19);
   fw_fill_box(0, 0, 150, 300);
   std::vector<uint32_t> before = frame();
-  BmpSpec b{40, 8, 6, 24, 0, 0};
+  BmpShape b{40, 8, 6, 24, 0, 0};
   std::string path = file("d.bmp", build(b));
   int16_t slot = fw_bmp_draw_saving(20, 100, path.c_str());
   EXPECT_EQ(slot, 0);
@@ -303,7 +303,7 @@ TEST_F(Pictures, DrawSavingKeepsWhatWasUnderThePicture) {
 }
 
 TEST_F(Pictures, PictureWindowIsSlotTenAndStaysCurrent) {
-  BmpSpec b{40, 30, 20, 24, 0, 0};
+  BmpShape b{40, 30, 20, 24, 0, 0};
   std::string path = file("w.bmp", build(b));
   EXPECT_EQ(fw_bmp_window(100, 50, path.c_str()), 10);
   EXPECT_TRUE(fw_slot_open(10));

@@ -76,7 +76,7 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
     d.delta = 0.0636f;
     d.ok_deflection = static_cast<uint8_t>(g == 3 ? 2 : 1);
     d.pitch_needed[0] = 250;
-    d.pitch_spec[0] = 200;
+    d.pitch_provided[0] = 200;
     d.m_ratio[0] = 0.5f;
     d.ok_moment_end = 1;
   }

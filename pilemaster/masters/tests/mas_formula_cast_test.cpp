@@ -51,7 +51,7 @@ TEST(MasFormula5, FieldTable) {
   EXPECT_EQ(s.fields[0].prev, 84);
   EXPECT_EQ(s.fields[84].next, 0);
   EXPECT_EQ(s.fields[66].next, 7);
-  EXPECT_LT(s.spec.caption_col, 0);
+  EXPECT_LT(s.layout.caption_col, 0);
 }
 
 TEST(MasFormula5, FixedTexts) {
@@ -78,7 +78,7 @@ TEST(MasFormula5, FixedTexts) {
       {41, 39, "Ls:砂質土部分にある杭長(m)              W :杭体の自重(kN)", 57},
       {40, 40, "τs:砂質中の極限摩擦度(kN/m2)           τc:粘性土中の極限摩擦度(kN/m2)", 71},
   };
-  EXPECT_EQ(s.spec.texts.size(), std::size(texts));
+  EXPECT_EQ(s.layout.texts.size(), std::size(texts));
   for (const auto& t : texts) {
     SCOPED_TRACE(t.row);
     EXPECT_EQ(text_at(s, t.col, t.row), bytes(t.text));

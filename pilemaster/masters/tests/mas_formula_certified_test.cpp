@@ -72,8 +72,8 @@ TEST(MasFormula9, FieldTable) {
   EXPECT_EQ(s.fields[142].next, 64);
   EXPECT_EQ(s.fields[64].prev, 142);
   EXPECT_EQ(s.fields[0].prev, 109);
-  EXPECT_EQ(s.spec.caption_col, 40);
-  EXPECT_EQ(s.spec.caption_row, 4);
+  EXPECT_EQ(s.layout.caption_col, 40);
+  EXPECT_EQ(s.layout.caption_row, 4);
   // The "～" of the class list is one double-byte character 0x81 0x60.
   EXPECT_EQ(bytes(s.fields[4].label).substr(17, 2), "\x81\x60");
 }
@@ -96,7 +96,7 @@ TEST(MasFormula9, FixedTexts) {
       {41, 41, "  α = xx.x                                  ( l/D ≦ xx.x ) ", 61},
       {41, 42, "  α = xx.x - xx.x / xx.x ･(l/D- xx.x )      ( xx.x ＜ l/D ≦ xxx.x )", 69},
   };
-  EXPECT_EQ(s.spec.texts.size(), std::size(texts));
+  EXPECT_EQ(s.layout.texts.size(), std::size(texts));
   for (const auto& t : texts) {
     SCOPED_TRACE(t.row);
     EXPECT_EQ(text_at(s, t.col, t.row), bytes(t.text));

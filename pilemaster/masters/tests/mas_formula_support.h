@@ -146,7 +146,7 @@ inline std::vector<int> range(int first, int last) {
 
 // The fixed text of a screen at a cell, or "(none)".
 inline std::string text_at(const MasScreen& s, int col, int row) {
-  for (const MasText& t : s.spec.texts)
+  for (const MasText& t : s.layout.texts)
     if (t.col == col && t.row == row) return t.text;
   return "(none)";
 }

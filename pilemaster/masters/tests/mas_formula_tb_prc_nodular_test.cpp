@@ -61,8 +61,8 @@ TEST(MasFormula6, FieldTable) {
   EXPECT_EQ(s.fields[90].next, 11);
   EXPECT_EQ(s.fields[99].next, 100);
   // The caption where nothing else is drawn, clear of field 2's label at (40, 4).
-  EXPECT_EQ(s.spec.caption_col, 80);
-  EXPECT_EQ(s.spec.caption_row, 3);
+  EXPECT_EQ(s.layout.caption_col, 80);
+  EXPECT_EQ(s.layout.caption_row, 3);
 }
 
 TEST(MasFormula7, FieldTable) {
@@ -108,7 +108,7 @@ TEST(MasFormula7, FieldTable) {
   EXPECT_EQ(s.fields[97].next, 2);
   EXPECT_EQ(s.fields[0].prev, 95);
   EXPECT_EQ(s.fields[95].next, 0);
-  EXPECT_LT(s.spec.caption_col, 0);
+  EXPECT_LT(s.layout.caption_col, 0);
 }
 
 TEST(MasFormula8, FieldTable) {
@@ -152,8 +152,8 @@ TEST(MasFormula8, FieldTable) {
   EXPECT_EQ(s.fields[8].next, 85);
   EXPECT_EQ(s.fields[0].prev, 83);
   EXPECT_EQ(s.fields[77].next, 78);
-  EXPECT_EQ(s.spec.caption_col, 40);
-  EXPECT_EQ(s.spec.caption_row, 4);
+  EXPECT_EQ(s.layout.caption_col, 40);
+  EXPECT_EQ(s.layout.caption_row, 4);
 }
 
 // ---- fixed texts ----
@@ -165,7 +165,7 @@ struct TextRow {
 };
 
 void check_texts(const MasScreen& s, const std::vector<TextRow>& texts) {
-  EXPECT_EQ(s.spec.texts.size(), texts.size());
+  EXPECT_EQ(s.layout.texts.size(), texts.size());
   for (const TextRow& t : texts) {
     SCOPED_TRACE(testing::Message() << t.col << ", " << t.row);
     EXPECT_EQ(text_at(s, t.col, t.row), bytes(t.text));

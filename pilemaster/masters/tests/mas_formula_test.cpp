@@ -163,7 +163,7 @@ TEST(MasFormula, FixedTexts) {
   for (const auto& sc : screens) {
     SCOPED_TRACE(sc.title_row);
     auto at = [&](int col, int row) { return text_at(*sc.screen, col, row); };
-    EXPECT_EQ(sc.screen->spec.texts.size(), sc.classes ? 12u : 11u);
+    EXPECT_EQ(sc.screen->layout.texts.size(), sc.classes ? 12u : 11u);
     for (const TextRow& t : common) {
       EXPECT_EQ(at(t.col, t.row), bytes(t.text));
       EXPECT_EQ(at(t.col, t.row).size(), t.length);
