@@ -6,7 +6,8 @@
 #include <cstdint>
 
 struct FtftinRecord {
-  uint8_t reserved0[12];
+  char name[8];           // list name, not necessarily NUL-terminated
+  uint8_t reserved8[4];
   float area_load;        // area load on the footing, kN/m2
   float depth_df;         // embedment depth, m
   float unit_weight;      // unit weight of footing and soil, kN/m3
@@ -28,6 +29,7 @@ struct FtftinRecord {
 };
 
 static_assert(sizeof(FtftinRecord) == 440);
+static_assert(offsetof(FtftinRecord, name) == 0);
 static_assert(offsetof(FtftinRecord, area_load) == 12);
 static_assert(offsetof(FtftinRecord, depth_df) == 16);
 static_assert(offsetof(FtftinRecord, unit_weight) == 20);

@@ -13,6 +13,7 @@
 #include "common/platform/messages.h"
 #include "common/platform/metafile.h"
 #include "common/platform/window.h"
+#include "output/itemdata/tests/idat_fd_sample.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/report/itm_engine.h"
 
@@ -22,6 +23,12 @@ struct MetaDeleter {
   void operator()(plat::Metafile* mf) const { plat::delete_metafile(mf); }
 };
 using MetaPtr = std::unique_ptr<plat::Metafile, MetaDeleter>;
+
+// An item row and the name its window is kept under.
+struct Shot {
+  int row;
+  const char* file;
+};
 
 class IdatScreenTest : public idat_test::IdatTest {
  protected:
@@ -42,21 +49,14 @@ class IdatScreenTest : public idat_test::IdatTest {
     plat::reset_ui();
     IdatTest::TearDown();
   }
-};
 
-TEST_F(IdatScreenTest, ItemsPaintTheirValuesInAWindow) {
-  write_sample_project();
-  write_sample_lists_and_results();
-  struct Shot {
-    int row;
-    const char* file;
-  };
-  const Shot shots[] = {{0, "M-1"}, {10, "D-1"}, {25, "D-14"}, {69, "D-20"}, {82, "C-9"}};
-  for (const Shot& s : shots) {
-    clear_row(s.row);
-    ASSERT_GE(itm_engine(itm_mode::load, s.row, 0, nullptr, nullptr, 0, 0), 0) << s.file;
-    EXPECT_GT(work(s.row).row_count, 0) << s.file;
-    plat::Hwnd h = plat::create_window("IdatPaintTest", s.file, plat::style::popup | plat::style::visible, 0, 0,
+  // Loads row with the engine, lays it out and paints it in a window: something is drawn
+  // under the title. With VERTA_KEEP_PNG set the window is kept as <file>.png there.
+  void paint(int row, const char* file) {
+    clear_row(row);
+    ASSERT_GE(itm_engine(itm_mode::load, row, 0, nullptr, nullptr, 0, 0), 0) << file;
+    EXPECT_GT(work(row).row_count, 0) << file;
+    plat::Hwnd h = plat::create_window("IdatPaintTest", file, plat::style::popup | plat::style::visible, 0, 0,
                                        1000, 600);
     plat::pump_messages();
     plat::Dc dc = plat::window_client_dc(h);
@@ -65,21 +65,34 @@ TEST_F(IdatScreenTest, ItemsPaintTheirValuesInAWindow) {
     fd.face = "ＭＳ ゴシック";
     dc.select_font(plat::Font(fd));
     MetaPtr page(plat::create_metafile());
-    ASSERT_EQ(itm_engine(itm_mode::layout, s.row, h, &dc, page.get(), 0, 0), 0) << s.file;
+    ASSERT_EQ(itm_engine(itm_mode::layout, row, h, &dc, page.get(), 0, 0), 0) << file;
     plat::close_metafile(page.get());
-    ASSERT_EQ(itm_engine(itm_mode::paint, s.row, h, &dc, page.get(), 0, 0), 0) << s.file;
-    EXPECT_GT(work(s.row).lines_used, 0) << s.file;
+    ASSERT_EQ(itm_engine(itm_mode::paint, row, h, &dc, page.get(), 0, 0), 0) << file;
+    EXPECT_GT(work(row).lines_used, 0) << file;
     // Something was drawn: the first lines, with the title, are not blank.
     bool inked = false;
     plat::TextMetrics tm = dc.text_metrics();
     for (int x = 0; x < 400 && !inked; ++x)
       for (int y = 0; y < 3 * (tm.height + tm.external_leading) && !inked; ++y)
         inked = (dc.get_pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
-    EXPECT_TRUE(inked) << s.file;
+    EXPECT_TRUE(inked) << file;
     if (const char* keep = std::getenv("VERTA_KEEP_PNG"))
-      plat::screenshot_window(h, std::string(keep) + "/" + s.file + ".png");
+      plat::screenshot_window(h, std::string(keep) + "/" + file + ".png");
     plat::destroy_window(h);
   }
+};
+
+TEST_F(IdatScreenTest, ItemsPaintTheirValuesInAWindow) {
+  write_sample_project();
+  write_sample_lists_and_results();
+  const Shot shots[] = {{0, "M-1"}, {10, "D-1"}, {25, "D-14"}, {69, "D-20"}, {82, "C-9"}};
+  for (const Shot& s : shots) paint(s.row, s.file);
+}
+
+TEST_F(IdatScreenTest, FoundationItemsPaintTheirValues) {
+  idat_fd_sample::write_foundation();
+  const Shot shots[] = {{131, "FD-02"}, {170, "FC-08"}, {135, "FD-04"}, {132, "FD-03"}, {140, "FD-05"}};
+  for (const Shot& s : shots) paint(s.row, s.file);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+: torsion check of the pile footings
+26
+1
+1.11.1.0.
+1.8.2.0.
+1.14.3.0.
+1.14.4.0.
+1.14.5.0.
+1.14.6.0.
+1.21.7.0.
+1.10.8.0.
+1.22.9.0.
+1.22.10.0.
+1.22.11.0.
+1.22.12.0.
+1.22.13.0.
+1.8.14.0.
+1.22.15.0.
+1.22.16.0.
+1.22.17.0.
+1.22.18.0.
+1.22.19.0.
+1.22.20.0.
+1.8.21.0.
+1.22.22.0.
+1.22.23.0.
+1.22.24.0.
+1.22.25.0.
+1.22.26.0.
+DDEF
+ 杭フーチング（ねじりの検討）
+ -----------------------------------------
+ | 杭荷重集中名                          |
+ |                                       |
+ | Lx    フーチングの幅 Ｘ       (m)     |
+ | Ly    フーチングの幅 Ｙ       (m)     |
+ | D     フーチングの成          (m)     |
+ | j     7/8 (D - dt)            (m)     |
+ -----------------------------------------
+ |                                       |
+ | NL    長期軸力                (kN)    |
+ | NE1   地震時軸力 (左加力)     (kN)    |
+ | NE2   地震時軸力 (右加力)     (kN)    |
+ | Mt    杭頭モーメント          (kN・m) |
+ | Qh    杭の水平反力            (kN)    |
+ | Qv    杭の鉛直反力            (kN)    |
+ -----------------------------------------
+ | コンクリートのみによる検討            |
+ | τmax ねじりせん断応力度      (N/mm2) |
+ | τh   水平力による            (N/mm2) |
+ | τv   鉛直反力による          (N/mm2) |
+ | τmax + τh                   (N/mm2) |
+ | τmax + τv                   (N/mm2) |
+ | fs    許容せん断応力度        (N/mm2) |
+ -----------------------------------------
+ | 補強筋による検討                      |
+ | Φ0   コア断面の周長          (mm)    |
+ | S     軸方向筋の間隔          (mm)    |
+ | at    必要軸方向筋断面積      (mm2)   |
+ | a1    軸方向筋1本の断面積     (mm2)   |
+ | 補強筋                                |
+ -----------------------------------------
+TEND
+
+------------------------
+ XXXXXXXXXXX            |
+ XXXXXXXX               |
+ XXXXXXXXXXXXXX         |
+ XXXXXXXXXXXXXX         |
+ XXXXXXXXXXXXXX         |
+ XXXXXXXXXXXXXX         |
+------------------------
+ XXXXXXXXXXXXXXXXXXXXX  |
+ XXXXXXXXXX             |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+------------------------
+ XXXXXXXX               |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+------------------------
+ XXXXXXXX               |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+------------------------
+END

@@ -1,0 +1,115 @@
+// Pile results printed one row a result record: the pile count calculation, the pile head
+// moments and the torsion check of the pile footings.
+#include <cstdint>
+
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ftoutp.h"
+#include "common/tables/fts_sui.h"
+#include "common/tables/s_kihon.h"
+#include "output/itemdata/idat_fd_frame.h"
+#include "output/itemdata/idat_slots.h"
+
+namespace {
+
+// The footing values and results of the torsion check are arrays of floats from their
+// record offsets: the index of the float at a byte offset.
+consteval int torsion_value(int offset) {
+  if (offset < 56 || offset >= 56 + 4 * kFtoutpTorsionValues || offset % 4 != 0) throw "no torsion value";
+  return (offset - 56) / 4;
+}
+consteval int torsion_result(int offset) {
+  if (offset < 496 || offset >= 496 + 4 * kFtoutpTorsionResults || offset % 4 != 0) throw "no torsion result";
+  return (offset - 496) / 4;
+}
+
+// An X and a Y value side by side under the direction heading.
+void pair(FdRows& r, int field, float x, float y) { r.text(field, "  %8.2f    %8.2f", x, y); }
+
+}  // namespace
+
+int idat_fd_pile_bearing(int row) {
+  FdRows r(row);
+  idat_fd_each_record<SKihonRecord>(F_S_KIHON, r, [&](int32_t n, const SKihonRecord& k) {
+    r.text(0, "%3d", k.stamp152);
+    r.text(1, "%s", idat_text(k.point_name).c_str());
+    r.real(3, k.n_long);
+    r.real(4, k.dx[0]);
+    r.real(5, k.dx[1]);
+    r.real(6, k.dy[0]);
+    r.real(7, k.dy[1]);
+    r.shorts(8, k.pile_list);
+    r.shorts(9, k.row[0]);
+    r.shorts(10, k.pile_count[0]);
+    r.real(11, k.diameter[0]);
+    r.real(13, k.weight[0]);
+    r.real(14, k.design_long[0]);
+    r.real(15, k.seismic[0][0]);
+    r.real(16, k.seismic[0][1]);
+    r.real(17, k.capacity[0][0]);
+    r.real(18, k.ratio[0][0]);
+    r.real(19, k.capacity[0][1]);
+    r.real(20, k.ratio[0][1]);
+    return true;
+  });
+  return r.line;
+}
+
+int idat_fd_head_moments(int row) {
+  FdRows r(row);
+  idat_fd_each_record<FtsSuiRecord>(F_FTS_SUI, r, [&](int32_t n, const FtsSuiRecord& s) {
+    r.text(0, "%3d", s.position);
+    r.text(1, "%s", idat_text(s.name).c_str());
+    r.shorts(2, s.sui_no);
+    r.shorts(3, s.lst_no);
+    r.shorts(4, s.kei_no[0]);
+    // Both directions show their pile count with the one diameter of the point.
+    r.text(5, "%2d-%4.0f", s.all_hon[0][0], s.kei[0]);
+    r.real(6, s.m_head[0][0]);
+    r.real(7, s.q_pile[0][0]);
+    r.text(8, "%2d-%4.0f", s.all_hon[1][0], s.kei[0]);
+    r.real(9, s.m_head[1][0]);
+    r.real(10, s.q_pile[1][0]);
+    return true;
+  });
+  return r.line;
+}
+
+int idat_fd_torsion(int row) {
+  FdRows r(row);
+  idat_fd_each_record<FtoutpRecord>(F_FTOUTP, r, [&](int32_t n, const FtoutpRecord& o) {
+    const float* v = o.torsion_values;
+    const float* t = o.torsion_results;
+    r.text(0, "   %s", idat_text(o.list_name).c_str());
+    // Lx, Ly and j are kept in hundredths of the unit shown.
+    r.text(2, "       %7.3f", t[torsion_result(496)] / 100);
+    r.text(3, "       %7.3f", t[torsion_result(504)] / 100);
+    r.text(4, "       %7.3f", v[torsion_value(72)]);
+    r.text(5, "       %7.3f", t[torsion_result(512)] / 100);
+    r.text(6, "   Ｘ方向      Ｙ方向");
+    r.text(7, "  %8.2f", o.n_long);
+    pair(r, 8, o.seismic1[0], o.seismic1[1]);
+    pair(r, 9, o.seismic2[0], o.seismic2[1]);
+    pair(r, 10, t[torsion_result(616)], t[torsion_result(620)]);
+    pair(r, 11, t[torsion_result(640)], t[torsion_result(644)]);
+    pair(r, 12, t[torsion_result(648)], t[torsion_result(652)]);
+    const float tmax_x = t[torsion_result(592)], tmax_y = t[torsion_result(596)];
+    const float th_x = t[torsion_result(600)], th_y = t[torsion_result(604)];
+    const float tv_x = t[torsion_result(608)], tv_y = t[torsion_result(612)];
+    pair(r, 14, tmax_x, tmax_y);
+    pair(r, 15, th_x, th_y);
+    pair(r, 16, tv_x, tv_y);
+    pair(r, 17, tmax_x + th_x, tmax_y + th_y);
+    pair(r, 18, tmax_x + tv_x, tmax_y + tv_y);
+    pair(r, 19, t[torsion_result(584)], t[torsion_result(588)]);
+    pair(r, 21, v[torsion_value(116)], v[torsion_value(120)]);
+    pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
+    pair(r, 23, v[torsion_value(108)], v[torsion_value(112)]);
+    pair(r, 24, t[torsion_result(544)], t[torsion_result(548)]);
+    // The stirrup pitches are kept in tenths of the millimetres shown.
+    const int bar = o.torsion_codes[0];
+    r.text(25, "  D%2d-@%3.0f    D%2d-@%3.0f", bar, t[torsion_result(568)] * 10, bar,
+           t[torsion_result(572)] * 10);
+    return true;
+  });
+  return r.line;
+}

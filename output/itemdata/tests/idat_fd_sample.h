@@ -1,0 +1,204 @@
+// Test support of the foundation items: a small pile-and-footing foundation with a record or
+// more in every table the foundation input lists and pile results read, each with values in
+// the fields their templates show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftkyopi.h"
+#include "common/tables/ftoutp.h"
+#include "common/tables/ftpil.h"
+#include "common/tables/ftpind.h"
+#include "common/tables/fts_sui.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kst.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/pile_master.h"
+#include "common/tables/s_kihon.h"
+
+namespace idat_fd_sample {
+
+// Rows of the report item table of the foundation items built from the sample.
+inline constexpr int kRows[] = {131, 132, 133, 135, 136, 138, 140, 160, 164, 170};
+
+template <class Record>
+void put(int16_t table, const std::vector<Record>& records) {
+  ASSERT_GE(wfc_writ(table, 0, static_cast<int32_t>(records.size()), records.data()), 0);
+}
+
+template <class Record>
+void set_name(Record& r, const char* name) {
+  std::memset(r.name, 0, sizeof r.name);
+  std::memcpy(r.name, name, std::min(std::strlen(name), sizeof r.name));
+}
+
+// Two points on piles and one on a footing, with the pile results of the two points.
+inline void write_foundation() {
+  Mconc c{};
+  std::memcpy(c.name, "Fc24", 4);
+  Mtetsu s{};
+  std::memcpy(s.name, "SD345", 5);
+  put(F_MCONC, std::vector<Mconc>{c});
+  put(F_MTETSU, std::vector<Mtetsu>{s});
+
+  auto m = std::make_unique<PileMasterRecord>();
+  std::memset(m.get(), 0, sizeof *m);
+  std::snprintf(m->guideline_name, sizeof m->guideline_name, "%s", "建築基礎構造設計指針");
+  std::snprintf(m->pile_types[0].pile_type_name, 32, "%s", "ＰＨＣ杭（打込み）");
+  std::memcpy(m->pile_types[0].pile_type_subname, "PHC", 3);
+  ASSERT_GE(wfc_writ(F_SISIN_MAST, 0, 1, m.get()), 0);
+
+  FtpilRecord p{};
+  set_name(p, "P1");
+  std::snprintf(p.spec_text, sizeof p.spec_text, "%s", "ＰＨＣ杭 Ａ種 φ600 L=12m");
+  p.guideline = 1;
+  p.type_no[0] = 1;
+  p.fixed_row[0] = 2;
+  p.entry_no[0] = 1;
+  p.length = 12.0f;
+  p.ls = 8.0f;
+  p.spacing = 2.5f;
+  p.edge = 1.25f;
+  p.fixity = 0.5f;
+  p.end_condition = 2;
+  p.tip_n = 50.0f;
+  for (int j = 0; j < 3; ++j) {
+    FtpilSizeRow& r = p.rows[0][j];
+    r.diameter = 400.0f + 100 * j;
+    r.tip_diameter = r.diameter;
+    r.given_long = 600.0f + 150 * j;
+    r.given_short = 2 * r.given_long;
+    r.spacing = 2.5f;
+    r.edge = 1.25f;
+    r.modulus = 40000.0f;
+    r.area = 1000.0f + 300 * j;
+    r.inertia = 200000.0f * (j + 1);
+    r.ground_modulus = 2.8f;
+    r.kh = 30.5f;
+  }
+  put(F_FTPIL, std::vector<FtpilRecord>{p});
+
+  FtpindRecord n{};
+  n.pile_count = 4;
+  n.horizontal[0] = n.horizontal[1] = 4;
+  put(F_FTPIND, std::vector<FtpindRecord>{n});
+
+  FtftinRecord f{};
+  set_name(f, "F1");
+  f.area_load = 10.0f;
+  f.depth_df = 0.8f;
+  f.unit_weight = 20.0f;
+  f.pressure_factor = 1.0f;
+  f.bar_centre = 10.0f;
+  f.cover = 0.07f;
+  f.length_x = f.length_y = 2.0f;
+  f.depth = 0.6f;
+  f.projection = 0.7f;
+  f.concrete = f.bar_master = 1;
+  f.bar_size = 16;
+  f.bar_count = 10;
+  put(F_FTFTIN, std::vector<FtftinRecord>{f});
+
+  std::vector<KslistRecord> k(3);
+  const char* names[] = {"K1", "K2", "K3"};
+  for (int i = 0; i < 3; ++i) {
+    set_name(k[i], names[i]);
+    k[i].centre_position = 9999999;
+    k[i].footing_kind = i == 2 ? 1 : 0;
+    k[i].pile_list = k[i].pile_count_list = 1;
+    k[i].footing_list = 1;
+    for (int e = 0; e < 6 + 4 * i; ++e) {
+      k[i].members[e] = static_cast<int16_t>(10 * i + e + 1);
+      k[i].shares[e] = 50.0f;
+    }
+    k[i].seismic_x[0] = k[i].seismic_y[0] = 120.5f;
+    k[i].added_load = 15.0f;
+  }
+  put(F_KSLIST, k);
+
+  KmmRecord b{};
+  set_name(b, "FG1");
+  b.spans = 2;
+  b.end_list[0] = 1;
+  b.end_list[1] = 2;
+  b.moment_factor[0] = b.moment_factor[1] = 1.0f;
+  b.moment_factor[2] = 0.5f;
+  b.height = 0.5f;
+  put(F_KMM, std::vector<KmmRecord>{b});
+
+  KstRecord g{};
+  std::snprintf(g.texts[0], sizeof g.texts[0], "%s", "1-2");
+  g.values[0][0] = g.values[0][1] = 0.5f;
+  put(F_KST, std::vector<KstRecord>{g});
+
+  FtkyopiRecord y{};
+  y.area_load = 10.0f;
+  y.depth_df = 1.0f;
+  y.unit_weight = 20.0f;
+  y.footing_values[0] = 150.0f;
+  y.slab_concrete = y.slab_bar_master = 1;
+  y.bar_sizes[0] = y.bar_sizes[1] = 13;
+  y.slab_bar_centre = 7.0f;
+  y.shear_factor = 1.5f;
+  y.slab_bar1 = 13;
+  y.slab_max_pitch_cm = 20;
+  y.slab_pressure_factor = 1.2f;
+  put(F_FTKYOPI, std::vector<FtkyopiRecord>{y});
+
+  std::vector<SKihonRecord> v(2);
+  std::vector<FtsSuiRecord> h(2);
+  std::vector<FtoutpRecord> o(2);
+  for (int i = 0; i < 2; ++i) {
+    std::memcpy(v[i].point_name, names[i], 2);
+    v[i].stamp152 = static_cast<int16_t>(i + 1);
+    v[i].n_long = 800.0f;
+    v[i].dx[0] = 120.0f;
+    v[i].pile_list = 1;
+    v[i].pile_count[0] = 4;
+    v[i].row[0] = 2;
+    v[i].diameter[0] = 500.0f;
+    v[i].weight[0] = 96.0f;
+    v[i].design_long[0] = 896.0f;
+    v[i].capacity[0][0] = 3000.0f;
+    v[i].ratio[0][0] = 0.3f;
+    set_name(h[i], names[i]);
+    h[i].position = static_cast<uint8_t>(i + 1);
+    h[i].sui_no = 1;
+    h[i].lst_no = 1;
+    h[i].kei_no[0] = 2;
+    h[i].all_hon[0][0] = h[i].all_hon[1][0] = 4;
+    h[i].kei[0] = 500.0f;
+    h[i].m_head[0][0] = h[i].m_head[1][0] = 45.5f;
+    h[i].q_pile[0][0] = h[i].q_pile[1][0] = 30.25f;
+    std::memcpy(o[i].list_name, names[i], 2);
+    o[i].n_long = 800.0f;
+    o[i].seismic1[0] = 150.0f;
+    o[i].seismic2[1] = -150.0f;
+    o[i].torsion_values[4] = 1.0f;             // D at 72
+    o[i].torsion_values[13] = 12.5f;           // at X at 108
+    o[i].torsion_values[15] = 6000.0f;         // perimeter X at 116
+    o[i].torsion_results[0] = 240.0f;          // Lx at 496
+    o[i].torsion_results[2] = 240.0f;          // Ly at 504
+    o[i].torsion_results[4] = 78.75f;          // j at 512
+    o[i].torsion_results[24] = 0.35f;          // tau max X at 592
+    o[i].torsion_results[26] = 0.2f;           // tau h X at 600
+    o[i].torsion_results[22] = 0.7f;           // fs X at 584
+    o[i].torsion_results[18] = 15.0f;          // pitch X at 568
+    o[i].torsion_results[19] = 20.0f;          // pitch Y at 572
+    o[i].torsion_codes[0] = 13;
+  }
+  put(F_S_KIHON, v);
+  put(F_FTS_SUI, h);
+  put(F_FTOUTP, o);
+}
+
+}  // namespace idat_fd_sample
