@@ -1,9 +1,6 @@
 // The wall-step passes that are still to come: each does nothing yet.
 #include "recognition/wal_passes.h"
 
-int wal_shape_cell(int16_t, int16_t, int16_t) { return 0; }
-int wal_enclosing_openings() { return 0; }
-int wal_merge_sill_pieces(int16_t, int16_t, int16_t) { return 0; }
 int wal_opening_pieces_all() { return 0; }
 int wal_write_ircg(int16_t, int16_t, int16_t) { return 0; }
 int wal_min_thickness(int16_t, int16_t, int16_t) { return 0; }

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-int wal_shape_cell(int16_t x, int16_t y, int16_t z);
-int wal_enclosing_openings();
-int wal_merge_sill_pieces(int16_t x, int16_t y, int16_t z);
+#include "recognition/wal_columns.h"
+#include "recognition/wal_shapes.h"
+
 int wal_opening_pieces_all();
 int wal_write_ircg(int16_t x, int16_t y, int16_t z);
 int wal_min_thickness(int16_t x, int16_t y, int16_t z);

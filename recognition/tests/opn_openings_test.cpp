@@ -10,22 +10,14 @@
 
 #include "common/tables/hftbl.h"
 #include "recognition/auto_steps.h"
-#include "recognition/testing/yk_test_fixture.h"
+#include "recognition/tests/wal_fixture.h"
 
 using calc_test::read_table;
 
 namespace {
 
-class Openings : public yk_test::YkTest {
+class Openings : public wal_test::WallFixture {
  protected:
-  void SetUp() override {
-    YkTest::SetUp();
-    opn_reset();
-  }
-  void TearDown() override {
-    opn_reset();
-    YkTest::TearDown();
-  }
   // A line of spans along x on one storey of 2800 mm, walls on every span of level 1 (or
   // on those walls says), an opening list on span (2, 1, 1).
   yk_test::Building line(std::vector<int32_t> spans, const std::vector<KlistOpening>& openings,
@@ -41,16 +33,9 @@ class Openings : public yk_test::YkTest {
     b.opening_lists.back().weight = 650;
     return b;
   }
-  void run(const yk_test::Building& b) {
-    b.write();
-    ASSERT_EQ(m_init(), 0);
-    wfc_log(nullptr);
-    YK_KSET();
-  }
+  void run(const yk_test::Building& b) { load(b); }
   static KlistOpening opening(int16_t x, int16_t y, int16_t w, int16_t h, int16_t group = 0) {
-    KlistOpening o{};
-    o.ref_x = x, o.ref_y = y, o.width = w, o.height = h, o.group = group;
-    return o;
+    return window(x, y, w, h, group);
   }
   // Corners of an OLST entry: x0, y0, x1, y1, x2, y2, x3, y3.
   static std::vector<int> corners(const OlstEntry& o) {
