@@ -224,6 +224,7 @@ int wal_main() {
   for (int d = 0; d < 2; ++d)
     span_cells(d, 2, true, 0, nz - 1, [d](int16_t x, int16_t y, int16_t z) { wal_fg_pieces(x, y, z, d); });
   pass(12, "wal_write_ircg");
+  wal_ircg_reset();
   for (int16_t y = 1; y <= auto_ny() - 2; y += 2)
     for (int16_t z = 0; z < nz; ++z)
       for (int16_t x = 1; x <= auto_nx() - 2; x += 2) wal_write_ircg(x, y, z);

@@ -1,11 +1,6 @@
 // The wall-step passes that are still to come: each does nothing yet.
 #include "recognition/wal_passes.h"
 
-int wal_opening_pieces_all() { return 0; }
-int wal_write_ircg(int16_t, int16_t, int16_t) { return 0; }
-int wal_min_thickness(int16_t, int16_t, int16_t) { return 0; }
-int wal_fill_za_thickness(int16_t, int16_t, int16_t) { return 0; }
-int use_tekkin() { return 0; }
 int wal_beams_on_thin_walls() { return 0; }
 int wal_line_positions(int16_t, int16_t, int16_t, int) { return 0; }
 int wal_gl_lines() { return 0; }

@@ -7,13 +7,11 @@
 #include <cstdint>
 
 #include "recognition/wal_columns.h"
+#include "recognition/wal_ircg.h"
 #include "recognition/wal_shapes.h"
+#include "recognition/wal_small_openings.h"
+#include "recognition/wal_thickness.h"
 
-int wal_opening_pieces_all();
-int wal_write_ircg(int16_t x, int16_t y, int16_t z);
-int wal_min_thickness(int16_t x, int16_t y, int16_t z);
-int wal_fill_za_thickness(int16_t x, int16_t y, int16_t z);
-int use_tekkin();
 int wal_beams_on_thin_walls();
 int wal_line_positions(int16_t x, int16_t y, int16_t z, int direction);
 int wal_gl_lines();
