@@ -8,19 +8,12 @@
 
 #include "recognition/wal_columns.h"
 #include "recognition/wal_ircg.h"
+#include "recognition/wal_lines.h"
+#include "recognition/wal_quantities.h"
 #include "recognition/wal_shapes.h"
 #include "recognition/wal_small_openings.h"
 #include "recognition/wal_thickness.h"
 
-int wal_beams_on_thin_walls();
-int wal_line_positions(int16_t x, int16_t y, int16_t z, int direction);
-int wal_gl_lines();
-int wal_line_origins();
-int wal_kx();
-int wal_line_piece_origin(int16_t x, int16_t y, int16_t z, int direction);
-int wal_wall_quantities();
-int wal_level_bottoms(int16_t x, int16_t y, int direction);
-int wal_gl_ends();
 int wal_column_runs_all();
 int wal_fg_pieces(int16_t x, int16_t y, int16_t z, int direction);
 int wal_piece_wall_loads(int16_t x, int16_t y, int16_t z);

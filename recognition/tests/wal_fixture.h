@@ -72,6 +72,9 @@ class WallFixture : public yk_test::YkTest {
   }
   static std::vector<int> v3(const int16_t a[3]) { return {a[0], a[1], a[2]}; }
   static std::vector<int> pt(const int32_t a[2]) { return {a[0], a[1]}; }
+  static void set(int16_t out[3], int a, int b, int c) {
+    out[0] = static_cast<int16_t>(a), out[1] = static_cast<int16_t>(b), out[2] = static_cast<int16_t>(c);
+  }
 };
 
 }  // namespace wal_test
