@@ -154,21 +154,25 @@ int calc_make_member_records() {
   return 0;
 }
 
-int calc_file_init() {
-  wfc_del(F_KW_KJG);
-  wfc_del(F_KW_KJC);
-  wfc_del(F_KW_MTD);
-  const Kicnt& k = calc_model().kicnt;
-  if (!write_zeroed(F_KW_KJG, k.GIR_LOADS, sizeof(KwKjg))) {
+int kj_write_zeroed(int16_t girder, int16_t column, const Kicnt& counts) {
+  if (!write_zeroed(girder, counts.GIR_LOADS, sizeof(KwKjg))) {
     wfc_error(kErrMemory, -1, 0, 0);
     wfc_log("ge malloc error\n");
     return -1;
   }
-  if (!write_zeroed(F_KW_KJC, k.COL_LOADS, sizeof(KwKjc))) {
+  if (!write_zeroed(column, counts.COL_LOADS, sizeof(KwKjc))) {
     wfc_error(kErrMemory, -1, 0, 0);
     wfc_log("ce malloc error\n");
     return -1;
   }
+  return 0;
+}
+
+int calc_file_init() {
+  wfc_del(F_KW_KJG);
+  wfc_del(F_KW_KJC);
+  wfc_del(F_KW_MTD);
+  if (kj_write_zeroed(F_KW_KJG, F_KW_KJC, calc_model().kicnt) != 0) return -1;
   for (int z = 0; z < calc_nz(); ++z)
     for (int y = 0; y < calc_ny(); ++y)
       for (int x = 0; x < calc_nx(); ++x)

@@ -5,12 +5,19 @@
 
 #include <cstdint>
 
+#include "common/tables/kicnt.h"
+
 constexpr int kMemberLabelSize = 48;  // buffer of member_label (any int values fit); NAME keeps 10 bytes
 
 // Clears KW_KJG, KW_KJC and KW_MTD, writes the KICNT counts of zeroed girder-type (356-byte)
 // and column-type (120-byte) records, then the labelled records of every piece and of every
 // sub-girder entry. 0; -1 with error 7000 when a block of records cannot be allocated.
 int calc_file_init();
+
+// Writes the counts of zeroed girder-type records (356 bytes) into table girder and of
+// column-type records (120 bytes) into table column. 0; -1 with error 7000 and the run-log
+// line "ge malloc error" or "ce malloc error" when a block of records cannot be had.
+int kj_write_zeroed(int16_t girder, int16_t column, const Kicnt& counts);
 
 // Writes the labelled records of the pieces of element elm at grid position (x, y, z):
 // column-type pieces (kind 1) into KW_KJC, girder-type pieces (kind 2, 4 or 0x800) into

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "calculation/driver/list_cache.h"
 #include "common/framework/fw_memory.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
@@ -17,7 +18,6 @@ namespace {
 CmqState g_cmq;
 
 constexpr int16_t kSnowEnters = 2;        // snow enters the long-term and seismic loads
-constexpr int16_t kNoUses = 32000;        // above any use count: the least-used search start
 
 template <typename T>
 void free_array(T*& a, int32_t& count) {
@@ -139,47 +139,20 @@ int cmq_slab_names() {
 
 int cmq_slab_record(int32_t index, CmqSlab& out) {
   if (index < 0) index = 0;
-  CmqSlabCacheEntry* free_entry = nullptr;
-  CmqSlabCacheEntry* hit = nullptr;
-  for (CmqSlabCacheEntry& e : g_cmq.cache) {
-    if (e.uses == 0) {
-      free_entry = &e;
-      break;
-    }
-    if (e.index == index) {
-      hit = &e;
-      break;
-    }
-  }
-  int cached = 0;
-  if (hit) {
-    ++hit->uses;
-    cached = 1;
-  } else {
+  bool cached = false;
+  CmqSlabCacheEntry* hit = list_cache_find(g_cmq.cache, index, cached);
+  if (!cached) {
     Slist rec{};
     wfc_read(F_SLIST, index, 1, &rec);
-    CmqSlabCacheEntry* target = free_entry;
-    if (!target) {
-      int16_t least = kNoUses;
-      for (CmqSlabCacheEntry& e : g_cmq.cache)
-        if (e.uses < least) {
-          least = e.uses;
-          target = &e;
-        }
-      if (!target) target = &g_cmq.cache[0];
-    }
-    target->uses = 1;
-    target->index = index;
-    target->slab.thickness = rec.thickness;
-    target->slab.finish_load = rec.finish_load;
-    std::memcpy(target->slab.loads, rec.loads, sizeof rec.loads);
-    hit = target;
+    hit->slab.thickness = rec.thickness;
+    hit->slab.finish_load = rec.finish_load;
+    std::memcpy(hit->slab.loads, rec.loads, sizeof rec.loads);
   }
   out.thickness = hit->slab.thickness;
   out.finish_load = hit->slab.finish_load;
   std::memcpy(out.loads, hit->slab.loads, sizeof out.loads);
   g_cmq.last_thickness = out.thickness;
-  return cached;
+  return cached ? 1 : 0;
 }
 
 const Tlist* cmq_special(int n) {

@@ -28,6 +28,7 @@ constexpr uint32_t foundation_girder = 0x1000;
 constexpr uint32_t column_with_beam = 0x20;    // wall column carrying a beam
 constexpr uint32_t slab_left = 0x2000;         // slab sides
 constexpr uint32_t slab_right = 0x4000;
+constexpr uint32_t special_placed = 0x40000;      // the piece's special loads have been placed
 constexpr uint32_t group_column_girder = 0x200000;  // a group's wall column turned girder
 }  // namespace piece_flag
 

@@ -7,9 +7,9 @@
 #include "calculation/basement/box.h"  // box_main, step 11
 #include "calculation/driver/calc_init.h"  // calc_file_init, lst_concrete_use, step 0
 #include "calculation/driver/flr_areas.h"  // flr_areas, step 0
+#include "calculation/driver/load_constants.h"  // load_main, step 0
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 
-int load_main(int mode);
 int axl_main(int mode);
 int hld_main();
 int seis_main();

@@ -7,13 +7,17 @@
 #include "common/tables/a_seg.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/gl_elm.h"
+#include "common/tables/glist.h"
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/ki_wl.h"
 #include "common/tables/kicnt.h"
+#include "common/tables/mconc.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/s_s.h"
 #include "common/tables/s_seg.h"
+#include "common/tables/so_gs.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
 #include "common/tables/webase.h"
@@ -22,6 +26,7 @@
 #include "common/tables/wkibo.h"
 #include "common/tables/wkouzsn.h"
 #include "common/tables/wl_elm.h"
+#include "common/tables/wlist.h"
 
 namespace calc_test {
 
@@ -227,7 +232,35 @@ Building write_building(const BuildingPlan& plan) {
   write_table(F_WKOUZSN, drops);
   write_table(F_S_S, areas);
   write_table(F_JIS_K, std::vector<JisK>{JisK{}});
+  // One concrete for every level, the wall list of the walls and the beam list of the girders.
+  Mconc concrete{};
+  concrete.name[0] = 'C';
+  concrete.kind = 1;
+  concrete.unit_weight = 24.0f;
+  concrete.young = 2100.0f;
+  concrete.shear = 900.0f;
+  std::vector<KiWl> walls_by_level(static_cast<size_t>(b.nz));
+  for (KiWl& k : walls_by_level) k.concrete = 1;
+  std::vector<SoGs> floors_by_level(static_cast<size_t>(b.nz + 1));
+  for (SoGs& g : floors_by_level) g.beam_concrete = g.slab_concrete = 1;
+  WlistRecord wall{};
+  std::snprintf(wall.name, sizeof wall.name, "W18");
+  wall.kind = 1;
+  wall.thickness = 180;
+  GlistRecord beam{};
+  std::snprintf(beam.name, sizeof beam.name, "FG1");
+  beam.kind = 2;
+  beam.width = 300;
+  beam.depth = 600;
+  beam.shape = 3;
+  beam.slab_thickness = 150;
+
   write_table(F_KICNT, std::vector<Kicnt>{kicnt});
+  write_table(F_MCONC, std::vector<Mconc>{concrete});
+  write_table(F_KI_WL, walls_by_level);
+  write_table(F_SO_GS, floors_by_level);
+  write_table(F_WLIST, std::vector<WlistRecord>{wall});
+  write_table(F_GLIST, std::vector<GlistRecord>{beam});
   write_table(F_WL_ELM, elms);
   write_table(F_GL_ELM, gls);
   return b;

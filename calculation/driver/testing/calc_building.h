@@ -1,7 +1,8 @@
 // Test support: a small building written into the current project of the storage layer, as
 // the input and recognition programs leave it for the calculation: the plan grid, the
-// project and storey tables, the settings and the element model (a foundation girder on
-// every inner span of level 0, a wall on every inner span of the levels above).
+// project and storey tables, the settings, one concrete for every level, a wall list and a
+// beam list, and the element model (a foundation girder on every inner span of level 0, a
+// wall on every inner span of the levels above).
 #pragma once
 
 #include <algorithm>

@@ -12,6 +12,9 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
+#include "calculation/driver/load_constants.h"
+#include "calculation/driver/load_members.h"
+#include "calculation/driver/load_records.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_memory.h"
@@ -67,6 +70,9 @@ class CalcTest : public verta_test::FwTest {
     calc_reset_grid();
     calc_reset_model();
     calc_reset_progress();
+    load_reset_constants();
+    load_reset_members();
+    kj_reset();
   }
 
   // Back to a fresh start on project 1, as at the start of a process (one case of a table).
