@@ -19,3 +19,6 @@ int16_t crd_measure_distance_tool(int16_t, const int16_t*) { return 0; }
 int16_t crd_draw_face_offsets() { return 0; }
 int16_t crd_measure_area() { return 0; }
 int16_t crd_set_tool_variant(int16_t value) { return g_variant = value; }
+int16_t crd_merge_check(const int16_t*, const int16_t*) { return 0; }
+int16_t crd_merge_undo(const int16_t*) { return 0; }
+int16_t crd_refit_after_move() { return 0; }

@@ -26,3 +26,11 @@ int16_t crd_draw_face_offsets();
 int16_t crd_measure_area();
 // Stores the tool variant and returns it.
 int16_t crd_set_tool_variant(int16_t value);
+// Merges node (x, y) onto its partner (x, y), a neighbouring node of the same line, on every
+// level. Returns 0.
+int16_t crd_merge_check(const int16_t node[2], const int16_t partner[2]);
+// Undoes the merge of node (x, y) on every level. Returns 0.
+int16_t crd_merge_undo(const int16_t node[2]);
+// Fits the small beams of every small-beam region of every level again after points moved.
+// Returns 0.
+int16_t crd_refit_after_move();

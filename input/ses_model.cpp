@@ -58,6 +58,26 @@ T* alloc_array(int32_t n) {
   return static_cast<T*>(iimalloc(static_cast<size_t>(n) * sizeof(T)));
 }
 
+// A grid-line or level deletion leaves the records of the removed cells in their tables
+// until the data optimisation compacts them, so a stored record count may exceed the
+// formula: it is kept when the table holds that many records of its size.
+void keep_uncompacted(Rcnt& r, const Rcnt& stored) {
+  struct Count {
+    int32_t* count;
+    int32_t was;
+    int16_t id;
+    size_t size;
+  };
+  const Count counts[] = {{&r.node_count, stored.node_count, F_P_SEG, sizeof(PSeg)},
+                          {&r.segment_count, stored.segment_count, F_W_SEG, sizeof(WSeg)},
+                          {&r.panel_count, stored.panel_count, F_S_SEG, sizeof(SSeg)},
+                          {&r.name_count, stored.name_count, F_A_SEG, sizeof(ASeg)}};
+  for (const Count& c : counts)
+    if (*c.count > 0 && c.was > *c.count && wfc_rsize(c.id) == static_cast<int32_t>(c.size) &&
+        c.was <= wfc_rcnt(c.id))
+      *c.count = c.was;
+}
+
 int16_t count_of(const char* text) { return static_cast<int16_t>(std::atoi(text)); }
 
 // Builds the project, output scale and grid-count records of a new project from the
@@ -85,11 +105,7 @@ bool create_project_records(SesModel& m) {
 
   Webase e{};
   std::memcpy(e.name, name.data(), name.size());
-  e.above = w.above;
-  e.basement = w.basement;
-  e.penthouse = w.penthouse;
-  e.spans_x = w.spans_x;
-  e.spans_y = w.spans_y;
+  ses_scale_counts(w, e);
   wfc_writ(F_WEBASE, 0, 1, &e);
 
   Rcnt r{};
@@ -129,6 +145,14 @@ void mark_new_grid(SesModel& m) {
 
 SesModel& ses_model() { return g_model; }
 
+void ses_scale_counts(const Wkibo& w, Webase& e) {
+  e.above = w.above;
+  e.basement = w.basement;
+  e.penthouse = w.penthouse;
+  e.spans_x = w.spans_x;
+  e.spans_y = w.spans_y;
+}
+
 void ses_grid_counts(Rcnt& r) {
   const int64_t nx = r.nx, ny = r.ny, lv = r.levels;
   const int64_t limit = std::numeric_limits<int32_t>::max();
@@ -159,7 +183,9 @@ int16_t ses_open_model() {
     read_record0(F_CCPM, m.status);
     // The array sizes and every cell index follow from the line and level counts; counts in
     // the file that disagree with them would let the arrays be smaller than the grid.
+    const Rcnt stored = m.rcnt;
     ses_grid_counts(m.rcnt);
+    keep_uncompacted(m.rcnt, stored);
   } else if (!create_project_records(m)) {
     return -2;
   }

@@ -14,6 +14,7 @@
 #include "common/tables/s_seg.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
+#include "common/tables/webase.h"
 #include "common/tables/wkibo.h"
 
 // Kind of the cell at (x, y) by the parities of its indices: 4 panel, 2 segment, 1 node.
@@ -43,6 +44,9 @@ inline int32_t ses_cell_index(int x, int y, int level) {
   const Rcnt& r = ses_model().rcnt;
   return x + r.cells_x * (y + r.cells_y * level);
 }
+
+// The output scale record takes the project record's storey and span counts.
+void ses_scale_counts(const Wkibo& project, Webase& scale);
 
 // Sets the grid sizes and the record counts of rcnt from its nx, ny and levels.
 void ses_grid_counts(Rcnt& rcnt);

@@ -15,6 +15,10 @@ int16_t wsq_click_tool(int16_t button, const int16_t point[2]);
 // Cell setter of command 38.
 int16_t wsq_wall_column_tool(int16_t button, const int16_t cell[3], int16_t level_offset, int16_t band,
                              const int16_t rect[4]);
+// Span span of direction (1 along y, 2 along x) goes away: every member of that direction
+// from the span on shifts by delta grid lines. 1 when the settings were shifted, 0 when there
+// are none.
+int16_t wsq_on_span_delete(int16_t delta, int16_t direction, int16_t span);
 // Overlays of the settings commands and of command 38.
 int16_t wsq_draw_values();
 int16_t wsq_draw_column_fixity();
