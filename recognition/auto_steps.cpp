@@ -1,5 +1,4 @@
 // The recognition steps that are still to come: each does nothing yet.
 #include "recognition/auto_steps.h"
 
-int arr_main() { return 0; }
 int YK_MAIN() { return 0; }

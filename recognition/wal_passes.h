@@ -8,12 +8,10 @@
 
 #include "recognition/wal_columns.h"
 #include "recognition/wal_ircg.h"
+#include "recognition/wal_levels.h"
 #include "recognition/wal_lines.h"
+#include "recognition/wal_loads.h"
 #include "recognition/wal_quantities.h"
 #include "recognition/wal_shapes.h"
 #include "recognition/wal_small_openings.h"
 #include "recognition/wal_thickness.h"
-
-int wal_column_runs_all();
-int wal_fg_pieces(int16_t x, int16_t y, int16_t z, int direction);
-int wal_piece_wall_loads(int16_t x, int16_t y, int16_t z);

@@ -132,6 +132,20 @@ int bmf_trapezoid(const BeamLoad& ld, CmqResult& out) {
   return 0;
 }
 
+int bmf_two_trapezoids(const BeamLoad& ld, CmqResult& out) {
+  CmqResult first{}, second{};
+  bmf_trapezoid(ld, first);
+  BeamLoad next = ld;
+  next.start = ld.start + ld.len;
+  next.len = ld.len2;
+  next.k1 = ld.k2;
+  next.k2 = ld.k3;
+  bmf_trapezoid(next, second);
+  add(first, second);
+  out = first;
+  return 0;
+}
+
 int bmf_cant_point(const BeamLoad& ld, CantResult& out) {
   out.m = ld.pc * ld.e;
   out.q = ld.pc;

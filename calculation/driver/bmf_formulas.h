@@ -7,7 +7,7 @@
 
 // One load. Each formula reads only some fields; callers clear the rest. Lengths in m,
 // intensities in kN/m (or kN/m2 times a height factor), point loads in kN. The field order
-// is the value order the recognition program numbers (w is value 0, k2 value 12).
+// is the value order the recognition program numbers (w is value 0, k3 value 13).
 struct BeamLoad {
   double w;      // distributed intensity
   double p;      // point load on a span, or line intensity of a cantilever or end-load formula
@@ -17,13 +17,14 @@ struct BeamLoad {
   double span;   // span L
   double start;  // distance from end i to the start of the load (a point load's position)
   double len;    // loaded length a
-  double unused8;
+  double len2;   // second loaded length a2, after the first (bmf_two_trapezoids)
   double h;      // multiplier of p for bmf_cant_line and the end-load formulas
   double h2;     // second multiplier, at the far end, for bmf_end_b
   double k1;     // multiplier of w at the start of the load
   double k2;     // multiplier of w at the end of the load (trapezoid)
+  double k3;     // multiplier of w at the end of the second length (bmf_two_trapezoids)
 };
-static_assert(sizeof(BeamLoad) == 13 * sizeof(double));
+static_assert(sizeof(BeamLoad) == 14 * sizeof(double));
 
 // Result of a span formula. Callers store C as (C_i, C_j) = (ci, cj), Q as (qi, qj) and the
 // end reactions as (R_i, R_j) = (-qi, qj).
@@ -58,6 +59,9 @@ int bmf_tri_falling(const BeamLoad& ld, CmqResult& out);
 // Linear from w * k1 at start to w * k2 at start + len; mixed signs allowed. With k1 and k2
 // both 0 the result is left unchanged: callers clear it beforehand.
 int bmf_trapezoid(const BeamLoad& ld, CmqResult& out);
+// Two adjacent trapezoids: w * k1 to w * k2 over [start, start + len], then w * k2 to w * k3
+// over the next len2; the sum of the two trapezoid results.
+int bmf_two_trapezoids(const BeamLoad& ld, CmqResult& out);
 
 // Cantilever formulas.
 // Point load pc at lever e.

@@ -6,7 +6,16 @@
 
 namespace plat {
 
+namespace {
+int g_fail_countdown = 0;  // allocations until the one that fails; 0 none
+}  // namespace
+
+void mem_fail_nth(int n) { g_fail_countdown = n > 0 ? n : 0; }
+
+void reset_memory() { g_fail_countdown = 0; }
+
 void* mem_alloc(size_t bytes) {
+  if (g_fail_countdown > 0 && --g_fail_countdown == 0) return nullptr;
   if (bytes == 0) return nullptr;  // callers treat a block of nothing as a failed allocation
   return calloc(1, bytes);
 }

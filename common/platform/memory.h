@@ -15,4 +15,10 @@ void* mem_realloc(void* block, size_t bytes);
 // Frees a block of mem_alloc or mem_realloc; nullptr is harmless.
 void mem_free(void* block);
 
+// Test support: the n-th mem_alloc from now (1 the next one) gives nullptr, as when memory
+// is short; the later ones succeed again. 0 fails none.
+void mem_fail_nth(int n);
+// Back to allocations that fail only when memory is really short.
+void reset_memory();
+
 }  // namespace plat

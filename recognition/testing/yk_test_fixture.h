@@ -14,6 +14,7 @@
 #include "calculation/driver/testing/calc_test_fixture.h"
 #include "calculation/driver/warn.h"
 #include "common/framework/v3d_view.h"
+#include "common/platform/memory.h"
 #include "recognition/auto_elements.h"
 #include "recognition/auto_run.h"
 #include "recognition/testing/yk_building.h"
@@ -31,6 +32,7 @@ class YkTest : public calc_test::CalcTest {
 
   void fresh_state() override {
     CalcTest::fresh_state();
+    plat::reset_memory();
     wfc_configure(WfcProgram::recognition);
     v3d_reset_state();
     warn_reset();

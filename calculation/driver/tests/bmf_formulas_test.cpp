@@ -165,6 +165,20 @@ TEST(BeamFormulas, TrapezoidComposition) {
   expect_cmq(kept, {1, 2, 3, 4, 5, 6}, 0.0);
 }
 
+// Two adjacent trapezoids: the piecewise-linear load integrated whole.
+TEST(BeamFormulas, TwoTrapezoids) {
+  const double L = 6, s = 1, a1 = 2, a2 = 2.5;
+  BeamLoad ld = span_load(L, s, a1, 2, 1.2, 1.2);
+  ld.len2 = a2;
+  ld.k3 = 0.4;
+  CmqResult r{};
+  bmf_two_trapezoids(ld, r);
+  const CmqResult want = integrated(L, s, a1 + a2, [&](double x) {
+    return x <= s + a1 ? 2 * 1.2 : 2 * (1.2 + (0.4 - 1.2) * (x - s - a1) / a2);
+  });
+  expect_cmq(r, {want.cj, want.ci, want.qj, want.qi, want.m0, want.ei_d}, 1e-5);
+}
+
 TEST(BeamFormulas, ZeroSpanOrLengthGivesZeros) {
   struct Case {
     const char* name;

@@ -56,3 +56,19 @@ TEST(Memory, HugeAllocFailsWithNull) {
   if (!kHugeFails) GTEST_SKIP() << "the sanitizer aborts on impossible sizes";
   EXPECT_EQ(mem_alloc(SIZE_MAX / 2), nullptr);
 }
+
+// The failure hook of the tests: only the n-th allocation fails, and a reset ends it.
+TEST(Memory, NthAllocationFails) {
+  mem_fail_nth(2);
+  void* a = mem_alloc(8);
+  void* b = mem_alloc(8);
+  void* c = mem_alloc(8);
+  EXPECT_NE(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_NE(c, nullptr);
+  mem_fail_nth(1);
+  reset_memory();
+  void* d = mem_alloc(8);
+  EXPECT_NE(d, nullptr);
+  for (void* p : {a, c, d}) mem_free(p);
+}

@@ -1,0 +1,227 @@
+// Arrangement data: per-member settings carried over, WL_SQAR rebuilt, KSLIST renumbered.
+#include "recognition/arr_sqar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "calculation/driver/calc_grid.h"
+#include "common/framework/fw_memory.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/kslist.h"
+#include "recognition/auto_elements.h"
+#include "recognition/auto_steps.h"
+#include "recognition/wal_shapes.h"
+
+namespace {
+
+ArrState g_arr;
+
+constexpr uint32_t kWall = 0x1, kBeam = 0x4, kRemoved = 0x8000000;
+
+bool column_type(uint32_t p) { return (p & 0x1) != 0; }
+bool girder_type(uint32_t p) { return (p & 0x806) != 0; }
+
+// The settings of one item carried onto a piece of the matching type.
+void carry(const WlSqarItem& it, ElmPiece& p) {
+  if (column_type(p.P)) {
+    if (it.inflection != 0.0f) p.INFL_H = it.inflection;
+    if (it.wall_bar) p.WALL_BAR = it.wall_bar;
+    if (it.shear_bar) p.SHEAR_BAR = it.shear_bar;
+    if (it.footing) p.FOOT_GRP = it.footing;
+  }
+  if (girder_type(p.P)) {
+    if (it.beam_bar) p.BEAM_BAR = it.beam_bar;
+    if (it.ground_beam) p.GBEAM = it.ground_beam;
+    if (it.beam_section) p.BEAM_SEC = it.beam_section;
+    if (it.transfer) p.TRANS_BEAM = it.transfer;
+    if (it.wing_wall) p.SPANDREL = it.wing_wall;
+  }
+  if (it.section_out) p.SEC_OUT = it.section_out;
+  if (it.dt != 0.0f) p.DT = it.dt;
+}
+
+// The piece's settings into its item.
+void keep(const ElmPiece& p, WlSqarItem& it) {
+  if (p.INFL_H != 0.0f) it.inflection = p.INFL_H;
+  if (p.SEC_OUT) it.section_out = p.SEC_OUT;
+  if (p.BEAM_BAR) it.beam_bar = p.BEAM_BAR;
+  if (p.GBEAM) it.ground_beam = p.GBEAM;
+  if (p.BEAM_SEC) it.beam_section = p.BEAM_SEC;
+  if (p.TRANS_BEAM) it.transfer = p.TRANS_BEAM;
+  if (p.SPANDREL) it.wing_wall = p.SPANDREL;
+  if (p.WALL_BAR) it.wall_bar = p.WALL_BAR;
+  if (p.SHEAR_BAR) it.shear_bar = p.SHEAR_BAR;
+  if (p.FOOT_GRP) it.footing = p.FOOT_GRP;
+  if (p.DT != 0.0f) it.dt = p.DT;
+}
+
+const PSeg* node(int x, int y, int z) { return calc_cell_pseg(calc_cell(x, y, z)); }
+
+int32_t t(double v) { return static_cast<int32_t>(v); }  // products truncate toward zero
+
+void set_point(int32_t out[3], int32_t x, int32_t y, int32_t z) { out[0] = x, out[1] = y, out[2] = z; }
+
+int shift_position(int v, int shift) { return static_cast<uint8_t>(v + 2 * shift); }
+
+}  // namespace
+
+ArrState& arr_state() { return g_arr; }
+
+void arr_reset() { g_arr = ArrState{}; }
+
+int arr_main() {
+  g_arr.pairs.clear();
+  const int32_t n = std::max<int32_t>(wfc_rcnt(F_WL_SQAR), 0);
+  const int32_t count = auto_elements().count;
+  WlSqar* old = nullptr;
+  int16_t* saved = nullptr;  // per old record, the COL_LOAD of each item
+  if (n > 0) {
+    old = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
+    saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(n) * kWlSqarItems * sizeof(int16_t)));
+    if (!old || !saved) {
+      iifree(old), iifree(saved);
+      return -1;
+    }
+    wfc_read(F_WL_SQAR, 0, n, old);
+    for (int32_t r = 0; r < n; ++r) {
+      WlSqar& rec = old[r];
+      const int items = std::clamp<int>(rec.count, 0, kWlSqarItems);  // a count read from the file
+      if (rec.line_shift != 0) {
+        for (int i = 0; i < items; ++i) {
+          WlSqarItem& it = rec.item[i];
+          if (it.y % 2 == 1) it.x = static_cast<uint8_t>(shift_position(it.x, rec.line_shift));
+          else it.y = static_cast<uint8_t>(shift_position(it.y, rec.line_shift));
+        }
+        rec.line_shift = 0;
+      }
+      for (int i = 0; i < items; ++i) {
+        const WlSqarItem& it = rec.item[i];
+        saved[r * kWlSqarItems + i] = it.col_load;
+        if (it.x >= auto_nx() || it.y >= auto_ny() || it.level >= auto_nz()) continue;
+        WlElm& e = *ELMI(it.x, it.y, it.level);
+        if (it.piece >= std::min<int>(e.N, kWlElmPieces)) continue;
+        carry(it, e.ELM[it.piece]);
+      }
+    }
+  }
+  // The new records are had before the old table goes, so a shortage keeps the settings.
+  WlSqar* records = old;
+  if (n < count) {
+    records = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(count) * sizeof(WlSqar)));
+    if (!records) {
+      iifree(old), iifree(saved);
+      return -1;
+    }
+    iifree(old);
+    iifree(saved);
+    saved = nullptr;  // the grid grew: no renumbering in this run
+  } else {
+    std::memset(records, 0, static_cast<size_t>(n) * sizeof(WlSqar));
+  }
+  wfc_del(F_WL_SQAR);
+  for (int16_t z = 0; z < auto_nz(); ++z)
+    for (int16_t y = 1; y <= auto_ny() - 2; ++y)
+      for (int16_t x = 1; x <= auto_nx() - 2; ++x) {
+        const IdSeg* c = calc_cell(x, y, z);
+        if (!c || c->kind != cell_kind::segment || (c->flags & kRemoved)) continue;
+        if (c->element < 0 || c->element >= count) continue;
+        const int16_t* old_loads = saved && c->element < n ? &saved[c->element * kWlSqarItems] : nullptr;
+        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], old_loads);
+      }
+  if (count > 0) wfc_writ(F_WL_SQAR, 0, count, records);
+  iifree(records);
+  iifree(saved);
+
+  if (!g_arr.pairs.empty()) {
+    const int32_t lists = wfc_rcnt(F_KSLIST);
+    for (int32_t r = 0; r < lists; ++r) {
+      KslistRecord k{};
+      if (wfc_read(F_KSLIST, r, 1, &k) < 0) continue;
+      const int entries = std::clamp<int>(k.member_count, 0, kArrKslistEntries);
+      int16_t* entry = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(&k) + 16);
+      for (int i = 0; i < entries; ++i) {
+        int16_t v;
+        std::memcpy(&v, entry + i, sizeof v);
+        for (const auto& [from, to] : g_arr.pairs)
+          if (from == v) {
+            std::memcpy(entry + i, &to, sizeof to);
+            break;
+          }
+      }
+      wfc_writ(F_KSLIST, r, 1, &k);
+    }
+  }
+  return 0;
+}
+
+int arr_make_sqar(int16_t x, int16_t y, int16_t z, const WlElm& e, WlSqar& rec, const int16_t* saved) {
+  const int n = std::min<int>(e.N, kWlElmPieces);
+  if (n == 0) return 0;
+  const bool along_x = y % 2 == 1;
+  const PSeg* S = node(along_x ? x - 1 : x, along_x ? y : y - 1, z);
+  const PSeg* E = node(along_x ? x + 1 : x, along_x ? y : y + 1, z);
+  if (!S || !E) return 0;
+  const IdSeg* c = calc_cell(x, y, z);
+  const uint32_t f = c ? c->flags : 0;
+  int32_t zb = 0;
+  if (f & kWall) {
+    // The base level has no level below: its own start node gives the bottom.
+    const PSeg* below = z > 0 ? node(along_x ? x - 1 : x, along_x ? y : y - 1, z - 1) : S;
+    zb = below ? below->z : S->z;
+  } else if (f & kBeam) {
+    zb = S->z - wal_beam_record(x, y, z).depth;
+  } else {
+    return 0;
+  }
+  const double dx = static_cast<double>(E->x) - S->x, dy = static_cast<double>(E->y) - S->y;
+  const double dz = static_cast<double>(E->z) - S->z;
+  const double theta = std::atan2(dy, dx), L = std::sqrt(dx * dx + dy * dy);
+  double k = 0, ca = 1.0, sa = 1.0;
+  if (L < -0.001 || L > 0.001) {
+    k = dz / L;
+    ca = std::cos(std::atan2(dz, L));
+    sa = std::sin(std::atan2(dz, L));
+  }
+  const double ct = std::cos(theta), st = std::sin(theta);
+  rec.count = static_cast<int16_t>(n);
+  for (int i = 0; i < n; ++i) {
+    const ElmPiece& p = e.ELM[i];
+    WlSqarItem& it = rec.item[i];
+    it.x = static_cast<uint8_t>(x);
+    it.y = static_cast<uint8_t>(y);
+    it.level = static_cast<uint8_t>(z);
+    it.piece = static_cast<uint8_t>(i);
+    keep(p, it);
+    const double m = p.MP, w = p.OT[0];
+    int32_t(&o)[5][3] = it.outline;
+    const bool column = (p.P & piece_flag::kind_mask) == piece_flag::wall_column;
+    const bool foundation = (p.P & piece_flag::foundation_girder) != 0;
+    if (column && !foundation) {
+      it.kind |= sq_flag::column;
+      set_point(o[0], S->x + t(ct * m), S->y + t(st * m), zb);
+      set_point(o[3], S->x + t(ct * m), S->y + t(st * m), S->z + t(k * m));
+      set_point(o[1], o[0][0] + t(ct * w), o[0][1] + t(st * w), o[0][2]);
+      set_point(o[2], o[3][0] + t(ct * w), o[3][1] + t(st * w), o[3][2] + t(k * w));
+    } else {
+      if (column) {
+        it.kind |= sq_flag::column | sq_flag::foundation;
+        it.col_load = static_cast<int16_t>(p.FRD);
+        const int16_t before = saved ? saved[i] : 0;
+        if (before != 0 && before != p.FRD)
+          g_arr.pairs.emplace_back(static_cast<int16_t>(before + 1), static_cast<int16_t>(p.FRD + 1));
+      } else {
+        it.kind |= sq_flag::other;
+        if (foundation) it.kind |= sq_flag::foundation;
+      }
+      const int32_t h = t(p.OT[1] / ca + 0.5);
+      set_point(o[3], S->x + t(ct * m), S->y + t(st * m), S->z + t(k * m));
+      set_point(o[0], o[3][0], o[3][1], o[3][2] - h);
+      set_point(o[1], o[0][0] + t(ct * ca * w), o[0][1] + t(st * ca * w), o[0][2] + t(sa * w));
+      set_point(o[2], o[3][0] + t(ct * ca * w), o[3][1] + t(st * ca * w), o[3][2] + t(sa * w));
+    }
+    set_point(o[4], o[0][0], o[0][1], o[0][2]);
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+// Arrangement data: the per-member settings of the engineer (WL_SQAR, one record per element
+// and one item per piece) carried over onto the pieces the wall step rebuilt, the records
+// rebuilt from the pieces with a 3-D outline of each piece, and the column references of the
+// foundation load groups (KSLIST) renumbered when column load numbers moved.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "common/tables/wl_elm.h"
+#include "common/tables/wl_sqar.h"
+
+constexpr int kArrKslistEntries = (632 - 16) / 2;  // entries before the footing number at 632
+
+// The arrangement step itself is arr_main (recognition/auto_steps.h): 0, or -1 when memory
+// for the records runs out (WL_SQAR is then left as it was).
+
+// The record of one element cell: its items with the piece settings and outlines, the
+// foundation columns' load numbers, and the renumbering pairs of foundation columns whose
+// load number moved since the last run (saved: the element's old COL_LOAD values, or
+// nullptr). Returns 0.
+int arr_make_sqar(int16_t x, int16_t y, int16_t z, const WlElm& elm, WlSqar& record, const int16_t* saved);
+
+// The renumbering pairs (old column load number + 1, new + 1) of the step.
+struct ArrState {
+  std::vector<std::pair<int16_t, int16_t>> pairs;
+};
+ArrState& arr_state();
+void arr_reset();

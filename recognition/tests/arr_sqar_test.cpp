@@ -1,0 +1,169 @@
+// Arrangement data: settings carried over by piece type, the line shift, the rebuilt records
+// with their outlines, the renumbering of the foundation load groups and the records kept
+// when memory runs short.
+#include "recognition/arr_sqar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/platform/memory.h"
+#include "common/tables/kslist.h"
+#include "recognition/auto_steps.h"
+#include "recognition/tests/wal_fixture.h"
+
+using calc_test::read_table;
+using calc_test::write_table;
+
+namespace {
+
+class Arrangement : public wal_test::WallFixture {
+ protected:
+  void SetUp() override {
+    WallFixture::SetUp();
+    arr_reset();
+  }
+  static int32_t element(int x, int y, int z) { return calc_cell(x, y, z)->element; }
+  // Old records for every element (or count of them), empty.
+  static std::vector<WlSqar> old_records(int32_t count = -1) {
+    return std::vector<WlSqar>(static_cast<size_t>(count < 0 ? auto_elements().count : count));
+  }
+  static WlSqarItem item(int x, int y, int z, int piece = 0) {
+    WlSqarItem it{};
+    it.x = static_cast<uint8_t>(x), it.y = static_cast<uint8_t>(y), it.level = static_cast<uint8_t>(z);
+    it.piece = static_cast<uint8_t>(piece);
+    return it;
+  }
+};
+
+TEST_F(Arrangement, NewTableAndGirderOutline) {
+  yk_test::Plan plan;
+  plan.spans_x = {6000};
+  plan.spans_y = {4000};
+  plan.storeys = {3000};
+  yk_test::Building b(plan);
+  b.beam(3, 2, 1, b.add_beam_list(1, 300, 600));
+  load(b);
+  shapes();
+  ASSERT_EQ(arr_main(), 0);
+  const std::vector<WlSqar> r = read_table<WlSqar>(F_WL_SQAR);
+  ASSERT_EQ(static_cast<int32_t>(r.size()), auto_elements().count);
+  const WlSqar& rec = r[static_cast<size_t>(element(3, 2, 1))];
+  ASSERT_EQ(rec.count, 1);
+  const WlSqarItem& it = rec.item[0];
+  EXPECT_EQ(it.kind, sq_flag::other);
+  EXPECT_EQ(std::vector<int>({it.x, it.y, it.level, it.piece}), std::vector<int>({3, 2, 1, 0}));
+  const std::vector<std::vector<int>> want = {
+      {6000, 0, 2400}, {6000, 4000, 2400}, {6000, 4000, 3000}, {6000, 0, 3000}, {6000, 0, 2400}};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(std::vector<int>(it.outline[k], it.outline[k] + 3), want[static_cast<size_t>(k)]) << k;
+  EXPECT_EQ(r[static_cast<size_t>(element(2, 1, 1))].count, 0);  // no pieces: a zero record
+}
+
+// A Dt stored for what is now a wall column is applied; a beam section is not. The line
+// shift moves items along x on lines along x, along y on lines along y.
+TEST_F(Arrangement, SettingsCarriedOver) {
+  yk_test::Plan plan;
+  plan.spans_x = {3000, 3000, 3000};
+  plan.spans_y = {4000, 4000};
+  plan.storeys = {3000};
+  yk_test::Building b(plan);
+  const int32_t wall = b.add_wall_list(1, kThickness);
+  for (auto [x, y] : {std::pair{2, 1}, {6, 3}, {3, 4}}) b.wall(x, y, 1, wall);
+  load(b);
+  shapes();
+  std::vector<WlSqar> old = old_records();
+  WlSqar& here = old[static_cast<size_t>(element(2, 1, 1))];
+  here.count = 1;
+  here.item[0] = item(2, 1, 1);
+  here.item[0].dt = 0.25f;
+  here.item[0].beam_section = 5;
+  WlSqar& shifted = old[static_cast<size_t>(element(4, 3, 1))];
+  shifted.count = 2;
+  shifted.line_shift = 1;
+  shifted.item[0] = item(4, 3, 1);
+  shifted.item[0].dt = 0.5f;
+  shifted.item[1] = item(3, 2, 1);
+  shifted.item[1].wall_bar = 7;
+  old.back().count = 300;  // read from the file: at most 22 items
+  write_table(F_WL_SQAR, old);
+  ASSERT_EQ(arr_main(), 0);
+  EXPECT_EQ(elm(2).ELM[0].DT, 0.25f);
+  EXPECT_EQ(elm(2).ELM[0].BEAM_SEC, 0);
+  EXPECT_EQ(elm(6, 3).ELM[0].DT, 0.5f);
+  EXPECT_EQ(elm(3, 4).ELM[0].WALL_BAR, 7);
+  const std::vector<WlSqar> r = read_table<WlSqar>(F_WL_SQAR);
+  const WlSqar& rec = r[static_cast<size_t>(element(2, 1, 1))];
+  EXPECT_EQ(rec.item[0].dt, 0.25f);
+  EXPECT_EQ(rec.item[0].beam_section, 0);
+  EXPECT_EQ(rec.item[0].kind, sq_flag::column);
+  EXPECT_EQ(rec.line_shift, 0);
+}
+
+// Foundation columns whose load number moved: every entry is renumbered once, by the first
+// pair that matches it; the footing number after the entries is never touched.
+TEST_F(Arrangement, FoundationGroupsRenumbered) {
+  for (bool grew : {false, true}) {
+    SCOPED_TRACE(grew ? "grid grew" : "same grid");
+    restart();
+    arr_reset();
+    yk_test::Building b = line({3000, 3000});
+    const int32_t fg = b.add_beam_list(2, 400, 1200);
+    b.beam(2, 1, 0, fg);
+    b.beam(4, 1, 0, fg);
+    load(b);
+    shapes();
+    for (auto [x, frd] : {std::pair{2, 6}, {4, 8}}) {
+      ElmPiece& p = elm(x, 1, 0).ELM[0];
+      p.P = 0x1001;
+      p.FRD = frd;
+    }
+    std::vector<WlSqar> old = old_records(grew ? auto_elements().count - 1 : -1);
+    for (auto [x, load] : {std::pair{2, 4}, {4, 6}}) {
+      WlSqar& rec = old[static_cast<size_t>(element(x, 1, 0))];
+      rec.count = 1;
+      rec.item[0] = item(x, 1, 0);
+      rec.item[0].col_load = static_cast<int16_t>(load);
+    }
+    write_table(F_WL_SQAR, old);
+    KslistRecord k{};
+    k.member_count = 400;
+    k.members[0] = 5, k.members[1] = 3, k.members[2] = 7, k.members[3] = 5;
+    k.footing_list = 5;
+    write_table(F_KSLIST, std::vector<KslistRecord>{k});
+    ASSERT_EQ(arr_main(), 0);
+    const KslistRecord got = read_table<KslistRecord>(F_KSLIST).at(0);
+    const std::vector<int> want = grew ? std::vector<int>{5, 3, 7, 5} : std::vector<int>{7, 3, 9, 7};
+    EXPECT_EQ(std::vector<int>(got.members, got.members + 4), want);
+    EXPECT_EQ(got.footing_list, 5);
+    const WlSqar rec = read_table<WlSqar>(F_WL_SQAR).at(static_cast<size_t>(element(2, 1, 0)));
+    EXPECT_EQ(rec.item[0].col_load, 6);
+    EXPECT_EQ(rec.item[0].kind, sq_flag::column | sq_flag::foundation);
+  }
+}
+
+// Memory running short keeps the old table as it was.
+TEST_F(Arrangement, ShortMemoryKeepsTheOldTable) {
+  for (int nth : {1, 3}) {
+    SCOPED_TRACE(nth);
+    restart();
+    yk_test::Building b = line({3000});
+    b.wall(2, 1, 1, b.add_wall_list(1, kThickness));
+    load(b);
+    shapes();
+    std::vector<WlSqar> old = old_records(2);
+    old[1].count = 1;
+    old[1].item[0] = item(2, 1, 1);
+    old[1].item[0].dt = 0.75f;
+    write_table(F_WL_SQAR, old);
+    const std::string before = table("WL_SQAR");
+    plat::mem_fail_nth(nth);
+    EXPECT_EQ(arr_main(), -1);
+    plat::reset_memory();
+    wfc_close_all();
+    EXPECT_EQ(table("WL_SQAR"), before);
+  }
+}
+
+}  // namespace
