@@ -41,10 +41,12 @@ bool node_xy(int x, int y, int z, double out[2]) {
   return true;
 }
 
-void add_polygon(const Polygon& poly) {
-  if (poly.size() < 3) return;
-  g_accumulator += geo_poly_area(static_cast<int>(poly.size()), reinterpret_cast<const double(*)[2]>(poly.data()));
+double polygon_area(const Polygon& poly) {
+  if (poly.size() < 3) return 0.0;
+  return geo_poly_area(static_cast<int>(poly.size()), reinterpret_cast<const double(*)[2]>(poly.data()));
 }
+
+void add_polygon(const Polygon& poly) { g_accumulator += polygon_area(poly); }
 
 // Appends the coordinates of the boundary nodes from start to end (counter-clockwise).
 void add_boundary(Polygon& poly, int x, int y, int z, int last_x, int last_y, GridPos from, GridPos to) {
@@ -56,15 +58,8 @@ void add_boundary(Polygon& poly, int x, int y, int z, int last_x, int last_y, Gr
   }
 }
 
-// The whole panel at (x, y): its bottom-left and bottom-right nodes, then the rest of its
-// outline counter-clockwise.
 void add_whole_panel(int x, int y, int z, int last_x, int last_y) {
-  Polygon poly;
-  double p[2];
-  if (node_xy(x - 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
-  if (node_xy(x + 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
-  add_boundary(poly, x, y, z, last_x, last_y, {x + 1, y - 1}, {x - 1, y - 1});
-  add_polygon(poly);
+  g_accumulator += flr_panel_area(x, y, z, last_x, last_y);
 }
 
 // The boundary positions of a panel, counter-clockwise from its bottom-left corner.
@@ -86,6 +81,16 @@ std::array<double, 2> rounded(double x, double y) {
 }  // namespace
 
 double& flr_accumulator() { return g_accumulator; }
+
+double flr_panel_area(int x, int y, int z, int last_x, int last_y) {
+  // Its bottom-left and bottom-right nodes, then the rest of its outline counter-clockwise.
+  Polygon poly;
+  double p[2];
+  if (node_xy(x - 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
+  if (node_xy(x + 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
+  add_boundary(poly, x, y, z, last_x, last_y, {x + 1, y - 1}, {x - 1, y - 1});
+  return polygon_area(poly);
+}
 
 int grid_panel_perimeter(int x, int y, int last_x, int last_y, GridPos start, GridPos end, std::vector<GridPos>& out) {
   out.clear();

@@ -11,6 +11,10 @@ struct GridPos {
 // Area accumulator of the level being computed, mm2.
 double& flr_accumulator();
 
+// Area (mm2) of the whole panel at (x, y, z) with last indexes (last_x, last_y): the polygon
+// of its boundary nodes.
+double flr_panel_area(int x, int y, int z, int last_x, int last_y);
+
 // SI and CSI of every level with SIF 1, in m2; then warning slot 9 with the building total
 // (entered and computed levels alike) when it is below 5 or above 10,000 m2. 0.
 int flr_areas();

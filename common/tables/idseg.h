@@ -39,6 +39,7 @@ constexpr uint32_t merged_away = 0x8000000;   // merged away by a node merge: ou
 namespace panel_flag {
 constexpr uint32_t slab = 0x1;              // one slab over the panel range
 constexpr uint32_t small_beams = 0x2;       // slab labelled per piece
+constexpr uint32_t floor_panel = 0x8;       // a floor panel of the floor-cell sums
 constexpr uint32_t lower_slab = 0x10;
 constexpr uint32_t lower_slab_pieces = 0x20;
 }  // namespace panel_flag

@@ -32,6 +32,15 @@ constexpr uint32_t special_placed = 0x40000;      // the piece's special loads h
 constexpr uint32_t group_column_girder = 0x200000;  // a group's wall column turned girder
 }  // namespace piece_flag
 
+// Link bits of the element header (WlElm::BIT, BTS, EBIT) by direction: 0 to 6 at the start
+// node, 7 to 13 at the end node (along the line, up, down, up and down outer diagonals, up
+// and down inner diagonals); TP holds the neighbour's position in the same order.
+constexpr int kElmLinks = 14;
+constexpr uint16_t kElmLinkBits[kElmLinks] = {0x4, 0x2,  0x1,  0x100,  0x200,  0x400,  0x800,
+                                              0x8, 0x20, 0x10, 0x1000, 0x2000, 0x4000, 0x8000};
+constexpr uint16_t kElmStartLinks = 0x0F07;  // the bits of the start node's directions
+constexpr uint16_t kElmEndLinks = 0xF038;
+
 // Slope bits of the element header (WlElm::KJ): where the wall height of a sloped top is taken.
 namespace elm_slope {
 constexpr uint8_t at_piece_end = 0x1;

@@ -5,7 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int axl_main(int) { return kNotBuilt; }
 int hld_main() { return kNotBuilt; }
 int seis_main() { return kNotBuilt; }
 int wst_main(int) { return kNotBuilt; }

@@ -9,8 +9,8 @@
 #include "calculation/driver/flr_areas.h"  // flr_areas, step 0
 #include "calculation/driver/load_constants.h"  // load_main, step 0
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
+#include "calculation/seismic/axl_main.h"  // axl_main, step 0
 
-int axl_main(int mode);
 int hld_main();
 int seis_main();
 int wst_main(int mode);

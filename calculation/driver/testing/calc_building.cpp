@@ -12,11 +12,13 @@
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/kicnt.h"
+#include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/s_s.h"
 #include "common/tables/s_seg.h"
+#include "common/tables/snows.h"
 #include "common/tables/so_gs.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
@@ -39,6 +41,49 @@ void set_name(char (&field)[N], const char* text) {
 }
 
 bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
+
+enum class Member { wall, girder, none };
+
+// The member of span cell (x, y) on the levels above the lowest.
+Member member_of(const BuildingPlan& plan, int x, int y) {
+  const std::pair<int, int> at{x, y};
+  if (std::find(plan.girders.begin(), plan.girders.end(), at) != plan.girders.end()) return Member::girder;
+  if (std::find(plan.empty.begin(), plan.empty.end(), at) != plan.empty.end()) return Member::none;
+  return Member::wall;
+}
+
+// The link words of the element at (x, y, z), as the recognition leaves them on an
+// orthogonal grid: the neighbours at its two nodes along the line and up and down (up is
+// +y beside a line in X, -x beside a line in Y), which of them carry a member, which touch
+// the node with their last piece, and which touch it with a wall column.
+void link_words(const Building& b, std::vector<WlElm>& elms, int x, int y, int z) {
+  WlElm& el = elms[static_cast<size_t>(element_number(b, x, y, z))];
+  const bool in_x = y % 2 == 1;
+  for (int end = 0; end < 2; ++end) {
+    const int e = end == 0 ? -1 : 1;
+    const int at[3][2] = {{in_x ? x + 2 * e : x, in_x ? y : y + 2 * e},
+                          {in_x ? x + e : x - 1, in_x ? y + 1 : y + e},
+                          {in_x ? x + e : x + 1, in_x ? y - 1 : y + e}};
+    // Along the line the neighbour before the start node ends there; up and down, the
+    // neighbour ends at the node when it lies before it on its own line.
+    const bool ends[3] = {end == 0, !in_x, in_x};
+    for (int k = 0; k < 3; ++k) {
+      const int d = 7 * end + k;
+      const int tx = at[k][0], ty = at[k][1];
+      if (tx < 0 || ty < 0 || tx >= b.nx || ty >= b.ny) continue;
+      el.TP[d][0] = static_cast<int16_t>(tx);
+      el.TP[d][1] = static_cast<int16_t>(ty);
+      const uint16_t bit = kElmLinkBits[d];
+      if (ends[k]) el.EBIT |= bit;
+      const int ne = element_number(b, tx, ty, z);
+      if (ne < 0 || !inner(b, tx, ty)) continue;
+      const WlElm& n = elms[static_cast<size_t>(ne)];
+      if (n.N == 0) continue;
+      el.BIT |= bit;
+      if (n.ELM[ends[k] ? n.N - 1 : 0].P & piece_flag::wall_column) el.BTS |= bit;
+    }
+  }
+}
 
 }  // namespace
 
@@ -105,26 +150,30 @@ Building write_building(const BuildingPlan& plan) {
         } else if (x % 2 == 1 || y % 2 == 1) {
           c.kind = cell_kind::segment;
           c.record = static_cast<int32_t>(segs.size());
+          const Member member = z == 0 ? Member::girder : member_of(plan, x, y);
           WSeg w{};
-          if (z == 0) {
+          if (member == Member::girder) {
             w.beam_list = 1;
             c.flags = 0x4;
-          } else {
+          } else if (member == Member::wall) {
             w.wall_list = 1;
             c.flags = 0x1;
           }
           segs.push_back(w);
+          if (member == Member::none) continue;
           WlElm& el = elms[static_cast<size_t>(e)];
           el.P = y % 2 == 1 ? 1 : 2;
           el.N = 1;
           const int len = y % 2 == 1 ? plan.span_x_mm : plan.span_y_mm;
           el.PT[1][0] = len;
+          el.MP = (y % 2 == 1 ? (x - 1) / 2 : (y - 1) / 2) * len;
           ElmPiece& p = el.ELM[0];
           p.MP = 0;
           p.EP = len;
           p.OT[0] = static_cast<int16_t>(len);
-          if (z == 0) {
-            p.P = piece_flag::girder;
+          if (member == Member::girder) {
+            // A girder line of its own: the piece holds both its ends.
+            p.P = piece_flag::girder | 0x100 | 0x200;
             p.OT[1] = 600;
             p.OT[2] = 300;
             p.GL_REC = static_cast<int32_t>(gls.size());
@@ -159,6 +208,12 @@ Building write_building(const BuildingPlan& plan) {
           if ((p.P & piece_flag::kind_mask) == piece_flag::wall_column) p.FRD = b.column_loads++;
         }
   b.girder_lines = static_cast<int>(gls.size());
+  for (int z = 0; z < b.nz; ++z)
+    for (int y = 1; y < b.ny - 1; ++y)
+      for (int x = 1; x < b.nx - 1; ++x) {
+        const int e = element_number(b, x, y, z);
+        if (e >= 0 && elms[static_cast<size_t>(e)].N > 0) link_words(b, elms, x, y, z);
+      }
 
   std::vector<ASeg> names(static_cast<size_t>(rcnt.name_count));
   for (int i = 0; i < gx; ++i) std::snprintf(names[static_cast<size_t>(i)].name, 6, "X%d", i + 1);
@@ -255,7 +310,30 @@ Building write_building(const BuildingPlan& plan) {
   beam.shape = 3;
   beam.slab_thickness = 150;
 
+  // Footing lists: each girder of the lowest level gathers the wall standing on it.
+  std::vector<KslistRecord> footings;
+  if (plan.footings)
+    for (int y = 1; y < b.ny - 1; ++y)
+      for (int x = 1; x < b.nx - 1; ++x) {
+        const int e = element_number(b, x, y, 0), up = b.nz > 1 ? element_number(b, x, y, 1) : -1;
+        if (e < 0 || up < 0 || elms[static_cast<size_t>(e)].N == 0) continue;
+        const ElmPiece& wall = elms[static_cast<size_t>(up)].ELM[0];
+        if (elms[static_cast<size_t>(up)].N == 0 || !(wall.P & piece_flag::wall_column)) continue;
+        KslistRecord k{};
+        k.name[0] = 'F';
+        k.member_count = 1;
+        k.members[0] = static_cast<int16_t>(wall.FRD + 1);
+        k.shares[0] = 100.0f;
+        footings.push_back(k);
+        elms[static_cast<size_t>(e)].ELM[0].FOOT_GRP = static_cast<int16_t>(footings.size());
+      }
+  Snows snow{};
+  snow.mode = plan.snow_long != 0.0f ? 2 : 0;
+  snow.long_share = plan.snow_long;
+
   write_table(F_KICNT, std::vector<Kicnt>{kicnt});
+  write_table(F_KSLIST, footings);
+  write_table(F_SNOWS, std::vector<Snows>{snow});
   write_table(F_MCONC, std::vector<Mconc>{concrete});
   write_table(F_KI_WL, walls_by_level);
   write_table(F_SO_GS, floors_by_level);

@@ -2,12 +2,15 @@
 // the input and recognition programs leave it for the calculation: the plan grid, the
 // project and storey tables, the settings, one concrete for every level, a wall list and a
 // beam list, and the element model (a foundation girder on every inner span of level 0, a
-// wall on every inner span of the levels above).
+// wall on every inner span of the levels above unless the plan names a girder or nothing
+// there), with the elements' link words, one girder line per girder, and the snow settings
+// and footing lists.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
@@ -23,6 +26,12 @@ struct BuildingPlan {
   int storey_mm = 3000;
   uint32_t done_bits = 0x3;   // CCPM completion bits: both recognition steps
   std::string title = "テスト物件";
+  // Span cells (x, y) whose member on the levels above the lowest is a girder (600 x 300,
+  // beam list 1) instead of a wall, or none at all.
+  std::vector<std::pair<int, int>> girders;
+  std::vector<std::pair<int, int>> empty;
+  float snow_long = 0.0f;   // SNOWS long-term share of the snow
+  bool footings = false;    // a footing list for every lowest girder: the wall standing on it
 };
 
 // What the builder wrote.

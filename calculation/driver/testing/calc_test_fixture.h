@@ -15,6 +15,7 @@
 #include "calculation/driver/load_constants.h"
 #include "calculation/driver/load_members.h"
 #include "calculation/driver/load_records.h"
+#include "calculation/driver/warn.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_memory.h"
@@ -73,6 +74,7 @@ class CalcTest : public verta_test::FwTest {
     load_reset_constants();
     load_reset_members();
     kj_reset();
+    warn_reset();
   }
 
   // Back to a fresh start on project 1, as at the start of a process (one case of a table).
@@ -90,6 +92,15 @@ class CalcTest : public verta_test::FwTest {
     wfc_read(F_CCPM, 0, 1, &g.ccpm);
     g.idseg = static_cast<IdSeg*>(iimalloc(static_cast<size_t>(g.rcnt.cell_count) * sizeof(IdSeg)));
     wfc_read(F_IDSEG, 0, g.rcnt.cell_count, g.idseg);
+  }
+
+  // Loads the project's plan grid, storey table and element model as a run of the
+  // calculation does before its steps.
+  void load_model() {
+    wfc_read(F_RCNT, 0, 1, &calc_grid().rcnt);
+    ASSERT_EQ(calc_grid_load([](const char*) { return 0; }), 0);
+    ASSERT_EQ(calc_load_storeys(0), 0);
+    ASSERT_EQ(calc_load_elements(), 0);
   }
 
   std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }

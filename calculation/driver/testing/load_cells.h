@@ -14,6 +14,12 @@
 
 namespace calc_test {
 
+// Both ends of a pair of a load record.
+inline void expect_pair(const float* got, double i, double j, double tol = 1e-4) {
+  EXPECT_NEAR(got[0], i, tol);
+  EXPECT_NEAR(got[1], j, tol);
+}
+
 class LoadCells : public CalcTest {
  protected:
   static constexpr int kX = 2;

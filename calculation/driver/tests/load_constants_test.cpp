@@ -214,10 +214,7 @@ class LoadStep : public calc_test::CalcTest {
   void SetUp() override {
     CalcTest::SetUp();
     building_ = calc_test::write_building();
-    wfc_read(F_RCNT, 0, 1, &calc_grid().rcnt);
-    ASSERT_EQ(calc_grid_load([](const char*) { return 0; }), 0);
-    ASSERT_EQ(calc_load_storeys(0), 0);
-    ASSERT_EQ(calc_load_elements(), 0);
+    load_model();
     ASSERT_EQ(calc_file_init(), 0);
     wfc_close_all();
     wfc_log(nullptr);

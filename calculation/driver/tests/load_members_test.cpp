@@ -13,16 +13,12 @@
 #include "common/tables/klist.h"
 #include "common/tables/wlist.h"
 
+using calc_test::expect_pair;
 using calc_test::write_table;
 
 namespace {
 
 constexpr double kTol = 1e-4;
-
-void expect_pair(const float* got, double i, double j) {
-  EXPECT_NEAR(got[0], i, kTol);
-  EXPECT_NEAR(got[1], j, kTol);
-}
 
 void expect_cqm(const float* got, double ci, double cj, double qi, double qj, double m0) {
   const double want[] = {ci, cj, qi, qj, m0};
