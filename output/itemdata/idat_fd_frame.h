@@ -53,10 +53,18 @@ int idat_fd_beams(int row);           // 77, foundation beam data
 int idat_fd_pile_bearing(int row);    // 165, pile count calculation
 int idat_fd_head_moments(int row);    // 168, pile head moment
 
-// The pile master detail (108) and the pile sections (169).
+// The pile master detail (108) and the pile sections (169, and the cast-in-place piles 603):
+// a section item whose group of piles the project lacks cannot be built.
 int idat_fd_piles(int code, int row);
+int idat_fd_cast_piles(int row);  // 603, once the project is known to have such piles
+// Whether the section results hold piles of the group of item code: cast-in-place piles for
+// 603, the precast and steel piles for 169 (the steel pipes on the cast-in-place formula in
+// neither).
+bool idat_fd_pile_group_used(int code);
+// The shortage note of a section result from its codes (11 bending, 12 shear short): the
+// messages in code order one blank apart, as many as 31 bytes hold, filled with blanks to 24.
+std::string idat_fd_shortage_note(const uint8_t* codes, int count);
 // The mat, strip and direct foundations: 172 to 175, 177, 178, 604, 605, 611.
 int idat_fd_slabs(int code, int row);
-// The pile resistance shares (601, 602), the cast-in-place pile sections (603) and the
-// foundation beam sections (606).
+// The pile resistance shares (601, 602) and the foundation beam sections (606).
 int idat_fd_sections(int code, int row);

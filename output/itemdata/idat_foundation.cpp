@@ -112,7 +112,8 @@ int build(int code, int row) {
   }
   if (code == 77) return idat_fd_beams(row);
   if (code == 177 || code == 178 || code == 604 || code == 605 || code == 611) return idat_fd_slabs(code, row);
-  if ((code >= 601 && code <= 603) || code == 606) return idat_fd_sections(code, row);
+  if (code == 603) return idat_fd_piles(code, row);
+  if (code == 601 || code == 602 || code == 606) return idat_fd_sections(code, row);
   return -1;
 }
 

@@ -16,6 +16,7 @@
 #include "common/tables/ftoutp.h"
 #include "common/tables/ftpil.h"
 #include "common/tables/ftpind.h"
+#include "common/tables/k_psan.h"
 #include "common/tables/fts_sui.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
@@ -28,7 +29,7 @@
 namespace idat_fd_sample {
 
 // Rows of the report item table of the foundation items built from the sample.
-inline constexpr int kRows[] = {131, 132, 133, 135, 136, 138, 140, 160, 164, 170};
+inline constexpr int kRows[] = {130, 131, 132, 133, 135, 136, 138, 140, 160, 164, 168, 170};
 
 template <class Record>
 void put(int16_t table, const std::vector<Record>& records) {
@@ -55,6 +56,23 @@ inline void write_foundation() {
   std::snprintf(m->guideline_name, sizeof m->guideline_name, "%s", "建築基礎構造設計指針");
   std::snprintf(m->pile_types[0].pile_type_name, 32, "%s", "ＰＨＣ杭（打込み）");
   std::memcpy(m->pile_types[0].pile_type_subname, "PHC", 3);
+  m->pile_types[0].pile_type_no = 1;
+  PileMasterEntry& entry = m->pile_types[0].entries[0];
+  const float properties[][2] = {{140, 4.9f}, {156, 85.0f}, {184, 90.0f}, {188, 60.0f}, {192, 5.0f},
+                                 {204, 300.0f}, {208, 1.0f}, {212, 10.0f}, {216, 1.0f}, {220, 0.5f},
+                                 {224, 1.0f}, {304, 40000.0f}};
+  for (const auto& [offset, value] : properties) entry.num[(static_cast<int>(offset) - 140) / 4] = value;
+  entry.sel_a = 1;
+  for (int i = 0; i < 4; ++i) {
+    float* size = &entry.num[kPileSizeColumnBase + kPileSizeColumnItems * i];
+    size[0] = 300.0f + 100 * i;  // diameter
+    size[1] = 60.0f + 10 * i;    // thickness
+    size[8] = 400.0f + 200 * i;  // Ae
+    size[9] = 30000.0f * (i + 1);
+    size[11] = 500.0f + 150 * i;  // long-term capacity
+    size[12] = 2 * size[11];
+    size[13] = 600.0f + 150 * i;
+  }
   ASSERT_GE(wfc_writ(F_SISIN_MAST, 0, 1, m.get()), 0);
 
   FtpilRecord p{};
@@ -196,6 +214,24 @@ inline void write_foundation() {
     o[i].torsion_results[19] = 20.0f;          // pitch Y at 572
     o[i].torsion_codes[0] = 13;
   }
+  std::vector<KPsanRecord> sections(2);
+  for (int i = 0; i < 2; ++i) {
+    KPsanRecord& r = sections[i];
+    std::memcpy(r.point_name, names[i], 2);
+    r.pile_type[0] = i == 0 ? 1 : 3;
+    r.pile_count[0] = 4;
+    r.d[0] = 500.0f;
+    r.length = 12.0f;
+    r.pile_list = 1;
+    r.dia_no[0] = 2;
+    r.ie[0] = 123456.0f;
+    r.ae[0] = 1000.0f;
+    r.nl[0] = 200.0f;
+    r.m_head[0][0][0] = 45.5f;
+    r.ratio_c[0][0] = 1.2f;
+    r.ng_codes[0] = 11;
+  }
+  put(F_K_PSAN, sections);
   put(F_S_KIHON, v);
   put(F_FTS_SUI, h);
   put(F_FTOUTP, o);

@@ -48,6 +48,7 @@ class IdatFoundationTest : public idat_test::IdatTest {
     const int count = wfc_rcnt(static_cast<int16_t>(code));
     if (code == 64) return 30 * count;
     if (code == 66) return 20 * count;
+    if (code == 108) return 20 * wfc_rcnt(F_SISIN_MAST);
     return count;
   }
   // Loads the row with slots value slots (the engine's count when 0) and builds it.
@@ -527,7 +528,7 @@ TEST_F(IdatFoundationTest, TemplatesTakeEveryWriteInFieldOrder) {
       const TemplateField& t = w.fields[f];
       if (t.placeholder <= 0) continue;
       EXPECT_TRUE(t.line > last_line || (t.line == last_line && t.column > last_column))
-          << "row " << row << " field " << f;
+          << "row " << row << " field " << f << " at " << t.line << "," << t.column << " after " << last_line << "," << last_column;
       last_line = t.line;
       last_column = t.column;
     }

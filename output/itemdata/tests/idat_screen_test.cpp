@@ -91,7 +91,7 @@ TEST_F(IdatScreenTest, ItemsPaintTheirValuesInAWindow) {
 
 TEST_F(IdatScreenTest, FoundationItemsPaintTheirValues) {
   idat_fd_sample::write_foundation();
-  const Shot shots[] = {{131, "FD-02"}, {170, "FC-08"}, {135, "FD-04"}, {132, "FD-03"}, {140, "FD-05"}};
+  const Shot shots[] = {{131, "FD-02"}, {170, "FC-08"}, {135, "FD-04"}, {132, "FD-03"}, {140, "FD-05"}, {130, "FD-01"}, {168, "FC-06"}};
   for (const Shot& s : shots) paint(s.row, s.file);
 }
 
