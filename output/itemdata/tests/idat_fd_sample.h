@@ -17,6 +17,12 @@
 #include "common/tables/ftpil.h"
 #include "common/tables/ftpind.h"
 #include "common/tables/k_psan.h"
+#include "common/tables/kw_beta.h"
+#include "common/tables/kw_btb.h"
+#include "common/tables/kw_bts.h"
+#include "common/tables/t_dkiso.h"
+#include "common/tables/wkai.h"
+#include "output/shell/outp_main.h"
 #include "common/tables/fts_sui.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
@@ -29,7 +35,8 @@
 namespace idat_fd_sample {
 
 // Rows of the report item table of the foundation items built from the sample.
-inline constexpr int kRows[] = {130, 131, 132, 133, 135, 136, 138, 140, 160, 164, 168, 170};
+inline constexpr int kRows[] = {130, 131, 132, 133, 135, 136, 138, 140, 160, 164, 168, 170,
+                                171, 172, 173, 174, 175, 176, 177, 178, 220};
 
 template <class Record>
 void put(int16_t table, const std::vector<Record>& records) {
@@ -232,6 +239,70 @@ inline void write_foundation() {
     r.ng_codes[0] = 11;
   }
   put(F_K_PSAN, sections);
+  // A mat foundation of two slab panels and a cantilever slab with one beam, the same as strip
+  // footings, and the design of the footing K3.
+  std::vector<KwBtsRecord> panels(3);
+  for (int i = 0; i < 3; ++i) {
+    KwBtsRecord& p = panels[i];
+    p.x = static_cast<int16_t>(2 + 2 * i);
+    p.y = i == 2 ? 3 : 2;
+    p.storey = 1;
+    p.kind = i == 2 ? 1 : 0;
+    p.lx = 4000;
+    p.ly = 6000;
+    p.value524 = 24.0f;
+    p.length528 = 2000;
+    p.length532 = 3000;
+    p.w = 2400;
+    p.sigma_m = 45.0f;
+    p.thickness = 300;
+    p.dt = 0.07f;
+    p.j = 0.2f;
+    p.ft = 1950.0f;
+    p.fa = 10.0f;
+    p.list = 3;
+    p.load[0] = p.load[1] = 45.0f;
+    for (int q = 0; q < 2; ++q)
+      for (int r = 0; r < 4; ++r) {
+        p.moment[q][r] = 12.0f + r;
+        p.bar_area[q][r] = 3.5f;
+      }
+    p.shear[0][0] = p.shear[0][1] = 40.0f;
+  }
+  KwBtbRecord beam{};
+  beam.storey = 1;
+  beam.weight = 30.0f;
+  beam.length12 = 6000;
+  beam.pressure = 42.0f;
+  KwBetaRecord mat{};
+  mat.storey = 1;
+  mat.panel_count = 3;
+  for (int16_t i = 0; i < 3; ++i) mat.panels[i] = i;
+  for (float& x : mat.values) x = 12.5f;
+  put(F_KW_BTS, panels);
+  put(F_KW_BTSN, panels);
+  put(F_KW_BTB, std::vector<KwBtbRecord>{beam});
+  put(F_KW_BTBN, std::vector<KwBtbRecord>{beam});
+  put(F_KW_BETA, std::vector<KwBetaRecord>{mat});
+  Wkai level{};
+  std::memcpy(level.level_name, "1F", 2);
+  put(F_WKAI, std::vector<Wkai>{level});
+  outp_state().wkibo.above = 1;  // the storey of the mat: WKAI record 0
+  put(F_KW_BETAN, std::vector<KwBetaRecord>{mat});
+  TDkisoRecord t{};
+  std::memcpy(t.name, "K3", 2);
+  t.list = 3;
+  t.lx = t.ly = 2.0f;
+  t.depth[0] = 0.6f;
+  t.lever[0] = 0.4f;
+  t.limits[0] = 150.0f;
+  t.limits[1] = 300.0f;
+  t.moment[0] = 40.0f;
+  t.shear[0] = 90.0f;
+  t.pressure_e[0][0] = 120.0f;
+  t.n_w[0] = 600.0f;
+  put(F_T_DKISO, std::vector<TDkisoRecord>{t});
+
   put(F_S_KIHON, v);
   put(F_FTS_SUI, h);
   put(F_FTOUTP, o);

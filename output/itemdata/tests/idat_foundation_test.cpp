@@ -49,6 +49,11 @@ class IdatFoundationTest : public idat_test::IdatTest {
     if (code == 64) return 30 * count;
     if (code == 66) return 20 * count;
     if (code == 108) return 20 * wfc_rcnt(F_SISIN_MAST);
+    const int storeys = outp_state().wkibo.above + outp_state().wkibo.basement + outp_state().wkibo.penthouse;
+    if (code == 172 || code == 173 || code == 177 || code == 178) return count + storeys;
+    if (code == 174) return count + wfc_rcnt(F_KW_BTS) + storeys;
+    if (code == 605) return wfc_rcnt(F_KW_BTBN) + wfc_rcnt(F_KW_BTSN) + storeys;
+    if (code == 604 || code == 611) return wfc_rcnt(F_KW_BTS);
     return count;
   }
   // Loads the row with slots value slots (the engine's count when 0) and builds it.

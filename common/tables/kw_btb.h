@@ -1,0 +1,33 @@
+// Mat foundation beam pieces KW_BTB (load points of the mat) and their strip foundation twins
+// KW_BTBN (the same layout): written by the mat and strip foundation steps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct KwBtbRecord {
+  int16_t x, y;          // grid position
+  int16_t storey;        // storey index
+  int16_t piece;         // piece index in the cell's WL_ELM record
+  float weight;          // weight of the beam, kN
+  int32_t length12;      // mm
+  int32_t length16;      // mm
+  float value20;
+  float value24;
+  uint8_t reserved28[8];
+  float pressure;        // contact pressure
+  uint8_t reserved40[4];
+  int32_t member;        // member number, from 0
+  uint8_t reserved48[120];
+};
+
+static_assert(sizeof(KwBtbRecord) == 168);
+static_assert(offsetof(KwBtbRecord, storey) == 4);
+static_assert(offsetof(KwBtbRecord, piece) == 6);
+static_assert(offsetof(KwBtbRecord, weight) == 8);
+static_assert(offsetof(KwBtbRecord, length12) == 12);
+static_assert(offsetof(KwBtbRecord, length16) == 16);
+static_assert(offsetof(KwBtbRecord, value20) == 20);
+static_assert(offsetof(KwBtbRecord, value24) == 24);
+static_assert(offsetof(KwBtbRecord, pressure) == 36);
+static_assert(offsetof(KwBtbRecord, member) == 44);

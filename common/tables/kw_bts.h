@@ -1,0 +1,84 @@
+// Mat slab panels KW_BTS (one per slab panel or cantilever slab of a mat foundation) and
+// strip footings KW_BTSN (the same layout): written by the mat and strip foundation steps,
+// completed from byte 600 by the slab check.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct KwBtsRecord {
+  int16_t x;                   // grid x of the first cell; its low byte 0: no panel
+  int16_t y;                   // grid y of the first cell
+  int16_t storey;              // storey index
+  int16_t last_x, last_y;      // grid x and y of the last cell
+  uint8_t reserved10[2];
+  int16_t load_point;          // first KW_BTB load point of the panel
+  uint8_t reserved14[510];
+  float value524;
+  int32_t length528;           // mm
+  int32_t length532;           // mm
+  float value536[4];           // floats 536, 540, 544, 548
+  int32_t lx;                  // side lengths, mm
+  int32_t ly;
+  float sigma_m;               // mean contact pressure, kN/m2
+  int32_t w;                   // load per area
+  float value568[3];           // floats 568, 572, 576
+  uint8_t kind;                // 0 slab panel, otherwise cantilever slab
+  uint8_t reserved581;
+  int16_t thickness;           // slab thickness, mm
+  int16_t list;                // strip footings: 1-based KSLIST record
+  uint8_t side;                // cantilever: 0 spans the short direction, 1 the long one
+  uint8_t reserved587;
+  float uplift;                // uplift limit per area
+  uint8_t reserved592[4];
+  int32_t slab_list;           // 1-based slab list
+  uint8_t bar[2];              // bar diameter numbers, first and second size (0: one size)
+  int16_t pitch[2][4];         // bar pitches, mm, of loading q at position r
+  uint8_t reserved618[90];
+  float dt;                    // cover to the bar centre, m
+  float j;                     // stress lever arm, m
+  float ft;                    // allowable tensile stress of the bars
+  float fa;                    // allowable bond stress
+  float load[2];               // design load of loading q
+  float shear[2][2];           // shear force of loading q at side s
+  float moment[2][4];          // bending moment of loading q at position r
+  float bar_area[2][4];        // required bar area, cm2
+  float perimeter[2][2];       // required bar perimeter, cm, of loading q at side s
+  uint8_t reserved828[16];
+  float long_load[2];          // load for the long-side moments
+  float share[2];              // share of the load carried in the short direction
+  uint8_t reserved860[96];
+};
+
+static_assert(sizeof(KwBtsRecord) == 956);
+static_assert(offsetof(KwBtsRecord, storey) == 4);
+static_assert(offsetof(KwBtsRecord, last_x) == 6);
+static_assert(offsetof(KwBtsRecord, load_point) == 12);
+static_assert(offsetof(KwBtsRecord, value524) == 524);
+static_assert(offsetof(KwBtsRecord, length528) == 528);
+static_assert(offsetof(KwBtsRecord, length532) == 532);
+static_assert(offsetof(KwBtsRecord, value536) == 536);
+static_assert(offsetof(KwBtsRecord, lx) == 552);
+static_assert(offsetof(KwBtsRecord, ly) == 556);
+static_assert(offsetof(KwBtsRecord, sigma_m) == 560);
+static_assert(offsetof(KwBtsRecord, w) == 564);
+static_assert(offsetof(KwBtsRecord, value568) == 568);
+static_assert(offsetof(KwBtsRecord, kind) == 580);
+static_assert(offsetof(KwBtsRecord, thickness) == 582);
+static_assert(offsetof(KwBtsRecord, list) == 584);
+static_assert(offsetof(KwBtsRecord, side) == 586);
+static_assert(offsetof(KwBtsRecord, uplift) == 588);
+static_assert(offsetof(KwBtsRecord, slab_list) == 596);
+static_assert(offsetof(KwBtsRecord, bar) == 600);
+static_assert(offsetof(KwBtsRecord, pitch) == 602);
+static_assert(offsetof(KwBtsRecord, dt) == 708);
+static_assert(offsetof(KwBtsRecord, j) == 712);
+static_assert(offsetof(KwBtsRecord, ft) == 716);
+static_assert(offsetof(KwBtsRecord, fa) == 720);
+static_assert(offsetof(KwBtsRecord, load) == 724);
+static_assert(offsetof(KwBtsRecord, shear) == 732);
+static_assert(offsetof(KwBtsRecord, moment) == 748);
+static_assert(offsetof(KwBtsRecord, bar_area) == 780);
+static_assert(offsetof(KwBtsRecord, perimeter) == 812);
+static_assert(offsetof(KwBtsRecord, long_load) == 844);
+static_assert(offsetof(KwBtsRecord, share) == 852);

@@ -1,0 +1,462 @@
+// Mat, strip and direct foundation items: the contact pressure tables of the mat and strip
+// foundations, the direct foundations with their bar spacings, and the slab check of the mat
+// panels and cantilever slabs with their bar pitches.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "calculation/sections/bars/bar_tables.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftkyopi.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kw_beta.h"
+#include "common/tables/kw_btb.h"
+#include "common/tables/kw_bts.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/t_dkiso.h"
+#include "output/itemdata/idat_fd_frame.h"
+#include "output/itemdata/idat_fd_slabs.h"
+#include "output/itemdata/idat_slots.h"
+
+namespace {
+
+// A length kept in millimetres, shown in metres.
+double metres(int32_t mm) { return mm / 1000.0; }
+
+// The float at a byte offset of a mat or strip record.
+float beta(const KwBetaRecord& b, int offset) { return b.values[kw_beta_value(offset)]; }
+
+// The panel indices of a mat or strip record: the count from the file, within the room the
+// record has for indices.
+int panel_count(const KwBetaRecord& b) {
+  return b.panel_count < 0 ? 0 : (b.panel_count > kKwBetaPanels ? kKwBetaPanels : b.panel_count);
+}
+
+// Items 172 and 177: the X and Y values of every storey.
+int xy_table(int16_t table, int row) {
+  FdRows r(row);
+  idat_fd_each_record<KwBetaRecord>(table, r, [&](int32_t, const KwBetaRecord& b) {
+    r.text(0, "%s", idat_fd_storey_name(b.storey).c_str());
+    r.text(1, "Ｘ");
+    r.text(2, "%8.3f", beta(b, 36));
+    r.text(3, "%8.4f", beta(b, 28));
+    r.text(4, "%10.5f", beta(b, 52));
+    r.text(5, "Ｙ");
+    r.text(6, "%8.3f", beta(b, 40));
+    r.text(7, "%8.4f", beta(b, 32));
+    r.text(8, "%10.5f", beta(b, 56));
+    return true;
+  });
+  return r.line;
+}
+
+// Walks the panels of every mat or strip record that has any: panel(rows, record, panel, list
+// position, panels shown so far) writes a panel's row and says whether it gave one (a panel
+// that gives none is not counted); close(rows, record) ends the group with its own rows.
+template <class Panel, class Close>
+int panel_groups(int16_t table, int16_t panels, int row, Panel panel, Close close) {
+  FdRows r(row);
+  KwBetaRecord b;
+  KwBtsRecord p;
+  for (int32_t m = 0; m < wfc_rcnt(table) && !r.full(); ++m) {
+    if (!idat_read(table, m, b) || panel_count(b) < 1) continue;
+    int n = 0;
+    for (int i = 0; i < panel_count(b) && !r.full(); ++i)
+      if (idat_read(panels, b.panels[i], p) && panel(r, b, p, i, n)) {
+        r.next();
+        ++n;
+      }
+    if (!r.full()) close(r, b);
+  }
+  return r.line;
+}
+
+// A panel's label: 片 for a cantilever slab, 床 for a slab, numbered from 1.
+void panel_label(FdRows& r, int field, const KwBtsRecord& p, int n) {
+  r.text(field, p.kind == 1 ? "片%-3d" : "床%-3d", n + 1);
+}
+
+// Items 173 and 178: lengths and contact pressures of every panel (footing), then the totals.
+int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
+  return panel_groups(
+      table, panels, row,
+      [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
+        r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
+        if (strip)
+          r.text(1, " %3d", n + 1);
+        else
+          panel_label(r, 1, p, n);
+        r.text(2, "%6.3f", metres(p.lx));
+        r.text(3, "%6.3f", metres(p.ly));
+        r.real(4, p.value524);
+        r.text(5, "%8.3f ", metres(p.length528));
+        r.text(6, "%8.3f ", metres(p.length532));
+        for (int k = 0; k < 4; ++k) r.real(7 + k, p.value536[k]);
+        return true;
+      },
+      [&](FdRows& r, const KwBetaRecord& b) {
+        r.text(0, "合 計 ");
+        for (int f = 1; f <= 3; ++f) r.text(f, "%6s", "");
+        r.real(4, beta(b, 16));
+        r.text(5, "%9s", "");
+        r.text(6, "%9s", "");
+        r.real(7, beta(b, 20));
+        r.real(8, beta(b, 24));
+        r.real(9, beta(b, 44));
+        r.real(10, beta(b, 48));
+        r.next();
+      });
+}
+
+// Items 174 and 605: the panels (footings) in use, the beams of the storey, then the totals.
+// The strip table has the footing's list number as one field more after the label.
+int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool strip) {
+  const int s = strip ? 1 : 0;
+  return panel_groups(
+      table, panels, row,
+      [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
+        if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
+        r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
+        if (strip) {
+          r.text(1, "ﾌｰﾁﾝｸﾞ%-3d", n + 1);
+          r.text(2, "%4d", p.list);
+        } else {
+          panel_label(r, 1, p, n);
+        }
+        r.text(2 + s, "%7.2f", p.value524);
+        r.text(3 + s, "%7.3f", metres(p.w));
+        r.real(4 + s, p.value568[0]);
+        r.text(5 + s, "%8.3f", metres(p.length528));
+        r.text(6 + s, "%8.3f", metres(p.length532));
+        r.real(7 + s, p.value568[1]);
+        r.real(8 + s, p.value568[2]);
+        r.text(9 + s, "%6s", "");
+        r.text(10 + s, "%9.3f", p.sigma_m);
+        return true;
+      },
+      [&](FdRows& r, const KwBetaRecord& b) {
+        // The beams of the record's storey stand between its panels and its totals.
+        idat_fd_each_record<KwBtbRecord>(beams, r, [&](int32_t, const KwBtbRecord& t) {
+          if (t.storey != b.storey) return false;
+          r.text(0, "%s", idat_fd_storey_name(t.storey).c_str());
+          r.text(1, "%-4d", t.member + 1);
+          if (strip) r.text(2, "%4s", "");
+          r.text(2 + s, "%5s", "");
+          r.text(3 + s, "%5s", "");
+          r.real(4 + s, t.weight);
+          r.text(5 + s, "%8.3f", metres(t.length12));
+          r.text(6 + s, "%8.3f", metres(t.length16));
+          r.real(7 + s, t.value20);
+          r.real(8 + s, t.value24);
+          r.text(9 + s, "%9.3f", t.pressure);
+          r.text(10 + s, "%6s", "");
+          return true;
+        });
+        if (r.full()) return;
+        r.text(0, "合 計");
+        r.text(1, "%5s", "");
+        if (strip) r.text(2, "%4s", "");
+        r.text(2 + s, "%5s", "");
+        r.text(3 + s, "%5s", "");
+        r.real(4 + s, beta(b, 4));
+        r.text(5 + s, "%7s", "");
+        r.text(6 + s, "%7s", "");
+        r.real(7 + s, beta(b, 8));
+        r.real(8 + s, beta(b, 12));
+        r.text(9 + s, "%6s", "");
+        r.text(10 + s, "%6s", "");
+        r.next();
+      });
+}
+
+// A bar pitch or spacing in whole centimetres times 10, at most pmax millimetres. Capped
+// before it becomes an integer: a tiny accepted force gives a value far beyond its range.
+int16_t capped_pitch(double cm, int pmax) {
+  const double mm = std::trunc(cm) * 10;
+  return static_cast<int16_t>(mm > pmax ? pmax : mm);
+}
+
+// A spacing's two ways: bending a·100·ft·j/M and bond p·100·fa·j/Q (cm), each without limit
+// for a force below 0.0001.
+constexpr double kNoLimit = 999999.875;
+double bending_pitch(double a, double ft, double j100, double m) {
+  return m < 0.0001 ? kNoLimit : a * 100 * ft * j100 / m;
+}
+double bond_pitch(double p, double fa, double j100, double v) {
+  return v < 0.0001 ? kNoLimit : p * 100 * fa * j100 / v;
+}
+
+// The area and perimeter of one bar of the first size, averaged with the second size when
+// the two alternate.
+void bar_mean(int first, int second, double* area, double* perimeter) {
+  *area = rbar_area(1, first);
+  *perimeter = rbar_perim(1, first);
+  if (second > 0 && rbar_area(1, second) > 0) {
+    *area = (*area + rbar_area(1, second)) / 2;
+    *perimeter = (*perimeter + rbar_perim(1, second)) / 2;
+  }
+}
+
+int max_pitch(const FtkyopiRecord& k) { return k.slab_max_pitch_cm == 0 ? 200 : k.slab_max_pitch_cm * 10; }
+
+// A bar text: one size or the two that alternate, and the pitch.
+void bar_text(FdRows& r, int field, int first, int second, bool two, int pitch) {
+  if (two)
+    r.text(field, "D%2dD%2d@%3d", first, second, pitch);
+  else
+    r.text(field, "  D%2d@%3d", first, pitch);
+}
+
+// Item 175.
+int direct_foundations(int row) {
+  FdRows r(row);
+  FtkyopiRecord k;
+  idat_read(F_FTKYOPI, 0, k);
+  idat_fd_each_record<TDkisoRecord>(F_T_DKISO, r, [&](int32_t, const TDkisoRecord& t) {
+    int16_t spacing[4];
+    const bool known = idat_footing_bar_spacing(t, k, spacing);
+    r.text(1, "%3d", t.list);
+    r.text(2, "%8s", idat_text(t.name).c_str());
+    // The three load cases: the long term, and the two seismic cases of direction X.
+    const char* const kCase[3] = {"長期  ", "短期１", "短期２"};
+    const float pressure[3] = {t.pressure_e[0][0], t.pressure_e[0][2], t.pressure_e[0][4]};
+    const float limit[3] = {t.limits[0], t.limits[1], t.limits[1]};
+    const float plain[3] = {t.pressure[0][0], t.pressure[0][2], t.pressure[0][4]};
+    const float moment[3] = {t.moment[0], t.moment_k[0][0], t.moment_k[0][1]};
+    const float shear[3] = {t.shear[0], t.shear_k[0][0], t.shear_k[0][1]};
+    const float area[3] = {t.bar_area[0][0], t.bar_area[0][2], t.bar_area[0][4]};
+    const float perimeter[3] = {t.bar_perimeter[0][0], t.bar_perimeter[0][2], t.bar_perimeter[0][4]};
+    const float load[3] = {t.n_w[0], t.n_w_k[0][0], t.n_w_k[0][1]};
+    const bool two = k.slab_bar2 > 0 && k.slab_bar2 != k.slab_bar1;
+    for (int c = 0; c < 3; ++c) {
+      // The long-term block has four fields more: the sizes and the lever arm.
+      const int f = c == 0 ? 3 : 7 + 11 * c;
+      r.text(f, "%s", kCase[c]);
+      r.real(f + 1, load[c]);
+      int g = f + 2;
+      if (c == 0) {
+        r.text(5, "%6.3f", t.lx);
+        r.text(6, "%6.3f", t.ly);
+        r.text(7, "%6.3f", t.depth[0]);
+        r.text(8, "%6.3f", t.lever[0]);
+        g = 9;
+      }
+      r.real(g, pressure[c]);
+      r.text(g + 1, "%s", pressure[c] > limit[c] ? " NG" : " OK");
+      r.real(g + 2, limit[c]);
+      r.real(g + 3, plain[c]);
+      r.real(g + 4, moment[c]);
+      r.real(g + 5, shear[c]);
+      r.real(g + 6, area[c]);
+      r.real(g + 7, perimeter[c]);
+      if (known) bar_text(r, g + 8, k.slab_bar1, k.slab_bar2, two, spacing[c]);
+    }
+    return true;
+  });
+  return r.line;
+}
+
+// The position label of a panel: its grid position in grid lines and spans; a cantilever
+// slab names the grid line it stands on.
+void position_label(FdRows& r, int field, const KwBtsRecord& p) {
+  int x = p.x, y = p.y;
+  if (p.kind == 1) {
+    if (x % 2 != 0) {
+      x = x / 2 + 1;
+      y = y / 2;
+    } else if (y % 2 != 0) {
+      x = x / 2;
+      y = y / 2 + 1;
+    }
+  } else {
+    x /= 2;
+    y /= 2;
+  }
+  r.text(field, "%3d %3d", x, y);
+}
+
+// The contact pressure check of a panel: D, σ × α against fe.
+void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k) {
+  const float alpha = k.slab_pressure_factor < 0.00001f ? 1.2f : k.slab_pressure_factor;
+  const float fe = k.footing_values[0];
+  const float sigma = p.sigma_m * alpha;
+  r.text(field, "Ｄ=");
+  r.real(field + 1, p.thickness / 1000.0f);
+  r.text(field + 2, "σ×α=");
+  r.real(field + 3, sigma);
+  r.text(field + 4, "%s", sigma > fe ? "ＮＧ" : "ＯＫ");
+  r.real(field + 5, fe);
+  r.text(field + 6, "=ｆｅ");
+}
+
+// The panel's bars read for the check: the settings, the pitches worked out again and
+// limited to the largest pitch once more.
+FtkyopiRecord settle_bars(KwBtsRecord& p) {
+  FtkyopiRecord k;
+  idat_read(F_FTKYOPI, 0, k);
+  idat_slab_bar_pitch(p, k);
+  const int pmax = max_pitch(k);
+  for (auto& loading : p.pitch)
+    for (int16_t& pitch : loading)
+      if (pitch > pmax) pitch = static_cast<int16_t>(pmax);
+  return k;
+}
+
+void panel_bar_text(FdRows& r, int field, const KwBtsRecord& p, int q, int position) {
+  bar_text(r, field, p.bar[0], p.bar[1], p.bar[1] >= 1, p.pitch[q][position]);
+}
+
+// One line of a position of item 604 or 611: w, the second load, M, Q (when the position
+// has one), at, ψ and the bars, for loading q.
+void position_line(FdRows& r, int field, const KwBtsRecord& p, int q, const float* second, int position, int side,
+                   bool with_shear) {
+  r.real(field, p.load[q]);
+  if (second != nullptr) r.real(field + 1, second[q]);
+  r.real(field + 2, p.moment[q][position]);
+  int f = field + 3;
+  if (with_shear) r.real(f++, p.shear[q][side]);
+  r.real(f, p.bar_area[q][position]);
+  r.real(f + 1, p.perimeter[q][side]);
+  panel_bar_text(r, f + 2, p, q, position);
+}
+
+// The panel's lengths in metres: the shorter side lx and the longer ly, and d = D - dt.
+struct PanelSizes {
+  double lx, ly, d;
+};
+PanelSizes sizes(const KwBtsRecord& p) {
+  const bool x_shorter = p.lx < p.ly;
+  return {metres(x_shorter ? p.lx : p.ly), metres(x_shorter ? p.ly : p.lx), p.thickness / 1000.0 - p.dt};
+}
+
+// Items 604 and 611: the slab panels, or the cantilever slabs, of every mat record.
+int slab_check(int row, bool cantilevers) {
+  FdRows r(row);
+  KwBetaRecord b;
+  KwBtsRecord p;
+  for (int32_t m = 0; m < wfc_rcnt(F_KW_BETA) && !r.full(); ++m) {
+    if (!idat_read(F_KW_BETA, m, b) || panel_count(b) < 1) continue;
+    int n = 0;
+    for (int i = 0; i < panel_count(b) && !r.full(); ++i) {
+      if (!idat_read(F_KW_BTS, b.panels[i], p) || (p.x & 0xFF) == 0) continue;
+      if ((p.kind != 0) != cantilevers) {
+        if (cantilevers) ++n;  // the slabs count in the cantilevers' numbering
+        continue;
+      }
+      const FtkyopiRecord k = settle_bars(p);
+      const PanelSizes s = sizes(p);
+      r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
+      r.shorts(1, static_cast<int16_t>(i));
+      if (cantilevers) {
+        panel_label(r, 2, p, n);
+        const int c = p.side != 0 ? 1 : 0;
+        r.text(3, "    端部");
+        r.text(4, "%6.3f", c == 0 ? s.lx : s.ly);
+        r.text(5, "%6.3f", s.d);
+        r.text(6, "%6.3f", p.j);
+        position_line(r, 7, p, 0, p.long_load, 2 * c, c, true);
+        position_line(r, 14, p, 1, p.long_load, 2 * c, c, true);
+        position_label(r, 21, p);
+        pressure_check(r, 23, p, k);
+      } else {
+        r.text(2, "床%-3d", n + 1);
+        r.text(3, "短辺端部");
+        r.text(4, "%6.3f", s.lx);
+        r.text(5, "%6.3f", s.d);
+        r.text(6, "%6.3f", p.j);
+        position_line(r, 7, p, 0, p.share, 0, 0, true);
+        position_line(r, 14, p, 1, p.share, 0, 0, true);
+        position_label(r, 21, p);
+        r.text(23, "    中央");
+        position_line(r, 24, p, 0, nullptr, 1, 1, false);
+        position_line(r, 30, p, 1, nullptr, 1, 1, false);
+        r.text(36, "長辺端部");
+        r.text(37, "%6.3f", s.ly);
+        r.text(38, "%6.3f", s.d);
+        r.text(39, "%6.3f", p.j);
+        position_line(r, 40, p, 0, p.long_load, 2, 1, true);
+        position_line(r, 47, p, 1, p.long_load, 2, 1, true);
+        r.text(54, "    中央");
+        position_line(r, 55, p, 0, nullptr, 3, 1, false);
+        position_line(r, 61, p, 1, nullptr, 3, 1, false);
+        pressure_check(r, 67, p, k);
+      }
+      r.next();
+      ++n;
+    }
+  }
+  return r.line;
+}
+
+}  // namespace
+
+bool idat_footing_bar_spacing(const TDkisoRecord& design, const FtkyopiRecord& settings, int16_t spacing[4]) {
+  for (int c = 0; c < 4; ++c) spacing[c] = 0;
+  KslistRecord list;
+  FtftinRecord footing;
+  Mconc concrete;
+  Mtetsu steel;
+  if (!idat_read(F_KSLIST, design.list - 1, list) || !idat_read(F_FTFTIN, list.footing_list - 1, footing) ||
+      !idat_read(F_MCONC, footing.concrete - 1, concrete) || !idat_read(F_MTETSU, footing.bar_master - 1, steel))
+    return false;
+  const double j100 = design.lever[0] * 100.0;
+  const int first = settings.slab_bar1 == 0 ? 10 : settings.slab_bar1;
+  const int smax = max_pitch(settings);
+  double a, p;
+  bar_mean(first, settings.slab_bar2, &a, &p);
+  const float moment[3] = {design.moment[0], design.moment_k[0][0], design.moment_k[0][1]};
+  const float shear[3] = {design.shear[0], design.shear_k[0][0], design.shear_k[0][1]};
+  for (int c = 0; c < 3; ++c) {
+    const double m = std::fabs(moment[c]) * 100.0, q = std::fabs(shear[c]);
+    const double ft = (c == 0 ? steel.ft_long : steel.ft_short) / 1000.0;
+    const double fa = (c == 0 ? concrete.bond_long : concrete.bond_short) / 1000.0;
+    const double sb = bending_pitch(a, ft, j100, m), sq = bond_pitch(p, fa, j100, q);
+    spacing[c] = capped_pitch(sb < sq ? sb : sq, smax);
+  }
+  return true;
+}
+
+int idat_slab_bar_pitch(KwBtsRecord& panel, const FtkyopiRecord& settings) {
+  const double j100 = panel.j * 100.0, ft10 = panel.ft / 10.0, fa10 = panel.fa / 10.0;
+  panel.bar[0] = settings.slab_bar1 == 0 ? 10 : settings.slab_bar1;
+  const int pmax = max_pitch(settings);
+  if (settings.slab_bar2 >= 1) panel.bar[1] = settings.slab_bar2;
+  double a, p;
+  bar_mean(panel.bar[0], settings.slab_bar2, &a, &p);
+  for (int q = 0; q < 2; ++q) {
+    double bending[4], bond[2];
+    for (int pos = 0; pos < 4; ++pos) bending[pos] = bending_pitch(a, ft10, j100, std::fabs(panel.moment[q][pos]) * 100.0);
+    for (int s = 0; s < 2; ++s) bond[s] = bond_pitch(p, fa10, j100, std::fabs(panel.shear[q][s]));
+    const double pitch[4] = {bending[0] < bond[0] ? bending[0] : bond[0], bending[1],
+                             bending[2] < bond[1] ? bending[2] : bond[1], bending[3]};
+    for (int pos = 0; pos < 4; ++pos) panel.pitch[q][pos] = capped_pitch(pitch[pos], pmax);
+  }
+  return 0;
+}
+
+int idat_fd_slabs(int code, int row) {
+  switch (code) {
+    case 172:
+      return xy_table(F_KW_BETA, row);
+    case 177:
+      return xy_table(F_KW_BETAN, row);
+    case 173:
+      return pressure_table_1(F_KW_BETA, F_KW_BTS, row, false);
+    case 178:
+      return pressure_table_1(F_KW_BETAN, F_KW_BTSN, row, true);
+    case 174:
+      return pressure_table_2(F_KW_BETA, F_KW_BTS, F_KW_BTB, row, false);
+    case 605:
+      return pressure_table_2(F_KW_BETAN, F_KW_BTSN, F_KW_BTBN, row, true);
+    case 175:
+      return direct_foundations(row);
+    case 604:
+      return slab_check(row, false);
+    case 611:
+      return slab_check(row, true);
+    default:
+      return -1;
+  }
+}
