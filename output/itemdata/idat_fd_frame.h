@@ -53,10 +53,9 @@ int idat_fd_beams(int row);           // 77, foundation beam data
 int idat_fd_pile_bearing(int row);    // 165, pile count calculation
 int idat_fd_head_moments(int row);    // 168, pile head moment
 
-// The pile master detail (108) and the pile sections (169, and the cast-in-place piles 603):
+// The pile master detail (108) and the pile sections (169 and the cast-in-place piles 603):
 // a section item whose group of piles the project lacks cannot be built.
 int idat_fd_piles(int code, int row);
-int idat_fd_cast_piles(int row);  // 603, once the project is known to have such piles
 // Whether the section results hold piles of the group of item code: cast-in-place piles for
 // 603, the precast and steel piles for 169 (the steel pipes on the cast-in-place formula in
 // neither).

@@ -135,6 +135,44 @@ void section_row(FdRows& rows, const KPsanRecord& r) {
   rows.text(35, "%s", idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes).c_str());
 }
 
+// Item 603: the cast-in-place piles, their allowable stresses, main bars and forces.
+int build_cast_piles(int row) {
+  FdRows rows(row);
+  idat_fd_each_record<KPsanRecord>(F_K_PSAN, rows, [&](int32_t, const KPsanRecord& r) {
+    if (row_kind(r) != kCastInPlace) return false;
+    rows.text(0, "%s", idat_text(r.point_name).c_str());
+    rows.text(1, "杭ﾘｽﾄNo=%2d", r.pile_list);
+    rows.text(2, "杭径No =%2d", r.dia_no[0]);
+    rows.text(3, "%2d-%6.1fφ  dt=%5.1f", r.pile_count[0], at<4>(r), r.dt);
+    rows.text(4, "fcL=%5.2f  fcS=%5.2f", at<1036>(r), at<1040>(r));
+    rows.text(5, "sfs=%6.3f", at<1044>(r));
+    rows.text(6, "ftLt=%4.0f  ftLc=%4.0f", at<1048>(r), at<1052>(r));
+    rows.text(7, "ftSt=%4.0f  ftSc=%4.0f", at<1056>(r), at<1060>(r));
+    // The main bars at the pile head, then in the middle part.
+    rows.text(8, "%3d-D%2d@%3.0f %3d-D%2d@%3.0f", r.bar_count[0], static_cast<int8_t>(r.bar_size[0]), at<1120>(r),
+              r.bar_count[1], static_cast<int8_t>(r.bar_size[1]), at<1124>(r));
+    rows.text(9, "   Ｘ方向     Ｙ方向 ");
+    rows.text(10, "    %2d          %2d", r.h_count[0][0], r.h_count[1][0]);
+    pair<1024, 1024>(rows, 11, r);
+    pair<508, 508>(rows, 12, r);
+    pair<520, 568>(rows, 13, r);
+    pair<532, 580>(rows, 14, r);
+    pair<616, 664>(rows, 15, r);
+    pair<712, 760>(rows, 16, r);
+    pair<808, 856>(rows, 17, r);
+    pair<1000, 1012>(rows, 18, r);
+    pair<1064, 1072>(rows, 19, r);
+    pair<1068, 1076>(rows, 20, r);
+    pair<1080, 1088>(rows, 21, r);
+    pair<1084, 1092>(rows, 22, r);
+    const float sfs = at<1044>(r), tx = at<1096>(r), ty = at<1108>(r);
+    rows.text(23, "%1s%8.2f   %1s%8.2f", tx > sfs ? "*" : " ", tx, ty > sfs ? "*" : " ", ty);
+    rows.text(24, "%s", idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes).c_str());
+    return true;
+  });
+  return rows.line;
+}
+
 int build_sections(int row) {
   FdRows rows(row);
   idat_fd_each_record<KPsanRecord>(F_K_PSAN, rows, [&](int32_t, const KPsanRecord& r) {
@@ -516,5 +554,5 @@ int build_master_detail(int row) {
 int idat_fd_piles(int code, int row) {
   if (code == 108) return build_master_detail(row);
   if ((code != kSectionsCode && code != kCastInPlaceCode) || !idat_fd_pile_group_used(code)) return -1;
-  return code == kSectionsCode ? build_sections(row) : idat_fd_cast_piles(row);
+  return code == kSectionsCode ? build_sections(row) : build_cast_piles(row);
 }

@@ -121,8 +121,41 @@ TEST_F(IdatPilesTest, SectionItemsRefusedWithoutPilesOfTheirGroup) {
     for (uint8_t k : c.kinds) records.push_back(section(k));
     write(F_K_PSAN, records);
     EXPECT_EQ(build_item(kSectionRow), c.sections);
-    EXPECT_EQ(idat_foundation(603, kCastRow), c.cast);
+    EXPECT_EQ(build_item(kCastRow), c.cast);
   }
+}
+
+TEST_F(IdatPilesTest, CastInPlacePileRows) {
+  KPsanRecord r = section(5);
+  r.dt = 10.0f;
+  r.sfs = 0.8f;
+  r.tau_max[0][0] = 0.85f;
+  r.tau_max[1][0] = 0.70f;
+  r.bar_count[0] = 8;
+  r.bar_size[0] = 22;
+  r.bar_spacing[0] = 150.0f;
+  r.bar_count[1] = 6;
+  r.bar_size[1] = 19;
+  r.bar_spacing[1] = 200.0f;
+  r.wf[0] = 25.0f;
+  r.ng_codes[0] = 11;
+  r.ng_codes[1] = 0;
+  r.ng_codes[2] = 12;
+  KPsanRecord equal = r;
+  equal.tau_max[0][0] = 0.8f;
+  write(F_K_PSAN, std::vector<KPsanRecord>{r, section(6), section(1), equal});
+  ASSERT_EQ(build_item(kCastRow), 0);
+  ASSERT_EQ(lines(kCastRow), 2);
+  EXPECT_EQ(text(kCastRow, 0), "P1");
+  EXPECT_EQ(text(kCastRow, 3), sj(" 4- 600.0φ  dt= 10.0"));
+  EXPECT_EQ(text(kCastRow, 5), "sfs= 0.800");
+  EXPECT_EQ(text(kCastRow, 8), "  8-D22@150   6-D19@200");
+  EXPECT_EQ(text(kCastRow, 11), "    25.00       25.00");
+  EXPECT_EQ(text(kCastRow, 12), "   300.00      300.00");
+  EXPECT_EQ(text(kCastRow, 23), "*    0.85        0.70");
+  EXPECT_EQ(text(kCastRow, 23, 1), "     0.80        0.70");
+  EXPECT_EQ(text(kCastRow, 24), sj("曲げ不足 せん断不足     "));
+  expect_no_drops();
 }
 
 // A pile master guideline whose pile type t has formula kind t and whose entries have the

@@ -36,7 +36,7 @@ namespace idat_fd_sample {
 
 // Rows of the report item table of the foundation items built from the sample.
 inline constexpr int kRows[] = {130, 131, 132, 133, 135, 136, 138, 140, 160, 164, 168, 170,
-                                171, 172, 173, 174, 175, 176, 177, 178, 220};
+                                171, 172, 173, 174, 175, 176, 177, 178, 220, 162, 163, 169};
 
 template <class Record>
 void put(int16_t table, const std::vector<Record>& records) {
@@ -225,7 +225,7 @@ inline void write_foundation() {
   for (int i = 0; i < 2; ++i) {
     KPsanRecord& r = sections[i];
     std::memcpy(r.point_name, names[i], 2);
-    r.pile_type[0] = i == 0 ? 1 : 3;
+    r.pile_type[0] = i == 0 ? 5 : 3;
     r.pile_count[0] = 4;
     r.d[0] = 500.0f;
     r.length = 12.0f;

@@ -1,0 +1,22 @@
+// Pile horizontal resistance share and foundation beam section items.
+#pragma once
+
+#include <cstdint>
+
+#include "common/tables/fts_sui.h"
+
+// The index of the first of count entries with the group, pile list group, diameter number
+// and pile count of direction d of record and a pile length within 0.00001 of it; found is
+// set to 1. With none, found is 0 and the result is count.
+int idat_find_pile_resistance_entry(int count, const FtsSuiRecord& record, const FtsSuiRecord* entries, int d,
+                                    int* found);
+
+// Merges the records of table (as many as it holds, already read into records) into entries
+// by group and kind of pile for direction d, summing the pile counts and shears into the
+// spare fourth slot of the direction; the highest group of all records goes to
+// highest_group. Returns the number of entries; entries has room for one a record.
+int idat_merge_pile_resistance(int16_t table, int d, const FtsSuiRecord* records, FtsSuiRecord* entries,
+                               int* highest_group);
+
+// The foundation beam section item (606): its row count, or -1.
+int idat_fd_beam_sections(int code, int row);
