@@ -30,12 +30,19 @@ struct WtElm {
   int32_t D2[2];         // second end; a wall's top-edge middle, a girder's upper-right corner
   uint8_t reserved68;
   uint8_t kind;          // 0 wall, 1 girder or any other member, 2 slender (narrow) wall
-  uint8_t reserved70[38];
+  uint8_t reserved70[26];
+  int32_t member_number; // record of the member's end forces (KW_FOW walls, KW_FOG the others)
+  int16_t left_link;
+  int16_t right_link;
+  int32_t check_record;  // record of the member's section check result; -1 a failed beam check
   int16_t first_joint;   // first WTJT record of the member's joints
   int16_t joint_count;   // WTJT records of the member
   int32_t ext_left;      // girders: span beyond the first axis end, mm
   int32_t ext_right;     // girders: span beyond the second axis end, mm
-  uint8_t reserved120[120];
+  uint8_t reserved120[16];
+  uint8_t no_transfer;   // 1 when the wall's stress cannot be passed on
+  uint8_t ordinal;       // order among the line's walls, or its other members, on the floor
+  uint8_t reserved138[102];
 };
 
 constexpr uint8_t kWtElmWall = 0;
@@ -52,7 +59,10 @@ static_assert(offsetof(WtElm, wza[WtElm::L_U]) == 28);
 static_assert(offsetof(WtElm, D1) == 52);
 static_assert(offsetof(WtElm, D2) == 60);
 static_assert(offsetof(WtElm, kind) == 69);
+static_assert(offsetof(WtElm, member_number) == 96);
+static_assert(offsetof(WtElm, check_record) == 104);
 static_assert(offsetof(WtElm, first_joint) == 108);
 static_assert(offsetof(WtElm, joint_count) == 110);
 static_assert(offsetof(WtElm, ext_left) == 112);
 static_assert(offsetof(WtElm, ext_right) == 116);
+static_assert(offsetof(WtElm, ordinal) == 137);

@@ -17,6 +17,10 @@
 #include "common/tables/ftpil.h"
 #include "common/tables/ftpind.h"
 #include "common/tables/k_psan.h"
+#include "common/tables/km_gdaw.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
 #include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
@@ -36,7 +40,7 @@ namespace idat_fd_sample {
 
 // Rows of the report item table of the foundation items built from the sample.
 inline constexpr int kRows[] = {130, 131, 132, 133, 135, 136, 138, 140, 160, 164, 168, 170,
-                                171, 172, 173, 174, 175, 176, 177, 178, 220, 162, 163, 169};
+                                171, 172, 173, 174, 175, 176, 177, 178, 220, 162, 163, 169, 183};
 
 template <class Record>
 void put(int16_t table, const std::vector<Record>& records) {
@@ -302,6 +306,33 @@ inline void write_foundation() {
   t.pressure_e[0][0] = 120.0f;
   t.n_w[0] = 600.0f;
   put(F_T_DKISO, std::vector<TDkisoRecord>{t});
+
+  // A foundation beam FG1 found through the frame line of its beam element.
+  KmGdawRecord fb{};
+  std::memcpy(fb.name, "FG1", 3);
+  fb.storey = 1;
+  fb.span = 600.0f;
+  for (int p = 0; p < kKmGdawPositions; ++p) {
+    fb.width[p] = 40.0f;
+    fb.depth[p] = 120.0f;
+    fb.member_moment[p][0] = 150.0f;
+    fb.bars[p][0] = fb.bars[p][4] = 4;
+    fb.bars[p][1] = fb.bars[p][5] = 22;
+    fb.stirrups[p][0] = 2;
+    fb.stirrups[p][1] = 13;
+    fb.stirrups[p][2] = 200;
+    fb.allow_moment[p][0] = fb.allow_moment[p][1] = 300.0f;
+  }
+  put(F_KM_GDAW, std::vector<KmGdawRecord>{fb});
+  WtCtl line{};
+  line.beams = 1;
+  put(F_WT_CTL, std::vector<WtCtl>{line});
+  WtElm element{};
+  element.kind = kWtElmGirder;
+  put(F_WT_ELM, std::vector<WtElm>{element});
+  KwGdaw check{};
+  std::memcpy(check.name, "FG1", 3);
+  put(F_KW_GDAW, std::vector<KwGdaw>{check});
 
   put(F_S_KIHON, v);
   put(F_FTS_SUI, h);

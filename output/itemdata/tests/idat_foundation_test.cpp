@@ -56,6 +56,7 @@ class IdatFoundationTest : public idat_test::IdatTest {
     if (code == 604 || code == 611) return wfc_rcnt(F_KW_BTS);
     if (code == 601 || code == 602) return 2 * wfc_rcnt(F_FTS_SUI);
     if (code == 603) return wfc_rcnt(F_K_PSAN);
+    if (code == 606) return wfc_rcnt(F_KW_GDAW);
     return count;
   }
   // Loads the row with slots value slots (the engine's count when 0) and builds it.

@@ -93,7 +93,7 @@ TEST_F(IdatScreenTest, FoundationItemsPaintTheirValues) {
   idat_fd_sample::write_foundation();
   const Shot shots[] = {{131, "FD-02"}, {170, "FC-08"}, {135, "FD-04"}, {132, "FD-03"}, {140, "FD-05"}, {130, "FD-01"}, {168, "FC-06"},
                         {172, "FC-12"}, {174, "FC-14"}, {175, "FC-21"}, {177, "FC-32"},
-                        {162, "FC-02"}, {169, "FC-07"}};
+                        {162, "FC-02"}, {169, "FC-07"}, {183, "FC-51"}};
   for (const Shot& s : shots) paint(s.row, s.file);
 }
 

@@ -1,0 +1,286 @@
+// Foundation beam section item: one block of lines a foundation beam, each line holding its
+// left end, centre and right end side by side: section, forces, bars, allowable values with
+// their shortage marks, check ratios and the perimeter or bond lines.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "common/storage/wfc_tables.h"
+#include "common/tables/gdlist.h"
+#include "common/tables/km_gdaw.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/wsp.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
+#include "output/itemdata/idat_fd_frame.h"
+#include "output/itemdata/idat_fd_sections.h"
+#include "output/itemdata/idat_helpers.h"
+#include "output/itemdata/idat_slots.h"
+#include "common/platform/text.h"
+#include "output/shell/outp_main.h"
+
+namespace {
+
+constexpr int kP = kKmGdawPositions;
+
+// The three positions side by side, one or two values each.
+void t3(FdRows& r, int field, const float (&v)[kP]) {
+  r.text(field, "%8.2f          |%8.2f          |%8.2f", v[0], v[1], v[2]);
+}
+void t6(FdRows& r, int field, const float (&a)[kP], const float (&b)[kP]) {
+  r.text(field, "%8.2f %8.2f |%8.2f %8.2f |%8.2f %8.2f", a[0], b[0], a[1], b[1], a[2], b[2]);
+}
+void s3(FdRows& r, int field, const float (&v)[kP]) {
+  r.text(field, "  %5.1f           |  %5.1f           |  %5.1f", v[0], v[1], v[2]);
+}
+void a6(FdRows& r, int field, const float (&a)[kP], const float (&b)[kP]) {
+  r.text(field, "%8.3f %8.3f |%8.3f %8.3f |%8.3f %8.3f", a[0], b[0], a[1], b[1], a[2], b[2]);
+}
+// Two values a position, each followed by its mark.
+void m6(FdRows& r, int field, const float (&a)[kP], const char* const (&ma)[kP], const float (&b)[kP],
+        const char* const (&mb)[kP]) {
+  r.text(field, "%8.2f%s%8.2f%s|%8.2f%s%8.2f%s|%8.2f%s%8.2f%s", a[0], ma[0], b[0], mb[0], a[1], ma[1], b[1], mb[1],
+         a[2], ma[2], b[2], mb[2]);
+}
+
+// One column of an array of rows of three positions.
+template <class T, int N>
+void column(const T (&rows)[kP][N], int i, float (&out)[kP]) {
+  for (int p = 0; p < kP; ++p) out[p] = static_cast<float>(rows[p][i]);
+}
+
+// The mark of a shortage bit.
+const char* bit_mark(uint8_t bits, int bit, const char* mark) { return (bits >> bit) & 1 ? mark : " "; }
+
+// The long-term ratio of a value over its allowable one (0 without an allowable value).
+float ratio(float value, float allow, float factor = 1.0f) {
+  return std::fabs(allow) > 0.00001f ? std::fabs(factor * value / allow) : 0.0f;
+}
+
+// The short-term ratio of a position: the larger of the two loadings, marked "$" when the
+// right loading gives it and "*" otherwise.
+struct ShortRatio {
+  float value = 0;
+  char mark = '*';
+};
+ShortRatio short_ratio(const float (&value)[2], const float (&allow)[2]) {
+  ShortRatio s;
+  for (int k = 0; k < 2; ++k) {
+    if (std::fabs(allow[k]) > 0.00001f && std::fabs(value[k] / allow[k]) > s.value) {
+      s.value = std::fabs(value[k] / allow[k]);
+      if (k == 1) s.mark = '$';
+    }
+  }
+  return s;
+}
+
+void ratio_lines(FdRows& r, int field, const float (&lng)[kP], const ShortRatio (&sht)[kP]) {
+  const auto mark = [](float x) { return x > 1.0f ? "*" : " "; };
+  r.text(field, " %7.2f%s         | %7.2f%s         | %7.2f%s        ", lng[0], mark(lng[0]), lng[1], mark(lng[1]),
+         lng[2], mark(lng[2]));
+  const auto c = [](const ShortRatio& s) { return s.value > 1.0f ? s.mark : ' '; };
+  r.text(field + 1, " %7.2f%c         | %7.2f%c         | %7.2f%c        ", sht[0].value, c(sht[0]), sht[1].value,
+         c(sht[1]), sht[2].value, c(sht[2]));
+}
+
+// The bars of one face: first layer and second layer of each position, joined.
+std::string bar_text(const KmGdawRecord& g, int first) {
+  std::string out;
+  for (int p = 0; p < kP; ++p) {
+    const int16_t* b = &g.bars[p][first];
+    out += plat::sformat(" %2d-D%-2d", b[0], b[1]);
+    if (p < 2)
+      out += b[2] != 0 ? plat::sformat(" , %2d-D%-2d  |", b[2], b[3]) : std::string("           |");
+    else
+      out += b[2] != 0 ? plat::sformat(" , %2d-D%-2d", b[2], b[3]) : std::string("     ");
+  }
+  return out;
+}
+
+// The frame element of the beam: the first beam element of the frame lines whose section
+// check result has the beam's name. False when none has.
+bool find_member(const std::string& name, WtElm& element) {
+  const int32_t checks = wfc_rcnt(F_KW_GDAW);
+  WtCtl line;
+  KwGdaw check;
+  for (int32_t l = 0; l < wfc_rcnt(F_WT_CTL); ++l) {
+    if (!idat_read(F_WT_CTL, l, line)) continue;
+    const int32_t count = static_cast<int32_t>(line.walls) + line.beams;
+    for (int32_t e = 0; e < count; ++e) {
+      // A failed read ends the line: nothing is compared with a record read before.
+      if (!idat_read(F_WT_ELM, line.first_record + e, element)) break;
+      if (element.kind != kWtElmGirder) continue;
+      if (element.check_record < 0 || element.check_record >= checks) continue;
+      if (idat_read(F_KW_GDAW, element.check_record, check) && idat_text(check.name) == name) return true;
+    }
+  }
+  return false;
+}
+
+std::string grid_line_name(const KmGdawRecord& g) {
+  Wsp w;
+  return idat_read(g.direction != 0 ? F_WSPX : F_WSPY, g.line, w) ? idat_text(w.line_name) : std::string();
+}
+
+void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond) {
+  // Marks and the bar list.
+  const auto set = [&](int flag) { return g.flags[flag - 10] >= 1; };
+  std::string list;
+  if (g.gdlist != 0) {
+    Gdlist d;
+    idat_read(F_GDLIST, g.gdlist - 1, d);
+    list = plat::sformat("%8s", idat_text(d.name).c_str());
+  } else if (g.bar_list != 0) {
+    list = plat::sformat("No.(%d)", g.bar_list);
+  }
+  r.text(0, "  %s   %s   %s  %s  %s", idat_text(g.name).c_str(), list.c_str(), set(10) || set(14) ? "NG" : "",
+         set(11) ? "*1" : "", set(12) || set(13) ? "*2" : "");
+  char span[kIdatSpanLabel] = {};
+  idat_wall_group_label(span, sizeof span, element);
+  r.text(1, "     %5s       %5s通り       %s", idat_fd_storey_name(g.storey).c_str(), grid_line_name(g).c_str(), span);
+  r.text(2, "        %6.3f             |           %6.3f", g.span / 100, g.clear_span / 100);
+  r.text(3, "        %6.3f             |           %6.3f", g.left_face / 100, g.right_face / 100);
+  r.text(4, "      %2d          |      %4.2f        |        %2d", g.shear_formula + 1, g.alpha, g.allow_formula + 1);
+  r.text(5, "     左   端      |     中   央      |     右   端");
+  s3(r, 6, g.width);
+  s3(r, 7, g.depth);
+  s3(r, 8, g.eff_depth);
+  s3(r, 9, g.arm);
+  float a[kP], b[kP];
+  for (int i = 0; i < 4; ++i) {
+    column(g.member_moment, i, a);
+    t3(r, 10 + i, a);
+  }
+  column(g.contact_moment, 0, a);
+  t3(r, 14, a);
+  column(g.contact_moment, 2, a);
+  t6(r, 15, a, g.mkg2);
+  t6(r, 16, g.mp1, g.mp2);
+  float net1[kP], net2[kP];
+  for (int p = 0; p < kP; ++p) {
+    net1[p] = g.design_moment[p][1] - g.contact_moment[p][2];
+    net2[p] = g.design_moment[p][4] - g.mkg2[p];
+  }
+  t6(r, 17, net1, net2);
+  column(g.design_moment, 3, a);
+  column(g.design_moment, 5, b);
+  t6(r, 18, a, b);
+  r.text(19, "%s", bar_text(g, 0).c_str());
+  r.text(20, "%s", bar_text(g, 4).c_str());
+  // Allowable moments with their shortage marks: bit 2p the top, 2p + 1 the bottom.
+  const char* const kMarks[3] = {"*", "*", "$"};
+  for (int k = 0; k < 3; ++k) {
+    const char* mu[kP];
+    const char* md[kP];
+    for (int p = 0; p < kP; ++p) {
+      mu[p] = bit_mark(g.moment_short[k], 2 * p, kMarks[k]);
+      md[p] = bit_mark(g.moment_short[k], 2 * p + 1, kMarks[k]);
+    }
+    column(g.allow_moment, 2 * k, a);
+    column(g.allow_moment, 2 * k + 1, b);
+    m6(r, 21 + k, a, mu, b, md);
+  }
+  float lng[kP];
+  ShortRatio sht[kP];
+  for (int p = 0; p < kP; ++p) {
+    const float m = g.design_moment[p][0];
+    lng[p] = ratio(m, m >= 0 ? g.allow_moment[p][0] : g.allow_moment[p][1], g.four_thirds[p] != 0 ? 4.0f / 3.0f : 1.0f);
+    const float ms[2] = {g.design_moment[p][3], g.design_moment[p][5]};
+    const float allow[2] = {ms[0] >= 0 ? g.allow_moment[p][2] : g.allow_moment[p][3],
+                            ms[1] >= 0 ? g.allow_moment[p][4] : g.allow_moment[p][5]};
+    sht[p] = short_ratio(ms, allow);
+  }
+  ratio_lines(r, 24, lng, sht);
+  column(g.required_area, 0, a);
+  column(g.required_area, 1, b);
+  r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
+  for (int i = 0; i < 4; ++i) {
+    column(g.member_shear, i, a);
+    t3(r, 27 + i, a);
+  }
+  r.text(31, "%8.2f          |                  |%8.2f", g.qlg_left, g.qlg_right);
+  r.text(32, "%8.2f %8.2f |                  |%8.2f %8.2f", g.qkg1_left, g.qkg2[0], g.qkg1_right, g.qkg2[1]);
+  r.text(33, "%8.2f %8.2f |                  | ", g.qp1, g.qp2);
+  const int kShearPairs[3][2] = {{1, 6}, {3, 7}, {4, 5}};  // QK1 QK2, QS1 QS2, SQd1 SQd2
+  for (int i = 0; i < 3; ++i) {
+    column(g.design_shear, kShearPairs[i][0], a);
+    column(g.design_shear, kShearPairs[i][1], b);
+    t6(r, 34 + i, a, b);
+  }
+  r.text(37, "%8.2f %8.2f |                  |%8.2f %8.2f", g.yield[0], g.yield[1], g.yield[2], g.yield[3]);
+  column(g.shear_span, 0, a);
+  column(g.shear_span, 1, b);
+  a6(r, 38, a, b);
+  column(g.shear_span, 2, a);
+  column(g.shear_span, 3, b);
+  a6(r, 39, a, b);
+  std::string kinds[kP];
+  for (int p = 0; p < kP; ++p) {
+    const int kind = g.stirrups[p][0];
+    kinds[p] = kind == 1 ? "single" : kind == 2 ? "double" : plat::sformat("%d", kind);
+  }
+  r.text(40, "  %6s          |  %6s          |  %6s", kinds[0].c_str(), kinds[1].c_str(), kinds[2].c_str());
+  r.text(41, "  D%-2d-@%-3d        |  D%-2d-@%-3d        |  D%-2d-@%-3d", g.stirrups[0][1], g.stirrups[0][2],
+         g.stirrups[1][1], g.stirrups[1][2], g.stirrups[2][1], g.stirrups[2][2]);
+  // Allowable shears with the shortage marks of bit p.
+  const int kShearMarks[2][2] = {{0, 3}, {1, 2}};  // QAL and QAS, QA1 and QA2
+  for (int i = 0; i < 2; ++i) {
+    const char* ma[kP];
+    const char* mb[kP];
+    for (int p = 0; p < kP; ++p) {
+      ma[p] = bit_mark(g.shear_short[kShearMarks[i][0]], p, "*");
+      mb[p] = bit_mark(g.shear_short[kShearMarks[i][1]], p, "*");
+    }
+    column(g.allow_shear, kShearMarks[i][0], a);
+    column(g.allow_shear, kShearMarks[i][1], b);
+    m6(r, 42 + i, a, ma, b, mb);
+  }
+  for (int p = 0; p < kP; ++p) {
+    lng[p] = ratio(g.design_shear[p][0], g.allow_shear[p][0]);
+    const float sq[2] = {g.design_shear[p][4], g.design_shear[p][5]};
+    const float qa[2] = {g.allow_shear[p][1], g.allow_shear[p][2]};
+    sht[p] = short_ratio(sq, qa);
+  }
+  ratio_lines(r, 44, lng, sht);
+  r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
+  if (!bond) {
+    column(g.perimeter, 0, a);
+    column(g.perimeter, 1, b);
+    r.text(47, " %7.2f  %7.2f | %7.2f  %7.2f | %7.2f  %7.2f", a[0], b[0], a[1], b[1], a[2], b[2]);
+    const auto& n = g.anchorage;
+    r.text(48, "   %2d       %2d    |   %2d       %2d    |   %2d       %2d", n[0][2], n[0][3], n[1][2], n[1][3],
+           n[2][2], n[2][3]);
+    r.text(49, " %4d     %4d    | %4d     %4d    | %4d     %4d", n[0][0], n[0][1], n[1][0], n[1][1], n[2][0], n[2][1]);
+    return;
+  }
+  r.text(47, "    %7.2f       |    %7.2f       |    %7.2f", g.bond_length[0], g.bond_length[1], g.bond_length[2]);
+  r.text(48, " U: %7.2f   %7.2f      | D:  %7.2f    %7.2f", g.bond_allow[0], g.bond_allow[2], g.bond_allow[1],
+         g.bond_allow[3]);
+  for (int i = 0; i < 4; ++i) {
+    const char* ma[kP];
+    const char* mb[kP];
+    for (int p = 0; p < kP; ++p) {
+      ma[p] = g.bond_marks[p][2 * i] != 0 ? "*" : " ";
+      mb[p] = g.bond_marks[p][2 * i + 1] != 0 ? "*" : " ";
+    }
+    column(g.bond, 2 * i, a);
+    column(g.bond, 2 * i + 1, b);
+    r.text(49 + i, " %7.2f%s%7.2f%s | %7.2f%s%7.2f%s | %7.2f%s%7.2f%s", a[0], ma[0], b[0], mb[0], a[1], ma[1], b[1],
+           mb[1], a[2], ma[2], b[2], mb[2]);
+  }
+}
+
+}  // namespace
+
+int idat_fd_beam_sections(int code, int row) {
+  if (code != 606) return -1;
+  FdRows r(row);
+  const bool bond = outp_state().ghan.bond_method != 0;
+  idat_fd_each_record<KmGdawRecord>(F_KM_GDAW, r, [&](int32_t, const KmGdawRecord& g) {
+    WtElm element;
+    if (g.name[0] == '\0' || !find_member(idat_text(g.name), element)) return false;
+    beam_rows(r, g, element, bond);
+    return true;
+  });
+  return r.line;
+}

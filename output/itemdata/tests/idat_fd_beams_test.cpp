@@ -1,0 +1,163 @@
+// Foundation beam section item: the member search, the marks, bars and ratios of a beam's
+// block, and the perimeter or bond lines by the beam check setting.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/tables/ghan.h"
+#include "common/tables/km_gdaw.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wsp.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
+#include "output/itemdata/tests/idat_fixture.h"
+
+namespace {
+
+using idat_test::sj;
+
+constexpr int kBeamRow = 183;
+
+KmGdawRecord beam(const char* name) {
+  KmGdawRecord g{};
+  std::memcpy(g.name, name, std::strlen(name));
+  g.storey = 1;
+  g.span = 600.0f;
+  g.clear_span = 550.0f;
+  g.alpha = 1.5f;
+  for (int p = 0; p < kKmGdawPositions; ++p) {
+    g.stirrups[p][0] = static_cast<int16_t>(p + 1);
+    g.stirrups[p][1] = 13;
+    g.stirrups[p][2] = 200;
+    for (int i = 0; i < 6; ++i) g.allow_moment[p][i] = 100.0f;
+    g.allow_shear[p][0] = 50.0f;
+  }
+  return g;
+}
+
+class IdatBeamsTest : public idat_test::IdatTest {
+ protected:
+  void SetUp() override {
+    IdatTest::SetUp();
+    Wkai w{};
+    std::memcpy(w.level_name, "1F", 2);
+    write(F_WKAI, w);
+    outp_state().wkibo.above = 1;
+    Wsp y{};
+    std::memcpy(y.line_name, "Y1", 2);
+    write(F_WSPY, y);
+    WtCtl line{};
+    line.walls = 1;
+    line.beams = 2;
+    write(F_WT_CTL, line);
+    std::vector<WtElm> elements(2);
+    elements[0].kind = kWtElmWall;
+    elements[1].kind = kWtElmGirder;
+    elements[1].check_record = 1;
+    write(F_WT_ELM, elements);  // the line's third element cannot be read
+    std::vector<KwGdaw> checks(2);
+    std::memcpy(checks[0].name, "FG1", 3);
+    std::memcpy(checks[1].name, "FG1", 3);
+    write(F_KW_GDAW, checks);
+  }
+  int build_item() {
+    clear_row(kBeamRow);
+    EXPECT_EQ(load(kBeamRow, wfc_rcnt(F_KW_GDAW)), 0);
+    return idat_dispatch(606, kBeamRow);
+  }
+  std::string field(int f, int line = 0) { return text(kBeamRow, f, line); }
+};
+
+TEST_F(IdatBeamsTest, MarksBarsAndRatiosOfABeam) {
+  KmGdawRecord g = beam("FG1");
+  g.flags[0] = 1;  // 10: NG
+  g.flags[2] = 3;  // 12: *2
+  g.bars[1][0] = 4;
+  g.bars[1][1] = 22;
+  g.bars[0][0] = 2;
+  g.bars[0][1] = 19;
+  g.bars[0][2] = 2;
+  g.bars[0][3] = 16;
+  // Short-term moment ratios 1.10 and 1.20 at the left end, 1.20 and 1.10 at the centre.
+  g.design_moment[0][3] = 110.0f;
+  g.design_moment[0][5] = 120.0f;
+  g.design_moment[1][3] = 120.0f;
+  g.design_moment[1][5] = -110.0f;
+  // Long-term ratios: 1.00 at the left end, 45 over 50 with 4/3 at the right end.
+  g.design_moment[0][0] = 100.0f;
+  g.design_moment[2][0] = -45.0f;
+  g.allow_moment[2][1] = 50.0f;
+  g.four_thirds[2] = 1;
+  g.moment_short[2] = 0x01;  // right loading, left end top: "$"
+  g.design_shear[1][0] = 60.0f;
+  write(F_KM_GDAW, std::vector<KmGdawRecord>{g, beam(""), beam("FG9")});
+  ASSERT_EQ(build_item(), 0);
+  ASSERT_EQ(lines(kBeamRow), 1);  // no name, and a name no member has
+  EXPECT_EQ(field(0), "  FG1      NG    *2");
+  EXPECT_EQ(field(1).rfind(sj("        1F          Y1通り"), 0), 0u) << field(1);
+  EXPECT_EQ(field(2), "         6.000             |            5.500");
+  EXPECT_EQ(field(4), "       1          |      1.50        |         1");
+  EXPECT_EQ(field(5), sj("     左   端      |     中   央      |     右   端"));
+  EXPECT_EQ(field(19), "  2-D19 ,  2-D16  |  4-D22           |  0-D0      ");
+  EXPECT_EQ(field(23).substr(0, 18), "  100.00$  100.00 ");
+  EXPECT_EQ(field(24), "    1.00          |    0.00          |    1.20*        ");
+  EXPECT_EQ(field(25), "    1.20$         |    1.20*         |    0.00         ");
+  EXPECT_EQ(field(40), "  single          |  double          |       3");
+  EXPECT_EQ(field(41), "  D13-@200        |  D13-@200        |  D13-@200");
+  EXPECT_EQ(field(44), "    0.00          |    1.20*         |    0.00         ");
+  EXPECT_EQ(field(49), "    0        0    |    0        0    |    0        0");
+  for (const IdatDrop& d : idat_state().dropped) ADD_FAILURE() << "field " << d.field;
+}
+
+TEST_F(IdatBeamsTest, BondLinesByTheBeamCheckSetting) {
+  KmGdawRecord g = beam("FG1");
+  g.bond_length[1] = 45.5f;
+  g.bond[0][1] = 1.25f;
+  g.bond_marks[0][1] = 1;
+  g.bond_allow[0] = 2.0f;
+  g.bond_allow[2] = 3.0f;
+  write(F_KM_GDAW, g);
+  Ghan ghan{};
+  ghan.bond_method = 1;
+  write(F_GHAN, ghan);
+  outp_state().ghan = ghan;
+  ASSERT_EQ(build_item(), 0);  // FC-51a
+  EXPECT_EQ(work(kBeamRow).field_count, 53);
+  EXPECT_EQ(field(47), "       0.00       |      45.50       |       0.00");
+  EXPECT_EQ(field(48), " U:    2.00      3.00      | D:     0.00       0.00");
+  EXPECT_EQ(field(49).substr(0, 17), "    0.00    1.25*");
+  EXPECT_TRUE(idat_state().dropped.empty());
+
+  // Any other value than 1 keeps FC-51, which has no room for the last bond lines.
+  ghan.bond_method = 2;
+  write(F_GHAN, ghan);
+  outp_state().ghan = ghan;
+  idat_reset();
+  ASSERT_EQ(build_item(), 0);
+  EXPECT_EQ(work(kBeamRow).field_count, 50);
+  EXPECT_EQ(field(47), "       0.00       |      45.50       |       0.00");
+  EXPECT_EQ(idat_state().dropped.size(), 3u);
+}
+
+TEST_F(IdatBeamsTest, RowsStopAtTheValueSlots) {
+  // Three beams of one name all find the member; the item has two slots.
+  write(F_KM_GDAW, std::vector<KmGdawRecord>{beam("FG1"), beam("FG1"), beam("FG1")});
+  ASSERT_EQ(build_item(), 0);
+  EXPECT_EQ(lines(kBeamRow), 2);
+  EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+TEST_F(IdatBeamsTest, ACheckIndexBeyondTheTableIsNotRead) {
+  std::vector<WtElm> elements(2);
+  elements[1].kind = kWtElmGirder;
+  elements[1].check_record = 2;  // KW_GDAW holds two records
+  write(F_WT_ELM, elements);
+  write(F_KM_GDAW, beam("FG1"));
+  ASSERT_EQ(build_item(), 0);
+  EXPECT_EQ(lines(kBeamRow), 0);
+}
+
+}  // namespace
