@@ -50,12 +50,13 @@ void move_output_memo() {
   if (wfc_rcnt(F_OUT_MEMO) <= 0 || !sized<OutMemo>(F_OUT_MEMO)) return;
   OutMemo m{};
   wfc_read(F_OUT_MEMO, 0, 1, &m);
-  std::memcpy(m.field_a, m.old_a, sizeof m.field_a);
-  m.field_b = m.old_b;
-  std::memcpy(m.field_c, m.old_c, sizeof m.field_c);
-  std::memset(m.old_a, 0, sizeof m.old_a);
-  m.old_b = 0;
-  std::memset(m.old_c, 0, sizeof m.old_c);
+  uint8_t* b = reinterpret_cast<uint8_t*>(&m);
+  std::memcpy(b + offsetof(OutMemo, printer), b + kOutMemoOlderFlags, 4);
+  m.axial = b[kOutMemoOlderAxial];
+  std::memcpy(b + offsetof(OutMemo, basement_diagrams), b + kOutMemoOlderBasement, kOutMemoBasementBytes);
+  std::memset(b + kOutMemoOlderFlags, 0, 4);
+  b[kOutMemoOlderAxial] = 0;
+  std::memset(b + kOutMemoOlderBasement, 0, kOutMemoBasementBytes);
   wfc_writ(F_OUT_MEMO, 0, 1, &m);
 }
 

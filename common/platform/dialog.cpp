@@ -488,6 +488,10 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
       case vk::escape:
         press_id(dlg, id::cancel);
         return true;
+      case vk::f1:
+        // Help on the control that has the focus, for the dialog to show.
+        send_message(dlg, msg::help, in ? static_cast<WParam>(window_id(f)) : 0, in ? static_cast<LParam>(f) : 0);
+        return true;
       default:
         return false;
     }

@@ -13,6 +13,7 @@
 #include "common/platform/messages.h"
 #include "common/platform/png.h"
 #include "common/platform/script.h"
+#include "common/platform/scroll.h"
 
 namespace plat {
 
@@ -194,12 +195,17 @@ void draw_window_frame(Hwnd h) {
     text.set_text_colour(caption_text_colour);
     text.text_out(kCaptionTextLeft, (caption_height - text.text_metrics().height) / 2, window_title(h));
   }
-  if (client.left > 0 || client.right < s->width || client.bottom < s->height || (client.top > 0 && !has_caption)) {
+  // The border goes around the client area with its scroll bars.
+  Rect framed = client;
+  if (st & style::vscroll) framed.right += scroll_bar_size;
+  if (st & style::hscroll) framed.bottom += scroll_bar_size;
+  if (framed.left > 0 || framed.right < s->width || framed.bottom < s->height || (framed.top > 0 && !has_caption)) {
     // The border: one line around the client area.
     dc.select_pen(Pen::solid(frame_line_colour));
     dc.select_brush(Brush::none());
-    dc.rectangle({client.left - 1, client.top - 1, client.right + 1, client.bottom + 1});
+    dc.rectangle({framed.left - 1, framed.top - 1, framed.right + 1, framed.bottom + 1});
   }
+  draw_scroll_bars(h);
   draw_serial_bump();
 }
 

@@ -10,6 +10,7 @@
 #include "common/platform/display.h"
 #include "common/platform/input.h"
 #include "common/platform/script.h"
+#include "common/platform/scroll.h"
 #include "common/platform/text.h"
 
 namespace plat {
@@ -425,6 +426,7 @@ LResult def_mdi_child_proc(Hwnd child, uint32_t kind, WParam wp, LParam lp) {
     case msg::nc_left_down:
     case msg::nc_right_down:
       if (c && c->active != child) send_message(client, msg::mdi_activate, child, 0);
+      if (kind == msg::nc_left_down && scroll_bar_mouse(child, kind, wp, lp)) return 0;
       if (kind == msg::nc_left_down && is_window(child)) {
         Point p{lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))};
         if (close_box_rect(child).contains(p.x, p.y)) post_message(child, msg::close);

@@ -12,6 +12,7 @@
 #include "common/platform/display.h"
 #include "common/platform/input.h"
 #include "common/platform/script.h"
+#include "common/platform/scroll.h"
 #include "common/platform/ui_internal.h"
 
 namespace plat {
@@ -195,6 +196,7 @@ const char* msg::name(uint32_t kind) {
     case middle_dblclk: return "middle_dblclk";
     case mouse_wheel: return "mouse_wheel";
     case nc_left_down: return "nc_left_down";
+    case help: return "help";
     case nc_right_down: return "nc_right_down";
     case capture_changed: return "capture_changed";
     default: break;
@@ -251,7 +253,6 @@ LResult dispatch_message(const Message& m) {
 }
 
 LResult default_window_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
-  (void)wp;
   if (!is_window(h)) return 0;
   switch (kind) {
     case msg::close:
@@ -278,6 +279,7 @@ LResult default_window_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       return static_cast<LResult>(window_title(h).size());
     case msg::nc_left_down: {
       ui::activate(top_level_of(h));
+      if (scroll_bar_mouse(h, kind, wp, lp)) return 0;
       // A press on the close box is the user's close request, which the program may refuse.
       Point at{lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))};
       if (close_box_rect(h).contains(at.x, at.y)) input_close(h);
@@ -285,6 +287,11 @@ LResult default_window_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     }
     case msg::nc_right_down:
       ui::activate(top_level_of(h));
+      return 0;
+    case msg::mouse_move:
+    case msg::left_up:
+    case msg::capture_changed:
+      scroll_bar_mouse(h, kind, wp, lp);  // a thumb being dragged
       return 0;
     default:
       return 0;
@@ -438,6 +445,7 @@ void reset_ui() {
   reset_messages();
   reset_windows();
   reset_mdi();
+  reset_scroll_bars();
 }
 
 namespace ui {

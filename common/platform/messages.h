@@ -68,6 +68,7 @@ constexpr uint32_t mouse_wheel = 0x3A;
 constexpr uint32_t nc_left_down = 0x40;  // a press on the caption or frame; lp screen position
 constexpr uint32_t nc_right_down = 0x41;
 constexpr uint32_t capture_changed = 0x50;  // sent to the window losing the capture
+constexpr uint32_t help = 0x53;  // F1 in a dialog: wp the focused control's id (0 none), lp that control
 constexpr uint32_t user_first = 0x400;
 
 // The name of a kind for logs ("key_down"); "msg_<n>" for kinds without one.

@@ -319,6 +319,32 @@ ScriptResult cmd_menu(ScriptCall& c) {
   return ScriptResult::done();
 }
 
+// scroll vert|horz CODE [POS]: the chosen window's own bar as a press on it would use it, the
+// code one of line-up, line-down, page-up, page-down, top, bottom, thumb (to POS).
+ScriptResult cmd_scroll(ScriptCall& c) {
+  static const struct {
+    const char* name;
+    uint32_t code;
+  } kCodes[] = {{"line-up", sb::line_up},     {"line-down", sb::line_down}, {"page-up", sb::page_up},
+                {"page-down", sb::page_down}, {"top", sb::top},             {"bottom", sb::bottom},
+                {"thumb", sb::thumb_position}};
+  if (!*c.target || !is_window(*c.target)) return ScriptResult::fail("no window chosen (use: window TITLE)");
+  if (c.args.size() < 2 || (c.args[0] != "vert" && c.args[0] != "horz"))
+    return ScriptResult::fail("expected: vert|horz CODE [POS]");
+  int pos = 0;
+  if (c.args.size() > 2 && !script_int(c.args[2], &pos)) return ScriptResult::fail("expected: a position");
+  for (const auto& k : kCodes) {
+    if (c.args[1] != k.name) continue;
+    uint32_t kind = c.args[0] == "vert" ? cm::vscroll : cm::hscroll;
+    if (k.code == sb::thumb_position)
+      post_message(*c.target, kind, (static_cast<WParam>(static_cast<uint16_t>(pos)) << 16) | sb::thumb_track);
+    post_message(*c.target, kind, (static_cast<WParam>(static_cast<uint16_t>(pos)) << 16) | k.code);
+    post_message(*c.target, kind, sb::end_scroll);
+    return ScriptResult::done();
+  }
+  return ScriptResult::fail("unknown scroll code: " + utf8(c.args[1]));
+}
+
 }  // namespace
 
 // Adds the commands (again: a name already taken is left as it is).
@@ -337,6 +363,7 @@ void register_ui_script_commands() {
   script_register("expect-message", cmd_expect_message);
   script_register("choose-file", cmd_choose_file);
   script_register("menu", cmd_menu);
+  script_register("scroll", cmd_scroll);
 }
 
 namespace {

@@ -32,6 +32,7 @@ struct Window {
   bool destroying = false;
   bool paint = false;  // a paint message is pending
   bool erase = false;  // the pending paint erases the client first
+  Rect dirty;          // client pixels marked for the pending paint
   std::vector<Hwnd> children;  // bottom to top
   Surface surface;
 };
@@ -80,7 +81,9 @@ bool has_caption(uint32_t st) { return (st & style::caption) || !(st & (style::p
 // Insets of the client area within the outer rectangle: left, top, right, bottom.
 Rect insets(uint32_t st) {
   int b = (st & style::border) ? border_width : 0;
-  return Rect{b, has_caption(st) ? caption_height : b, b, b};
+  int v = (st & style::vscroll) ? scroll_bar_size : 0;
+  int hz = (st & style::hscroll) ? scroll_bar_size : 0;
+  return Rect{b, has_caption(st) ? caption_height : b, b + v, b + hz};
 }
 
 Rect client_in_outer(const Window& w) {
@@ -585,8 +588,31 @@ void invalidate(Hwnd h, bool erase) {
   if (!w->paint) state().paint_queue.push_back(h);
   w->paint = true;
   w->erase = w->erase || erase;
+  Rect c = client_in_outer(*w);
+  w->dirty = Rect{0, 0, c.width(), c.height()};
   wake_queue();
   changed();
+}
+
+void invalidate_rect(Hwnd h, const Rect& r, bool erase) {
+  Window* w = find(h);
+  if (!w || w->destroying) return;
+  Rect c = client_in_outer(*w);
+  Rect in{std::max(0, r.left), std::max(0, r.top), std::min(c.width(), r.right), std::min(c.height(), r.bottom)};
+  if (in.right <= in.left || in.bottom <= in.top) return;
+  Rect was = w->paint ? w->dirty : Rect{};
+  invalidate(h, erase);
+  if (Window* again = find(h)) {
+    again->dirty = was.width() > 0 && was.height() > 0
+                       ? Rect{std::min(was.left, in.left), std::min(was.top, in.top), std::max(was.right, in.right),
+                              std::max(was.bottom, in.bottom)}
+                       : in;
+  }
+}
+
+Rect update_rect(Hwnd h) {
+  Window* w = find(h);
+  return w && w->paint ? w->dirty : Rect{};
 }
 
 void validate(Hwnd h) {

@@ -42,7 +42,7 @@ constexpr uint32_t disabled = 1u << 10;
 constexpr uint32_t tab_stop = 1u << 11;
 constexpr uint32_t group = 1u << 12;
 constexpr uint32_t no_activate = 1u << 13;  // a press does not activate it (dropped lists, menus)
-// Kept for the window's own procedure, which draws its scroll bars (as controls) when it wants them.
+// Scroll bars in the non-client area, along the right and the bottom edge (scroll.h).
 constexpr uint32_t vscroll = 1u << 14;
 constexpr uint32_t hscroll = 1u << 15;
 constexpr uint32_t overlapped_window = caption | sysmenu | minimize_box | maximize_box | sizing_frame;
@@ -61,6 +61,7 @@ constexpr uint32_t dblclks = 1u << 2;  // a quick second press arrives as a doub
 // as wide); a border takes one pixel on every side. Frames take no pixels of their own.
 constexpr int caption_height = 24;
 constexpr int border_width = 1;
+constexpr int scroll_bar_size = 16;  // the width of a window's own scroll bar
 
 constexpr int default_screen_width = 1024;
 constexpr int default_screen_height = 768;
@@ -217,6 +218,10 @@ void set_screen_size(int width, int height);
 // erase asks the default paint handling to fill the client with the class background
 // first. validate drops a pending paint. update_window sends a pending paint at once.
 void invalidate(Hwnd hwnd, bool erase = true);
+// Marks a rectangle of the client (client pixels) for painting; update_rect is the union of
+// what was marked since the last paint (the whole client after invalidate), empty when none.
+void invalidate_rect(Hwnd hwnd, const Rect& r, bool erase = true);
+Rect update_rect(Hwnd hwnd);
 void validate(Hwnd hwnd);
 void update_window(Hwnd hwnd);
 bool paint_pending(Hwnd hwnd);

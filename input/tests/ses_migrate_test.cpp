@@ -32,9 +32,9 @@ class Migrate : public input_test::InputTest {
     std::memset(w.block, 0x11, sizeof w.block);
     wfc_writ(F_WEBASE, 0, 1, &w);
     OutMemo m{};
-    std::memset(m.old_a, 0x21, sizeof m.old_a);
-    m.old_b = 0x22;
-    std::memset(m.old_c, 0x23, sizeof m.old_c);
+    std::memset(m.items + kOutMemoOlderFlags, 0x21, 4);
+    m.items[kOutMemoOlderAxial] = 0x22;
+    std::memset(reinterpret_cast<uint8_t*>(&m) + kOutMemoOlderBasement, 0x23, kOutMemoBasementBytes);
     wfc_writ(F_OUT_MEMO, 0, 1, &m);
     JisK j{};
     j.byte71 = 5;
@@ -74,8 +74,9 @@ TEST_F(Migrate, EachStepRunsBelowItsThreshold) {
                   w.block[11][63] == 0, c.scale);
     EXPECT_EQ(w.above, 2);
     const OutMemo m = record_at<OutMemo>(table("OUT_MEMO"), 0);
-    EXPECT_EQ(m.field_a[0] == 0x21 && m.field_b == 0x22 && m.field_c[8] == 0x23 && m.old_a[3] == 0 &&
-                  m.old_b == 0 && m.old_c[0] == 0,
+    EXPECT_EQ(m.printer == 0x21 && m.edition3 == 0x21 && m.axial == 0x22 && m.per_sheet == 0x23 &&
+                  m.items[kOutMemoOlderFlags + 3] == 0 && m.items[kOutMemoOlderAxial] == 0 &&
+                  m.items[kOutMemoOlderBasement] == 0,
               c.memo);
     const JisK j = record_at<JisK>(table("JIS_K"), 0);
     EXPECT_EQ(j.byte86 == 3 && j.byte87 == 3 && j.byte71 == 0, c.seismic);

@@ -47,6 +47,13 @@ struct DrwContext {
   plat::Rect client{};         // the child's client rectangle, read at entry
   uint32_t window_colour = 0xFFFFFF;
   uint32_t text_colour = 0;
+  // The drawing child and the set-up of the view: the left margin (pixels) and the base line
+  // (pixels above the content's foot) that the set-up gives, and the band line (the pixel row
+  // where the lower annotation band begins at the current scroll position) that the child hands
+  // it before painting.
+  int32_t left_margin = 0;
+  int32_t base_line = 0;
+  int32_t band_line = 0;
   // Print values of the paper.
   double figure_x = 0, figure_y = 0;  // origin of the current figure, mm
   double print_scale = 100;           // model mm per paper mm

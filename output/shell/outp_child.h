@@ -32,5 +32,20 @@ ChildSlot* outp_child_slot(plat::Hwnd window);
 // The first free slot, null when all are used.
 ChildSlot* outp_free_child_slot();
 
-// Window procedure of the "MdiChild" class.
+// Window procedure of the "MdiChild" class: a text item laid out into a metafile (or painted
+// straight by its painter) and scrolled by rows, records and column blocks; a drawing item drawn
+// by the drawing view for one floor or frame line, chosen again with a right click. Command
+// 555 lays the item out again.
 plat::LResult outp_child_proc(plat::Hwnd h, uint32_t kind, plat::WParam wp, plat::LParam lp);
+
+// Procedure of JFSELECT2, the view choice of the drawing child that was right-clicked: the
+// floor or frame line, the direction and the display size. Ends with 1 when the view changed.
+plat::LResult outp_view_select_dlg_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam lp);
+
+// Controls of JFSELECT2.
+namespace outp_view_ctl {
+constexpr int size = 1164;  // track bar "表示サイズ", 0..20
+constexpr int list = 1250;
+constexpr int x_dir = 1251;
+constexpr int y_dir = 1252;
+}  // namespace outp_view_ctl

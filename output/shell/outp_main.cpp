@@ -176,8 +176,9 @@ void close_active_child() {
   OutpState& s = outp_state();
   plat::Hwnd active = static_cast<plat::Hwnd>(plat::send_message(s.client, plat::msg::mdi_get_active));
   if (!active || !plat::send_message(active, plat::msg::query_end_session)) return;
-  if (ChildSlot* slot = outp_child_slot(active)) *slot = ChildSlot{};
-  plat::send_message(s.client, plat::msg::mdi_destroy, active);
+  ChildSlot* slot = outp_child_slot(active);
+  plat::send_message(s.client, plat::msg::mdi_destroy, active);  // the child frees what it holds
+  if (slot) *slot = ChildSlot{};
 }
 
 void close_all_children() {

@@ -62,6 +62,8 @@ struct OutpState {
   int print_order = 0;        // 1006 item order, 1198 submission order
   int snow_mode = 0;          // from SNOWS when row 27 is loaded; 0 = no snow
   int item_printed = 0;       // set by the item printers; carries the print request into the job
+  int counting = 0;           // 1 during the counting pass of a print job (the graph items read it)
+  int drawing_printed = 0;    // 1 when the last item printed was a drawing (the drawing driver sets it)
   Webase webase{};
   Wkibo wkibo{};
   Ccpm ccpm{};

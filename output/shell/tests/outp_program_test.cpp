@@ -89,7 +89,7 @@ TEST_F(Program, StatusBarShowsTheJobAndTheProjectName) {
     plat::Rect r = plat::window_rect(outp_state().frame);
     seen["place"] = plat::sformat("%d %d", r.left, r.top);
   };
-  EXPECT_EQ(run("", u8s(u8"window \"ヴェルタ４ OUTPUT\"\nprobe\n"
+  EXPECT_EQ(run("", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nprobe\n"
                        u8"menu ﾍﾙﾌﾟ \"ﾊﾞｰｼﾞｮﾝ情報(&A) ...\"\nwindow ﾊﾞｰｼﾞｮﾝ情報\nexpect-text #1313 \"Version  1.60\"\n"
                        u8"ctl-click OK\ngone ﾊﾞｰｼﾞｮﾝ情報\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n")),
             0);
@@ -134,7 +134,7 @@ TEST_F(Program, DamagedGridCountsStillOpen) {
   r.node_count = -4;
   wfc_writ(F_RCNT, 0, 1, &r);
   wfc_close_all();
-  EXPECT_EQ(run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\nclose\n")), 0);
+  EXPECT_EQ(run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n")), 0);
 }
 
 TEST_F(Program, ChildrenTileUnderTheChildMenuAndCloseWithTheFrame) {
@@ -167,7 +167,7 @@ TEST_F(Program, ChildrenTileUnderTheChildMenuAndCloseWithTheFrame) {
     }
     seen[what] = v;
   };
-  int r = run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\n"
+  int r = run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
                        u8"open-row 10\n"
                        u8"open-row 12\n"
                        u8"key F4\n"
@@ -206,7 +206,7 @@ TEST_F(Program, ViewerCommandsOpenTheLogsErrorsAndHelp) {
   probe() = [](const std::string&) {
     plat::send_message(outp_state().frame, plat::msg::command, outp_cmd::help);  // no menu item: sent by the program
   };
-  EXPECT_EQ(run("7", u8s(u8"window \"ヴェルタ４ OUTPUT\"\n"
+  EXPECT_EQ(run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
                          u8"menu 表示 ｴﾗｰ\nmenu 表示 自動計算\nmenu 表示 一貫計算\nprobe\nclose\n")),
             0);
   const std::vector<std::string>& v = plat::viewer_requests();
@@ -244,7 +244,7 @@ TEST_F(Ravlet, CommandLineChoosesTheProject) {
   } cases[] = {{"0", u8"JOB : 00007"}, {"abc", u8"JOB : 00007"}, {"301", u8"JOB : 00007"},
                {"300", u8"JOB : 00300"}, {"", u8"JOB : 00007"}};
   for (const Case& c : cases) {
-    std::string script = u8s(u8"window \"ヴェルタ４ OUTPUT\"\nexpect-text #1100 \"") + u8s(c.job) + "\"\nclose\n";
+    std::string script = u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nexpect-text #1100 \"") + u8s(c.job) + "\"\nclose\n";
     EXPECT_EQ(run(c.args, script), 0) << c.args;
   }
 }

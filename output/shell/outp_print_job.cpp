@@ -1,0 +1,359 @@
+// Print job: the two passes over the chosen items in item or submission order, the per-code
+// printing of an item, the progress dialog PMES and the abort procedure.
+#include "output/shell/outp_print_job.h"
+
+#include <cstring>
+#include <string>
+
+#include "common/platform/controls.h"
+#include "common/platform/dialog.h"
+#include "common/platform/messages.h"
+#include "common/platform/msgbox.h"
+#include "common/platform/text.h"
+#include "output/diagrams/dgm_pages.h"
+#include "output/drawings/drw_view.h"
+#include "output/print/prn_page.h"
+#include "output/report/itm_engine.h"
+#include "output/shell/outp_items.h"
+#include "output/shell/outp_main.h"
+#include "output/shell/outp_select.h"
+
+// The submission order: the items in the order of the document that is submitted for
+// approval, with the chapter each prints under, the page breaks and the entries of edition その３.
+const SubmissionRow kSubmissionOrder[kSubmissionRows] = {
+    // 1. general: the cover and the overview sheet; then the contents
+    {70, 0, 0, 0}, {71, 0, 1, 0},
+    {129, 13, 1, 0},
+    {126, 0, 0, 0}, {12, 0, 0, 0}, {11, 0, 0, 0}, {60, 0, 0, 0}, {61, 0, 1, 0},
+    {13, 0, 0, 0}, {14, 0, 0, 0}, {15, 0, 1, 0},
+    {43, 0, 0, 3}, {44, 0, 0, 3}, {45, 0, 0, 3}, {46, 0, 0, 3}, {51, 0, 0, 3}, {101, 0, 1, 3},
+    // 2. design policy and materials
+    {72, 1, 0, 0}, {73, 1, 1, 0},
+    // 3. use of the program
+    {69, 2, 0, 0}, {127, 2, 0, 0}, {128, 2, 1, 0},
+    // 4. loads and external forces
+    {74, 3, 0, 0}, {75, 3, 0, 0}, {76, 3, 0, 0}, {25, 3, 0, 0}, {26, 3, 0, 0}, {27, 3, 0, 0}, {57, 3, 1, 0},
+    // 5. preparatory calculation
+    {28, 4, 0, 0}, {29, 4, 0, 0}, {125, 4, 0, 0}, {77, 4, 0, 0}, {78, 4, 0, 0}, {79, 4, 0, 0}, {80, 4, 1, 0},
+    {81, 4, 0, 0}, {82, 4, 0, 0}, {120, 4, 1, 0},
+    {122, 4, 1, 0},
+    {100, 4, 1, 0},
+    {88, 4, 0, 0}, {90, 4, 0, 0}, {91, 4, 0, 0}, {92, 4, 0, 0}, {89, 4, 0, 0}, {121, 4, 1, 0},
+    {93, 4, 0, 3}, {94, 4, 1, 3},
+    // 6. stress analysis
+    {97, 5, 0, 0}, {98, 5, 0, 0}, {99, 5, 1, 0},
+    {203, 5, 1, 0},
+    {95, 5, 0, 3}, {96, 5, 1, 3},
+    // 7. section checks
+    {31, 6, 0, 0}, {32, 6, 0, 0}, {33, 6, 0, 0}, {34, 6, 0, 0}, {35, 6, 0, 0}, {103, 6, 0, 0}, {107, 6, 1, 0},
+    {104, 6, 0, 0}, {108, 6, 0, 0}, {105, 6, 0, 0}, {109, 6, 1, 0},
+    {200, 6, 0, 0}, {201, 6, 0, 0}, {202, 6, 1, 0},
+    // 8. wall quantity
+    {83, 7, 0, 0}, {84, 7, 0, 0}, {85, 7, 1, 0},
+    // 9. drift, stiffness ratio and eccentricity
+    {86, 8, 0, 0}, {87, 8, 1, 0},
+    // 10. ultimate lateral strength
+    {118, 9, 0, 0}, {115, 9, 0, 0}, {114, 9, 0, 0}, {119, 9, 1, 0},
+    {123, 9, 0, 0}, {110, 9, 0, 0}, {111, 9, 0, 0}, {112, 9, 0, 0}, {113, 9, 0, 0}, {116, 9, 0, 0}, {117, 9, 1, 0},
+    // total bending resistance
+    {204, 14, 0, 0}, {205, 14, 0, 0}, {206, 14, 0, 0}, {207, 14, 0, 0}, {208, 14, 0, 0}, {209, 14, 1, 0},
+    // 11. data echo
+    {10, 10, 0, 0}, {39, 10, 0, 0}, {16, 10, 0, 0}, {17, 10, 0, 0}, {18, 10, 0, 0}, {19, 10, 0, 0}, {53, 10, 0, 0},
+    {55, 10, 0, 0}, {20, 10, 0, 0}, {21, 10, 0, 0}, {22, 10, 0, 0}, {23, 10, 0, 0}, {24, 10, 0, 0}, {30, 10, 0, 0},
+    {36, 10, 0, 0}, {37, 10, 0, 0}, {38, 10, 0, 0}, {40, 10, 0, 0}, {41, 10, 0, 0}, {47, 10, 0, 0}, {48, 10, 0, 0},
+    {49, 10, 0, 0}, {56, 10, 0, 0}, {62, 10, 0, 0}, {63, 10, 0, 0}, {50, 10, 0, 0}, {52, 10, 0, 0}, {102, 10, 1, 0},
+    // master lists
+    {0, 11, 0, 3}, {1, 11, 0, 3}, {2, 11, 0, 3}, {3, 11, 0, 3}, {4, 11, 0, 3}, {5, 11, 1, 3},
+    // 14. foundations
+    {132, 13, 0, 0}, {130, 13, 0, 0}, {131, 13, 0, 0}, {133, 13, 0, 0}, {134, 13, 0, 0}, {135, 13, 0, 0},
+    {136, 13, 0, 0}, {137, 13, 1, 0},
+    {138, 13, 0, 0}, {140, 13, 0, 0}, {141, 13, 0, 0}, {142, 13, 0, 0}, {143, 13, 0, 0}, {144, 13, 1, 0},
+    {160, 13, 0, 0}, {161, 13, 0, 0}, {162, 13, 0, 0}, {163, 13, 0, 0}, {164, 13, 0, 0}, {165, 13, 0, 0},
+    {166, 13, 0, 0}, {167, 13, 1, 0},
+    {168, 13, 0, 0}, {169, 13, 0, 0}, {170, 13, 0, 0}, {171, 13, 0, 0}, {172, 13, 0, 0}, {173, 13, 0, 0},
+    {174, 13, 0, 0}, {175, 13, 0, 0}, {176, 13, 0, 0}, {177, 13, 0, 0}, {178, 13, 0, 0}, {179, 13, 0, 0},
+    {180, 13, 0, 0}, {181, 13, 0, 0}, {182, 13, 0, 0}, {183, 13, 1, 0},
+};
+
+const char kChapterTitle[kChapterTitles][kChapterTitleBytes] = {
+    "《          1. 一般事項          》",
+    "《     2. 設計方針と使用材料     》",
+    "《    3. プログラムの使用状況    》",
+    "《      4. 荷重・外力の条件      》",
+    "《          5. 準備計算          》",
+    "《          6. 応力解析          》",
+    "《          7. 断面検定          》",
+    "《            8. 壁量            》",
+    "《9. 層間変形角・剛性率・偏心率等》",
+    "《       10. 保有水平耐力        》",
+    "《       11. データエコー        》",
+    "《         マスターリスト        》",
+    "《         13. 総合所見          》",
+    "《           14. 基礎            》",
+    "《 10.総曲げ抵抗モーメントの算定 》",
+    "《        15.地下室の設計        》",
+};
+
+namespace {
+
+constexpr int kPassCounting = 2, kPassPrinting = 1;
+constexpr int kDocNameBytes = 30;
+constexpr int kCodePileNm = -901, kCodePileBearing = -911, kCodeBasement = 607;
+constexpr int kCategoryPileNm = 9;
+constexpr int kFirstFoundationGroup = 6;
+constexpr int kFoundationChapter = 13;
+
+// Edition その３ prints chapters 8 and 10 under the titles of the chapters after them.
+struct ChapterSwap {
+  int chapter, title;
+};
+constexpr ChapterSwap kEdition3Titles[] = {{8, 9}, {10, 11}};
+
+// Headings of the groups in item order.
+const char* group_heading(int group) {
+  switch (group) {
+    case 0: return "＊＊＊   マスターリスト   ＊＊＊";
+    case 1:
+    case 2: return "＊＊＊    データリスト    ＊＊＊";
+    case 3:
+    case 4:
+    case 5: return "＊＊＊　　計算結果出力　　＊＊＊";
+    default: return "＊＊＊　　基礎 出力　　＊＊＊";
+  }
+}
+
+bool chosen(int row) {
+  const ReportItem* it = outp_item(row);
+  return it && it->chosen == 1;
+}
+
+bool is_plain_drawing(int code) { return code <= -100 && code != kCodePileNm && code != kCodePileBearing; }
+
+void set_counting(int on) {
+  prn_set_counting(on);
+  outp_state().counting = on;
+}
+
+// Prints one row by its code.
+void print_row(int row) {
+  PrintJobState& j = outp_job_state();
+  plat::PrinterDc* dc = prn_state().grid.dc.get();
+  int code = outp_item(row)->code;
+  if (code == kCodePileNm) {
+    drw_shared().category = kCategoryPileNm;
+    pnm_print(dc, row, j.printed_before);
+  } else if (code == kCodePileBearing) {
+    pbc_print(0);
+  } else if (code <= -100) {
+    drw_shared().category = static_cast<int16_t>(code / -100);
+    drw_print(dc, row, j.printed_before);
+  } else {
+    if (code == kCodeBasement) dgm_basement_pages(dc, j.printed_before);
+    itm_engine(itm_mode::print, row, 0, nullptr, nullptr, 0, 0);
+  }
+}
+
+// After every item: the tests' look, then the messages that wait (PMES's cancel among them).
+bool cancelled_after(int row) {
+  PrintJobState& j = outp_job_state();
+  if (j.after_item) j.after_item(row);
+  outp_abort_proc(prn_state().grid.dc.get(), 0);
+  return j.cancel != 0;
+}
+
+void show_counter(int n) {
+  PrintJobState& j = outp_job_state();
+  if (j.pmes && plat::is_window(j.pmes)) plat::set_item_text(j.pmes, outp_pmes::counter, std::to_string(n));
+}
+
+void step_progress() {
+  PrintJobState& j = outp_job_state();
+  if (j.pmes && plat::is_window(j.pmes)) plat::send_item_message(j.pmes, outp_pmes::progress, plat::pbm::step_it);
+}
+
+void progress_range(int max) {
+  PrintJobState& j = outp_job_state();
+  if (!j.pmes || !plat::is_window(j.pmes)) return;
+  plat::send_item_message(j.pmes, outp_pmes::progress, plat::pbm::set_range, 0, max);
+  plat::send_item_message(j.pmes, outp_pmes::progress, plat::pbm::set_pos, 0);
+  plat::send_item_message(j.pmes, outp_pmes::progress, plat::pbm::set_step, 1);
+}
+
+bool later_group_chosen(int group) {
+  for (int g = group + 1; g < kItemGroups; ++g) {
+    const ItemGroup* grp = outp_group(g);
+    for (int row = grp->first_row; row <= grp->last_row; ++row)
+      if (chosen(row)) return true;
+  }
+  return false;
+}
+
+bool later_entry_chosen(int entry) {
+  for (int e = entry + 1; e < kSubmissionRows; ++e)
+    if (chosen(kSubmissionOrder[e].row)) return true;
+  return false;
+}
+
+// One pass in item order; false when the job was cancelled.
+bool item_order_pass() {
+  PrintJobState& j = outp_job_state();
+  OutpState& s = outp_state();
+  progress_range(kItemRows);
+  for (int g = 0; g < kItemGroups; ++g) {
+    const ItemGroup* grp = outp_group(g);
+    int foundation = g >= kFirstFoundationGroup ? 1 : 0;
+    prn_set_header_title(group_heading(g), foundation);
+    for (int row = grp->first_row; row <= grp->last_row; ++row) {
+      if (chosen(row)) {
+        show_counter(row + 1);
+        print_row(row);
+        if (is_plain_drawing(outp_item(row)->code)) prn_set_header_title(group_heading(g), foundation);
+        j.printed_before = 1;
+        s.item_printed = 1;
+        if (cancelled_after(row)) return false;
+      }
+      step_progress();
+    }
+    if ((g == 0 || g == 2) && s.item_printed && later_group_chosen(g)) prn_end_page();
+    s.item_printed = 0;
+  }
+  return true;
+}
+
+// One pass in submission order; false when the job was cancelled.
+bool submission_pass(int edition) {
+  PrintJobState& j = outp_job_state();
+  OutpState& s = outp_state();
+  progress_range(kSubmissionRows);
+  for (int e = 0; e < kSubmissionRows; ++e) {
+    const SubmissionRow& sr = kSubmissionOrder[e];
+    show_counter(e + 1);
+    if (chosen(sr.row) && (sr.edition == 0 || sr.edition == edition)) {
+      prn_set_header_title(outp_chapter_title(sr.chapter, edition), sr.chapter == kFoundationChapter ? 1 : 0);
+      print_row(sr.row);
+      j.printed_before = 1;
+      s.item_printed = 1;
+    }
+    step_progress();
+    if (sr.brk && later_entry_chosen(e)) {
+      prn_end_page();
+      s.item_printed = 0;
+    }
+    if (cancelled_after(sr.row)) return false;
+  }
+  return true;
+}
+
+plat::DialogTemplate pmes_template() {
+  using plat::DialogItem;
+  plat::DialogTemplate t;
+  t.caption = "印刷";
+  t.style = plat::dialog_style | plat::ds::center | plat::style::visible;
+  t.cx = 180;
+  t.cy = 86;
+  t.items = {DialogItem{-1, plat::ctl::static_class, plat::ss::icon, "info", 8, 8, 20, 20},
+             DialogItem{-1, plat::ctl::static_class, plat::ss::left, "印刷中...", 36, 8, 80, 10},
+             DialogItem{outp_pmes::printer, plat::ctl::static_class, plat::ss::left_no_wrap, "", 36, 20, 100, 10},
+             DialogItem{outp_pmes::counter, plat::ctl::static_class, plat::ss::right, "", 140, 20, 32, 10},
+             DialogItem{outp_pmes::progress, plat::ctl::progress_class, 0, "", 8, 36, 164, 10},
+             DialogItem{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", 65,
+                        56, 50, 16}};
+  return t;
+}
+
+}  // namespace
+
+PrintJobState& outp_job_state() {
+  static PrintJobState s;
+  return s;
+}
+
+const char* outp_chapter_title(int chapter, int edition) {
+  if (chapter < 0 || chapter >= kChapterTitles) return "";
+  if (edition == 3)
+    for (const ChapterSwap& c : kEdition3Titles)
+      if (c.chapter == chapter) return kChapterTitle[c.title];
+  return kChapterTitle[chapter];
+}
+
+plat::LResult outp_print_dlg_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam, plat::LParam) {
+  PrintJobState& j = outp_job_state();
+  switch (kind) {
+    case plat::dm::init:
+      plat::set_item_text(dlg, outp_pmes::printer, plat::default_printer().device);
+      return 1;
+    case plat::msg::paint:
+      return 0;  // the default painting
+    case plat::msg::command:
+      // Its only button: ｷｬﾝｾﾙ (and Escape, and the close box).
+      j.cancel = 1;
+      if (j.frame) plat::enable_window(j.frame, true);
+      plat::destroy_window(dlg);
+      j.pmes = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int outp_abort_proc(plat::PrinterDc*, int) {
+  PrintJobState& j = outp_job_state();
+  plat::Message m;
+  while (!j.cancel && plat::peek_message(m, true)) {
+    if (m.kind == plat::msg::quit) {  // for the program's own loop
+      plat::post_quit(static_cast<int>(m.wp));
+      break;
+    }
+    if (j.pmes && plat::is_window(j.pmes) && plat::is_dialog_message(j.pmes, m)) continue;
+    plat::translate_message(m);
+    plat::dispatch_message(m);
+  }
+  return j.cancel ? 0 : 1;
+}
+
+int outp_print_job(plat::Hwnd frame, int order) {
+  OutpState& s = outp_state();
+  OutSelState& sel = outp_select_state();
+  PrintJobState& j = outp_job_state();
+  j.cancel = 0;
+  j.pmes = 0;
+  j.frame = frame;
+  std::memset(s.page_index, 0, sizeof s.page_index);
+  set_counting(1);
+  for (int pass : {kPassCounting, kPassPrinting}) {
+    prn_set_page(sel.start_page);
+    prn_clear_rows_used();
+    s.drawing_printed = 0;
+    if (pass == kPassCounting) {
+      // Without a printer nothing is printed; the counting stops with the job.
+      if (!plat::default_printer().ok) {
+        set_counting(0);
+        return -1;
+      }
+      prn_set_project_name(std::string(s.webase.project_name, strnlen(s.webase.project_name, sizeof s.webase.project_name)));
+      std::string name = plat::sjis_cut(s.title, kDocNameBytes);
+      plat::PrinterDc* dc = prn_open_doc(0, sel.start_page, static_cast<int16_t>(sel.show_date), name,
+                                         outp_version(), s.ccpm.word4, sel.paper, s.calc_date, sel.edition, sel.margin);
+      if (!dc) {
+        set_counting(0);
+        return -1;
+      }
+      plat::enable_window(frame, false);
+      j.cancel = 0;
+      j.pmes = plat::create_dialog(pmes_template(), frame, outp_print_dlg_proc);
+      dc->set_abort_proc([](plat::PrinterDc& d, int code) { return outp_abort_proc(&d, code); });
+    }
+    j.printed_before = 0;
+    s.item_printed = 0;
+    bool done = order == kOutpOrderSubmission ? submission_pass(sel.edition) : item_order_pass();
+    set_counting(0);
+    if (!done) break;
+  }
+  set_counting(0);
+  prn_end_doc(j.cancel);
+  plat::enable_window(frame, true);
+  if (j.pmes && plat::is_window(j.pmes)) plat::destroy_window(j.pmes);
+  j.pmes = 0;
+  j.frame = 0;
+  return 1;
+}

@@ -1,0 +1,255 @@
+// The print job on the sample project into a PDF: the submission order with its chapter titles,
+// page numbers and contents page, the item order's page breaks between groups, the start page,
+// a cancel during the counting pass and a missing printer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "common/platform/dialog.h"
+#include "common/platform/headless.h"
+#include "common/platform/printer.h"
+#include "common/platform/tests/dialog_support.h"
+#include "common/tables/mokup.h"
+#include "output/itemdata/tests/idat_fixture.h"
+#include "output/print/tests/print_support.h"
+#include "output/report/itm_engine.h"
+#include "output/shell/outp_print_job.h"
+#include "output/shell/outp_select.h"
+
+namespace {
+
+using verta_test::u8s;
+
+class PrintJob : public idat_test::IdatTest {
+ protected:
+  void SetUp() override {
+    IdatTest::SetUp();
+    verta_test::dialog_begin();
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    out_ = root_ + "/out/report.pdf";
+    setenv("VERTA_PRINT_FILE", out_.c_str(), 1);
+    plat::printer_reset();
+    prn_reset();
+    itm_reset();
+    outp_job_state() = PrintJobState{};
+    write_sample_project();
+    write_sample_lists_and_results();
+    outp_state().wkibo = Wkibo{};
+    wfc_read(F_WKIBO, 0, 1, &outp_state().wkibo);
+    wfc_read(F_WEBASE, 0, 1, &outp_state().webase);
+    std::snprintf(outp_state().title, sizeof outp_state().title, "%s", "ヴェルタ４ OUTPUT");
+    plat::WindowClass wc;
+    wc.name = "PrintJobFrame";
+    wc.proc = plat::default_window_proc;
+    plat::register_class(wc);
+    frame_ = plat::create_window("PrintJobFrame", "frame", plat::style::overlapped_window | plat::style::visible, 0, 0,
+                                 600, 400);
+    OutSelState& sel = outp_select_state();
+    sel.start_page = 1;
+    sel.paper = 9;
+    sel.edition = 1;
+    sel.margin = 0;
+  }
+  void TearDown() override {
+    // VERTA_KEEP_PDF=FOLDER keeps each test's PDF there, to look at.
+    if (const char* keep = std::getenv("VERTA_KEEP_PDF"); keep && std::filesystem::exists(out_)) {
+      std::error_code ec;
+      std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::filesystem::copy_file(out_, std::string(keep) + "/" + name + ".pdf",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    outp_free_tables();
+    outp_job_state() = PrintJobState{};
+    prn_reset();
+    plat::printer_reset();
+    unsetenv("VERTA_PRINT_FILE");
+    verta_test::dialog_end();
+    IdatTest::TearDown();
+  }
+
+  // Loads the rows as the start-up does and chooses them; every one must load.
+  void choose(std::initializer_list<int> rows) {
+    for (int row : rows) {
+      ReportItem* it = outp_item(row);
+      if (item_is_text(it->code) && itw_row(row)->fields == nullptr) {
+        ASSERT_GE(itm_engine(itm_mode::load, row, 0, nullptr, nullptr, 0, 0), 0) << row;
+      }
+      it->chosen = 1;
+    }
+  }
+
+  // Runs the job with the print dialog answered; its result.
+  int print(int order, bool answer = true) {
+    std::string err;
+    if (answer) {
+      EXPECT_TRUE(plat::script_load_text(u8s(u8"window 印刷\nanswer OK\n"), &err)) << err;
+    }
+    verta_test::Watchdog dog(60000);
+    int r = outp_print_job(frame_, order);
+    EXPECT_FALSE(dog.fired());
+    EXPECT_TRUE(verta_test::script_errors().empty()) << verta_test::script_errors().front();
+    return r;
+  }
+
+  // Text without its blanks: the PDF's text keeps the words, not every blank between them.
+  static std::string packed(const std::string& t) {
+    std::string out = std::regex_replace(t, std::regex(" "), "");
+    return std::regex_replace(out, std::regex(u8s(u8"　")), "");
+  }
+
+  // The number of the "PAGE nnnn" header of a page, 0 for a page without one.
+  static int page_number(const verta_test::PdfPage& p) {
+    std::smatch m;
+    std::regex re("PAGE ([0-9]{4})");
+    return std::regex_search(p.text, m, re) ? std::stoi(m[1]) : 0;
+  }
+
+  plat::Hwnd frame_ = 0;
+  std::string out_;
+};
+
+// The pages of the submission order: the cover, the overview sheet and the contents without a
+// header, then PAGE 0001 on in sequence under the chapter titles; the contents and MOKUP name
+// the pages where the items begin.
+TEST_F(PrintJob, SubmissionOrderNumbersChaptersAndContents) {
+  choose({70, 71, 129, 126, 12, 11, 25, 26, 27, 10});
+  ASSERT_EQ(print(kOutpOrderSubmission), 1);
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+  ASSERT_GE(pages.size(), 6u);
+  // Three pages without a header, then the numbers in sequence.
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(page_number(pages[i]), 0) << i;
+  for (size_t i = 3; i < pages.size(); ++i) EXPECT_EQ(page_number(pages[i]), static_cast<int>(i) - 2) << i;
+  // The chapter of each item on the pages it covers.
+  const int32_t* index = outp_state().page_index;
+  struct Chapter {
+    int row;
+    const char8_t* title;
+  } chapters[] = {{126, u8"《          1. 一般事項          》"},
+                  {12, u8"《          1. 一般事項          》"},
+                  {11, u8"《          1. 一般事項          》"},
+                  {25, u8"《      4. 荷重・外力の条件      》"},
+                  {26, u8"《      4. 荷重・外力の条件      》"},
+                  {27, u8"《      4. 荷重・外力の条件      》"},
+                  {10, u8"《       11. データエコー        》"}};
+  for (const Chapter& c : chapters) {
+    int first = index[c.row];
+    ASSERT_GT(first, 0) << c.row;
+    const verta_test::PdfPage& p = pages[static_cast<size_t>(first + 2)];
+    EXPECT_NE(packed(p.text).find(packed(u8s(c.title))), std::string::npos) << c.row << "\n" << p.text;
+  }
+  // The contents page: the numbers after 構造設計概要書, 地震力・荷重計算係数 and 建物規模.
+  const std::string& contents = pages[2].text;
+  for (int row : {126, 25, 10}) {
+    std::string want = "P." + std::to_string(index[row]);
+    EXPECT_NE(contents.find(want), std::string::npos) << row << " " << want << "\n" << contents;
+  }
+  EXPECT_EQ(index[126], 1);
+  Mokup m{};
+  wfc_close_all();
+  ASSERT_NE(wfc_read(F_MOKUP, 0, 1, &m), -1);
+  for (int row : {126, 25, 10}) EXPECT_EQ(m.first_page[row], index[row]) << row;
+  EXPECT_EQ(outp_state().counting, 0);
+  EXPECT_TRUE(plat::is_enabled(frame_));
+  EXPECT_EQ(outp_job_state().pmes, 0u);
+}
+
+// Item order: the masters end their page before the data lists; the two data-list groups share
+// pages; a start page of 3 numbers the first header 3, the same in both passes.
+TEST_F(PrintJob, ItemOrderBreaksAfterTheMastersAndKeepsTheStartPage) {
+  choose({0, 12});
+  ASSERT_EQ(print(kOutpOrderItems), 1);
+  EXPECT_GT(outp_state().page_index[12], outp_state().page_index[0]);
+  for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
+
+  choose({12, 57});
+  ASSERT_EQ(print(kOutpOrderItems), 1);
+  EXPECT_EQ(outp_state().page_index[12], outp_state().page_index[57]);
+  for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
+
+  outp_select_state().start_page = 3;
+  choose({12, 10, 57});
+  static std::map<int, int> counted, printed;
+  counted.clear();
+  printed.clear();
+  outp_job_state().after_item = [](int row) {
+    (outp_state().counting ? counted : printed)[row] = outp_state().page_index[row];
+  };
+  ASSERT_EQ(print(kOutpOrderItems), 1);
+  EXPECT_EQ(counted, printed);
+  EXPECT_EQ(counted[10], 3);
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(page_number(pages[0]), 3);
+  EXPECT_NE(packed(pages[0].text).find(packed(u8s(u8"＊＊＊    データリスト    ＊＊＊"))), std::string::npos)
+      << pages[0].text;
+}
+
+// In edition その３ the chapters 8 and 10 print under the titles of the chapters after them.
+TEST(PrintJobTables, ChapterTitlesBySubmissionEdition) {
+  EXPECT_STREQ(outp_chapter_title(8, 1), kChapterTitle[8]);
+  EXPECT_STREQ(outp_chapter_title(8, 3), kChapterTitle[9]);
+  EXPECT_STREQ(outp_chapter_title(10, 3), kChapterTitle[11]);
+  EXPECT_STREQ(outp_chapter_title(9, 3), kChapterTitle[9]);
+  EXPECT_STREQ(outp_chapter_title(16, 1), "");
+  for (const auto& t : kChapterTitle) EXPECT_EQ(std::strlen(t), 35u) << t;
+  // Every row of the order once; the rows left out are those that never print in it.
+  std::set<int> rows;
+  for (const SubmissionRow& r : kSubmissionOrder) EXPECT_TRUE(rows.insert(r.row).second) << r.row;
+  for (int left : {54, 58, 106, 124, 190, 191, 192, 193, 194}) EXPECT_EQ(rows.count(left), 0u) << left;
+  for (int row = 0; row < kItemRows - 1; ++row)
+    if (outp_item(row)->code != -1 || row == 70)
+      EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 106 || row == 124 || (row >= 190 && row <= 194))
+          << row;
+}
+
+// Cancelling in PMES during the counting pass: no PDF, PMES gone, the frame enabled, result 1.
+TEST_F(PrintJob, CancelDuringTheCountingPassLeavesNoFile) {
+  choose({10, 12, 11});
+  static bool clicked;
+  clicked = false;
+  outp_job_state().after_item = [](int) {
+    if (clicked || !outp_state().counting) return;
+    plat::Hwnd pmes = outp_job_state().pmes;
+    ASSERT_NE(pmes, 0u);
+    EXPECT_FALSE(plat::is_enabled(outp_job_state().frame));
+    plat::Hwnd cancel = plat::dialog_item(pmes, plat::id::cancel);
+    plat::Rect r = plat::client_rect(cancel);
+    plat::click_at(cancel, plat::Point{r.width() / 2, r.height() / 2});
+    clicked = true;
+  };
+  EXPECT_EQ(print(kOutpOrderItems), 1);
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(std::filesystem::exists(out_));
+  EXPECT_EQ(outp_job_state().pmes, 0u);
+  EXPECT_TRUE(plat::shown_dialogs().empty());
+  EXPECT_TRUE(plat::is_enabled(frame_));
+  EXPECT_EQ(outp_state().counting, 0);
+  EXPECT_EQ(outp_state().page_index[11], 0);  // nothing after the cancel
+}
+
+// No printer: -1 at once, the frame enabled, no PMES and the counting switched off.
+TEST_F(PrintJob, NoPrinterOrNoDocumentReturnsMinusOne) {
+  choose({10});
+  struct Case {
+    const char* win_ini;
+    bool dialog;  // the print dialog comes up (and is cancelled)
+  } cases[] = {{"[windows]\r\ndevice=,,\r\n", false}, {"[windows]\r\ndevice=PDF,pdf\r\n", false},
+               {"[windows]\r\ndevice=PDF,pdf,PDF:\r\n", true}};
+  for (const Case& c : cases) {
+    put("windows/WIN.INI", c.win_ini);
+    std::string err;
+    if (c.dialog) ASSERT_TRUE(plat::script_load_text(u8s(u8"window 印刷\nanswer Cancel\n"), &err)) << err;
+    EXPECT_EQ(print(kOutpOrderSubmission, false), -1) << c.win_ini;
+    EXPECT_TRUE(plat::is_enabled(frame_));
+    EXPECT_EQ(outp_job_state().pmes, 0u);
+    EXPECT_EQ(outp_state().counting, 0);
+    EXPECT_FALSE(prn_state().grid.counting);
+    EXPECT_FALSE(std::filesystem::exists(out_));
+  }
+}
+
+}  // namespace
