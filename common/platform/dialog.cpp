@@ -489,9 +489,10 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
         press_id(dlg, id::cancel);
         return true;
       case vk::f1:
-        // Help on the control that has the focus, for the dialog to show.
-        send_message(dlg, msg::help, in ? static_cast<WParam>(window_id(f)) : 0, in ? static_cast<LParam>(f) : 0);
-        return true;
+        // Help on the control that has the focus, for the dialog to show; a dialog that shows
+        // none leaves the key to the control.
+        return send_message(dlg, msg::help, in ? static_cast<WParam>(window_id(f)) : 0,
+                            in ? static_cast<LParam>(f) : 0) != 0;
       default:
         return false;
     }

@@ -104,8 +104,10 @@ void draw_scroll_bars(Hwnd h) {
     if (r.empty()) continue;
     const Drag& d = state().drag;
     int pos = d.window == h && d.which == which ? d.track_pos : bar_of(h, which).pos;
+    dc.set_clip(Region(r));  // the edges of its parts stay inside the bar
     ctlx::draw_scroll(dc, r, which == bar::vert, geom(h, which, pos), is_enabled(h));
   }
+  dc.clear_clip();
   Rect v = scroll_bar_rect(h, bar::vert), hz = scroll_bar_rect(h, bar::horz);
   if (!v.empty() && !hz.empty()) dc.fill_rect(Rect{v.left, hz.top, v.right, hz.bottom}, Brush::solid(ctlx::face));
 }

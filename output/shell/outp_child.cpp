@@ -93,6 +93,17 @@ void activate_if_behind(plat::Hwnd h) {
   if (plat::first_child(client) != h) plat::send_message(client, plat::msg::mdi_activate, h);
 }
 
+// The first free slot, taken for the window of row; null when none is free.
+ChildSlot* take_slot(plat::Hwnd h, int row) {
+  ChildSlot* slot = outp_free_child_slot();
+  if (!slot) return nullptr;
+  *slot = ChildSlot{};
+  slot->window = h;
+  slot->control_id = kItemFirstControl + row;
+  slot->row_step = 1;
+  return slot;
+}
+
 // ---------------------------------------------------------------- text children
 
 // The content size of the item by its kind, in rows and pixels.
@@ -230,15 +241,9 @@ void text_hscroll(plat::Hwnd h, ChildSlot& s, int row, int code, int thumb) {
 
 plat::LResult text_child(plat::Hwnd h, ChildSlot* slot, int row, uint32_t kind, plat::WParam wp, plat::LParam lp) {
   switch (kind) {
-    case plat::msg::create: {
-      slot = outp_free_child_slot();
-      if (!slot) return 0;
-      *slot = ChildSlot{};
-      slot->window = h;
-      slot->control_id = kItemFirstControl + row;
-      lay_out(h, *slot, row);
+    case plat::msg::create:
+      if ((slot = take_slot(h, row))) lay_out(h, *slot, row);
       return 0;
-    }
     case plat::msg::size:
       if (slot) text_ranges(h, *slot, row, measure(outp_state().font_height));
       return 0;
@@ -414,17 +419,11 @@ void run_view_choice(plat::Hwnd h, int row) {
 
 plat::LResult drawing_child(plat::Hwnd h, ChildSlot* slot, int row, uint32_t kind, plat::WParam wp, plat::LParam lp) {
   switch (kind) {
-    case plat::msg::create: {
-      slot = outp_free_child_slot();
-      if (!slot) return 0;
-      *slot = ChildSlot{};
-      slot->window = h;
-      slot->control_id = kItemFirstControl + row;
-      slot->row_step = 1;
+    case plat::msg::create:
+      if (!(slot = take_slot(h, row))) return 0;
       drawing_create(h, *slot, row);
       plat::set_window_text(h, titled(row, drawing_name(row)));
       return 0;
-    }
     case plat::msg::size:
       if (slot) drawing_ranges(h, *slot);
       return 0;

@@ -185,6 +185,29 @@ void fill_per_sheet(plat::Hwnd dlg) {
 
 void toggle(plat::Hwnd dlg, int id) { plat::check_item(dlg, id, !plat::item_checked(dlg, id)); }
 
+// OK and Cancel of an option dialog, side by side at y.
+void add_ok_cancel(plat::DialogTemplate& t, int x, int y) {
+  t.items.push_back(Item{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK",
+                         x, y, 46, 15});
+  t.items.push_back(
+      Item{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", x + 58, y, 46, 15});
+}
+
+// OK keeps what the dialog shows (store), Cancel leaves it; both end the dialog. False for
+// another control.
+template <class Store>
+bool end_on_ok_cancel(plat::Hwnd dlg, int id, Store store) {
+  if (id == plat::id::ok) {
+    store();
+    plat::end_dialog(dlg, 1);
+  } else if (id == plat::id::cancel) {
+    plat::end_dialog(dlg, 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 plat::LResult outp_frames_dlg_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam lp) {
@@ -212,16 +235,12 @@ plat::LResult outp_axial_opt_dlg_proc(plat::Hwnd dlg, uint32_t kind, plat::WPara
   int id = static_cast<int>(wp & 0xFFFF);
   if (id == first || id == second) {
     toggle(dlg, id);
-  } else if (id == plat::id::ok) {
+    return 1;
+  }
+  return end_on_ok_cancel(dlg, id, [&] {
     st.axial = plat::item_checked(dlg, first);
     st.seismic_axial = plat::item_checked(dlg, second);
-    plat::end_dialog(dlg, 1);
-  } else if (id == plat::id::cancel) {
-    plat::end_dialog(dlg, 0);
-  } else {
-    return 0;
-  }
-  return 1;
+  }) ? 1 : 0;
 }
 
 void outp_open_axial_opt(plat::Hwnd page) {
@@ -232,11 +251,8 @@ void outp_open_axial_opt(plat::Hwnd page) {
   t.cy = 70;
   const uint32_t check = plat::bs::check | plat::style::tab_stop;
   t.items = {Item{option_first, plat::ctl::button_class, check, "軸力を表示", 12, 8, 120, 12},
-             Item{option_first + 1, plat::ctl::button_class, check, "地震用軸力表示", 12, 24, 120, 12},
-             Item{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK", 18, 48,
-                  46, 15},
-             Item{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", 76, 48,
-                  46, 15}};
+             Item{option_first + 1, plat::ctl::button_class, check, "地震用軸力表示", 12, 24, 120, 12}};
+  add_ok_cancel(t, 18, 48);
   plat::dialog_box(t, page, outp_axial_opt_dlg_proc);
   plat::set_focus(page);
 }
@@ -260,16 +276,13 @@ plat::LResult outp_basement_opt_dlg_proc(plat::Hwnd dlg, uint32_t kind, plat::WP
     } else if (code == static_cast<int>(plat::cbn::drop_down)) {
       fill_per_sheet(dlg);
     }
-  } else if (id == plat::id::ok) {
-    st.basement_diagrams = plat::item_checked(dlg, option_first);
-    for (int k = 0; k < kOutMemoCases; ++k) st.basement_cases[k] = plat::item_checked(dlg, option_first + 1 + k);
-    int sel = plat::list_selection(plat::dialog_item(dlg, per_sheet));
-    if (sel >= 0) st.per_sheet = per_sheet_code(sel);
-    plat::end_dialog(dlg, 1);
-  } else if (id == plat::id::cancel) {
-    plat::end_dialog(dlg, 0);
   } else {
-    return 0;
+    return end_on_ok_cancel(dlg, id, [&] {
+      st.basement_diagrams = plat::item_checked(dlg, option_first);
+      for (int k = 0; k < kOutMemoCases; ++k) st.basement_cases[k] = plat::item_checked(dlg, option_first + 1 + k);
+      int sel = plat::list_selection(plat::dialog_item(dlg, per_sheet));
+      if (sel >= 0) st.per_sheet = per_sheet_code(sel);
+    }) ? 1 : 0;
   }
   return 1;
 }
@@ -289,10 +302,7 @@ void outp_open_basement_opt(plat::Hwnd page) {
   t.items.push_back(Item{-1, plat::ctl::static_class, plat::ss::left, "１枚に入る図の数", 12, 134, 80, 10});
   t.items.push_back(Item{per_sheet, plat::ctl::combobox_class, plat::cbs::dropdown_list | plat::style::tab_stop, "",
                          96, 132, 40, 60});
-  t.items.push_back(Item{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK",
-                         30, 154, 46, 15});
-  t.items.push_back(
-      Item{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", 94, 154, 46, 15});
+  add_ok_cancel(t, 30, 154);
   plat::dialog_box(t, page, outp_basement_opt_dlg_proc);
   plat::set_focus(page);
 }

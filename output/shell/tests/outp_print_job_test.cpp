@@ -42,12 +42,7 @@ class PrintJob : public idat_test::IdatTest {
     wfc_read(F_WKIBO, 0, 1, &outp_state().wkibo);
     wfc_read(F_WEBASE, 0, 1, &outp_state().webase);
     std::snprintf(outp_state().title, sizeof outp_state().title, "%s", "ヴェルタ４ OUTPUT");
-    plat::WindowClass wc;
-    wc.name = "PrintJobFrame";
-    wc.proc = plat::default_window_proc;
-    plat::register_class(wc);
-    frame_ = plat::create_window("PrintJobFrame", "frame", plat::style::overlapped_window | plat::style::visible, 0, 0,
-                                 600, 400);
+    frame_ = outp_test::plain_frame("PrintJobFrame");
     OutSelState& sel = outp_select_state();
     sel.start_page = 1;
     sel.paper = 9;

@@ -11,6 +11,10 @@
 #include "common/platform/mdi.h"
 #include "common/platform/process.h"
 #include "common/platform/profile.h"
+#include "common/platform/display.h"
+#include "common/platform/scroll.h"
+#include "output/report/item_work.h"
+#include "output/report/tests/ws_fixtures.h"
 #include "output/shell/outp_child.h"
 #include "output/shell/outp_items.h"
 #include "output/shell/tests/outp_test_support.h"
@@ -215,6 +219,139 @@ TEST_F(Program, ViewerCommandsOpenTheLogsErrorsAndHelp) {
   EXPECT_EQ(v[1], plat::map_path("C:\\ODRIX4\\Yusko.log"));
   EXPECT_EQ(v[2], plat::map_path("C:\\ODRIX4\\Zelvo.log"));
   EXPECT_EQ(v[3], plat::map_path("C:\\ODRIX4\\RAVLET.HLP"));
+}
+
+// A row-scrolled table of two lines a record under a head of two lines.
+constexpr const char* kTwoLineRecords =
+    "2\n"
+    "1\n"
+    "1.4.1.0.\n"
+    "4.2.0.\n"
+    "DDEFX\n"
+    " 名前 |値\n"
+    "------|----\n"
+    "HEND\n"
+    " XXXX |\n"
+    "      | XX\n"
+    "-----------\n"
+    "END\n";
+
+// Loads a row's template as the start-up would have, with records records of values.
+void load_row_now(int row, int records) {
+  ASSERT_EQ(ws_fixture::load_row(row, records), 0);
+  ItemWork& w = *itw_row(row);
+  w.row_count = static_cast<int16_t>(records);
+  if (w.kind == 1) w.lines_used = w.row_count;
+  for (int k = 0; k < records; ++k)
+    for (int f2 = 0; f2 < w.field_count; ++f2) {
+      TemplateField& fd = w.fields[f2];
+      if (fd.text_values) std::snprintf(fd.text_values + static_cast<size_t>(k) * kWsTextSlot, kWsTextSlot, "r%d", k);
+      if (fd.short_values) fd.short_values[k] = static_cast<int16_t>(k);
+      if (fd.float_values) fd.float_values[k] = 12.5f + k;
+    }
+  outp_item(row)->available = 1;
+}
+
+// A text child: a row-scrolled item moves by whole records under its fixed head, a thumb
+// position is rounded up to a record, the position survives a new font size, and a plain
+// item shows its page.
+TEST_F(Program, TextChildrenScrollByRecordsUnderAFixedHead) {
+  std::map<std::string, std::string> seen;
+  static plat::Surface before;
+  std::string shot = root_ + "/page.png";
+  // Tables without records: the start-up leaves both rows unloaded.
+  put("c/ODRIX4/wsdir/D-4.WS", kTwoLineRecords);
+  put("c/ODRIX4/wsdir/D-5.WS", ws_fixture::kEnd);
+  probe() = [&](const std::string& what) {
+    OutpState& s = outp_state();
+    if (what == "load") {
+      load_row_now(13, 30);
+      load_row_now(14, 1);
+      return;
+    }
+    plat::Hwnd child = 0;
+    for (plat::Hwnd c : plat::mdi_children(s.client))
+      if (outp_child_slot(c) && outp_child_slot(c)->control_id == kItemFirstControl + 13) child = c;
+    ChildSlot* slot = outp_child_slot(child);
+    if (!slot) return;
+    seen[what] = plat::sformat("%d/%d step %d", slot->v_pos, plat::scroll_pos(child, plat::bar::vert), slot->row_step);
+    plat::Surface now = plat::capture_window(child);
+    plat::Point o = plat::client_offset(child);
+    const int line = 16;  // the line height of the 12-point screen font
+    auto rows_equal = [&](int from, int to) {
+      for (int y = o.y + from; y < o.y + to && y < now.height; ++y)
+        for (int x = o.x; x < o.x + plat::client_rect(child).width(); ++x)
+          if (now.pixels[static_cast<size_t>(y) * now.width + x] != before.pixels[static_cast<size_t>(y) * now.width + x])
+            return false;
+      return true;
+    };
+    if (what == "top") before = now;
+    if (what == "down") {
+      seen["head kept"] = rows_equal(0, 2 * line) ? "yes" : "no";
+
+      seen["body moved"] = rows_equal(2 * line, 8 * line) ? "no" : "yes";
+    }
+  };
+  int r = run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
+                       u8"probe load\nopen-row 13\nopen-row 14\nmdi-child 壁リスト\nprobe top\n"
+                       u8"scroll vert line-down\nprobe down\nscroll vert thumb 7\nprobe thumb\n"
+                       u8"window \"ヴェルタ４ OUTPUT\"\nmenu ﾌｧｲﾙ ﾌｫﾝﾄｻｲｽﾞ \"18 P\"\nprobe font\n"
+                       u8"screenshot ") +
+                   shot + "\nclose\n");
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(seen["top"], "0/0 step 2");
+  EXPECT_EQ(seen["down"], "2/2 step 2");  // one line down is one record of two lines
+  EXPECT_EQ(seen["head kept"], "yes");
+  EXPECT_EQ(seen["body moved"], "yes");
+  EXPECT_EQ(seen["thumb"], "8/8 step 2");  // 7 rounded up to the record
+  EXPECT_EQ(seen["font"], "8/8 step 2");
+  EXPECT_TRUE(has("page.png"));
+}
+
+// A drawing child: its title names the first frame line; JFSELECT2 lists the lines of the
+// direction, keeps each direction's choice, and retitles the child.
+TEST_F(Program, DrawingChildChoosesItsFrameLineInTheViewDialog) {
+  std::map<std::string, std::string> seen;
+  probe() = [&](const std::string& what) {
+    ItemWork& w = *itw_row(51);
+    seen[what] = plat::sformat("dir %d x %d y %d size %d", itw_draw_direction(w), itw_draw_xline(w), itw_draw_yline(w),
+                               itw_draw_size(w));
+  };
+  int r = run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
+                       u8"open-row 51\nmdi-child \"壁･梁･開口 軸組図 ----- [Y1]\"\nclick 40 40 right\n"
+                       u8"window \"壁･梁･開口 軸組図   通り選択\"\nexpect-checked \" Ｘ方向\" 1\nexpect-selected #1250 Y1\n"
+                       u8"ctl-select #1250 Y2\nctl-click OK\nmdi-child \"壁･梁･開口 軸組図 ----- [Y2]\"\nprobe x\n"
+                       u8"click 40 40 right\nwindow \"壁･梁･開口 軸組図   通り選択\"\nctl-click \" Ｙ方向\"\n"
+                       u8"expect-selected #1250 X1\nctl-select #1250 X2\nctl-click OK\n"
+                       u8"mdi-child \"壁･梁･開口 軸組図 ----- [X2]\"\nprobe y\nclick 40 40 right\n"
+                       u8"window \"壁･梁･開口 軸組図   通り選択\"\nctl-click \" Ｘ方向\"\nexpect-selected #1250 Y2\n"
+                       u8"ctl-click ｷｬﾝｾﾙ\nprobe back\nwindow \"ヴェルタ４ OUTPUT\"\nkey Ctrl+Z\nprobe closed\nclose\n"));
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(seen["x"], "dir 0 x 3 y 1 size 10");
+  EXPECT_EQ(seen["y"], "dir 1 x 3 y 3 size 10");
+  EXPECT_EQ(seen["back"], "dir 0 x 3 y 3 size 10");
+  EXPECT_EQ(seen["closed"], "dir 0 x 1 y 1 size 10");  // the view starts again when the window goes
+}
+
+// The display target opens one child per checked item; the next selection cannot choose them.
+TEST_F(Program, DisplayTargetOpensChildrenThatCannotBeChosenAgain) {
+  std::string titles;
+  probe() = [&](const std::string& what) {
+    if (what == "available") {
+      outp_item(10)->available = outp_item(12)->available = 1;
+      return;
+    }
+    for (plat::Hwnd c : plat::mdi_children(outp_state().client)) titles += plat::window_title(c) + ";";
+  };
+  int r = run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
+                       u8"probe available\nmenu ﾌｧｲﾙ \"出力選択(&B) ...\"\nwindow \"出力選択    \"\n"
+                       u8"ctl-select #1000 ﾃﾞｰﾀﾘｽﾄ-1\nexpect-enabled #1031 0\nctl-click #1030\nctl-click #1032\n"
+                       u8"ctl-click OK\nmdi-child 階データ\nprobe children\nwindow \"ヴェルタ４ OUTPUT\"\n"
+                       u8"menu ﾌｧｲﾙ \"出力選択(&B) ...\"\nwindow \"出力選択    \"\nctl-select #1000 ﾃﾞｰﾀﾘｽﾄ-1\n"
+                       u8"expect-enabled #1030 0\nexpect-enabled #1032 0\nexpect-enabled OK 0\nctl-click ｷｬﾝｾﾙ\n"
+                       u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"));
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(titles, "建物規模;階データ;");
 }
 
 // ---------------------------------------------------------------- the program itself

@@ -139,6 +139,15 @@ inline void write_project(const char* name, int32_t job, const char* date = "07/
   }
 }
 
+// A shown top-level window of a class of its own that does nothing (an owner for dialogs).
+inline plat::Hwnd plain_frame(const char* class_name) {
+  plat::WindowClass wc;
+  wc.name = class_name;
+  wc.proc = plat::default_window_proc;
+  plat::register_class(wc);
+  return plat::create_window(class_name, "frame", plat::style::overlapped_window | plat::style::visible, 0, 0, 800, 600);
+}
+
 // The installation, data folder and project folders of a test, and fresh state.
 class OutpTest : public verta_test::TempRoot {
  protected:
