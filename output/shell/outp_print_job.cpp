@@ -247,7 +247,7 @@ bool submission_pass(int edition) {
 plat::DialogTemplate pmes_template() {
   using plat::DialogItem;
   plat::DialogTemplate t;
-  t.caption = "印刷";
+  t.caption = "印刷中";
   t.style = plat::dialog_style | plat::ds::center | plat::style::visible;
   t.cx = 180;
   t.cy = 86;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -352,6 +353,22 @@ TEST_F(Program, DisplayTargetOpensChildrenThatCannotBeChosenAgain) {
                        u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(titles, "建物規模;階データ;");
+}
+
+// From the selection at start-up to the printed document: the cover chosen in printer mode,
+// printed in submission order after the question and the print dialog.
+TEST_F(Program, SubmissionPrintFromTheSelectionWritesTheDocument) {
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  std::string pdf = root_ + "/out/report.pdf";
+  setenv("VERTA_PRINT_FILE", pdf.c_str(), 1);
+  int r = run("7", u8s(u8"window \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
+                       u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\n"
+                       u8"gone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"));
+  unsetenv("VERTA_PRINT_FILE");
+  EXPECT_EQ(r, 0);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(outp_state().print_order, 1198);
+  EXPECT_EQ(outp_item(70)->chosen, 1);
 }
 
 // ---------------------------------------------------------------- the program itself
