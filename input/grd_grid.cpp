@@ -1135,6 +1135,12 @@ int16_t grd_story_sums(const Wkai* rows) {
   return 0;
 }
 
+PSeg* grd_node(int x, int y, int level) { return node_record(x, y, level); }
+
+ASeg* grd_name_record(int16_t axis, int m) {
+  return axis == grd_axis::x_line ? x_line_name(m) : axis == grd_axis::y_line ? y_line_name(m) : level_name(m);
+}
+
 int16_t grd_view_cells(int16_t low[3], int16_t high[3]) {
   PldState& p = pld_state();
   const int16_t wide = p.wide;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "common/tables/a_seg.h"
 #include "common/tables/idseg.h"
+#include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
@@ -84,5 +86,11 @@ int16_t grd_reset_spans();
 // levels follow the changed lengths. 0, or -1 when memory runs out (nothing changed).
 int16_t grd_span_sums(const Wsp* x_lines, const Wsp* y_lines);
 int16_t grd_story_sums(const Wkai* rows);
+// The node record of grid position (x, y, level) of the open grid, nullptr when there is
+// none.
+PSeg* grd_node(int x, int y, int level);
+// The name record (name and coordinate) of X line, Y line or level m (0-based) of the open
+// grid; nullptr when there is none.
+ASeg* grd_name_record(int16_t axis, int m);
 // The grid positions of the current view without the wide range. Returns 0.
 int16_t grd_view_cells(int16_t low[3], int16_t high[3]);

@@ -239,11 +239,6 @@ bool click_of(const int16_t g[4]) {
   return std::abs(g[2] - g[0]) <= kPldClickPixels && std::abs(g[3] - g[1]) <= kPldClickPixels;
 }
 
-bool row_on(int row) {
-  const SesState& s = ses_state();
-  return s.panel_list && row >= 0 && row < s.panel_rows && s.panel_list[row * kScrPanelEntry + kScrPanelEntry - 1] != 0;
-}
-
 // The settings record of segment cell (x, y, level) when the cell is a segment that is not
 // collapsed and its element number lies within the records loaded; its item count is held
 // to the room of the record.
@@ -267,11 +262,16 @@ bool item_screen(const WlSqarItem& it, int16_t out[4][2]) {
 // Whether an axis view considers segment cell (x, y): one along the view's line whose grid
 // line is switched on in the side panel.
 bool axis_considers(int x, int y) {
-  if (ses_state().view_kind == ses_view::frame_x) return (x & 1) == 0 && row_on((y - 1) / 2);
-  return (y & 1) == 0 && row_on((x - 1) / 2);
+  if (ses_state().view_kind == ses_view::frame_x) return (x & 1) == 0 && pick_row_on((y - 1) / 2);
+  return (y & 1) == 0 && pick_row_on((x - 1) / 2);
 }
 
 }  // namespace
+
+bool pick_row_on(int row) {
+  const SesState& s = ses_state();
+  return s.panel_list && row >= 0 && row < s.panel_rows && s.panel_list[row * kScrPanelEntry + kScrPanelEntry - 1] != 0;
+}
 
 int16_t pick_cell(int16_t kind, const int16_t g[4], int16_t result[6]) {
   for (int i = 0; i < 6; ++i) result[i] = 1;
@@ -361,7 +361,7 @@ int16_t pick_search_members(const int16_t g[4], WlSqar* records, int32_t count) 
     const int16_t press[2] = {g[0], g[1]};
     if (v3d_unproject(press, w) != 0) return 0;
     for (int l = 0; l < r.levels; ++l) {
-      if (!row_on(l)) continue;
+      if (!pick_row_on(l)) continue;
       WlSqarItem* best_item = nullptr;
       int64_t best = std::numeric_limits<int64_t>::max();
       for (int y = 0; y < r.cells_y; ++y)
@@ -391,7 +391,7 @@ int16_t pick_search_members(const int16_t g[4], WlSqar* records, int32_t count) 
   const int16_t lo_x = std::min(g[0], g[2]), hi_x = std::max(g[0], g[2]);
   const int16_t lo_y = std::min(g[1], g[3]), hi_y = std::max(g[1], g[3]);
   for (int l = 0; l < r.levels; ++l) {
-    if (plan && !row_on(l)) continue;
+    if (plan && !pick_row_on(l)) continue;
     for (int y = 0; y < r.cells_y; ++y)
       for (int x = 0; x < r.cells_x; ++x) {
         if (!plan && !axis_considers(x, y)) continue;

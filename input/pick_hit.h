@@ -17,6 +17,9 @@ constexpr int16_t panel = 8;
 
 constexpr uint32_t kPickMergeBits = 0xF0000000u;  // merge direction of a node
 
+// Whether row `row` of the side panel (a level in the plan, a grid line in an axis view) is
+// switched on.
+bool pick_row_on(int row);
 // Hit-tests kind over the gesture (press x, y, release x, y in framework pixels of the plan
 // window). result receives two grid positions (x, y, level each), first preset to (1, 1, 1):
 // 0 nothing found (also without a view scale), 1 a click (both corners the cell), 2 a band

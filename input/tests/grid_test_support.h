@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,15 @@
 namespace input_test {
 
 // Message boxes answered in turn: box n gets keys[n] ("Enter" for Yes or OK, "N" for No),
-// Enter once the list is through; their texts are kept.
+// Enter once the list is through; their texts are kept. While no box is open, each time the
+// program waits for input the next step gives it some (input given at once could be taken
+// by a redraw that looks for a press).
 struct BoxTurns {
   std::vector<std::string> keys;
   size_t next = 0;
   std::vector<std::string> texts;
   std::vector<plat::Hwnd> done;
+  std::deque<std::function<void()>> steps;
 };
 
 inline BoxTurns& box_turns() {
@@ -45,7 +50,11 @@ inline int answer_boxes_in_turn() {
     plat::press_keys(t.next < t.keys.size() ? t.keys[t.next++] : "Enter");
     return 0;
   }
-  return 5;
+  if (t.steps.empty()) return 5;
+  const std::function<void()> step = t.steps.front();
+  t.steps.pop_front();
+  step();
+  return 0;
 }
 
 class GridTest : public PlanTest {
@@ -71,6 +80,8 @@ class GridTest : public PlanTest {
     plat::set_input_feed(answer_boxes_in_turn);
   }
   static const std::vector<std::string>& boxes() { return box_turns().texts; }
+  // Input the program gets the next time it waits.
+  static void then(std::function<void()> step) { box_turns().steps.push_back(std::move(step)); }
 
   // spans_x by spans_y spans of 5000 mm and `above` storeys of 3000 mm, the storey and span
   // tables giving the same lengths; the plan of level 1 (or 0) mapped at kScale from kOrigin.

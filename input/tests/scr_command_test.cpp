@@ -43,13 +43,19 @@ class Command : public input_test::ScreenTest {
     scr_test_hooks().open_form = unchanged_form;
     scr_test_hooks().open_panel = [](const char*) -> int16_t { return 0; };
   }
-  // The storey and span table editors are modal: a right-button press in the window ends
-  // the one a command opens.
+  // The storey and span table editors and the loops of the merge and area commands are
+  // modal: each is ended the way it ends.
   void end_editor_of(int16_t command) {
     if (command == 2 || command == 13 || command == 14 || command == 91)
       load("window \"STORY LENGTH\"\nclick 8 8 right\n");
     else if (command == 3)
       load("window \"SPAN LENGTH\"\nclick 8 8 right\n");
+    else if (command == 1002 || command == 1003)  // the merge loops end on Escape
+      load("key Escape\n");
+    else if (command == 1012)  // the area loop ends on a right press outside the plan
+      load("window \"Menu Window\"\nclick 5 5 right\n");
+    else if (command == 504)  // the fixture's cells all name record 0: the optimisation says it compacted
+      load("key Enter\n");
   }
   std::vector<std::string> box_texts() {
     std::vector<std::string> t;
@@ -222,6 +228,7 @@ TEST_F(Command, CommandsThatEndAtOnceDropTheHighlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     scr_state().sub_highlight = 2;
+    answer_boxes_with({"Enter"});  // again after a script of the case before
     end_editor_of(c.command);
     scr_dispatch_command(c.command);
     EXPECT_EQ(scr_state().sub_highlight, c.ends ? -1 : 2);
