@@ -36,6 +36,9 @@ int16_t mdr_draw_lower_cantilever_slabs(int16_t mode, const int16_t cell[3]);
 int16_t mdr_draw_special_loads(int16_t mode, const int16_t cell[3], int16_t kind);
 // Flashes the wall face of segment cell in XOR and restores the picture; mode is not used.
 int16_t mdr_flash_wall_face(int16_t mode, const int16_t cell[3]);
+// Fills the polygon of n framework points in XOR in the flash colour, shows it for a moment
+// and fills it again, so that the picture is as before.
+void mdr_flash_polygon(int16_t n, const int16_t* points);
 
 // Helpers of the box drawing.
 // The box hanging depth h below the segment (x, y, z of start and end), half width w to each

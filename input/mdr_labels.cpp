@@ -223,13 +223,17 @@ int16_t mdr_flash_wall_face(int16_t, const int16_t cell[3]) {
   int16_t pts[8];
   for (int i = 0; i < 4; ++i)
     if (!screen_point(corner[i], pts + 2 * i)) return 0;
+  mdr_flash_polygon(4, pts);
+  return 0;
+}
+
+void mdr_flash_polygon(int16_t n, const int16_t* points) {
   fw_set_colour(kMdrFlashColour);
   fw_set_xor(1);
-  fw_fill_polygon(4, pts);
+  fw_fill_polygon(n, points);
   // Shown for a moment, then the second XOR fill puts the picture back.
   plat::display_present();
   std::this_thread::sleep_for(std::chrono::milliseconds(kMdrFlashMilliseconds));
-  fw_fill_polygon(4, pts);
+  fw_fill_polygon(n, points);
   fw_set_xor(0);
-  return 0;
 }
