@@ -10,12 +10,15 @@
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/load_records.h"
 #include "calculation/driver/warn.h"
+#include "calculation/seismic/axl_cells.h"
 #include "calculation/seismic/axl_floor.h"
 #include "calculation/seismic/axl_groups.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kslist.h"
 #include "common/tables/snows.h"
+
+using namespace axl;
 
 namespace {
 
@@ -26,43 +29,10 @@ constexpr double kRadian = 0.017453292519943295;   // per degree
 constexpr double kDegree = 57.29577951308232;      // per radian
 constexpr int kStartSide = 0, kEndSide = 1, kBothSides = 2;
 
-constexpr uint32_t kColumn = 0x1;
-constexpr uint32_t kGirderTypes = piece_flag::girder_types;                              // 0x806
-constexpr uint32_t kWallGirders = piece_flag::wall_girder | piece_flag::girder;          // 0x6
-constexpr uint32_t kCantilever = piece_flag::cantilever_i | piece_flag::cantilever_j;  // 0xc0
-constexpr uint32_t kLineStart = 0x100;
-constexpr uint32_t kLineEnd = 0x200;
+constexpr uint32_t kGirderTypes = piece_flag::girder_types;  // 0x806
 constexpr uint32_t kLineEnds = kLineStart | kLineEnd;
 
 AxlState g_axl;
-
-bool is_column(const ElmPiece& p) { return (p.P & kColumn) != 0; }
-bool is_girder(const ElmPiece& p) { return (p.P & kGirderTypes) != 0; }
-
-bool along_x(int y) { return y % 2 != 0; }
-bool in_grid(int x, int y) { return x >= 0 && y >= 0 && x < calc_nx() && y < calc_ny(); }
-
-bool excluded(int x, int y, int z) {
-  const IdSeg* c = calc_cell(x, y, z);
-  return c && (c->flags & segment_flag::merged_away);
-}
-
-bool span_cell(int x, int y, int z) {
-  const IdSeg* c = calc_cell(x, y, z);
-  return c && c->kind == cell_kind::segment && !(c->flags & segment_flag::merged_away);
-}
-
-WlElm& element(int x, int y, int z) {
-  return *ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
-}
-
-// Length L[0] of the girder line of a piece, mm; false for a line the table does not hold.
-bool line_length(const ElmPiece& p, double& L) {
-  const CalcModel& m = calc_model();
-  if (!m.glms || p.GL_REC < 0 || p.GL_REC >= m.gl_count) return false;
-  L = m.glms[p.GL_REC].L[0];
-  return true;
-}
 
 // The loads of a unit point load at a (m) on a girder line of length L (m).
 CmqResult unit_point(double L, double a) {
@@ -127,19 +97,6 @@ void walk_line_columns(int x, int y, int z, F f) {
     for (int i = 0; i < elm_pieces(&el); ++i)
       if (is_column(el.ELM[i])) f(el, el.ELM[i]);
   }
-}
-
-// Calls f(x, y, z, el, piece) for every piece of every span cell of level z that takes part,
-// y outer, x inner, pieces in order.
-template <typename F>
-void each_piece(int z, F f) {
-  for (int y = 0; y < calc_ny(); ++y)
-    for (int x = 0; x < calc_nx(); ++x) {
-      if (!span_cell(x, y, z)) continue;
-      const WlElm& el = element(x, y, z);
-      for (int i = 0; i < elm_pieces(&el); ++i)
-        f(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z), el, i);
-    }
 }
 
 // The neighbouring element position along the line, `step` spans away (negative towards

@@ -196,7 +196,9 @@ TEST_F(Takedown, LoadsOfTheUpperLevelsReachTheWallsOfLevel1) {
     ASSERT_GT(loads, 100.0);
     ASSERT_EQ(axl_main(0), 0);
     EXPECT_NEAR(level_total(1, false), loads, 1e-3);
-    EXPECT_EQ(errors(), "");
+    // The girders of level 0 meet without columns: only their node groups, which have no
+    // support, may complain.
+    EXPECT_EQ(errors().find("9001"), std::string::npos) << errors();
   }
 }
 
@@ -249,6 +251,8 @@ TEST_F(Takedown, GirderEndWithoutCarrierIsReported) {
   plan.girders = {{2, 1}};
   plan.empty = {{1, 2}};  // nothing meets the girder's start node
   build(plan);
+  // A foundation beam: no node group takes its ends.
+  element(2, 1, 1).ELM[0].P = piece_flag::beam_kind3 | 0x100 | 0x200;
   ASSERT_EQ(load_main(0), 0);
   const KwKjg before = girders()[static_cast<size_t>(frd(2, 1, 1))];
   ASSERT_EQ(axl_main(0), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calculation/basement/frame/tests/band_solve.h"
+#include "calculation/driver/bench/bench_times.h"
 
 namespace {
 
@@ -40,24 +41,10 @@ void BM_Lapack(benchmark::State& state) {
 }
 BENCHMARK(BM_Lapack)->Unit(benchmark::kMillisecond);
 
-// Keeps the mean time of every run beside the console output.
-class Keeper : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Keeper keeper;
-  benchmark::RunSpecifiedBenchmarks(&keeper);
-  benchmark::Shutdown();
+  std::map<std::string, double> times = bench::run_all(&argc, argv);
 
   frame_test::SkylineWork w;
   std::vector<double> xs, xl, ab;
@@ -69,7 +56,7 @@ int main(int argc, char** argv) {
     diff = std::max(diff, std::fabs(xs[i] - xl[i]));
     size = std::max(size, std::fabs(xl[i]));
   }
-  double skyline = keeper.ms["BM_Skyline"], lapack = keeper.ms["BM_Lapack"];
+  double skyline = times["BM_Skyline"], lapack = times["BM_Lapack"];
   double ratio = lapack > 0 ? skyline / lapack : 0.0;
   double res_s = a.residual(xs), res_l = a.residual(xl);
   std::printf("n = %d, half-bandwidth %d, NTERM = %zu\n", a.n, a.kd, w.nterm);

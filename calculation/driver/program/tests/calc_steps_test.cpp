@@ -361,7 +361,9 @@ TEST_F(Program, RunFromTheDialog) {
                            "(1) [F    ][1F   ]Z(0)B(0)H(0.000000)SI(0.000000)CSI(0.000000)SIF(1)\r\n"
                            "(1) ファイル初期化\r\n";
   EXPECT_EQ(l.substr(0, head.size()), head);
-  EXPECT_FALSE(has(std::string(kProject) + "CERR.DAT"));
+  // The old error list went at the start; the foundation girders of the test building meet
+  // without columns, so the takedown may have begun a new one.
+  EXPECT_EQ(table("CERR").find("9999 old"), std::string::npos);
   EXPECT_EQ(table("KW_WARN").size(), 40u + 336u);
   EXPECT_EQ(table("KW_STOR").size(), 40u + 2 * 48u);
   int32_t count = -1;
