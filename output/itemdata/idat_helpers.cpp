@@ -9,6 +9,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kw_kjc.h"
+#include "common/tables/kw_sui.h"
 #include "common/tables/wl_elm.h"
 #include "common/tables/wsp.h"
 #include "common/tables/wtjt.h"
@@ -51,8 +52,7 @@ IdatTotals& idat_totals() {
 
 int64_t idat_line_slot(int direction, int x, int y, int storey) {
   const IdatTotals& t = idat_totals();
-  const int line = direction == 0 ? (y - 1) / 2 : (x - 1) / 2;
-  const int64_t slot = static_cast<int64_t>(t.storeys) * (line + static_cast<int64_t>(t.lines_y) * direction) + storey;
+  const int64_t slot = kw_sui_record(t.storeys, t.lines_y, direction, x, y, storey);
   return slot >= 0 && static_cast<size_t>(slot) < t.count && storey >= 0 && storey < t.storeys ? slot : -1;
 }
 

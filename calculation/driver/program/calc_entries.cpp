@@ -5,8 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int hld_main() { return kNotBuilt; }
-int seis_main() { return kNotBuilt; }
 int wst_main(int) { return kNotBuilt; }
 int WKWALK() { return kNotBuilt; }
 int rig_rigidity() { return kNotBuilt; }

@@ -10,9 +10,9 @@
 #include "calculation/driver/load_constants.h"  // load_main, step 0
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
+#include "calculation/seismic/hld_main.h"  // hld_main, step 1
+#include "calculation/seismic/seis_main.h"  // seis_main, step 2
 
-int hld_main();
-int seis_main();
 int wst_main(int mode);
 int WKWALK();
 int rig_rigidity();

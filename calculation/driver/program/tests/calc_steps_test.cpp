@@ -370,7 +370,7 @@ TEST_F(Program, RunFromTheDialog) {
   ASSERT_EQ(g_end.stor_header.size(), 40u);
   std::memcpy(&count, g_end.stor_header.data() + 24, sizeof count);
   EXPECT_EQ(count, 2);  // the header reached the file before "ENDSIM"
-  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 0xFu);  // step 0 done; the load summation is not built
+  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 0x3Fu);  // steps 0 to 2 done; the wall quantity is not built
   EXPECT_GE(plat::ui_signals().beeps, 1);
 }
 
