@@ -16,6 +16,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/mconc.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
 
@@ -454,51 +455,26 @@ int16_t ifm_value_hook_mconc() {
   constexpr int32_t kKind = 10, kFc = 12, kGamma = 16, kLast = 60;
   if (std::strcmp(s.name, kMconcForm) != 0 || !s.record || s.record_size < kLast) return 0;
   const int16_t kind = get<int16_t>(kKind);
-  double fc = get<float>(kFc);
-  double gamma = get<float>(kGamma);
-  auto limit_fc = [&](double top) {
-    if (fc <= top) return;
-    fc = top;
-    put<float>(kFc, static_cast<float>(fc));
+  const double fc = get<float>(kFc);
+  const MconcRule r = mconc_rule(kind, fc, get<float>(kGamma));
+  if (r.fc != static_cast<float>(fc)) {  // a lightweight concrete caps Fc
+    put<float>(kFc, r.fc);
     if (s.item_count > 2) ifm_draw_value(2);
-  };
-  switch (kind) {
-    case 1:
-      gamma = fc <= 36 ? 24 : (fc <= 48 ? 24.5 : 25);
-      break;
-    case 2:
-      limit_fc(36);
-      gamma = fc > 27 ? 22 : 20;
-      break;
-    case 3:
-      limit_fc(27);
-      gamma = 18;
-      break;
-    default:
-      break;
   }
-  // Each value is stored as the record's float; those derived from another take it as stored.
-  const float e = static_cast<float>(33500 * std::pow((gamma - 1) / 24, 2) * std::cbrt(fc / 60) / 1000);
-  float shear = static_cast<float>(std::min(fc / 30, 0.5 + fc / 100));
-  if (kind != 1) shear = static_cast<float>(shear * 0.9);
-  const float bond_top = static_cast<float>(std::min(fc / 15, 0.9 + 2 * fc / 75));
-  const float bond = static_cast<float>(std::min(fc / 10, 1.35 + fc / 25));
   const struct {
     int32_t at;
-    double value;
+    float value;
     const char* format;
     int16_t column, row;
   } out[] = {
-      {kGamma, gamma, "%4.1f", 25, 6},     {20, e, "%7.3f", 25, 7},
-      {24, e / 2.4, "%7.3f", 25, 8},       {28, fc / 3, "%5.1f", 25, 10},
-      {32, 2 * fc / 3, "%5.1f", 37, 10},   {36, shear, "%6.2f", 25, 11},
-      {40, shear * 1.5, "%7.3f", 37, 11},  {44, bond_top, "%7.3f", 25, 12},
-      {48, bond, "%7.3f", 37, 12},         {52, bond_top * 1.5, "%7.3f", 25, 13},
-      {56, bond * 1.5, "%7.3f", 37, 13},
+      {kGamma, r.unit_weight, "%4.1f", 25, 6}, {20, r.values[0], "%7.3f", 25, 7}, {24, r.values[1], "%7.3f", 25, 8},
+      {28, r.values[2], "%5.1f", 25, 10},      {32, r.values[3], "%5.1f", 37, 10}, {36, r.values[4], "%6.2f", 25, 11},
+      {40, r.values[5], "%7.3f", 37, 11},      {44, r.values[6], "%7.3f", 25, 12}, {48, r.values[7], "%7.3f", 37, 12},
+      {52, r.values[8], "%7.3f", 25, 13},      {56, r.values[9], "%7.3f", 37, 13},
   };
   set_colours(kInk, kFace);
   for (const auto& o : out) {
-    const float v = static_cast<float>(o.value);
+    const float v = o.value;
     put<float>(o.at, v);
     fw_cell_text(o.column, o.row, plat::sformat(o.format, static_cast<double>(v)).c_str());
   }

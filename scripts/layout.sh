@@ -18,7 +18,7 @@ for exe in ODRIX4 YUSK4 VORN4 ravlet4 TORBELN SIDLO; do
 done
 
 # Installation data: text sources are UTF-8 here and Shift-JIS in the installation.
-for d in wsr wvr wsdir scr zmast; do
+for d in wsr wvr wsdir scr; do
   mkdir -p "$inst/$d"
   [ -d "$src/install/$d" ] || continue
   find "$src/install/$d" -maxdepth 1 -type f ! -name README.md | while read -r f; do
@@ -45,6 +45,11 @@ if [ -f "$ini" ]; then
 else
   printf 'C:\\ODRIX4\\\r\n' > "$ini"
 fi
+# The standard masters: every table of the catalogue, the masters from the text sources of
+# install/zmast; tables already there are the user's and stay.
+mkdir -p "$inst/zmast"
+zmt=$(find "$build" -maxdepth 4 -type f -name zmast_tables -perm -u+x 2>/dev/null | head -1)
+[ -n "$zmt" ] && "$zmt" "$src/install/zmast" "$inst/zmast" --keep
 # The standard pile masters a fresh installation starts from (six records of default contents).
 pmas=$(find "$build" -maxdepth 3 -type f -name pmas_defaults -perm -u+x 2>/dev/null | head -1)
 if [ -n "$pmas" ] && { [ ! -f "$inst/zmast/FTPMAS.DAT" ] || [ ! -f "$inst/zmast/FTPMAS2.DAT" ]; }; then

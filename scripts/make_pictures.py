@@ -231,3 +231,174 @@ def cg_sketch(path):
 
 cs_sketch(os.path.join(folder, 'csfig.bmp'))
 cg_sketch(os.path.join(folder, 'cgfig.bmp'))
+
+# The special-load choosers' pictures (48 x 48): tlNN.bmp the load diagram of load type NN
+# over its load line, with the names its form asks for; ct1.bmp to ct3.bmp the cantilever
+# point, uniform and triangular loads.
+LD = 48
+LD_PAL = [(220, 220, 220), (0, 0, 0), (150, 190, 230), (200, 40, 40), (60, 60, 160), (255, 255, 255)]
+LD_PAL += [(0, 0, 0)] * (256 - len(LD_PAL))
+LD_FACE, LD_INK, LD_LOAD, LD_POINT, LD_NAME, LD_WHITE = range(6)
+TINY = {  # 3 x 5 glyphs
+    'w': ["000", "000", "101", "111", "111"], 'P': ["110", "101", "110", "100", "100"],
+    'D': ["110", "101", "101", "101", "110"], 'H': ["101", "101", "111", "101", "101"],
+    'E': ["111", "100", "110", "100", "111"], 'a': ["000", "110", "011", "101", "111"],
+    '0': ["111", "101", "101", "101", "111"], '1': ["010", "110", "010", "010", "111"],
+    '2': ["110", "001", "010", "100", "111"], '3': ["110", "001", "010", "001", "110"],
+    '4': ["101", "101", "111", "001", "001"],
+}
+
+def ld_canvas():
+    return [[LD_FACE] * LD for _ in range(LD)]
+
+def ld_put(px, x, y, c):
+    if 0 <= x < LD and 0 <= y < LD:
+        px[y][x] = c
+
+def ld_line(px, x0, y0, x1, y1, c):
+    n = max(abs(x1 - x0), abs(y1 - y0), 1)
+    for i in range(n + 1):
+        ld_put(px, round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+def ld_text(px, s, x, y, c=LD_NAME):
+    for ch in s:
+        for r, row in enumerate(TINY[ch]):
+            for k, b in enumerate(row):
+                if b == '1':
+                    ld_put(px, x + k, y + r, c)
+        x += 4
+
+def ld_poly(px, pts, fill, ink):
+    # Fills the polygon by rows (even-odd), then draws its outline.
+    ys = [p[1] for p in pts]
+    for y in range(int(min(ys)), int(max(ys)) + 1):
+        xs = []
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+            if (y0 <= y < y1) or (y1 <= y < y0):
+                xs.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+        xs.sort()
+        for a, b in zip(xs[::2], xs[1::2]):
+            for x in range(round(a), round(b) + 1):
+                ld_put(px, x, y, fill)
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:] + pts[:1]):
+        ld_line(px, round(x0), round(y0), round(x1), round(y1), ink)
+
+def ld_arrow(px, x, top, bottom):
+    ld_line(px, x, top, x, bottom, LD_POINT)
+    for k in range(1, 3):
+        ld_line(px, x - k, bottom - k, x + k, bottom - k, LD_POINT)
+
+X0, X1, BASE, TOP = 4, 44, 36, 14  # the load line from X0 to X1 on row BASE; ordinate scale
+
+def ld_member(px):
+    ld_line(px, X0, BASE, X1, BASE, LD_INK)
+    for x in (X0, X1):  # the supports
+        ld_line(px, x - 2, BASE + 3, x + 2, BASE + 3, LD_INK)
+        ld_line(px, x, BASE, x - 2, BASE + 3, LD_INK)
+        ld_line(px, x, BASE, x + 2, BASE + 3, LD_INK)
+
+def ld_pieces(px, starts, cap):
+    # 45-degree pieces between the joints (line positions 0..1) with the cap height (0..1).
+    L = X1 - X0
+    for a, b in zip(starts, starts[1:]):
+        h = min(cap, (b - a) / 2) * L
+        xa, xb = X0 + a * L, X0 + b * L
+        ld_poly(px, [(xa, BASE), (xb, BASE), (xb - h, BASE - h), (xa + h, BASE - h)], LD_LOAD, LD_INK)
+
+def ld_three(px, xs, ys):
+    # A diagram of straight pieces: positions xs (0..1) with ordinates ys (0..1).
+    L = X1 - X0
+    pts = [(X0 + xs[0] * L, BASE), (X0 + xs[-1] * L, BASE)]
+    pts += [(X0 + x * L, BASE - y * (BASE - TOP)) for x, y in reversed(list(zip(xs, ys)))]
+    ld_poly(px, pts, LD_LOAD, LD_INK)
+
+def ld_points(px, positions):
+    for p in positions:
+        ld_arrow(px, round(X0 + p * (X1 - X0)), TOP - 4, BASE - 1)
+
+def load_type(n):
+    px = ld_canvas()
+    ld_member(px)
+    q = 0.55  # the cap of the capped 45-degree shapes
+    names = {  # the names the type's form asks for, besides its loads
+        1: ["H0"], 3: ["H0"], 4: ["H0"], 5: ["H0"], 6: ["H0"], 10: ["D0", "D1", "H0"], 11: ["D0", "D1"],
+        12: ["D0", "H0"], 13: ["D0", "H0"], 18: ["D0"], 19: ["D0", "D1", "H0"], 20: ["D0", "D1", "H0"],
+        21: ["D0", "D1", "H0"], 22: ["D0", "D1", "H0", "H1"], 23: ["D0", "D1", "D2", "H0", "H1", "H2"],
+        24: ["D0", "D1", "H0", "H1"], 25: ["D0", "H0"], 26: ["D0", "D1", "H0"], 27: ["D0", "D1", "D2", "H0"],
+        28: ["D0", "D1", "D2", "D3", "D4", "H0"], 29: ["D0", "D1", "D2", "D3"],
+    }.get(n, [])
+    if n in (1, 14):
+        ld_three(px, [0, 1], [0.6, 0.6])
+    elif n in (2, 3):
+        ld_pieces(px, [0, 1], 2 if n == 2 else 0.3)
+    elif n in (4, 5, 6, 7, 8, 9):
+        k = {4: 2, 5: 3, 6: 4, 7: 2, 8: 3, 9: 4}[n]
+        ld_pieces(px, [i / k for i in range(k + 1)], 0.15 if n <= 6 else 2)
+    elif n == 10:
+        ld_three(px, [0.25, 0.75], [0.6, 0.6])
+    elif n == 11:
+        ld_pieces(px, [0.25, 0.75], 2)
+    elif n == 12:
+        ld_three(px, [0.3, 1], [0, 0.8])
+    elif n == 13:
+        ld_three(px, [0, 0.7], [0.8, 0])
+    elif n in (15, 16, 17):
+        k = n - 13
+        ld_points(px, [i / k for i in range(1, k)])
+    elif n == 18:
+        ld_points(px, [0.35])
+    elif n == 19:
+        ld_three(px, [0.2, 0.5, 0.8], [0, 0.8, 0])
+    elif n == 20:
+        ld_three(px, [0.2, 0.8], [0, 0.8])
+    elif n == 21:
+        ld_three(px, [0.2, 0.8], [0.8, 0])
+    elif n == 22:
+        ld_three(px, [0.2, 0.8], [0.4, 0.8])
+    elif n == 23:
+        ld_three(px, [0.1, 0.5, 0.9], [0.4, 0.8, 0.5])
+    elif n == 24:
+        ld_three(px, [0, 1], [0.4, 0.8])
+    elif n in (25, 26, 27):
+        k = n - 23
+        ld_pieces(px, [0] + [0.2 + 0.6 * i / (k - 1) for i in range(k - 1)] + [1], 0.12)
+    elif n == 28:
+        ld_pieces(px, [0.1, 0.3, 0.5, 0.7, 0.9], 0.09)
+    elif n == 29:
+        ld_points(px, [0.2, 0.4, 0.6, 0.8])
+    # The load names along the top, the other names along the bottom.
+    loads = ["P1"] if n in (15, 16, 17, 18) else (["P1", "P2"] if n == 29 else (["w"] if n != 14 else ["w"]))
+    x = 1
+    for s in loads:
+        ld_text(px, s, x, 1, LD_POINT)
+        x += 4 * len(s) + 2
+    x, y = 1, 42
+    for s in names:
+        if x + 4 * len(s) > LD:
+            x, y = 1, y - 6
+        ld_text(px, s, x, y)
+        x += 4 * len(s) + 2
+    return px
+
+def cantilever(kind):
+    px = ld_canvas()
+    ld_line(px, 6, 10, 6, 42, LD_INK)                  # the root: a wall
+    ld_line(px, 7, 10, 7, 42, LD_INK)
+    ld_line(px, 8, BASE, 44, BASE, LD_INK)            # the cantilever
+    if kind == 1:
+        ld_arrow(px, 32, TOP - 4, BASE - 1)
+        ld_line(px, 8, 41, 32, 41, LD_NAME)
+        ld_text(px, "a", 18, 43 - 6 + 1)
+        ld_text(px, "P", 36, 1, LD_POINT)
+    elif kind == 2:
+        ld_poly(px, [(8, BASE), (44, BASE), (44, 20), (8, 20)], LD_LOAD, LD_INK)
+        ld_text(px, "w", 22, 12, LD_POINT)
+    else:
+        ld_poly(px, [(8, BASE), (44, BASE), (8, 16)], LD_LOAD, LD_INK)
+        ld_text(px, "w", 14, 8, LD_POINT)
+    return px
+
+for n in range(1, 30):
+    write_bmp8(os.path.join(folder, 'tl%02d.bmp' % n), LD, LD, LD_PAL, load_type(n))
+for k in range(1, 4):
+    write_bmp8(os.path.join(folder, 'ct%d.bmp' % k), LD, LD, LD_PAL, cantilever(k))

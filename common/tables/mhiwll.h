@@ -6,11 +6,11 @@
 
 struct Mhiwll {
   char name[12];         // first byte non-zero when defined
-  int16_t value12;
-  int16_t value14;
+  int16_t value12;       // bar size of group 1
+  int16_t value14;       // bar size of group 2
   uint8_t unused16[4];
-  int16_t value20;
-  int16_t value22;
+  int16_t value20;       // bar count of group 1 (low byte)
+  int16_t value22;       // bar count of group 2 (low byte)
   uint8_t unused24[2];
   int16_t steel[2];      // MTETSU numbers (1-based) of the two bar kinds
   uint8_t unused30[50];

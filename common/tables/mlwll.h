@@ -6,9 +6,10 @@
 
 struct Mlwll {
   char name[12];        // first byte non-zero when defined
-  int16_t arrangement;  // 1 single, 2 double, other staggered
-  int16_t bar[4];       // bar sizes: two of the horizontal, two of the vertical bars
-  int16_t pitch[2];     // horizontal and vertical pitch
+  int16_t arrangement;  // 1 single layer, 2 double, 3 double staggered
+  int16_t bar[4];       // bar sizes (nominal diameters): two of the vertical, two of the horizontal
+                        // bars; 0 no second size
+  int16_t pitch[2];     // vertical and horizontal pitch, mm
   int16_t steel;        // MTETSU number (1-based)
   uint8_t unused28[36];
 };

@@ -7,11 +7,11 @@
 // The allowable stresses are stored as 100 times the values the input form shows.
 struct Mtetsu {
   char name[12];         // first byte non-zero when the grade is defined
-  int32_t stress12;      // a further allowable stress
+  int32_t stress12;      // allowable compressive stress, long-term
   int32_t ft_long;       // allowable tensile stress, long-term
   int32_t ft_short;      // allowable tensile stress, short-term (also the yield strength)
-  int32_t stress24;      // further allowable stresses
-  int32_t stress28;
+  int32_t stress24;      // allowable tensile stress of shear reinforcement, long-term
+  int32_t stress28;      // and short-term
   uint8_t in_use;        // 0 or 1, written by the recognition program
   uint8_t reserved33[19];
 };

@@ -4,12 +4,15 @@
 // index, the pictures, and the forms opened from the input screen's commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,9 @@
 #include "common/framework/fw_slots.h"
 #include "common/platform/display.h"
 #include "common/platform/text.h"
+#include "common/storage/sav_copy.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/alod.h"
 #include "common/tables/cdk.h"
@@ -33,13 +39,20 @@
 #include "common/tables/ki_mg.h"
 #include "common/tables/ki_qi.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/ctlst.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/klist.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mhiwll.h"
+#include "common/tables/mlgir.h"
+#include "common/tables/mload.h"
+#include "common/tables/mlwll.h"
+#include "common/tables/mtetsu.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/our_k.h"
 #include "common/tables/s_s.h"
 #include "common/tables/sl_go.h"
+#include "common/tables/tlist.h"
 #include "common/tables/slist.h"
 #include "common/tables/slkl.h"
 #include "common/tables/snows.h"
@@ -55,6 +68,7 @@
 #include "input/sty_storey_wise.h"
 #include "input/tests/screen_test_support.h"
 #include "input/wvp_panel.h"
+#include "install/tools/zmt_masters.h"
 
 using input_test::u8s;
 
@@ -85,6 +99,20 @@ const FormOf kForms[] = {
     {"so_gp", F_SO_GP, sizeof(SoGp)},     {"ki_mc", F_KI_MC, sizeof(KiMc)},
     {"ki_mg", F_KI_MG, sizeof(KiMg)},     {"ki_qi", F_KI_QI, sizeof(KiQi)},
     {"ki_hoxy", F_KI_HOXY, sizeof(KiHoxy)}, {"wind", F_WIND, sizeof(Wind)},
+    // The special loads' forms, one per set of fields, opened by the choosers "tlist" and
+    // "ctlst".
+    {"tl_w", F_TLIST, sizeof(Tlist)},      {"tl_line", F_TLIST, sizeof(Tlist)},
+    {"tl_h", F_TLIST, sizeof(Tlist)},      {"tl_dh", F_TLIST, sizeof(Tlist)},
+    {"tl_ddh", F_TLIST, sizeof(Tlist)},    {"tl_dd", F_TLIST, sizeof(Tlist)},
+    {"tl_ddhh", F_TLIST, sizeof(Tlist)},   {"tl_dddhhh", F_TLIST, sizeof(Tlist)},
+    {"tl_dddh", F_TLIST, sizeof(Tlist)},   {"tl_d5h", F_TLIST, sizeof(Tlist)},
+    {"tl_p", F_TLIST, sizeof(Tlist)},      {"tl_dp", F_TLIST, sizeof(Tlist)},
+    {"tl_p4", F_TLIST, sizeof(Tlist)},     {"ct_point", F_CTLST, sizeof(Ctlst)},
+    {"ct_dist", F_CTLST, sizeof(Ctlst)},
+    // The masters.
+    {"mconc", F_MCONC, sizeof(Mconc)},     {"mtetsu", F_MTETSU, sizeof(Mtetsu)},
+    {"mload", F_MLOAD, sizeof(Mload)},     {"mlwll", F_MLWLL, sizeof(Mlwll)},
+    {"mlgir", F_MLGIR, sizeof(Mlgir)},     {"mhiwll", F_MHIWLL, sizeof(Mhiwll)},
 };
 
 bool storey_wise(int16_t table) {
@@ -102,6 +130,9 @@ class InstallData : public input_test::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    StorageHooks hooks = storage_hooks();
+    hooks.copy_file = sav_copy_file;  // as the program binds it: new projects copy the standard masters
+    storage_set_hooks(hooks);
     lay_out_installation();
     ses_model().status = Ccpm{};
     scr_edit_mode().mode_code = 20;
@@ -138,6 +169,9 @@ class InstallData : public input_test::ScreenTest {
         put(std::string("c/ODRIX4/") + folder + "/" + name, data);
       }
     }
+    std::string error;
+    ASSERT_EQ(zmt_write_tables(std::string(VERTA_SOURCE_DIR) + "/install/zmast", root_ + "/c/ODRIX4/zmast", false, error), 0)
+        << error;
   }
 
   // A picture of folder scr loads with the framework's reader.
@@ -199,6 +233,20 @@ class InstallData : public input_test::ScreenTest {
   std::string shot_path(const char* name) {
     const char* dir = std::getenv("VERTA_SHOTS");
     return (dir ? std::string(dir) : root_) + "/" + name;
+  }
+
+  // Runs the script in the input action of the list window's current entry; the script must
+  // run through without an error.
+  void input_entry(const std::string& script) {
+    load(script);
+    {
+      input_test::Watchdog dog(20000);
+      lst_edit_entry(0);
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0);
+    plat::reset_script();
   }
 
   // A master or list table of the project with records of the given names.
@@ -276,9 +324,9 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
 
 TEST_F(InstallData, AListEntryStartsWithItsName) {
   for (const FormOf& f : kForms) {
-    if (f.table != F_WLIST && f.table != F_KLIST && f.table != F_SLIST && f.table != F_GLIST && f.table != F_SLKL &&
-        f.table != F_ALOD && f.table != F_GDLIST)
-      continue;
+    const std::set<int16_t> lists = {F_WLIST, F_KLIST,  F_SLIST, F_GLIST,  F_SLKL,  F_ALOD,  F_GDLIST, F_TLIST,
+                                     F_CTLST, F_MCONC, F_MTETSU, F_MLOAD, F_MLWLL, F_MLGIR, F_MHIWLL};
+    if (!lists.count(f.table)) continue;
     SCOPED_TRACE(f.name);
     std::vector<uint8_t> record;
     ASSERT_TRUE(read_form(f, record));
@@ -298,7 +346,7 @@ TEST_F(InstallData, ConfirmingEveryItemKeepsTheDefaults) {
     ASSERT_TRUE(read_form(f, want));
     ifm_set_defaults();
     ifm_free_names();
-    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist", "ki_mc", "o_wari"};
+    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist", "ki_mc", "o_wari", "tl_ddh", "tl_p4", "mconc"};
     const std::string shot = std::string(f.name) + ".png";
     const std::vector<uint8_t> got = confirm_all(f, shots.count(f.name) ? shot.c_str() : nullptr);
     EXPECT_EQ(got, want);
@@ -483,17 +531,9 @@ TEST_F(InstallData, AWallEnteredThroughTheWallList) {
   ASSERT_TRUE(fw_slot_open(kFwListSlot));
   EXPECT_EQ(lst_state().table, F_WLIST);
   plat::pump_messages();
-  load(u8s(u8"window 漢字入力\nctl-set #1000 W180\nkey Enter\n"
-           u8"window \"Input Window\"\nkey Enter\n"
-           u8"key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\ntype 180\nkey Enter\nkey Escape\n"));
-  {
-    input_test::Watchdog dog(20000);
-    lst_edit_entry(0);
-  }
-  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
-  input_test::script_errors().clear();
-  EXPECT_EQ(plat::script_line(), 0);
-  plat::reset_script();
+  input_entry(u8s(u8"window 漢字入力\nctl-set #1000 W180\nkey Enter\n"
+                  u8"window \"Input Window\"\nkey Enter\n"
+                  u8"key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\ntype 180\nkey Enter\nkey Escape\n"));
   wfc_close_all();
   const WlistRecord w = input_test::record_at<WlistRecord>(table("WLIST"), 0);
   EXPECT_EQ(std::string(w.name, 9), std::string("W180\0\0\0\0\0", 9));
@@ -532,6 +572,273 @@ TEST_F(InstallData, TheStoreyWallFormEditsTheStoreyChosen) {
   EXPECT_EQ(rec[0].concrete, 1);
   EXPECT_EQ(rec[1].concrete, 2);
   sty_close_story_select();
+}
+
+// ---- the special loads' choosers and the standard masters ----
+
+// A chooser file of the installation as the list window reads it: the selector line and one
+// (picture, value, form) per choice.
+struct ChooserFile {
+  int count = -1;
+  int selector = -1, initial = -1;
+  std::vector<std::tuple<std::string, int, std::string>> choices;
+};
+
+ChooserFile read_chooser(const std::string& text) {
+  ChooserFile c;
+  std::istringstream lines(text);
+  std::vector<std::string> body;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != ':') body.push_back(line);
+  if (body.size() < 3) return c;
+  c.count = std::atoi(body[0].c_str());
+  std::sscanf(body[2].c_str(), "%d %d", &c.selector, &c.initial);
+  for (size_t i = 3; i < body.size(); ++i) {
+    char picture[32] = {}, form[32] = {};
+    int x, y, v;
+    if (std::sscanf(body[i].c_str(), "\"%31[^\"]\" %d %d %d \"%31[^\"]\"", picture, &x, &y, &v, form) == 5)
+      c.choices.emplace_back(picture, v, form);
+  }
+  return c;
+}
+
+TEST_F(InstallData, TheChoosersOfferEveryKindWithItsPictureAndForm) {
+  struct Case {
+    const char* chooser;
+    int16_t table;
+    int32_t size;
+    int kinds;  // values 1 to kinds, each once
+  } cases[] = {{"tlist", F_TLIST, sizeof(Tlist), 29}, {"ctlst", F_CTLST, sizeof(Ctlst), 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooser);
+    const ChooserFile f = read_chooser(get(std::string("c/ODRIX4/wsr/") + c.chooser + ".ws"));
+    EXPECT_EQ(f.count, c.kinds);
+    ASSERT_EQ(f.choices.size(), static_cast<size_t>(c.kinds));
+    EXPECT_EQ(f.selector, 10);
+    EXPECT_TRUE(f.initial >= 1 && f.initial <= c.kinds);
+    std::set<int> values;
+    for (const auto& [picture, value, form] : f.choices) {
+      SCOPED_TRACE(picture + " " + form);
+      values.insert(value);
+      EXPECT_TRUE(picture_loads(picture.c_str()));
+      std::optional<FwPicture> p = fw_bmp_load(ses_bitmap_path(picture.c_str()));
+      ASSERT_TRUE(p.has_value());
+      EXPECT_EQ(fw_dib_width(*p), 48);
+      EXPECT_EQ(std::abs(fw_dib_height(*p)), 48);
+      std::vector<uint8_t> record;
+      EXPECT_TRUE(read_form({form.c_str(), c.table, c.size}, record));
+      ifm_free_names();
+    }
+    EXPECT_EQ(values.size(), static_cast<size_t>(c.kinds));
+    EXPECT_EQ(*values.begin(), 1);
+    EXPECT_EQ(*values.rbegin(), c.kinds);
+  }
+}
+
+// Which record fields each load type's form offers: the fields the type's load diagram reads.
+TEST_F(InstallData, EachLoadTypesFormAsksForTheFieldsItsDiagramReads) {
+  constexpr int32_t w = 12, wE = 64, PE = 68;
+  auto P = [](int i) { return 16 + 4 * i; };
+  auto D = [](int i) { return 32 + 4 * i; };
+  auto H = [](int i) { return 52 + 4 * i; };
+  const std::map<int, std::set<int32_t>> fields = {
+      {1, {H(0), w, wE}}, {2, {w, wE}}, {3, {H(0), w, wE}}, {4, {H(0), w, wE}}, {5, {H(0), w, wE}},
+      {6, {H(0), w, wE}}, {7, {w, wE}}, {8, {w, wE}}, {9, {w, wE}}, {10, {D(0), D(1), H(0), w, wE}},
+      {11, {D(0), D(1), w, wE}}, {12, {D(0), H(0), w, wE}}, {13, {D(0), H(0), w, wE}}, {14, {w, wE}},
+      {15, {P(0), PE}}, {16, {P(0), PE}}, {17, {P(0), PE}}, {18, {D(0), P(0), PE}},
+      {19, {D(0), D(1), H(0), w, wE}}, {20, {D(0), D(1), H(0), w, wE}}, {21, {D(0), D(1), H(0), w, wE}},
+      {22, {D(0), D(1), H(0), H(1), w, wE}}, {23, {D(0), D(1), D(2), H(0), H(1), H(2), w, wE}},
+      {24, {D(0), D(1), H(0), H(1), w, wE}}, {25, {D(0), H(0), w, wE}}, {26, {D(0), D(1), H(0), w, wE}},
+      {27, {D(0), D(1), D(2), H(0), w, wE}}, {28, {D(0), D(1), D(2), D(3), D(4), H(0), w, wE}},
+      {29, {D(0), D(1), D(2), D(3), P(0), P(1), P(2), P(3), PE}},
+  };
+  const ChooserFile f = read_chooser(get("c/ODRIX4/wsr/tlist.ws"));
+  for (const auto& [picture, value, form] : f.choices) {
+    SCOPED_TRACE(form + " for type " + std::to_string(value));
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form({form.c_str(), F_TLIST, sizeof(Tlist)}, record));
+    std::set<int32_t> offered;
+    const IfmState& st = ifm_state();
+    for (int i = 0; i < st.item_count; ++i) offered.insert(st.items[i].offset);
+    ifm_free_names();
+    std::set<int32_t> want = fields.at(value);
+    want.insert({0, 11});  // the name and the output flags
+    EXPECT_EQ(offered, want);
+  }
+}
+
+TEST_F(InstallData, TheStandardMastersMakeEveryTableOfANewProject) {
+  wfc_close_all();
+  EXPECT_EQ(wfc_create_project(2), 0);
+  EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG").find("Copy Error"), std::string::npos);
+  int tables = 0;
+  for (int16_t id = 0; id < kWfcSlots; ++id) {
+    wfc_define(id);
+    const TableHeader& h = wfc_state().slots[id];
+    if (!(h.flags & kWfcDefined)) continue;
+    ++tables;
+    SCOPED_TRACE(h.name);
+    const std::string file = get(std::string("c/ODRIX4DATA/zd002/") + h.name + ".DAT");
+    ASSERT_GE(file.size(), sizeof(TableHeader));
+    TableHeader disk;
+    std::memcpy(&disk, file.data(), sizeof disk);
+    EXPECT_STREQ(disk.name, h.name);
+    EXPECT_EQ(disk.rsize, h.rsize);
+    EXPECT_EQ(disk.offset, 40);
+    EXPECT_EQ(file.size(), 40 + static_cast<size_t>(disk.rsize) * static_cast<size_t>(disk.rcount));
+    const bool master = std::find(zmt_master_names().begin(), zmt_master_names().end(), h.name) != zmt_master_names().end();
+    EXPECT_EQ(disk.rcount > 0, master);
+  }
+  EXPECT_EQ(tables, 157);
+  // The project opens every table it was given.
+  wfc_select(2);
+  EXPECT_EQ(wfc_rcnt(F_MCONC), 7);
+  EXPECT_EQ(wfc_rcnt(F_MHIGIR), 0);
+}
+
+// The default master numbers 1 to 4 of the storey-wise master sets name existing masters in
+// rising strength, and every steel number names a steel.
+TEST_F(InstallData, TheDefaultMasterNumbersNameRisingMasters) {
+  wfc_close_all();
+  ASSERT_EQ(wfc_create_project(2), 0);
+  wfc_select(2);
+  auto records = [](int16_t table, auto rec) {
+    std::vector<decltype(rec)> v(static_cast<size_t>(wfc_rcnt(table)));
+    if (!v.empty()) wfc_read(table, 0, static_cast<int32_t>(v.size()), v.data());
+    return v;
+  };
+  const auto steel = records(F_MTETSU, Mtetsu{});
+  const auto walls = records(F_MLWLL, Mlwll{});
+  const auto beams = records(F_MLGIR, Mlgir{});
+  const auto ends = records(F_MHIWLL, Mhiwll{});
+  ASSERT_GE(walls.size(), 4u);
+  ASSERT_GE(beams.size(), 4u);
+  ASSERT_GE(ends.size(), 3u);
+  auto steel_ok = [&](int n) { return n >= 1 && n <= static_cast<int>(steel.size()) && steel[n - 1].name[0] != 0; };
+  // Bar area per metre of wall, per beam end, per wall end.
+  auto area = [](int d) { return d * d; };
+  double last = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Mlwll& m = walls[i];
+    const double a = (m.arrangement == 1 ? 1 : 2) * area(m.bar[2]) / static_cast<double>(m.pitch[1]);
+    EXPECT_GT(a, last) << i;
+    last = a;
+    EXPECT_TRUE(steel_ok(m.steel));
+  }
+  last = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    const Mlgir& m = beams[i];
+    const double a = m.bars[0] * area(m.value10);
+    EXPECT_GT(a, last) << i;
+    last = a;
+    EXPECT_TRUE(steel_ok(m.main_steel) && steel_ok(m.stirrup_steel));
+  }
+  last = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const Mhiwll& m = ends[i];
+    const double a = m.value20 * area(m.value12);
+    EXPECT_GT(a, last) << i;
+    last = a;
+    EXPECT_TRUE(steel_ok(m.steel[0]) && steel_ok(m.steel[1]));
+  }
+}
+
+// A master of a fresh project opened from its list and confirmed through every item; check
+// runs while the form is open.
+class MasterForms : public InstallData {
+ protected:
+  void SetUp() override {
+    InstallData::SetUp();
+    wfc_close_all();
+    ASSERT_EQ(wfc_create_project(1), 0);
+    wfc_select(1);
+    open_project(1);
+    // expect-shown ITEM TEXT: the item's value as the form shows it, without blanks.
+    plat::script_register("expect-shown", [](plat::ScriptCall& c) {
+      std::string shown;
+      ifm_convert_value(0, static_cast<int16_t>(input_test::arg(c, 0)), shown);
+      shown.erase(0, shown.find_first_not_of(' '));
+      if (shown != c.args.at(1)) return plat::ScriptResult::fail("item " + c.args.at(0) + " shows " + shown);
+      return plat::ScriptResult::done();
+    });
+  }
+  // Opens entry `entry` of the list of command `command` and runs the script lines in its
+  // form: the name first (kanji dialog), then checks, then Enter up to the last item and Esc.
+  void edit(int16_t command, int16_t entry, const std::string& checks, int items) {
+    scr_dispatch_command(command);
+    ASSERT_TRUE(fw_slot_open(kFwListSlot));
+    lst_state().current = entry;
+    plat::pump_messages();
+    std::string script = u8s(u8"window 漢字入力\nkey Enter\nwindow \"Input Window\"\n") + checks;
+    for (int i = 2; i < items; ++i) script += "key Enter\n";  // on to the last item, so that Esc ends it
+    input_entry(script + "key Escape\n");
+    lst_close();
+  }
+};
+
+TEST_F(MasterForms, TheConcreteOfFc24ShowsTheRulesValues) {
+  Mconc before{};
+  ASSERT_GT(wfc_read(F_MCONC, 2, 1, &before), -1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(before.name)), "Fc24");
+  std::string checks = "expect-shown 2 24.0\nexpect-shown 3 24.0\n";
+  const char* values[] = {"22.669", "9.445", "8.0", "16.0", "0.74", "1.110", "1.540", "2.310", "2.310", "3.465"};
+  for (int i = 0; i < 10; ++i) checks += "expect-shown " + std::to_string(4 + i) + " " + values[i] + "\n";
+  edit(221, 2, checks, 14);
+  Mconc after{};
+  wfc_read(F_MCONC, 2, 1, &after);
+  EXPECT_EQ(after.strength, 2400.0f);
+  EXPECT_EQ(after.unit_weight, 24.0f);
+  const float* a = &after.young;
+  const float* b = &before.young;
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(a[i], b[i], std::abs(b[i]) * 1e-6) << i;
+  EXPECT_EQ(std::memcmp(after.name, before.name, sizeof after.name), 0);
+}
+
+TEST_F(MasterForms, TheSteelSd345ComesBackByteForByte) {
+  Mtetsu before{};
+  ASSERT_GT(wfc_read(F_MTETSU, 1, 1, &before), -1);
+  EXPECT_EQ(std::string(before.name), "SD345");
+  edit(222, 1, "expect-shown 2 215\nexpect-shown 3 345\n", 6);
+  Mtetsu after{};
+  wfc_read(F_MTETSU, 1, 1, &after);
+  EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+  EXPECT_EQ(after.ft_long, 21500);
+  EXPECT_EQ(after.ft_short, 34500);
+}
+
+// Command 31 in a fresh project: the chooser opens the form of its initial kind, a click on
+// a picture switches the kind, and the form of the uniform line load stores w. A click in the
+// chooser while a form opened by a click is open ends that form; the next click switches;
+// the chooser itself ends with its own Esc.
+TEST_F(MasterForms, ASpecialLoadEnteredThroughItsPicture) {
+  scr_dispatch_command(31);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(lst_state().table, F_TLIST);
+  plat::script_register("expect-form", [](plat::ScriptCall& c) {
+    if (c.args.at(0) != ifm_state().name) return plat::ScriptResult::fail(std::string("form ") + ifm_state().name);
+    return plat::ScriptResult::done();
+  });
+  // The picture of type t: cell (1 + 7 ((t - 1) % 8), 1 + 4 ((t - 1) / 8)), 48 pixels square.
+  auto picture = [](int t, int dx = 0) {
+    return std::to_string(8 * (1 + 7 * ((t - 1) % 8)) + 18 + dx) + " " + std::to_string(16 * (1 + 4 * ((t - 1) / 8)) + 24);
+  };
+  plat::pump_messages();
+  input_entry(u8s(u8"window 選んで下さい\nmove 5 5\nwindow 漢字入力\nkey Enter\nwindow \"Input Window\"\nexpect-form tl_line\n"
+           u8"window 選んで下さい\nclick ") + picture(10) +
+       u8s(u8"\nwindow 漢字入力\nkey Enter\nwindow \"Input Window\"\nexpect-form tl_ddh\nsleep 100\nshot ") + shot_path("tlist.png") + u8s(u8"\n"
+           u8"window 選んで下さい\nclick ") + picture(14, 0) +
+       "\nclick " + picture(14, 12) +
+       u8s(u8"\nwindow 漢字入力\nctl-set #1000 L14\nkey Enter\nwindow \"Input Window\"\nexpect-form tl_line\nkey Enter\n") +
+       "key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Backspace\n"
+       "key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\ntype 5.0\nkey Enter\nkey Escape\n" +
+       u8s(u8"window 選んで下さい\nkey Escape\n"));
+  lst_close();
+  Tlist t{};
+  ASSERT_GT(wfc_read(F_TLIST, 0, 1, &t), -1);
+  EXPECT_EQ(t.type, 14);
+  EXPECT_EQ(t.w, 5.0f);
+  EXPECT_EQ(t.flags, 3);
+  EXPECT_EQ(std::string(t.name, 3), "L14");
 }
 
 }  // namespace
