@@ -12,3 +12,5 @@ int wal_main();
 int arr_main();
 // Divides the slabs and puts the floor loads onto the members. Returns 0.
 int YK_MAIN();
+// Points the floor division at this program's tables, elements, load counts and run log.
+void yk_floor_host();

@@ -58,6 +58,7 @@ struct FlrWork {
   int16_t level_count;
   double corners[4][3];  // corners of the panel whose outline is being built, mm
   double edge_tolerance; // direction-ratio tolerance of the cantilever-slab outer-edge test
+  int16_t rs_cnt;        // slab runs in use
 };
 
 // The request for the load element of one entry: its level's lst, the side offset, the

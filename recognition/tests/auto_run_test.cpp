@@ -288,8 +288,9 @@ TEST_F(Run, EndScreenshotShowsTheGridAndTheStepLines) {
   };
   const uint32_t text = fw_palette_rgb(1), grid = fw_palette_rgb(kAutoGridColour);
   EXPECT_EQ(row_ink(0, text), 0);
-  for (int r = 1; r <= 4; ++r) EXPECT_GT(row_ink(r, text), 0) << r;
-  EXPECT_EQ(row_ink(5, text), 0);
+  // The four step names, then the floor step's three levels from the top.
+  for (int r = 1; r <= 7; ++r) EXPECT_GT(row_ink(r, text), 0) << r;
+  EXPECT_EQ(row_ink(8, text), 0);
   int grid_pixels = 0;
   for (int y = top; y < top + kAutoViewHeight; ++y)
     for (int x = 0; x < kAutoViewWidth; ++x) grid_pixels += s.get(x, y) == grid;

@@ -1,0 +1,216 @@
+// Member load records of the floor step.
+#include "recognition/floor/flr_loads.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "calculation/driver/calc_grid.h"
+#include "calculation/driver/flr_work.h"
+#include "common/framework/fw_memory.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/gl_elm.h"
+#include "recognition/floor/flr_host.h"
+#include "recognition/floor/flr_panel.h"
+
+namespace {
+
+FlrLoads g_loads;
+
+int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+
+ElmPiece* piece_of(const FlrElA& a) {
+  WlElm* e = flr_host().element(a.elp[0], a.elp[1], a.elp[2]);
+  if (a.elp[3] < 0 || a.elp[3] >= kWlElmPieces || a.elp[3] >= e->N) return nullptr;
+  return &e->ELM[a.elp[3]];
+}
+
+const int16_t* cell_of(const FlrElA& a) { return a.elp; }
+
+}  // namespace
+
+FlrLoads& flr_loads() { return g_loads; }
+
+void flr_reset_loads() {
+  iifree(g_loads.kjcw);
+  iifree(g_loads.kjgw);
+  iifree(g_loads.ircg);
+  g_loads = FlrLoads{};
+}
+
+// Allocates one zero-filled load array of count records unless it exists; false after a
+// failure, which is reported under the array's name.
+template <typename T>
+bool alloc_array(T*& array, int32_t count, const char* name) {
+  if (count <= 0 || array) return true;
+  array = static_cast<T*>(iimalloc(static_cast<size_t>(count) * sizeof(T)));
+  if (array) return true;
+  wfc_error(3000, -1, -1, -1);
+  flr_logf("%s malloc error\n", name);
+  return false;
+}
+
+int flr_alloc_loads() {
+  CALINIT();
+  if (!alloc_array(g_loads.kjcw, g_loads.col_loads, "kjcw")) return 0;
+  if (!alloc_array(g_loads.kjgw, g_loads.gir_loads, "kjgw")) return 0;
+  return 1;
+}
+
+void flr_write_loads() {
+  if (g_loads.kjcw) wfc_writ(flr_host().kjcw_table, 0, g_loads.col_loads, g_loads.kjcw);
+  if (g_loads.kjgw) wfc_writ(flr_host().kjgw_table, 0, g_loads.gir_loads, g_loads.kjgw);
+  flr_discard_loads();
+}
+
+void flr_discard_loads() {
+  iifree(g_loads.kjcw);
+  iifree(g_loads.kjgw);
+  g_loads.kjcw = nullptr;
+  g_loads.kjgw = nullptr;
+}
+
+int flr_load_line(int level, int side, int entry, int32_t out[6]) {
+  const FlrElA* e = flr_entry(level, side, entry);
+  const FlrElsm* sd = flr_side(level, side);
+  if (!e || !sd) return -1;
+  if (e->p & flr_type::small_beam) return 2;
+  const ElmPiece* piece = piece_of(*e);
+  GlElm gl{};
+  if (!piece || piece->GL_REC < 0 || piece->GL_REC >= wfc_rcnt(F_GL_ELM) || wfc_read(F_GL_ELM, piece->GL_REC, 1, &gl) < 0)
+    return -1;
+  const double lg = gl.L[0], e0 = gl.MD_L[0], e1 = gl.MD_L[1];
+  const FlrWork& w = flr_work();
+  const FlrPoint& p0 = w.ZP[e->lp[0]];
+  const FlrPoint& p1 = w.ZP[e->lp[1]];
+  if (p0.x == p1.x && p0.y == p1.y) {
+    flr_put_chkrsl(61, cell_of(*e), 2, 0, 0.0, 0);
+    flr_logf("ERROR(11111)\n");
+    return -1;
+  }
+  const double t = std::atan2(static_cast<double>(p1.y - p0.y), static_cast<double>(p1.x - p0.x));
+  const double len = std::hypot(static_cast<double>(p1.x - p0.x), static_cast<double>(p1.y - p0.y));
+  if (len <= 1) {
+    flr_logf("ERROR(11112)\n");
+    return -1;
+  }
+  const double slope = p1.z == p0.z ? 0.0 : (p1.z - p0.z) / len;
+  const double u[3] = {std::cos(t), std::sin(t), slope};
+  int32_t ab[6];
+  flr_piece_ends(sd->p, level, side, entry, ab);
+  const double m = std::hypot(static_cast<double>(ab[3] - ab[0]), static_cast<double>(ab[4] - ab[1]));
+  const int d = sd->p;
+  const uint32_t f = piece->P;
+  bool has_j = false;
+  double j = 0;
+  if ((f & 0x100) && (f & 0x200)) return 0;
+  if (f & 0x100) {
+    if (d != 0) has_j = true, j = lg - m;
+  } else if (f & 0x200) {
+    if (d == 0) has_j = true, j = piece->GL_MP;
+  } else if (f & 0x400) {
+    has_j = true;
+    j = d == 1 ? lg - m - piece->GL_MP : piece->GL_MP;
+  } else {
+    wfc_error(3004, e->elp[0], e->elp[1], e->elp[2]);
+    flr_logf("EROROR(0100)\n");
+    return -1;
+  }
+  double s[3] = {static_cast<double>(ab[0]), static_cast<double>(ab[1]), static_cast<double>(ab[2])};
+  if (has_j)
+    for (int k = 0; k < 3; ++k) s[k] -= round_away(j * u[k]);
+  const double a = d == 0 ? e0 : e1, b = d == 0 ? e1 : e0;
+  for (int k = 0; k < 3; ++k) {
+    out[k] = round_away(s[k] - a * u[k]);
+    out[3 + k] = round_away(s[k] + (lg + b) * u[k]);
+  }
+  return 1;
+}
+
+int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) {
+  FlrElA* e = flr_entry(level, side, entry);
+  const FlrElsm* sd = flr_side(level, side);
+  if (!e || !sd || n < 2 || n > kZpLimit) return -1;
+  static FloorLoadRequest rq;
+  rq = FloorLoadRequest{};
+  rq.lst = flr_work().SKN[level].lst;
+  rq.offset = sd->offset;
+  rq.level = static_cast<int16_t>(level), rq.side = static_cast<int16_t>(side), rq.entry = static_cast<int16_t>(entry);
+  rq.n = static_cast<int16_t>(n);
+  std::memcpy(rq.points, points, sizeof(int32_t) * 3 * static_cast<size_t>(n));
+  auto first_two = [&] {
+    std::memcpy(rq.line[0], points[0], sizeof rq.line[0]);
+    std::memcpy(rq.line[1], points[1], sizeof rq.line[1]);
+  };
+  const uint32_t side_flag = sd->p == 0 ? piece_flag::slab_left : piece_flag::slab_right;
+  if (e->p & flr_type::column) {
+    first_two();
+    ElmPiece* piece = piece_of(*e);
+    flr_logf("YK_KJNEW START(1)\n");
+    // A missing array or a load number outside it gets no addition.
+    if (piece && g_loads.kjcw && piece->FRD >= 0 && piece->FRD < g_loads.col_loads)
+      cmq_element_loads(rq, nullptr, &g_loads.kjcw[piece->FRD]);
+    if (piece) piece->P |= side_flag;
+  } else {
+    int32_t line[6];
+    switch (flr_load_line(level, side, entry, line)) {
+      case -1:
+        flr_logf("bunnkatu (-1) dame\n");
+        flr_put_chkrsl(61, e->elp, 2, 0, 0.0, 0);
+        return -1;
+      case 0:
+        if (flr_line_refine(level, side, entry, line) == 1) {
+          std::memcpy(rq.line, line, sizeof rq.line);
+        } else {
+          first_two();
+        }
+        break;
+      case 1:
+        std::memcpy(rq.line, line, sizeof rq.line);
+        break;
+      default:
+        first_two();
+    }
+    if (e->p & flr_type::small_beam) {
+      flr_logf("YK_KJNEW START(2)\n");
+      KwKjgw scratch{};
+      cmq_element_loads(rq, &scratch, nullptr);
+    } else {
+      ElmPiece* piece = piece_of(*e);
+      flr_logf("YK_KJNEW START(3)\n");
+      if (piece && g_loads.kjgw && piece->FRD >= 0 && piece->FRD < g_loads.gir_loads)
+        cmq_element_loads(rq, &g_loads.kjgw[piece->FRD], nullptr);
+      if (piece) piece->P |= side_flag;
+    }
+  }
+  flr_logf("YK_KJNEW END\n");
+  return 0;
+}
+
+int flr_load_ircg() {
+  if (g_loads.ircg_count != 0) return 0;
+  const int32_t n = wfc_rcnt(F_IRCG);
+  if (n <= 0) return -1;
+  g_loads.ircg = static_cast<Ircg*>(iimalloc(static_cast<size_t>(n) * sizeof(Ircg)));
+  if (!g_loads.ircg) {
+    wfc_error(3000, -1, -1, -1);
+    return -1;
+  }
+  g_loads.ircg_count = n;
+  wfc_read(F_IRCG, 0, n, g_loads.ircg);
+  return 0;
+}
+
+int flr_free_ircg() {
+  iifree(g_loads.ircg);
+  g_loads.ircg = nullptr;
+  g_loads.ircg_count = 0;
+  return 0;
+}
+
+void flr_reset_tables() {
+  FlrWork& w = flr_work();
+  w.zp_count = 0;
+  w.level_count = 0;
+  w.rs_cnt = 0;
+}

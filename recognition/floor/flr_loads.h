@@ -1,0 +1,40 @@
+// The floor step's member load records: the load arrays of the run, the load element of one
+// member of a slab panel with its load line, and the node-beam table read on demand.
+#pragma once
+
+#include <cstdint>
+
+#include "common/tables/ircg.h"
+#include "common/tables/kw_kjgw.h"
+
+struct FlrLoads {
+  KwKjcw* kjcw = nullptr;  // col_loads records, absent for a count of 0 or a failed allocation
+  KwKjgw* kjgw = nullptr;
+  int32_t col_loads = 0;   // the load counts of the run (COL_LOADS, GIR_LOADS)
+  int32_t gir_loads = 0;
+  Ircg* ircg = nullptr;    // the node-beam table once loaded
+  int32_t ircg_count = 0;  // 0: not loaded
+};
+
+FlrLoads& flr_loads();
+// Frees everything and returns to the start values (tests).
+void flr_reset_loads();
+
+// Reads the load masters and allocates the two load arrays zero-filled. 1 when ready, 0
+// after a failed allocation (reported).
+int flr_alloc_loads();
+// Writes the arrays that exist as the whole tables of the host and frees them.
+void flr_write_loads();
+// Frees the arrays without writing them.
+void flr_discard_loads();
+// The load element of one entry from its tributary polygon of n points (n = 2: the member's
+// own line). 0, or -1 when the piece's load line cannot be made.
+int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]);
+// The load line of a girder-type entry into out (start x, y, z, end x, y, z). -1 error; 0
+// the piece is a whole girder line by itself (out untouched); 1 out set; 2 a small beam.
+int flr_load_line(int level, int side, int entry, int32_t out[6]);
+// Loads the node-beam table once per step. 0 when loaded, -1 when empty or out of memory.
+int flr_load_ircg();
+int flr_free_ircg();
+// Empties the work tables for the next case: points, levels and runs.
+void flr_reset_tables();
