@@ -13,7 +13,7 @@ struct KwBetaRecord {
   int16_t storey;                    // storey index of the plan grid
   uint8_t reserved2[2];
   float values[kKwBetaValues];       // totals and X/Y values of the contact pressure tables, offsets 4..56
-  uint8_t reserved60[28];
+  float values60[7];                 // r, Ip, the two eccentricity ratios, Mx, My, sigma0: 60..84
   int16_t panel_count;               // slab panels (strip footings) listed
   int16_t panels[kKwBetaPanels];     // 0-based KW_BTS (KW_BTSN) records
 };
@@ -21,8 +21,14 @@ struct KwBetaRecord {
 static_assert(sizeof(KwBetaRecord) == 1244);
 static_assert(offsetof(KwBetaRecord, storey) == 0);
 static_assert(offsetof(KwBetaRecord, values) == 4);
+static_assert(offsetof(KwBetaRecord, values60) == 60);
 static_assert(offsetof(KwBetaRecord, panel_count) == 88);
 static_assert(offsetof(KwBetaRecord, panels) == 90);
 
 // The float of values at a byte offset of the record (4 to 56).
 constexpr int kw_beta_value(int offset) { return (offset - 4) / 4; }
+
+// The float of the record at a byte offset, 4 to 84.
+inline float& kw_beta_at(KwBetaRecord& r, int offset) {
+  return offset < 60 ? r.values[(offset - 4) / 4] : r.values60[(offset - 60) / 4];
+}

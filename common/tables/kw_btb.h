@@ -14,9 +14,10 @@ struct KwBtbRecord {
   int32_t length16;      // mm
   float value20;
   float value24;
-  uint8_t reserved28[8];
+  float dx, dy;          // distance from the centre of area of the contact area, m
   float pressure;        // contact pressure
-  uint8_t reserved40[4];
+  uint8_t active;        // 1 while the point belongs to the contact area
+  uint8_t reserved41[3];
   int32_t member;        // member number, from 0
   uint8_t reserved48[120];
 };
@@ -29,5 +30,7 @@ static_assert(offsetof(KwBtbRecord, length12) == 12);
 static_assert(offsetof(KwBtbRecord, length16) == 16);
 static_assert(offsetof(KwBtbRecord, value20) == 20);
 static_assert(offsetof(KwBtbRecord, value24) == 24);
+static_assert(offsetof(KwBtbRecord, dx) == 28);
 static_assert(offsetof(KwBtbRecord, pressure) == 36);
+static_assert(offsetof(KwBtbRecord, active) == 40);
 static_assert(offsetof(KwBtbRecord, member) == 44);

@@ -6,14 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr int kKwBtsPoints = 256;  // load points a panel lists
+
 struct KwBtsRecord {
   int16_t x;                   // grid x of the first cell; its low byte 0: no panel
   int16_t y;                   // grid y of the first cell
   int16_t storey;              // storey index
   int16_t last_x, last_y;      // grid x and y of the last cell
-  uint8_t reserved10[2];
-  int16_t load_point;          // first KW_BTB load point of the panel
-  uint8_t reserved14[510];
+  int16_t point_count;         // entries of points
+  int16_t points[kKwBtsPoints];         // KW_BTB (KW_BTBN) load points on the panel's edges; -1 none
   float value524;
   int32_t length528;           // mm
   int32_t length532;           // mm
@@ -23,14 +24,16 @@ struct KwBtsRecord {
   float sigma_m;               // mean contact pressure, kN/m2
   int32_t w;                   // load per area
   float value568[3];           // floats 568, 572, 576
-  uint8_t kind;                // 0 slab panel, otherwise cantilever slab
-  uint8_t reserved581;
+  uint8_t kind;                // 0 slab panel, 1 cantilever slab, 2 strip footing
+  uint8_t active;              // 1 while the panel belongs to the contact area
   int16_t thickness;           // slab thickness, mm
   int16_t list;                // strip footings: 1-based KSLIST record
   uint8_t side;                // cantilever: 0 spans the short direction, 1 the long one
   uint8_t reserved587;
   float uplift;                // uplift limit per area
-  uint8_t reserved592[4];
+  uint8_t cell_side;           // side (0, 1) of a cantilever slab on its segment cell
+  uint8_t piece;               // strip footing: piece of the wall column in its element
+  uint8_t reserved594[2];
   int32_t slab_list;           // 1-based slab list
   uint8_t bar[2];              // bar diameter numbers, first and second size (0: one size)
   int16_t pitch[2][4];         // bar pitches, mm, of loading q at position r
@@ -47,13 +50,19 @@ struct KwBtsRecord {
   uint8_t reserved828[16];
   float long_load[2];          // load for the long-side moments
   float share[2];              // share of the load carried in the short direction
-  uint8_t reserved860[96];
+  float total_load;            // strip footing: share of the wall columns' loads + W
+  uint8_t reserved864[92];
 };
 
 static_assert(sizeof(KwBtsRecord) == 956);
 static_assert(offsetof(KwBtsRecord, storey) == 4);
 static_assert(offsetof(KwBtsRecord, last_x) == 6);
-static_assert(offsetof(KwBtsRecord, load_point) == 12);
+static_assert(offsetof(KwBtsRecord, point_count) == 10);
+static_assert(offsetof(KwBtsRecord, points) == 12);
+static_assert(offsetof(KwBtsRecord, active) == 581);
+static_assert(offsetof(KwBtsRecord, cell_side) == 592);
+static_assert(offsetof(KwBtsRecord, piece) == 593);
+static_assert(offsetof(KwBtsRecord, total_load) == 860);
 static_assert(offsetof(KwBtsRecord, value524) == 524);
 static_assert(offsetof(KwBtsRecord, length528) == 528);
 static_assert(offsetof(KwBtsRecord, length532) == 532);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr int32_t kSegRemovedMark = -999;  // first word of a record being compacted away
 
@@ -25,7 +26,8 @@ struct SSeg {
   int16_t lower_slab[6];      // +200
   uint8_t unused1[4];
   float beta;                 // +216
-  uint8_t unused2[12];
+  int16_t mat_link;           // +220: KW_BTS record + 1 of the mat panel, in memory only
+  uint8_t unused2[10];
 };
 static_assert(sizeof(SSeg) == 232);
 static_assert(offsetof(SSeg, region_code) == 60);
@@ -40,3 +42,13 @@ static_assert(offsetof(SSeg, ref_z) == 112);
 static_assert(offsetof(SSeg, beam_table) == 116);
 static_assert(offsetof(SSeg, lower_slab) == 200);
 static_assert(offsetof(SSeg, beta) == 216);
+static_assert(offsetof(SSeg, mat_link) == 220);
+
+// The mat slab list: ten slab-list numbers from +200, running on over the words after
+// lower_slab, which the mat foundation reads as one list.
+constexpr int kSSegMatSlabs = 10;
+inline int16_t sseg_mat_slab(const SSeg& s, int i) {
+  int16_t v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&s) + offsetof(SSeg, lower_slab) + 2 * i, sizeof v);
+  return v;
+}

@@ -17,5 +17,3 @@ int ps_tate_main() { return kNotBuilt; }
 int beamchk_main() { return kNotBuilt; }
 int colchk_main() { return kNotBuilt; }
 int ult_main(int) { return kNotBuilt; }
-int beta_main() { return 0; }
-int nuno_main() { return 0; }

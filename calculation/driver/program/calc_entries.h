@@ -8,6 +8,7 @@
 #include "calculation/driver/calc_init.h"  // calc_file_init, lst_concrete_use, step 0
 #include "calculation/driver/flr_areas.h"  // flr_areas, step 0
 #include "calculation/driver/load_constants.h"  // load_main, step 0
+#include "calculation/foundations/mat/mat_foundation.h"  // beta_main, nuno_main, step 10
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
@@ -25,5 +26,3 @@ int ps_tate_main();
 int beamchk_main();
 int colchk_main();
 int ult_main(int mode);
-int beta_main();
-int nuno_main();

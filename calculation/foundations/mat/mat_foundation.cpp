@@ -1,0 +1,692 @@
+// Contact pressure of the mat and strip foundations. Both share one state and one set of
+// routines: the strip foundation only differs in its tables, its footings and its single pass.
+#include "calculation/foundations/mat/mat_foundation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "calculation/driver/calc_grid.h"
+#include "calculation/driver/calc_model.h"
+#include "calculation/driver/flr_areas.h"
+#include "calculation/driver/geometry/geo_plane.h"
+#include "calculation/driver/load_constants.h"
+#include "calculation/foundations/mat/matfl.h"
+#include "calculation/seismic/axl_main.h"
+#include "common/framework/fw_memory.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kw_kjc.h"
+#include "common/tables/slist.h"
+#include "common/tables/wl_sqar.h"
+
+namespace {
+
+BetaState g_beta;
+
+// Summary fields by byte offset.
+namespace sum {
+constexpr int load = 4, moment = 8, area = 16, area_moment = 20, load_centre = 28, area_centre = 36;
+constexpr int ix = 44, iy = 48, ecc = 52, r = 60, ip = 64, ratio = 68, m = 76, sigma0 = 84;
+}  // namespace sum
+
+// A panel's uplift take-out only considers pressures below this value.
+constexpr float kNoUplift = 999999.875f;
+constexpr int32_t kMiddle = 9999999;  // footing centre at the middle of the member
+
+float& S(int offset) { return kw_beta_at(g_beta.summary, offset); }
+const char* who() { return g_beta.strip ? "nuno" : "beta"; }
+int16_t load_table() { return g_beta.strip ? F_KW_KJC : F_KW_KJC2; }
+
+template <typename T>
+bool read_record(int16_t id, int32_t n, T& out) {
+  return n >= 0 && n < wfc_rcnt(id) && wfc_read(id, n, 1, &out) >= 0;
+}
+
+size_t cell_index(int x, int y, int s) {
+  return (static_cast<size_t>(s) * static_cast<size_t>(calc_ny()) + static_cast<size_t>(y)) * static_cast<size_t>(calc_nx()) +
+         static_cast<size_t>(x);
+}
+
+const IdSeg* segment_cell(int x, int y, int s) {
+  const IdSeg* c = calc_cell(x, y, s);
+  return c && c->kind == cell_kind::segment && !(c->flags & segment_flag::merged_away) ? c : nullptr;
+}
+
+bool node_point(int x, int y, int s, double p[2]) {
+  const IdSeg* c = calc_cell(x, y, s);
+  const PSeg* n = c && c->kind == cell_kind::node ? calc_cell_pseg(c) : nullptr;
+  if (!n) return false;
+  p[0] = n->x;
+  p[1] = n->y;
+  return true;
+}
+
+bool footing_piece(const ElmPiece& p) {
+  return (p.P & piece_flag::foundation_girder) && (p.P & piece_flag::wall_column);
+}
+
+// The next load point, or nullptr (with a run-log line) when the array is full.
+KwBtbRecord* new_point(int x, int y, int s) {
+  BetaState& st = g_beta;
+  if (st.point_count >= st.point_room || st.point_count >= std::numeric_limits<int16_t>::max()) {
+    wfc_logf("%s load point over (%d,%d,%d)\n", who(), x, y, s);
+    return nullptr;
+  }
+  return &st.points[st.point_count];
+}
+
+// The next panel, cleared, or nullptr (with a run-log line) when the array or the storey's
+// summary has no room for it.
+KwBtsRecord* new_panel(int x, int y, int s) {
+  BetaState& st = g_beta;
+  if (st.panel_count >= st.panel_room || st.panel_count - st.first_panel >= kBetaStoreyPanels ||
+      st.panel_count >= std::numeric_limits<int16_t>::max()) {
+    wfc_logf("%s panel over (%d,%d,%d)\n", who(), x, y, s);
+    return nullptr;
+  }
+  KwBtsRecord* p = &st.panels[st.panel_count];
+  std::memset(p, 0, sizeof *p);
+  p->x = static_cast<int16_t>(x);
+  p->y = static_cast<int16_t>(y);
+  p->storey = static_cast<int16_t>(s);
+  return p;
+}
+
+// Appends entry to the panel's load-point list; refused with a run-log line when it is full.
+void list_point(KwBtsRecord& panel, int32_t entry) {
+  if (panel.point_count >= kKwBtsPoints) {
+    wfc_logf("%s point list over (%d,%d,%d)\n", who(), panel.x, panel.y, panel.storey);
+    return;
+  }
+  panel.points[panel.point_count++] = static_cast<int16_t>(entry);
+}
+
+// Appends the load points of cell (x, y, s), of every piece or of one piece, in ascending or
+// descending piece order.
+void list_cell_points(KwBtsRecord& panel, int x, int y, int s, bool descending, int piece = -1) {
+  BetaState& st = g_beta;
+  if (x < 0 || y < 0 || x >= calc_nx() || y >= calc_ny() || s < 0 || s >= calc_nz()) return;
+  const size_t c = cell_index(x, y, s);
+  const int32_t first = st.cell_points[c] - 1, n = st.cell_point_count[c];
+  for (int k = 0; k < n; ++k) {
+    const int32_t j = descending ? first + n - 1 - k : first + k;
+    if (piece < 0 || st.points[j].piece == piece) list_point(panel, j);
+  }
+}
+
+// The area (m2, rounded to 0.01) of a polygon in mm.
+double rounded_area(int n, const double pts[][2]) {
+  return std::trunc(geo_poly_area(n, pts) / 1e6 * 100 + 0.5) / 100;
+}
+
+void bounding_box(int n, const double pts[][2], int32_t& lx, int32_t& ly) {
+  double x0 = pts[0][0], x1 = x0, y0 = pts[0][1], y1 = y0;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, pts[i][0]), x1 = std::max(x1, pts[i][0]);
+    y0 = std::min(y0, pts[i][1]), y1 = std::max(y1, pts[i][1]);
+  }
+  lx = static_cast<int32_t>(x1 - x0);
+  ly = static_cast<int32_t>(y1 - y0);
+}
+
+// Area, own load and their moments of a panel whose w, A and centroid (mm) are known; the
+// storey's sums take them in.
+void panel_sums(KwBtsRecord& p, double area, const double centroid[2]) {
+  p.value524 = static_cast<float>(area);
+  p.length528 = static_cast<int32_t>(centroid[0]);
+  p.length532 = static_cast<int32_t>(centroid[1]);
+  const float a = p.value524;
+  const float w = static_cast<float>(static_cast<double>(p.w) * a / 1000);
+  p.value568[0] = w;
+  S(sum::load) += w;
+  S(sum::area) += a;
+  const int32_t c[2] = {p.length528, p.length532};
+  for (int k = 0; k < 2; ++k) {
+    p.value536[k] = static_cast<float>(static_cast<double>(a) * c[k] / 1000);
+    p.value568[1 + k] = static_cast<float>(static_cast<double>(w) * c[k] / 1000);
+    S(sum::moment + 4 * k) += p.value568[1 + k];
+  }
+}
+
+// The slab values of a panel from its slab-list record; false (with a run-log line) when the
+// record cannot be read.
+bool slab_values(KwBtsRecord& p, int slab) {
+  Slist sl{};
+  if (!read_record(F_SLIST, slab - 1, sl)) {
+    wfc_logf("%s slab list %d unreadable (%d,%d,%d)\n", who(), slab, p.x, p.y, p.storey);
+    return false;
+  }
+  p.w = sl.mat_values[0];
+  p.uplift = static_cast<float>(sl.mat_values[1]);
+  p.thickness = sl.thickness;
+  p.slab_list = slab;
+  return true;
+}
+
+bool g_zero_logged = false;  // the storey's run-log line on a zero divisor is written
+
+void zero_area() {
+  if (!g_zero_logged) wfc_logf("%s storey %d: no contact area\n", who(), g_beta.summary.storey);
+  g_zero_logged = true;
+}
+
+// x / d, or 0 (with the storey's run-log line) when d is 0.
+float guarded(double x, double d) {
+  if (d == 0) {
+    zero_area();
+    return 0;
+  }
+  return static_cast<float>(x / d);
+}
+
+// Allocates the two work arrays for the tables of the current run; loads the axial forces of
+// the load table. 0 or -1.
+int alloc_arrays(int32_t points, int32_t panels, const int16_t cleared[3]) {
+  BetaState& st = g_beta;
+  for (int i = 0; i < 3; ++i) wfc_del(cleared[i]);
+  void* (*get)(size_t) = st.alloc ? st.alloc : iimalloc;
+  // An empty table still gets an array of one record, so that a building without load points
+  // is computed rather than refused.
+  st.point_room = std::max(points, 0);
+  st.points = static_cast<KwBtbRecord*>(get(sizeof(KwBtbRecord) * static_cast<size_t>(std::max(points, 1))));
+  if (!st.points) {
+    wfc_log("beta malloc error\n");
+    return -1;
+  }
+  st.panel_room = std::max(panels, 0);
+  st.panels = static_cast<KwBtsRecord*>(get(sizeof(KwBtsRecord) * static_cast<size_t>(std::max(panels, 1))));
+  if (!st.panels) {
+    iifree(st.points);
+    st.points = nullptr;
+    wfc_log("seta malloc error\n");
+    return -1;
+  }
+  const int32_t n = std::max(wfc_rcnt(load_table()), 0);
+  std::vector<KwKjc> loads(static_cast<size_t>(n));
+  if (n > 0 && wfc_read(load_table(), 0, n, loads.data()) < 0) loads.assign(static_cast<size_t>(n), KwKjc{});
+  st.loads.resize(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) st.loads[static_cast<size_t>(i)] = loads[static_cast<size_t>(i)].N_T;
+  st.frd_point.assign(static_cast<size_t>(n), -1);
+  const size_t cells = static_cast<size_t>(std::max(calc_nx(), 0)) * static_cast<size_t>(std::max(calc_ny(), 0)) *
+                       static_cast<size_t>(std::max(calc_nz(), 0));
+  st.cell_points.assign(cells, 0);
+  st.cell_point_count.assign(cells, 0);
+  st.point_count = st.panel_count = 0;
+  return 0;
+}
+
+void free_arrays() {
+  BetaState& st = g_beta;
+  iifree(st.points);
+  iifree(st.panels);
+  st.points = nullptr;
+  st.panels = nullptr;
+  st.point_room = st.panel_room = 0;
+  st.loads.clear();
+  st.frd_point.clear();
+  st.cell_points.clear();
+  st.cell_point_count.clear();
+}
+
+// Segment cells on the x grid lines, then on the y grid lines.
+template <typename F>
+void each_segment(F f) {
+  const int nx = calc_nx(), ny = calc_ny();
+  for (int y = 1; y < ny - 1; y += 2)
+    for (int x = 2; x < nx - 1; x += 2) f(x, y);
+  for (int x = 1; x < nx - 1; x += 2)
+    for (int y = 2; y < ny - 1; y += 2) f(x, y);
+}
+
+bool point_active(int32_t j) { return j >= 0 && j < g_beta.point_count && g_beta.points[j].active; }
+
+// One pass over the storey's active panels and points: centres, second moments, pressures.
+void storey_pass() {
+  BetaState& st = g_beta;
+  beta_centres();
+  S(sum::ix) = S(sum::iy) = 0;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i)
+    if (st.panels[i].active) beta_panel_inertia(i);
+  beta_moments();
+  for (int32_t j = st.first_point; j < st.point_count; ++j)
+    if (st.points[j].active) beta_point_pressure(j);
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i)
+    if (st.panels[i].active) beta_panel_pressure(i);
+}
+
+// Takes panel i and its lifted load points out of the contact area.
+void take_out(int32_t i) {
+  BetaState& st = g_beta;
+  KwBtsRecord& p = st.panels[i];
+  const double u = p.uplift / 1000.0;
+  for (int k = 0; k < p.point_count; ++k) {
+    const int32_t j = p.points[k];
+    if (!point_active(j) || !(st.points[j].pressure - u < 0)) continue;
+    KwBtbRecord& b = st.points[j];
+    S(sum::load) -= b.weight;
+    S(sum::moment) -= b.value20;
+    S(sum::moment + 4) -= b.value24;
+    b.active = 0;
+    b.pressure = 0;
+  }
+  S(sum::load) -= p.value568[0];
+  S(sum::area) -= p.value524;
+  S(sum::moment) -= p.value568[1];
+  S(sum::moment + 4) -= p.value568[2];
+  p.active = 0;
+  p.sigma_m = 0;
+  p.value524 = 0;
+}
+
+// The panel that lifts off most: the smallest mean pressure below its uplift limit; -1 none.
+int32_t lifted_panel() {
+  BetaState& st = g_beta;
+  int32_t chosen = -1;
+  float best = kNoUplift;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) {
+    const KwBtsRecord& p = st.panels[i];
+    if (p.active && p.sigma_m - p.uplift / 1000.0 < 0 && p.sigma_m < best) best = p.sigma_m, chosen = i;
+  }
+  return chosen;
+}
+
+// The storey's summary: its panel list, the passes (with the take-out when uplift is on) and
+// the record written as the next summary.
+void storey_summary(int s, int32_t& summaries, int16_t table) {
+  BetaState& st = g_beta;
+  st.summary.panel_count = static_cast<int16_t>(st.panel_count - st.first_panel);
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) st.summary.panels[i - st.first_panel] = static_cast<int16_t>(i);
+  st.passes = 0;
+  for (;;) {
+    storey_pass();
+    const int32_t i = lifted_panel();
+    if (st.strip || st.kyopi.mat_uplift == 0 || i < 0) break;
+    take_out(i);
+    ++st.passes;
+  }
+  st.summary.storey = static_cast<int16_t>(s);
+  wfc_writ(table, summaries++, 1, &st.summary);
+}
+
+void start_storey(int s) {
+  BetaState& st = g_beta;
+  st.first_point = st.point_count;
+  st.first_panel = st.panel_count;
+  std::memset(&st.summary, 0, sizeof st.summary);
+  st.summary.storey = static_cast<int16_t>(s);
+  st.passes = 0;
+  g_zero_logged = false;
+}
+
+void column_point(int x, int y, int s) {
+  BetaState& st = g_beta;
+  if (!segment_cell(x, y, s)) return;
+  const WlElm* el = ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(s));
+  double a[2], b[2];
+  const bool ok = y % 2 != 0 ? node_point(x - 1, y, s, a) && node_point(x + 1, y, s, b)
+                             : node_point(x, y - 1, s, a) && node_point(x, y + 1, s, b);
+  if (!el || !ok) return;
+  const double theta = std::atan2(b[1] - a[1], b[0] - a[0]);
+  const size_t c = cell_index(x, y, s);
+  for (int p = 0; p < elm_pieces(el); ++p) {
+    const ElmPiece& piece = el->ELM[p];
+    if (!footing_piece(piece)) continue;
+    if (piece.FRD < 0 || piece.FRD >= static_cast<int32_t>(st.loads.size())) {
+      wfc_logf("%s load record %d out of range (%d,%d,%d)\n", who(), piece.FRD, x, y, s);
+      continue;
+    }
+    KwBtbRecord* pt = new_point(x, y, s);
+    if (!pt) return;
+    std::memset(pt, 0, sizeof *pt);
+    pt->x = static_cast<int16_t>(x);
+    pt->y = static_cast<int16_t>(y);
+    pt->storey = static_cast<int16_t>(s);
+    pt->piece = static_cast<int16_t>(p);
+    pt->weight = st.loads[static_cast<size_t>(piece.FRD)];
+    S(sum::load) += pt->weight;
+    const double d = piece.MP + piece.OT[0] / 2.0;
+    pt->length12 = static_cast<int32_t>(a[0] + d * std::cos(theta));
+    pt->length16 = static_cast<int32_t>(a[1] + d * std::sin(theta));
+    pt->value20 = static_cast<float>(static_cast<double>(pt->weight) * pt->length12 / 1000);
+    pt->value24 = static_cast<float>(static_cast<double>(pt->weight) * pt->length16 / 1000);
+    S(sum::moment) += pt->value20;
+    S(sum::moment + 4) += pt->value24;
+    pt->active = 1;
+    pt->member = piece.FRD;
+    if (st.cell_point_count[c]++ == 0) st.cell_points[c] = st.point_count + 1;
+    if (st.frd_point[static_cast<size_t>(piece.FRD)] < 0) st.frd_point[static_cast<size_t>(piece.FRD)] = st.point_count;
+    ++st.point_count;
+  }
+}
+
+// Writes the load points and panels of the run to their tables.
+void write_all(int16_t points, int16_t panels) {
+  BetaState& st = g_beta;
+  if (st.point_count > 0) wfc_writ(points, 0, st.point_count, st.points);
+  if (st.panel_count > 0) wfc_writ(panels, 0, st.panel_count, st.panels);
+}
+
+}  // namespace
+
+BetaState& beta_state() { return g_beta; }
+
+void beta_reset() {
+  free_arrays();
+  g_beta = BetaState{};
+  g_zero_logged = false;
+}
+
+int beta_alloc() {
+  g_beta.strip = false;
+  const CalcGrid& g = calc_grid();
+  const int16_t cleared[3] = {F_KW_BTB, F_KW_BTS, F_KW_BETA};
+  const int32_t panels = kBetaPanelsPerLines * std::max<int32_t>(g.rcnt.nx, 0) * std::max<int32_t>(g.rcnt.ny, 0);
+  return alloc_arrays(wfc_rcnt(F_KW_KJC2), panels, cleared);
+}
+
+void beta_free() { free_arrays(); }
+
+void beta_column_point(int x, int y, int s) { column_point(x, y, s); }
+
+void beta_panel(int x, int y, int s) {
+  const IdSeg* cell = calc_cell(x, y, s);
+  if (!cell || cell->kind != cell_kind::panel || !(cell->flags & (panel_flag::lower_slab | panel_flag::small_beams))) return;
+  const SSeg* sg = calc_cell_sseg(cell);
+  if (!sg) {
+    wfc_logf("beta panel record missing (%d,%d,%d)\n", x, y, s);
+    return;
+  }
+  // Entries 0 to the count, inclusive, within the ten the record holds.
+  const int last = std::clamp<int>(sg->beam_count, 0, kSSegMatSlabs - 1);
+  int slab = 0;
+  if (cell->flags & panel_flag::small_beams) {
+    for (int i = 0; i <= last && slab == 0; ++i) slab = sseg_mat_slab(*sg, i);
+    if (slab == 0) return;
+  } else {
+    slab = sseg_mat_slab(*sg, 0);
+  }
+  KwBtsRecord* p = new_panel(x, y, s);
+  if (!p || !slab_values(*p, slab)) return;
+  const int lx = std::max<int>(sg->ref_x_index, x), ly = std::max<int>(sg->ref_y_index, y);
+  p->last_x = static_cast<int16_t>(lx);
+  p->last_y = static_cast<int16_t>(ly);
+  double area = 0, centroid[2] = {};
+  beta_panel_outline(x, y, s, *p, &area, centroid);
+  panel_sums(*p, area, centroid);
+  for (int i = x; i <= lx; i += 2) list_cell_points(*p, i, y - 1, s, false);
+  for (int j = y; j <= ly; j += 2) list_cell_points(*p, lx + 1, j, s, false);
+  for (int i = lx; i >= x; i -= 2) list_cell_points(*p, i, ly + 1, s, true);
+  for (int j = ly; j >= y; j -= 2) list_cell_points(*p, x - 1, j, s, true);
+  p->active = 1;
+  ++g_beta.panel_count;
+}
+
+void beta_cantilever(int x, int y, int s) {
+  const IdSeg* cell = segment_cell(x, y, s);
+  if (!cell || !(cell->flags & segment_flag::lower_cantilever_slab)) return;
+  const WSeg2* w2 = calc_cell_wseg2(cell);
+  if (!w2) return;
+  for (int side = 0; side < 2; ++side) {
+    const int slab = w2->lower[side].slab_list;
+    if (slab == 0) continue;
+    int32_t corners[4][3] = {};
+    MatflRun run;
+    if (matfl_cs_outline(x, y, s, side, corners, run) != 0) continue;
+    KwBtsRecord* p = new_panel(x, y, s);
+    if (!p || !slab_values(*p, slab)) continue;
+    p->cell_side = static_cast<uint8_t>(side);
+    p->kind = 1;
+    double pts[4][2];
+    for (int k = 0; k < 4; ++k) pts[k][0] = corners[k][0], pts[k][1] = corners[k][1];
+    bounding_box(4, pts, p->lx, p->ly);
+    double centroid[2];
+    beta_centroid(4, pts, centroid);
+    panel_sums(*p, rounded_area(4, pts), centroid);
+    for (int k = 0; k < std::clamp(run.count, 0, kMatflRunPieces); ++k)
+      list_cell_points(*p, run.pieces[k].x, run.pieces[k].y, run.pieces[k].z, false, run.pieces[k].piece);
+    p->active = 1;
+    ++g_beta.panel_count;
+  }
+}
+
+void beta_panel_outline(int x, int y, int s, KwBtsRecord& panel, double* area, double centroid[2]) {
+  std::vector<GridPos> ring;
+  grid_panel_perimeter(x, y, std::max<int>(panel.last_x, x), std::max<int>(panel.last_y, y), {x + 1, y - 1}, {x - 1, y - 1}, ring);
+  std::vector<GridPos> nodes = {{x - 1, y - 1}, {x + 1, y - 1}};
+  nodes.insert(nodes.end(), ring.begin(), ring.end());
+  std::vector<double> flat;
+  for (const GridPos& g : nodes) {
+    double q[2];
+    if (node_point(g.x, g.y, s, q)) flat.insert(flat.end(), {q[0], q[1]});
+  }
+  const int n = static_cast<int>(flat.size() / 2);
+  const auto* pts = reinterpret_cast<const double(*)[2]>(flat.data());
+  *area = 0;
+  centroid[0] = centroid[1] = 0;
+  if (n == 0) return;
+  bounding_box(n, pts, panel.lx, panel.ly);
+  *area = rounded_area(n, pts);
+  beta_centroid(n, pts, centroid);
+}
+
+int beta_centroid(int n, const double p[][2], double centroid[2]) {
+  centroid[0] = centroid[1] = 0;
+  if (n <= 0) return 0;
+  const double xp = p[n - 1][0], yp = p[n - 1][1];
+  double sx = 0, sy = 0, sa = 0;
+  for (int i = 1; i < n; ++i) {
+    const double d = (p[i][1] - yp) * (p[i - 1][0] - xp) + (p[i - 1][1] - yp) * (xp - p[i][0]);
+    sx += (p[i][0] + p[i - 1][0]) * d;
+    sy += (p[i][1] + p[i - 1][1]) * d;
+    sa += d;
+  }
+  if (sa == 0) {
+    // A polygon without area has no centroid: its points' mean stands in, so that no
+    // record receives a non-finite position.
+    for (int i = 0; i < n; ++i) centroid[0] += p[i][0] / n, centroid[1] += p[i][1] / n;
+    return 0;
+  }
+  centroid[0] = (sx / sa + xp) / 3;
+  centroid[1] = (sy / sa + yp) / 3;
+  return 0;
+}
+
+void beta_centres() {
+  BetaState& st = g_beta;
+  for (int k = 0; k < 2; ++k) {
+    float ak = 0;
+    for (int32_t i = st.first_panel; i < st.panel_count; ++i)
+      if (st.panels[i].active) ak += st.panels[i].value536[k];
+    S(sum::area_moment + 4 * k) = ak;
+    S(sum::load_centre + 4 * k) = S(sum::load) == 0 ? 0 : static_cast<float>(static_cast<double>(S(sum::moment + 4 * k)) / S(sum::load));
+    S(sum::area_centre + 4 * k) = guarded(ak, S(sum::area));
+    S(sum::ecc + 4 * k) = S(sum::load_centre + 4 * k) - S(sum::area_centre + 4 * k);
+  }
+  if (st.passes == 0) S(sum::sigma0) = guarded(S(sum::load), S(sum::area));
+}
+
+void beta_panel_inertia(int i) {
+  KwBtsRecord& p = g_beta.panels[i];
+  const double lx = p.lx / 1000.0, ly = p.ly / 1000.0, a = lx * ly;
+  const double dx = S(sum::area_centre) - p.length528 / 1000.0, dy = S(sum::area_centre + 4) - p.length532 / 1000.0;
+  p.value536[2] = static_cast<float>(a * dy * dy + lx * ly * ly * ly / 12);
+  p.value536[3] = static_cast<float>(a * dx * dx + ly * lx * lx * lx / 12);
+  S(sum::ix) += p.value536[2];
+  S(sum::iy) += p.value536[3];
+}
+
+void beta_moments() {
+  S(sum::ip) = S(sum::ix) + S(sum::iy);
+  S(sum::r) = static_cast<float>(std::sqrt(std::max(0.0, static_cast<double>(guarded(S(sum::ip), S(sum::area))))));
+  for (int k = 0; k < 2; ++k) {
+    const double e = S(sum::ecc + 4 * k);
+    S(sum::ratio + 4 * k) = S(sum::r) == 0 ? guarded(e, 0) : static_cast<float>(e / std::sqrt(12 / static_cast<double>(S(sum::r))));
+    S(sum::m + 4 * k) = static_cast<float>(static_cast<double>(S(sum::load)) * e);
+  }
+}
+
+void beta_point_pressure(int j) {
+  KwBtbRecord& b = g_beta.points[j];
+  b.dx = static_cast<float>(b.length12 / 1000.0 - S(sum::area_centre));
+  b.dy = static_cast<float>(b.length16 / 1000.0 - S(sum::area_centre + 4));
+  b.pressure = static_cast<float>(static_cast<double>(guarded(S(sum::m + 4), S(sum::ix))) * b.dy +
+                                  static_cast<double>(guarded(S(sum::m), S(sum::iy))) * b.dx + S(sum::sigma0));
+}
+
+void beta_panel_pressure(int i) {
+  KwBtsRecord& p = g_beta.panels[i];
+  double total = 0;
+  int n = 0;
+  for (int k = 0; k < p.point_count; ++k)
+    if (point_active(p.points[k])) total += g_beta.points[p.points[k]].pressure, ++n;
+  p.sigma_m = n == 0 ? 0.0f : static_cast<float>(total / n);
+}
+
+int beta_contact() {
+  BetaState& st = g_beta;
+  if (beta_alloc() != 0) return -1;
+  if (!read_record(F_FTKYOPI, 0, st.kyopi)) st.kyopi = FtkyopiRecord{};
+  int32_t summaries = 0;
+  const int nx = calc_nx(), ny = calc_ny();
+  for (int s = 0; s < calc_nz(); ++s) {
+    start_storey(s);
+    each_segment([s](int x, int y) { beta_column_point(x, y, s); });
+    for (int y = 2; y < ny - 2; y += 2)
+      for (int x = 2; x < nx - 2; x += 2) beta_panel(x, y, s);
+    each_segment([s](int x, int y) { beta_cantilever(x, y, s); });
+    if (st.panel_count > st.first_panel) storey_summary(s, summaries, F_KW_BETA);
+  }
+  write_all(F_KW_BTB, F_KW_BTS);
+  // The links live in the plan grid held in memory only: the second floor division reads the
+  // contact pressure through them, and the grid tables on disk stay as the input left them.
+  for (int32_t i = 0; i < st.panel_count; ++i) {
+    const KwBtsRecord& p = st.panels[i];
+    const IdSeg* cell = calc_cell(p.x, p.y, p.storey);
+    if (!cell) continue;
+    if (p.kind == 0) {
+      if (SSeg* sg = calc_cell_sseg(cell)) sg->mat_link = static_cast<int16_t>(i + 1);
+    } else if (WSeg2* w2 = calc_cell_wseg2(cell)) {
+      w2->mat_link[p.cell_side & 1] = static_cast<int16_t>(i + 1);
+    }
+  }
+  beta_free();
+  return 0;
+}
+
+int beta_main() {
+  matfl_main();
+  wfc_log("beta(1)\n");
+  load_main(1);
+  wfc_log("beta(2)\n");
+  axl_main(1);
+  wfc_log("beta(3)\n");
+  if (beta_contact() != 0) return -1;
+  wfc_log("beta(4)\n");
+  matfl_main();
+  wfc_log("beta(5)\n");
+  matfl_merge_sat();
+  wfc_log("beta(6)\n");
+  return 0;
+}
+
+int nuno_alloc() {
+  g_beta.strip = true;
+  const int16_t cleared[3] = {F_KW_BTBN, F_KW_BTSN, F_KW_BETAN};
+  const int32_t n = wfc_rcnt(F_KW_KJC);
+  return alloc_arrays(n, n, cleared);
+}
+
+void nuno_free() { free_arrays(); }
+
+void nuno_column_point(int x, int y, int s) { column_point(x, y, s); }
+
+int nuno_footing(int x, int y, int s) {
+  BetaState& st = g_beta;
+  const IdSeg* cell = segment_cell(x, y, s);
+  if (!cell) return 0;
+  const WlElm* el = ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(s));
+  for (int p = 0; p < elm_pieces(el); ++p) {
+    const ElmPiece& piece = el->ELM[p];
+    if (!footing_piece(piece) || piece.FOOT_GRP == 0) continue;
+    KwBtsRecord* f = new_panel(x, y, s);
+    if (!f) return 0;
+    f->list = piece.FOOT_GRP;
+    KslistRecord ks{};
+    if (!read_record(F_KSLIST, piece.FOOT_GRP - 1, ks)) {
+      wfc_logf("nuno footing list %d unreadable (%d,%d,%d)\n", piece.FOOT_GRP, x, y, s);
+      continue;
+    }
+    if (ks.footing_kind != 1) continue;
+    FtftinRecord ft{};
+    if (!read_record(F_FTFTIN, ks.footing_list - 1, ft)) {
+      wfc_logf("nuno footing %d unreadable (%d,%d,%d)\n", ks.footing_list, x, y, s);
+      continue;
+    }
+    const double s1 = x % 2 == 0 ? ft.length_x : ft.length_y, s2 = x % 2 == 0 ? ft.length_y : ft.length_x;
+    f->lx = static_cast<int32_t>(std::trunc(s1 * 100 + 0.5)) * 10;
+    f->ly = static_cast<int32_t>(std::trunc(s2 * 100 + 0.5)) * 10;
+    if (f->lx == 0 || f->ly == 0) return -1;
+    f->piece = static_cast<uint8_t>(p);
+    f->kind = 2;
+    WlSqar sq{};
+    if (!read_record(F_WL_SQAR, cell->element, sq)) {
+      wfc_logf("nuno member settings %d unreadable (%d,%d,%d)\n", cell->element, x, y, s);
+      continue;
+    }
+    const int32_t* p1 = sq.item[p].outline[3];
+    const int32_t* p2 = sq.item[p].outline[2];
+    const double theta = std::atan2(static_cast<double>(p2[1]) - p1[1], static_cast<double>(p2[0]) - p1[0]);
+    const double c = ks.centre_position == kMiddle ? std::hypot(static_cast<double>(p2[0]) - p1[0], static_cast<double>(p2[1]) - p1[1]) / 2
+                                                   : ks.centre_position;
+    const double h = s1 * 1000 / 2;
+    const int32_t axis[6] = {static_cast<int32_t>(p1[0] + (c - h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c - h) * std::sin(theta)), p1[2],
+                             static_cast<int32_t>(p1[0] + (c + h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c + h) * std::sin(theta)), p1[2]};
+    const double off = std::trunc(s2 * 1000 / 2);
+    int32_t a[6], b[6];
+    geo_offset_seg(axis, off, a);
+    geo_offset_seg(axis, -off, b);
+    const double corners[4][2] = {{double(a[0]), double(a[1])}, {double(a[3]), double(a[4])}, {double(b[3]), double(b[4])}, {double(b[0]), double(b[1])}};
+    double centroid[2];
+    beta_centroid(4, corners, centroid);
+    f->w = static_cast<int32_t>(std::trunc(static_cast<double>(ft.depth_df) * ft.unit_weight * 1000 + 0.5));
+    panel_sums(*f, static_cast<float>(s1 * s2), centroid);
+    double total = 0;
+    const int entries = std::clamp<int>(ks.member_count, 0, kKslistMembers);
+    for (int i = 0; i < entries; ++i) {
+      const int k = ks.members[i];
+      const bool known = k > 0 && k <= static_cast<int>(st.loads.size());
+      list_point(*f, known ? st.frd_point[static_cast<size_t>(k - 1)] : -1);
+      if (known) total += static_cast<double>(st.loads[static_cast<size_t>(k - 1)]) * ks.shares[i] / 100;
+    }
+    f->total_load = static_cast<float>(total + f->value568[0]);
+    f->active = 1;
+    ++st.panel_count;
+  }
+  return 0;
+}
+
+void nuno_centres() { beta_centres(); }
+void nuno_moments() { beta_moments(); }
+void nuno_panel_inertia(int i) { beta_panel_inertia(i); }
+void nuno_panel_pressure(int i) { beta_panel_pressure(i); }
+void nuno_point_pressure(int j) { beta_point_pressure(j); }
+
+int nuno_main() {
+  BetaState& st = g_beta;
+  if (nuno_alloc() != 0) return -1;
+  if (!read_record(F_FTKYOPI, 0, st.kyopi)) st.kyopi = FtkyopiRecord{};
+  int32_t summaries = 0;
+  for (int s = 0; s < calc_nz(); ++s) {
+    start_storey(s);
+    each_segment([s](int x, int y) { nuno_column_point(x, y, s); });
+    each_segment([s](int x, int y) { nuno_footing(x, y, s); });
+    if (st.panel_count > st.first_panel) storey_summary(s, summaries, F_KW_BETAN);
+  }
+  write_all(F_KW_BTBN, F_KW_BTSN);
+  nuno_free();
+  return 0;
+}

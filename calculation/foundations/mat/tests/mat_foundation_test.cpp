@@ -1,0 +1,435 @@
+#include "calculation/foundations/mat/mat_foundation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "calculation/driver/testing/calc_plan.h"
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kw_kjc.h"
+#include "common/tables/slist.h"
+#include "common/tables/wl_sqar.h"
+
+namespace {
+
+constexpr float kTol = 0.001f;
+
+// A wall on a foundation girder: the segment cell, its load record and its span.
+struct Wall {
+  int x, y, z;
+  int32_t frd;
+};
+
+class MatFoundation : public calc_test::CalcTest {
+ protected:
+  void fresh_state() override {
+    CalcTest::fresh_state();
+    beta_reset();
+  }
+
+  // A plan of nx by ny cells and nz storeys, nodes every 6,000 mm in x and 4,000 mm in y.
+  void plan(int nx, int ny, int nz) {
+    g_ = calc_test::PlanGrid(nx, ny, nz);
+    nx_ = nx, ny_ = ny, nz_ = nz;
+    for (int z = 0; z < nz; ++z)
+      for (int y = 1; y < ny; y += 2)
+        for (int x = 1; x < nx; x += 2) g_.node(x, y, z, (x - 1) / 2 * 6000, (y - 1) / 2 * 4000);
+  }
+  // A wall-column piece on a foundation girder over the whole span of the cell.
+  void wall(const Wall& w, int16_t footing = 0, int pieces = 1) {
+    g_.segment(w.x, w.y, w.z, 0, static_cast<int32_t>(elms_.size()));
+    WlElm el{};
+    el.N = static_cast<uint8_t>(pieces);
+    for (int p = 0; p < pieces; ++p) {
+      el.ELM[p].P = 0x1001;
+      el.ELM[p].MP = 0;
+      el.ELM[p].OT[0] = static_cast<int16_t>(w.y % 2 ? 6000 : 4000);
+      el.ELM[p].FRD = w.frd + p;
+      el.ELM[p].FOOT_GRP = static_cast<int16_t>(footing ? footing + p : 0);
+    }
+    elms_.push_back(el);
+  }
+  // A mat panel cell over one span with the slab list given.
+  SSeg& panel(int x, int y, int z, int16_t slab, uint32_t flags = 0x10) {
+    SSeg& s = g_.panel(x, y, z, flags);
+    std::memcpy(reinterpret_cast<char*>(&s) + 200, &slab, 2);
+    return s;
+  }
+  void loads(int16_t table, const std::vector<float>& n) {
+    std::vector<KwKjc> r(n.size());
+    for (size_t i = 0; i < n.size(); ++i) r[i].N_T = n[i];
+    wfc_writ(table, 0, static_cast<int32_t>(r.size()), r.data());
+  }
+  void slabs(const std::vector<std::pair<int32_t, int32_t>>& wu) {
+    std::vector<Slist> r(wu.size());
+    for (size_t i = 0; i < wu.size(); ++i) r[i].mat_values[0] = wu[i].first, r[i].mat_values[1] = wu[i].second, r[i].thickness = 200;
+    wfc_writ(F_SLIST, 0, static_cast<int32_t>(r.size()), r.data());
+  }
+  void uplift(uint8_t on) {
+    FtkyopiRecord k{};
+    k.mat_uplift = on;
+    wfc_writ(F_FTKYOPI, 0, 1, &k);
+  }
+  void install() {
+    g_.install();
+    calc_grid().rcnt.nx = static_cast<int16_t>(nx_ / 2);
+    calc_grid().rcnt.ny = static_cast<int16_t>(ny_ / 2);
+    calc_test::install_elements(elms_);
+  }
+  template <typename T>
+  std::vector<T> records(int16_t id) {
+    std::vector<T> r(static_cast<size_t>(std::max(wfc_rcnt(id), 0)));
+    if (!r.empty()) wfc_read(id, 0, static_cast<int32_t>(r.size()), r.data());
+    return r;
+  }
+  // One 6 x 4 m mat panel with walls on its four sides, load records 0 bottom, 1 right, 2
+  // top, 3 left.
+  void one_panel(const std::vector<float>& n) {
+    plan(5, 5, 1);
+    for (const Wall& w : {Wall{2, 1, 0, 0}, Wall{3, 2, 0, 1}, Wall{2, 3, 0, 2}, Wall{1, 2, 0, 3}}) wall(w);
+    panel(2, 2, 0, 1);
+    loads(F_KW_KJC2, n);
+    slabs({{0, 0}});
+    install();
+  }
+  static bool finite(const void* rec, size_t bytes) {
+    for (size_t off = 0; off + 4 <= bytes; off += 4) {
+      float f;
+      std::memcpy(&f, static_cast<const char*>(rec) + off, 4);
+      if (!std::isfinite(f)) return false;
+    }
+    return true;
+  }
+
+  calc_test::PlanGrid g_{1, 1, 1};
+  std::vector<WlElm> elms_;
+  int nx_ = 0, ny_ = 0, nz_ = 0;
+};
+
+TEST_F(MatFoundation, OnePanelWithFourEqualWalls) {
+  one_panel({100, 100, 100, 100});
+  ASSERT_EQ(beta_contact(), 0);
+  auto beta = records<KwBetaRecord>(F_KW_BETA);
+  ASSERT_EQ(beta.size(), 1u);
+  KwBetaRecord& b = beta[0];
+  EXPECT_NEAR(kw_beta_at(b, 4), 400, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 16), 24, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 28), 3, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 32), 2, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 36), 3, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 40), 2, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 52), 0, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 56), 0, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 44), 32, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 48), 72, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 84), 16.667, kTol);
+  EXPECT_EQ(b.panel_count, 1);
+  EXPECT_EQ(b.panels[0], 0);
+
+  auto bts = records<KwBtsRecord>(F_KW_BTS);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_NEAR(bts[0].value524, 24, kTol);
+  EXPECT_EQ(bts[0].lx, 6000);
+  EXPECT_EQ(bts[0].ly, 4000);
+  EXPECT_EQ(bts[0].length528, 3000);
+  EXPECT_NEAR(bts[0].length532, 2000, 1);
+  EXPECT_NEAR(bts[0].sigma_m, 16.667, kTol);
+  EXPECT_EQ(bts[0].active, 1);
+  EXPECT_EQ(bts[0].slab_list, 1);
+  EXPECT_EQ(bts[0].thickness, 200);
+  ASSERT_EQ(bts[0].point_count, 4);
+  // Points are numbered in the scan (x grid lines, then y grid lines: bottom, top, left,
+  // right); the list walks bottom, right, top, left.
+  EXPECT_EQ(std::vector<int16_t>(bts[0].points, bts[0].points + 4), (std::vector<int16_t>{0, 3, 1, 2}));
+
+  auto btb = records<KwBtbRecord>(F_KW_BTB);
+  ASSERT_EQ(btb.size(), 4u);
+  for (const KwBtbRecord& p : btb) {
+    EXPECT_NEAR(p.pressure, 16.667, kTol);
+    EXPECT_EQ(p.active, 1);
+  }
+  // Load points at the middle of each wall.
+  EXPECT_EQ(btb[0].length12, 3000);
+  EXPECT_EQ(btb[0].length16, 0);
+  EXPECT_EQ(btb[2].length12, 0);
+  EXPECT_EQ(btb[2].length16, 2000);
+  EXPECT_EQ(calc_grid().sseg[0].mat_link, 1);
+  EXPECT_EQ(wfc_rcnt(F_S_SEG), 0);
+}
+
+TEST_F(MatFoundation, EccentricLoadGivesLinearPressure) {
+  one_panel({100, 200, 100, 100});
+  ASSERT_EQ(beta_contact(), 0);
+  auto b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  EXPECT_NEAR(kw_beta_at(b, 4), 500, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 28), 3.6, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 52), 0.6, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 76), 300, 0.01);
+  EXPECT_NEAR(kw_beta_at(b, 84), 20.833, kTol);
+  auto btb = records<KwBtbRecord>(F_KW_BTB);
+  // Records follow the scan: bottom (3, 0), top (3, 4), left (0, 2), right (6, 2).
+  const float want[4] = {20.833f, 20.833f, 8.333f, 33.333f};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(btb.at(static_cast<size_t>(i)).pressure, want[i], kTol) << i;
+}
+
+// Two panels side by side; the right one carries light walls and a high uplift limit, the
+// middle wall lies on the edges of both.
+class MatUplift : public MatFoundation {
+ protected:
+  void two_panels(uint8_t on) {
+    plan(7, 5, 1);
+    // Load records: 0 A bottom, 1 B bottom, 2 A top, 3 B top, 4 left, 5 middle, 6 right.
+    for (const Wall& w : {Wall{2, 1, 0, 0}, Wall{4, 1, 0, 1}, Wall{2, 3, 0, 2}, Wall{4, 3, 0, 3}, Wall{1, 2, 0, 4},
+                          Wall{3, 2, 0, 5}, Wall{5, 2, 0, 6}})
+      wall(w);
+    panel(2, 2, 0, 1);
+    panel(4, 2, 0, 2);
+    loads(F_KW_KJC2, {100, 10, 100, 10, 100, 100, 10});
+    slabs({{0, 0}, {0, 30000}});
+    uplift(on);
+    install();
+    ASSERT_EQ(beta_contact(), 0);
+  }
+};
+
+TEST_F(MatUplift, LiftedPanelAndItsPointsAreTakenOut) {
+  two_panels(1);
+  auto b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  EXPECT_NEAR(kw_beta_at(b, 4), 300, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 16), 24, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 84), 430.0f / 48, kTol);  // the first pass's sigma0
+  EXPECT_NEAR(kw_beta_at(b, 36), 3, kTol);
+  auto bts = records<KwBtsRecord>(F_KW_BTS);
+  ASSERT_EQ(bts.size(), 2u);
+  EXPECT_EQ(bts[1].active, 0);
+  EXPECT_EQ(bts[1].sigma_m, 0);
+  EXPECT_EQ(bts[1].value524, 0);
+  EXPECT_EQ(bts[0].active, 1);
+  auto btb = records<KwBtbRecord>(F_KW_BTB);
+  EXPECT_EQ(btb.at(5).active, 0);  // the middle wall, on both panels
+  EXPECT_EQ(btb.at(5).pressure, 0);
+  EXPECT_EQ(btb.at(0).active, 1);
+}
+
+TEST_F(MatUplift, SwitchOffKeepsOnePass) {
+  two_panels(0);
+  auto bts = records<KwBtsRecord>(F_KW_BTS);
+  ASSERT_EQ(bts.size(), 2u);
+  EXPECT_EQ(bts[1].active, 1);
+  EXPECT_NEAR(bts[1].sigma_m, 3.333, 0.01);
+  EXPECT_LT(bts[1].sigma_m, 30);
+  EXPECT_NEAR(kw_beta_at(records<KwBetaRecord>(F_KW_BETA).at(0), 4), 430, kTol);
+}
+
+TEST_F(MatFoundation, StoreysWithoutPanelsKeepTheirPoints) {
+  plan(5, 5, 2);
+  for (int z = 0; z < 2; ++z)
+    for (const Wall& w : {Wall{2, 1, z, 4 * z}, Wall{3, 2, z, 4 * z + 1}, Wall{2, 3, z, 4 * z + 2}, Wall{1, 2, z, 4 * z + 3}}) wall(w);
+  panel(2, 2, 1, 1);
+  loads(F_KW_KJC2, std::vector<float>(8, 100));
+  slabs({{0, 0}});
+  install();
+  ASSERT_EQ(beta_contact(), 0);
+  auto beta = records<KwBetaRecord>(F_KW_BETA);
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_EQ(beta[0].storey, 1);
+  EXPECT_EQ(records<KwBtbRecord>(F_KW_BTB).size(), 8u);
+  auto bts = records<KwBtsRecord>(F_KW_BTS);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_EQ(bts[0].points[0], 4);  // numbered over the storeys
+}
+
+TEST_F(MatFoundation, PanelSlabEntries) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    std::vector<int16_t> entries;
+    int16_t count;
+    int panels;
+    int32_t slab;
+  } cases[] = {
+      {"flag 2, all zero", 0x2, {0, 0, 0}, 2, 0, 0},
+      {"flag 2, first non-zero", 0x2, {0, 0, 2}, 2, 1, 2},
+      {"flag 2, beyond the count", 0x2, {0, 0, 2}, 1, 0, 0},
+      {"flag 0x10, first entry", 0x10, {2, 1}, 1, 1, 2},
+      {"flag 0x10, number 0 is passed over", 0x10, {0, 1}, 1, 0, 0},
+      {"count past the list is bounded", 0x2, {0, 0, 0}, 300, 0, 0},
+      {"neither flag", 0x1, {1}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    restart();
+    beta_reset();
+    elms_.clear();
+    plan(5, 5, 1);
+    SSeg& s = panel(2, 2, 0, 0, c.flags);
+    for (size_t i = 0; i < c.entries.size(); ++i) std::memcpy(reinterpret_cast<char*>(&s) + 200 + 2 * i, &c.entries[i], 2);
+    s.beam_count = c.count;
+    slabs({{0, 0}, {1000, 0}});
+    loads(F_KW_KJC2, {0});
+    install();
+    ASSERT_EQ(beta_contact(), 0) << c.name;
+    auto bts = records<KwBtsRecord>(F_KW_BTS);
+    ASSERT_EQ(static_cast<int>(bts.size()), c.panels) << c.name;
+    if (c.panels) EXPECT_EQ(bts[0].slab_list, c.slab) << c.name;
+  }
+}
+
+TEST_F(MatFoundation, NoAreaWritesZerosAndOneLogLine) {
+  plan(5, 5, 1);
+  for (const Wall& w : {Wall{2, 1, 0, 0}, Wall{2, 3, 0, 1}}) wall(w);
+  panel(2, 2, 0, 1);
+  // All nodes on one line: the panel has no area.
+  for (int y : {1, 3})
+    for (int x : {1, 3}) g_.node(x, y, 0, (x - 1) / 2 * 6000, 0);
+  loads(F_KW_KJC2, {100, 100});
+  slabs({{1000, 0}});
+  install();
+  ASSERT_EQ(beta_contact(), 0);
+  auto b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  EXPECT_TRUE(finite(&b, sizeof b));
+  EXPECT_EQ(kw_beta_at(b, 84), 0);
+  for (const KwBtbRecord& p : records<KwBtbRecord>(F_KW_BTB)) EXPECT_TRUE(finite(&p, sizeof p));
+  for (const KwBtsRecord& p : records<KwBtsRecord>(F_KW_BTS)) EXPECT_TRUE(finite(&p, sizeof p));
+  const std::string text = log();
+  size_t n = 0;
+  for (size_t at = text.find("no contact area"); at != std::string::npos; at = text.find("no contact area", at + 1)) ++n;
+  EXPECT_EQ(n, 1u);
+}
+
+TEST_F(MatFoundation, AllocationFailuresClearTheTables) {
+  struct Case {
+    int fail_at;
+    const char* message;
+  } cases[] = {{1, "beta malloc error"}, {2, "seta malloc error"}};
+  for (const Case& c : cases) {
+    restart();
+    beta_reset();
+    elms_.clear();
+    one_panel({100, 100, 100, 100});
+    const KwBetaRecord old{};
+    wfc_writ(F_KW_BETA, 0, 1, &old);
+    static int calls, fail_at;
+    calls = 0, fail_at = c.fail_at;
+    beta_state().alloc = [](size_t n) { return ++calls == fail_at ? nullptr : iimalloc(n); };
+    EXPECT_EQ(beta_contact(), -1);
+    EXPECT_NE(log().find(c.message), std::string::npos) << c.message;
+    for (int16_t id : {F_KW_BETA, F_KW_BTS, F_KW_BTB}) EXPECT_EQ(wfc_rcnt(id), 0) << c.message;
+    EXPECT_EQ(beta_state().points, nullptr);
+  }
+}
+
+TEST(MatCentroid, PolygonCentroid) {
+  const double rect[4][2] = {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}};
+  const double ell[6][2] = {{0, 0}, {6000, 0}, {6000, 2000}, {3000, 2000}, {3000, 4000}, {0, 4000}};
+  double c[2];
+  beta_centroid(4, rect, c);
+  EXPECT_NEAR(c[0], 3000, 1e-6);
+  EXPECT_NEAR(c[1], 2000, 1e-6);
+  beta_centroid(6, ell, c);  // two 3 x 2 rectangles over a 3 x 2 one
+  EXPECT_NEAR(c[0], 2500, 1e-6);
+  EXPECT_NEAR(c[1], 1666.6667, 1e-3);
+}
+
+// The strip foundation: one member along x with a footing of list 1.
+class StripFoundation : public MatFoundation {
+ protected:
+  void footing_tables(float sx, float sy) {
+    KslistRecord k{};
+    k.footing_kind = 1;
+    k.footing_list = 1;
+    k.centre_position = 9999999;
+    k.member_count = 3;
+    k.members[0] = 1, k.members[1] = 2, k.members[2] = 0;
+    k.shares[0] = 60, k.shares[1] = 40;
+    KslistRecord k2 = k;
+    k2.footing_list = 2;
+    const KslistRecord ks[2] = {k, k2};
+    wfc_writ(F_KSLIST, 0, 2, ks);
+    FtftinRecord f[2] = {};
+    f[0].length_x = sx, f[0].length_y = sy;
+    f[1].length_x = 1.2f, f[1].length_y = 0.8f;
+    for (FtftinRecord& r : f) r.depth_df = 1.0f, r.unit_weight = 20;
+    wfc_writ(F_FTFTIN, 0, 2, f);
+  }
+  // The member at cell (x, y) from (0, 0) to end, its load record 0 a footing, record 1 not
+  // on a foundation girder.
+  void member(int x, int y, int32_t ex, int32_t ey, int pieces = 1) {
+    plan(5, 5, 1);
+    wall({x, y, 0, 0}, 1, pieces);
+    loads(F_KW_KJC, {100, 200, 300});
+    WlSqar sq{};
+    sq.item[0].outline[2][0] = ex, sq.item[0].outline[2][1] = ey;
+    wfc_writ(F_WL_SQAR, 0, 1, &sq);
+    install();
+  }
+};
+
+TEST_F(StripFoundation, FootingAlongX) {
+  footing_tables(1.2f, 0.8f);
+  member(2, 1, 6000, 0);
+  ASSERT_EQ(nuno_main(), 0);
+  auto bts = records<KwBtsRecord>(F_KW_BTSN);
+  ASSERT_EQ(bts.size(), 1u);
+  const KwBtsRecord& f = bts[0];
+  EXPECT_EQ(f.lx, 1200);
+  EXPECT_EQ(f.ly, 800);
+  EXPECT_NEAR(f.value524, 0.96, 1e-6);
+  EXPECT_EQ(f.w, 20000);
+  EXPECT_NEAR(f.value568[0], 19.2, kTol);
+  EXPECT_NEAR(f.total_load, 159.2, kTol);
+  EXPECT_EQ(f.kind, 2);
+  EXPECT_EQ(f.list, 1);
+  // The sizes are single-precision: the corners may fall a millimetre short.
+  EXPECT_NEAR(f.length528, 3000, 1);
+  EXPECT_EQ(f.length532, 0);
+  ASSERT_EQ(f.point_count, 3);
+  EXPECT_EQ(f.points[0], 0);
+  EXPECT_EQ(f.points[1], -1);  // record 2 carries no load point
+  EXPECT_EQ(f.points[2], -1);  // empty entry
+  EXPECT_NEAR(f.sigma_m, records<KwBtbRecord>(F_KW_BTBN).at(0).pressure, kTol);
+  EXPECT_EQ(records<KwBetaRecord>(F_KW_BETAN).size(), 1u);
+}
+
+TEST_F(StripFoundation, FootingAlongYTakesItsLengthFromY) {
+  footing_tables(1.2f, 0.8f);
+  member(1, 2, 0, 4000);
+  ASSERT_EQ(nuno_main(), 0);
+  auto bts = records<KwBtsRecord>(F_KW_BTSN);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_EQ(bts[0].lx, 800);
+  EXPECT_EQ(bts[0].ly, 1200);
+  EXPECT_EQ(bts[0].length528, 0);
+  EXPECT_NEAR(bts[0].length532, 2000, 1);
+}
+
+TEST_F(StripFoundation, ZeroSizeEndsTheCell) {
+  footing_tables(0.0f, 0.8f);
+  // Piece 0 has the zero-size footing, piece 1 a sound one that is never reached.
+  member(2, 1, 6000, 0, 2);
+  ASSERT_EQ(nuno_main(), 0);
+  EXPECT_EQ(wfc_rcnt(F_KW_BTSN), 0);
+  EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 0);
+  EXPECT_EQ(wfc_rcnt(F_KW_BTBN), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatFoundation, MainRunsItsStepsInOrder) {
+  one_panel({100, 100, 100, 100});
+  calc_test::install_storeys(1, 1);
+  EXPECT_EQ(beta_main(), 0);
+  const std::string text = log();
+  size_t at = 0;
+  for (const char* mark : {"beta(1)", "beta(2)", "beta(3)", "beta(4)", "beta(5)", "beta(6)"}) {
+    at = text.find(mark, at);
+    ASSERT_NE(at, std::string::npos) << mark;
+  }
+}
+
+}  // namespace
