@@ -155,11 +155,12 @@ void panel_sums(KwBtsRecord& p, double area, const double centroid[2]) {
 // The slab values of a panel from its slab-list record; false (with a run-log line) when the
 // record cannot be read.
 bool slab_values(KwBtsRecord& p, int slab) {
-  Slist sl{};
-  if (!read_record(F_SLIST, slab - 1, sl)) {
+  const std::vector<Slist>& list = g_beta.slabs;
+  if (slab < 1 || slab > static_cast<int>(list.size())) {
     wfc_logf("%s slab list %d unreadable (%d,%d,%d)\n", who(), slab, p.x, p.y, p.storey);
     return false;
   }
+  const Slist& sl = list[static_cast<size_t>(slab - 1)];
   p.w = sl.mat_values[0];
   p.uplift = static_cast<float>(sl.mat_values[1]);
   p.thickness = sl.thickness;
@@ -211,6 +212,9 @@ int alloc_arrays(int32_t points, int32_t panels, const int16_t cleared[3]) {
   st.loads.resize(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) st.loads[static_cast<size_t>(i)] = loads[static_cast<size_t>(i)].N_T;
   st.frd_point.assign(static_cast<size_t>(n), -1);
+  // The slab list is read once: every panel of the mat looks its slab up in it.
+  st.slabs.assign(static_cast<size_t>(std::max(wfc_rcnt(F_SLIST), 0)), Slist{});
+  if (!st.slabs.empty() && wfc_read(F_SLIST, 0, static_cast<int32_t>(st.slabs.size()), st.slabs.data()) < 0) st.slabs.clear();
   const size_t cells = static_cast<size_t>(std::max(calc_nx(), 0)) * static_cast<size_t>(std::max(calc_ny(), 0)) *
                        static_cast<size_t>(std::max(calc_nz(), 0));
   st.cell_points.assign(cells, 0);
@@ -228,6 +232,7 @@ void free_arrays() {
   st.point_room = st.panel_room = 0;
   st.loads.clear();
   st.frd_point.clear();
+  st.slabs.clear();
   st.cell_points.clear();
   st.cell_point_count.clear();
 }

@@ -13,6 +13,7 @@
 #include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
+#include "common/tables/slist.h"
 
 // Room the work arrays and records have: panels per pair of grid lines, panels per storey.
 constexpr int kBetaPanelsPerLines = 5;
@@ -32,6 +33,7 @@ struct BetaState {
   int32_t first_panel = 0;
   int32_t passes = 0;               // passes of the current storey
   std::vector<float> loads;         // N_T of every record of the load table
+  std::vector<Slist> slabs;         // the slab list
   std::vector<int32_t> cell_points; // per grid cell: its first load point + 1 (points of one cell are consecutive)
   std::vector<int16_t> cell_point_count;
   std::vector<int32_t> frd_point;   // per load record: the first load point made from it, -1 none

@@ -1,6 +1,8 @@
 // One storey of 60 x 60 mat panels with walls on every span: the scans that make the load
 // points and panels and the pressure passes, against writing the KW_BTB, KW_BTS and KW_BETA
 // records they give. The passes should take at most about three times as long as the writes.
+// A storey lists at most 577 panels and every panel beyond is refused with a run-log line,
+// so the 60 x 60 storey mostly measures those lines; 24 x 24 (576 panels) is run beside it.
 // Built by an optimised configuration with VERTA_BENCH=ON as the target mat_contact_bench.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,6 @@
 
 namespace {
 
-constexpr int kSpans = 60;
-constexpr int kCells = 2 * kSpans + 3;  // margins, nodes and spans
 
 void put(const std::string& root, const std::string& rel, const std::string& bytes) {
   const std::filesystem::path p = std::filesystem::path(root) / rel;
@@ -34,8 +36,10 @@ void put(const std::string& root, const std::string& rel, const std::string& byt
 struct Storey {
   std::string root;
   int32_t records = 0;
+  int cells = 0;  // margins, nodes and spans
 
-  Storey() {
+  explicit Storey(int spans) : cells(2 * spans + 3) {
+    const int kCells = cells;
     char tmpl[] = "/tmp/verta-bench-XXXXXX";
     root = mkdtemp(tmpl);
     setenv("VERTA_ROOT", root.c_str(), 1);
@@ -87,14 +91,19 @@ struct Storey {
   }
 };
 
-Storey& storey() {
-  static Storey s;
-  return s;
+// The storey of the given spans; one at a time, built on first use.
+Storey& storey(int spans) {
+  static std::unique_ptr<Storey> s;
+  if (!s || s->cells != 2 * spans + 3) {
+    s.reset();
+    s = std::make_unique<Storey>(spans);
+  }
+  return *s;
 }
 
 // The scans and one pressure pass of the storey, as the mat step runs them.
 void passes(benchmark::State& state) {
-  storey();
+  const int kCells = storey(static_cast<int>(state.range(0))).cells;
   for (auto _ : state) {
     beta_alloc();
     BetaState& st = beta_state();
@@ -114,13 +123,14 @@ void passes(benchmark::State& state) {
     beta_free();
   }
 }
-BENCHMARK(passes)->Unit(benchmark::kMillisecond);
+BENCHMARK(passes)->Arg(60)->Arg(24)->Unit(benchmark::kMillisecond);
 
 // Writing the records the storey gives: one per load point and panel and the summary.
 void writes(benchmark::State& state) {
-  const Storey& s = storey();
+  const int spans = static_cast<int>(state.range(0));
+  const Storey& s = storey(spans);
   std::vector<KwBtbRecord> points(static_cast<size_t>(s.records));
-  std::vector<KwBtsRecord> panels(static_cast<size_t>(kSpans * kSpans));
+  std::vector<KwBtsRecord> panels(static_cast<size_t>(std::min(spans * spans, 577)));
   KwBetaRecord summary{};
   for (auto _ : state) {
     wfc_writ(F_KW_BTB, 0, static_cast<int32_t>(points.size()), points.data());
@@ -128,7 +138,7 @@ void writes(benchmark::State& state) {
     wfc_writ(F_KW_BETA, 0, 1, &summary);
   }
 }
-BENCHMARK(writes)->Unit(benchmark::kMillisecond);
+BENCHMARK(writes)->Arg(60)->Arg(24)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
