@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calculation/driver/geometry/geo_plane.h"
+#include "calculation/seismic/axl_floor.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_text.h"
 #include "common/framework/v3d_view.h"
@@ -192,17 +193,8 @@ int16_t place_slab(int16_t button, const int16_t cell[3], int16_t level_offset, 
 }  // namespace
 
 int16_t slb_panel_corner(const int16_t panel[3], int16_t owner[3]) {
-  owner[0] = panel[0], owner[1] = panel[1], owner[2] = panel[2];
-  for (int x = panel[0] - 1; x > 0; x -= 2)
-    if (bounds(x, panel[1], panel[2])) {
-      owner[0] = static_cast<int16_t>(x + 1);
-      break;
-    }
-  for (int y = panel[1] - 1; y > 0; y -= 2)
-    if (bounds(panel[0], y, panel[2])) {
-      owner[1] = static_cast<int16_t>(y + 1);
-      break;
-    }
+  const AxlPos c = axl_panel_corner_in(AxlPos{panel[0], panel[1], panel[2]}, bounds);
+  owner[0] = c.x, owner[1] = c.y, owner[2] = c.z;
   return 0;
 }
 

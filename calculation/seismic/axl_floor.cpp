@@ -35,17 +35,7 @@ void far_corner(const AxlPos& p, int& ex, int& ey) {
 }  // namespace
 
 int axl_panel_corner(const AxlPos& p, AxlPos& corner) {
-  corner = p;
-  for (int x = p.x - 1; x > 0; x -= 2)
-    if (bounding(x, p.y, p.z)) {
-      corner.x = static_cast<int16_t>(x + 1);
-      break;
-    }
-  for (int y = p.y - 1; y > 0; y -= 2)
-    if (bounding(p.x, y, p.z)) {
-      corner.y = static_cast<int16_t>(y + 1);
-      break;
-    }
+  corner = axl_panel_corner_in(p, bounding);
   return 0;
 }
 

@@ -28,6 +28,23 @@ int axl_neighbours(int cx, int cy, int z, int orientation, int side, double& res
 // past the first segment cell with a bounding bit (wall, beam or merged away); a coordinate
 // without one keeps p's value. Reads only the plan-grid cells. 0.
 int axl_panel_corner(const AxlPos& p, AxlPos& corner);
+// The same walk over any plan grid: bounding(x, y, z) tells whether the segment cell there
+// has a bounding bit. The input program's slab tools walk the model being edited with it.
+template <class Bounding>
+AxlPos axl_panel_corner_in(const AxlPos& p, Bounding bounding) {
+  AxlPos corner = p;
+  for (int x = p.x - 1; x > 0; x -= 2)
+    if (bounding(x, p.y, p.z)) {
+      corner.x = static_cast<int16_t>(x + 1);
+      break;
+    }
+  for (int y = p.y - 1; y > 0; y -= 2)
+    if (bounding(p.x, y, p.z)) {
+      corner.y = static_cast<int16_t>(y + 1);
+      break;
+    }
+  return corner;
+}
 // Extent of the region from its corner c: 0 when it is not bounded left of or below c, else
 // 1 with the right edge found (extent.x) and 2 with the top edge found too (extent.y).
 int axl_region_extent(const AxlPos& c, AxlPos& extent);
