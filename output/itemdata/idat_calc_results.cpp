@@ -1,12 +1,13 @@
 // Calculation result items: the common frame of the builder of every item that shows results
-// of the structural calculation, and its branches for the member loads, the axial forces, the
-// floor areas, the seismic loads and the wall quantity.
+// of the structural calculation, its branches for the member loads, the axial forces, the
+// floor areas, the seismic loads and the wall quantity, and the routing to the other branches.
 #include "output/itemdata/idat_calc_results.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,24 +23,17 @@
 #include "common/tables/snows.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
+#include "common/tables/wt_ctl.h"
+#include "output/itemdata/idat_calc_frame.h"
 #include "output/itemdata/idat_helpers.h"
+#include "output/itemdata/idat_lines.h"
 #include "output/itemdata/idat_slots.h"
 #include "output/report/item_work.h"
 #include "output/report/itm_engine.h"
 #include "output/shell/outp_grid.h"
 #include "output/shell/outp_main.h"
 
-namespace {
-
-// One build: the item, its data line count, the value line and serial counters and the
-// scratch array of chosen record numbers.
-struct Build {
-  int code, row;
-  int32_t records;  // the data line count
-  int line = 0;
-  int16_t serial = 0;
-  std::vector<int32_t> chosen;  // at most records entries
-};
+namespace idat_calc {
 
 int storeys() {
   const Wkibo& b = outp_state().wkibo;
@@ -48,24 +42,60 @@ int storeys() {
 
 const char* direction_label(int direction) { return direction == 0 ? "X" : "Y"; }
 
-// The frame line's name: WSPY for direction 0, WSPX otherwise; empty when it cannot be read.
 std::string frame_line_name(int direction, int line) {
   Wsp s;
   idat_read(direction == 0 ? F_WSPY : F_WSPX, line, s);
   return idat_text(s.line_name);
 }
 
-std::string floor_name(int index) {
-  Wkai k;
-  idat_read(F_WKAI, index, k);
-  return idat_text(k.level_name);
-}
+std::string floor_name(int index) { return idat_line::wkai_level(index); }
+std::string storey_name(int index) { return idat_line::wkai_storey(index); }
 
-// Writes of the current line.
 void text(const Build& b, int field, const std::string& value) { idat_put_text(b.row, field, b.line, "%s", value.c_str()); }
 void real(const Build& b, int field, float value) { idat_put_real(b.row, field, b.line, value); }
 void word(const Build& b, int field, int value) { idat_put_short(b.row, field, b.line, static_cast<int16_t>(value)); }
 void whole(const Build& b, int field, int32_t value) { idat_put_long(b.row, field, b.line, value); }
+
+void page_note(int row, int line, int column, const char* note, bool end_line) {
+  ItemWork* w = itw_row(row);
+  if (w == nullptr || line < 0 || line >= kWsImageLines || column < 0 || column >= kWsLineBytes - 1) return;
+  char* at = w->page_image[line];
+  const size_t room = static_cast<size_t>(kWsLineBytes - 1 - column);
+  // Never cut a double-byte character in two at the line's end.
+  const size_t n = plat::sjis_cut_len(note, room);
+  for (int c = 0; c < column; ++c)
+    if (at[c] == '\0') at[c] = ' ';
+  std::memcpy(at + column, note, n);
+  if (end_line) at[static_cast<size_t>(column) + n] = '\0';
+}
+
+std::string span_label(const WtElm& element) {
+  char label[kIdatSpanLabel];
+  idat_wall_group_label(label, sizeof label, element);
+  return label;
+}
+
+void each_group_element(const std::function<bool(const WtElm&)>& visit) {
+  for (int32_t g = 0; g < wfc_rcnt(F_WT_CTL); ++g) {
+    WtCtl group;
+    if (!idat_read(F_WT_CTL, g, group)) continue;
+    const int64_t count = static_cast<int64_t>(group.walls) + group.beams;
+    if (count <= 0) continue;
+    const int64_t last = std::min<int64_t>(static_cast<int64_t>(group.first_record) + count, wfc_rcnt(F_WT_ELM));
+    for (int64_t k = std::max<int64_t>(group.first_record, 0); k < last; ++k) {
+      WtElm element;
+      if (!idat_read(F_WT_ELM, static_cast<int32_t>(k), element)) continue;
+      if (!visit(element)) break;
+    }
+  }
+}
+
+}  // namespace idat_calc
+
+namespace {
+
+using namespace idat_calc;
+
 void rounded(const Build& b, int field, double shape, float value) {
   char t[kWsTextSlot];
   itm_format_rounded(shape, value, t, sizeof t);
@@ -351,6 +381,40 @@ int idat_calc_results(int code, int row) {
       break;
     case 131:
       result = wall_quantity(b);
+      break;
+    case 125:
+    case 126:
+      result = member_stiffness(b);
+      break;
+    case 133:
+      result = eccentricity(b);
+      break;
+    case 134:
+      result = storey_drift(b);
+      break;
+    case 135:
+      result = shear_stress(b);
+      break;
+    case 136:
+    case 137:
+      result = member_forces(b);
+      break;
+    case 141:
+      result = horizontal_shear_bars(b);
+      break;
+    case 142:
+      result = vertical_shear_bars(b);
+      break;
+    case 150:
+    case 156:
+    case 160:
+    case 162:
+      result = beam_checks(b);
+      break;
+    case 151:
+    case 157:
+    case 161:
+      result = wall_checks(b);
       break;
     default:
       break;  // a code without a branch: no rows

@@ -45,6 +45,12 @@
 #include "common/tables/ki_hoxy.h"
 #include "common/tables/ki_qi.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/kw_cdaw.h"
+#include "common/tables/kw_fog.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/kw_gost.h"
+#include "common/tables/kw_gou.h"
+#include "common/tables/kw_yoko.h"
 #include "common/tables/kw_stor.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mhiwll.h"
@@ -66,6 +72,9 @@
 #include "common/tables/wkibo.h"
 #include "common/tables/wkouzsn.h"
 #include "common/tables/wsp.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
 #include "output/itemdata/idat_dispatch.h"
 #include "output/itemdata/idat_slots.h"
 #include "output/report/tests/ws_fixtures.h"
@@ -454,6 +463,103 @@ class IdatTest : public ws_fixture::WsTest {
     q.L[0] = 20;
     write(F_KW_2IAW, std::vector<Kw2iaw>{q, q});
     write_cantilever_grid();
+  }
+
+  // The member results of the sample project: one record of each storey and member table, and
+  // one wall group with a wall and the beam over it on the X line Y1 between X1 and X2, each
+  // with its end forces and section check record (also as a member of the check's chosen
+  // tables).
+  void write_sample_member_results() {
+    KwGost gost{};
+    std::snprintf(gost.name, sizeof gost.name, "%s", "W1");
+    gost.storey = 1;
+    gost.I = 0.0225f;
+    write(F_KW_GOSTC, gost);
+    write(F_KW_GOSTG, gost);
+    KwHen hen{};
+    std::snprintf(hen.NAME, sizeof hen.NAME, "%s", "1F");
+    hen.ZID = 1;
+    write(F_KW_HEN, hen);
+    KwGou gou{};
+    std::snprintf(gou.NAME, sizeof gou.NAME, "%s", "1F");
+    gou.ZID = 1;
+    gou.r[0] = gou.r[1] = 250;
+    write(F_KW_GOU, gou);
+    KwNezi nezi{};
+    std::snprintf(nezi.NAME, sizeof nezi.NAME, "%s", "1F");
+    write(F_KW_NEZI, nezi);
+    KwYoko yoko{};
+    std::snprintf(yoko.name, sizeof yoko.name, "%s", "1F");
+    yoko.max[0] = yoko.max[1] = 1;
+    for (int d = 0; d < 2; ++d) {
+      yoko.type[d] = 2;
+      yoko.kei1[d] = 10;
+      yoko.pich[d] = 200;
+      yoko.t[d] = 18;
+    }
+    write(F_KW_YOKO, yoko);
+    KwTate tate{};
+    tate.n = 4;
+    tate.d[0] = 13;
+    write(F_KW_TATE, tate);
+
+    write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {3, 1, {}}});
+    write(F_WT_CTL, WtCtl{0, 0, 1, 0, 1, 1, 0, {}});
+    WtElm wall{}, beam{};
+    wall.floor = beam.floor = 1;
+    wall.joint_count = beam.joint_count = 2;
+    beam.kind = kWtElmGirder;
+    beam.ordinal = 1;
+    write(F_WT_ELM, std::vector<WtElm>{wall, beam});
+    KwFog fog{};
+    KwFow fow{};
+    for (int c = 0; c < kFoCases; ++c) fog.ML[c] = fow.ML[c] = -12.5f * (c + 1);
+    write(F_KW_FOG, fog);
+    write(F_KW_FOW, fow);
+    KwGdaw g{};
+    std::snprintf(g.name, sizeof g.name, "%s", "G1");
+    g.storey = 1;
+    g.ordinal = 1;
+    g.bar_master = 1;
+    g.node_length = 600;
+    for (int i = 0; i < kGdawPositions; ++i) {
+      g.width[i] = 18;
+      g.depth[i] = 60;
+      g.moment[i][0] = -20.5f;
+      g.allow_moment[i][0] = g.allow_moment[i][1] = 80;
+      g.shear[i][0] = 50;
+      g.allow_shear[i][0] = 120;
+      for (int face = 0; face < 2; ++face) {
+        g.bars[i][face][0] = 2;
+        g.bars[i][face][1] = 16;
+      }
+      g.stirrups[i][0] = 2;
+      g.stirrups[i][1] = 10;
+      g.stirrups[i][2] = 200;
+      g.bond[i][0] = 1.25f;
+    }
+    write(F_KW_GDAW, g);
+    for (int16_t table : {F_KW_GDAWB, F_KW_GDAWN, F_KW_GDAWH}) write(table, g);
+    KwCdaw c{};
+    std::snprintf(c.name, sizeof c.name, "%s", "W1");
+    c.flags[0] = 1;
+    c.storey = 1;
+    c.h = 2.9f;
+    c.bar_steel[0] = c.bar_steel[2] = c.shear_bar_steel = 1;
+    for (int i = 0; i < kCdawPositions; ++i) {
+      c.thickness[i][0] = 18;
+      c.length[i][0] = 300;
+      c.shear[i][0] = 150000;
+      c.allow_shear[i][0] = 200;
+      c.allow_moment[i][0] = 900;
+    }
+    c.bar_counts[0][0] = c.bar_counts[1][0] = 2;
+    c.bar_sizes[0][0] = c.bar_sizes[1][0] = 13;
+    c.shear_bar_sizes[0] = c.shear_bar_sizes[4] = 10;
+    c.shear_bar_pitch[0] = c.shear_bar_pitch[2] = 200;
+    c.shear_bar_type[0] = 2;
+    write(F_KW_CDAW, c);
+    for (int16_t table : {F_KW_CDAWB, F_KW_CDAWN}) write(table, c);
   }
 
   // The data line count the engine gives the items built here.

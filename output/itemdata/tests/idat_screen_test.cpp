@@ -97,4 +97,20 @@ TEST_F(IdatScreenTest, FoundationItemsPaintTheirValues) {
   for (const Shot& s : shots) paint(s.row, s.file);
 }
 
+// The check sheets, the beam's plain and the wall's with the bond lines, and the end forces
+// with their head note.
+TEST_F(IdatScreenTest, CheckSheetsPaintTheirBlocks) {
+  write_sample_project();
+  write_sample_lists_and_results();
+  write_sample_member_results();
+  outp_state().snow_mode = 1;
+  paint(95, "C-21");
+  paint(103, "C-23");
+  Ghan g{};
+  g.bond_method = 1;
+  write(F_GHAN, g);
+  outp_state().ghan = g;
+  paint(107, "C-24a");
+}
+
 }  // namespace

@@ -1,0 +1,278 @@
+// Calculation result items of the members and storeys: member stiffness, eccentricity, storey
+// drift, average shear stress, member end forces and the shear reinforcement of the walls.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/platform/text.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/kw_fog.h"
+#include "common/tables/kw_gost.h"
+#include "common/tables/kw_gou.h"
+#include "common/tables/kw_yoko.h"
+#include "common/tables/wkibo.h"
+#include "output/itemdata/idat_calc_frame.h"
+#include "output/itemdata/idat_helpers.h"
+#include "output/itemdata/idat_slots.h"
+#include "output/report/item_work.h"
+#include "output/shell/outp_main.h"
+
+namespace idat_calc {
+
+namespace {
+
+// Collects the records of table in storey order from the top (storey N down to 0), table order
+// within a storey, into b.chosen; false when a record cannot be read.
+template <class Record>
+bool select_by_storey(Build& b, int16_t table) {
+  std::vector<int16_t> storey(static_cast<size_t>(std::max<int32_t>(b.records, 0)));
+  for (int32_t i = 0; i < b.records; ++i) {
+    Record r;
+    if (!idat_read(table, i, r)) return false;
+    storey[static_cast<size_t>(i)] = r.ZID;
+  }
+  for (int s = storeys(); s >= 0; --s)
+    for (int32_t i = 0; i < b.records; ++i)
+      if (storey[static_cast<size_t>(i)] == s) b.chosen.push_back(i);
+  return true;
+}
+
+const char* judgement(bool ok) { return ok ? "ＯＫ" : "ＮＧ"; }
+
+// The first columns of a storey row: direction and storey.
+void storey_head(const Build& b, int direction, const std::string& name) {
+  text(b, 0, direction_label(direction));
+  word(b, 1, direction);
+  text(b, 2, name);
+}
+
+}  // namespace
+
+// ---- 125, 126: member stiffness ---------------------------------------------------------------
+
+int member_stiffness(Build& b) {
+  const int16_t table = b.code == 125 ? F_KW_GOSTC : F_KW_GOSTG;
+  struct Key {
+    int16_t direction, line;
+  };
+  std::vector<Key> keys;
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwGost r;
+    if (!idat_read(table, i, r)) return -1;
+    keys.push_back({r.direction, r.line});
+  }
+  const Wkibo& scale = outp_state().wkibo;
+  for (int d = 0; d < 2; ++d)
+    for (int line = 0; line <= (d == 0 ? scale.spans_y : scale.spans_x); ++line)
+      for (int32_t i = 0; i < b.records; ++i)
+        if (keys[static_cast<size_t>(i)].direction == d && keys[static_cast<size_t>(i)].line == line)
+          b.chosen.push_back(i);
+
+  for (int32_t i : b.chosen) {
+    KwGost r;
+    if (!idat_read(table, i, r) || r.name[0] == 0) continue;
+    text(b, 0, direction_label(r.direction));
+    word(b, 1, r.direction);
+    text(b, 2, frame_line_name(r.direction, r.line));
+    word(b, 3, r.line);
+    text(b, 4, b.code == 125 ? storey_name(storeys() - r.storey + 1) : floor_name(storeys() - r.storey));
+    text(b, 5, idat_text(r.name));
+    real(b, 6, static_cast<float>(r.width / 10.0));
+    real(b, 7, static_cast<float>(r.depth / 10.0));
+    whole(b, 8, static_cast<int32_t>(static_cast<double>(r.A) * 10000 + 0.001));
+    whole(b, 9, static_cast<int32_t>(static_cast<double>(r.A2) * 10000 + 0.001));
+    text(b, 10, plat::sformat("%6.3e", static_cast<double>(r.I) * 1e8));
+    text(b, 11, plat::sformat("%6.3e", static_cast<double>(r.I0) * 1e8));
+    real(b, 12, r.st);
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 133: eccentricity ---------------------------------------------------------------------------
+
+int eccentricity(Build& b) {
+  Wkibo scale;
+  idat_read(F_WKIBO, 0, scale);
+  if (!select_by_storey<KwHen>(b, F_KW_HEN)) return -1;
+  // The basement storeys stand last in the order from the top and give no rows.
+  const size_t shown = static_cast<size_t>(std::max(scale.penthouse + scale.above, 0));
+  for (int d = 0; d < 2; ++d)
+    for (size_t p = 0; p < b.chosen.size() && p < shown; ++p) {
+      KwHen r;
+      if (!idat_read(F_KW_HEN, b.chosen[p], r) || r.NAME[0] == 0) continue;
+      storey_head(b, d, idat_text(r.NAME));
+      real(b, 3, r.G[d]);
+      real(b, 4, r.R[d]);
+      real(b, 5, r.e[d]);
+      real(b, 6, r.K[d]);
+      text(b, 7, plat::sformat("%e", static_cast<double>(r.KR[d])));
+      real(b, 8, r.rad[d]);
+      real(b, 9, r.Re[d]);
+      text(b, 10, judgement(r.re_ng[d] == 0));
+      real(b, 11, r.Fe[d]);
+      ++b.line;
+    }
+  return 0;
+}
+
+// ---- 134: storey drift and stiffness ratio --------------------------------------------------------
+
+int storey_drift(Build& b) {
+  if (!select_by_storey<KwGou>(b, F_KW_GOU)) return -1;
+  // The mean drift stands right-aligned in the width of its placeholder, held to the slot.
+  const ItemWork* w = itw_row(b.row);
+  int width = 0;
+  if (w != nullptr && w->fields != nullptr && w->field_count > 8)
+    width = std::clamp(static_cast<int>(w->fields[8].shape), 0, kWsTextSlot - 1);
+  for (int d = 0; d < 2; ++d)
+    for (size_t p = 0; p < b.chosen.size(); ++p) {
+      KwGou r;
+      if (!idat_read(F_KW_GOU, b.chosen[p], r)) continue;
+      storey_head(b, d, idat_text(r.NAME));
+      real(b, 3, r.qw[d]);
+      real(b, 4, r.k[d]);
+      real(b, 5, r.HW[d] * 100);
+      real(b, 6, r.di[d]);
+      text(b, 7, plat::sformat("1/%ld", static_cast<long>(r.r[d])));
+      if (p + 1 == b.chosen.size())
+        idat_put_text(b.row, 8, b.line, "%*ld", width, static_cast<long>(static_cast<int32_t>(r.r_i[d])));
+      real(b, 9, r.rs[d]);
+      text(b, 10, judgement(r.rs_ng[d] == 0));
+      real(b, 11, r.Fs[d]);
+      ++b.line;
+    }
+  return 0;
+}
+
+// ---- 135: average shear stress ----------------------------------------------------------------------
+
+int shear_stress(Build& b) {
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwNezi r;
+    if (!idat_read(F_KW_NEZI, i, r)) continue;
+    text(b, 0, plat::sformat("%5s", idat_text(r.NAME).c_str()));
+    text(b, 1, plat::sformat("%5s", idat_text(r.LINE).c_str()));
+    real(b, 2, r.Q);
+    real(b, 3, r.AW);
+    real(b, 4, r.TAU);
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 136, 137: member end forces ----------------------------------------------------------------------
+
+int member_forces(Build& b) {
+  const bool beams = b.code == 136;
+  const int snow = outp_state().snow_mode;
+  page_note(b.row, 1, 60, snow == 0 ? "[長期・地震の順]" : "[長期・積雪・地震の順]", true);
+  each_group_element([&](const WtElm& e) {
+    if (e.kind != (beams ? kWtElmGirder : kWtElmWall)) return true;
+    // The five force arrays of the member, by load case.
+    const float* arrays[5];
+    KwFog fog;
+    KwFow fow;
+    if (beams) {
+      if (!idat_read(F_KW_FOG, e.member_number, fog)) return false;
+      const float* a[5] = {fog.ML, fog.MC, fog.MR, fog.QL, fog.QR};
+      std::copy(a, a + 5, arrays);
+    } else {
+      if (!idat_read(F_KW_FOW, e.member_number, fow)) return false;
+      const float* a[5] = {fow.ML, fow.MC, fow.MR, fow.QL, fow.QR};
+      std::copy(a, a + 5, arrays);
+    }
+    bool first = true;
+    for (int c = 0; c < 3; ++c) {
+      if (c == 1 && snow == 0) continue;
+      if (first) {
+        text(b, 0, direction_label(e.direction));
+        text(b, 2, frame_line_name(e.direction, e.line));
+        text(b, 4, beams ? floor_name(storeys() - e.floor) : storey_name(storeys() - e.floor + 1));
+        text(b, 6, span_label(e));
+      }
+      word(b, 1, e.direction);
+      word(b, 3, e.line);
+      word(b, 5, e.floor);
+      word(b, 7, !beams && first ? e.position : e.ordinal);
+      for (int k = 0; k < 5; ++k) text(b, 8 + k, plat::sformat("%8.3f", static_cast<double>(arrays[k][c])));
+      first = false;
+      ++b.line;
+    }
+    return true;
+  });
+  return 0;
+}
+
+// ---- 141: horizontal shear reinforcement ----------------------------------------------------------------
+
+namespace {
+
+// "D13,D10-@200 W": the sizes and pitch of a bar position with the letter of its arrangement
+// in place of the last blank.
+std::string horizontal_bar_text(int type, int size1, int size2, int pitch) {
+  std::string t = size2 > 0 ? plat::sformat("D%2d,D%2d-@%3d  ", size1, size2, pitch)
+                            : plat::sformat("D%2d-@%3d  ", size1, pitch);
+  const size_t at = size2 > 0 ? 13 : 9;
+  const char letter = type == 1 ? 'S' : type == 2 ? 'W' : type == 3 ? 'T' : ' ';
+  if (at < t.size()) t[at] = letter;
+  return t;
+}
+
+}  // namespace
+
+int horizontal_shear_bars(Build& b) {
+  const int32_t count = wfc_rcnt(F_KW_YOKO);
+  for (int d = 0; d < 2; ++d)
+    for (int32_t i = 0; i < count; ++i) {
+      KwYoko r;
+      if (!idat_read(F_KW_YOKO, i, r)) continue;
+      // The entry count comes from the file: only the five entries a record has room for.
+      const int entries = std::clamp<int>(r.max[d], 0, kYokoKinds);
+      for (int j = 0; j < entries; ++j) {
+        const int e = 2 * j + d;
+        const int type = r.type[e], size1 = r.kei1[e], size2 = r.kei2[e], pitch = r.pich[e];
+        const float area = size2 == 0 ? static_cast<float>(idat_bar_area(type, size1))
+                                      : static_cast<float>((idat_bar_area(type, size1) + idat_bar_area(type, size2)) / 2);
+        text(b, 0, direction_label(d));
+        word(b, 1, d);
+        text(b, 2, idat_text(r.name));
+        whole(b, 3, r.Lwo[d]);
+        real(b, 4, r.Lw[e]);
+        real(b, 5, r.pso[e]);
+        text(b, 6, plat::sformat(r.ps_floor[e] > 0 ? "* %6.3f" : "  %6.3f", static_cast<double>(r.ps[e])));
+        real(b, 7, r.t[e]);
+        real(b, 8, r.X[e]);
+        text(b, 9, horizontal_bar_text(type, size1, size2, pitch));
+        const float ratio = area / static_cast<float>(pitch) / r.t[e] * 1000;
+        text(b, 10, plat::sformat("[%5.3f]", static_cast<double>(ratio)));
+        text(b, 11, judgement(r.han[e] == 1));
+        ++b.line;
+      }
+    }
+  return 0;
+}
+
+// ---- 142: vertical shear reinforcement --------------------------------------------------------------------
+
+int vertical_shear_bars(Build& b) {
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwTate r;
+    if (!idat_read(F_KW_TATE, i, r)) continue;
+    text(b, 0, r.hoko == 0 ? "X" : "Y");
+    word(b, 1, r.hoko);
+    text(b, 2, plat::sformat("%5s", idat_text(r.tname).c_str()));
+    text(b, 3, plat::sformat("%5s", idat_text(r.name).c_str()));
+    whole(b, 4, r.iti);
+    real(b, 5, r.t);
+    real(b, 6, r.l);
+    real(b, 7, r.aw);
+    text(b, 8, r.d[1] > 0 ? plat::sformat("%3d-D%2d,D%2d", r.n, r.d[0], r.d[1]) : plat::sformat("%3d-D%2d", r.n, r.d[0]));
+    ++b.line;
+  }
+  return 0;
+}
+
+}  // namespace idat_calc
