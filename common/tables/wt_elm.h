@@ -39,7 +39,9 @@ struct WtElm {
   int16_t joint_count;   // WTJT records of the member
   int32_t ext_left;      // girders: span beyond the first axis end, mm
   int32_t ext_right;     // girders: span beyond the second axis end, mm
-  uint8_t reserved120[16];
+  uint8_t reserved120[4];
+  int32_t ultimate_record;  // record of the member's ultimate-strength mechanism
+  uint8_t reserved128[8];
   uint8_t no_transfer;   // 1 when the wall's stress cannot be passed on
   uint8_t ordinal;       // order among the line's walls, or its other members, on the floor
   uint8_t reserved138[102];
@@ -65,4 +67,5 @@ static_assert(offsetof(WtElm, first_joint) == 108);
 static_assert(offsetof(WtElm, joint_count) == 110);
 static_assert(offsetof(WtElm, ext_left) == 112);
 static_assert(offsetof(WtElm, ext_right) == 116);
+static_assert(offsetof(WtElm, ultimate_record) == 124);
 static_assert(offsetof(WtElm, ordinal) == 137);

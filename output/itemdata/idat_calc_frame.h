@@ -68,4 +68,12 @@ int vertical_shear_bars(Build& b);   // 142
 int beam_checks(Build& b);
 int wall_checks(Build& b);
 
+// The ultimate lateral strength: the wall mechanisms (152, 306, 314, 316), the girder
+// mechanisms and their bond check (153, 315, 317), the storeys (155, 313) and the frame lines
+// (154).
+int ultimate_walls(Build& b);
+int ultimate_girders(Build& b);
+int storey_strength(Build& b);
+int line_strength(Build& b);
+
 }  // namespace idat_calc

@@ -416,6 +416,24 @@ int idat_calc_results(int code, int row) {
     case 161:
       result = wall_checks(b);
       break;
+    case 152:
+    case 306:
+    case 314:
+    case 316:
+      result = ultimate_walls(b);
+      break;
+    case 153:
+    case 315:
+    case 317:
+      result = ultimate_girders(b);
+      break;
+    case 155:
+    case 313:
+      result = storey_strength(b);
+      break;
+    case 154:
+      result = line_strength(b);
+      break;
     default:
       break;  // a code without a branch: no rows
   }

@@ -45,6 +45,9 @@
 #include "common/tables/ki_hoxy.h"
 #include "common/tables/ki_qi.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/ckw_kai.h"
+#include "common/tables/ckw_pcg.h"
+#include "common/tables/ckw_pcw.h"
 #include "common/tables/kw_cdaw.h"
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gdaw.h"
@@ -502,6 +505,23 @@ class IdatTest : public ws_fixture::WsTest {
     tate.n = 4;
     tate.d[0] = 13;
     write(F_KW_TATE, tate);
+    // The ultimate lateral strength of storey 1: the wall and the girder of the wall group.
+    CkwPcw pcw{"W1", {}, 1};
+    pcw.bar_counts[0][0] = pcw.bar_counts[1][0] = 4;
+    pcw.bar_sizes[0][0] = pcw.bar_sizes[1][0] = 13;
+    pcw.qsu[0] = 150;
+    pcw.qmc[0] = 120;
+    write(F_CKW_PCW, pcw);
+    CkwPcg pcg{"G1", {}, 1};
+    pcg.bar_size[0] = 16;
+    pcg.bar_counts[0][0][0] = pcg.bar_counts[2][0][0] = 3;
+    write(F_CKW_PCG, pcg);
+    write(F_CKW_TR, CkwTr{0, 1, 0, {}, {850.5, 850.5}});
+    CkwKai kai{1};
+    kai.Ds[0] = kai.Ds[1] = 0.55;
+    kai.Qu[0][0] = kai.Qun[0][0] = kai.Qun[1][0] = 1200;
+    kai.Qu[1][0] = 1100;
+    write(F_CKW_KAI, kai);
 
     write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {3, 1, {}}});
     write(F_WT_CTL, WtCtl{0, 0, 1, 0, 1, 1, 0, {}});

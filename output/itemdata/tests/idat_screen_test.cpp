@@ -113,4 +113,13 @@ TEST_F(IdatScreenTest, CheckSheetsPaintTheirBlocks) {
   paint(107, "C-24a");
 }
 
+TEST_F(IdatScreenTest, UltimateStrengthItemsPaint) {
+  write_sample_project();
+  write_sample_lists_and_results();
+  write_sample_member_results();
+  outp_grid().rcnt.basement = 0;
+  paint(110, "C-27");
+  paint(114, "C-28");
+}
+
 }  // namespace
