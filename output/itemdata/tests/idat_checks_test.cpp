@@ -236,15 +236,7 @@ TEST_F(CheckSheetTest, EveryTemplateOfTheMemberResultsTakesEveryWrite) {
     for (int snow : {0, 1}) {
       bond(method);
       outp_state().snow_mode = snow;
-      for (int row : rows) {
-        idat_reset();
-        clear_row(row);
-        ASSERT_EQ(itm_count_lines(row), 1) << "row " << row;
-        EXPECT_EQ(build(row, work(row).value_slots), 0) << "row " << row;
-        EXPECT_GT(lines(row), 0) << "row " << row;
-        for (const IdatDrop& d : idat_state().dropped)
-          ADD_FAILURE() << "row " << row << ": field " << d.field << " line " << d.line << " type " << d.type;
-      }
+      for (int row : rows) expect_every_write(row);
     }
 }
 

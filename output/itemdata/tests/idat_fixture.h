@@ -80,6 +80,7 @@
 #include "common/tables/wtjt.h"
 #include "output/itemdata/idat_dispatch.h"
 #include "output/itemdata/idat_slots.h"
+#include "output/report/itm_engine.h"
 #include "output/report/tests/ws_fixtures.h"
 #include "output/shell/outp_items.h"
 #include "output/shell/outp_main.h"
@@ -580,6 +581,38 @@ class IdatTest : public ws_fixture::WsTest {
     c.shear_bar_type[0] = 2;
     write(F_KW_CDAW, c);
     for (int16_t table : {F_KW_CDAWB, F_KW_CDAWN}) write(table, c);
+  }
+
+  // A building of two storeys above ground and one basement (N = 3) on grid lines X1..X3 and
+  // Y1..Y3, with a distinct level and storey name in every WKAI record (L0.., S0..) so that
+  // each choice of record shows.
+  void write_three_storey_building() {
+    Wkibo k{};
+    k.above = 2;
+    k.basement = 1;
+    k.spans_x = 2;
+    k.spans_y = 1;
+    write(F_WKIBO, k);
+    outp_state().wkibo = k;
+    for (int i = 0; i < 5; ++i) {
+      Wkai w{};
+      std::snprintf(w.level_name, sizeof w.level_name, "L%d", i);
+      std::snprintf(w.storey_name, sizeof w.storey_name, "S%d", i);
+      write(F_WKAI, w, i);
+    }
+    write_grid_lines(3);
+  }
+
+  // Counts the data lines of row as the engine does, loads it and builds its data: the build
+  // succeeds with rows and every write finds its field.
+  void expect_every_write(int row) {
+    idat_reset();
+    clear_row(row);
+    ASSERT_EQ(itm_count_lines(row), 1) << "row " << row;
+    EXPECT_EQ(build(row, work(row).value_slots), 0) << "row " << row;
+    EXPECT_GT(lines(row), 0) << "row " << row;
+    for (const IdatDrop& d : idat_state().dropped)
+      ADD_FAILURE() << "row " << row << ": field " << d.field << " line " << d.line << " type " << d.type;
   }
 
   // The data line count the engine gives the items built here.

@@ -22,26 +22,12 @@ constexpr int kRowDrift = 86, kRowEccentricity = 87, kRowShearStress = 88, kRowY
 // The page image text of row from line, column on, up to its NUL.
 std::string page_at(int row, int line, int column) { return std::string(itw_row(row)->page_image[line] + column); }
 
-// A building of two storeys above ground and one basement (N = 3), with a distinct level and
-// storey name in every WKAI record so that each choice of record shows.
+// The three-storey building of the fixture.
 class MemberResultsTest : public IdatTest {
  protected:
   void SetUp() override {
     IdatTest::SetUp();
-    Wkibo k{};
-    k.above = 2;
-    k.basement = 1;
-    k.spans_x = 2;
-    k.spans_y = 1;
-    write(F_WKIBO, k);
-    outp_state().wkibo = k;
-    for (int i = 0; i < 5; ++i) {
-      Wkai w{};
-      std::snprintf(w.level_name, sizeof w.level_name, "L%d", i);
-      std::snprintf(w.storey_name, sizeof w.storey_name, "S%d", i);
-      write(F_WKAI, w, i);
-    }
-    write_grid_lines(3);
+    write_three_storey_building();
   }
 };
 

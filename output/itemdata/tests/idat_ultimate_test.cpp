@@ -19,26 +19,13 @@ using idat_test::IdatTest;
 constexpr int kRowWalls = 110, kRowGirders = 111, kRowStoreys = 114, kRowLines = 115, kRowWork = 118, kRowBond = 123,
               kRowOverturning = 204, kRowResisting = 205, kRowBeamMoments = 206, kRowFeet = 207;
 
-// Two storeys above ground and one basement (N = 3), with a distinct level and storey name in
-// every WKAI record; one wall group whose elements name the mechanism records.
+// The three-storey building of the fixture; one wall group whose elements name the mechanism
+// records.
 class UltimateTest : public IdatTest {
  protected:
   void SetUp() override {
     IdatTest::SetUp();
-    Wkibo k{};
-    k.above = 2;
-    k.basement = 1;
-    k.spans_x = 2;
-    k.spans_y = 1;
-    write(F_WKIBO, k);
-    outp_state().wkibo = k;
-    for (int i = 0; i < 5; ++i) {
-      Wkai w{};
-      std::snprintf(w.level_name, sizeof w.level_name, "L%d", i);
-      std::snprintf(w.storey_name, sizeof w.storey_name, "S%d", i);
-      write(F_WKAI, w, i);
-    }
-    write_grid_lines(3);
+    write_three_storey_building();
     write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {5, 1, {}}});
   }
   void TearDown() override {
@@ -282,15 +269,7 @@ TEST_F(IdatTest, EveryTemplateOfTheUltimateStrengthTakesEveryWrite) {
   write(F_WEBASE, settings);
   outp_grid().rcnt.basement = 0;
   const int rows[] = {110, 111, 114, 115, 118, 123, 204, 205, 206, 207};
-  for (int row : rows) {
-    idat_reset();
-    clear_row(row);
-    ASSERT_EQ(itm_count_lines(row), 1) << "row " << row;
-    EXPECT_EQ(build(row, work(row).value_slots), 0) << "row " << row;
-    EXPECT_GT(lines(row), 0) << "row " << row;
-    for (const IdatDrop& d : idat_state().dropped)
-      ADD_FAILURE() << "row " << row << ": field " << d.field << " line " << d.line << " type " << d.type;
-  }
+  for (int row : rows) expect_every_write(row);
   outp_grid_reset();
 }
 
