@@ -76,4 +76,25 @@ int ultimate_girders(Build& b);
 int storey_strength(Build& b);
 int line_strength(Build& b);
 
+// The run: the warnings (158) and the calculation-end summary (159).
+int warnings(Build& b);
+int run_summary(Build& b);
+
+// The materials and unit loads: concretes in use (300), bar grades (301), floor, beam and wall
+// loads (302, 303, 304), wall-end bending reinforcement (305).
+int concretes_in_use(Build& b);
+int bar_grades(Build& b);
+int floor_loads(Build& b);
+int beam_loads(Build& b);
+int wall_loads(Build& b);
+int wall_end_bars(Build& b);
+
+// Wind loads (163), torsion correction (309), wall quantity against Fc (311), wall ratio
+// (312) and the cantilever moments and shears (308).
+int wind_loads(Build& b);
+int torsion_correction(Build& b);
+int wall_quantity_strength(Build& b);
+int wall_ratio(Build& b);
+int cantilevers(Build& b);
+
 }  // namespace idat_calc

@@ -434,6 +434,45 @@ int idat_calc_results(int code, int row) {
     case 154:
       result = line_strength(b);
       break;
+    case 158:
+      result = warnings(b);
+      break;
+    case 159:
+      result = run_summary(b);
+      break;
+    case 300:
+      result = concretes_in_use(b);
+      break;
+    case 301:
+      result = bar_grades(b);
+      break;
+    case 302:
+      result = floor_loads(b);
+      break;
+    case 303:
+      result = beam_loads(b);
+      break;
+    case 304:
+      result = wall_loads(b);
+      break;
+    case 305:
+      result = wall_end_bars(b);
+      break;
+    case 163:
+      result = wind_loads(b);
+      break;
+    case 308:
+      result = cantilevers(b);
+      break;
+    case 309:
+      result = torsion_correction(b);
+      break;
+    case 311:
+      result = wall_quantity_strength(b);
+      break;
+    case 312:
+      result = wall_ratio(b);
+      break;
     default:
       break;  // a code without a branch: no rows
   }

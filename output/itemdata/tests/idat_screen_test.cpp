@@ -14,6 +14,7 @@
 #include "common/platform/metafile.h"
 #include "common/platform/window.h"
 #include "output/itemdata/tests/idat_fd_sample.h"
+#include "common/tables/kw_warn.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/report/itm_engine.h"
 
@@ -120,6 +121,22 @@ TEST_F(IdatScreenTest, UltimateStrengthItemsPaint) {
   outp_grid().rcnt.basement = 0;
   paint(110, "C-27");
   paint(114, "C-28");
+}
+
+TEST_F(IdatScreenTest, RunItemsPaint) {
+  write_sample_project();
+  write_sample_lists_and_results();
+  KwWarn w{};
+  w.flag[2] = w.flag[22] = w.flag[52] = 1;
+  w.value[2] = 17.5f;
+  write(F_KW_WARN, w);
+  std::vector<GlistRecord> beams(1, named<GlistRecord>("G1"));
+  beams[0].concretes[0] = 1;
+  beams[0].width = 180;
+  beams[0].depth = 600;
+  write(F_GLIST, beams);
+  paint(127, "C-31");
+  paint(75, "C-4");
 }
 
 }  // namespace

@@ -1,0 +1,370 @@
+// Calculation result items of the run and its inputs: the warnings and the calculation-end
+// summary, the materials and unit loads used, the wind loads, the wall quantity checks, the
+// torsion correction and the cantilever moments and shears.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/warn.h"
+#include "common/platform/text.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/glist.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/ki_wl.h"
+#include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_edms.h"
+#include "common/tables/kw_gou.h"
+#include "common/tables/kw_jist.h"
+#include "common/tables/kw_kjg.h"
+#include "common/tables/kw_warn.h"
+#include "common/tables/kw_wind.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mload.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/slist.h"
+#include "common/tables/so_gs.h"
+#include "common/tables/wl_elm.h"
+#include "common/tables/wlist.h"
+#include "output/itemdata/idat_calc_frame.h"
+#include "output/itemdata/idat_slots.h"
+#include "output/shell/outp_grid.h"
+#include "output/report/ws_template.h"
+#include "output/shell/outp_main.h"
+
+namespace idat_calc {
+
+namespace {
+
+// ---- 158: warnings --------------------------------------------------------------------------------
+
+constexpr int kNoStage = 13;
+
+// The stage of each warning slot and the form of its value: A to E, or 0 for none; a slot of
+// form E shows the value of a second slot with it.
+struct SlotForm {
+  int8_t stage;
+  char form;
+  int8_t second;
+};
+constexpr SlotForm kSlotForms[60] = {
+    {0, 0, 0},  {0, 0, 0},  {0, 'A', 0}, {0, 'A', 0}, {0, 'A', 0}, {0, 0, 0},  {0, 0, 0},  {0, 0, 0},
+    {0, 0, 0},  {1, 0, 0},  {1, 'A', 0}, {2, 0, 0},  {2, 0, 0},  {2, 0, 0},  {2, 0, 0},  {2, 0, 0},
+    {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {0, 0, 0},  {4, 'D', 0}, {4, 'D', 0},
+    {5, 'D', 0}, {5, 'D', 0}, {0, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {6, 0, 0}, {6, 'B', 0},
+    {7, 0, 0},  {7, 'D', 0}, {7, 0, 0},  {6, 'D', 0}, {6, 'D', 0}, {7, 0, 0},  {-1, 0, 0}, {-1, 0, 0},
+    {8, 'D', 0}, {8, 'D', 0}, {8, 'D', 0}, {8, 'D', 0}, {9, 'E', 62}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0},
+    {-1, 0, 0}, {9, 'C', 0}, {9, 0, 0},  {9, 'E', 60}, {9, 0, 0},  {9, 0, 0},  {9, 'E', 61}, {7, 0, 0},
+    {9, 'D', 0}, {9, 'D', 0}, {2, 0, 0},  {2, 0, 0},
+};
+
+constexpr uint32_t kUltimateDone = 0x1000;  // status bit: the ultimate lateral strength was calculated
+constexpr uint32_t kBendingDone = 0x2000;   // status bit: the total bending resistance moment was
+
+bool ultimate_done() { return (outp_state().ccpm.done_bits & kUltimateDone) != 0; }
+
+const char* stage_name(int stage) {
+  static const char* const kNames[10] = {"入力、形状認識", "入力、形状認識", "入力、形状認識", "解析モデル作成", "壁量",
+                                         "層間変形角", "剛性率、偏心率", "応力解析", "断面検定", "保有水平耐力"};
+  if (stage == 9 && !ultimate_done()) return "総曲げ抵抗ﾓｰﾒﾝﾄ";
+  return stage >= 0 && stage < 10 ? kNames[stage] : "？？？";
+}
+
+std::string warning_text(const KwWarn& w, int slot) {
+  const bool ultimate = ultimate_done();
+  if (slot == 52 || slot == 53)
+    return plat::sformat("%s    %s", kWarnTexts[slot], w.flag[slot] == 1 ? "断面検定まで行った" : "保有水平耐力まで行った");
+  if (slot == 51 && !ultimate) return "総曲げ抵抗ﾓｰﾒﾝﾄの算定で梁がせん断破壊している箇所がある（ＮＧ数）";
+  if (slot == 56 && !ultimate) return "総曲げ抵抗ﾓｰﾒﾝﾄの算定でのＮＧ数（Ｘ）";
+  if (slot == 57 && !ultimate) return "総曲げ抵抗ﾓｰﾒﾝﾄの算定でのＮＧ数（Ｙ）";
+  return kWarnTexts[slot];
+}
+
+std::string warning_value(const KwWarn& w, int slot) {
+  const SlotForm& f = kSlotForms[slot];
+  const double v = w.value[slot];
+  switch (f.form) {
+    case 'A':
+      return plat::sformat("%10.2f 度", v);
+    case 'B':
+      return plat::sformat("%11.3f", v);
+    case 'C':
+      return plat::sformat("%10.2f", v);
+    case 'D':
+      return plat::sformat("%7d", static_cast<int>(w.value[slot]));
+    case 'E':
+      return plat::sformat("(X) %d  (Y) %d", static_cast<int>(w.value[slot]), static_cast<int>(w.value[f.second]));
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+int warnings(Build& b) {
+  KwWarn w;
+  idat_read(F_KW_WARN, 0, w);
+  for (int slot = 0; slot < 60; ++slot) {
+    if (w.flag[slot] == 0) continue;
+    const int stage = kSlotForms[slot].stage;
+    if (stage < 0) {
+      text(b, 0, stage_name(kNoStage));
+      word(b, 1, kNoStage);
+      text(b, 2, "判断できないメッセージ");
+    } else {
+      text(b, 0, stage_name(stage));
+      word(b, 1, stage);
+      text(b, 2, warning_text(w, slot));
+    }
+    text(b, 3, warning_value(w, slot));
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 159: calculation-end summary ----------------------------------------------------------------------
+
+int run_summary(Build& b) {
+  KwEdms e;
+  idat_read(F_KW_EDMS, 0, e);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&e);
+  auto count = [&](int offset) {
+    int16_t v;
+    std::memcpy(&v, bytes + offset, sizeof v);
+    return v;
+  };
+  int16_t totals[4] = {};  // errors, warnings, NG X, NG Y
+  auto put = [&](int field, int value, int total) {
+    word(b, field, value);
+    totals[total] = static_cast<int16_t>(totals[total] + value);
+  };
+  auto status = [&](int field, int flag) { text(b, field, bytes[flag] == 0 ? "      未計算" : "      計算済"); };
+  enum { A, B, C, D };
+  const bool both = e.result_bits == 3;
+  put(0, count(0), A);
+  put(1, count(32), B);
+  put(2, count(64), C);
+  status(3, 128);
+  put(4, count(2), A);
+  put(5, count(34), B);
+  status(6, 129);
+  // The rows whose NG counts are shown and totalled as warnings when both directions were
+  // taken to the ultimate strength; the stiffness row adds its own warnings to them.
+  auto judged = [&](int first, int warning, int x, int y, bool with_warnings, int flag) {
+    if (both) {
+      put(first, (with_warnings ? count(warning) : 0) + count(x) + count(y), B);
+      put(first + 1, 0, C);
+      put(first + 2, 0, D);
+    } else {
+      put(first, count(warning), B);
+      put(first + 1, count(x), C);
+      put(first + 2, count(y), D);
+    }
+    status(first + 3, flag);
+  };
+  judged(7, 36, 72, 74, false, 130);
+  put(11, count(6), A);
+  put(12, count(38), B);
+  status(13, 131);
+  judged(14, 40, 80, 82, false, 132);
+  judged(18, 42, 84, 86, true, 133);
+  put(22, count(88), C);
+  put(23, count(90), D);
+  status(24, 134);
+  put(25, count(92), C);
+  put(26, count(94), D);
+  status(27, 135);
+  const bool bending = (outp_state().ccpm.done_bits & kBendingDone) != 0;
+  text(b, 28, bending ? "総曲げ抵抗ﾓｰﾒﾝﾄ算定" : "保有水平耐力の検討");
+  put(29, count(16), A);
+  put(30, count(48), B);
+  put(31, count(96), C);
+  put(32, count(98), D);
+  static const char* const kDirections[4] = {"      未計算", "Ｘ方向のみ計算済み", "Ｙ方向のみ計算済み", "  両方向計算済み"};
+  const int directions = bending ? 3 : e.result_bits;
+  if (directions >= 0 && directions <= 3) text(b, 33, kDirections[directions]);
+  for (int k = 0; k < 4; ++k) word(b, 34 + k, totals[k]);
+  ++b.line;
+  return 0;
+}
+
+// ---- 163: wind loads ------------------------------------------------------------------------------------
+
+int wind_loads(Build& b) {
+  float sum[2] = {0, 0};  // the storey shears from wind, summed from the top
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwWind w;
+    if (!idat_read(F_KW_WIND, i, w)) continue;
+    text(b, 0, idat_text(w.NAME));
+    for (int d = 0; d < 2; ++d) {
+      sum[d] += w.P[d];
+      real(b, 1 + 4 * d, w.Q[d]);
+      real(b, 2 + 4 * d, w.CF[d]);
+      real(b, 3 + 4 * d, w.P[d]);
+      real(b, 4 + 4 * d, sum[d]);
+    }
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 309: torsion correction -------------------------------------------------------------------------------
+
+int torsion_correction(Build& b) {
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwNezi r;
+    if (!idat_read(F_KW_NEZI, i, r)) continue;
+    text(b, 0, plat::sformat("%5s", idat_text(r.NAME).c_str()));
+    text(b, 1, plat::sformat("%5s", idat_text(r.LINE).c_str()));
+    real(b, 2, r.alpha);
+    real(b, 3, r.Q);
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 311, 312: wall quantity against the concrete strength ------------------------------------------------------
+
+namespace {
+
+// Fc of the storey's concrete (KI_WL record level): 1 with fc set, 0 when the storey has no
+// concrete or an empty master, -1 when a read fails.
+int storey_fc(int32_t level, int& fc) {
+  KiWl k;
+  if (!idat_read(F_KI_WL, level, k)) return -1;
+  if (k.concrete == 0) return 0;
+  Mconc m;
+  if (!idat_read(F_MCONC, k.concrete - 1, m)) return -1;
+  if (m.name[0] == 0) return 0;
+  fc = static_cast<int>(m.strength / 100 + 0.000001);
+  return 1;
+}
+
+}  // namespace
+
+int wall_quantity_strength(Build& b) {
+  const Rcnt& counts = outp_grid().rcnt;
+  for (int32_t r = 0; r < b.records; ++r) {
+    Kw2iaw q;
+    JisK j;
+    if (!idat_read(F_KW_2IAW, r, q) || !idat_read(F_JIS_K, 0, j)) return -1;
+    if (r >= b.records - counts.basement) continue;
+    int fc = 0;
+    const int got = storey_fc(r + counts.penthouse, fc);
+    if (got < 0) return -1;
+    if (got == 0) continue;
+    const float alpha = fc < 18 ? 1.0f : static_cast<float>(std::min(std::sqrt(fc / 18.0), std::sqrt(2.0)));
+    const float required = static_cast<float>(j.zone_z * q.Wi * q.Ai * 1000 / 1000);
+    text(b, 0, idat_text(q.name));
+    for (int d = 0; d < 2; ++d) {
+      const float length = static_cast<float>(q.quantity[d] * 2.5 * 100 / 1000 * alpha);
+      real(b, 1 + 4 * d, length);
+      real(b, 2 + 4 * d, required);
+      real(b, 3 + 4 * d, alpha);
+      text(b, 4 + 4 * d, length >= required ? "ＯＫ" : "ＮＧ");
+    }
+    ++b.line;
+  }
+  return 0;
+}
+
+int wall_ratio(Build& b) {
+  for (int32_t r = 0; r < b.records; ++r) {
+    Kw2iaw q;
+    if (!idat_read(F_KW_2IAW, r, q)) return -1;
+    int fc = 0;
+    const int got = storey_fc(r, fc);
+    if (got < 0) return -1;
+    if (got == 0) continue;
+    const double beta = fc < 18 ? 1.0 : fc <= 36 ? std::sqrt(18.0 / fc) : std::sqrt(0.5);
+    KwJist jist;
+    idat_read(F_KW_JIST, 0, jist);
+    const float K = jist.value[1];
+    const bool area = std::fabs(q.Si) > 0.00001f;
+    text(b, 0, idat_text(q.name));
+    real(b, 1, q.Si);
+    real(b, 2, static_cast<float>(K * q.Wi * q.Ai * beta));
+    real(b, 3, static_cast<float>(q.Si * 2.5 / 10));
+    real(b, 4, q.Niaw);
+    for (int d = 0; d < 2; ++d) {
+      real(b, 5 + 3 * d, q.L[d]);
+      real(b, 6 + 3 * d, area ? q.quantity[d] / q.Si : 0.0f);
+      text(b, 7 + 3 * d, (q.checks & (d == 0 ? 4 : 8)) ? "ＯＫ" : "ＮＧ");
+    }
+    ++b.line;
+  }
+  return 0;
+}
+
+// ---- 308: cantilever moments and shears ------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kCellPassedOver = 0x8000000;
+constexpr int kPieceCantileverRoom = 7;  // the 28-byte entries that fit in a piece's 276 bytes
+
+}  // namespace
+
+int cantilevers(Build& b) {
+  const GridState& g = outp_grid();
+  const int32_t elements = wfc_rcnt(F_WL_ELM);
+  for (int d = 0; d < 2; ++d) {
+    const int lines = d == 0 ? g.ny : g.nx, spans = d == 0 ? g.nx : g.ny;
+    for (int s = g.nz - 1; s >= 0; --s)
+      for (int a = 1; a < lines; a += 2) {
+        int16_t c = 0;
+        for (int at = 0; at < spans; at += 2) {
+          const IdSeg* cell = d == 0 ? outp_cell(at, a, s) : outp_cell(a, at, s);
+          if (cell == nullptr || cell->kind != 2 || (cell->flags & kCellPassedOver) != 0) continue;
+          if (cell->element < 0 || cell->element >= elements) continue;
+          WlElm elm;
+          if (!idat_read(F_WL_ELM, cell->element, elm)) continue;
+          // One row: the moments of load groups 2, 0 and 3 and the shears of the row's end.
+          auto row = [&](int32_t load_record, bool left) {
+            if (static_cast<size_t>(b.line) >= ws_value_capacity(b.row)) return;
+            KwKjg k;
+            idat_read(F_KW_KJG, load_record, k);
+            const int end = left ? 0 : 1;
+            text(b, 0, direction_label(d));
+            word(b, 1, d);
+            text(b, 2, frame_line_name(d, a / 2));
+            word(b, 3, a / 2);
+            text(b, 4, floor_name(g.nz - s - 1));
+            word(b, 5, c);
+            text(b, 6, "M");
+            const float m[3] = {k.M[2], k.M[0], k.M[3]};
+            const float q[3] = {k.Q[2][end], k.Q[0][end], k.Q[3][end]};
+            for (int j = 0; j < 3; ++j) {
+              real(b, 7 + j, m[j]);
+              real(b, 12 + j, q[j]);
+            }
+            real(b, 10, m[0] + m[1] + m[2]);
+            text(b, 11, "Q");
+            real(b, 15, q[0] + q[1] + q[2]);
+            ++b.line;
+          };
+          const int pieces = std::min<int>(elm.N, kWlElmPieces);
+          for (int p = 0; p < pieces; ++p) {
+            const ElmPiece& piece = elm.ELM[p];
+            ++c;
+            const uint32_t type = piece.P & 0x807;
+            if ((type == 2 || type == 4 || type == 0x800) && (piece.P & 0xC0) != 0) row(piece.FRD, (piece.P & 0x40) != 0);
+            // The entry count comes from the file: only the entries the piece has room for.
+            const int entries = std::clamp<int>(piece.CGA_N, 0, kPieceCantileverRoom);
+            const auto* raw = reinterpret_cast<const uint8_t*>(&piece);
+            for (int e = 0; e < entries; ++e) {
+              CgaEntry entry;
+              std::memcpy(&entry, raw + offsetof(ElmPiece, CGA) + sizeof(CgaEntry) * static_cast<size_t>(e), sizeof entry);
+              row(entry.FRD, entry.NS <= 1);
+            }
+          }
+        }
+      }
+  }
+  return 0;
+}
+
+}  // namespace idat_calc
