@@ -9,9 +9,11 @@
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_dialogs.h"
 #include "common/framework/fw_draw.h"
+#include "common/framework/fw_events.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/platform/files.h"
+#include "common/platform/messages.h"
 #include "common/platform/text.h"
 #include "common/storage/sav_archive.h"
 #include "common/storage/sav_copy.h"
@@ -120,6 +122,12 @@ int16_t ses_startup(int16_t mode) {
   FwEvent ev;
   for (bool first = true;; first = false) {
     const int code = fw_get_event(&ev);
+    // A quit request ends the splash at once and is left posted, so that the program's
+    // own loop ends on it too; otherwise the splash would wait for a click for ever.
+    if (fw_state().message.kind == plat::msg::quit) {
+      plat::post_quit(static_cast<int>(fw_state().message.wp));
+      break;
+    }
     if (mode == 1 && ses_now() - start >= kSplashSeconds) break;
     if (code == ev_paint) {
       draw_splash(mode);

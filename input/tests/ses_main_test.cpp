@@ -193,10 +193,29 @@ TEST_F(Program, WithoutTheConfigurationTheProgramDoesNotStart) {
 // colour 2.
 TEST_F(Program, SparklesFollowTheGenerator) {
   ses_set_random([]() -> uint32_t { return 1; });
-  load(u8s(u8"window ヴェルタ４\nsleep 30\nexpect-pixel 0 1 51 2\nexpect-pixel 0 2 52 2\nexpect-pixel 0 3 53 0\nkey Escape\n"));
-  input_test::Watchdog dog(8000);
+  // The sleep spans many idle messages (each one a sparkle), so that a loaded machine still
+  // draws one before the pixels are checked.
+  load(u8s(u8"window ヴェルタ４\nsleep 200\nexpect-pixel 0 1 51 2\nexpect-pixel 0 2 52 2\nexpect-pixel 0 3 53 0\nkey Escape\n"));
+  // Generous: on a loaded machine the script can lag far behind, and a watchdog that fires
+  // would end the splash before the pixels are checked.
+  input_test::Watchdog dog(60000);
   EXPECT_EQ(ses_startup(1), 0);
   EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  EXPECT_FALSE(dog.fired());
+}
+
+TEST_F(Program, AQuitRequestEndsTheSplashAndStaysPosted) {
+  // Without a script the splash waits for a click; a quit request must end it, and the
+  // program's own loop must still see the request afterwards.
+  plat::post_quit(7);
+  input_test::Watchdog dog(60000);
+  EXPECT_EQ(ses_startup(1), 0);
+  EXPECT_FALSE(dog.fired());
+  EXPECT_FALSE(fw_slot_open(0));
+  plat::Message m;
+  ASSERT_TRUE(plat::peek_message(m, false));
+  EXPECT_EQ(m.kind, plat::msg::quit);
+  EXPECT_EQ(m.wp, 7u);
 }
 
 TEST_F(Program, OnlyAnExistingFolderBecomesTheInstallationPath) {

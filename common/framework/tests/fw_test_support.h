@@ -30,7 +30,10 @@ class Watchdog {
   explicit Watchdog(int ms) {
     thread_ = std::thread([this, ms] {
       std::unique_lock lock(mu_);
-      if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) plat::post_quit(99);
+      if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) {
+        fired_ = true;
+        plat::post_quit(99);
+      }
     });
   }
   ~Watchdog() {
@@ -41,11 +44,17 @@ class Watchdog {
     cv_.notify_all();
     thread_.join();
   }
+  // True once the time ran out and the quit request was posted (read after the tested call).
+  bool fired() const {
+    std::lock_guard lock(mu_);
+    return fired_;
+  }
 
  private:
-  std::mutex mu_;
+  mutable std::mutex mu_;
   std::condition_variable cv_;
   bool done_ = false;
+  bool fired_ = false;
   std::thread thread_;
 };
 
