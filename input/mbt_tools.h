@@ -14,7 +14,10 @@ int16_t mbt_cantilever_slab_tool(int16_t button, const int16_t cell[3], int16_t 
                                  const int16_t rect[4]);
 int16_t mbt_lower_cantilever_slab_tool(int16_t button, const int16_t cell[3], int16_t level_offset, int16_t band,
                                        const int16_t rect[4]);
-// Press tool of commands 31 to 34 (special loads).
+// The 3-D length of segment cell (x, y, level) between its end nodes, rounded, mm.
+int32_t mbt_segment_length(const int16_t cell[3]);
+// Press tool of commands 31 to 34 (special loads): the right button removes the kind's loads
+// under a band, the left drags a run from node to node and places the current list number.
 int16_t mbt_special_load_tool(int16_t button, const int16_t point[2]);
 // Overlays of commands 28, 27, 25 and 408.
 int16_t mbt_draw_node_state();

@@ -511,7 +511,7 @@ bool run_tool(int16_t n, bool* handled) {
       tool(0, 1, crd_measure_distance_tool, nullptr);
       return false;
     case 1011:
-      tool(0, 1, nullptr, plt_node_edit_tool);
+      tool(0, 1, nullptr, plt_node_view_tool);
       return false;
     case 1012:
       crd_measure_area();

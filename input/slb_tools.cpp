@@ -84,10 +84,7 @@ void store_far(const int16_t owner[3], const int16_t far[3]) {
   if (SSeg* p = panel_at(owner)) p->ref_x_index = far[0], p->ref_y_index = far[1];
 }
 
-int32_t item(int k) {
-  const WvpState& w = wvp_state();
-  return w.items && k >= 0 && k < w.item_count ? w.items[k].value : 0;
-}
+int32_t item(int k) { return wvp_item_value(k); }
 
 void member_draw(int16_t mode, const int16_t owner[3], int16_t level_offset) {
   const ScrEditMode& e = scr_edit_mode();
@@ -489,7 +486,8 @@ int16_t slb_small_beam_tool(int16_t button, const int16_t cell[3], int16_t level
   SSeg* p = pld_panel(cell[0], cell[1], cell[2]);
   if (!c || !p) return 0;
   // Values of the small-beam panel that cannot index the record leave it as it is.
-  const int32_t count = item(0), dir = item(1), ref = item(14);
+  // Items 1 to 3 of the panel carry the division-edge bit, the direction and the equal bit.
+  const int32_t count = item(0), dir = item(2), ref = item(14);
   if (button == 1 && (count < 0 || count > kSlbMaxBeams || (dir != 1 && dir != 2) || ref < 1 || ref > 4)) return 0;
   if (!band && (c->flags & (kOwner | kCovered))) {
     int16_t owner[3] = {cell[0], cell[1], cell[2]};

@@ -638,3 +638,8 @@ int16_t wvp_click(FwEvent* event) {
   }
   return 0;
 }
+
+int32_t wvp_item_value(int k) {
+  const WvpState& w = wvp_state();
+  return w.items && k >= 0 && k < w.item_count ? w.items[k].value : 0;
+}

@@ -109,6 +109,8 @@ WvpState& wvp_state();
 int16_t wvp_open_panel(const char* name);
 // Frees the open panel's items and their lists (nothing when no panel is open).
 void wvp_free_panel();
+// The value of item k of the open panel; 0 when no panel is open or it has no item k.
+int32_t wvp_item_value(int k);
 // Draws the whole panel: slot 4's draw hook while a panel is open. Returns 0.
 int16_t wvp_draw_cells();
 // Slot 4's click hook: left button downs and double clicks. 1 when a number cell was edited,

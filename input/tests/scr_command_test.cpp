@@ -195,7 +195,7 @@ TEST_F(Command, GridAndCoordinateToolsInstallTheirTools) {
       {1008, 75, 2, crd_face_align_tool, nullptr, crd_draw_face_offsets},
       {1009, 76, 2, crd_face_align_tool, nullptr, crd_draw_face_offsets},
       {1010, 0, 1, crd_measure_distance_tool, nullptr, nullptr},
-      {1011, 0, 1, nullptr, plt_node_edit_tool, nullptr},
+      {1011, 0, 1, nullptr, plt_node_view_tool, nullptr},
       {60, 0, 2, nullptr, ins_click_tool, nullptr},
   };
   for (const Tool& t : tools) {

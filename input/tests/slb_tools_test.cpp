@@ -230,8 +230,8 @@ TEST_F(Slabs, TheSmallBeamToolTakesThePanelsValues) {
   mode(1);
   cell(2, 2, 1).flags |= panel_flag::slab;
   panel(2, 2, 1).strip_slab[0] = 3;
-  // count, direction, division edge, equal, lists 4-8, spacings 9-13, reference edge.
-  items({2, 1, 0x10, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  // count, division edge, direction, equal, lists 4-8, spacings 9-13, reference edge.
+  items({2, 0x10, 1, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});
   const int16_t none[4] = {};
   slb_small_beam_tool(1, at(2, 2), 1, 0, none);
   const SSeg& p = panel(2, 2, 1);
@@ -242,10 +242,10 @@ TEST_F(Slabs, TheSmallBeamToolTakesThePanelsValues) {
   EXPECT_EQ(slot(1), (Slot{6000, 1666, 0, 0, 1666, 0}));
   EXPECT_EQ(p.strip_slab[0], 0);
 
-  items({6, 1, 0x10, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});  // six beams: no room
+  items({6, 0x10, 1, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});  // six beams: no room
   slb_small_beam_tool(1, at(2, 2), 1, 0, none);
   EXPECT_EQ(p.beam_count, 2);
-  items({2, 3, 0x10, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});  // no such direction
+  items({2, 0x10, 3, 0x40, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 1});  // no such direction
   slb_small_beam_tool(1, at(2, 2), 1, 0, none);
   EXPECT_EQ(p.beam_flags, kEqualBottomRef);
 }
