@@ -15,6 +15,9 @@ struct WtCtl {
   uint8_t reserved[36];
 };
 static_assert(sizeof(WtCtl) == 48);
+static_assert(offsetof(WtCtl, line) == 1);
+static_assert(offsetof(WtCtl, floors) == 2);
 static_assert(offsetof(WtCtl, walls) == 4);
 static_assert(offsetof(WtCtl, beams) == 6);
 static_assert(offsetof(WtCtl, first_record) == 8);
+static_assert(offsetof(WtCtl, reserved) == 12);

@@ -1,9 +1,10 @@
 // WT_ELM (table 139): one member of a frame line in the wall-and-beam frame model, 240 bytes.
 // The stress model writes the records of a line as one run, floor by floor upwards and, within
-// a floor, in the order of the members along the line; later steps rewrite them in place.
+// a floor, in the order of the members along the line; later steps rewrite their own fields in
+// place. Fields that name a later writer are 0 when the stress model writes the record.
 //
 // Coordinates are points of the line's elevation in millimetres: u along the line, v the
-// height. Only the fields named below are laid out yet; the bytes between them are kept whole.
+// height.
 #pragma once
 
 #include <cstddef>
@@ -21,30 +22,51 @@ struct WtElm {
   static constexpr int V = 1;
 
   uint8_t direction;     // 0 along x, else along y
-  uint8_t line;          // line index
+  uint8_t line;          // line index: the grid index of the line / 2
   uint8_t floor;         // storey of the member in the frame model, counted upwards from 0
   uint8_t position;      // 0-based order among the line's members of the same floor
   int32_t wza[4][2];     // outline corners (u, v), mm, indexed L_D, R_D, R_U, L_U
-  uint8_t reserved36[16];
+  float area;            // thickness x length, m2
+  float N_T;             // walls: long-term axial force of the column load records
+  float N_S;             // walls: the snow axial force
+  float TAU;             // the floor's average wall shear stress on this line (stress step)
   int32_t D1[2];         // first end of the member axis (u, v); a girder's upper-left corner
   int32_t D2[2];         // second end; a wall's top-edge middle, a girder's upper-right corner
-  uint8_t reserved68;
+  uint8_t SP;            // 1 when the member stands on a foundation girder
   uint8_t kind;          // 0 wall, 1 girder or any other member, 2 slender (narrow) wall
-  uint8_t reserved70[26];
+  int16_t thickness;     // wall thickness, beam width, mm
+  int32_t length;        // member length, mm
+  int16_t left_height;   // upper-left v - lower-left v, mm
+  int16_t right_height;  // upper-right v - lower-right v, mm
+  double plan_angle;     // direction of the cell's segment in plan, degrees
+  double lean_angle;     // inclination of the grid column line at the start node, degrees
   int32_t member_number; // record of the member's end forces (KW_FOW walls, KW_FOG the others)
-  int16_t left_link;
+  int16_t left_link;     // 0 none; n > 0 record n - 1 of the same floor; n < 0 record -n - 1 above
   int16_t right_link;
   int32_t check_record;  // record of the member's section check result; -1 a failed beam check
   int16_t first_joint;   // first WTJT record of the member's joints
   int16_t joint_count;   // WTJT records of the member
-  int32_t ext_left;      // girders: span beyond the first axis end, mm
-  int32_t ext_right;     // girders: span beyond the second axis end, mm
-  uint8_t reserved120[4];
+  int32_t ext_left;      // distance from the left axis end to the supporting wall's middle, mm
+  int32_t ext_right;     // the same at the right end
+  float HAN;             // inflection-point height ratio used for the member
   int32_t ultimate_record;  // record of the member's ultimate-strength mechanism
-  uint8_t reserved128[8];
+  int32_t top_drop;      // drop of the member's level for this direction, mm
+  int32_t bottom_drop;   // walls: the drop of the level below; other members their own level's
   uint8_t no_transfer;   // 1 when the wall's stress cannot be passed on
   uint8_t ordinal;       // order among the line's walls, or its other members, on the floor
-  uint8_t reserved138[102];
+  int16_t KH;            // clear height of the openings beside a wall, mm
+  int16_t opening_bottom;  // the lower bottom of the openings at the wall's ends, mm
+  uint8_t reserved142[2];
+  int16_t foundation_beam;  // record of the foundation-beam check result
+  int16_t left_beam;     // 1-based position in the floor's member list (removed members counted)
+  int16_t right_beam;
+  uint8_t slope_change;  // 1 when a collinear neighbour's slope differed by 3 degrees or more
+  uint8_t group_mark;    // 1 for a wall of a stacked-wall chain of the wall-group table
+  uint8_t reserved152[4];
+  int32_t wall_group;    // beams: 0 no wall on it, else 1 + the first KW_GSEPA record
+  int32_t overhang[2];   // lower walls: 0 none, else 1 + the KW_OVH record of a wall standing on it
+  float axial_sum;       // walls on a foundation girder: the summed seismic axial value
+  uint8_t reserved172[68];
 };
 
 constexpr uint8_t kWtElmWall = 0;
@@ -52,20 +74,49 @@ constexpr uint8_t kWtElmGirder = 1;
 constexpr uint8_t kWtElmNarrow = 2;
 
 static_assert(sizeof(WtElm) == 240);
+static_assert(offsetof(WtElm, line) == 1);
 static_assert(offsetof(WtElm, floor) == 2);
 static_assert(offsetof(WtElm, position) == 3);
 static_assert(offsetof(WtElm, wza) == 4);
 static_assert(offsetof(WtElm, wza[WtElm::R_D]) == 12);
 static_assert(offsetof(WtElm, wza[WtElm::R_U]) == 20);
 static_assert(offsetof(WtElm, wza[WtElm::L_U]) == 28);
+static_assert(offsetof(WtElm, area) == 36);
+static_assert(offsetof(WtElm, N_T) == 40);
+static_assert(offsetof(WtElm, N_S) == 44);
+static_assert(offsetof(WtElm, TAU) == 48);
 static_assert(offsetof(WtElm, D1) == 52);
 static_assert(offsetof(WtElm, D2) == 60);
+static_assert(offsetof(WtElm, SP) == 68);
 static_assert(offsetof(WtElm, kind) == 69);
+static_assert(offsetof(WtElm, thickness) == 70);
+static_assert(offsetof(WtElm, length) == 72);
+static_assert(offsetof(WtElm, left_height) == 76);
+static_assert(offsetof(WtElm, right_height) == 78);
+static_assert(offsetof(WtElm, plan_angle) == 80);
+static_assert(offsetof(WtElm, lean_angle) == 88);
 static_assert(offsetof(WtElm, member_number) == 96);
+static_assert(offsetof(WtElm, left_link) == 100);
+static_assert(offsetof(WtElm, right_link) == 102);
 static_assert(offsetof(WtElm, check_record) == 104);
 static_assert(offsetof(WtElm, first_joint) == 108);
 static_assert(offsetof(WtElm, joint_count) == 110);
 static_assert(offsetof(WtElm, ext_left) == 112);
 static_assert(offsetof(WtElm, ext_right) == 116);
+static_assert(offsetof(WtElm, HAN) == 120);
 static_assert(offsetof(WtElm, ultimate_record) == 124);
+static_assert(offsetof(WtElm, top_drop) == 128);
+static_assert(offsetof(WtElm, bottom_drop) == 132);
+static_assert(offsetof(WtElm, no_transfer) == 136);
 static_assert(offsetof(WtElm, ordinal) == 137);
+static_assert(offsetof(WtElm, KH) == 138);
+static_assert(offsetof(WtElm, opening_bottom) == 140);
+static_assert(offsetof(WtElm, foundation_beam) == 144);
+static_assert(offsetof(WtElm, left_beam) == 146);
+static_assert(offsetof(WtElm, right_beam) == 148);
+static_assert(offsetof(WtElm, slope_change) == 150);
+static_assert(offsetof(WtElm, group_mark) == 151);
+static_assert(offsetof(WtElm, wall_group) == 156);
+static_assert(offsetof(WtElm, overhang) == 160);
+static_assert(offsetof(WtElm, axial_sum) == 168);
+static_assert(offsetof(WtElm, reserved172) == 172);

@@ -5,7 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int wst_main(int) { return kNotBuilt; }
 int WKWALK() { return kNotBuilt; }
 int rig_rigidity() { return kNotBuilt; }
 int rig_centres() { return kNotBuilt; }

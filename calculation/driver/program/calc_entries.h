@@ -13,8 +13,8 @@
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
 #include "calculation/seismic/seis_main.h"  // seis_main, step 2
+#include "calculation/seismic/wst_model.h"  // wst_main, steps 3 and 6
 
-int wst_main(int mode);
 int WKWALK();
 int rig_rigidity();
 int rig_centres();
