@@ -14,12 +14,12 @@
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
 #include "calculation/seismic/seis_main.h"  // seis_main, step 2
 #include "calculation/seismic/wst_model.h"  // wst_main, steps 3 and 6
+#include "calculation/seismic/wst_post.h"  // wst_post, step 6
 
 int WKWALK();
 int rig_rigidity();
 int rig_centres();
 int wk_gohen();
-int wst_post();
 int bret_main();
 int ps_yoko_main();
 int ps_tate_main();
