@@ -29,6 +29,21 @@ constexpr uint32_t girders = wall_girder | girder;
 constexpr uint32_t foundation = 0x1000;
 }  // namespace wst_kind
 
+// The member links, in their order in WstMember::links.
+namespace wst_link {
+constexpr int own = 0;
+constexpr int left_support = 1;   // walls: first beam at the top left; beams: the wall under the left end
+constexpr int right_support = 2;
+constexpr int above = 3;          // walls: the wall standing on it; beams: the wall on the left end
+constexpr int under_left = 4;     // beams: the wall under the left end
+constexpr int top_left = 5;       // walls: the beam at the upper-left corner; beams: the beam on the left
+constexpr int top_right = 6;      // walls: the beam at the upper-right corner
+constexpr int above_right = 7;    // beams: the wall standing on the right end
+constexpr int below = 8;          // walls: the wall under it; beams: the wall under the right end
+constexpr int bottom_left = 9;    // walls: the member at the lower-left corner (floor below)
+constexpr int bottom_right = 10;  // walls: the member at the lower-right corner; beams: the beam on the right
+}  // namespace wst_link
+
 // Piece flags the model reads or sets.
 namespace wst_flag {
 constexpr uint32_t end_markers = 0xC0;      // a piece with either is not a member
