@@ -12,6 +12,7 @@
 #include "calculation/driver/testing/calc_building.h"
 #include "calculation/driver/testing/calc_plan.h"
 #include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/seismic/sec_props.h"
 #include "calculation/seismic/wst_model.h"
 #include "common/tables/gl_elm.h"
 #include "common/tables/han_i.h"
@@ -34,6 +35,7 @@ class StressLine : public calc_test::CalcTest {
  protected:
   void SetUp() override {
     CalcTest::SetUp();
+    sec_reset();
     wfc_log(nullptr);
   }
 
@@ -100,6 +102,7 @@ class StressLine : public calc_test::CalcTest {
     p.OT[1] = depth;
     p.OT[2] = width;
     p.GL_REC = static_cast<int32_t>(lines_.size());
+    p.FRD = p.GL_REC;  // a girder piece names its line's load record, numbered as the lines
     GlElm g{};
     g.L[0] = ep - mp;
     g.FRD = static_cast<int32_t>(girders_.size());

@@ -116,6 +116,35 @@ TEST_F(EndForces, WallSeismicCaseAndTheBeamTakingIt) {
   EXPECT_EQ(ms[1].right_link, 3);
 }
 
+// Two equal beams meeting at the top corners of one wall share its moment half and half.
+TEST_F(EndForces, TwoBeamsShareAWallsMoment) {
+  frame(3, 3);
+  hanx_ = {0.0f, 0.5f, 0.0f};
+  {
+    WlElm& el = span(4, 1);
+    girder(el, 0, 1500);
+    wall(el, 1500, 4500);
+    girder(el, 4500, 6000);
+  }
+  span(4, 2);
+  install();
+  KwKjg k{};
+  k.BZ[0] = 1.5f, k.BZ[1] = 0.6f, k.BZ[2] = 0.3f;
+  write_table(F_KW_KJG, std::vector<KwKjg>{k, k});
+  std::vector<KwNezi> nezi(10);
+  nezi[0].TAU = 50.0f;
+  write_table(F_KW_NEZI, nezi);
+  ASSERT_EQ(wst_main(1), 0);
+  const auto fog = read_table<KwFog>(F_KW_FOG);
+  ASSERT_EQ(fog.size(), 2u);
+  EXPECT_NEAR(fog[0].MR[2], 202.5, kTol);
+  EXPECT_NEAR(fog[0].ML[2], 0, kTol);
+  EXPECT_NEAR(fog[1].ML[2], 202.5, kTol);
+  const auto gost = read_table<KwGost>(F_KW_GOSTG);
+  ASSERT_EQ(gost.size(), 2u);
+  EXPECT_NEAR(gost[0].I, 0.0054, 1e-6);
+}
+
 // A wall carrying a wall of the floor above: the lower one takes the top factor 0.5 and is
 // passed over by the no-transfer check of the upper one.
 TEST_F(EndForces, WallOnWall) {
