@@ -9,7 +9,6 @@ int WKWALK() { return kNotBuilt; }
 int rig_rigidity() { return kNotBuilt; }
 int rig_centres() { return kNotBuilt; }
 int wk_gohen() { return kNotBuilt; }
-int bret_main() { return 0; }
 int ps_yoko_main() { return kNotBuilt; }
 int ps_tate_main() { return kNotBuilt; }
 int beamchk_main() { return kNotBuilt; }

@@ -11,6 +11,7 @@
 #include "calculation/foundations/mat/mat_foundation.h"  // beta_main, nuno_main, step 10
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
+#include "calculation/seismic/bret.h"  // bret_main, the bending return
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
 #include "calculation/seismic/seis_main.h"  // seis_main, step 2
 #include "calculation/seismic/wst_model.h"  // wst_main, steps 3 and 6
@@ -20,7 +21,6 @@ int WKWALK();
 int rig_rigidity();
 int rig_centres();
 int wk_gohen();
-int bret_main();
 int ps_yoko_main();
 int ps_tate_main();
 int beamchk_main();
