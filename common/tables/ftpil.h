@@ -36,7 +36,7 @@ struct FtpilSizeRow {
 struct FtpilRecord {
   char name[8];                     // list name, not necessarily NUL-terminated; first byte 0: no list
   uint8_t reserved8[8];
-  char spec_text[128];              // pile specification text
+  char description[128];              // the pile's description (maker, type, size)
 
   int8_t guideline;                 // 1..6: record of the pile master
   int8_t type_no[kFtpilKinds];      // pile-type block 1..8 of each kind; 0 = no piles of this kind
@@ -93,7 +93,7 @@ static_assert(offsetof(FtpilSizeRow, modulus2) == 60);
 
 static_assert(sizeof(FtpilRecord) == 3780);
 static_assert(offsetof(FtpilRecord, name) == 0);
-static_assert(offsetof(FtpilRecord, spec_text) == 16);
+static_assert(offsetof(FtpilRecord, description) == 16);
 static_assert(offsetof(FtpilRecord, guideline) == 144);
 static_assert(offsetof(FtpilRecord, type_no) == 145);
 static_assert(offsetof(FtpilRecord, fixed_row) == 149);

@@ -123,8 +123,8 @@ int idat_fd_pile_lists(int row) {
       r.text(2, "%s", idat_text(b.pile_type_name).c_str());
       r.text(3, "%8s  %2d", idat_text(b.pile_type_subname).c_str(), p.entry_no[0]);
     }
-    const std::string spec = idat_text(p.spec_text);
-    r.text(4, "%s", spec.substr(0, plat::sjis_cut_len(spec, 36)).c_str());
+    const std::string text = idat_text(p.description);
+    r.text(4, "%s", text.substr(0, plat::sjis_cut_len(text, 36)).c_str());
     r.real(5, p.ls);
     r.real(6, p.length);
     if (p.wet_casting <= 1) r.text(7, "%s", p.wet_casting == 0 ? "打設なし" : "打設あり");

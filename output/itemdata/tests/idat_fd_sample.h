@@ -88,7 +88,7 @@ inline void write_foundation() {
 
   FtpilRecord p{};
   set_name(p, "P1");
-  std::snprintf(p.spec_text, sizeof p.spec_text, "%s", "ＰＨＣ杭 Ａ種 φ600 L=12m");
+  std::snprintf(p.description, sizeof p.description, "%s", "ＰＨＣ杭 Ａ種 φ600 L=12m");
   p.guideline = 1;
   p.type_no[0] = 1;
   p.fixed_row[0] = 2;

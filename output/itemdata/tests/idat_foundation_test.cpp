@@ -244,7 +244,7 @@ class IdatPileListTest : public IdatFoundationTest {
 
 TEST_F(IdatPileListTest, SizeRowsMarkTheChosenRowAndBlankTheUnused) {
   FtpilRecord p = pile_list("P1", 3, 3, 2);
-  std::memset(p.spec_text, 'a', 40);
+  std::memset(p.description, 'a', 40);
   write(F_FTPIL, p);
   ASSERT_EQ(build_item(kPileListRow), 0);
   ASSERT_EQ(lines(kPileListRow), 1);
@@ -291,8 +291,8 @@ TEST_F(IdatPileListTest, NamesMissingWhereTheMasterCannotBeNamed) {
   FtpilRecord no_guideline = pile_list("P2", 2, 1, 1);
   no_guideline.guideline = 6;  // the project holds one guideline
   FtpilRecord japanese = pile_list("P3", 2, 1, 1);
-  std::string spec = std::string(35, 'b') + sj("杭");  // the cut at 36 falls inside the character
-  std::memcpy(japanese.spec_text, spec.data(), spec.size());
+  std::string desc = std::string(35, 'b') + sj("杭");  // the cut at 36 falls inside the character
+  std::memcpy(japanese.description, desc.data(), desc.size());
   write(F_FTPIL, std::vector<FtpilRecord>{no_type, FtpilRecord{}, no_guideline, japanese});
   ASSERT_EQ(build_item(kPileListRow), 0);
   ASSERT_EQ(lines(kPileListRow), 3);
