@@ -69,23 +69,50 @@ bool footing_piece(const ElmPiece& p) {
   return (p.P & piece_flag::foundation_girder) && (p.P & piece_flag::wall_column);
 }
 
-// The next load point, or nullptr (with a run-log line) when the array is full.
+// Entries refused for want of room on the current storey, by kind: their number and the first
+// refused cell (for a list entry, the panel's). A storey far over a capacity refuses thousands
+// of entries, and a line each would cost the run more than its computation; one run-log line
+// per kind at the end of the storey names the storey, the first cell and the count. Once the
+// panels or load points are full, every one after that cell in the scan order is refused.
+enum Refusal { kPointOver, kPanelOver, kListOver, kRefusalKinds };
+struct Refused {
+  int32_t count = 0;
+  int x = 0, y = 0, s = 0;
+};
+Refused g_refused[kRefusalKinds];
+
+void refuse(Refusal kind, int x, int y, int s) {
+  Refused& r = g_refused[kind];
+  if (r.count++ == 0) r.x = x, r.y = y, r.s = s;
+}
+
+// The storey's refusals into the run log, one line per kind.
+void log_refusals() {
+  static const char* const what[kRefusalKinds] = {"load point", "panel", "point list"};
+  for (int k = 0; k < kRefusalKinds; ++k) {
+    Refused& r = g_refused[k];
+    if (r.count > 0) wfc_logf("%s %s over (%d,%d,%d): %d refused on storey %d\n", who(), what[k], r.x, r.y, r.s, r.count, r.s);
+    r = Refused{};
+  }
+}
+
+// The next load point, or nullptr (refused) when the array is full.
 KwBtbRecord* new_point(int x, int y, int s) {
   BetaState& st = g_beta;
   if (st.point_count >= st.point_room || st.point_count >= std::numeric_limits<int16_t>::max()) {
-    wfc_logf("%s load point over (%d,%d,%d)\n", who(), x, y, s);
+    refuse(kPointOver, x, y, s);
     return nullptr;
   }
   return &st.points[st.point_count];
 }
 
-// The next panel, cleared, or nullptr (with a run-log line) when the array or the storey's
-// summary has no room for it.
+// The next panel, cleared, or nullptr (refused) when the array or the storey's summary has
+// no room for it.
 KwBtsRecord* new_panel(int x, int y, int s) {
   BetaState& st = g_beta;
   if (st.panel_count >= st.panel_room || st.panel_count - st.first_panel >= kBetaStoreyPanels ||
       st.panel_count >= std::numeric_limits<int16_t>::max()) {
-    wfc_logf("%s panel over (%d,%d,%d)\n", who(), x, y, s);
+    refuse(kPanelOver, x, y, s);
     return nullptr;
   }
   KwBtsRecord* p = &st.panels[st.panel_count];
@@ -96,10 +123,10 @@ KwBtsRecord* new_panel(int x, int y, int s) {
   return p;
 }
 
-// Appends entry to the panel's load-point list; refused with a run-log line when it is full.
+// Appends entry to the panel's load-point list; refused when it is full.
 void list_point(KwBtsRecord& panel, int32_t entry) {
   if (panel.point_count >= kKwBtsPoints) {
-    wfc_logf("%s point list over (%d,%d,%d)\n", who(), panel.x, panel.y, panel.storey);
+    refuse(kListOver, panel.x, panel.y, panel.storey);
     return;
   }
   panel.points[panel.point_count++] = static_cast<int16_t>(entry);
@@ -299,9 +326,8 @@ int32_t lifted_panel() {
   return chosen;
 }
 
-// The storey's summary: its panel list, the passes (with the take-out when uplift is on) and
-// the record written as the next summary.
-void storey_summary(int s, int32_t& summaries, int16_t table) {
+// The storey's summary: its panel list and the passes (with the take-out when uplift is on).
+void storey_passes(int s) {
   BetaState& st = g_beta;
   st.summary.panel_count = static_cast<int16_t>(st.panel_count - st.first_panel);
   for (int32_t i = st.first_panel; i < st.panel_count; ++i) st.summary.panels[i - st.first_panel] = static_cast<int16_t>(i);
@@ -314,7 +340,6 @@ void storey_summary(int s, int32_t& summaries, int16_t table) {
     ++st.passes;
   }
   st.summary.storey = static_cast<int16_t>(s);
-  wfc_writ(table, summaries++, 1, &st.summary);
 }
 
 void start_storey(int s) {
@@ -383,6 +408,7 @@ void beta_reset() {
   free_arrays();
   g_beta = BetaState{};
   g_zero_logged = false;
+  for (Refused& r : g_refused) r = Refused{};
 }
 
 int beta_alloc() {
@@ -551,20 +577,26 @@ void beta_panel_pressure(int i) {
   p.sigma_m = n == 0 ? 0.0f : static_cast<float>(total / n);
 }
 
+int beta_storey(int s) {
+  BetaState& st = g_beta;
+  start_storey(s);
+  each_segment([s](int x, int y) { beta_column_point(x, y, s); });
+  const int nx = calc_nx(), ny = calc_ny();
+  for (int y = 2; y < ny - 2; y += 2)
+    for (int x = 2; x < nx - 2; x += 2) beta_panel(x, y, s);
+  each_segment([s](int x, int y) { beta_cantilever(x, y, s); });
+  if (st.panel_count > st.first_panel) storey_passes(s);
+  log_refusals();
+  return st.panel_count - st.first_panel;
+}
+
 int beta_contact() {
   BetaState& st = g_beta;
   if (beta_alloc() != 0) return -1;
   if (!read_record(F_FTKYOPI, 0, st.kyopi)) st.kyopi = FtkyopiRecord{};
   int32_t summaries = 0;
-  const int nx = calc_nx(), ny = calc_ny();
-  for (int s = 0; s < calc_nz(); ++s) {
-    start_storey(s);
-    each_segment([s](int x, int y) { beta_column_point(x, y, s); });
-    for (int y = 2; y < ny - 2; y += 2)
-      for (int x = 2; x < nx - 2; x += 2) beta_panel(x, y, s);
-    each_segment([s](int x, int y) { beta_cantilever(x, y, s); });
-    if (st.panel_count > st.first_panel) storey_summary(s, summaries, F_KW_BETA);
-  }
+  for (int s = 0; s < calc_nz(); ++s)
+    if (beta_storey(s) > 0) wfc_writ(F_KW_BETA, summaries++, 1, &st.summary);
   write_all(F_KW_BTB, F_KW_BTS);
   // The links live in the plan grid held in memory only: the second floor division reads the
   // contact pressure through them, and the grid tables on disk stay as the input left them.
@@ -689,7 +721,11 @@ int nuno_main() {
     start_storey(s);
     each_segment([s](int x, int y) { nuno_column_point(x, y, s); });
     each_segment([s](int x, int y) { nuno_footing(x, y, s); });
-    if (st.panel_count > st.first_panel) storey_summary(s, summaries, F_KW_BETAN);
+    if (st.panel_count > st.first_panel) {
+      storey_passes(s);
+      wfc_writ(F_KW_BETAN, summaries++, 1, &st.summary);
+    }
+    log_refusals();
   }
   write_all(F_KW_BTBN, F_KW_BTSN);
   nuno_free();

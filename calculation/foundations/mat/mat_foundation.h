@@ -53,6 +53,11 @@ int beta_main();
 // steps and the second floor division: allocation, the storeys, the writes and the links.
 // 0; -1 when the work arrays cannot be had.
 int beta_contact();
+// One storey of the contact-pressure part: the four scans that append its load points and
+// panels, and when it has panels the passes with the uplift take-out, which leave its summary
+// in the state (the caller writes it). Needs the work arrays of beta_alloc. The number of
+// panels the storey added.
+int beta_storey(int s);
 // Clears KW_BTB, KW_BTS and KW_BETA and allocates the two work arrays zero-filled. 0, or -1
 // after "beta malloc error" (load points) or "seta malloc error" (panels) in the run log.
 int beta_alloc();

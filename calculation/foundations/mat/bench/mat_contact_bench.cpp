@@ -1,20 +1,30 @@
-// One storey of 60 x 60 mat panels with walls on every span: the scans that make the load
-// points and panels and the pressure passes, against writing the KW_BTB, KW_BTS and KW_BETA
-// records they give. The passes should take at most about three times as long as the writes.
-// A storey lists at most 577 panels and every panel beyond is refused with a run-log line,
-// so the 60 x 60 storey mostly measures those lines; 24 x 24 (576 panels) is run beside it.
+// One storey of mat panels with walls on every span: the scans that make its load points and
+// panels and the pressure passes (beta_storey, as the mat step runs it), against writing the
+// KW_BTB, KW_BTS and KW_BETA records they give, both in the same run. Exits 1 when the passes
+// take more than three times as long as the writes.
+//
+// The storey of 60 x 60 panels has 3,600 panel cells, more than the 577 panels a storey's
+// summary lists: the first 577 are made and written, the rest are refused (one run-log line),
+// so its passes scan every cell and wall but compute 577 panels. The storey of 24 x 24 (576
+// panels) fits whole and is run beside it. Each iteration starts from the state the run's
+// allocation leaves (tables cleared, work arrays empty); that set-up is not part of the
+// passes and is timed on its own for information.
+//
 // Built by an optimised configuration with VERTA_BENCH=ON as the target mat_contact_bench.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/testing/calc_plan.h"
 #include "calculation/foundations/mat/mat_foundation.h"
 #include "common/storage/wfc_paths.h"
@@ -25,6 +35,8 @@
 
 namespace {
 
+constexpr int kSizes[] = {60, 24};
+constexpr double kMaxRatio = 3.0;
 
 void put(const std::string& root, const std::string& rel, const std::string& bytes) {
   const std::filesystem::path p = std::filesystem::path(root) / rel;
@@ -32,14 +44,15 @@ void put(const std::string& root, const std::string& rel, const std::string& byt
   std::ofstream(p, std::ios::binary) << bytes;
 }
 
-// A project with the plan, elements, axial forces and slab list of the storey.
+// A project with the plan, elements, axial forces and slab list of one storey of spans x
+// spans mat panels of 6 x 4 m, a wall on a foundation girder on every span.
 struct Storey {
   std::string root;
   int32_t records = 0;
   int cells = 0;  // margins, nodes and spans
 
   explicit Storey(int spans) : cells(2 * spans + 3) {
-    const int kCells = cells;
+    const int n = cells;
     char tmpl[] = "/tmp/verta-bench-XXXXXX";
     root = mkdtemp(tmpl);
     setenv("VERTA_ROOT", root.c_str(), 1);
@@ -51,31 +64,31 @@ struct Storey {
     wfc_init();
     wfc_select(1);
 
-    calc_test::PlanGrid g(kCells, kCells, 1);
+    calc_test::PlanGrid g(n, n, 1);
     std::vector<WlElm> elms;
-    for (int y = 1; y < kCells - 1; y += 2)
-      for (int x = 1; x < kCells - 1; x += 2) g.node(x, y, 0, (x - 1) / 2 * 6000, (y - 1) / 2 * 4000);
+    elms.reserve(static_cast<size_t>(2 * (spans + 1) * spans));
+    for (int y = 1; y < n - 1; y += 2)
+      for (int x = 1; x < n - 1; x += 2) g.node(x, y, 0, (x - 1) / 2 * 6000, (y - 1) / 2 * 4000);
     const auto wall = [&](int x, int y) {
       g.segment(x, y, 0, 0, static_cast<int32_t>(elms.size()));
-      WlElm el{};
+      WlElm& el = elms.emplace_back();
       el.N = 1;
       el.ELM[0].P = 0x1001;
       el.ELM[0].OT[0] = static_cast<int16_t>(y % 2 ? 6000 : 4000);
       el.ELM[0].FRD = records++;
-      elms.push_back(el);
     };
-    for (int y = 1; y < kCells - 1; y += 2)
-      for (int x = 2; x < kCells - 1; x += 2) wall(x, y);
-    for (int x = 1; x < kCells - 1; x += 2)
-      for (int y = 2; y < kCells - 1; y += 2) wall(x, y);
-    for (int y = 2; y < kCells - 2; y += 2)
-      for (int x = 2; x < kCells - 2; x += 2) {
+    for (int y = 1; y < n - 1; y += 2)
+      for (int x = 2; x < n - 1; x += 2) wall(x, y);
+    for (int x = 1; x < n - 1; x += 2)
+      for (int y = 2; y < n - 1; y += 2) wall(x, y);
+    for (int y = 2; y < n - 2; y += 2)
+      for (int x = 2; x < n - 2; x += 2) {
         SSeg& s = g.panel(x, y, 0, 0x10);
         const int16_t slab = 1;
         std::memcpy(reinterpret_cast<char*>(&s) + 200, &slab, 2);
       }
     g.install();
-    calc_grid().rcnt.nx = calc_grid().rcnt.ny = kCells / 2;
+    calc_grid().rcnt.nx = calc_grid().rcnt.ny = static_cast<int16_t>(n / 2);
     calc_test::install_elements(elms);
     std::vector<KwKjc> loads(static_cast<size_t>(records));
     for (size_t i = 0; i < loads.size(); ++i) loads[i].N_T = 100.0f + static_cast<float>(i % 7);
@@ -101,45 +114,85 @@ Storey& storey(int spans) {
   return *s;
 }
 
-// The scans and one pressure pass of the storey, as the mat step runs them.
-void passes(benchmark::State& state) {
-  const int kCells = storey(static_cast<int>(state.range(0))).cells;
+// Seconds on the monotonic clock (<chrono> does not build with the Shift-JIS execution set).
+double now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What the storey gave, for the report.
+struct Made {
+  int32_t points = 0, panels = 0;
+};
+std::map<int, Made> g_made;
+
+// The run's allocation: tables cleared, load table and slab list read, work arrays empty.
+void set_up(benchmark::State& state) {
+  storey(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    beta_alloc();
-    BetaState& st = beta_state();
-    std::memset(&st.summary, 0, sizeof st.summary);
-    for (int y = 1; y < kCells - 1; y += 2)
-      for (int x = 2; x < kCells - 1; x += 2) beta_column_point(x, y, 0);
-    for (int x = 1; x < kCells - 1; x += 2)
-      for (int y = 2; y < kCells - 1; y += 2) beta_column_point(x, y, 0);
-    for (int y = 2; y < kCells - 2; y += 2)
-      for (int x = 2; x < kCells - 2; x += 2) beta_panel(x, y, 0);
-    beta_centres();
-    for (int i = 0; i < st.panel_count; ++i) beta_panel_inertia(i);
-    beta_moments();
-    for (int j = 0; j < st.point_count; ++j) beta_point_pressure(j);
-    for (int i = 0; i < st.panel_count; ++i) beta_panel_pressure(i);
-    benchmark::DoNotOptimize(st.summary);
+    if (beta_alloc() != 0) state.SkipWithError("beta_alloc failed");
     beta_free();
   }
 }
-BENCHMARK(passes)->Arg(60)->Arg(24)->Unit(benchmark::kMillisecond);
 
-// Writing the records the storey gives: one per load point and panel and the summary.
-void writes(benchmark::State& state) {
+// The four scans and the passes of storey 0.
+void passes(benchmark::State& state) {
   const int spans = static_cast<int>(state.range(0));
-  const Storey& s = storey(spans);
-  std::vector<KwBtbRecord> points(static_cast<size_t>(s.records));
-  std::vector<KwBtsRecord> panels(static_cast<size_t>(std::min(spans * spans, 577)));
-  KwBetaRecord summary{};
+  storey(spans);
   for (auto _ : state) {
-    wfc_writ(F_KW_BTB, 0, static_cast<int32_t>(points.size()), points.data());
-    wfc_writ(F_KW_BTS, 0, static_cast<int32_t>(panels.size()), panels.data());
-    wfc_writ(F_KW_BETA, 0, 1, &summary);
+    if (beta_alloc() != 0) state.SkipWithError("beta_alloc failed");
+    const double t0 = now();
+    benchmark::DoNotOptimize(beta_storey(0));
+    state.SetIterationTime(now() - t0);
+    g_made[spans] = {beta_state().point_count, beta_state().panel_count};
+    beta_free();
   }
 }
-BENCHMARK(writes)->Arg(60)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// Writing the storey's records as the run does, into the tables its allocation cleared.
+void writes(benchmark::State& state) {
+  storey(static_cast<int>(state.range(0)));
+  if (beta_alloc() != 0) state.SkipWithError("beta_alloc failed");
+  beta_storey(0);
+  const BetaState& st = beta_state();
+  for (auto _ : state) {
+    for (int16_t id : {F_KW_BTB, F_KW_BTS, F_KW_BETA}) wfc_del(id);
+    const double t0 = now();
+    wfc_writ(F_KW_BETA, 0, 1, &st.summary);
+    wfc_writ(F_KW_BTB, 0, st.point_count, st.points);
+    wfc_writ(F_KW_BTS, 0, st.panel_count, st.panels);
+    state.SetIterationTime(now() - t0);
+  }
+  beta_free();
+}
+
+// Each size's benchmarks run together, so that one storey is built once.
+void register_all() {
+  for (int spans : kSizes) {
+    benchmark::RegisterBenchmark("set_up", set_up)->Arg(spans)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("passes", passes)->Arg(spans)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("writes", writes)->Arg(spans)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  register_all();
+  std::map<std::string, double> times = bench::run_all(&argc, argv);
+  bool ok = true;
+  for (int spans : kSizes) {
+    char passes_name[48], writes_name[48];
+    std::snprintf(passes_name, sizeof passes_name, "passes/%d/manual_time", spans);
+    std::snprintf(writes_name, sizeof writes_name, "writes/%d/manual_time", spans);
+    const double p = times[passes_name], w = times[writes_name];
+    const double ratio = w > 0 ? p / w : 0.0;
+    const Made& m = g_made[spans];
+    std::printf("%d x %d panels: %d load points, %d panels made; passes %.3f ms, writes %.3f ms, ratio %.2f\n", spans, spans,
+                m.points, m.panels, p, w, ratio);
+    ok = ok && p > 0 && w > 0 && ratio <= kMaxRatio;
+  }
+  std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
+  return ok ? 0 : 1;
+}

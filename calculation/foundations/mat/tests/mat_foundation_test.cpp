@@ -300,6 +300,33 @@ TEST_F(MatFoundation, NoAreaWritesZerosAndOneLogLine) {
   EXPECT_EQ(n, 1u);
 }
 
+TEST_F(MatFoundation, StoreyOverItsPanelsRefusesTheRestWithOneLine) {
+  // 25 x 24 = 600 panels a storey, two storeys: each lists its first 577 and refuses 23.
+  plan(53, 51, 2);
+  for (int z = 0; z < 2; ++z)
+    for (int y = 2; y < 49; y += 2)
+      for (int x = 2; x < 51; x += 2) panel(x, y, z, 1);
+  slabs({{1000, 0}});
+  loads(F_KW_KJC2, {0});
+  install();
+  ASSERT_EQ(beta_contact(), 0);
+  auto beta = records<KwBetaRecord>(F_KW_BETA);
+  ASSERT_EQ(beta.size(), 2u);
+  for (int z = 0; z < 2; ++z) {
+    EXPECT_EQ(beta[z].panel_count, kKwBetaPanels);
+    EXPECT_EQ(beta[z].panels[0], z * kKwBetaPanels);
+    EXPECT_EQ(beta[z].panels[kKwBetaPanels - 1], (z + 1) * kKwBetaPanels - 1);
+  }
+  EXPECT_EQ(wfc_rcnt(F_KW_BTS), 2 * kKwBetaPanels);
+  // The 578th panel of a storey is the third of its 24th row: cell (6, 48).
+  const std::string text = log();
+  EXPECT_NE(text.find("beta panel over (6,48,0): 23 refused on storey 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("beta panel over (6,48,1): 23 refused on storey 1"), std::string::npos) << text;
+  size_t n = 0;
+  for (size_t at = text.find("panel over"); at != std::string::npos; at = text.find("panel over", at + 1)) ++n;
+  EXPECT_EQ(n, 2u);
+}
+
 TEST_F(MatFoundation, AllocationFailuresClearTheTables) {
   struct Case {
     int fail_at;
