@@ -55,6 +55,7 @@ int16_t& cmq_tip_load() { return g_cmq.tip_load; }
 int16_t& cmq_tip_edge() { return g_cmq.tip_edge; }
 int16_t& cmq_end_mode() { return g_cmq.end_mode; }
 int16_t& cmq_last_thickness() { return g_cmq.last_thickness; }
+int32_t& cmq_load_mode() { return g_cmq.load_mode; }
 
 int cmq_begin() {
   g_cmq.tip_load = g_cmq.tip_edge = g_cmq.end_mode = 0;
@@ -168,4 +169,11 @@ const Ctlst* cmq_cant_special(int n) {
 float cmq_unit_weight(int n) {
   const CmqMasters& kj = g_cmq.kj;
   return kj.con && n >= 1 && n <= kj.con_count ? kj.con[n - 1].unit_weight : 0.0f;
+}
+
+float cmq_level_unit_weight(int level, CmqConcrete which) {
+  const CmqMasters& kj = g_cmq.kj;
+  if (!kj.kgs || level < 0 || level >= kj.kgs_count) return 0.0f;
+  const SoGs& g = kj.kgs[level];
+  return cmq_unit_weight(which == CmqConcrete::beams ? g.beam_concrete : g.slab_concrete);
 }

@@ -57,6 +57,7 @@ struct CmqState {
   int16_t tip_edge = 0;        // 1-based polygon edge that carries it, 0 none
   int16_t end_mode = 0;        // 0 slab panel side; 1, 2 cantilever slab rooted at end i, j
   int16_t last_thickness = 0;  // thickness of the slab record last handed out, mm
+  int32_t load_mode = 1;       // 1 slab panels, 2 cantilever slabs: which load fields take the loads
   CmqSlabCacheEntry cache[kCmqSlabCache];
 };
 
@@ -69,6 +70,7 @@ int16_t& cmq_tip_load();
 int16_t& cmq_tip_edge();
 int16_t& cmq_end_mode();
 int16_t& cmq_last_thickness();
+int32_t& cmq_load_mode();
 
 // Clears the tip load, tip edge and end mode, then reads the snow settings and the masters,
 // refreshes the slab list from its load masters and reads the special loads. Returns 0, also
@@ -97,3 +99,8 @@ const Tlist* cmq_special(int n);
 const Ctlst* cmq_cant_special(int n);
 // Unit weight of 1-based concrete number n; 0 outside the concrete masters.
 float cmq_unit_weight(int n);
+// Which concrete of a level's material settings: its beams' (first word) or its slabs'.
+enum class CmqConcrete { beams, slabs };
+// Unit weight of that concrete of level record level (SO_GS, top level first); 0 for a level
+// or a concrete number outside the masters.
+float cmq_level_unit_weight(int level, CmqConcrete which);

@@ -186,3 +186,9 @@ int cmq_opposite_segment(const CmqPt first[2], const CmqPt second[2]) {
   const double reversed = dist2(second[0], first[1]) + dist2(second[1], first[0]);
   return same > reversed ? 1 : 0;
 }
+
+int cmq_same_segment(const CmqPt m[2], const CmqPt g[2]) {
+  const double from_end = dist2(g[0], m[1]) + dist2(g[1], m[1]);
+  const double from_start = dist2(g[0], m[0]) + dist2(g[1], m[0]);
+  return from_end < from_start ? 1 : 0;
+}

@@ -38,3 +38,6 @@ int cmq_rotate_y(int count, CmqPt* points, double angle);
 int cmq_rotate_z(int count, CmqPt* points, double angle);
 // 1 when the segment second runs opposite to first, else 0 (ties count as the same way).
 int cmq_opposite_segment(const CmqPt first[2], const CmqPt second[2]);
+// 1 when the two points of g lie nearer the end of m than its start (the sums of their squared
+// distances), else 0.
+int cmq_same_segment(const CmqPt m[2], const CmqPt g[2]);

@@ -11,6 +11,7 @@ constexpr int kZpLimit = 258;     // points of the point table
 constexpr int kFlrLevels = 11;    // outlines (levels) held at once
 constexpr int kFlrSides = 64;     // sides of one outline
 constexpr int kFlrEntries = 32;   // member pieces on one side
+constexpr int kFlrRuns = 11;      // small-beam run records
 
 // Piece types of an entry (FlrElA::p): the piece's flags masked with 0x807, or a small beam.
 namespace flr_type {
@@ -51,6 +52,16 @@ struct FlrSkn {
   int16_t lst;          // a slab panel's SLIST number (1-based, 0 no slab load), or the caller's
 };
 
+// RESID: where the two ends of one small-beam side rest on the panel outline. For the start
+// (ps0) and the end (ps1): up to two outline entries (level, side, entry), n of them in use;
+// two when the end lies on the joint of two pieces.
+struct FlrResid {
+  uint8_t n[2];         // entries in use at the start and at the end: 0, 1 or 2
+  int16_t ps0[6];       // start: first (level, side, entry), then the second
+  int16_t ps1[6];       // end: the same
+};
+static_assert(sizeof(FlrResid) == 26);
+
 struct FlrWork {
   FlrPoint ZP[kZpLimit];
   int16_t zp_count;
@@ -59,6 +70,7 @@ struct FlrWork {
   double corners[4][3];  // corners of the panel whose outline is being built, mm
   double edge_tolerance; // direction-ratio tolerance of the cantilever-slab outer-edge test
   int16_t rs_cnt;        // slab runs in use
+  FlrResid RESID[kFlrRuns];
 };
 
 // The request for the load element of one entry: its level's lst, the side offset, the

@@ -4,11 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "calculation/driver/cmq_masters.h"
-
 namespace {
 FlrHost g_host;
-std::vector<FloorLoadRequest> g_requests;
 }  // namespace
 
 FlrHost& flr_host() { return g_host; }
@@ -22,16 +19,6 @@ void flr_logf(const char* format, ...) {
   if (g_host.log) g_host.log(text);
 }
 
-int CALINIT() { return cmq_begin(); }
-
-int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw*, KwKjcw*) {
-  g_requests.push_back(rq);
-  return 0;
-}
-
-std::vector<FloorLoadRequest>& flr_recorded_requests() { return g_requests; }
-
-int flr_line_refine(int, int, int, int32_t[6]) { return 0; }
 int WL_FSSB(const int16_t[3]) { return 0; }
 int flr_tok(const int16_t[3], int) { return 0; }
 int flr_point_load(int, const int16_t[3]) { return 0; }

@@ -24,14 +24,6 @@ void flr_logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Services of the floor step built elsewhere; small bodies until then.
 
-// Reads the load masters and lists (calls cmq_begin).
-int CALINIT();
-// The load element of one member from its request, added into girder or column. The body
-// records each request it gets and adds nothing.
-int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column);
-// The refined load line of an entry that is a whole girder line by itself: 1 with out set,
-// 0 when there is none.
-int flr_line_refine(int level, int side, int entry, int32_t out[6]);
 // Cuts level 0 of a panel crossed by small beams into its slab runs.
 int WL_FSSB(const int16_t cell[3]);
 // The special load of type 3 to 6 on a segment; the node beam load of entry 0 or 1.
@@ -39,6 +31,3 @@ int flr_tok(const int16_t cell[3], int type);
 int flr_point_load(int entry, const int16_t cell[3]);
 // The cantilever slab of side 0 or 1 of a segment.
 int flr_cs_side(const int16_t cell[3], int side);
-
-// The requests cmq_element_loads got since the last clear (tests).
-std::vector<FloorLoadRequest>& flr_recorded_requests();

@@ -10,8 +10,10 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gl_elm.h"
+#include "recognition/floor/cmq_elements.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_panel.h"
+#include "recognition/floor/flr_runs.h"
 
 namespace {
 

@@ -19,84 +19,17 @@
 #include "common/tables/gl_elm.h"
 #include "common/tables/slc.h"
 #include "recognition/auto_steps.h"
+#include "recognition/floor/cmq_elements.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_loads.h"
 #include "recognition/floor/flr_panel.h"
 #include "recognition/testing/yk_test_fixture.h"
+#include "recognition/tests/flr_fixture.h"
 
 namespace {
 
-template <typename T>
-std::vector<T> records(int16_t id) {
-  std::vector<T> out(static_cast<size_t>(wfc_rcnt(id)));
-  if (!out.empty()) wfc_read(id, 0, static_cast<int32_t>(out.size()), out.data());
-  return out;
-}
-
-class FloorTest : public yk_test::YkTest {
- protected:
-  void fresh_state() override {
-    YkTest::fresh_state();
-    flr_reset_work();
-    flr_reset_loads();
-    flr_recorded_requests().clear();
-    poly_reset_skeleton();
-    cmq_reset();
-  }
-
-  // Writes the building and starts up as the run does, with the floor host set.
-  void load(const yk_test::Building& b) {
-    b.write();
-    ASSERT_EQ(m_init(), 0);
-    yk_floor_host();
-  }
-
-  static WlElm& elm(int x, int y, int z) {
-    return *ELMI(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
-  }
-
-  // One piece per segment of a girder of its own: flags, length, load number, girder line.
-  static void girder(int x, int y, int z, int32_t length, int32_t load, uint32_t flags = 0x4 | 0x100 | 0x200) {
-    WlElm& e = elm(x, y, z);
-    e.N = 1;
-    e.ELM[0] = ElmPiece{};
-    e.ELM[0].P = flags;
-    e.ELM[0].OT[0] = static_cast<int16_t>(length);
-    e.ELM[0].FRD = load;
-    e.ELM[0].GL_REC = load;
-    GlElm gl{};
-    gl.L[0] = length;
-    gl.FRD = load;
-    wfc_writ(F_GL_ELM, load, 1, &gl);
-  }
-
-  // The one-cell panel of 6000 by 4000 at level 1, bounded by four single-piece girders.
-  void one_cell_panel(int32_t slab_list = 1) {
-    yk_test::Building b;
-    b.slab(2, 2, 1, slab_list);
-    if (slab_list == 0) b.cell(2, 2, 1).flags |= 0x1;
-    load(b);
-    girder(2, 1, 1, 6000, 0);
-    girder(3, 2, 1, 4000, 1);
-    girder(2, 3, 1, 6000, 2);
-    girder(1, 2, 1, 4000, 3);
-    auto_elements().kicnt.GIR_LOADS = 4;
-    yk_floor_host();
-  }
-
-  // The run log without its carriage returns.
-  std::string text() {
-    std::string t = log();
-    std::erase(t, '\r');
-    return t;
-  }
-
-  static std::vector<int> pts(const int32_t (*p)[3], int n) {
-    std::vector<int> out;
-    for (int i = 0; i < n; ++i) out.insert(out.end(), {p[i][0], p[i][1], p[i][2]});
-    return out;
-  }
-};
+using flr_test::FloorTest;
+using flr_test::records;
 
 TEST_F(FloorTest, OneCellPanelGivesEachGirderItsFace) {
   one_cell_panel();

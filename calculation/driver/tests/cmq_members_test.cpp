@@ -164,6 +164,22 @@ TEST(MemberGeometry, OppositeSegments) {
   EXPECT_EQ(cmq_opposite_segment(a, c), 0);
 }
 
+TEST(MemberGeometry, SameSegmentTellsWhichEndTheOtherSegmentLiesAt) {
+  // A small beam from (3000, 0) up to (3000, 4000) and the girders it may rest on.
+  const CmqPt m[2] = {{3000, 0, 0}, {3000, 4000, 0}};
+  struct Case {
+    const char* name;
+    CmqPt g[2];
+    int same;
+  };
+  const Case cases[] = {
+      {"girder under the start", {{0, 0, 0}, {6000, 0, 0}}, 0},
+      {"girder over the end", {{6000, 4000, 0}, {0, 4000, 0}}, 1},
+      {"girder half-way: a tie is the start", {{0, 2000, 0}, {6000, 2000, 0}}, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cmq_same_segment(m, c.g), c.same) << c.name;
+}
+
 Tlist uniform(float w, uint8_t flags) {
   Tlist t{};
   t.name[0] = 'T';
