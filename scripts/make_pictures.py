@@ -1,8 +1,9 @@
 # Writes the input program's pictures into install/scr (or the folder given): the splash
 # odrix.bmp (616 x 478), the page arrows uparr2.bmp and dwarr2.bmp (32 x 32), the side
 # panel's scroll picture lfarr.bmp (20 x 336), the list window's paging arrows uparr.bmp and
-# dwarr.bmp (128 x 16) and the sketches of the cantilever panels cgfig.bmp and csfig.bmp
-# (200 x 140), 8 bits a pixel, uncompressed.
+# dwarr.bmp (128 x 16), the sketches of the cantilever panels cgfig.bmp and csfig.bmp
+# (200 x 140), and the sketches of the basement and footing forms boxfig.bmp (448 x 160) and
+# ftfig.bmp (320 x 128), 8 bits a pixel, uncompressed.
 import struct
 W, H = 616, 478
 pal = []
@@ -402,3 +403,136 @@ for n in range(1, 30):
     write_bmp8(os.path.join(folder, 'tl%02d.bmp' % n), LD, LD, LD_PAL, load_type(n))
 for k in range(1, 4):
     write_bmp8(os.path.join(folder, 'ct%d.bmp' % k), LD, LD, LD_PAL, cantilever(k))
+
+# Sketches of the foundation forms: boxfig.bmp (448 x 160) the section of a basement list,
+# ftfig.bmp (320 x 128) a spread footing; the letters name the form's items.
+FD_PAL = [(192, 192, 192), (0, 0, 0), (160, 160, 160), (0, 0, 200), (255, 255, 255), (200, 0, 0),
+          (150, 110, 60), (40, 120, 220)]
+FD_PAL += [(0, 0, 0)] * (256 - len(FD_PAL))
+FD_FACE, FD_INK, FD_CONC, FD_DIM, FD_WHITE, FD_LOAD, FD_SOIL, FD_WATER = range(8)
+GLYPH = dict(TINY)
+GLYPH.update({
+    'L': ["100", "100", "100", "100", "111"], 'l': ["110", "010", "010", "010", "111"],
+    'h': ["100", "100", "110", "101", "101"], 'x': ["000", "101", "010", "010", "101"],
+    's': ["011", "100", "010", "001", "110"], 'y': ["000", "101", "111", "001", "110"],
+    'K': ["101", "110", "100", "110", "101"],
+})
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[FD_FACE] * w for _ in range(h)]
+        for x in range(w):
+            self.px[0][x] = FD_INK
+            self.px[h - 1][x] = FD_WHITE
+        for y in range(h):
+            self.px[y][0] = FD_INK
+            self.px[y][w - 1] = FD_WHITE
+
+    def put(self, x, y, c):
+        if 1 <= x < self.w - 1 and 1 <= y < self.h - 1:
+            self.px[y][x] = c
+
+    def fill(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.put(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c, dash=0):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            if dash and (i // dash) % 2:
+                continue
+            self.put(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def text(self, s, x, y, c=FD_DIM):  # the 3 x 5 glyphs drawn twice their size
+        for ch in s:
+            for r, row in enumerate(GLYPH[ch]):
+                for k, b in enumerate(row):
+                    if b == '1':
+                        self.fill(x + 2 * k, y + 2 * r, x + 2 * k + 2, y + 2 * r + 2, c)
+            x += 8
+
+    def dim_h(self, x0, x1, y, c=FD_DIM):
+        self.line(x0, y, x1, y, c)
+        self.line(x0, y - 4, x0, y + 4, c)
+        self.line(x1, y - 4, x1, y + 4, c)
+        for k in range(1, 4):
+            self.line(x0 + k, y - k, x0 + k, y + k, c)
+            self.line(x1 - k, y - k, x1 - k, y + k, c)
+
+    def dim_v(self, x, y0, y1, c=FD_DIM):
+        self.line(x, y0, x, y1, c)
+        self.line(x - 4, y0, x + 4, y0, c)
+        self.line(x - 4, y1, x + 4, y1, c)
+        for k in range(1, 4):
+            self.line(x - k, y0 + k, x + k, y0 + k, c)
+            self.line(x - k, y1 - k, x + k, y1 - k, c)
+
+    def soil(self, x0, y0, x1, y1):
+        self.line(x0, y0, x1, y0, FD_SOIL)
+        for x in range(x0, x1, 8):  # hatching under the surface
+            self.line(x, y0 + 1, x + 6, y0 + 7, FD_SOIL)
+        for y in range(y0 + 12, y1, 16):
+            for x in range(x0 + (y // 16) % 2 * 6, x1, 12):
+                self.put(x, y, FD_SOIL)
+
+    def save(self, path):
+        write_bmp8(path, self.w, self.h, FD_PAL, self.px)
+
+def box_sketch(path):
+    c = Canvas(448, 160)
+    walls, bottom, top, t = (120, 230, 340), 132, 52, 5  # wall centrelines, slab centrelines
+    c.soil(8, 34, walls[0] - t, bottom + t)              # ground at the left (Hs), the right
+    c.soil(walls[-1] + t + 1, 34, 440, bottom + t)
+    c.line(8, 84, walls[0] - t, 84, FD_WATER, 4)         # water tables (Hw)
+    c.line(walls[-1] + t + 1, 84, 440, 84, FD_WATER, 4)
+    c.fill(walls[0] - t, bottom - t, walls[-1] + t + 1, bottom + t + 1, FD_CONC)  # bottom slab
+    c.fill(walls[0] - t, top - t, walls[-1] + t + 1, top + t + 1, FD_CONC)        # top slab
+    for x in walls:
+        c.fill(x - t, top - t, x + t + 1, bottom + t + 1, FD_CONC)
+    for x in walls:                                      # centrelines
+        c.line(x, top - 12, x, bottom + 14, FD_INK, 3)
+    c.line(walls[0] - 14, bottom, walls[-1] + 14, bottom, FD_INK, 3)
+    c.line(walls[0] - 14, top, walls[-1] + 14, top, FD_INK, 3)
+    c.dim_h(walls[0], walls[1], 150)
+    c.text('L1', 165, 136)
+    c.dim_h(walls[1], walls[2], 150)
+    c.text('L2', 275, 136)
+    c.dim_v(404, top, bottom)
+    c.text('H', 410, 86)
+    c.dim_v(20, 34, bottom)
+    c.text('Hs', 24, 100)
+    c.dim_v(48, 84, bottom)
+    c.text('Hw', 52, 112)
+    load = 176                                           # a point load on the top slab
+    c.line(load, top - 36, load, top - t - 1, FD_LOAD)
+    for k in range(1, 5):
+        c.line(load - k, top - t - 1 - k, load + k, top - t - 1 - k, FD_LOAD)
+    c.text('P', load + 6, top - 34, FD_LOAD)
+    c.dim_h(walls[0], load, 10)
+    c.text('x', 144, 14)
+    c.save(path)
+
+def footing_sketch(path):
+    c = Canvas(320, 128)
+    ground, fx0, fx1, fy0, fy1, col0, col1 = 30, 80, 240, 60, 96, 150, 170
+    c.soil(8, ground, 300, 120)
+    c.fill(fx0, fy0, fx1, fy1, FD_CONC)                  # the footing
+    c.fill(col0, 4, col1, fy0, FD_CONC)                  # the column or wall above it
+    c.line(fx0, fy0, fx1, fy0, FD_INK)
+    c.line(fx0, fy1, fx1, fy1, FD_INK)
+    c.line(fx0, fy0, fx0, fy1, FD_INK)
+    c.line(fx1, fy0, fx1, fy1, FD_INK)
+    c.dim_v(64, fy0, fy1)
+    c.text('D', 48, 72)
+    c.dim_v(262, ground, fy1)
+    c.text('h', 270, 60)
+    c.dim_h(col1, fx1, 106)
+    c.text('l', 204, 108)
+    c.dim_h(fx0, fx1, 118, FD_INK)
+    c.text('Lx', 100, 104, FD_INK)
+    c.save(path)
+
+box_sketch(os.path.join(folder, 'boxfig.bmp'))
+footing_sketch(os.path.join(folder, 'ftfig.bmp'))

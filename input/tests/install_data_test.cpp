@@ -22,10 +22,12 @@
 #include "common/platform/display.h"
 #include "common/platform/text.h"
 #include "common/storage/sav_copy.h"
+#include "common/storage/af_files.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/alod.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/cdk.h"
 #include "common/tables/cski.h"
 #include "common/tables/gdlist.h"
@@ -40,8 +42,15 @@
 #include "common/tables/ki_qi.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/ctlst.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftkyopi.h"
+#include "common/tables/ftpil.h"
+#include "common/tables/ftpind.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/klist.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kst.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mhiwll.h"
 #include "common/tables/mlgir.h"
@@ -49,6 +58,7 @@
 #include "common/tables/mlwll.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/o_wari.h"
+#include "common/tables/pile_master.h"
 #include "common/tables/our_k.h"
 #include "common/tables/s_s.h"
 #include "common/tables/sl_go.h"
@@ -113,6 +123,11 @@ const FormOf kForms[] = {
     {"mconc", F_MCONC, sizeof(Mconc)},     {"mtetsu", F_MTETSU, sizeof(Mtetsu)},
     {"mload", F_MLOAD, sizeof(Mload)},     {"mlwll", F_MLWLL, sizeof(Mlwll)},
     {"mlgir", F_MLGIR, sizeof(Mlgir)},     {"mhiwll", F_MHIWLL, sizeof(Mhiwll)},
+    // The foundation settings and lists, and the basement lists.
+    {"ftkyopi", F_FTKYOPI, sizeof(FtkyopiRecord)}, {"kst", F_KST, sizeof(KstRecord)},
+    {"ftpil", F_FTPIL, sizeof(FtpilRecord)}, {"ftpind", F_FTPIND, sizeof(FtpindRecord)},
+    {"ftftin", F_FTFTIN, sizeof(FtftinRecord)}, {"kslist", F_KSLIST, sizeof(KslistRecord)},
+    {"kmm", F_KMM, sizeof(KmmRecord)},     {"box_inp", F_BOX_INP, sizeof(BoxInp)},
 };
 
 bool storey_wise(int16_t table) {
@@ -324,8 +339,10 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
 
 TEST_F(InstallData, AListEntryStartsWithItsName) {
   for (const FormOf& f : kForms) {
-    const std::set<int16_t> lists = {F_WLIST, F_KLIST,  F_SLIST, F_GLIST,  F_SLKL,  F_ALOD,  F_GDLIST, F_TLIST,
-                                     F_CTLST, F_MCONC, F_MTETSU, F_MLOAD, F_MLWLL, F_MLGIR, F_MHIWLL};
+    // FTPIND has no name: the list window names its entries by their pile counts.
+    const std::set<int16_t> lists = {F_WLIST, F_KLIST,  F_SLIST, F_GLIST,  F_SLKL,   F_ALOD,  F_GDLIST,
+                                     F_TLIST, F_CTLST, F_MCONC, F_MTETSU, F_MLOAD,  F_MLWLL, F_MLGIR,
+                                     F_MHIWLL, F_FTPIL, F_FTFTIN, F_KSLIST, F_KMM, F_BOX_INP};
     if (!lists.count(f.table)) continue;
     SCOPED_TRACE(f.name);
     std::vector<uint8_t> record;
@@ -346,7 +363,9 @@ TEST_F(InstallData, ConfirmingEveryItemKeepsTheDefaults) {
     ASSERT_TRUE(read_form(f, want));
     ifm_set_defaults();
     ifm_free_names();
-    const std::set<std::string> shots = {"jis_k", "wlist", "klist", "slist", "ki_mc", "o_wari", "tl_ddh", "tl_p4", "mconc"};
+    const std::set<std::string> shots = {"jis_k",  "wlist", "klist", "slist",   "ki_mc",  "o_wari", "tl_ddh",
+                                         "tl_p4",  "mconc", "ftpil", "kst",     "box_inp", "ftkyopi", "kslist",
+                                         "ftftin", "kmm",   "ftpind"};
     const std::string shot = std::string(f.name) + ".png";
     const std::vector<uint8_t> got = confirm_all(f, shots.count(f.name) ? shot.c_str() : nullptr);
     EXPECT_EQ(got, want);
@@ -839,6 +858,268 @@ TEST_F(MasterForms, ASpecialLoadEnteredThroughItsPicture) {
   EXPECT_EQ(t.w, 5.0f);
   EXPECT_EQ(t.flags, 3);
   EXPECT_EQ(std::string(t.name, 3), "L14");
+}
+
+// ---- the foundation and basement forms ----
+
+const FormOf& form_named(const char* name) {
+  for (const FormOf& f : kForms)
+    if (std::strcmp(f.name, name) == 0) return f;
+  ADD_FAILURE() << name;
+  return kForms[0];
+}
+
+// The fields that each form must offer, as their readers take them from the user, and the
+// byte ranges that the programs write themselves, which no item may cover.
+TEST_F(InstallData, TheFoundationFormsOfferWhatTheirReadersTakeAndNotWhatTheProgramsWrite) {
+  using Ranges = std::vector<std::pair<int32_t, int32_t>>;  // [from, to)
+  struct Case {
+    const char* form;
+    std::vector<int32_t> offered;
+    Ranges written;
+  };
+  auto step = [](std::vector<int32_t>& v, int32_t from, int32_t to, int32_t by) {
+    for (int32_t o = from; o < to; o += by) v.push_back(o);
+  };
+  std::vector<Case> cases;
+  {  // the pile list: its settings, the three kinds and the rows' own values; the transfer
+     // writes the kind bytes and each row's tip diameter, moduli, section and kh
+    Case c{"ftpil", {0, 16, 144, 152, 156, 160, 164, 171, 172, 173, 188, 192, 196, 197, 198, 199, 200, 204,
+                     208, 212, 216, 220, 224, 228, 248, 250}, {{168, 171}}};
+    for (int k = 0; k < kFtpilKinds; ++k) {
+      c.offered.insert(c.offered.end(), {145 + k, 149 + k, 232 + 2 * k});
+      for (int r = 0; r < kFtpilRows; ++r) {
+        const int32_t b = 256 + 880 * k + 88 * r;
+        c.offered.insert(c.offered.end(), {b + 4, b + 8, b + 12, b + 16, b + 20, b + 44});
+        if (k == 0) c.offered.insert(c.offered.end(), {b + 56, b + 58});  // the cast-in-place bars
+        c.written.insert(c.written.end(), {{b + 24, b + 28}, {b + 32, b + 44}, {b + 48, b + 52}, {b + 60, b + 64}});
+      }
+    }
+    cases.push_back(c);
+  }
+  cases.push_back({"ftkyopi", {0, 4, 8, 12, 16, 20, 24, 28, 30, 32, 33, 37, 44, 48, 52, 53, 54, 55, 56, 60}, {{51, 52}}});
+  {
+    Case c{"kslist", {0, 12, 616, 618, 628, 632, 634, 635, 636, 640, 644, 648}, {{10, 12}, {16, 216}, {652, 668}}};
+    step(c.offered, 216, 616, 4);  // the shares of the hundred members
+    cases.push_back(c);
+  }
+  {
+    Case c{"kst", {}, {}};
+    for (int j = 0; j < kKstGroups; ++j) c.offered.insert(c.offered.end(), {32 * j, 640 + 8 * j, 644 + 8 * j});
+    cases.push_back(c);
+  }
+  cases.push_back({"ftpind", {0, 4, 6}, {}});
+  {
+    Case c{"ftftin", {0, 176, 178, 308, 309, 310}, {}};
+    step(c.offered, 12, 52, 4);
+    cases.push_back(c);
+  }
+  cases.push_back({"kmm", {0, 10, 12, 14, 16, 20, 24, 28, 32, 36, 40, 44}, {}});
+  {  // step 11 writes the control words, the concrete's unit weight, the base level and the
+     // point loads' applied flags
+    Case c{"box_inp", {0, 10, 30, 31, 32, 33, 34, 35, 36, 37, 54, 56, 58, 60, 128, 156, 208, 832, 834},
+           {{48, 54}, {200, 208}}};
+    for (int k : {0, 1, 2, 3, 5})
+      c.offered.insert(c.offered.end(), {62 + 2 * k, 74 + 2 * k, 86 + 2 * k, 98 + 2 * k, 836 + 2 * k, 132 + 4 * k});
+    step(c.offered, 112, 128, 4);
+    step(c.offered, 164, 200, 4);
+    step(c.offered, 208, 236, 4);
+    for (int i = 0; i < kBoxPointLoads; ++i) {
+      const int32_t b = 304 + 48 * i;
+      c.offered.insert(c.offered.end(), {b, b + 16, b + 20, b + 24});
+      c.written.push_back({b + 2, b + 6});
+    }
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(form_named(c.form), record));
+    const IfmState& s = ifm_state();
+    std::set<int32_t> offsets;
+    std::vector<bool> covered(record.size(), false);
+    for (int i = 0; i < s.item_count; ++i) {
+      offsets.insert(s.items[i].offset);
+      for (int32_t b = 0; b < ifm_field_bytes(s.items[i]); ++b) covered[static_cast<size_t>(s.items[i].offset + b)] = true;
+    }
+    ifm_free_names();
+    for (int32_t o : c.offered) EXPECT_TRUE(offsets.count(o)) << "no item at " << o;
+    for (const auto& [from, to] : c.written)
+      for (int32_t b = from; b < to; ++b) EXPECT_FALSE(covered[static_cast<size_t>(b)]) << "an item covers " << b;
+  }
+}
+
+// The fifteenth item of the foundation settings holds the largest bar pitch of the mat slab
+// in cm, shown and typed in mm.
+TEST_F(InstallData, TheFoundationSettingsShowTheBarPitchInMillimetres) {
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(read_form(form_named("ftkyopi"), record));
+  const WsItem& it = ifm_state().items[14];
+  EXPECT_EQ(it.offset, static_cast<int32_t>(offsetof(FtkyopiRecord, slab_max_pitch_cm)));
+  EXPECT_EQ(it.type, 'b');
+  record[offsetof(FtkyopiRecord, slab_max_pitch_cm)] = 2;
+  std::string shown;
+  ifm_convert_value(0, 14, shown);
+  EXPECT_EQ(shown, "  20");
+  std::string typed = "25";
+  ifm_convert_value(1, 14, typed);
+  EXPECT_EQ(record[offsetof(FtkyopiRecord, slab_max_pitch_cm)], 2);
+  ifm_free_names();
+}
+
+// A new entry of each form is one that its readers take as it stands.
+TEST_F(InstallData, ANewFoundationOrBasementEntryIsOneItsReadersTake) {
+  auto fresh = [&](const char* name) {
+    std::vector<uint8_t> record;
+    EXPECT_TRUE(read_form(form_named(name), record));
+    ifm_set_defaults();
+    ifm_free_names();
+    return record;
+  };
+  auto as = [](const std::vector<uint8_t>& bytes, auto rec) {
+    std::memcpy(&rec, bytes.data(), sizeof rec);
+    return rec;
+  };
+  // The basement list passes the five input checks of step 11 and is designed.
+  const BoxInp box = as(fresh("box_inp"), BoxInp{});
+  EXPECT_EQ(box.run, 1);
+  EXPECT_TRUE(box.spans >= 1 && box.spans <= kBoxMaxSpans);
+  for (int i = 0; i < kBoxMaxSpans; ++i) EXPECT_NE(box.span[i], 0.0f) << i;
+  EXPECT_NE(box.height, 0.0f);
+  EXPECT_NE(box.spring, 0.0f);
+  EXPECT_GT(box.concrete, 0);
+  EXPECT_GT(box.steel, 0);
+  EXPECT_TRUE(box.term == 1 || box.term == 2);
+  EXPECT_TRUE(box.snow == 1 || box.snow == 2);
+  // The groups of the horizontal resistance are no groups until they are named and loaded.
+  const KstRecord kst = as(fresh("kst"), KstRecord{});
+  for (int j = 0; j < kKstGroups; ++j) {
+    EXPECT_EQ(std::string(kst.texts[j], 2), "Un") << j;
+    EXPECT_EQ(kst.values[j][0], 0.0f);
+    EXPECT_EQ(kst.values[j][1], 0.0f);
+  }
+  // A pile count list has a name in the list window (its first byte) and leaves the count to
+  // the design.
+  const FtpindRecord count = as(fresh("ftpind"), FtpindRecord{});
+  EXPECT_EQ(count.pile_count, kFtpindDesign);
+  EXPECT_EQ(count.horizontal[0], kFtpindDesign);
+  EXPECT_EQ(count.horizontal[1], kFtpindDesign);
+  // The footing's bar count divides the footing design.
+  const FtftinRecord footing = as(fresh("ftftin"), FtftinRecord{});
+  EXPECT_GE(footing.bar_count, 1);
+  EXPECT_GT(footing.concrete, 0);
+  EXPECT_GT(footing.bar_master, 0);
+  // A footing list stands at the middle of its piece and names a footing.
+  const KslistRecord list = as(fresh("kslist"), KslistRecord{});
+  EXPECT_EQ(list.centre_position, 9999999);
+  EXPECT_EQ(list.footing_list, 1);
+  EXPECT_EQ(list.shares[kKslistMembers - 1], 100.0f);
+}
+
+// The foundation lists of a fresh project entered through their list windows.
+class FoundationForms : public MasterForms {
+ protected:
+  // The script that walks form f from its first item: name into the kanji dialog of the first
+  // item, the texts given by field offset typed into their fields, Enter on every other item
+  // up to the last one typed, then Escape on the item after it.
+  std::string walk(const FormOf& f, const std::string& name, const std::map<int32_t, std::string>& typed) {
+    std::vector<uint8_t> record;
+    EXPECT_TRUE(read_form(f, record));
+    const IfmState& s = ifm_state();
+    int last = 0;
+    for (int i = 0; i < s.item_count; ++i)
+      if (typed.count(s.items[i].offset)) last = i;
+    std::string script = "window \"Input Window\"\n";
+    for (int i = 0; i <= last; ++i) {
+      const WsItem& it = s.items[i];
+      if (it.kind == ifm_kind::kanji) {
+        script += u8s(u8"window 漢字入力\n") + (i == 0 ? "ctl-set #1000 " + name + "\n" : "") +
+                  "key Enter\nwindow \"Input Window\"\n";
+      } else if (typed.count(it.offset)) {
+        for (int k = 0; k < s.tp1[it.extra].width; ++k) script += "key Backspace\n";
+        script += "type " + typed.at(it.offset) + "\nkey Enter\n";
+      } else {
+        script += "key Enter\n";
+      }
+    }
+    ifm_free_names();
+    return script + "key Escape\n";
+  }
+  template <typename T>
+  static T field(const void* record, size_t offset) {
+    T v;
+    std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, sizeof v);
+    return v;
+  }
+};
+
+// Command 402 enters a pile list; command 415 then fills its rows from the pile master of
+// its guideline, type and entry.
+TEST_F(FoundationForms, APileListTakesItsRowsFromThePileMaster) {
+  scr_dispatch_command(402);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(lst_state().table, F_FTPIL);
+  plat::pump_messages();
+  input_entry(walk(form_named("ftpil"), "P1", {{144, "1"}, {145, "1"}, {232, "1"}, {276, "0.5"}}));
+  lst_close();
+  auto stored = [] {
+    FtpilRecord p{};
+    EXPECT_GT(wfc_read(F_FTPIL, 0, 1, &p), -1);
+    return p;
+  };
+  FtpilRecord p = stored();
+  EXPECT_EQ(std::string(p.name, 3), std::string("P1\0", 3));
+  EXPECT_EQ(field<int8_t>(&p, 144), 1);
+  EXPECT_EQ(field<int8_t>(&p, 145), 1);
+  EXPECT_EQ(field<int16_t>(&p, 232), 1);
+  EXPECT_EQ(field<float>(&p, 276), 0.5f);
+  EXPECT_EQ(p.rows[0][1].diameter, 0.0f);  // a row not given is not in use
+
+  // Guideline 1, type 1 (formula kind 1), entry 1: ten sizes of 300 to 1200 mm.
+  std::vector<PileMasterRecord> set(kPileGuidelines);
+  set[0].guideline_no = 1;
+  set[0].pile_types[0].pile_type_no = 1;
+  PileMasterEntry& e = set[0].pile_types[0].entries[0];
+  e.num[(304 - 140) / 4] = 400;  // the concrete modulus of the formula kinds other than 3
+  for (int k = 0; k < kFtpilRows; ++k) e.num[pile_size_item(k + 1, 0)] = 300.0f + 100.0f * static_cast<float>(k);
+  ASSERT_GT(wfc_writ(F_SISIN_MAST, 0, kPileGuidelines, set.data()), -1);
+  verta_test::answer_boxes_with({"Y"});
+  scr_dispatch_command(415);
+  af_reset();
+  p = stored();
+  EXPECT_EQ(p.kind[0], 1);
+  for (int r = 0; r < kFtpilRows; ++r) {
+    EXPECT_EQ(p.rows[0][r].diameter, 300.0f + 100.0f * static_cast<float>(r)) << r;
+    EXPECT_EQ(p.rows[0][r].tip_diameter, p.rows[0][r].diameter) << r;  // formula kind 1
+    EXPECT_EQ(p.rows[0][r].modulus, 400.0f) << r;
+  }
+  EXPECT_EQ(p.rows[1][0].diameter, 0.0f);  // the second kind has no pile type
+  EXPECT_EQ(std::string(p.name, 3), std::string("P1\0", 3));
+}
+
+// A footing list edited in its form keeps the member loads that the placement gave it.
+TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
+  KslistRecord k{};
+  std::memcpy(k.name, "F1", 2);
+  k.member_count = 2;
+  k.members[0] = 5;
+  k.members[1] = 7;
+  k.centre_position = 1500;
+  k.footing_list = 3;
+  ASSERT_GT(wfc_writ(F_KSLIST, 0, 1, &k), -1);
+  ASSERT_EQ(lst_list_select(F_KSLIST, "kslist", 0), 0);
+  plat::pump_messages();
+  input_entry(walk(form_named("kslist"), "F1", {{12, "9999999"}, {632, "1"}}));
+  lst_close();
+  KslistRecord got{};
+  ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
+  EXPECT_EQ(field<int32_t>(&got, 12), 9999999);
+  EXPECT_EQ(field<int16_t>(&got, 632), 1);
+  const uint8_t* before = reinterpret_cast<const uint8_t*>(&k);
+  const uint8_t* after = reinterpret_cast<const uint8_t*>(&got);
+  EXPECT_TRUE(std::equal(before + 10, before + 12, after + 10)) << "the count changed";
+  EXPECT_TRUE(std::equal(before + 16, before + 216, after + 16)) << "the entries changed";
+  EXPECT_EQ(std::string(got.name, 3), std::string("F1\0", 3));
 }
 
 }  // namespace
