@@ -1,0 +1,326 @@
+// The input program in an installation of its own, driven through its screens by the scripts
+// of samples/ as a new user would: the two sample buildings entered from nothing, their tables
+// checked, the project reopened and saved, and the result compared with the kept samples.
+// The screenshots stay in <build>/sample-shots for the developer to look at.
+// VERTA_UPDATE_SAMPLES=1 writes the regenerated projects over the kept samples (on purpose,
+// when what the input program writes has changed).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/platform/png.h"
+#include "common/platform/tests/test_support.h"
+#include "common/tables/ccpm.h"
+#include "common/tables/chkrsl.h"
+#include "common/tables/idseg.h"
+#include "common/tables/klist.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/tlist.h"
+#include "common/tables/w_seg.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wkibo.h"
+#include "common/tables/wsp.h"
+#include "input/tests/input_test_support.h"
+#include "input/tests/sample_projects.h"
+
+namespace fs = std::filesystem;
+using input_test::header_count;
+using input_test::record_at;
+using input_test::u8s;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const std::string kShots = std::string(VERTA_BUILD_DIR) + "/sample-shots";
+
+// The side-panel row of plan level i (0 the lowest) among `levels`: the rows stand from the top
+// level down, under the heading, 16 pixels each; y of the row's middle in the panel's client area.
+int level_row(int levels, int i) { return 16 * (2 + levels - 1 - i) + 8; }
+
+// Ends the edit mode (a top-menu click closes the list window), then shows every level alone
+// and takes its plan. Starts and ends with only the top level switched on in the side panel.
+std::string level_shots(int levels, const std::string& prefix) {
+  std::string s = "window \"Menu Window\"\nclick 50 42\nwindow \"Set On & Off\"\n";
+  s += "click 60 " + std::to_string(level_row(levels, levels - 1)) + "\n";
+  for (int i = 0; i < levels; ++i) {
+    const std::string row = "click 60 " + std::to_string(level_row(levels, i)) + "\n";
+    s += row + "sleep 100\nscreenshot @SHOTS@/" + prefix + "_plan_" + std::to_string(i) + ".png\n";
+    if (i < levels - 1) s += row;
+  }
+  return s;
+}
+
+// Replaces every @SHOTS@ of a script by the screenshot folder.
+std::string with_shots(std::string s) {
+  for (size_t at; (at = s.find("@SHOTS@")) != std::string::npos;) s.replace(at, 7, kShots);
+  return s;
+}
+
+// The plan window of a screenshot (its caption and client area at the screen's top left).
+bool same_plan(const std::string& a, const std::string& b) {
+  plat::Surface sa, sb;
+  if (!plat::png_read(a, &sa) || !plat::png_read(b, &sb)) return false;
+  for (int y = 0; y < 24 + 528; ++y)
+    for (int x = 0; x < 616; ++x)
+      if (sa.get(x, y) != sb.get(x, y)) return false;
+  return true;
+}
+
+struct Sample {
+  const char* folder;  // kept sample and entry script: samples/<folder>, samples/<folder>.txt
+  const char* prefix;  // of the screenshots
+  int levels;
+  // Script lines of the reopening before the plans are taken: the special-load command of B
+  // opens its placement palette over the plan again, which stays open until the program ends.
+  const char* reopen_lines;
+};
+const Sample kA{"sample_a", "a", 3, ""};
+const Sample kB{"sample_b", "b", 4, "window \"Menu Window\"\nclick 50 68\nclick 150 172\n"};
+
+class SampleBuildings : public verta_test::TempRoot {
+ protected:
+  void SetUp() override {
+    TempRoot::SetUp();
+    inst_ = root_ + "/c/ODRIX4";
+    project_ = root_ + "/c/ODRIX4DATA/zd001";
+    fs::create_directories(kShots);
+    // The installation as run.sh lays it out, with the default window places.
+    const std::string cmd = std::string("'") + VERTA_SOURCE_DIR + "/scripts/layout.sh' '" + VERTA_BUILD_DIR + "' '" +
+                            root_ + "' > '" + root_ + "/layout.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << get("layout.txt");
+    ASSERT_TRUE(has("c/ODRIX4/ODRIX4"));
+    put("windows/ODRIX4.INI", get("windows/ODRIX4.INI") +
+                                  "[WINDOW]\r\nw_zoom_x=0\r\nw_zoom_y=0\r\nw_zoom_w=616\r\nw_zoom_h=528\r\n"
+                                  "w_left1_x=616\r\nw_left1_y=128\r\nw_left2_x=784\r\nw_left2_y=0\r\n"
+                                  "w_menu_x=784\r\nw_menu_y=280\r\nw_list_x=1\r\nw_list_y=553\r\n");
+  }
+
+  // Runs the input program on a script (UTF-8, @SHOTS@ for the screenshot folder); it must end
+  // with exit code 0 and no script error.
+  void run(const std::string& script, const std::string& name) {
+    const std::string path = put(name + ".script", with_shots(script));
+    const std::string cmd = "cd '" + inst_ + "' && VERTA_HEADLESS=1 VERTA_SCREEN=1024x768 VERTA_ROOT='" + root_ +
+                            "' VERTA_SCRIPT='" + path + "' ./ODRIX4 > '" + root_ + "/" + name + ".out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << get(name + ".out");
+  }
+
+  // The building entered from its script, with the plans of every level and the X frame along
+  // Y line 1; Esc and Yes save it.
+  void enter(const Sample& s) {
+    const std::string script = read_file(std::string(VERTA_SOURCE_DIR) + "/input/tests/samples/" + s.folder + ".txt");
+    ASSERT_FALSE(script.empty());
+    run(script + level_shots(s.levels, s.prefix) + "window \"Monitor Control\"\nclick 80 82\nsleep 100\n" +
+            "screenshot @SHOTS@/" + s.prefix + "_frame_x.png\nclick 80 52\nkey Escape\n" +
+            u8s(u8"expect-message 保存しますか？\n") + "answer Yes\n",
+        s.prefix);
+  }
+
+  // The project chosen again after a restart: its plans, then 保存 (ファイル) and the end.
+  void reopen_and_save(const Sample& s) {
+    const std::string prefix = std::string(s.prefix) + "_reopened";
+    run(u8s(u8"timeout 20000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n") + s.reopen_lines +
+            level_shots(s.levels, prefix) + "window \"Menu Window\"\nclick 50 276\nclick 150 198\nkey Escape\nanswer Yes\n",
+        prefix);
+  }
+
+  std::map<std::string, std::string> project_files() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(project_)) files[e.path().filename().string()] = read_file(e.path());
+    return files;
+  }
+
+  std::string table(const char* name) { return read_file(project_ + "/" + name + ".DAT"); }
+
+  // The regenerated project equals the kept sample table by table, apart from the date line of
+  // the check list and the data version in RCNT; the pile masters are the installation's.
+  void compare_with_kept(const Sample& s) {
+    const std::string kept = sample_projects::folder(s.folder);
+    const bool update = std::getenv("VERTA_UPDATE_SAMPLES") != nullptr;
+    if (update) fs::create_directories(kept);
+    std::map<std::string, std::string> now = project_files();
+    for (const auto& [name, bytes] : now) {
+      if (sample_projects::from_installation(name)) {
+        EXPECT_EQ(bytes, read_file(inst_ + "/zmast/" + name)) << name;
+        continue;
+      }
+      if (update) {
+        std::ofstream(fs::path(kept) / name, std::ios::binary) << bytes;
+        continue;
+      }
+      const fs::path p = fs::path(kept) / name;
+      ASSERT_TRUE(fs::exists(p)) << name << " is not in the kept sample " << s.folder;
+      EXPECT_EQ(comparable(name, bytes), comparable(name, read_file(p)))
+          << name << " differs from the kept sample " << s.folder << " (VERTA_UPDATE_SAMPLES=1 updates it)";
+    }
+    for (const auto& e : fs::directory_iterator(kept))
+      EXPECT_TRUE(now.count(e.path().filename().string())) << e.path().filename() << " is no longer written";
+  }
+
+  // What of a file the comparison looks at.
+  static std::string comparable(const std::string& name, std::string bytes) {
+    if (name == "CHECK.TXT") return bytes.substr(std::min(bytes.size(), bytes.find('\n') + 1));
+    if (name == "RCNT.DAT" && bytes.size() >= 40 + offsetof(Rcnt, data_version) + 4)
+      std::memset(bytes.data() + 40 + offsetof(Rcnt, data_version), 0, 4);
+    return bytes;
+  }
+
+  // The cell record of grid position (x, y, level).
+  IdSeg cell(int x, int y, int level) {
+    const Rcnt r = record_at<Rcnt>(table("RCNT"), 0);
+    return record_at<IdSeg>(table("IDSEG"), (level * r.cells_y + y) * r.cells_x + x);
+  }
+  WSeg segment(int x, int y, int level) { return record_at<WSeg>(table("W_SEG"), cell(x, y, level).record); }
+
+  // Checks both buildings share: no status bits, no heavy finding of the data check, and the
+  // masters that its master selection gave the walls and the foundation girders.
+  void check_common(int levels) {
+    EXPECT_EQ(record_at<Ccpm>(table("CCPM"), 0).done_bits, 0u);
+    const std::string chk = table("CHKRSL");
+    for (int i = 0; i < header_count(chk); ++i) EXPECT_NE(record_at<ChkrslRecord>(chk, i).severity, 2) << i;
+    const WSeg wall = segment(1, 2, 1);
+    EXPECT_EQ(wall.mlwll, 3);
+    EXPECT_EQ(wall.mhiwll, 3);
+    EXPECT_EQ(wall.mlgir, 3);
+    const WSeg girder = segment(1, 2, 0);
+    EXPECT_EQ(girder.mlwll, 0);
+    EXPECT_EQ(girder.mlgir, 4);
+    // Every segment of level 0 carries the girder alone, every one above a wall (and the
+    // top level's walls with the levels below them).
+    for (int level = 0; level < levels; ++level)
+      for (int y = 1; y <= 3; ++y)
+        for (int x = 1; x <= 5; ++x) {
+          const IdSeg c = cell(x, y, level);
+          if (c.kind != cell_kind::segment) continue;
+          const WSeg w = segment(x, y, level);
+          if (level == 0) {
+            EXPECT_EQ(c.flags, segment_flag::beam) << x << "," << y;
+            EXPECT_EQ(w.beam_list, 1);
+          } else {
+            EXPECT_TRUE(c.flags & segment_flag::wall) << x << "," << y << "," << level;
+            EXPECT_EQ(w.wall_list, 1);
+          }
+        }
+    // Every panel owns a one-panel slab region: the middle wall line bounds each.
+    for (int level = 0; level < levels; ++level)
+      for (int x : {2, 4}) {
+        const IdSeg c = cell(x, 2, level);
+        ASSERT_EQ(c.kind, cell_kind::panel);
+        EXPECT_EQ(c.flags, panel_flag::slab) << x << "," << level;
+        const SSeg s = record_at<SSeg>(table("S_SEG"), c.record);
+        EXPECT_EQ(s.strip_slab[0], 1);
+        EXPECT_EQ(s.ref_x_index, x);
+        EXPECT_EQ(s.ref_y_index, 2);
+      }
+  }
+
+  // After the reopening and the save: the same tables, byte for byte, and the same plans.
+  void check_reopened(const Sample& s, const std::map<std::string, std::string>& before) {
+    std::map<std::string, std::string> after = project_files();
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, bytes] : before) EXPECT_TRUE(after[name] == bytes) << name << " changed by the reopening";
+    for (int i = 0; i < s.levels; ++i) {
+      const std::string n = "_plan_" + std::to_string(i) + ".png";
+      EXPECT_TRUE(same_plan(kShots + "/" + s.prefix + n, kShots + "/" + s.prefix + "_reopened" + n)) << "level " << i;
+    }
+  }
+
+  std::string inst_, project_;
+};
+
+TEST_F(SampleBuildings, BuildingAEnteredThroughTheScreensReopensUnchangedAndEqualsTheKeptSample) {
+  ASSERT_NO_FATAL_FAILURE(enter(kA));
+  const Rcnt r = record_at<Rcnt>(table("RCNT"), 0);
+  EXPECT_EQ(std::vector<int>({r.nx, r.ny, r.levels, r.cells_x, r.cells_y}), std::vector<int>({3, 2, 3, 7, 5}));
+  EXPECT_EQ(std::vector<int>({r.cell_count, r.node_count, r.segment_count, r.panel_count, r.name_count}),
+            std::vector<int>({105, 18, 21, 6, 8}));
+  EXPECT_EQ(std::vector<int>({r.length_x, r.length_y, r.height}), std::vector<int>({9000, 6000, 5900}));
+  const Wkibo k = record_at<Wkibo>(table("WKIBO"), 0);
+  EXPECT_STREQ(k.name, "サンプルＡ");
+  EXPECT_EQ(std::vector<int>({k.above, k.basement, k.penthouse, k.spans_x, k.spans_y, k.unit_flag}),
+            std::vector<int>({2, 0, 0, 2, 1, 1}));
+  const std::string wkai = table("WKAI");
+  ASSERT_EQ(header_count(wkai), 4);
+  const char* names[] = {"RF   ", "2F   ", "1F   ", "FS   "};
+  const int heights[] = {0, 2900, 3000, 0};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(record_at<Wkai>(wkai, i).level_name, names[i]);
+    EXPECT_EQ(record_at<Wkai>(wkai, i).storey_height, heights[i]);
+  }
+  const std::string spx = table("WSPX"), spy = table("WSPY");
+  ASSERT_EQ(header_count(spx), 3);
+  ASSERT_EQ(header_count(spy), 2);
+  EXPECT_EQ(std::vector<int>({record_at<Wsp>(spx, 0).span_length, record_at<Wsp>(spx, 1).span_length,
+                              record_at<Wsp>(spx, 2).span_length, record_at<Wsp>(spy, 1).span_length}),
+            std::vector<int>({0, 4000, 5000, 6000}));
+  for (int y : {1, 3})
+    for (int x : {1, 3, 5}) EXPECT_EQ(record_at<PSeg>(table("P_SEG"), cell(x, y, 2).record).z, 5900);
+  // The 14 segments of levels 1 and 2 carry the wall alone; the 7 of level 0 the girder.
+  for (int level = 1; level <= 2; ++level)
+    for (int y = 1; y <= 3; ++y)
+      for (int x = 1; x <= 5; ++x)
+        if (cell(x, y, level).kind == cell_kind::segment) {
+          EXPECT_EQ(cell(x, y, level).flags, segment_flag::wall);
+        }
+  check_common(3);
+
+  const std::map<std::string, std::string> before = project_files();
+  ASSERT_NO_FATAL_FAILURE(reopen_and_save(kA));
+  check_reopened(kA, before);
+  compare_with_kept(kA);
+}
+
+TEST_F(SampleBuildings, BuildingBEnteredThroughTheScreensReopensUnchangedAndEqualsTheKeptSample) {
+  ASSERT_NO_FATAL_FAILURE(enter(kB));
+  const Rcnt r = record_at<Rcnt>(table("RCNT"), 0);
+  EXPECT_EQ(r.levels, 4);
+  EXPECT_EQ(std::vector<int>({r.cell_count, r.node_count, r.segment_count, r.panel_count, r.name_count}),
+            std::vector<int>({140, 24, 28, 8, 9}));
+  EXPECT_EQ(r.height, 9000);
+  EXPECT_STREQ(record_at<Wkibo>(table("WKIBO"), 0).name, "サンプルＢ");
+  const std::string spx = table("WSPX");
+  EXPECT_EQ(std::vector<int>({record_at<Wsp>(spx, 1).span_length, record_at<Wsp>(spx, 2).span_length}),
+            std::vector<int>({5000, 4000}));
+
+  // The opening on segment (2, 1) of level 1.
+  EXPECT_EQ(cell(2, 1, 1).flags, segment_flag::wall | segment_flag::opening);
+  EXPECT_EQ(segment(2, 1, 1).opening_list, 1);
+  const Klist kl = record_at<Klist>(table("KLIST"), 0);
+  EXPECT_EQ(kl.count, 1);
+  EXPECT_EQ(std::vector<int>({kl.openings[0].width, kl.openings[0].height, kl.openings[0].ref_x, kl.openings[0].ref_y}),
+            std::vector<int>({900, 2000, 500, 0}));
+  // The balcony on segment (2, 3) of level 2, its length to the end of the 5000 mm span.
+  EXPECT_EQ(cell(2, 3, 2).flags, segment_flag::wall | segment_flag::cantilever_slab);
+  const CantileverSlabBlock cs = segment(2, 3, 2).cantilever[0];
+  EXPECT_EQ(std::vector<int>({cs.side, cs.slab_list, cs.start, cs.length, cs.projection}),
+            std::vector<int>({0, 2, 0, 5000, 1200}));
+  // The special load on segment (4, 1) of level 3, without further spans.
+  EXPECT_EQ(cell(4, 1, 3).flags, segment_flag::wall | segment_flag::special_load);
+  EXPECT_EQ(segment(4, 1, 3).special_load[0], 1);
+  const Tlist t = record_at<Tlist>(table("TLIST"), 0);
+  EXPECT_EQ(t.type, 14);
+  EXPECT_EQ(t.flags, special_flag::reactions | special_flag::rows);
+  EXPECT_FLOAT_EQ(t.w, 5.0f);
+  check_common(4);
+
+  const std::map<std::string, std::string> before = project_files();
+  ASSERT_NO_FATAL_FAILURE(reopen_and_save(kB));
+  check_reopened(kB, before);
+  compare_with_kept(kB);
+}
+
+}  // namespace
