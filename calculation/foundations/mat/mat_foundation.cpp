@@ -195,6 +195,13 @@ bool slab_values(KwBtsRecord& p, int slab) {
   return true;
 }
 
+// The outline of the panel being built, kept between panels so that a storey of many panels
+// does not allocate for each.
+struct Outline {
+  std::vector<GridPos> ring;
+  std::vector<double> points;  // x, y of each node, mm
+} g_outline;
+
 bool g_zero_logged = false;  // the storey's run-log line on a zero divisor is written
 
 void zero_area() {
@@ -262,6 +269,7 @@ void free_arrays() {
   st.slabs.clear();
   st.cell_points.clear();
   st.cell_point_count.clear();
+  g_outline = Outline{};
 }
 
 // Segment cells on the x grid lines, then on the y grid lines.
@@ -485,15 +493,17 @@ void beta_cantilever(int x, int y, int s) {
 }
 
 void beta_panel_outline(int x, int y, int s, KwBtsRecord& panel, double* area, double centroid[2]) {
-  std::vector<GridPos> ring;
+  std::vector<GridPos>& ring = g_outline.ring;
+  std::vector<double>& flat = g_outline.points;
   grid_panel_perimeter(x, y, std::max<int>(panel.last_x, x), std::max<int>(panel.last_y, y), {x + 1, y - 1}, {x - 1, y - 1}, ring);
-  std::vector<GridPos> nodes = {{x - 1, y - 1}, {x + 1, y - 1}};
-  nodes.insert(nodes.end(), ring.begin(), ring.end());
-  std::vector<double> flat;
-  for (const GridPos& g : nodes) {
+  flat.clear();
+  const auto add = [&](int gx, int gy) {
     double q[2];
-    if (node_point(g.x, g.y, s, q)) flat.insert(flat.end(), {q[0], q[1]});
-  }
+    if (node_point(gx, gy, s, q)) flat.insert(flat.end(), {q[0], q[1]});
+  };
+  add(x - 1, y - 1);
+  add(x + 1, y - 1);
+  for (const GridPos& g : ring) add(g.x, g.y);
   const int n = static_cast<int>(flat.size() / 2);
   const auto* pts = reinterpret_cast<const double(*)[2]>(flat.data());
   *area = 0;
