@@ -11,9 +11,9 @@ int dgm_basement_pages(plat::PrinterDc* dc, int printed_before);
 
 // Prints the pile N-M interaction diagram pages (X and Y), starting with a page header (on a
 // new page when printed_before is set) and recording the first page of row. 0, or -1 when the
-// pile section table has no record or memory fails.
+// pile section table has no record.
 int pnm_print(plat::PrinterDc* dc, int row, int printed_before);
 
-// Prints the pile vertical bearing capacity table pages. -1 when FTVERP has no record or
-// memory fails.
-int pbc_print(int unused);
+// Prints the pile vertical bearing capacity table pages. -1 (nothing printed) when FTVERP
+// has no record.
+int pbc_print();

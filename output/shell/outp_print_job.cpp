@@ -143,7 +143,7 @@ void print_row(int row) {
     drw_shared().category = kCategoryPileNm;
     pnm_print(dc, row, j.printed_before);
   } else if (code == kCodePileBearing) {
-    pbc_print(0);
+    pbc_print();
   } else if (code <= -100) {
     drw_shared().category = static_cast<int16_t>(code / -100);
     drw_print(dc, row, j.printed_before);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kPi = kRingPi;
 constexpr double kElevenTwelfths = 1.0833333333333333;
+constexpr int kRcMomentSteps = 100;  // halvings of the allowable-moment angle search
 
 double bracket_b(const RcRingSection& g, double th, double pg) {
   const double c = std::cos(th);
@@ -31,12 +32,12 @@ double mu_s(const RcRingSection& g, double th) {
 }
 
 // Bisection of the angle to the axial force: ends at the tolerance, or when the bracket no
-// longer narrows or after kRingMaxSteps, keeping the last angle.
+// longer narrows or after max_steps, keeping the last angle.
 template <typename F>
-double angle_for(const RcRingSection& g, double lo, double hi, F nu_at) {
+double angle_for(const RcRingSection& g, double lo, double hi, F nu_at, int max_steps = kRingMaxSteps) {
   const double tol = 10 / g.r2;
   double th = lo + (hi - lo) / 2;
-  for (int i = 0; i < kRingMaxSteps; ++i) {
+  for (int i = 0; i < max_steps; ++i) {
     th = lo + (hi - lo) / 2;
     const double v = nu_at(g, th);
     if (std::fabs(g.nu - v) <= tol || th == lo || th == hi) break;
@@ -176,9 +177,10 @@ void pilesec_ring_setup(RcRingSection& g) {
   g.mu_t = ft * pgm * kPi * (rho * rho / 2 + 1) / (rho + 1) + g.nu_t;
 }
 
-int pilesec_ring_ratio(double d, double dt, double n, double fc, double ft, double n_force, double m, int bar_kind,
-                       int bar_size, double pg_min, double& pg, double& as, int& count) {
-  if (d < 0.0001) return -1;
+namespace {
+
+// A ring section of diameter d with its bars dt inside the surface under n_force.
+RcRingSection ring_of(double d, double dt, double n, double fc, double ft, double n_force) {
   RcRingSection g{};
   g.n = n;
   g.fc = fc;
@@ -188,6 +190,36 @@ int pilesec_ring_ratio(double d, double dt, double n, double fc, double ft, doub
   g.r2 = g.r * g.r;
   g.r3 = g.r2 * g.r;
   g.nu = n_force / g.r2;
+  return g;
+}
+
+}  // namespace
+
+int pilesec_rc_moment(double d, double dt, double n, double fc, double ft, double n_force, double as, double& m) {
+  if (d < 0.0001) return -1;
+  RcRingSection g = ring_of(d, dt, n, fc, ft, n_force);
+  pilesec_ring_setup(g);
+  g.pg = as / (kPi * g.r2);
+  const double nu = g.nu, pg = g.pg;
+  double mu = 0;
+  if (nu >= g.nu_full || (nu >= g.nu_half && pg <= (2 * nu / (kPi * fc) - 1) / n)) {
+    mu = comp_moment(g, pg);
+  } else if (nu >= g.nu_half || nu > g.nu_b0 || (nu >= g.nu_b1 && pg >= balanced_ratio(g))) {
+    mu = mu_c(g, angle_for(g, g.theta_b, kPi, nu_c, kRcMomentSteps));
+  } else if (nu < 0 && pg <= -(g.rho + 1) * nu / (kPi * ft)) {
+    mu = g.rho * (kPi * ft * pg + nu) / 2;
+  } else if (nu > g.nu_t) {
+    mu = mu_s(g, angle_for(g, 0, g.theta_b, nu_s, kRcMomentSteps));
+  }
+  // Beyond the steel-governed range the bars cannot hold the tension: no moment remains.
+  m = (mu > 0 ? mu : 0) * g.r3;  // a section without strength gives no number: 0
+  return 0;
+}
+
+int pilesec_ring_ratio(double d, double dt, double n, double fc, double ft, double n_force, double m, int bar_kind,
+                       int bar_size, double pg_min, double& pg, double& as, int& count) {
+  if (d < 0.0001) return -1;
+  RcRingSection g = ring_of(d, dt, n, fc, ft, n_force);
   g.mu = m / g.r3;
   g.pg_max = kRingPgMax;
   const double nu_max = (n * kRingPgMax + 1) * kPi * fc;

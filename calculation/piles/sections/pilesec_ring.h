@@ -50,3 +50,10 @@ int pilesec_ratio_tension(RcRingSection& ring);
 // Balanced angle, regime limits and the rest of the ring record from its inputs (pg, n, fc,
 // ft, r, rs, nu, mu set).
 void pilesec_ring_setup(RcRingSection& ring);
+
+// Allowable bending moment m (kgf cm) of the section of diameter d with bars of total area as
+// on the ring dt inside the surface, under the axial force n_force: the whole section in
+// compression, the concrete or the bars governing, or the section cracked through. An axial
+// tension beyond what the bars hold gives 0. The angle searches stop after 100 halvings.
+// Returns -1 with m untouched for a diameter below 0.0001, else 0.
+int pilesec_rc_moment(double d, double dt, double n, double fc, double ft, double n_force, double as, double& m);

@@ -231,3 +231,117 @@ int pilesec_sc_allow(double d, double ts, double t, double nt, double ec, double
   m = moment / kKgfCmPerTm;
   return 1;
 }
+
+namespace {
+
+constexpr int kCurveMisses = 10;   // misses in a row that end the sweep
+constexpr int kCurveHalvings = 5;  // halvings of each refinement
+
+struct CurveSteps {
+  double d_max;  // cm
+  int step, upper;  // t
+};
+constexpr CurveSteps kCurveSteps[] = {{37, 25, 400},   {45, 20, 600},   {55, 100, 900},
+                                      {65, 100, 1100}, {75, 100, 1500}, {85, 100, 2000}};
+constexpr CurveSteps kCurveStepsLarger = {0, 20, 500};
+
+// Moment (t m) at the axial force n (t) on the loaded section; 0 when not found.
+int moment_at(double n, double& m) {
+  g_sc.nt = n * 1000;
+  const int r = pilesec_na_bisect(1);
+  m = r == 0 ? g_sc.mm / kKgfCmPerTm : 0;
+  return r;
+}
+
+}  // namespace
+
+int pilesec_nm_curve(double d, double ts, double t, double n, double ec, double es, double fc, double fst,
+                     double fsc, PileNmCurve& curve) {
+  curve = PileNmCurve{};
+  curve.d = d;
+  curve.t = ts;
+  CurveSteps steps = kCurveStepsLarger;
+  for (const CurveSteps& s : kCurveSteps)
+    if (d <= s.d_max) {
+      steps = s;
+      break;
+    }
+  const int step = steps.step;
+  pilesec_sc_load(d, ts, t, n, ec, es, fc, fst, fsc, 1);
+  int result = pilesec_na_bisect(2);
+  const double n0 = result == 0 ? g_sc.nn : n;
+  const int tons = static_cast<int>(std::trunc(n0 / 1000));
+  const int start = static_cast<int>(std::trunc(1.5 * (step * (tons / step) - step)));
+
+  auto& p = curve.points;
+  int misses = 0;
+  for (int tf = start; tf <= 2 * steps.upper && curve.count < kNmCurvePoints && misses < kCurveMisses; tf += step) {
+    double m;
+    result = moment_at(tf, m);
+    if (result != 0) {
+      ++misses;
+      continue;
+    }
+    misses = 0;
+    p[curve.count][0] = tf;
+    p[curve.count][1] = m;
+    ++curve.count;
+  }
+
+  // The first interior peak: the best of the halvings between its neighbours replaces it.
+  for (int j = 1; j < curve.count - 1; ++j) {
+    if (!(p[j][1] > p[j + 1][1])) continue;
+    double lo = p[j - 1][0], hi = p[j + 1][0];
+    double best_n = p[j - 1][0], best_m = p[j - 1][1];
+    for (int k = 0; k < kCurveHalvings; ++k) {
+      const double mid = (lo + hi) / 2;
+      double m;
+      result = moment_at(mid, m);
+      if (result == 0 && m > best_m) {
+        best_n = mid;
+        best_m = m;
+      }
+      const bool higher = m >= p[j][1];
+      if ((mid <= p[j][0]) == higher)
+        hi = mid;
+      else
+        lo = mid;
+    }
+    p[j][0] = best_n;
+    p[j][1] = best_m;
+    break;
+  }
+
+  // The two ends move out to the last force at which a moment is still found.
+  if (curve.count > 0) {
+    double lo = p[0][0] - step, hi = p[0][0];
+    for (int k = 0; k < kCurveHalvings; ++k) {
+      const double mid = (lo + hi) / 2;
+      double m;
+      result = moment_at(mid, m);
+      if (result == 0) {
+        p[0][0] = mid;
+        p[0][1] = m;
+        hi = mid;
+      } else {
+        lo = mid;
+      }
+    }
+    const int last = curve.count - 1;
+    lo = p[last][0];
+    hi = p[last][0] + step;
+    for (int k = 0; k < kCurveHalvings; ++k) {
+      const double mid = (lo + hi) / 2;
+      double m;
+      result = moment_at(mid, m);
+      if (result == 0) {
+        p[last][0] = mid;
+        p[last][1] = m;
+        lo = mid;
+      } else {
+        hi = mid;
+      }
+    }
+  }
+  return result;
+}

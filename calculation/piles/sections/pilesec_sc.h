@@ -5,6 +5,8 @@
 // mm. One search runs at a time on the one section state below.
 #pragma once
 
+#include <cstdint>
+
 constexpr double kSecPi = 3.141592653589793;
 
 // States of one evaluation.
@@ -71,3 +73,22 @@ int pilesec_sc_state(int type, double theta);
 // 0.1, else 0.
 int pilesec_root1(int type);
 int pilesec_root2(int type);
+
+// The allowable N-M curve of a composite section: axial force N (t) and moment M (t m).
+constexpr int kNmCurvePoints = 128;
+struct PileNmCurve {
+  double d;      // diameter as given, cm
+  double t;      // steel thickness as given, cm
+  int32_t count;
+  int32_t pad;
+  double points[kNmCurvePoints][2];  // N, M
+};
+static_assert(sizeof(PileNmCurve) == 24 + kNmCurvePoints * 16);
+
+// Sweeps the axial force of the section (steel ts, wall t, 1 mm of corrosion) from below the
+// force n0 at zero moment (n when that is not found) up to twice the diameter's upper bound,
+// keeping every force whose moment is found (at most 128 points, at most 10 misses in a row),
+// then refines the first interior peak and the two ends by five halvings each. The curve is
+// cleared first. Returns the result of the last search (0 or -1).
+int pilesec_nm_curve(double d, double ts, double t, double n, double ec, double es, double fc, double fst,
+                     double fsc, PileNmCurve& curve);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,43 @@ TEST(RingRatio, AngleSearchesEndOnAFlatBracket) {
   EXPECT_LE(th, kRingPi);
   EXPECT_EQ(pilesec_ring_nm2(g, 0, g.theta_b, th), 0);
   EXPECT_GE(th, 0);
+}
+
+// Allowable moment under an axial force: the cracked section against its closed form, the
+// diameter it refuses, tension beyond the bars, and a moment that runs on without jumps from
+// the tension capacity of the bars to the compression capacity of the section.
+TEST(RcMoment, CrackedSectionAndTheLimits) {
+  double m = 0;
+  // nu = -20, pg = 0.005093 below the cracked bound 0.005730: m = 0.8 (32 - 20) / 2 r^3.
+  ASSERT_EQ(pilesec_rc_moment(100, 10, 15, 80, 2000, -50000, 40, m), 0);
+  EXPECT_NEAR(m, 600000, 1);
+  m = 0;
+  EXPECT_EQ(pilesec_rc_moment(0, 10, 15, 80, 2000, -50000, 40, m), -1);
+  EXPECT_EQ(m, 0);
+  m = 7;
+  ASSERT_EQ(pilesec_rc_moment(100, 10, 15, 80, 2000, -200000, 40, m), 0);  // twice what the bars hold
+  EXPECT_EQ(m, 0);
+}
+
+TEST(RcMoment, TheMomentRunsOnWithoutJumpsAcrossTheCases) {
+  const double d = 100, r = 50, as = 78.5, fc = 80, ft = 2000;
+  const double nt = as * ft, nc = fc * (kRingPi * r * r + 15 * as);
+  double peak = 0, previous = -1;
+  std::vector<double> ms;
+  for (int k = 0; k <= 400; ++k) {
+    const double n = -nt + (nt + nc) * k / 400;
+    double m = 0;
+    ASSERT_EQ(pilesec_rc_moment(d, 10, 15, fc, ft, n, as, m), 0);
+    ASSERT_TRUE(std::isfinite(m) && m >= 0) << n;
+    ms.push_back(m);
+    peak = std::max(peak, m);
+  }
+  for (size_t k = 1; k < ms.size(); ++k) {
+    EXPECT_LT(std::fabs(ms[k] - ms[k - 1]), 0.03 * peak) << k;
+    previous = ms[k];
+  }
+  EXPECT_GT(ms[200], ms[0]);
+  EXPECT_LT(previous, 0.05 * peak);  // nothing left at the compression capacity
 }
 
 }  // namespace

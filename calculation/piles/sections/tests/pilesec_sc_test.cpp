@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -107,6 +108,36 @@ TEST_F(ScSearch, RefusesZeroValuesAndBadSections) {
     EXPECT_EQ(pilesec_sc_moment(1, b.d, b.ts, b.t, 100000, b.ec, b.es, b.fc, b.fst, b.fsc, 0, m), -1) << b.what;
     EXPECT_EQ(m, 7) << b.what;
   }
+}
+
+// The swept curve: every point is the moment the section search gives at its force (with
+// the fixed 1 mm of corrosion), forces ascend, the ends sit below the peak, and the record
+// keeps the diameter and steel thickness as given.
+TEST_F(ScSearch, NmCurvePointsAreMomentsOfTheSection) {
+  PileNmCurve curve;
+  curve.count = 99;
+  pilesec_nm_curve(60, 0.9, 10, 0, 400000, 2100000, 140, 2400, 2400, curve);
+  EXPECT_EQ(curve.d, 60);
+  EXPECT_EQ(curve.t, 0.9);
+  ASSERT_GT(curve.count, 5);
+  ASSERT_LE(curve.count, kNmCurvePoints);
+  double peak = 0;
+  for (int k = 0; k < curve.count; ++k) {
+    const double n = curve.points[k][0], m = curve.points[k][1];
+    if (k > 0) EXPECT_GT(n, curve.points[k - 1][0]) << k;
+    peak = std::max(peak, m);
+    pilesec_sc_load(60, 0.9, 10, n * 1000, 400000, 2100000, 140, 2400, 2400, 1);
+    ASSERT_EQ(pilesec_na_bisect(1), 0) << k;
+    EXPECT_NEAR(pilesec_sc_section().mm / 100000, m, 1e-9) << k;
+  }
+  EXPECT_LT(curve.points[0][1], peak);
+  EXPECT_LT(curve.points[curve.count - 1][1], peak);
+}
+
+TEST_F(ScSearch, NmCurveOfASectionWithoutStrengthIsEmpty) {
+  PileNmCurve curve;
+  EXPECT_EQ(pilesec_nm_curve(60, 0.9, 10, 0, 0, 0, 0, 0, 0, curve), -1);
+  EXPECT_EQ(curve.count, 0);
 }
 
 }  // namespace
