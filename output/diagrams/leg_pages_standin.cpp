@@ -3,3 +3,4 @@
 
 void leg_print_for_item(int) {}
 void leg_print_section(int) {}
+void leg_frame_diagram(int) {}

@@ -54,9 +54,24 @@ struct DrwContext {
   int32_t left_margin = 0;
   int32_t base_line = 0;
   int32_t band_line = 0;
+  int32_t scroll_row = 0, scroll_column = 0;  // the negated scroll positions of the child
+  int32_t right_edge = 0;                      // client right, pixels
   // Print values of the paper.
   double figure_x = 0, figure_y = 0;  // origin of the current figure, mm
   double print_scale = 100;           // model mm per paper mm
+  // Extents of the item (model mm): EX for plans (the larger of EXx and EXy for frames), the
+  // horizontal extents of the X and the Y frame lines, and the vertical extent.
+  double extent_x = 0, extent_xx = 0, extent_xy = 0, extent_y = 0;
+  double span_x = 9999.0, span_y = 9999.0;  // smallest horizontal and vertical spans
+  // Figures a sheet: 0 one, 1 two side by side, 2 two one above the other, 3 four, 4 one at the
+  // page centre without page breaks of its own; plans use layout_plan, frames one a direction.
+  int layout = 0, layout_plan = 0, layout_x = 0, layout_y = 0;
+  int figure = 0;              // the current figure, 0..3
+  PrnPoint figure_origin[4];   // origins of the figures of the current layout, mm
+  // Page geometry of the last page set-up (whole mm) and the figure centres.
+  int32_t paper_width = 0, paper_height = 0, area_width = 0, area_height = 0;
+  PrnPoint centre_one{};
+  double centre_left = 0, centre_right = 0, centre_upper = 0, centre_lower = 0;
   // Grid-walk counters, reset by every loop that uses them.
   int32_t gx = 0, gy = 0, gl = 0;
   // Tests: every primitive appends what it drew.

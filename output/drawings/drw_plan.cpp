@@ -1,6 +1,7 @@
 // Plan drawings common to the kinds: grid lines, members of grid segments and member bands.
 #include "output/drawings/drw_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -210,3 +211,38 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
   }
   return 0;
 }
+
+const ASeg* drw_name_record(int32_t x, int32_t y, int32_t level) {
+  const GridState& g = outp_grid();
+  const IdSeg* cell = outp_cell(x, y, level);
+  if (cell == nullptr || g.areas == nullptr || cell->record < 0 || cell->record >= g.area_count) return nullptr;
+  return &g.areas[cell->record];
+}
+
+int32_t drw_name_coordinate(int32_t x, int32_t y, int32_t level) {
+  const ASeg* a = drw_name_record(x, y, level);
+  return a != nullptr ? a->coordinate : 0;
+}
+
+void drw_name_text(int32_t x, int32_t y, int32_t level, char out[8]) {
+  std::memset(out, 0, 8);
+  if (const ASeg* a = drw_name_record(x, y, level)) std::memcpy(out, a->name, 5);  // the name may fill its field
+}
+
+ShiftEntry drw_model_shift() {
+  const GridState& g = outp_grid();
+  return g.shift != nullptr && g.shift_count > 0 ? g.shift[0] : ShiftEntry{0, 0, 0};
+}
+
+int32_t drw_largest_beam_depth() {
+  int32_t depth = 0;
+  int32_t n = wfc_rcnt(F_GLIST);
+  for (int32_t i = 0; i < n; ++i) {
+    GlistRecord r{};
+    if (wfc_read(F_GLIST, i, 1, &r) == -1) break;  // the margin stays as computed so far
+    depth = std::max<int32_t>(depth, r.depth);
+  }
+  return depth;
+}
+
+bool drw_cantilever_item(int32_t code) { return code == -205 || code == -258; }

@@ -6,6 +6,7 @@
 
 #include "common/platform/dc.h"
 #include "output/drawings/drw_context.h"
+#include "output/shell/outp_grid.h"
 
 // The node of grid position (x, y, level) of the plan model as a model point; false when the
 // position has no node record.
@@ -36,3 +37,17 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
 // The name of a list record (WLIST, GLIST: the text at 0, at most 10 bytes) into out (11
 // bytes); empty when number is 0 or past the table's end or the read fails.
 void drw_list_name(int16_t table, int32_t number, char out[11]);
+
+// The name record (grid-line or level name and its stored coordinate) of the margin cell (x, y,
+// level), or null when the cell or its record is missing.
+const ASeg* drw_name_record(int32_t x, int32_t y, int32_t level);
+// A name record's coordinate (0 when missing) and its name, at most 5 bytes, into out.
+int32_t drw_name_coordinate(int32_t x, int32_t y, int32_t level);
+void drw_name_text(int32_t x, int32_t y, int32_t level, char out[8]);
+// The model's shift: what the loaded coordinates had subtracted from the stored ones (0 when
+// the plan model has none).
+ShiftEntry drw_model_shift();
+// The largest beam depth of the beam list (GLIST), mm; 0 when the list is empty.
+int32_t drw_largest_beam_depth();
+// The two plan items that grow by the cantilever reach: 片持梁・片持床伏図 and 略伏図.
+bool drw_cantilever_item(int32_t code);

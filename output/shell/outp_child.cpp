@@ -21,6 +21,7 @@
 #include "output/drawings/drw_view.h"
 #include "output/report/itm_engine.h"
 #include "output/shell/outp_fonts.h"
+#include "output/shell/outp_grid.h"
 #include "output/shell/outp_items.h"
 #include "output/shell/outp_main.h"
 
@@ -53,20 +54,6 @@ bool is_drawing_row(int row) {
 int storey_count() {
   const Wkibo& k = outp_state().wkibo;
   return std::max(0, k.above + k.basement + k.penthouse);
-}
-
-std::string name_of(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
-
-std::string wkai_name(int record, bool storey) {
-  Wkai w{};
-  if (wfc_read(F_WKAI, record, 1, &w) == -1) return "";
-  return storey ? name_of(w.storey_name, sizeof w.storey_name) : name_of(w.level_name, sizeof w.level_name);
-}
-
-std::string line_name(int16_t table, int record) {
-  Wsp w{};
-  if (wfc_read(table, record, 1, &w) == -1) return "";
-  return name_of(w.line_name, sizeof w.line_name);
 }
 
 std::string titled(int row, const std::string& name) {
@@ -290,10 +277,10 @@ int category_of(int row) { return itw_row(row)->field_count / -100; }
 std::string drawing_name(int row) {
   ItemWork& w = *itw_row(row);
   switch (category_of(row)) {
-    case 1: return wkai_name(storey_count(), true);
-    case 2: return wkai_name(storey_count(), false);
+    case 1: return outp_wkai_name(storey_count(), true);
+    case 2: return outp_wkai_name(storey_count(), false);
     case 3:
-    case 4: return itw_draw_direction(w) == 0 ? line_name(F_WSPY, 0) : line_name(F_WSPX, 0);
+    case 4: return itw_draw_direction(w) == 0 ? outp_line_name(F_WSPY, 0) : outp_line_name(F_WSPX, 0);
     default: return "";
   }
 }
@@ -472,7 +459,7 @@ void fill_lines(plat::Hwnd dlg, int direction) {
   plat::send_message(list, plat::lb::reset_content);
   int16_t table = direction == 1 ? F_WSPX : F_WSPY;
   int spans = direction == 1 ? k.spans_x : k.spans_y;
-  for (int i = 0; i <= spans; ++i) plat::list_add(list, line_name(table, i));
+  for (int i = 0; i <= spans; ++i) plat::list_add(list, outp_line_name(table, i));
   ItemWork& w = *itw_row(view_choice().row);
   int pos = direction == 1 ? itw_draw_yline(w) : itw_draw_xline(w);
   plat::list_select(list, pos / 2);
@@ -497,7 +484,7 @@ void view_init(plat::Hwnd dlg) {
     plat::set_window_text(dlg, plat::sformat("%s   階選択", title));
     plat::enable_item(dlg, outp_view_ctl::x_dir, false);
     plat::enable_item(dlg, outp_view_ctl::y_dir, false);
-    for (int i = category == 1 ? 1 : 0; i <= n; ++i) plat::list_add(list, wkai_name(i, category == 1));
+    for (int i = category == 1 ? 1 : 0; i <= n; ++i) plat::list_add(list, outp_wkai_name(i, category == 1));
     plat::list_select(list, n - itw_draw_floor(w));
   } else if (category == 3 || category == 4) {
     plat::set_window_text(dlg, plat::sformat("%s   通り選択", title));
@@ -525,14 +512,14 @@ void view_ok(plat::Hwnd dlg) {
   if (category == 1 || category == 2) {
     if (itw_draw_floor(w) != n - sel) v.result = 1;
     itw_draw_floor(w) = n - sel;
-    std::string name = category == 1 ? wkai_name(sel + 1, true) : wkai_name(sel, false);
+    std::string name = category == 1 ? outp_wkai_name(sel + 1, true) : outp_wkai_name(sel, false);
     plat::set_window_text(view_choice().window, titled(row, name));
   } else if (category == 3 || category == 4) {
     int direction = itw_draw_direction(w);
     int32_t& pos = direction == 1 ? itw_draw_yline(w) : itw_draw_xline(w);
     if (pos != 2 * sel + 1 || direction != v.direction) v.result = 1;
     pos = 2 * sel + 1;
-    std::string name = line_name(direction == 1 ? F_WSPX : F_WSPY, sel);
+    std::string name = outp_line_name(direction == 1 ? F_WSPX : F_WSPY, sel);
     plat::set_window_text(view_choice().window, titled(row, name));
   }
   int result = v.result;

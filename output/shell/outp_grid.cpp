@@ -257,6 +257,22 @@ void outp_build_floor_list(PrintLineEntry* list, int storeys) {
   }
 }
 
+namespace {
+std::string name_of(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+}  // namespace
+
+std::string outp_wkai_name(int record, bool storey) {
+  Wkai w{};
+  if (wfc_read(F_WKAI, record, 1, &w) == -1) return "";
+  return storey ? name_of(w.storey_name, sizeof w.storey_name) : name_of(w.level_name, sizeof w.level_name);
+}
+
+std::string outp_line_name(int16_t table, int record) {
+  Wsp w{};
+  if (wfc_read(table, record, 1, &w) == -1) return "";
+  return name_of(w.line_name, sizeof w.line_name);
+}
+
 void outp_free_tables() {
   GridState& g = outp_grid();
   free_block(g.cells);

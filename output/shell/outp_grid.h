@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "common/tables/a_seg.h"
 #include "common/tables/idseg.h"
@@ -88,6 +89,11 @@ void outp_build_floor_list(PrintLineEntry* list, int storeys);
 // Entries of the two lists for the counts of WKIBO (negative counts as none).
 int32_t outp_line_entries(int x_spans, int y_spans);
 int32_t outp_floor_entries(int storeys);
+
+// The level name (storey false) or storey name of WKAI record, or the name of a WSPX or WSPY
+// record; "" when the record cannot be read. The names need not be terminated in the table.
+std::string outp_wkai_name(int record, bool storey);
+std::string outp_line_name(int16_t table, int record);
 
 // Frees the seven table blocks and the shift table (those that exist).
 void outp_free_tables();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,7 +29,9 @@
 #include "common/tables/s_seg.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
+#include "common/tables/wkai.h"
 #include "common/tables/wkibo.h"
+#include "common/tables/wsp.h"
 #include "common/tables/wlist.h"
 #include "output/drawings/drw_context.h"
 #include "output/drawings/drw_generate.h"
@@ -64,7 +67,11 @@ struct SmallBuilding {
       for (int j = 0; j < cy; ++j)
         for (int i = 0; i < cx; ++i) {
           IdSeg& c = cells[static_cast<size_t>(i + cx * (j + cy * k))];
-          if (i == 0 || j == 0 || i == cx - 1 || j == cy - 1) continue;  // margin cells
+          // Margin cells: those of the grid lines and levels name their A_SEG record.
+          if (k == 0 && j == 0 && (i & 1) && i < cx - 1) c.record = i / 2;
+          if (k == 0 && i == 0 && (j & 1) && j < cy - 1) c.record = static_cast<int32_t>(xs.size()) + j / 2;
+          if (i == 0 && j == 0) c.record = static_cast<int32_t>(xs.size() + ys.size()) + k;
+          if (i == 0 || j == 0 || i == cx - 1 || j == cy - 1) continue;
           bool on_x = i & 1, on_y = j & 1;
           if (on_x && on_y) {
             PSeg p{};
@@ -108,6 +115,43 @@ struct SmallBuilding {
     r.panel_count = static_cast<int32_t>(panels.size());
     r.name_count = r.nx + r.ny + levels;
     std::vector<ASeg> areas(static_cast<size_t>(r.name_count));
+    // Names and stored coordinates: X1.. at the xs, Y1.. at the ys, 1FL.. at the zs.
+    for (size_t i = 0; i < areas.size(); ++i) {
+      ASeg& a = areas[i];
+      size_t nxl = xs.size(), nyl = ys.size();
+      if (i < nxl) {
+        std::snprintf(a.name, sizeof a.name, "X%zu", i + 1);
+        a.coordinate = xs[i];
+      } else if (i < nxl + nyl) {
+        std::snprintf(a.name, sizeof a.name, "Y%zu", i - nxl + 1);
+        a.coordinate = ys[i - nxl];
+      } else {
+        std::snprintf(a.name, sizeof a.name, "%zuFL", i - nxl - nyl + 1);
+        a.coordinate = zs[i - nxl - nyl];
+      }
+    }
+    // The storey table, top row first: the roof, the storeys from the top, the foundation;
+    // level i takes its names from row rows - 2 - i. The span tables name the grid lines.
+    const int rows = levels + 1;
+    for (int row = 0; row < rows; ++row) {
+      Wkai f{};
+      int i = rows - 2 - row;
+      if (row == 0) std::snprintf(f.level_name, sizeof f.level_name, "RFL");
+      else if (i >= 0) std::snprintf(f.level_name, sizeof f.level_name, "%dFL", i + 1);
+      else std::snprintf(f.level_name, sizeof f.level_name, "FDL");
+      if (row > 0 && i >= 0) std::snprintf(f.storey_name, sizeof f.storey_name, "%dF", i + 1);
+      ASSERT_GE(wfc_writ(F_WKAI, row, 1, &f), 0);
+    }
+    for (size_t i = 0; i < xs.size(); ++i) {
+      Wsp w{};
+      std::snprintf(w.line_name, sizeof w.line_name, "X%zu", i + 1);
+      ASSERT_GE(wfc_writ(F_WSPX, static_cast<int32_t>(i), 1, &w), 0);
+    }
+    for (size_t i = 0; i < ys.size(); ++i) {
+      Wsp w{};
+      std::snprintf(w.line_name, sizeof w.line_name, "Y%zu", i + 1);
+      ASSERT_GE(wfc_writ(F_WSPY, static_cast<int32_t>(i), 1, &w), 0);
+    }
     std::vector<WSeg2> segs2(segs.size());
     Wkibo kibo{};
     std::strcpy(kibo.name, "TEST");

@@ -315,11 +315,17 @@ TEST_F(Program, DrawingChildChoosesItsFrameLineInTheViewDialog) {
   std::map<std::string, std::string> seen;
   probe() = [&](const std::string& what) {
     ItemWork& w = *itw_row(51);
+    // The grid holds no wall: the start-up check tried every frame line and left the item on
+    // the Y lines; the view starts on the X lines as for an item drawn on them.
+    if (what == "x-lines") {
+      itw_draw_direction(w) = 0;
+      return;
+    }
     seen[what] = plat::sformat("dir %d x %d y %d size %d", itw_draw_direction(w), itw_draw_xline(w), itw_draw_yline(w),
                                itw_draw_size(w));
   };
   int r = run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\n"
-                       u8"open-row 51\nmdi-child \"壁･梁･開口 軸組図 ----- [Y1]\"\nclick 40 40 right\n"
+                       u8"probe x-lines\nopen-row 51\nmdi-child \"壁･梁･開口 軸組図 ----- [Y1]\"\nclick 40 40 right\n"
                        u8"window \"壁･梁･開口 軸組図   通り選択\"\nexpect-checked \" Ｘ方向\" 1\nexpect-selected #1250 Y1\n"
                        u8"ctl-select #1250 Y2\nctl-click OK\nmdi-child \"壁･梁･開口 軸組図 ----- [Y2]\"\nprobe x\n"
                        u8"click 40 40 right\nwindow \"壁･梁･開口 軸組図   通り選択\"\nctl-click \" Ｙ方向\"\n"

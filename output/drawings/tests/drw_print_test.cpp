@@ -1,0 +1,439 @@
+// Tests of the paper side: the dimension bands of a figure, the page set-up, the print scale and
+// the figures a sheet, and whole items printed on the PDF printer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "common/tables/wkouzsn.h"
+#include "output/drawings/drw_prim.h"
+#include "output/drawings/drw_view.h"
+#include "output/drawings/tests/drw_fixture.h"
+#include "output/drawings/tests/drw_render.h"
+#include "output/print/tests/print_support.h"
+#include "output/shell/outp_select.h"
+
+namespace {
+
+using drw_test::DrwTest;
+using drw_test::SmallBuilding;
+
+// ---- bands ----
+
+class DrwPaperBandsTest : public DrwTest {
+ protected:
+  // The label of that text, or null.
+  const DrwRecord* label(const std::string& text) const {
+    for (const DrwRecord& r : rec)
+      if (r.what == "label" && r.text == text) return &r;
+    return nullptr;
+  }
+  bool has_line(double x0, double y0, double x1, double y1) const {
+    for (const DrwRecord& r : rec)
+      if (r.what == "band_line" && std::abs(r.paper[0].x - x0) < 1e-9 && std::abs(r.paper[0].y - y0) < 1e-9 &&
+          std::abs(r.paper[1].x - x1) < 1e-9 && std::abs(r.paper[1].y - y1) < 1e-9)
+        return true;
+    return false;
+  }
+  void expect_label(const std::string& text, double x, double y) const {
+    const DrwRecord* r = label(text);
+    ASSERT_NE(r, nullptr) << text;
+    EXPECT_NEAR(r->paper[0].x, x, 1e-9) << text;
+    EXPECT_NEAR(r->paper[0].y, y, 1e-9) << text;
+  }
+};
+
+TEST_F(DrwPaperBandsTest, StoreyPlanBands) {
+  load();
+  paper_values();
+  drawing_row(kRowWallPlan, -100);
+  c.row = kRowWallPlan;
+  c.category = 1;
+  drw_paper_grid_dims(c);
+  // Below: the ticks, names, spans and the unit.
+  EXPECT_TRUE(has_line(30, 23, 30, 19));
+  expect_label("X1", 29, 17);
+  EXPECT_TRUE(has_line(30, 21, 90, 21));
+  expect_label("6000", 58, 20);
+  expect_label("4000", 108, 20);
+  expect_label("(mm)", 130, 20);
+  // Left: Y1 and Y2 with the span and the unit above the last.
+  EXPECT_TRUE(has_line(23, 30, 19, 30));
+  expect_label("Y1", 13, 31);
+  EXPECT_TRUE(has_line(21, 30, 21, 80));
+  expect_label("5000", 13, 56);
+  const DrwRecord* mm = nullptr;
+  for (const DrwRecord& r : rec)
+    if (r.text == "(mm)" && r.paper[0].x < 20) mm = &r;
+  ASSERT_NE(mm, nullptr);
+  EXPECT_NEAR(mm->paper[0].x, 14, 1e-9);
+  EXPECT_NEAR(mm->paper[0].y, 83, 1e-9);
+}
+
+TEST_F(DrwPaperBandsTest, FrameLevelsAndThePileItemsBandBelow) {
+  load();
+  // Hanging distances for the X direction, one record a storey-table row from the top.
+  int32_t hang[4] = {30, 40, 50, 60};
+  for (int32_t i = 0; i < 4; ++i) {
+    Wkouzsn k{};
+    k.hang_x = hang[i];
+    k.hang_y = 1000;
+    ASSERT_GE(wfc_writ(F_WKOUZSN, i, 1, &k), 0);
+  }
+  paper_values();
+  struct Case {
+    int16_t code;
+    double level0_y;  // paper y of level 0's tick
+    double band_y;    // paper y of the horizontal band's reference
+  } cases[] = {
+      {-306, 30, 30},                 // levels at their names' heights
+      {-408, 30 - 50 / 100.0, 30},    // lowered by record L - 1 - 0 = 2
+      {-351, 30, 0},                  // the pile band 3000 mm lower
+  };
+  for (const Case& k : cases) {
+    rec.clear();
+    drawing_row(kRowWallPlan, k.code);
+    c.row = kRowWallPlan;
+    c.category = static_cast<int16_t>(k.code / -100);
+    c.paper_direction = 0;
+    drw_paper_grid_dims(c);
+    EXPECT_TRUE(has_line(23, k.level0_y, 19, k.level0_y)) << k.code;
+    EXPECT_TRUE(has_line(30, k.band_y - 7, 30, k.band_y - 11)) << k.code;
+    // The unit stands by the last level, left aligned.
+    const DrwRecord* mm = nullptr;
+    for (const DrwRecord& r : rec)
+      if (r.text == "(mm)" && r.paper[0].x < 20) mm = &r;
+    ASSERT_NE(mm, nullptr) << k.code;
+    EXPECT_NEAR(mm->paper[0].x, 14, 1e-9);
+  }
+}
+
+// ---- pages ----
+
+class DrwPrintTest : public verta_test::PrintTest {
+ protected:
+  static constexpr int kRowWallPlan = 43;
+
+  void SetUp() override {
+    PrintTest::SetUp();
+    open_project();
+    outp_items_reset();
+    std::memset(outp_state().page_index, 0, sizeof outp_state().page_index);
+    outp_state().drawing_printed = 0;
+    drw_shared_reset();
+    drw_shared().recorder = &rec;
+  }
+  void TearDown() override {
+    drw_shared_reset();
+    outp_grid_reset();
+    itw_reset();
+    outp_items_reset();
+    outp_select_state() = OutSelState();
+    wfc_reset();
+    PrintTest::TearDown();
+  }
+  // Writes and loads the building as the program does; every list entry chosen.
+  void load(const SmallBuilding& b = SmallBuilding()) {
+    b.write();
+    ASSERT_EQ(drw_render::open_project(1), 0);
+  }
+  int row_of(int code) {
+    int row = drw_render::row_of(code);
+    drw_render::set_row(row, 0, code / -100 == 1 ? 1 : (code / -100 == 2 ? 0 : 1), 10);
+    return row;
+  }
+  std::vector<const DrwRecord*> captions() const {
+    std::vector<const DrwRecord*> out;
+    for (const DrwRecord& r : rec)
+      if (r.what == "label" && r.text.rfind("[", 0) == 0) out.push_back(&r);
+    return out;
+  }
+  // Chooses only the given entries of the floor list.
+  static void choose_floors(std::initializer_list<int> entries) {
+    GridState& g = outp_grid();
+    for (int i = 0; i < g.floor_count; ++i) g.floors[i].selected = 0;
+    for (int e : entries) g.floors[e].selected = 1;
+  }
+
+  std::vector<DrwRecord> rec;
+};
+
+TEST_F(DrwPrintTest, PageSetUpOnThePdfPrinter) {
+  load();
+  DrwContext& c = drw_shared();
+  EXPECT_EQ(drw_page_setup(c, nullptr), -1);
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  c.row = kRowWallPlan;
+  ASSERT_EQ(drw_page_setup(c, dc), 0);
+  EXPECT_EQ(c.paper_width, 282);
+  EXPECT_EQ(c.paper_height, 197);
+  EXPECT_EQ(c.area_width, 252);
+  EXPECT_EQ(c.area_height, 157);
+  EXPECT_DOUBLE_EQ(c.centre_one.x, 146);
+  EXPECT_DOUBLE_EQ(c.centre_one.y, 98.5);
+  EXPECT_DOUBLE_EQ(c.centre_left, 75.5);
+  EXPECT_DOUBLE_EQ(c.centre_right, 216.5);
+  EXPECT_DOUBLE_EQ(c.centre_upper, 147.75);
+  EXPECT_DOUBLE_EQ(c.centre_lower, 49.25);
+  EXPECT_EQ(std::string(prn_state().header.title),
+            "《  " + std::string(7, ' ') + " 壁略伏図" + std::string(11, ' ') + "  》");
+  EXPECT_EQ(prn_state().header.foundation, 0);
+  c.row = drw_render::row_of(-230);
+  ASSERT_GT(c.row, 129);
+  drw_page_setup(c, dc);
+  EXPECT_EQ(prn_state().header.foundation, 1);
+
+  // The chapter reference: at most 9 characters; one beginning with 8 is cut by the edition.
+  struct Case {
+    const char* reference;
+    int edition;
+    const char* shown;
+  } cases[] = {
+      {"5-(4)", 0, "5-(4)  "},     {"5-(4)abcdefgh", 1, "5-(4)abcd"}, {"8-(12)x", 1, "8-     "},
+      {"8-(12)x", 3, "(1     "}, {"8-(12)x", 0, "       "},
+  };
+  c.row = kRowWallPlan;
+  ReportItem* item = outp_item(kRowWallPlan);
+  for (const Case& k : cases) {
+    item->reference = k.reference;
+    outp_select_state().edition = k.edition;
+    drw_page_setup(c, dc);
+    EXPECT_EQ(std::string(prn_state().header.title).substr(0, 4 + std::strlen(k.shown)), std::string("《  ") + k.shown)
+        << k.reference << " " << k.edition;
+  }
+  prn_end_doc(1);
+}
+
+TEST_F(DrwPrintTest, PrintScaleAndFigures) {
+  struct Case {
+    std::vector<int32_t> xs, ys;
+    int16_t code;
+    double scale;
+    int layout;
+  } cases[] = {
+      {{0, 6000, 10000}, {0, 5000}, -100, 200, 3},          // SX 4000 / 20
+      {{0, 3600, 7200}, {0, 3000, 6000}, -100, 200, 3},     // SY 3000 / 15
+      {{0, 4000, 8000}, {0, 4000}, -100, 200, 3},           // equal spans take the X rule
+      {{0, 6000, 10000}, {0, 5000}, -231, 100, 4},          // the foundation plans: half, centred
+      {{0, 2000, 80000}, {0, 5000}, -100, 80000 / 252.0, 2},  // fitted to the width
+  };
+  for (const Case& k : cases) {
+    outp_grid_reset();
+    SmallBuilding b;
+    b.xs = k.xs;
+    b.ys = k.ys;
+    load(b);
+    DrwContext& c = drw_shared();
+    c.row = row_of(k.code);
+    c.category = static_cast<int16_t>(k.code / -100);
+    c.area_width = 252;
+    c.area_height = 157;
+    c.paper_width = 282;
+    c.paper_height = 197;
+    drw_print_scale(c);
+    EXPECT_NEAR(c.print_scale, k.scale, 1e-9) << k.code << " " << k.xs[1];
+    EXPECT_EQ(c.layout_plan, k.layout) << k.code << " " << k.xs[1];
+  }
+}
+
+TEST_F(DrwPrintTest, FigureOriginsCentreTheExtent) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  DrwContext& c = drw_shared();
+  c.row = kRowWallPlan;
+  c.category = 1;
+  drw_render::set_row(kRowWallPlan, 0, 1, 10);
+  ASSERT_EQ(drw_page_setup(c, dc), 0);
+  drw_print_scale(c);
+  EXPECT_DOUBLE_EQ(c.print_scale, 200);
+  EXPECT_EQ(c.layout, 3);  // EY / 200 = 25 < 58.5, EX / 200 = 50 < 111
+  drw_place_figure(c);
+  EXPECT_DOUBLE_EQ(c.figure_origin[0].x, 30.5);
+  EXPECT_DOUBLE_EQ(c.figure_origin[0].y, 115.25);
+  EXPECT_DOUBLE_EQ(c.figure_origin[1].x, 171.5);
+  EXPECT_DOUBLE_EQ(c.figure_origin[3].y, 16.75);
+  c.figure_x = c.figure_origin[0].x;
+  c.figure_y = c.figure_origin[0].y;
+  DrwPoint zero{0, 0, 0};
+  PrnPoint p;
+  drw_to_paper(c, 1, &zero, &p);
+  EXPECT_DOUBLE_EQ(p.x, 50.5);
+  EXPECT_DOUBLE_EQ(p.y, 135.25);
+  prn_end_doc(1);
+}
+
+TEST_F(DrwPrintTest, DiagramsFillThePageAndAnEmptyModelKeepsAScale) {
+  struct Case {
+    std::vector<int32_t> xs, ys, zs;
+    double scale;
+  } cases[] = {
+      {{0, 6000, 10000}, {0, 5000}, {0, 3000, 6000}, 6600 / 117.0},  // EY + beam depth 600
+      {{0}, {0}, {0}, 1.0},                                            // nothing to measure
+  };
+  for (const Case& k : cases) {
+    outp_grid_reset();
+    SmallBuilding b;
+    b.xs = k.xs;
+    b.ys = k.ys;
+    b.zs = k.zs;
+    b.walls.clear();
+    b.beam = {0, 0};
+    load(b);
+    DrwContext& c = drw_shared();
+    c.row = row_of(-409);
+    c.category = 4;
+    c.area_width = 252;
+    c.area_height = 157;
+    drw_print_scale(c);
+    EXPECT_NEAR(c.print_scale, k.scale, 1e-9) << k.xs.size();
+    EXPECT_EQ(c.layout_x, 0);
+    EXPECT_EQ(c.layout_y, 0);
+  }
+}
+
+TEST_F(DrwPrintTest, WallPlanPrintsBothStoreysOnOneSheet) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  int row = row_of(-100);
+  drw_shared().category = 1;
+  EXPECT_EQ(drw_print(dc, row, 0), 1);
+  std::vector<const DrwRecord*> caps = captions();
+  ASSERT_EQ(caps.size(), 2u);
+  EXPECT_EQ(caps[0]->text, "[1F]");
+  EXPECT_DOUBLE_EQ(caps[0]->paper[0].x, 35.5);
+  EXPECT_DOUBLE_EQ(caps[0]->paper[0].y, 170.25);
+  EXPECT_EQ(caps[1]->text, "[2F]");
+  EXPECT_DOUBLE_EQ(caps[1]->paper[0].x, 176.5);
+  EXPECT_DOUBLE_EQ(caps[1]->paper[0].y, 170.25);
+  EXPECT_EQ(outp_state().page_index[row], 1);
+  EXPECT_EQ(outp_state().drawing_printed, 1);
+  prn_end_doc(0);
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].text.find(verta_test::u8s(u8"壁略伏図")), std::string::npos);
+  EXPECT_NE(pages[0].word("[1F]"), nullptr);
+  EXPECT_NE(pages[0].word("[2F]"), nullptr);
+}
+
+TEST_F(DrwPrintTest, ThreeStoreysSideBySideTakeTwoPagesInBothPasses) {
+  SmallBuilding b;
+  b.ys = {0, 3000, 6000, 9000, 12000, 15000};
+  b.zs = {0, 3000, 6000, 9000};
+  load(b);
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  int row = row_of(-100);
+  std::map<std::string, int32_t> seen;
+  for (int counting : {1, 0}) {
+    prn_set_counting(counting);
+    prn_set_page(1);
+    prn_clear_rows_used();
+    drw_shared().category = 1;
+    rec.clear();
+    drw_print(dc, row, 0);
+    std::string pass = counting ? "count" : "print";
+    seen[pass + " first"] = outp_state().page_index[row];
+    seen[pass + " last"] = prn_current_page();
+    EXPECT_EQ(drw_shared().layout, 1) << pass;
+  }
+  prn_set_counting(0);
+  EXPECT_EQ(seen["count first"], 1);
+  EXPECT_EQ(seen["count last"], 2);
+  EXPECT_EQ(seen["print first"], 1);
+  EXPECT_EQ(seen["print last"], 2);
+  prn_end_doc(0);
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].word("[1F]"), nullptr);
+  EXPECT_NE(pages[0].word("[2F]"), nullptr);
+  EXPECT_EQ(pages[0].word("[3F]"), nullptr);
+  EXPECT_NE(pages[1].word("[3F]"), nullptr);
+}
+
+TEST_F(DrwPrintTest, FoundationPlanOfEveryFloorPrintsTheLowestOnce) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  int row = row_of(-232);
+  drw_shared().category = 2;
+  drw_print(dc, row, 0);
+  std::vector<const DrwRecord*> caps = captions();
+  ASSERT_EQ(caps.size(), 1u);
+  EXPECT_EQ(caps[0]->text, "[1FL]");  // the first name of storey-table row L - 1 - 0
+  EXPECT_EQ(drw_shared().layout, 4);
+  prn_end_doc(0);
+  EXPECT_EQ(verta_test::read_pdf(out_).size(), 1u);
+}
+
+TEST_F(DrwPrintTest, StoreyPlanWithOnlyTheTopEntryChosenPrintsNothing) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  choose_floors({0});
+  int row = row_of(-100);
+  drw_shared().category = 1;
+  EXPECT_EQ(drw_print(dc, row, 0), 0);
+  EXPECT_TRUE(rec.empty());
+  EXPECT_EQ(outp_state().page_index[row], 0);
+  EXPECT_TRUE(ops(plat::PrintOpKind::text).empty());
+  prn_end_doc(1);
+}
+
+TEST_F(DrwPrintTest, AxialPlanHeadingFollowsTheOptions) {
+  load();
+  struct Case {
+    int axial, seismic;
+    const char* note;
+  } cases[] = {
+      {0, 1, "壁NO"},
+      {1, 0, "壁NO　 長期軸力（KN)"},
+      {1, 1, "壁NO　 上段：長期軸力  下段：地震荷重軸力（KN)"},
+  };
+  for (const Case& k : cases) {
+    plat::print_recording_start();
+    prn_reset();
+    plat::PrinterDc* dc = open_doc();
+    ASSERT_NE(dc, nullptr);
+    outp_select_state().axial = k.axial;
+    outp_select_state().seismic_axial = k.seismic;
+    int row = row_of(-203);
+    choose_floors({2});
+    drw_shared().category = 2;
+    drw_print(dc, row, 0);
+    int found = 0;
+    for (const plat::PrintOp& op : ops(plat::PrintOpKind::text)) found += op.text == k.note;
+    EXPECT_EQ(found, 1) << k.note;
+    prn_end_doc(1);
+  }
+}
+
+TEST_F(DrwPrintTest, FrameLinesShareASheetWhenTheLayoutsAgree) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  int row = row_of(-306);
+  drw_shared().category = 3;
+  drw_print(dc, row, 0);
+  DrwContext& c = drw_shared();
+  EXPECT_DOUBLE_EQ(c.print_scale, 300);  // the storey height 3000 / 10
+  EXPECT_EQ(c.layout_x, 3);
+  EXPECT_EQ(c.layout_y, 3);
+  std::vector<const DrwRecord*> caps = captions();
+  ASSERT_EQ(caps.size(), 5u);
+  // X frame lines upper left and right, the Y lines below them, the last on a new sheet.
+  const char* names[5] = {"[Y1]", "[Y2]", "[X1]", "[X2]", "[X3]"};
+  const double ys[5] = {168.75, 168.75, 70.25, 70.25, 168.75};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(caps[static_cast<size_t>(i)]->text, names[i]);
+    EXPECT_NEAR(caps[static_cast<size_t>(i)]->paper[0].y, ys[i], 1e-9) << names[i];
+  }
+  prn_end_doc(0);
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[1].word("[X3]"), nullptr);
+}
+
+}  // namespace
