@@ -27,16 +27,6 @@ constexpr int16_t kErrAccess = 7003;
 CalcModel g_model;
 WlElm g_refused;  // what a refused ELMS access gives: an element without pieces
 
-// Copies a name field into a shorter or longer one: never more than the source field holds,
-// cut between characters, always NUL-terminated.
-template <size_t D, size_t S>
-void copy_name(char (&dst)[D], const char (&src)[S]) {
-  std::string_view s(src, strnlen(src, S));
-  const size_t n = plat::sjis_cut_len(s, D - 1);
-  std::memcpy(dst, s.data(), n);
-  std::memset(dst + n, 0, D - n);
-}
-
 void free_alod_names() {
   iifree(g_model.alod_names);
   g_model.alod_names = nullptr;
@@ -124,8 +114,8 @@ int calc_load_storeys(int first) {
     const Wekst& lower = weks[q + 1];
     if (line.output_storey != previous) sum = 0.0f;
     KwStor& s = m.stor[r];
-    copy_name(s.NAME, line.level_name);
-    copy_name(s.FLNAME, lower.storey_name);
+    calc_copy_name(s.NAME, line.level_name);
+    calc_copy_name(s.FLNAME, lower.storey_name);
     s.Z = line.output_storey;
     s.B = line.level_position;
     switch (line.level_position) {

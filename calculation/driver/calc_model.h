@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "common/platform/text.h"
 
 #include "common/tables/alod.h"
 #include "common/tables/gl_elm.h"
@@ -32,6 +36,16 @@ struct CalcModel {
 };
 
 CalcModel& calc_model();
+
+// Copies a name field into a shorter or longer one: never more than the source field holds,
+// cut between characters, the rest of the target NUL-filled (so always NUL-terminated).
+template <size_t D, size_t S>
+void calc_copy_name(char (&dst)[D], const char (&src)[S]) {
+  std::string_view s(src, strnlen(src, S));
+  const size_t n = plat::sjis_cut_len(s, D - 1);
+  std::memcpy(dst, s.data(), n);
+  std::memset(dst + n, 0, D - n);
+}
 // Frees everything the model holds and returns to the start values (tests).
 void calc_reset_model();
 

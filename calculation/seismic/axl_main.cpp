@@ -13,6 +13,7 @@
 #include "calculation/seismic/axl_cells.h"
 #include "calculation/seismic/axl_floor.h"
 #include "calculation/seismic/axl_groups.h"
+#include "calculation/seismic/lawp_angle.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kslist.h"
@@ -26,7 +27,6 @@ constexpr int16_t kErrNoCarrier = 9001;
 constexpr int kAngleWarnSlot = 10;
 constexpr float kPlainAngle = 45.0f;               // degrees: the usual load transfer angle
 constexpr double kRadian = 0.017453292519943295;   // per degree
-constexpr double kDegree = 57.29577951308232;      // per radian
 constexpr int kStartSide = 0, kEndSide = 1, kBothSides = 2;
 
 constexpr uint32_t kGirderTypes = piece_flag::girder_types;  // 0x806
@@ -248,13 +248,8 @@ int axl_cell_supports(const WlElm& el, int piece) {
 double axl_member_angle(int16_t x, int16_t y, int16_t z) {
   const bool in_x = along_x(y);
   const int pos = in_x ? x : y, last = in_x ? calc_nx() - 1 : calc_ny() - 1;
-  if (pos > 0 && pos < last) {
-    const IdSeg* a = in_x ? calc_cell(x - 1, y, z) : calc_cell(x, y - 1, z);
-    const IdSeg* b = in_x ? calc_cell(x + 1, y, z) : calc_cell(x, y + 1, z);
-    const PSeg* p1 = a ? calc_cell_pseg(a) : nullptr;
-    const PSeg* p2 = b ? calc_cell_pseg(b) : nullptr;
-    if (p1 && p2) return std::atan2(static_cast<double>(p2->y) - p1->y, static_cast<double>(p2->x) - p1->x) * kDegree;
-  }
+  double angle = 0.0;
+  if (pos > 0 && pos < last && lawp_node_angle(x, y, z, angle)) return angle;
   return element(x, y, z).R / 100.0;
 }
 

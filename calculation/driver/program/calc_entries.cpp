@@ -5,10 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int WKWALK() { return kNotBuilt; }
-int rig_rigidity() { return kNotBuilt; }
-int rig_centres() { return kNotBuilt; }
-int wk_gohen() { return kNotBuilt; }
 int ps_yoko_main() { return kNotBuilt; }
 int ps_tate_main() { return kNotBuilt; }
 int beamchk_main() { return kNotBuilt; }

@@ -13,14 +13,12 @@
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
 #include "calculation/seismic/bret.h"  // bret_main, the bending return
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
+#include "calculation/seismic/rig_main.h"  // rig_rigidity, rig_centres, wk_gohen, step 4
 #include "calculation/seismic/seis_main.h"  // seis_main, step 2
+#include "calculation/seismic/wkw_main.h"  // WKWALK, step 3
 #include "calculation/seismic/wst_model.h"  // wst_main, steps 3 and 6
 #include "calculation/seismic/wst_post.h"  // wst_post, step 6
 
-int WKWALK();
-int rig_rigidity();
-int rig_centres();
-int wk_gohen();
 int ps_yoko_main();
 int ps_tate_main();
 int beamchk_main();

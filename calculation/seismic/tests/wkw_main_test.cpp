@@ -1,0 +1,281 @@
+// Wall quantity: the measured lengths and cross-sections with their angle weighting, the
+// required quantity with its factors and code bits, the judgements and failure counts, the
+// base values by storey, a level without concrete, and an allocation failure.
+#include "calculation/seismic/wkw_main.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/testing/calc_building.h"
+#include "calculation/driver/testing/calc_plan.h"
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/driver/warn.h"
+#include "common/platform/memory.h"
+#include "common/tables/ki_wl.h"
+#include "common/tables/kw_jis.h"
+#include "common/tables/kw_jist.h"
+#include "common/tables/kw_kjc.h"
+#include "common/tables/mconc.h"
+#include "common/tables/webase.h"
+
+using calc_test::read_table;
+using calc_test::write_table;
+
+namespace {
+
+constexpr uint32_t kBearing = 0x8000 | piece_flag::wall_column;
+
+// One storey above its base level on a grid of 2 x 2 lines: X walls on the rows y = 1 and 3,
+// Y walls on the columns x = 1 and 3, each one piece of the given length (m), 150 mm thick.
+class WallQuantity : public calc_test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    wfc_log(nullptr);
+    wkw_reset();
+  }
+  void TearDown() override {
+    plat::reset_memory();
+    wkw_reset();
+    CalcTest::TearDown();
+  }
+
+  // far: the plan position of node (3, 1), which sets the angle of the X segment (2, 1).
+  void build(double x_len, double y_len, int32_t far_x = 12000, int32_t far_y = 0, int16_t concrete = 1,
+             float area = 120.0f) {
+    calc_test::PlanGrid g(5, 5, 2);
+    for (int z = 0; z < 2; ++z) {
+      g.node(1, 1, z, 0, 0);
+      g.node(3, 1, z, far_x, far_y);
+      g.node(1, 3, z, 0, 4000);
+      g.node(3, 3, z, 12000, 4000);
+    }
+    std::vector<WlElm> elms(1);
+    std::vector<KwKjc> cols;
+    auto wall = [&](int x, int y, double len) {
+      if (len <= 0) return;
+      g.segment(x, y, 1, segment_flag::wall, static_cast<int32_t>(elms.size()));
+      WlElm el{};
+      el.P = y % 2 ? 1 : 2;
+      el.N = 1;
+      el.ELM[0].P = kBearing;
+      el.ELM[0].FRD = static_cast<int32_t>(cols.size());
+      elms.push_back(el);
+      KwKjc c{};
+      c.BZ[0] = static_cast<float>(len);
+      c.BZ[2] = 0.15f;
+      cols.push_back(c);
+    };
+    wall(2, 1, x_len / 2);
+    wall(2, 3, x_len / 2);
+    wall(1, 2, y_len / 2);
+    wall(3, 2, y_len / 2);
+    g.install();
+    calc_test::install_elements(elms);
+    calc_test::install_storeys(2, 1);
+    for (int s = 0; s < 2; ++s) {
+      KwStor& st = calc_model().stor[s];
+      st.Z = static_cast<int16_t>(s);
+      st.B = static_cast<int16_t>(s);
+      st.H = 3.0f;
+      std::snprintf(st.FLNAME, sizeof st.FLNAME, "%dF", s);
+    }
+    calc_model().stor[1].SI = area;
+    write_table(F_KW_KJC, cols);
+    Webase base{};
+    base.above = 1;
+    write_table(F_WEBASE, std::vector<Webase>{base});
+    KwJist jist{};
+    jist.value[jist::z] = 1.0f;
+    write_table(F_KW_JIST, std::vector<KwJist>{jist});
+    std::vector<KwJis> jis(4);
+    for (int l = 0; l < 2; ++l)
+      for (int d = 0; d < 2; ++d) {
+        KwJis& r = jis[static_cast<size_t>(2 * l + d)];
+        r.ZID = static_cast<int16_t>(l);
+        r.Ai = l == 1 ? 1.0f : 0.0f;
+        r.TWi = l == 1 ? 400.0f : 0.0f;
+      }
+    write_table(F_KW_JIS, jis);
+    std::vector<KiWl> wl(2);
+    wl[0].concrete = concrete;  // the top level first
+    write_table(F_KI_WL, wl);
+    Mconc c{};
+    c.name[0] = 'C';
+    c.strength = 2400.0f;
+    write_table(F_MCONC, std::vector<Mconc>{c});
+  }
+  Kw2iaw result() {
+    wfc_close_all();
+    const std::vector<Kw2iaw> r = read_table<Kw2iaw>(F_KW_2IAW);
+    EXPECT_EQ(r.size(), 1u);
+    return r.empty() ? Kw2iaw{} : r[0];
+  }
+};
+
+TEST_F(WallQuantity, OneStoreyJudgedAgainstTheRequiredQuantity) {
+  build(18.0, 8.0);
+  ASSERT_EQ(WKWALK(), 0);
+  const Kw2iaw q = result();
+  EXPECT_STREQ(q.name, "1F");
+  EXPECT_EQ(q.zid, 1);
+  EXPECT_NEAR(q.L[0], 1800, 1e-3);
+  EXPECT_NEAR(q.L[1], 800, 1e-3);
+  EXPECT_NEAR(q.quantity[0], 27000, 1e-2);
+  EXPECT_NEAR(q.quantity[1], 12000, 1e-2);
+  EXPECT_NEAR(q.KX, 0.8 * std::sqrt(18.0 / 24) * 12, 1e-4);  // 8.3138
+  EXPECT_NEAR(q.KY, q.KX, 1e-5);
+  EXPECT_EQ(q.mark[0], iaw_code::thickness | iaw_code::strength);
+  EXPECT_EQ(q.mark[1], q.mark[0]);
+  EXPECT_NEAR(q.Niaw, 11.547, 1e-3);
+  EXPECT_EQ(q.Nlw[0], 12.0f);
+  EXPECT_EQ(q.Nlw[1], 12.0f);
+  EXPECT_EQ(q.Wi, 400.0f);
+  EXPECT_EQ(q.Ai, 1.0f);
+  EXPECT_EQ(q.Si, 120.0f);
+  EXPECT_EQ(q.checks, 13);  // 1800 / 120 = 15 passes, 800 / 120 = 6.67 fails; both sections pass
+  EXPECT_EQ(warn_state().record.flag[22], 0);
+  EXPECT_EQ(warn_state().record.flag[23], 1);
+  EXPECT_EQ(warn_get(23), 1.0f);
+  const std::string log = this->log();
+  EXPECT_NE(log.find("SKIP=[0] jZ=[1.000000]"), std::string::npos);
+  EXPECT_NE(log.find("[1F]zid(1)H[13] Si[120.000000]"), std::string::npos);
+  EXPECT_NE(log.find("KDKD HH[3.000000] T0[0.120000]"), std::string::npos);
+}
+
+TEST_F(WallQuantity, SegmentsCountByTheirAngleToTheirOwnLine) {
+  struct Case {
+    const char* what;
+    int32_t fx, fy;
+    double x_share;
+  } cases[] = {
+      {"30 degrees", 8660254, 5000000, 0.75},
+      {"45 degrees", 10000, 10000, 0.5},
+      {"46 degrees", 10000, 10355, 0.0},  // out of X, and a segment of an X line never counts in Y
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    wfc_log(nullptr);
+    build(18.0, 0.0, c.fx, c.fy);
+    ASSERT_EQ(WKWALK(), 0);
+    const Kw2iaw q = result();
+    // Only segment (2, 1) leans; (2, 3) runs straight along X.
+    EXPECT_NEAR(q.L[0], 900 + 900 * c.x_share, 1e-2);
+    EXPECT_NEAR(q.quantity[0], 15 * (900 + 900 * c.x_share), 1);
+    EXPECT_EQ(q.L[1], 0.0f);
+  }
+}
+
+TEST_F(WallQuantity, LevelWithoutConcreteKeepsItsMeasuredSums) {
+  build(18.0, 8.0, 12000, 0, 0);
+  ASSERT_EQ(WKWALK(), 0);
+  const Kw2iaw q = result();
+  EXPECT_NEAR(q.L[0], 1800, 1e-3);
+  EXPECT_NEAR(q.quantity[1], 12000, 1e-2);
+  EXPECT_NEAR(q.KX, 15.0 / 12 * 1800, 1e-2);  // the equivalent lengths
+  EXPECT_NEAR(q.KY, 15.0 / 12 * 800, 1e-2);
+  EXPECT_EQ(q.checks, 0);
+  EXPECT_EQ(q.Niaw, 0.0f);
+  EXPECT_EQ(warn_state().record.flag[22], 0);
+  EXPECT_EQ(warn_state().record.flag[23], 0);
+}
+
+TEST_F(WallQuantity, LevelWithoutFloorAreaIsJudgedByItsWalls) {
+  build(18.0, 0.0, 12000, 0, 1, 0.0f);
+  ASSERT_EQ(WKWALK(), 0);
+  const Kw2iaw q = result();
+  EXPECT_EQ(q.checks, 15 & ~iaw_check::quantity_y);
+  EXPECT_EQ(q.KX, 12.0f);
+  EXPECT_EQ(q.KY, 12.0f);
+  EXPECT_EQ(q.Niaw, 0.0f);
+  EXPECT_EQ(warn_state().record.flag[22], 0);
+  EXPECT_EQ(warn_get(23), 1.0f);
+}
+
+TEST_F(WallQuantity, RequiredQuantityFactorsAndFloor) {
+  build(18.0, 8.0);
+  ASSERT_EQ(wkw_init(), 0);
+  WkwState& st = wkw_state();
+  Kw2iaw& q = st.iaw[0];
+  WkwWork& w = st.kd[0];
+  struct Case {
+    const char* what;
+    float T0, z, Fc, L;
+    double TL;
+    int code;
+    double required;
+  } cases[] = {
+      {"thickness 18 cm where 15 are asked", 0.15f, 1.0f, 18.0f, 100, 1800, iaw_code::thickness, 12 * 15.0 / 18},
+      // The walls' thickness comes from the same single-precision metres as T0.
+      {"thickness as asked, Fc 18", 0.15f, 1.0f, 18.0f, 100, static_cast<double>(0.15f) * 100 * 100, 0, 12},
+      {"no walls, zone 0.8", 0.15f, 0.8f, 0.0f, 0, 0, iaw_code::zone, 12 * 0.8},
+      {"zone within 0.0001 of 1", 0.15f, 1.00005f, 0.0f, 0, 0, 0, 12},
+      {"Fc 24", 0.15f, 1.0f, 24.0f, 0, 0, iaw_code::strength, 12 * std::sqrt(18.0 / 24)},
+      {"never below the base less 5", 0.12f, 0.7f, 36.0f, 100, 1800, 15, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.T0 = c.T0;
+    w.Fc = c.Fc;
+    st.z = c.z;
+    q.Nlw[0] = 12.0f;
+    q.L[0] = c.L;
+    float required = 0;
+    EXPECT_EQ(wkw_ratio(0, 0, c.TL, required), c.code);
+    EXPECT_NEAR(required, c.required, 1e-4);
+  }
+}
+
+TEST_F(WallQuantity, BaseValuesByStorey) {
+  WkwState& st = wkw_state();
+  st.count = 6;
+  st.kd = static_cast<WkwWork*>(iimalloc(6 * sizeof(WkwWork)));
+  struct Case {
+    int16_t above;
+    float T0[6];
+    float L0[6];
+  } cases[] = {
+      {1, {0.12f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f}, {12, 20, 20, 20, 20, 20}},
+      {2, {0.15f, 0.15f, 0.18f, 0.18f, 0.18f, 0.18f}, {12, 12, 20, 20, 20, 20}},
+      {3, {0.15f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f}, {12, 12, 12, 20, 20, 20}},
+      {5, {0.15f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f}, {12, 12, 12, 15, 15, 20}},
+      {0, {0.15f, 0.18f, 0.18f, 0.18f, 0.18f, 0.18f}, {12, 20, 20, 20, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.above);
+    Webase base{};
+    base.above = c.above;
+    ASSERT_EQ(wkw_required(base), 0);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(st.kd[i].T0, c.T0[i]) << i;
+      EXPECT_EQ(st.kd[i].L0, c.L0[i]) << i;
+    }
+  }
+}
+
+TEST_F(WallQuantity, AllocationFailureEndsTheStepWithoutATable) {
+  struct Case {
+    int nth;
+    const char* line;
+  } cases[] = {{1, "iaw iimalloc error"}, {2, "kd iimalloc error"}, {3, "stor2 iimalloc error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    restart();
+    wfc_log(nullptr);
+    build(18.0, 8.0);
+    write_table(F_KW_2IAW, std::vector<Kw2iaw>(2));
+    plat::mem_fail_nth(c.nth);
+    EXPECT_EQ(WKWALK(), 1);
+    plat::reset_memory();
+    EXPECT_NE(log().find(c.line), std::string::npos);
+    wfc_close_all();
+    EXPECT_TRUE(read_table<Kw2iaw>(F_KW_2IAW).empty());
+    EXPECT_EQ(wkw_state().iaw, nullptr);
+  }
+}
+
+}  // namespace
