@@ -5,8 +5,6 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int ps_yoko_main() { return kNotBuilt; }
-int ps_tate_main() { return kNotBuilt; }
 int beamchk_main() { return kNotBuilt; }
 int colchk_main() { return kNotBuilt; }
 int ult_main(int) { return kNotBuilt; }

@@ -18,9 +18,9 @@
 #include "calculation/seismic/wkw_main.h"  // WKWALK, step 3
 #include "calculation/seismic/wst_model.h"  // wst_main, steps 3 and 6
 #include "calculation/seismic/wst_post.h"  // wst_post, step 6
+#include "calculation/sections/ps_tate.h"  // ps_tate_main, step 5
+#include "calculation/sections/ps_yoko.h"  // ps_yoko_main, step 5
 
-int ps_yoko_main();
-int ps_tate_main();
 int beamchk_main();
 int colchk_main();
 int ult_main(int mode);
