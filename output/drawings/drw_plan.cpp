@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/glist.h"
@@ -50,7 +53,7 @@ bool drw_node(int32_t x, int32_t y, int32_t level, DrwPoint* out) {
 void drw_list_name(int16_t table, int32_t number, char out[11]) {
   std::memset(out, 0, 11);
   if (number < 1 || number > wfc_rcnt(table)) return;
-  char record[60] = {};  // WLIST 56, GLIST 60 bytes
+  char record[96] = {};  // WLIST 56, GLIST 60, SLIST 88 bytes
   if (wfc_rsize(table) > static_cast<int32_t>(sizeof record) || wfc_read(table, number - 1, 1, record) == -1) return;
   std::memcpy(out, record, kListNameBytes);
 }
@@ -246,3 +249,161 @@ int32_t drw_largest_beam_depth() {
 }
 
 bool drw_cantilever_item(int32_t code) { return code == -205 || code == -258; }
+
+bool drw_span_nodes(int32_t x, int32_t y, int32_t level, DrwPoint seg[2]) {
+  return x % 2 == 0 ? node_pair(x - 1, y, x + 1, y, level, seg) : node_pair(x, y - 1, x, y + 1, level, seg);
+}
+
+void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], int width,
+                    int line_type) {
+  if (printer != 0)
+    drw_paper_line(c, line_type, seg);
+  else
+    drw_screen_line(c, dc, seg, mode, plat::PenStyle::solid, width, c.text_colour);
+}
+
+void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
+                  const char* name, int screen_up, double paper_up) {
+  if (name == nullptr || name[0] == '\0') return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s", name);
+  const DrwPoint p[2] = {a, b};
+  if (printer != 0) {
+    PrnPoint q[2];
+    drw_to_paper(c, 2, p, q);
+    drw_label(c, 1, 0, (q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2 + paper_up, text);
+  } else if (mode == drw_mode::paint) {
+    plat::Point q[2];
+    drw_to_screen(c, 2, p, q);
+    drw_screen_text(c, dc, 1, (q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2 - screen_up, text, 10);
+  }
+}
+
+int drw_small_beams(const SSeg& s) { return std::clamp<int>(s.beam_count, 0, 5); }
+
+DrwPoint drw_panel_point(const SSeg& s, int entry, bool end) {
+  const int16_t* e = s.beam_table[entry];
+  return {s.ref_x + (end ? e[3] : e[0]), s.ref_y + (end ? e[4] : e[1]), 0};
+}
+
+int drw_region_border(int32_t x, int32_t y, int32_t level, const SSeg& s, std::vector<DrwPoint>& out) {
+  const GridState& g = outp_grid();
+  int32_t x2 = s.ref_x_index, y2 = s.ref_y_index;
+  out.clear();
+  // A last panel before the first or outside the grid names no region.
+  if (x2 < x || y2 < y || x2 + 1 >= g.nx - 1 || y2 + 1 >= g.ny - 1) return 0;
+  size_t n = static_cast<size_t>((2 * ((x2 - x) / 2) + 2) + (2 * ((y2 - y) / 2) + 2));
+  try {
+    out.reserve(n);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  int32_t px = x - 1, py = y - 1;
+  bool back = false;
+  while (out.size() < n) {
+    DrwPoint p{};
+    drw_node(px, py, level, &p);
+    out.push_back(p);
+    if (!back && px == x2 + 1 && py == y2 + 1) back = true;
+    if (!back) {
+      if (px == x - 1 && py < y2 + 1)
+        py += 2;
+      else
+        px += 2;
+    } else if (py > y - 1) {
+      py -= 2;
+    } else {
+      px -= 2;
+    }
+  }
+  return 1;
+}
+
+bool drw_cantilever_corners(int32_t x, int32_t y, int32_t level, const CantileverSlabBlock& e, int k,
+                            DrwPoint out[4]) {
+  DrwPoint seg[2];
+  if (!drw_span_nodes(x, y, level, seg)) return false;
+  const bool along_x = x % 2 == 0;
+  const DrwPoint& s = seg[0];
+  // Across the span: +y from a span along x, -x from one along y, for direction 0.
+  const int32_t across = e.side == 0 ? e.projection : -e.projection;
+  auto plain = [&](int32_t at, DrwPoint& root, DrwPoint& tip) {
+    root = along_x ? DrwPoint{s.x + at, s.y, 0} : DrwPoint{s.x, s.y + at, 0};
+    tip = along_x ? DrwPoint{root.x, root.y + across, 0} : DrwPoint{root.x - across, root.y, 0};
+  };
+  // The end node's corner entry k when it is given: the root offset turned along the real
+  // line, then the offset to the tip. The entry is copied: the model stays as loaded.
+  auto given = [&](int end, DrwPoint& root, DrwPoint& tip) {
+    int32_t nx = along_x ? (end == 0 ? x - 1 : x + 1) : x;
+    int32_t ny = along_x ? y : (end == 0 ? y - 1 : y + 1);
+    const PSeg* node = outp_cell_node(outp_cell(nx, ny, level));
+    if (node == nullptr || node->cantilever[k].beam_list < 1) return false;
+    CantileverBeamSlot slot = node->cantilever[k];
+    int16_t ox = slot.panel_a, oy = slot.panel_b;  // the root offset at +8, +10
+    drw_skew_offset(nx, ny, level, ox, oy);
+    const DrwPoint& n = seg[end];
+    root = {n.x + ox, n.y + oy, 0};
+    tip = {root.x + slot.dx, root.y + slot.dy, 0};
+    return true;
+  };
+  bool plain_start = !given(0, out[0], out[1]);
+  if (plain_start) plain(e.start, out[0], out[1]);
+  bool plain_end = !given(1, out[3], out[2]);
+  if (plain_end) plain(e.start + e.length, out[3], out[2]);
+  double theta = drw_angle_deg({double(seg[0].x), double(seg[0].y), double(seg[1].x), double(seg[1].y)});
+  if (plain_start && plain_end && theta != 0) {
+    double turn = along_x ? theta : theta - 90;
+    for (int i = 0; i < 4; ++i) {
+      int32_t px = out[i].x - s.x, py = out[i].y - s.y;
+      drw_rotate_point(px, py, turn);
+      out[i] = {px + s.x, py + s.y, 0};
+    }
+  }
+  return true;
+}
+
+void drw_cantilever_slab(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint q[4], const char* name,
+                         int brush) {
+  if (printer != 0) {
+    PrnPoint p[4];
+    drw_to_paper(c, 4, q, p);
+    drw_hatch_polygon(c, brush, 1, 4, p);
+  } else {
+    plat::Point p[4];
+    drw_to_screen(c, 4, q, p);
+    const int32_t clip[4] = {c.client.left, c.client.top, c.client.right, c.client.bottom};
+    drw_screen_polygon(c, mode, dc, 4, p, c.window_colour, true, clip);
+  }
+  drw_mid_name(c, printer, mode, dc, q[0], q[2], name, 5, 1.3);
+}
+
+void drw_named_member(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* name,
+                      int width, int line_type) {
+  if (printer == 0) {
+    drw_screen_member_line(c, mode, dc, seg, name, plat::PenStyle::solid, width);
+    return;
+  }
+  drw_paper_line(c, line_type, seg);
+  drw_mid_name(c, printer, mode, dc, seg[0], seg[1], name, 6, 1.0);
+}
+
+const SSeg* drw_panel(int32_t x, int32_t y, int32_t level, uint32_t flag) {
+  const IdSeg* cell = outp_cell(x, y, level);
+  if (cell == nullptr || !(cell->flags & flag)) return nullptr;
+  return outp_cell_panel(cell);
+}
+
+uint32_t drw_cell_flags(int32_t x, int32_t y, int32_t level) {
+  const IdSeg* cell = outp_cell(x, y, level);
+  return cell != nullptr ? cell->flags : 0;
+}
+
+bool drw_cantilever_slab_at(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x, int32_t y,
+                            const CantileverSlabBlock& e, int k, int brush) {
+  DrwPoint q[4];
+  if (!drw_cantilever_corners(x, y, c.index, e, k, q)) return false;
+  char name[11];
+  drw_list_name(F_SLIST, e.slab_list, name);
+  drw_cantilever_slab(c, printer, mode, dc, q, name, brush);
+  return true;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "common/platform/dc.h"
 #include "output/drawings/drw_context.h"
@@ -51,3 +52,71 @@ ShiftEntry drw_model_shift();
 int32_t drw_largest_beam_depth();
 // The two plan items that grow by the cantilever reach: 片持梁・片持床伏図 and 略伏図.
 bool drw_cantilever_item(int32_t code);
+
+// ---- members, names and slabs of the plans ----
+
+// The two end nodes of the span cell (x, y) at level (running in x when x is even); false when
+// either is missing.
+bool drw_span_nodes(int32_t x, int32_t y, int32_t level, DrwPoint seg[2]);
+// A member as a plain line: on screen a solid pen of width pixels (mode as given), on paper the
+// line type.
+void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], int width,
+                    int line_type);
+// A name centred over the middle of a and b: screen_up pixels higher on screen (paint mode
+// only), paper_up mm higher on paper, 6 points.
+void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
+                  const char* name, int screen_up, double paper_up);
+
+// The small beams of a panel record, taken within the 0 to 5 the record has room for.
+int drw_small_beams(const SSeg& s);
+// The start (end false) or end of line entry 0..6 of a panel record, from its base point.
+DrwPoint drw_panel_point(const SSeg& s, int entry, bool end);
+// The border nodes of the slab region whose first panel (x, y) has record s at level: from the
+// lower-left node up the left edge, along the top, down the right edge and back along the
+// bottom. 1; 0 (out empty) when the region's last panel lies before its first or outside the
+// grid; -1 (out empty) when the memory cannot be had.
+int drw_region_border(int32_t x, int32_t y, int32_t level, const SSeg& s, std::vector<DrwPoint>& out);
+
+// The corners A (root at the start), B (outer at the start), D (outer at the end), C (root at
+// the end) of cantilever slab entry e of side k on the span cell (x, y) at level: at an end node
+// whose cantilever entry k is given, from that entry; else s and s + l along the span and the
+// projection across it (+y from a span along x, -x from one along y, for direction 0; the
+// other way otherwise), the four turned about the start node with a skew span when both ends
+// are plain. False when an end node is missing.
+bool drw_cantilever_corners(int32_t x, int32_t y, int32_t level, const CantileverSlabBlock& e, int k,
+                            DrwPoint out[4]);
+// Draws a cantilever slab: on screen an outline filled in the window colour, clipped to the
+// client area, its name 5 pixels above the middle of A and D; on paper the brush with a thin
+// outline and the name 1.3 mm above.
+void drw_cantilever_slab(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint q[4], const char* name,
+                         int brush);
+
+// A member line with its name: on screen width pixels and the name 6 pixels above its middle
+// (painting); on paper the line type and the name 1.0 mm above its middle.
+void drw_named_member(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* name,
+                      int width, int line_type);
+// The panel record of the panel cell (x, y) at level when its flags have flag, else null.
+const SSeg* drw_panel(int32_t x, int32_t y, int32_t level, uint32_t flag);
+// The flags word of a cell, 0 outside the grid.
+uint32_t drw_cell_flags(int32_t x, int32_t y, int32_t level);
+
+// Calls f(x, y) for the span cells of the context's floor along x (y odd outer, x even inner),
+// then along y (x odd outer, y even inner), with the grid-walk counters.
+template <class F>
+void drw_each_span(DrwContext& c, F f) {
+  const GridState& g = outp_grid();
+  for (c.gy = 1; c.gy < g.ny - 1; c.gy += 2)
+    for (c.gx = 2; c.gx < g.nx - 2; c.gx += 2) f(c.gx, c.gy);
+  for (c.gx = 1; c.gx < g.nx - 1; c.gx += 2)
+    for (c.gy = 2; c.gy < g.ny - 2; c.gy += 2) f(c.gx, c.gy);
+}
+
+// The walls, the small beams and the beams of the context's floor as plain lines, in that
+// order (screen width pixels, paper line type 1); only painting and on paper. True when any
+// was drawn.
+bool drw_plain_frame(DrwContext& c, int printer, int mode, plat::Dc* dc, int width);
+
+// The cantilever slab of entry e, side k, on the span cell (x, y) of the context's floor with
+// its slab-list name, drawn as drw_cantilever_slab draws it; false when an end node is missing.
+bool drw_cantilever_slab_at(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x, int32_t y,
+                            const CantileverSlabBlock& e, int k, int brush);

@@ -27,6 +27,7 @@
 #include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/s_seg.h"
+#include "common/tables/slist.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
 #include "common/tables/wkai.h"
@@ -53,9 +54,78 @@ struct SmallBuilding {
   std::pair<int, int> beam = {4, 3};
   int32_t wall_face = 0;   // eccentricity of every wall, mm
   bool eccentric = false;  // the walls' cells carry the eccentricity flag
+  // The input members of the plans (needs the three X and two Y grid lines and two storeys):
+  // slab-list records S1, S2, CS1 and LS1 (1 to 4) and the small beam B1 (GLIST record 2);
+  // on storey 2 the slab region S1 over both panels, the cantilever slab CS1 of direction 0 on
+  // Y2 X1-X2 (start 500, length 2000, projection 1000) and the cantilever beam G1 at the node
+  // X3 Y2 (1500 mm towards +x); on storey 1 the panel X2-X3 with two small beams B1 along y
+  // (sub-slabs S1, none and S2, lower sub-slabs LS1, none, LS1), the special load 7 of
+  // attribute 1 and the slab bar 12 on Y1 X1-X2, both
+  // node states at X2 Y2, that node entered 150 mm off its grid line in x, and the
+  // wall-column setting 2 on every wall; on level 0 the lower slab region LS1 of the panel
+  // X1-X2 and the lower cantilever slab LS1 of side 1 on Y1 X2-X3 (length 4000, projection 800).
+  bool inputs = false;
 
   int nx() const { return 2 * static_cast<int>(xs.size()) + 1; }
   int ny() const { return 2 * static_cast<int>(ys.size()) + 1; }
+
+  // W_SEG2 records of the input members, by segment record.
+  mutable std::vector<WSeg2> lower_cantilevers;
+
+  void add_inputs(std::vector<IdSeg>& cells, std::vector<PSeg>& nodes, std::vector<WSeg>& segs,
+                  std::vector<SSeg>& panels) const {
+    const int cx = nx(), cy = ny();
+    auto cell = [&](int i, int j, int k) -> IdSeg& { return cells[static_cast<size_t>(i + cx * (j + cy * k))]; };
+    auto seg = [&](int i, int j, int k) -> WSeg& { return segs[static_cast<size_t>(cell(i, j, k).record)]; };
+    auto node = [&](int i, int j, int k) -> PSeg& { return nodes[static_cast<size_t>(cell(i, j, k).record)]; };
+    auto panel = [&](int i, int j, int k) -> SSeg& { return panels[static_cast<size_t>(cell(i, j, k).record)]; };
+    lower_cantilevers.assign(segs.size(), WSeg2{});
+    // Storey 2: the region S1 from panel (2, 2) to (4, 2), the cantilever slab and beam.
+    cell(2, 2, 2).flags |= panel_flag::slab;
+    SSeg& region = panel(2, 2, 2);
+    region.ref_x_index = 4;
+    region.ref_y_index = 2;
+    region.strip_slab[0] = 1;
+    seg(2, 3, 2).cantilever[0] = CantileverSlabBlock{0, 3, 500, 2000, 1000, 0, 0, {}};
+    node(5, 3, 2).cantilever[0].beam_list = 1;
+    node(5, 3, 2).cantilever[0].dx = 1500;
+    cell(5, 3, 2).flags |= node_flag::cantilever_beam;
+    // Storey 1: two small beams along y in the panel X2-X3, the lower slabs.
+    cell(4, 2, 1).flags |= panel_flag::small_beams;
+    SSeg& p = panel(4, 2, 1);
+    p.beam_count = 2;
+    p.beam_list[0] = p.beam_list[1] = 2;
+    p.ref_x = xs[1];
+    p.ref_y = ys[0];
+    const int16_t at[4] = {0, 1333, 2666, static_cast<int16_t>(xs[2] - xs[1])};
+    for (int e = 0; e < 4; ++e) {
+      int16_t* t = p.beam_table[e];
+      t[0] = at[e];
+      t[1] = 0;
+      t[3] = at[e];
+      t[4] = static_cast<int16_t>(ys[1] - ys[0]);
+    }
+    p.strip_slab[0] = 1;
+    p.strip_slab[2] = 2;
+    p.lower_slab[0] = 4;
+    p.lower_slab[2] = 4;
+    // The foundation level: the lower slab region and the lower cantilever slab.
+    cell(2, 2, 0).flags |= panel_flag::lower_slab;
+    SSeg& lower = panel(2, 2, 0);
+    lower.ref_x_index = 2;
+    lower.ref_y_index = 2;
+    lower.lower_slab[0] = 4;
+    lower_cantilevers[static_cast<size_t>(cell(4, 1, 0).record)].lower[0] =
+        CantileverSlabBlock{1, 4, 0, static_cast<int16_t>(xs[2] - xs[1]), 800, 0, 0, {}};
+    cell(4, 1, 0).flags |= segment_flag::lower_cantilever_slab;
+    cell(2, 1, 1).flags |= 0x20;  // special load of attribute 1
+    seg(2, 1, 1).special_load[1] = 7;
+    seg(2, 1, 1).slab_bar = 12;
+    cell(3, 3, 1).flags |= node_flag::state_x | node_flag::state_y;
+    node(3, 3, 1).x += 150;
+    for (int k = 1; k < static_cast<int>(zs.size()); ++k)
+      for (auto [wx, wy] : walls) seg(wx, wy, k).wall_column = 2;
+  }
 
   void write() const {
     const int cx = nx(), cy = ny(), levels = static_cast<int>(zs.size());
@@ -91,7 +161,10 @@ struct SmallBuilding {
                   w.wall_face = wall_face;
                   c.flags |= kWallFlag | (eccentric ? kWallEccentricFlag : 0);
                 }
-              if (beam.first == i && beam.second == j) w.beam_list = 1;
+              if (beam.first == i && beam.second == j) {
+                w.beam_list = 1;
+                c.flags |= segment_flag::beam;
+              }
             }
             c.record = static_cast<int32_t>(segs.size());
             segs.push_back(w);
@@ -101,6 +174,7 @@ struct SmallBuilding {
             panels.push_back(SSeg{});
           }
         }
+    if (inputs) add_inputs(cells, nodes, segs, panels);
     Rcnt r{};
     r.nx = static_cast<int16_t>(xs.size());
     r.ny = static_cast<int16_t>(ys.size());
@@ -120,13 +194,13 @@ struct SmallBuilding {
       ASeg& a = areas[i];
       size_t nxl = xs.size(), nyl = ys.size();
       if (i < nxl) {
-        std::snprintf(a.name, sizeof a.name, "X%zu", i + 1);
+        std::snprintf(a.name, sizeof a.name, "X%d", static_cast<int>(i + 1) % 100);
         a.coordinate = xs[i];
       } else if (i < nxl + nyl) {
-        std::snprintf(a.name, sizeof a.name, "Y%zu", i - nxl + 1);
+        std::snprintf(a.name, sizeof a.name, "Y%d", static_cast<int>(i - nxl + 1) % 100);
         a.coordinate = ys[i - nxl];
       } else {
-        std::snprintf(a.name, sizeof a.name, "%zuFL", i - nxl - nyl + 1);
+        std::snprintf(a.name, sizeof a.name, "%dFL", static_cast<int>(i - nxl - nyl + 1) % 10);
         a.coordinate = zs[i - nxl - nyl];
       }
     }
@@ -137,19 +211,19 @@ struct SmallBuilding {
       Wkai f{};
       int i = rows - 2 - row;
       if (row == 0) std::snprintf(f.level_name, sizeof f.level_name, "RFL");
-      else if (i >= 0) std::snprintf(f.level_name, sizeof f.level_name, "%dFL", i + 1);
+      else if (i >= 0) std::snprintf(f.level_name, sizeof f.level_name, "%dFL", (i + 1) % 100);
       else std::snprintf(f.level_name, sizeof f.level_name, "FDL");
-      if (row > 0 && i >= 0) std::snprintf(f.storey_name, sizeof f.storey_name, "%dF", i + 1);
+      if (row > 0 && i >= 0) std::snprintf(f.storey_name, sizeof f.storey_name, "%dF", (i + 1) % 100);
       ASSERT_GE(wfc_writ(F_WKAI, row, 1, &f), 0);
     }
     for (size_t i = 0; i < xs.size(); ++i) {
       Wsp w{};
-      std::snprintf(w.line_name, sizeof w.line_name, "X%zu", i + 1);
+      std::snprintf(w.line_name, sizeof w.line_name, "X%d", static_cast<int>(i + 1) % 100);
       ASSERT_GE(wfc_writ(F_WSPX, static_cast<int32_t>(i), 1, &w), 0);
     }
     for (size_t i = 0; i < ys.size(); ++i) {
       Wsp w{};
-      std::snprintf(w.line_name, sizeof w.line_name, "Y%zu", i + 1);
+      std::snprintf(w.line_name, sizeof w.line_name, "Y%d", static_cast<int>(i + 1) % 100);
       ASSERT_GE(wfc_writ(F_WSPY, static_cast<int32_t>(i), 1, &w), 0);
     }
     std::vector<WSeg2> segs2(segs.size());
@@ -177,6 +251,22 @@ struct SmallBuilding {
     ASSERT_GE(wfc_writ(F_A_SEG, 0, static_cast<int32_t>(areas.size()), areas.data()), 0);
     ASSERT_GE(wfc_writ(F_WLIST, 0, 1, &wl), 0);
     ASSERT_GE(wfc_writ(F_GLIST, 0, 1, &gl), 0);
+    if (inputs) {
+      for (size_t i = 0; i < segs2.size(); ++i) segs2[i] = lower_cantilevers[i];
+      ASSERT_GE(wfc_writ(F_W_SEG2, 0, static_cast<int32_t>(segs2.size()), segs2.data()), 0);
+      const char* slabs[4] = {"S1", "S2", "CS1", "LS1"};
+      for (int i = 0; i < 4; ++i) {
+        Slist sl{};
+        std::snprintf(sl.name, sizeof sl.name, "%s", slabs[i]);
+        ASSERT_GE(wfc_writ(F_SLIST, i, 1, &sl), 0);
+      }
+      GlistRecord b1{};
+      std::memcpy(b1.name, "B1", 2);
+      b1.kind = 1;
+      b1.width = 200;
+      b1.depth = 400;
+      ASSERT_GE(wfc_writ(F_GLIST, 1, 1, &b1), 0);
+    }
   }
 };
 

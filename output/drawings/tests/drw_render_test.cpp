@@ -117,4 +117,32 @@ TEST_F(DrwRenderTest, WallPlanToPngAndPdfMatchesTheProgramsWindow) {
   EXPECT_NE(render("50 1 --png " + png), 0);
 }
 
+TEST_F(DrwRenderTest, InputPlansOfTheBuildingWithItsInputs) {
+  drw_test::SmallBuilding b;
+  b.inputs = true;
+  b.write();
+  wfc_close_all();
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  struct Case {
+    int code, floor;
+    const char* name;  // a slab name the print shows
+  } cases[] = {{-258, 2, "CS1"}, {-205, 2, "CS1"}, {-234, 0, "LS1"}};
+  for (const Case& k : cases) {
+    std::string stem = root_ + "/plan" + std::to_string(-k.code);
+    ASSERT_EQ(render(plat::sformat("%d %d --client 480x320 --png %s.png --pdf %s.pdf", k.code, k.floor, stem.c_str(),
+                                   stem.c_str())),
+              0)
+        << k.code;
+    if (const char* keep = std::getenv("VERTA_TEST_PNG_DIR"))
+      for (const char* ext : {".png", ".pdf"})
+        std::filesystem::copy_file(stem + ext, std::string(keep) + "/render_plan" + std::to_string(-k.code) + ext,
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(stem + ".pdf");
+    ASSERT_FALSE(pages.empty()) << k.code;
+    bool named = false;
+    for (const verta_test::PdfPage& p : pages) named |= p.word(k.name) != nullptr;
+    EXPECT_TRUE(named) << k.code;
+  }
+}
+
 }  // namespace
