@@ -11,6 +11,7 @@
 #include "recognition/auto_elements.h"
 #include "recognition/auto_run.h"
 #include "recognition/floor/flr_host.h"
+#include "recognition/floor/flr_special.h"
 #include "recognition/floor/flr_loads.h"
 #include "recognition/floor/flr_panel.h"
 

@@ -34,22 +34,6 @@ CmqPt point(const int32_t p[3]) {
 
 double distance(const CmqPt& a, const CmqPt& b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
 
-ElmPiece* piece_of(const FlrElA& a) {
-  WlElm* e = flr_host().element(a.elp[0], a.elp[1], a.elp[2]);
-  if (!e || a.elp[3] < 0 || a.elp[3] >= kWlElmPieces || a.elp[3] >= e->N) return nullptr;
-  return &e->ELM[a.elp[3]];
-}
-
-KwKjgw* girder_record(int32_t frd) {
-  const FlrLoads& l = flr_loads();
-  return l.kjgw && frd >= 0 && frd < l.gir_loads ? &l.kjgw[frd] : nullptr;
-}
-
-KwKjcw* column_record(int32_t frd) {
-  const FlrLoads& l = flr_loads();
-  return l.kjcw && frd >= 0 && frd < l.col_loads ? &l.kjcw[frd] : nullptr;
-}
-
 bool is_girder(const FlrElA& a) { return !(a.p & (flr_type::small_beam | flr_type::column)); }
 
 // The request in the member's frame: the load line from the origin along +x, Lm long, the
@@ -136,15 +120,15 @@ void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid&
   const int16_t* ps = side == 0 ? rs.ps0 : rs.ps1;
   const FlrElA* at[2] = {flr_entry(ps[0], ps[1], ps[2]), flr_entry(ps[3], ps[4], ps[5])};
   if (N >= 2 && at[0] && at[1] && is_girder(*at[0]) && is_girder(*at[1])) {
-    const ElmPiece* p0 = piece_of(*at[0]);
-    const ElmPiece* p1 = piece_of(*at[1]);
+    const ElmPiece* p0 = flr_entry_piece(*at[0]);
+    const ElmPiece* p1 = flr_entry_piece(*at[1]);
     if (p0 && p1 && p0->FRD == p1->FRD) N = 1;  // the joint of one girder line
   }
   const CmqPt A = point(rq.line[0]), B = point(rq.line[1]);
   EndShares sh;
   for (int j = 0; j < N; ++j) {
     const FlrElA* t = at[j];
-    const ElmPiece* piece = t ? piece_of(*t) : nullptr;
+    const ElmPiece* piece = t ? flr_entry_piece(*t) : nullptr;
     if (!piece || (t->p & flr_type::small_beam)) continue;
     sh.frd[j] = piece->FRD;
     MemberLoadPolygon m = polygon_of(f, 0);
@@ -152,7 +136,7 @@ void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid&
     m.GIRDER_NO = list;
     m.STOREY_TOP = static_cast<int16_t>(storey_top);
     if (t->p & flr_type::column) {
-      m.OUT.column = column_record(piece->FRD);
+      m.OUT.column = flr_column_load(piece->FRD);
       if (!m.OUT.column) continue;
       m.POS = N >= 2 ? 0 : 500;
       m.LEN = 1000;
@@ -167,7 +151,7 @@ void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid&
     } else if (line != 1) {
       continue;  // no line: a failed one or a small beam
     }
-    m.OUT.girder = girder_record(piece->FRD);
+    m.OUT.girder = flr_girder_load(piece->FRD);
     if (!m.OUT.girder) continue;
     const CmqPt G0 = point(g), G1 = point(g + 3);
     m.LEN = half_up(distance(G0, G1));
@@ -186,10 +170,10 @@ void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid&
     m.BYTE_B = static_cast<uint8_t>(cmq_end_mode());
     if (cmq_small_beam_girder(m, sh.girder[j]) == 1) sh.girder_share[j] = true;
   }
-  KwKjgw* g0 = girder_record(sh.frd[0]);
-  KwKjgw* g1 = girder_record(sh.frd[1]);
-  KwKjcw* c0 = column_record(sh.frd[0]);
-  KwKjcw* c1 = column_record(sh.frd[1]);
+  KwKjgw* g0 = flr_girder_load(sh.frd[0]);
+  KwKjgw* g1 = flr_girder_load(sh.frd[1]);
+  KwKjcw* c0 = flr_column_load(sh.frd[0]);
+  KwKjcw* c1 = flr_column_load(sh.frd[1]);
   if (N == 1) {
     if (sh.girder_share[0] && g0)
       cmq_add_girder_loads(*g0, sh.girder[0], 1.0);
@@ -320,7 +304,7 @@ int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column
     }
   }
   if (cantilever == 0 && a) {
-    if (ElmPiece* p = piece_of(*a)) p->SLB_REC[reverse ? 1 : 0] = cmq_last_thickness();
+    if (ElmPiece* p = flr_entry_piece(*a)) p->SLB_REC[reverse ? 1 : 0] = cmq_last_thickness();
   }
   return result;
 }

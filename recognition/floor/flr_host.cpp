@@ -19,7 +19,4 @@ void flr_logf(const char* format, ...) {
   if (g_host.log) g_host.log(text);
 }
 
-int WL_FSSB(const int16_t[3]) { return 0; }
-int flr_tok(const int16_t[3], int) { return 0; }
-int flr_point_load(int, const int16_t[3]) { return 0; }
 int flr_cs_side(const int16_t[3], int) { return 0; }

@@ -24,10 +24,5 @@ void flr_logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Services of the floor step built elsewhere; small bodies until then.
 
-// Cuts level 0 of a panel crossed by small beams into its slab runs.
-int WL_FSSB(const int16_t cell[3]);
-// The special load of type 3 to 6 on a segment; the node beam load of entry 0 or 1.
-int flr_tok(const int16_t cell[3], int type);
-int flr_point_load(int entry, const int16_t cell[3]);
 // The cantilever slab of side 0 or 1 of a segment.
 int flr_cs_side(const int16_t cell[3], int side);

@@ -23,7 +23,7 @@ int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v 
 
 ElmPiece* piece_of(const FlrElA& a) {
   WlElm* e = flr_host().element(a.elp[0], a.elp[1], a.elp[2]);
-  if (a.elp[3] < 0 || a.elp[3] >= kWlElmPieces || a.elp[3] >= e->N) return nullptr;
+  if (!e || a.elp[3] < 0 || a.elp[3] >= kWlElmPieces || a.elp[3] >= e->N) return nullptr;
   return &e->ELM[a.elp[3]];
 }
 
@@ -32,6 +32,16 @@ const int16_t* cell_of(const FlrElA& a) { return a.elp; }
 }  // namespace
 
 FlrLoads& flr_loads() { return g_loads; }
+
+KwKjgw* flr_girder_load(int32_t frd) {
+  return g_loads.kjgw && frd >= 0 && frd < g_loads.gir_loads ? &g_loads.kjgw[frd] : nullptr;
+}
+
+KwKjcw* flr_column_load(int32_t frd) {
+  return g_loads.kjcw && frd >= 0 && frd < g_loads.col_loads ? &g_loads.kjcw[frd] : nullptr;
+}
+
+ElmPiece* flr_entry_piece(const FlrElA& a) { return piece_of(a); }
 
 void flr_reset_loads() {
   iifree(g_loads.kjcw);
@@ -150,8 +160,7 @@ int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) 
     ElmPiece* piece = piece_of(*e);
     flr_logf("YK_KJNEW START(1)\n");
     // A missing array or a load number outside it gets no addition.
-    if (piece && g_loads.kjcw && piece->FRD >= 0 && piece->FRD < g_loads.col_loads)
-      cmq_element_loads(rq, nullptr, &g_loads.kjcw[piece->FRD]);
+    if (KwKjcw* record = piece ? flr_column_load(piece->FRD) : nullptr) cmq_element_loads(rq, nullptr, record);
     if (piece) piece->P |= side_flag;
   } else {
     int32_t line[6];
@@ -180,8 +189,7 @@ int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) 
     } else {
       ElmPiece* piece = piece_of(*e);
       flr_logf("YK_KJNEW START(3)\n");
-      if (piece && g_loads.kjgw && piece->FRD >= 0 && piece->FRD < g_loads.gir_loads)
-        cmq_element_loads(rq, &g_loads.kjgw[piece->FRD], nullptr);
+      if (KwKjgw* record = piece ? flr_girder_load(piece->FRD) : nullptr) cmq_element_loads(rq, record, nullptr);
       if (piece) piece->P |= side_flag;
     }
   }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "calculation/driver/flr_work.h"
 #include "common/tables/ircg.h"
 #include "common/tables/kw_kjgw.h"
+#include "common/tables/wl_elm.h"
 
 struct FlrLoads {
   KwKjcw* kjcw = nullptr;  // col_loads records, absent for a count of 0 or a failed allocation
@@ -19,6 +21,12 @@ struct FlrLoads {
 FlrLoads& flr_loads();
 // Frees everything and returns to the start values (tests).
 void flr_reset_loads();
+
+// The load record of load number frd in the arrays of the run; nullptr outside them.
+KwKjgw* flr_girder_load(int32_t frd);
+KwKjcw* flr_column_load(int32_t frd);
+// The element piece of an entry; nullptr for a piece outside its element.
+ElmPiece* flr_entry_piece(const FlrElA& a);
 
 // Reads the load masters and allocates the two load arrays zero-filled. 1 when ready, 0
 // after a failed allocation (reported).

@@ -17,6 +17,7 @@
 #include "common/tables/slc.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_loads.h"
+#include "recognition/floor/flr_runs.h"
 
 namespace {
 

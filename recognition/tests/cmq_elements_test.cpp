@@ -182,12 +182,7 @@ class SmallBeamEnds : public ElementLoads {
     b.panel(2, 2, 1).ref_x_index = 4;
     load(b);
     masters(b.nz);
-    girder(5, 2, 1, 4000, 2);
-    girder(4, 3, 1, 3000, 3);
-    girder(2, 3, 1, 3000, 4);
-    girder(1, 2, 1, 4000, 5);
-    girder(2, 1, 1, 3000, 0);
-    girder(4, 1, 1, 3000, 1);
+    two_span_girders();
     int columns = 0;
     if (bottom == one_line) {
       // One girder line over both spans: the pieces share its record.

@@ -73,6 +73,17 @@ class FloorTest : public yk_test::YkTest {
     wfc_writ(F_GL_ELM, load, 1, &gl);
   }
 
+  // The six single-piece girders round a panel of two 3000 spans by 4000 at level 1: loads
+  // 0 and 1 along the bottom, 2 on the right, 3 and 4 along the top, 5 on the left.
+  static void two_span_girders() {
+    girder(5, 2, 1, 4000, 2);
+    girder(4, 3, 1, 3000, 3);
+    girder(2, 3, 1, 3000, 4);
+    girder(1, 2, 1, 4000, 5);
+    girder(2, 1, 1, 3000, 0);
+    girder(4, 1, 1, 3000, 1);
+  }
+
   // The slab of the load tests: 150 mm with a finish of 500 N/m2, snow 600 N/m2, frame live
   // load 1800 and seismic live load 800 N/m2: K 5.9 and S 0.6 kN/m2, J 5.11 with the snow of
   // masters(). Its number.
