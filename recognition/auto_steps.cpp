@@ -10,6 +10,7 @@
 #include "common/storage/wfc_tables.h"
 #include "recognition/auto_elements.h"
 #include "recognition/auto_run.h"
+#include "recognition/floor/flr_cslab.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_special.h"
 #include "recognition/floor/flr_loads.h"

@@ -1,4 +1,4 @@
-// The floor step's host and the small bodies of the services still to come.
+// The floor step's host.
 #include "recognition/floor/flr_host.h"
 
 #include <cstdarg>
@@ -18,5 +18,3 @@ void flr_logf(const char* format, ...) {
   va_end(args);
   if (g_host.log) g_host.log(text);
 }
-
-int flr_cs_side(const int16_t[3], int) { return 0; }

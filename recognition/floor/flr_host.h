@@ -21,8 +21,3 @@ struct FlrHost {
 FlrHost& flr_host();
 // The host's log, with printf-style arguments.
 void flr_logf(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Services of the floor step built elsewhere; small bodies until then.
-
-// The cantilever slab of side 0 or 1 of a segment.
-int flr_cs_side(const int16_t cell[3], int side);
