@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -47,6 +48,23 @@ class YkTest : public calc_test::CalcTest {
   }
 
   std::string log() { return get(kLog); }
+
+#ifdef YUSK4_PATH
+  // Runs the built program headless with a script (none when empty), writing its end
+  // screenshot when a path is given; its exit code.
+  int run_program(const std::string& script, const std::string& screenshot = "") {
+    std::string env = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' ";
+    if (!script.empty()) {
+      put("script.txt", script);
+      env += "VERTA_SCRIPT='" + root_ + "/script.txt' ";
+    }
+    if (!screenshot.empty()) env += "VERTA_SCREENSHOT='" + screenshot + "' ";
+    const std::string cmd = env + "'" + YUSK4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    return WEXITSTATUS(status);
+  }
+#endif
 };
 
 // The run's clock at 2026-12-13 09:05:07 in the local time of the tests' zone, UTC.

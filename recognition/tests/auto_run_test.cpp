@@ -74,19 +74,6 @@ class Run : public yk_test::YkTest {
     plan.storeys = {3000, 2800};
     yk_test::Building(plan).write();
   }
-  // Runs the built program headless with a script (none when empty); its exit code.
-  int run_program(const std::string& script, const std::string& screenshot = "") {
-    std::string env = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' ";
-    if (!script.empty()) {
-      put("script.txt", script);
-      env += "VERTA_SCRIPT='" + root_ + "/script.txt' ";
-    }
-    if (!screenshot.empty()) env += "VERTA_SCREENSHOT='" + screenshot + "' ";
-    const std::string cmd = env + "'" + YUSK4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status));
-    return WEXITSTATUS(status);
-  }
 };
 
 TEST_F(Run, StepLinesGoToTheLogAndTheWindow) {

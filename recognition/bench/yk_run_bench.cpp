@@ -1,0 +1,122 @@
+// Whole recognition runs of the built program (headless) on generated buildings: n x n spans
+// of 6000 by 4000, three storeys, a 150 wall on every span of every grid line with one
+// window in each, and a slab in every panel. The input tables are written before each run
+// and are not timed. The 20 x 20 building has four times the cells of the 10 x 10; the
+// program exits 1 when its shortest run takes more than five times as long.
+//
+// Built by an optimised configuration with VERTA_BENCH=ON as the target yk_run_bench.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/bench/bench_times.h"
+#include "calculation/driver/testing/calc_building.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ki_wl.h"
+#include "common/tables/snows.h"
+#include "common/tables/so_gs.h"
+#include "recognition/testing/yk_building.h"
+
+namespace {
+
+constexpr int kSmall = 10, kLarge = 20;
+constexpr double kMaxRatio = 5.0;
+
+// A temporary installation with project 1, removed at the end.
+struct Project {
+  std::string root;
+  Project() : root(bench::temp_installation()) {
+    wfc_configure(WfcProgram::recognition);
+    wfc_init();
+    wfc_select(1);
+  }
+  ~Project() {
+    wfc_close_all();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+};
+
+Project& project() {
+  static Project p;
+  return p;
+}
+
+// The input tables of the building of n x n spans.
+void write_building(int n) {
+  yk_test::Plan plan;
+  plan.spans_x.assign(static_cast<size_t>(n), 6000);
+  plan.spans_y.assign(static_cast<size_t>(n), 4000);
+  plan.storeys = {3000, 3000, 3000};
+  yk_test::Building b(plan);
+  const int32_t wall = b.add_wall_list(1, 150);
+  const int32_t slab = b.add_slab_list(150);
+  b.slab_lists.back().finish_load = 500;
+  b.slab_lists.back().loads[3] = 1800;
+  b.slab_lists.back().loads[4] = 800;
+  KlistOpening window{};
+  window.ref_x = 1000, window.ref_y = 900, window.width = 1200, window.height = 1200;
+  const int32_t opening = b.add_opening_list({window});
+  for (int z = 1; z < b.nz; ++z) {
+    for (int y = 1; y < b.ny - 1; y += 2)
+      for (int x = 2; x < b.nx - 1; x += 2) b.wall(x, y, z, wall), b.opening(x, y, z, opening);
+    for (int x = 1; x < b.nx - 1; x += 2)
+      for (int y = 2; y < b.ny - 1; y += 2) b.wall(x, y, z, wall), b.opening(x, y, z, opening);
+    for (int y = 2; y < b.ny - 2; y += 2)
+      for (int x = 2; x < b.nx - 2; x += 2) b.slab(x, y, z, slab);
+  }
+  b.write();
+  SoGs g{};
+  g.beam_concrete = g.slab_concrete = 1;
+  calc_test::write_table(F_SO_GS, std::vector<SoGs>(static_cast<size_t>(b.nz), g));
+  calc_test::write_table(F_KI_WL, std::vector<KiWl>(static_cast<size_t>(b.nz)));
+  Snows s{};
+  calc_test::write_table(F_SNOWS, std::vector<Snows>{s});
+  wfc_close_all();
+}
+
+int run_program() {
+  const Project& p = project();
+  const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + p.root + "' XDG_RUNTIME_DIR='" + p.root + "' '" +
+                          YUSK4_PATH + "' 1 > '" + p.root + "/out.txt' 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void whole_run(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  project();
+  for (auto _ : state) {
+    state.PauseTiming();
+    write_building(n);
+    state.ResumeTiming();
+    if (run_program() != 0) state.SkipWithError("the run failed");
+  }
+}
+BENCHMARK(whole_run)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The shortest of three runs each: a run is long and the machine may be busy.
+  const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
+  auto time_of = [&](int n) {
+    const std::string prefix = "whole_run/" + std::to_string(n) + "/";
+    for (const auto& [name, time] : t)
+      if (name.rfind(prefix, 0) == 0) return time;
+    return 0.0;
+  };
+  const double small = time_of(kSmall), large = time_of(kLarge);
+  if (small <= 0 || large <= 0) return 0;  // a filter left one out
+  const double ratio = large / small;
+  std::printf("20 x 20 against 10 x 10: %.2f (at most %.1f)\n", ratio, kMaxRatio);
+  return ratio <= kMaxRatio ? 0 : 1;
+}
