@@ -42,8 +42,16 @@ class CantileverSlabs : public flr_test::FloorTest {
     return b;
   }
 
-  // The slab on side 0 of segment (2, 1, 1).
-  static CantileverSlabBlock& slab(yk_test::Building& b) { return b.seg(2, 1, 1).cantilever[0]; }
+  // The slab on side 0 of segment (x, 1, 1): the test slab, 1000 deep, of the length given,
+  // starting at the segment's start node, to the left (side 0) or the right.
+  static CantileverSlabBlock& slab(yk_test::Building& b, int16_t side = 0, int16_t length = 0, int x = 2) {
+    CantileverSlabBlock& cs = b.seg(x, 1, 1).cantilever[0];
+    cs.side = side;
+    cs.slab_list = 1;
+    cs.length = length;
+    cs.projection = 1000;
+    return cs;
+  }
 
   void start(yk_test::Building& b, int16_t first_piece = 3000) {
     load(b);
@@ -75,11 +83,8 @@ class CantileverSlabs : public flr_test::FloorTest {
 
 TEST_F(CantileverSlabs, CornersFromTheSegmentOrTheNodeBeams) {
   yk_test::Building b = plan();
-  CantileverSlabBlock& cs = slab(b);
-  cs.slab_list = 1;
+  CantileverSlabBlock& cs = slab(b, 0, 2000);
   cs.start = 500;
-  cs.length = 2000;
-  cs.projection = 1000;
   b.node(3, 1, 1).z += 600;  // the segment rises 600 over 6000... over its 3000
   start(b);
   const int16_t cell[3] = {2, 1, 1};
@@ -146,11 +151,7 @@ TEST_F(CantileverSlabs, SplitAtTheJointGivesEachWallColumnItsRectangle) {
     fresh_state();
     restart();
     yk_test::Building b = plan();
-    CantileverSlabBlock& cs = slab(b);
-    cs.side = 1;  // to the right of +x: towards -y
-    cs.slab_list = 1;
-    cs.length = 6000;
-    cs.projection = 1000;
+    CantileverSlabBlock& cs = slab(b, 1, 6000);  // to the right of +x: towards -y
     cs.panel_value = edge;
     start(b);
     ASSERT_EQ(YK_MAIN(), 0);
@@ -192,11 +193,7 @@ TEST_F(CantileverSlabs, RunOfOnePieceOrWithAPieceTooShort) {
     fresh_state();
     restart();
     yk_test::Building b = plan();
-    CantileverSlabBlock& cs = slab(b);
-    cs.side = 1;
-    cs.slab_list = 1;
-    cs.length = c.length;
-    cs.projection = 1000;
+    slab(b, 1, c.length);
     start(b, c.first_piece);
     ASSERT_EQ(YK_MAIN(), 0) << c.name;
     EXPECT_EQ(records<SlcRecord>(F_SLC).size(), c.parts) << c.name;
@@ -226,11 +223,7 @@ TEST_F(CantileverSlabs, SlabsThatCannotBeLoaded) {
     fresh_state();
     restart();
     yk_test::Building b = plan();
-    CantileverSlabBlock& cs = slab(b);
-    cs.side = c.side;
-    cs.slab_list = 1;
-    cs.length = 6000;
-    cs.projection = 1000;
+    slab(b, c.side, 6000);
     b.cell(2, 1, 1).flags &= ~c.clear_first;
     b.cell(4, 1, 1).flags &= ~c.clear_second;
     start(b);
@@ -249,11 +242,7 @@ TEST_F(CantileverSlabs, SlabsThatCannotBeLoaded) {
 TEST_F(CantileverSlabs, HitsOnTwoGridLinesAreRefused) {
   // Only a wall across the start node's other line carries corner 0.
   yk_test::Building b = plan();
-  CantileverSlabBlock& cs = slab(b);
-  cs.side = 1;
-  cs.slab_list = 1;
-  cs.length = 6000;
-  cs.projection = 1000;
+  slab(b, 1, 6000);
   b.cell(2, 1, 1).flags &= ~0x1u;
   b.cell(1, 2, 1).flags |= 0x1;
   start(b);
@@ -278,11 +267,7 @@ TEST_F(CantileverSlabs, NodeBeamWithoutItsRecordLeavesTheSideFree) {
     restart();
     yk_test::Building b = plan();
     b.cell(4, 1, 1).flags |= 0x8;
-    CantileverSlabBlock& cs = b.seg(4, 1, 1).cantilever[0];
-    cs.side = 1;
-    cs.slab_list = 1;
-    cs.length = 3000;
-    cs.projection = 1000;
+    slab(b, 1, 3000, 4);
     b.node_beam(5, 1, 1, 0, 1, 1000, 3);
     start(b);
     if (record) {

@@ -2,12 +2,14 @@
 // 6000 by one of 4000, two storeys of 3000, bearing walls round the outside, a girder on the
 // middle line, foundation girders under every span, a slab in every panel and one window;
 // the elements, girder lines and counts it writes, the floor loads, the window wall's
-// element record against its golden file, and the end screenshot.
+// element record against its golden file, and the end screenshot; and the two sample
+// projects the input program's scripts entered.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,10 @@
 #include "common/tables/gl_elm.h"
 #include "common/tables/kicnt.h"
 #include "common/tables/klist.h"
+#include "common/tables/mconc.h"
+#include "common/tables/slist.h"
+#include "common/tables/so_gs.h"
+#include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
 
 using calc_test::read_table;
@@ -48,6 +54,21 @@ class WholeRun : public flr_test::FloorTest {
     b.opening(2, 1, 1, b.add_opening_list({window}));
     b.write();
     masters(b.nz);
+  }
+
+  // The pieces of every element of level z: their column and girder load records, each once.
+  static void level_records(int z, std::set<int32_t>& columns, std::set<int32_t>& girders) {
+    const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
+    const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
+    const Rcnt counts = read_table<Rcnt>(F_RCNT).at(0);
+    const int per_level = counts.cells_x * counts.cells_y;
+    for (int i = z * per_level; i < (z + 1) * per_level && i < static_cast<int>(cells.size()); ++i) {
+      const IdSeg& cell = cells[static_cast<size_t>(i)];
+      if (cell.kind != cell_kind::segment || cell.element < 0) continue;
+      const WlElm& e = elements.at(static_cast<size_t>(cell.element));
+      for (int p = 0; p < e.N && p < kWlElmPieces; ++p)
+        (piece_column_type(e.ELM[p].P) ? columns : girders).insert(e.ELM[p].FRD);
+    }
   }
 
   static std::string file(const std::string& path) {
@@ -98,23 +119,16 @@ TEST_F(WholeRun, SmallBuildingFromItsInputTables) {
   for (size_t i = 18; i <= 19; ++i) EXPECT_NEAR(c[i].S_K, 23.6, kTol) << i;
   // Every level's slab load reaches its members: 48 m2 x 5.9 on each of levels 1 and 2. A
   // girder line's record is counted once, whichever of its pieces names it.
-  const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
-  const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
-  const int per_level = 7 * 5;
   for (int z = 0; z < 3; ++z) {
     std::set<int32_t> columns, girders;
-    for (int i = z * per_level; i < (z + 1) * per_level; ++i) {
-      const IdSeg& cell = cells[static_cast<size_t>(i)];
-      if (cell.kind != cell_kind::segment || cell.element < 0) continue;
-      const WlElm& e = elements.at(static_cast<size_t>(cell.element));
-      for (int p = 0; p < e.N && p < kWlElmPieces; ++p)
-        (piece_column_type(e.ELM[p].P) ? columns : girders).insert(e.ELM[p].FRD);
-    }
+    level_records(z, columns, girders);
     double sum = 0;
     for (int32_t r : columns) sum += c.at(static_cast<size_t>(r)).S_K;
     for (int32_t r : girders) sum += g.at(static_cast<size_t>(r)).S_K[0] + g.at(static_cast<size_t>(r)).S_K[1];
     EXPECT_NEAR(sum, z == 0 ? 0.0 : 283.2, 0.01) << z;
   }
+  const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
+  const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
   // The window wall: three pieces (the piers 0 to 2100 and 3900 to 6000 as wall columns, the
   // wall girder over the window on its sill wall of 900), each with the slab's thickness on
   // its panel side, and the window's corners; the record as a whole against the golden one.
@@ -131,6 +145,71 @@ TEST_F(WholeRun, SmallBuildingFromItsInputTables) {
   ASSERT_TRUE(plat::png_read(shot, &s));
   ASSERT_TRUE(plat::png_read(std::string(VERTA_SOURCE_DIR) + "/recognition/tests/data/recognition-building.png", &ref));
   EXPECT_EQ(s.pixels, ref.pixels);
+}
+
+// The sample projects: each run ends well, every level's slab load equals its slab area
+// times the K of its slab, and in B the special load and the balcony reach their walls.
+TEST_F(WholeRun, SampleProjects) {
+  for (const char* which : {"sample_a", "sample_b"}) {
+    SCOPED_TRACE(which);
+    restart();
+    std::filesystem::remove_all(root_ + "/" + kProject);
+    // The recognition reads no pile master: empty ones stand for the installation's.
+    put("zmast/FTPMAS.DAT", "");
+    put("zmast/FTPMAS2.DAT", "");
+    ASSERT_TRUE(sample_projects::install(which, root_ + "/" + kProject, root_ + "/zmast"));
+    plat::clipboard_set_text("START");
+    ASSERT_EQ(run_program(""), 0) << get("out.txt");
+    EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+    EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 3u);
+    ASSERT_EQ(m_init(), 0);  // the grid, to find the levels and panels
+    const std::vector<KwKjcw> c = read_table<KwKjcw>(F_KW_KJCW);
+    const std::vector<KwKjgw> g = read_table<KwKjgw>(F_KW_KJGW);
+    const std::vector<Slist> slabs = read_table<Slist>(F_SLIST);
+    const std::vector<SoGs> levels = read_table<SoGs>(F_SO_GS);
+    const std::vector<Mconc> concretes = read_table<Mconc>(F_MCONC);
+    // K of slab list n on level z: dead load and the frame live load, kN/m2.
+    auto K = [&](int n, int z) {
+      const Slist& s = slabs.at(static_cast<size_t>(n - 1));
+      const int concrete = levels.at(static_cast<size_t>(calc_nz() - z - 1)).slab_concrete;
+      const double gamma = concretes.at(static_cast<size_t>(concrete - 1)).unit_weight;
+      return s.thickness * 0.001 * gamma + s.finish_load * 0.001 + s.loads[3] * 0.001;
+    };
+    int loaded = 0;
+    for (int z = 1; z < calc_nz(); ++z) {
+      double want = 0;
+      for (int y = 2; y < calc_ny() - 2; y += 2)
+        for (int x = 2; x < calc_nx() - 2; x += 2) {
+          const IdSeg* cell = calc_cell(x, y, z);
+          const SSeg* p = calc_cell_sseg(cell);
+          if (!p || !(cell->flags & 0x1) || p->strip_slab[0] < 1 || p->ref_x_index < x || p->ref_y_index < y) continue;
+          const PSeg* a = calc_cell_pseg(calc_cell(x - 1, y - 1, z));
+          const PSeg* b = calc_cell_pseg(calc_cell(p->ref_x_index + 1, p->ref_y_index + 1, z));
+          want += (b->x - a->x) * 0.001 * (b->y - a->y) * 0.001 * K(p->strip_slab[0], z);
+        }
+      std::set<int32_t> columns, girders;
+      level_records(z, columns, girders);
+      double sum = 0;
+      for (int32_t r : columns) sum += c.at(static_cast<size_t>(r)).S_K;
+      for (int32_t r : girders) sum += g.at(static_cast<size_t>(r)).S_K[0] + g.at(static_cast<size_t>(r)).S_K[1];
+      EXPECT_NEAR(sum, want, want * 0.005) << "level " << z;
+      loaded += want > 0;
+    }
+    EXPECT_GT(loaded, 0);
+    if (std::string(which) != "sample_b") continue;
+    const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
+    const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
+    auto wall = [&](int x, int y, int z, float KwKjcw::*field) {
+      const IdSeg& cell = cells.at(static_cast<size_t>((z * calc_ny() + y) * calc_nx() + x));
+      const WlElm& e = elements.at(static_cast<size_t>(cell.element));
+      double v = 0;
+      for (int p = 0; p < e.N && p < kWlElmPieces; ++p)
+        if (piece_column_type(e.ELM[p].P)) v += c.at(static_cast<size_t>(e.ELM[p].FRD)).*field;
+      return v;
+    };
+    EXPECT_NEAR(wall(4, 1, 3, &KwKjcw::T_K), 20.0, kTol);  // 5.0 kN/m over 4000
+    EXPECT_NEAR(wall(2, 3, 2, &KwKjcw::CSK), 6.0 * K(2, 2), 0.01);  // the balcony, 5000 x 1200
+  }
 }
 
 }  // namespace
