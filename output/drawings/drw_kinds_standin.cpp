@@ -2,22 +2,13 @@
 #include "output/drawings/drw_generate.h"
 
 int32_t drw_wall_axial_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_wall_length_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_wall_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_load_wall_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_stress_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_moment_diagram(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_node_moment_diagram(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_collapse_moment_diagram(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_beam_bar_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_inflection_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_beam_section_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_wall_bar_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_wall_shear_bar_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_foundation_reaction_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_footing_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_foundation_load_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_seismic_axial_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_section_ratio_diagram(DrwContext&, int, int, plat::Dc*) { return -1; }
-int32_t drw_outline_elevation(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_bending_resistance_diagram(DrwContext&, int, int, plat::Dc*) { return -1; }

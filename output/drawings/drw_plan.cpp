@@ -53,7 +53,7 @@ bool drw_node(int32_t x, int32_t y, int32_t level, DrwPoint* out) {
 void drw_list_name(int16_t table, int32_t number, char out[11]) {
   std::memset(out, 0, 11);
   if (number < 1 || number > wfc_rcnt(table)) return;
-  char record[96] = {};  // WLIST 56, GLIST 60, SLIST 88 bytes
+  char record[256] = {};  // WLIST 56, GLIST 60, SLIST 88, KLIST 256 bytes
   if (wfc_rsize(table) > static_cast<int32_t>(sizeof record) || wfc_read(table, number - 1, 1, record) == -1) return;
   std::memcpy(out, record, kListNameBytes);
 }
@@ -71,8 +71,7 @@ void drw_grid_lines(DrwContext& c, int printer, plat::Dc* dc, int category, int3
     return;
   }
   if (category != 3) return;
-  const ItemWork* w = itw_row(c.row);
-  int direction = printer != 0 ? c.paper_direction : (w != nullptr ? w->row_count : 0);
+  int direction = drw_frame_direction(c, printer);
   // Along the line: x on an X frame line (at y = index), y on a Y frame line (at x = index).
   int32_t along_count = direction == 0 ? g.nx : g.ny;
   auto position = [&](int32_t along, int32_t* x, int32_t* y) {
@@ -263,7 +262,7 @@ void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const Dr
 }
 
 void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
-                  const char* name, int screen_up, double paper_up) {
+                  const char* name, int screen_up, double paper_up, int size_class) {
   if (name == nullptr || name[0] == '\0') return;
   char text[64];
   std::snprintf(text, sizeof text, "%s", name);
@@ -271,7 +270,7 @@ void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwP
   if (printer != 0) {
     PrnPoint q[2];
     drw_to_paper(c, 2, p, q);
-    drw_label(c, 1, 0, (q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2 + paper_up, text);
+    drw_label(c, 1, size_class, (q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2 + paper_up, text);
   } else if (mode == drw_mode::paint) {
     plat::Point q[2];
     drw_to_screen(c, 2, p, q);
@@ -378,13 +377,13 @@ void drw_cantilever_slab(DrwContext& c, int printer, int mode, plat::Dc* dc, con
 }
 
 void drw_named_member(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* name,
-                      int width, int line_type) {
+                      int width, int line_type, int size_class) {
   if (printer == 0) {
     drw_screen_member_line(c, mode, dc, seg, name, plat::PenStyle::solid, width);
     return;
   }
   drw_paper_line(c, line_type, seg);
-  drw_mid_name(c, printer, mode, dc, seg[0], seg[1], name, 6, 1.0);
+  drw_mid_name(c, printer, mode, dc, seg[0], seg[1], name, 6, 1.0, size_class);
 }
 
 const SSeg* drw_panel(int32_t x, int32_t y, int32_t level, uint32_t flag) {
@@ -406,4 +405,10 @@ bool drw_cantilever_slab_at(DrwContext& c, int printer, int mode, plat::Dc* dc, 
   drw_list_name(F_SLIST, e.slab_list, name);
   drw_cantilever_slab(c, printer, mode, dc, q, name, brush);
   return true;
+}
+
+int drw_frame_direction(const DrwContext& c, int printer) {
+  if (printer != 0) return c.paper_direction;
+  ItemWork* w = itw_row(c.row);
+  return w != nullptr ? itw_draw_direction(*w) : 0;
 }

@@ -63,9 +63,9 @@ bool drw_span_nodes(int32_t x, int32_t y, int32_t level, DrwPoint seg[2]);
 void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], int width,
                     int line_type);
 // A name centred over the middle of a and b: screen_up pixels higher on screen (paint mode
-// only), paper_up mm higher on paper, 6 points.
+// only), paper_up mm higher on paper in the size class (6 points by default).
 void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
-                  const char* name, int screen_up, double paper_up);
+                  const char* name, int screen_up, double paper_up, int size_class = 0);
 
 // The small beams of a panel record, taken within the 0 to 5 the record has room for.
 int drw_small_beams(const SSeg& s);
@@ -92,9 +92,9 @@ void drw_cantilever_slab(DrwContext& c, int printer, int mode, plat::Dc* dc, con
                          int brush);
 
 // A member line with its name: on screen width pixels and the name 6 pixels above its middle
-// (painting); on paper the line type and the name 1.0 mm above its middle.
+// (painting); on paper the line type and the name 1.0 mm above its middle in the size class.
 void drw_named_member(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* name,
-                      int width, int line_type);
+                      int width, int line_type, int size_class = 0);
 // The panel record of the panel cell (x, y) at level when its flags have flag, else null.
 const SSeg* drw_panel(int32_t x, int32_t y, int32_t level, uint32_t flag);
 // The flags word of a cell, 0 outside the grid.
@@ -120,3 +120,7 @@ bool drw_plain_frame(DrwContext& c, int printer, int mode, plat::Dc* dc, int wid
 // its slab-list name, drawn as drw_cantilever_slab draws it; false when an end node is missing.
 bool drw_cantilever_slab_at(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x, int32_t y,
                             const CantileverSlabBlock& e, int k, int brush);
+
+// The direction of the frame line being drawn: on paper the print driver's, on screen the
+// row's (0 X frame lines, 1 Y frame lines).
+int drw_frame_direction(const DrwContext& c, int printer);

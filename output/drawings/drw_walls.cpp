@@ -23,14 +23,7 @@ bool wall(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x, int32_t
   const WSeg* record = outp_cell_segment(cell);
   char name[11] = {};
   if (record != nullptr) drw_list_name(F_WLIST, record->wall_list, name);
-  if (printer == 0) {
-    drw_screen_member_line(c, mode, dc, seg, name, plat::PenStyle::solid, 2);
-  } else {
-    drw_paper_line(c, 2, seg);
-    PrnPoint p[2];
-    drw_to_paper(c, 2, seg, p);
-    drw_label(c, 1, 0, (p[0].x + p[1].x) / 2, (p[0].y + p[1].y) / 2 + 1.0, name);
-  }
+  drw_named_member(c, printer, mode, dc, seg, name, 2, 2);
   return true;
 }
 

@@ -26,6 +26,10 @@
 #include "common/tables/idseg.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
+#include "common/tables/ftoutp.h"
+#include "common/tables/fts_sui.h"
+#include "common/tables/klist.h"
+#include "common/tables/kslist.h"
 #include "common/tables/s_seg.h"
 #include "common/tables/slist.h"
 #include "common/tables/w_seg.h"
@@ -33,6 +37,7 @@
 #include "common/tables/wkai.h"
 #include "common/tables/wkibo.h"
 #include "common/tables/wsp.h"
+#include "common/tables/wl_elm.h"
 #include "common/tables/wlist.h"
 #include "output/drawings/drw_context.h"
 #include "output/drawings/drw_generate.h"
@@ -44,6 +49,49 @@ namespace drw_test {
 // Cell flag of a span cell that carries a wall (bit 0), and of an eccentric wall (bit 16).
 inline constexpr uint32_t kWallFlag = 0x1;
 inline constexpr uint32_t kWallEccentricFlag = 0x10000;
+
+// One member piece of an element record.
+struct ElementPiece {
+  uint32_t flags;
+  int32_t start, end;
+  int16_t length, depth = 0;
+  float inflection = 0;
+  int16_t bars = 0, foundation = 0;
+  int16_t section = 0, wall_bar = 0, shear_bar = 0;
+};
+
+// Writes element record `record` with the pieces, the length additions at its ends, and its
+// corners (lower-left, lower-right, upper-right, upper-left) with the vertical and the
+// horizontal origin.
+inline void write_element(int32_t record, const std::vector<ElementPiece>& pieces, int16_t add_start = 0,
+                          int16_t add_end = 0, const int32_t corners[4][2] = nullptr, int32_t vertical = 0,
+                          int32_t horizontal = 0) {
+  std::vector<unsigned char> raw(sizeof(WlElm), 0);
+  WlElm* e = reinterpret_cast<WlElm*>(raw.data());
+  e->P = 1;
+  e->N = static_cast<uint8_t>(pieces.size());
+  e->WSID[0] = add_start;
+  e->WSID[1] = add_end;
+  for (int p = 0; p < 4 && corners != nullptr; ++p) e->PT[p][0] = corners[p][0], e->PT[p][1] = corners[p][1];
+  e->PT[4][0] = vertical;
+  e->PT[4][1] = horizontal;
+  for (size_t p = 0; p < pieces.size(); ++p) {
+    ElmPiece& q = e->ELM[p];
+    const ElementPiece& from = pieces[p];
+    q.P = from.flags;
+    q.MP = from.start;
+    q.EP = from.end;
+    q.OT[0] = from.length;
+    q.OT[1] = from.depth;
+    q.INFL_H = from.inflection;
+    q.BEAM_BAR = from.bars;
+    q.FOOT_GRP = from.foundation;
+    q.BEAM_SEC = from.section;
+    q.WALL_BAR = from.wall_bar;
+    q.SHEAR_BAR = from.shear_bar;
+  }
+  ASSERT_GE(wfc_writ(F_WL_ELM, record, 1, e), 0);
+}
 
 struct SmallBuilding {
   std::vector<int32_t> xs = {0, 6000, 10000};
@@ -65,6 +113,14 @@ struct SmallBuilding {
   // wall-column setting 2 on every wall; on level 0 the lower slab region LS1 of the panel
   // X1-X2 and the lower cantilever slab LS1 of side 1 on Y1 X2-X3 (length 4000, projection 800).
   bool inputs = false;
+  // The member elements of frame line Y1 (needs the three X grid lines): on storey 1 the wall
+  // X1-X2 (one piece of 6000, opening list 2: two openings of group 1) and the element X2-X3
+  // (wall piece 0-1500 with inflection ratio 0.4567, beam piece 1500-2500 of depth 500 with
+  // bar arrangement 3, wall piece 2500-4000; opening list 1: one opening); on level 0 a
+  // foundation beam X1-X2 (depth 600) on the 12.5 m PHC pile of diameter 600 (foundation list
+  // 1, at the middle) and a column-type piece X2-X3 (depth 500) on a 10 m pile (list 2, 1000
+  // from its start). Every other span cell has no element.
+  bool elements = false;
 
   int nx() const { return 2 * static_cast<int>(xs.size()) + 1; }
   int ny() const { return 2 * static_cast<int>(ys.size()) + 1; }
@@ -127,6 +183,54 @@ struct SmallBuilding {
       for (auto [wx, wy] : walls) seg(wx, wy, k).wall_column = 2;
   }
 
+  void add_elements(std::vector<IdSeg>& cells, std::vector<WSeg>& segs) const {
+    const int cx = nx(), cy = ny();
+    auto cell = [&](int i, int j, int k) -> IdSeg& { return cells[static_cast<size_t>(i + cx * (j + cy * k))]; };
+    for (IdSeg& c : cells) c.element = -1;
+    auto element = [&](int i, int k, int32_t record, std::vector<ElementPiece> pieces) {
+      int32_t x0 = xs[static_cast<size_t>(i / 2 - 1)], x1 = xs[static_cast<size_t>(i / 2)];
+      int32_t low = k > 0 ? zs[static_cast<size_t>(k - 1)] : zs[0], high = zs[static_cast<size_t>(k)];
+      const int32_t corners[4][2] = {{0, 0}, {x1 - x0, 0}, {x1 - x0, high - low}, {0, high - low}};
+      write_element(record, pieces, 0, 0, corners, low, x0);
+      cell(i, 1, k).element = record;
+    };
+    element(2, 1, 0, {{0x8001, 0, 6000, 6000, 0}});
+    element(4, 1, 1, {{0x8001, 0, 1500, 1500, 0, 0.4567f}, {0x2, 1500, 2500, 1000, 500, 0, 3},
+                      {0x8001, 2500, 4000, 1500, 0}});
+    element(2, 0, 2, {{0x4, 0, 6000, 6000, 600, 0, 0, 1}});
+    element(4, 0, 3, {{0x1, 0, 4000, 4000, 500, 0, 0, 2}});
+    // The openings.
+    Klist one{}, two{};
+    std::memcpy(one.name, "K1", 2);
+    one.count = 1;
+    one.openings[0] = KlistOpening{1000, 900, 1800, 1200, 0, 0, {}};
+    std::memcpy(two.name, "K2", 2);
+    two.count = 2;
+    two.openings[0] = KlistOpening{500, 1000, 800, 1000, 1, 0, {}};
+    two.openings[1] = KlistOpening{1800, 1200, 900, 800, 1, 0, {}};
+    ASSERT_GE(wfc_writ(F_KLIST, 0, 1, &one), 0);
+    ASSERT_GE(wfc_writ(F_KLIST, 1, 1, &two), 0);
+    cell(2, 1, 1).flags |= segment_flag::opening;
+    segs[static_cast<size_t>(cell(2, 1, 1).record)].opening_list = 2;
+    cell(4, 1, 1).flags |= segment_flag::opening;
+    segs[static_cast<size_t>(cell(4, 1, 1).record)].opening_list = 1;
+    // The piles: foundation lists 1 and 2, their results and pile records.
+    for (int i = 0; i < 2; ++i) {
+      KslistRecord list{};
+      list.centre_position = i == 0 ? 9999999 : 1000;
+      list.point = static_cast<int16_t>(i + 1);
+      ASSERT_GE(wfc_writ(F_KSLIST, i, 1, &list), 0);
+      FtoutpRecord result{};
+      result.ssui_rec = i + 1;
+      ASSERT_GE(wfc_writ(F_FTOUTP, i, 1, &result), 0);
+      FtsSuiRecord pile{};
+      pile.kei[0] = 600;
+      pile.length = i == 0 ? 12.5f : 10.0f;
+      pile.pile_type[0] = static_cast<uint8_t>(i == 0 ? 1 : 5);
+      ASSERT_GE(wfc_writ(F_FTS_SUI, i, 1, &pile), 0);
+    }
+  }
+
   void write() const {
     const int cx = nx(), cy = ny(), levels = static_cast<int>(zs.size());
     std::vector<IdSeg> cells(static_cast<size_t>(cx * cy * levels));
@@ -175,6 +279,7 @@ struct SmallBuilding {
           }
         }
     if (inputs) add_inputs(cells, nodes, segs, panels);
+    if (elements) add_elements(cells, segs);
     Rcnt r{};
     r.nx = static_cast<int16_t>(xs.size());
     r.ny = static_cast<int16_t>(ys.size());

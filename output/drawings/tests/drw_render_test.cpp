@@ -117,16 +117,17 @@ TEST_F(DrwRenderTest, WallPlanToPngAndPdfMatchesTheProgramsWindow) {
   EXPECT_NE(render("50 1 --png " + png), 0);
 }
 
-TEST_F(DrwRenderTest, InputPlansOfTheBuildingWithItsInputs) {
+TEST_F(DrwRenderTest, PlansAndElevationsOfTheBuildingWithItsInputs) {
   drw_test::SmallBuilding b;
   b.inputs = true;
+  b.elements = true;
   b.write();
   wfc_close_all();
   put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
   struct Case {
     int code, floor;
     const char* name;  // a slab name the print shows
-  } cases[] = {{-258, 2, "CS1"}, {-205, 2, "CS1"}, {-234, 0, "LS1"}};
+  } cases[] = {{-258, 2, "CS1"}, {-205, 2, "CS1"}, {-234, 0, "LS1"}, {-306, 1, "2/1"}, {-351, 1, "12500"}};
   for (const Case& k : cases) {
     std::string stem = root_ + "/plan" + std::to_string(-k.code);
     ASSERT_EQ(render(plat::sformat("%d %d --client 480x320 --png %s.png --pdf %s.pdf", k.code, k.floor, stem.c_str(),

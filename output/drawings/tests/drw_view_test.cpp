@@ -134,6 +134,7 @@ TEST_F(DrwViewTest, CheckAsksEveryFloorAndThePilePagesTheirTables) {
 TEST_F(DrwViewTest, CheckOfAnEmptyItemLeavesTheLastDirectionTried) {
   SmallBuilding bare;
   bare.walls.clear();
+  bare.beam = {0, 0};
   load(bare);
   drawing_row(kRowWallPlan, -100);
   EXPECT_EQ(drw_view(drw_mode::check, 0, nullptr, kRowWallPlan, -1, -1), -1);
