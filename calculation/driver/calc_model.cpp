@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calculation/driver/calc_grid.h"
+#include "calculation/sections/wallgroup/wte_search.h"
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_memory.h"
 #include "common/platform/text.h"
@@ -70,6 +71,7 @@ void calc_reset_model() {
   free_alod_names();
   g_model = CalcModel{};
   std::memset(&g_refused, 0, sizeof g_refused);
+  wte_reset();
 }
 
 int calc_load_storeys(int first) {
@@ -158,6 +160,9 @@ int calc_load_storeys(int first) {
   m.storey_counts[2] = base.penthouse;
   m.storey_counts[3] = base.spans_x;
   m.storey_counts[4] = base.spans_y;
+  // The wall-group searches pass over the penthouse storeys above these.
+  wte_state().rn = base.above;
+  wte_state().rb = base.basement;
 
   for (int32_t r = nz - 1; r >= 0; --r) {
     const KwStor& s = m.stor[r];

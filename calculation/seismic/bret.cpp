@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
-#include <vector>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
+#include "calculation/seismic/wte_main.h"
+#include "common/framework/fw_memory.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ghan.h"
@@ -23,28 +23,12 @@ constexpr int32_t kBeamGap = 5;     // mm between a wall's axis and a beam's end
 constexpr int32_t kAboveGap = 450;  // mm between the axes of stacked walls
 constexpr double kZero = 0.00001;
 
-std::vector<WtCtl> g_lines;
+WteLines g_lines;
 
-template <typename T>
-bool read_at(int16_t id, int32_t rec, T& out) {
-  if (rec < 0 || rec >= wfc_rcnt(id)) return false;
-  return wfc_read(id, rec, 1, &out) != -1;
-}
+// The WT_CTL records, loaded and freed as the wall-group table does.
+int bret_load_groups() { return wte_read_lines(g_lines); }
 
-int bret_load_groups() {
-  const int32_t n = wfc_rcnt(F_WT_CTL);
-  try {
-    if (n <= 0) throw std::bad_alloc();
-    g_lines.assign(static_cast<size_t>(n), WtCtl{});
-  } catch (const std::bad_alloc&) {
-    wfc_log("WCT malloc error\n");
-    return -1;
-  }
-  if (wfc_read(F_WT_CTL, 0, n, g_lines.data()) == -1) g_lines.clear();
-  return 0;
-}
-
-void bret_free_groups() { std::vector<WtCtl>().swap(g_lines); }
+void bret_free_groups() { wte_release_lines(g_lines); }
 
 // One beam end at the wall: its check record's marks and values.
 struct BeamEnd {
@@ -58,7 +42,7 @@ BeamEnd beam_end(const WtElm& beam, bool left_of_wall, double r) {
   BeamEnd e;
   KwGdaw g{};
   KwFog f{};
-  if (!read_at(F_KW_GDAW, beam.check_record, g) || !read_at(F_KW_FOG, beam.member_number, f)) return e;
+  if (!wte_record(F_KW_GDAW, beam.check_record, g) || !wte_record(F_KW_FOG, beam.member_number, f)) return e;
   e.found = true;
   const uint8_t b1 = left_of_wall ? 0x10 : 0x1, b2 = left_of_wall ? 0x20 : 0x2;
   const int face = left_of_wall ? 2 : 0;
@@ -80,9 +64,9 @@ int bret_value(const WtElm* members, int count, int w, float& value) {
   if (!members || w < 0 || w >= count) return -1;
   const WtElm& wall = members[w];
   KwFow fw{};
-  if (!read_at(F_KW_FOW, wall.member_number, fw)) return -1;
+  if (!wte_record(F_KW_FOW, wall.member_number, fw)) return -1;
   Ghan ghan{};
-  read_at(F_GHAN, 0, ghan);
+  wte_record(F_GHAN, 0, ghan);
   const double r = ghan.factor24;
   const WtElm* left = nullptr;
   const WtElm* right = nullptr;
@@ -95,7 +79,7 @@ int bret_value(const WtElm* members, int count, int w, float& value) {
       if (!right && p.position == wall.position + 1 && std::abs(wall.D1[0] - (p.D1[0] - p.ext_left)) <= kBeamGap) right = &p;
     } else if (p.kind == kWtElmWall && p.floor == wall.floor + 1 && std::abs(wall.D1[0] - p.D2[0]) < kAboveGap) {
       KwFow f{};
-      if (read_at(F_KW_FOW, p.member_number, f)) above = f, has_above = true;
+      if (wte_record(F_KW_FOW, p.member_number, f)) above = f, has_above = true;
     }
   }
   const BeamEnd l = left ? beam_end(*left, true, r) : BeamEnd{};
@@ -118,32 +102,24 @@ int bret_value(const WtElm* members, int count, int w, float& value) {
 }
 
 int bret_group() {
-  for (const WtCtl& line : g_lines) {
+  for (int32_t l = 0; l < g_lines.count; ++l) {
+    const WtCtl& line = g_lines.at[l];
+    WtElm* members = wte_read_members(line);
+    if (!members) continue;
     const int n = line.walls + line.beams;
-    if (n <= 0) continue;
-    std::vector<WtElm> members;
-    try {
-      members.assign(static_cast<size_t>(n), WtElm{});
-    } catch (const std::bad_alloc&) {
-      wfc_error(kErrGroups, -1, 0, 0);
-      wfc_logf("wte malloc error n(%d)\n", n);
-      continue;
-    }
-    if (line.first_record < 0 || line.first_record + n > wfc_rcnt(F_WT_ELM) ||
-        wfc_read(F_WT_ELM, line.first_record, n, members.data()) == -1)
-      continue;
     for (int i = 0; i < n; ++i) {
-      const WtElm& w = members[static_cast<size_t>(i)];
+      const WtElm& w = members[i];
       float ratio = 0;
-      if (w.kind != kWtElmWall || bret_value(members.data(), n, i, ratio) != 0) continue;
+      if (w.kind != kWtElmWall || bret_value(members, n, i, ratio) != 0) continue;
       for (int j = 0; j < std::min<int>(w.joint_count, kWtjtMax); ++j) {
         Wtjt t{};
-        if (!read_at(F_WTJT, w.first_joint + j, t)) continue;
+        if (!wte_record(F_WTJT, w.first_joint + j, t)) continue;
         const IdSeg* c = calc_cell(t.x, t.y, t.level);
         if (!c || c->kind != cell_kind::segment || t.piece < 0 || t.piece >= kWlElmPieces) continue;
         ELMS(t.x, t.y, t.level)->ELM[t.piece].INFL_H = ratio;
       }
     }
+    iifree(members);
   }
   return 0;
 }

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "calculation/seismic/tests/wst_fixture.h"
 #include "common/tables/ghan.h"
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gdaw.h"
+#include "common/tables/kw_gou.h"
+#include "common/tables/wl_sqar.h"
+#include "calculation/driver/sq_settings.h"
 
 namespace wst_test {
 namespace {
@@ -116,6 +120,41 @@ TEST_F(BendingReturn, WrittenIntoTheWallsPieces) {
   EXPECT_FLOAT_EQ(a.ELM[0].INFL_H, 25.0f / 60);
   EXPECT_FLOAT_EQ(a.ELM[1].INFL_H, 25.0f / 60);
   EXPECT_FLOAT_EQ(b.ELM[0].INFL_H, 0.0f);
+}
+
+// The returned ratio reaches the per-member settings and the next stress step, where it
+// becomes the wall's HAN with its warning.
+TEST_F(BendingReturn, RatioReachesTheSettingsAndTheNextStressStep) {
+  frame(1, 1);
+  wall(span(2, 0), 0, 3000);
+  wall(at(2, 0), 3000, 6000);
+  install();
+  write_table(F_WL_SQAR, std::vector<WlSqar>(elms_.size()));
+  write_table(F_KW_NEZI, std::vector<KwNezi>(6));
+  checks(0x10, 0, 0.5f, 0, 0);
+  std::vector<WtElm> members = {members_[0], members_[1]};  // the left beam alone
+  members[1].first_joint = 0;
+  members[1].joint_count = 2;
+  write_table(F_WT_ELM, members);
+  write_table(F_WTJT, std::vector<Wtjt>{{2, 1, 0, 0, {}}, {2, 1, 0, 1, {}}});
+  WtCtl line{};
+  line.walls = 1, line.beams = 1;
+  write_table(F_WT_CTL, std::vector<WtCtl>{line});
+  ASSERT_EQ(bret_main(), 0);
+  const int element = grid_->cell(2, 1, 0).element;
+  for (int piece = 0; piece < 2; ++piece) EXPECT_FLOAT_EQ(calc_model().elms[element].ELM[piece].INFL_H, 0.5f) << piece;
+  ASSERT_EQ(sq_store(), 0);
+  const auto sqar = read_table<WlSqar>(F_WL_SQAR);
+  for (int piece = 0; piece < 2; ++piece) {
+    float stored = 0;
+    std::memcpy(&stored, reinterpret_cast<const char*>(&sqar[static_cast<size_t>(element)].item[piece]) + 68, sizeof stored);
+    EXPECT_FLOAT_EQ(stored, 0.5f) << piece;
+  }
+  ASSERT_EQ(wst_main(1), 0);
+  const auto ms = read_table<WtElm>(F_WT_ELM);
+  ASSERT_EQ(ms.size(), 1u);
+  EXPECT_FLOAT_EQ(ms[0].HAN, 0.5f);
+  EXPECT_EQ(warn_get(32), 1.0f);
 }
 
 TEST_F(BendingReturn, NoLineRecords) {

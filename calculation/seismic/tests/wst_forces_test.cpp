@@ -105,10 +105,10 @@ TEST_F(EndForces, WallSeismicCaseAndTheBeamTakingIt) {
   EXPECT_NEAR(fog[0].QL[2], 90, kTol);
   EXPECT_NEAR(fog[0].QR[2], 90, kTol);
   EXPECT_NEAR(fog[0].MC[2], 0, kTol);
-  // Both walls stand on nothing: they are marked and reported.
+  // Both walls stand on nothing: they are reported; the wall-group table has taken the marks.
   const auto ms = members();
   ASSERT_EQ(ms.size(), 3u);
-  EXPECT_EQ(ms[0].no_transfer, 1);
+  EXPECT_EQ(ms[0].no_transfer, 0);
   EXPECT_EQ(ms[1].no_transfer, 0);  // the girder
   EXPECT_NE(log().find("壁の応力が伝達できない： 階[1] 位置[2]"), std::string::npos);
   // The beam's ends point at the two walls' records.
@@ -159,9 +159,10 @@ TEST_F(EndForces, WallOnWall) {
   ASSERT_EQ(fow.size(), 2u);
   EXPECT_FLOAT_EQ(fow[0].top_factor, 0.5f);
   EXPECT_FLOAT_EQ(fow[1].top_factor, 1.0f);
-  const auto ms = members();
-  EXPECT_EQ(ms[0].no_transfer, 1);
-  EXPECT_EQ(ms[1].no_transfer, 0);
+  // Only the lower wall is reported (the table has taken the marks since).
+  const std::string text = log();
+  EXPECT_NE(text.find("壁の応力が伝達できない： 階[0] 位置[2]"), std::string::npos);
+  EXPECT_EQ(text.find("壁の応力が伝達できない： 階[1]"), std::string::npos);
 }
 
 }  // namespace
