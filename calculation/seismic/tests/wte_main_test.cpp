@@ -254,33 +254,41 @@ TEST_F(WallGroupTable, SingleWallBetweenBeams) {
 }
 
 // Three walls stacked without beams pass their moments down as one chain; the lowest, on a
-// foundation girder, puts the rest into the two beams under it by I / span (1 : 3).
+// foundation girder, puts the rest into the two beams under it by I / span (1 : 3), or half
+// and half when neither beam has a stiffness.
 TEST_F(WallGroupTable, StackedWallsIntoTheBeamsBelow) {
-  start(4);
-  beam(0, 0, 0, 2000, 0, 0, {}, 0.002f, 2.0f);
-  beam(0, 1, 4000, 6000, 0, 0, {}, 0.006f, 2.0f);
-  const int low = wall(1, 0, 2000, 4000, wall_forces(0, 1, 2));
-  wall(2, 0, 2000, 4000, wall_forces(0, 5, 6));
-  wall(3, 0, 2000, 4000, wall_forces(0, 10, 20));
-  members_[static_cast<size_t>(low)].SP = 1;
-  run();
-  const auto fow = read_table<KwFow>(F_KW_FOW);
-  ASSERT_EQ(fow.size(), 3u);
   const struct {
-    double ML, MR, N;
-  } want[] = {{-41, 44, 22}, {-30, 41, 20.5}, {0, 30, 15}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(fow[i].ML[2], want[i].ML, kTol) << i;
-    EXPECT_NEAR(fow[i].MR[2], want[i].MR, kTol) << i;
-    EXPECT_NEAR(fow[i].MC[2], (want[i].MR - want[i].ML) / 2, kTol) << i;
-    EXPECT_NEAR(fow[i].N[2], want[i].N, kTol) << i;
+    float I_left, I_right;
+    double M_left, M_right;
+  } cases[] = {{0.002f, 0.006f, -11, -33}, {0, 0, -22, -22}};
+  for (const auto& c : cases) {
+    restart();
+    start(4);
+    beam(0, 0, 0, 2000, 0, 0, {}, c.I_left, 2.0f);
+    beam(0, 1, 4000, 6000, 0, 0, {}, c.I_right, 2.0f);
+    const int low = wall(1, 0, 2000, 4000, wall_forces(0, 1, 2));
+    wall(2, 0, 2000, 4000, wall_forces(0, 5, 6));
+    wall(3, 0, 2000, 4000, wall_forces(0, 10, 20));
+    members_[static_cast<size_t>(low)].SP = 1;
+    run();
+    const auto fow = read_table<KwFow>(F_KW_FOW);
+    ASSERT_EQ(fow.size(), 3u);
+    const struct {
+      double ML, MR, N;
+    } want[] = {{-41, 44, 22}, {-30, 41, 20.5}, {0, 30, 15}};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_NEAR(fow[i].ML[2], want[i].ML, kTol) << i;
+      EXPECT_NEAR(fow[i].MR[2], want[i].MR, kTol) << i;
+      EXPECT_NEAR(fow[i].MC[2], (want[i].MR - want[i].ML) / 2, kTol) << i;
+      EXPECT_NEAR(fow[i].N[2], want[i].N, kTol) << i;
+    }
+    const auto ms = members();
+    for (size_t i = 2; i < 5; ++i) EXPECT_EQ(ms[i].group_mark, 1) << i;
+    EXPECT_NEAR(ms[static_cast<size_t>(low)].axial_sum, 22, kTol);
+    const auto fog = read_table<KwFog>(F_KW_FOG);
+    expect_beam(fog[0], 0, c.M_left, c.M_left / 2, c.M_left / 2, "left beam");
+    expect_beam(fog[1], c.M_right, 0, -c.M_right / 2, c.M_right / 2, "right beam");
   }
-  const auto ms = members();
-  for (size_t i = 2; i < 5; ++i) EXPECT_EQ(ms[i].group_mark, 1) << i;
-  EXPECT_NEAR(ms[static_cast<size_t>(low)].axial_sum, 22, kTol);
-  const auto fog = read_table<KwFog>(F_KW_FOG);
-  expect_beam(fog[0], 0, -11, -5.5, -5.5, "left beam");
-  expect_beam(fog[1], -33, 0, 16.5, -16.5, "right beam");
 }
 
 // A wall beside a beam carrying a wall (MR 70, on the beam 3 m from its left support and
