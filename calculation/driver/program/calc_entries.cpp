@@ -5,6 +5,5 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int beamchk_main() { return kNotBuilt; }
 int colchk_main() { return kNotBuilt; }
 int ult_main(int) { return kNotBuilt; }

@@ -10,6 +10,7 @@
 #include "calculation/driver/load_constants.h"  // load_main, step 0
 #include "calculation/foundations/mat/mat_foundation.h"  // beta_main, nuno_main, step 10
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
+#include "calculation/sections/beams/beamchk.h"  // beamchk_main, step 7
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
 #include "calculation/seismic/bret.h"  // bret_main, the bending return
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
@@ -21,6 +22,5 @@
 #include "calculation/sections/ps_tate.h"  // ps_tate_main, step 5
 #include "calculation/sections/ps_yoko.h"  // ps_yoko_main, step 5
 
-int beamchk_main();
 int colchk_main();
 int ult_main(int mode);
