@@ -237,18 +237,18 @@ TEST_F(Beam, SeismicFaceMoments) {
   for (int i = 0; i < kBeamPositions; ++i) EXPECT_EQ(w_.M[i][3], 0.0) << i;  // no snow
 }
 
-// With a crack and a clear span not longer than the depth no anchorage length is left: the
-// check fails instead of dividing by zero.
+// With a crack and a clear span not longer than the depth no anchorage length is left, and a
+// side without bars has no perimeter: the checks fail instead of dividing by zero.
 TEST_F(Beam, AnchorageWithoutLengthFails) {
   const struct {
-    double L;
-    uint8_t crack, flag;
-  } cases[] = {{40, 1, 1}, {540, 1, 0}};
+    double L, perimeter;
+    uint8_t crack, flag, bond_flag;
+  } cases[] = {{40, 21, 1, 1, 0}, {540, 21, 1, 0, 0}, {540, 0, 1, 0, 1}};
   for (const auto& c : cases) {
     BeamWork w = w_;
     w.L = c.L;
     for (int i = 0; i < kBeamPositions; ++i) {
-      for (BeamCase& k : w.c[i]) k.perimeter[0] = k.perimeter[1] = 21, k.alpha = 1;
+      for (BeamCase& k : w.c[i]) k.perimeter[0] = k.perimeter[1] = c.perimeter, k.alpha = 1;
       w.c[i][1].Q = 200000, w.c[i][1].QD = 200000;
     }
     beam_bond_anchorage(w);
@@ -256,6 +256,8 @@ TEST_F(Beam, AnchorageWithoutLengthFails) {
       EXPECT_EQ(w.crack[i], c.crack) << c.L;
       EXPECT_TRUE(std::isfinite(w.tau[i][1][0][1])) << c.L;
       EXPECT_EQ(w.bond_marks[i][1][0][1], c.flag) << c.L;
+      EXPECT_EQ(w.bond_marks[i][1][0][0], c.bond_flag) << c.perimeter;  // no bars under a shear
+      EXPECT_TRUE(std::isfinite(w.tau[i][1][0][0])) << c.perimeter;
     }
   }
 }

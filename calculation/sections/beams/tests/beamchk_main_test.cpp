@@ -16,6 +16,7 @@
 #include "calculation/sections/beams/beamchk_state.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/gdxy.h"
+#include "common/tables/o_wari.h"
 #include "common/tables/ghan.h"
 #include "common/tables/so_gp.h"
 #include "common/tables/so_gs.h"
@@ -282,6 +283,54 @@ TEST_F(BeamStepTest, RecheckUnderAWallAbove) {
     EXPECT_NEAR(h[0].seismic_moment[0], -(F8 - (F8 + F40) * 30 / 600), 1e-3);
     EXPECT_NEAR(h[0].seismic_moment[2], -(F8 - (F8 + F40) * 570 / 600), 1e-3);
     EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 40 * 30.0 / 600), 1e-3);
+  }
+}
+
+TEST_F(BeamStepTest, ProjectWithoutBeams) {
+  wall(2000, 4000, 1);
+  ASSERT_EQ(run(), 0);
+  for (int16_t id : {F_KW_GDAW, F_KW_GDAWB, F_KW_GDAWN, F_KW_GDAWH}) EXPECT_EQ(wfc_rcnt(id), 0) << id;
+  EXPECT_EQ(warn_get(40), 0.0f);
+  EXPECT_TRUE(boxes_seen().empty());
+}
+
+// The per-member Dt is held in metres: above 1 mm it replaces the storey's 6 cm.
+TEST_F(BeamStepTest, PerMemberDt) {
+  const struct {
+    float dt;
+    float depth;
+  } cases[] = {{0, 54}, {0.05f, 55}, {0.0005f, 54}};
+  for (const auto& c : cases) {
+    restart();
+    fresh();
+    piece_of(beam(2, 1)).DT = c.dt;
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0].top_depth[0], c.depth, 1e-4) << c.dt;
+    EXPECT_NEAR(g[0].layer_depths[0][0], c.depth, 1e-4) << c.dt;
+  }
+}
+
+// The storey's force factors scale the seismic moments; without a record for the storey
+// the forces stay as they are.
+TEST_F(BeamStepTest, StoreyForceFactors) {
+  const struct {
+    size_t records;
+    double EL;
+  } cases[] = {{2, -36}, {1, -18}};
+  for (const auto& c : cases) {
+    restart();
+    fresh();
+    beam(2, 1);
+    std::vector<OWari> factors(c.records);
+    for (OWari& o : factors) o.beam_long_moment[0] = o.beam_long_shear[0] = o.beam_seismic_moment[0] = o.beam_seismic_shear[0] = 1;
+    factors.back().beam_seismic_moment[0] = 2;  // the record of storey 1 when there are two
+    write_table(F_O_WARI, factors);
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0].seismic_moment[0], c.EL, 1e-4) << c.records;
   }
 }
 
