@@ -14,6 +14,7 @@
 #include "calculation/driver/testing/calc_test_fixture.h"
 #include "calculation/sections/beams/beamchk.h"
 #include "calculation/sections/beams/beamchk_state.h"
+#include "common/platform/memory.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/gdxy.h"
 #include "common/tables/o_wari.h"
@@ -63,6 +64,7 @@ class BeamStepTest : public calc_test::CalcTest {
     ghan_.short_term_shear = 1;
   }
   void TearDown() override {
+    plat::reset_memory();
     beamchk_reset();
     CalcTest::TearDown();
   }
@@ -119,6 +121,10 @@ class BeamStepTest : public calc_test::CalcTest {
 
   // Writes the tables and runs the step; the members make one line.
   int run() {
+    install_all();
+    return beamchk_main();
+  }
+  void install_all() {
     grid_->install();
     calc_grid().rcnt.levels = kLevels;
     calc_test::install_elements(elms_);
@@ -150,7 +156,6 @@ class BeamStepTest : public calc_test::CalcTest {
     WtCtl line{};
     line.beams = static_cast<int16_t>(members_.size());
     write_table(F_WT_CTL, std::vector<WtCtl>{line});
-    return beamchk_main();
   }
 
   std::unique_ptr<calc_test::PlanGrid> grid_;
@@ -331,6 +336,32 @@ TEST_F(BeamStepTest, StoreyForceFactors) {
     const auto g = read_table<KwGdaw>(F_KW_GDAW);
     ASSERT_EQ(g.size(), 1u);
     EXPECT_NEAR(g[0].seismic_moment[0], c.EL, 1e-4) << c.records;
+  }
+}
+
+// Without room for the masters or the groups the step stops with its run-log line; without
+// room for the group of a beam carrying a wall, only the re-check is left out.
+TEST_F(BeamStepTest, MemoryShort) {
+  const struct {
+    int nth;
+    int result;
+    const char* text;
+  } cases[] = {{1, -1, "con malloc error"}, {2, -1, "tet malloc error"}, {3, -1, "mgr malloc error"},
+               {4, -1, "wct malloc error"}, {5, 0, "wtea malloc error n(2)"}};
+  for (const auto& c : cases) {
+    restart();
+    fresh();
+    piece_of(beam(2, 1)).TRANS_BEAM = 1;
+    wall(2000, 4000);
+    install_all();
+    plat::mem_fail_nth(c.nth);
+    EXPECT_EQ(beamchk_main(), c.result) << c.text;
+    EXPECT_NE(log().find(c.text), std::string::npos) << c.text;
+    EXPECT_EQ(wfc_rcnt(F_KW_GDAW), c.result == 0 ? 1 : 0) << c.text;
+    EXPECT_EQ(wfc_rcnt(F_KW_GDAWH), 0) << c.text;
+    if (c.result == 0) {
+      EXPECT_NE(errors().find("25000"), std::string::npos);
+    }
   }
 }
 
