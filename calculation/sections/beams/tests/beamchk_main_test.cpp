@@ -104,6 +104,21 @@ class BeamStepTest : public calc_test::CalcTest {
     members_.push_back(e);
     return members_.back();
   }
+  // A second girder piece of the last beam's element, with its own load record and joint.
+  ElmPiece& second_piece(float depth) {
+    WtElm& e = members_.back();
+    const Wtjt first = joints_[static_cast<size_t>(e.first_joint)];
+    WlElm& el = elms_[static_cast<size_t>(grid_->cell(first.x, first.y, 1).element)];
+    ElmPiece& p = el.ELM[el.N++];
+    p.P = 0x4;
+    p.FRD = static_cast<int32_t>(loads_.size());
+    KwKjg k = loads_.back();
+    k.BZ[1] = depth;
+    loads_.push_back(k);
+    joints_.push_back(Wtjt{first.x, first.y, 1, 1, {}});
+    ++e.joint_count;
+    return p;
+  }
   ElmPiece& piece_of(const WtElm& e) { return elms_[static_cast<size_t>(grid_->cell(joints_[static_cast<size_t>(e.first_joint)].x, joints_[static_cast<size_t>(e.first_joint)].y, 1).element)].ELM[0]; }
   // A wall of the storey above the beams, from u0 to u1 along the line.
   WtElm& wall(int32_t u0, int32_t u1, uint8_t floor = 2) {
@@ -235,6 +250,59 @@ TEST_F(BeamStepTest, SectionListPlacedOnTheWrongStorey) {
   EXPECT_EQ(ms[0].check_record, -1);
   EXPECT_EQ(ms[1].check_record, -1);
   EXPECT_EQ(wfc_rcnt(F_KW_GDAW), 0);
+}
+
+// A section list on the second piece of a beam: used when it fits the beam's storey, cell and
+// beam list (its bar master 2 then describes the beam), else the placement problem is logged;
+// with section lists switched off it is not looked at. The shallower piece sets the depth.
+TEST_F(BeamStepTest, SectionListPlacement) {
+  const struct {
+    uint8_t lists;
+    int16_t level, beam_list;
+    bool placed;
+    const char* text;  // nullptr: checked
+  } cases[] = {
+      {1, 2, 1, true, nullptr},
+      {1, 2, 1, false, "梁断面リストが配置されているが、梁が配置されていない\r\n方向(X) 階(2F) 通り(Y1) ｽﾊﾟﾝ(1)"},
+      {1, 2, 2, true, "梁断面リストで指定した梁リストと配置されている梁が異なっている\r\n方向(X) 階(2F) 通り(Y1) ｽﾊﾟﾝ(1)"},
+      {0, 1, 1, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    restart();
+    fresh();
+    ghan_.section_lists = c.lists;
+    beam(2, 1);
+    second_piece(0.5f).BEAM_SEC = 1;
+    if (!c.placed) grid_->cell(2, 1, 1).flags = 0;
+    Mlgir other = masters_[0];
+    other.value26[2] = 200;
+    masters_.push_back(other);
+    Gdlist list{};
+    list.beam_list = c.beam_list, list.bar_master = 2, list.level = c.level;
+    write_table(F_GDLIST, std::vector<Gdlist>{list});
+    std::vector<Wkai> wkai(kLevels);
+    std::strcpy(wkai[1].level_name, "2F");
+    write_table(F_WKAI, wkai);
+    std::vector<Wsp> wspy(2);
+    std::strcpy(wspy[0].line_name, "Y1");
+    write_table(F_WSPY, wspy);
+    if (c.text) answer_boxes_with({"Return"});
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    if (c.text) {
+      EXPECT_NE(log().find(c.text), std::string::npos) << c.text;
+      EXPECT_EQ(g.size(), 0u);
+      EXPECT_EQ(boxes_seen().size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(g.size(), 1u) << int(c.lists);
+    EXPECT_EQ(g[0].section_list, c.lists) << int(c.lists);
+    EXPECT_EQ(g[0].bar_master, c.lists ? 2 : 1);
+    EXPECT_EQ(g[0].own_master, c.lists ? 2 : 0);
+    EXPECT_EQ(g[0].stirrups[0][2], c.lists ? 200 : 100);
+    EXPECT_FLOAT_EQ(g[0].depth[0], 50.0f);
+    EXPECT_TRUE(boxes_seen().empty());
+  }
 }
 
 // No bar master: the run-log line only; a beam under 15 cm deep: skipped without a word.
