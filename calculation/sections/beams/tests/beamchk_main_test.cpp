@@ -119,6 +119,19 @@ class BeamStepTest : public calc_test::CalcTest {
     ++e.joint_count;
     return p;
   }
+  // Beam section list 1 and the names of the placement texts: level 1 "2F", lines Y1 and Y2.
+  void section_list(int16_t level, int16_t beam_list, int16_t master) {
+    Gdlist list{};
+    list.beam_list = beam_list, list.bar_master = master, list.level = level;
+    write_table(F_GDLIST, std::vector<Gdlist>{list});
+    std::vector<Wkai> wkai(kLevels);
+    std::strcpy(wkai[1].level_name, "2F");
+    write_table(F_WKAI, wkai);
+    std::vector<Wsp> wspy(4);
+    std::strcpy(wspy[0].line_name, "Y1");
+    std::strcpy(wspy[1].line_name, "Y2");
+    write_table(F_WSPY, wspy);
+  }
   ElmPiece& piece_of(const WtElm& e) { return elms_[static_cast<size_t>(grid_->cell(joints_[static_cast<size_t>(e.first_joint)].x, joints_[static_cast<size_t>(e.first_joint)].y, 1).element)].ELM[0]; }
   // A wall of the storey above the beams, from u0 to u1 along the line.
   WtElm& wall(int32_t u0, int32_t u1, uint8_t floor = 2) {
@@ -230,16 +243,7 @@ TEST_F(BeamStepTest, SectionListPlacedOnTheWrongStorey) {
   ghan_.section_lists = 1;
   piece_of(beam(2, 1)).BEAM_SEC = 1;
   piece_of(beam(4, 3)).BEAM_SEC = 1;
-  Gdlist list{};
-  list.beam_list = 1, list.bar_master = 1, list.level = 1;  // the top level, not storey 1
-  write_table(F_GDLIST, std::vector<Gdlist>{list});
-  std::vector<Wkai> wkai(kLevels);
-  std::strcpy(wkai[1].level_name, "2F");
-  write_table(F_WKAI, wkai);
-  std::vector<Wsp> wspy(4);
-  std::strcpy(wspy[0].line_name, "Y1");
-  std::strcpy(wspy[1].line_name, "Y2");
-  write_table(F_WSPY, wspy);
+  section_list(1, 1, 1);  // the top level, not storey 1
   answer_boxes_with({"Return"});
   ASSERT_EQ(run(), 0);
   EXPECT_NE(log().find("梁断面リストの指定階が間違っています\r\n方向(X) 階(2F) 通り(Y1) ｽﾊﾟﾝ(1)\r\n"), std::string::npos);
@@ -277,15 +281,7 @@ TEST_F(BeamStepTest, SectionListPlacement) {
     Mlgir other = masters_[0];
     other.value26[2] = 200;
     masters_.push_back(other);
-    Gdlist list{};
-    list.beam_list = c.beam_list, list.bar_master = 2, list.level = c.level;
-    write_table(F_GDLIST, std::vector<Gdlist>{list});
-    std::vector<Wkai> wkai(kLevels);
-    std::strcpy(wkai[1].level_name, "2F");
-    write_table(F_WKAI, wkai);
-    std::vector<Wsp> wspy(2);
-    std::strcpy(wspy[0].line_name, "Y1");
-    write_table(F_WSPY, wspy);
+    section_list(c.level, c.beam_list, 2);
     if (c.text) answer_boxes_with({"Return"});
     ASSERT_EQ(run(), 0);
     const auto g = read_table<KwGdaw>(F_KW_GDAW);
