@@ -218,10 +218,8 @@ void fill_record(const BeamWork& w, KwGdaw& r) {
     r.moment[i][2] = static_cast<float>(M[3]);
     r.moment[i][3] = static_cast<float>(std::max(std::fabs(M[1]), std::fabs(M[2])));
     double increment = Q[1] - Q[0];
-    if (g_step.snows.mode == 2) {
-      const double s = g_step.snows.long_share - g_step.snows.coefficient20;
-      increment += s * w.snow_shear[i];
-    }
+    const BeamOptions& o = g_step.options;
+    if (o.snow_mode == 2) increment += (o.snow_long - o.snow_short) * w.snow_shear[i];
     const double shears[6] = {Q[0], increment, Q[3], Q[1], c[1].QD / 1000, c[2].QD / 1000};
     for (int k = 0; k < 6; ++k) r.shear[i][k] = static_cast<float>(shears[k]);
     auto tension = [&](int k, int side) { return c[k].side == side ? c[k].Ma : 0.0; };
@@ -450,9 +448,10 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
 }
 
 void beamchk_forces(const KwFog& f, BeamWork& w) {
-  const double cm = g_step.jis.end_moment_factor, cc = g_step.jis.centre_moment_factor;
-  const Snows& sn = g_step.snows;
-  const double s1 = sn.mode == 2 ? sn.long_share : 0, s3 = sn.mode == 2 ? sn.coefficient20 : 0, s2 = sn.coefficient16;
+  const BeamOptions& o = g_step.options;
+  const double cm = o.end_factor, cc = o.centre_factor;
+  const bool heavy = o.snow_mode == 2;
+  const double s1 = heavy ? o.snow_long : 0, s3 = heavy ? o.snow_short : 0, s2 = o.snow_case;
   const double F0 = f.ML[0], F4 = f.ML[1], F8 = f.ML[2], F16 = f.MC[0], F20 = f.MC[1], F24 = f.MC[2];
   const double F32 = f.MR[0], F36 = f.MR[1], F40 = f.MR[2], F48 = f.QL[0], F52 = f.QL[1], F56 = f.QL[2];
   const double F64 = f.QR[0], F68 = f.QR[1], F72 = f.QR[2];
@@ -465,7 +464,7 @@ void beamchk_forces(const KwFog& f, BeamWork& w) {
   Q[0][0] = F48 + s1 * F52;
   Q[2][0] = F64 + s1 * F68;
   Q[1][0] = (Q[0][0] + Q[2][0]) / 2;
-  if (sn.mode != 0) {
+  if (o.snow_mode != 0) {
     M[0][3] = -(F0 + s2 * F4);
     M[1][3] = -(F16 + s2 * F20);
     M[2][3] = F32 + s2 * F36;
@@ -487,7 +486,7 @@ void beamchk_forces(const KwFog& f, BeamWork& w) {
     Q[0][c] = F48 + s * F56;
     Q[1][c] = (F48 + F64 + s * (F56 + F72)) / 2;
     Q[2][c] = F64 + s * F72;
-    if (sn.mode == 2) {
+    if (heavy) {
       M[0][c] -= s3 * F4;
       M[1][c] -= s3 * F20;
       M[2][c] += s3 * F36;
@@ -599,6 +598,9 @@ int beamchk_main() {
   o.crack_test = st.ghan.crack_test;
   o.slab_bars = st.gdxy.slab_bars;
   o.snow = st.snows.mode != 0;
+  o.snow_mode = st.snows.mode;
+  o.snow_long = st.snows.long_share, o.snow_case = st.snows.coefficient16, o.snow_short = st.snows.coefficient20;
+  o.end_factor = st.jis.end_moment_factor, o.centre_factor = st.jis.centre_moment_factor;
 
   const int32_t n = wfc_rcnt(F_SO_GS);
   if (n <= 0) {

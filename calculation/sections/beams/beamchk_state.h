@@ -14,6 +14,9 @@ struct BeamOptions {
   float shear_factor[2] = {};    // magnification n of the seismic shear, X and Y
   uint8_t slab_bars = 0;         // not 0: slab bars count in the ultimate moments
   bool snow = false;             // the snow case is considered
+  int16_t snow_mode = 0;         // 0 none, 2 heavy-snow region
+  float snow_long = 0, snow_case = 0, snow_short = 0;  // s1, s2, s3
+  float end_factor = 0, centre_factor = 0;             // cm, cc of the long-term moments
 };
 
 // The settings in force (set by beamchk_main from GHAN, GDXY and SNOWS; tests set them).

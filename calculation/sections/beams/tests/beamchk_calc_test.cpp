@@ -237,6 +237,32 @@ TEST_F(Beam, SeismicFaceMoments) {
   for (int i = 0; i < kBeamPositions; ++i) EXPECT_EQ(w_.M[i][3], 0.0) << i;  // no snow
 }
 
+// In a heavy-snow region the long-term forces take s1 (0.7) of the snow parts, the snow case
+// s2 (1.0) and the short-term cases s3 (0.35); without snow the snow case stays 0.
+TEST_F(Beam, SnowParts) {
+  KwFog f{};
+  f.ML[0] = -10, f.ML[1] = -4, f.MC[0] = 5, f.MC[1] = 2, f.MR[0] = 10, f.MR[1] = 4;
+  f.QL[0] = 20, f.QL[1] = 8, f.QR[0] = -20, f.QR[1] = -8;
+  const struct {
+    int16_t mode;
+    double M[3][4], Q0[4];
+  } cases[] = {
+      {2, {{12.8, 11.4, 11.4, 14}, {-6.4, -5.7, -5.7, -7}, {12.8, 11.4, 11.4, 14}}, {25.6, 22.8, 22.8, 28}},
+      {0, {{10, 10, 10, 0}, {-5, -5, -5, 0}, {10, 10, 10, 0}}, {20, 20, 20, 0}},
+  };
+  for (const auto& c : cases) {
+    BeamOptions& o = beamchk_options();
+    o.snow_mode = c.mode;
+    o.snow_long = 0.7f, o.snow_case = 1.0f, o.snow_short = 0.35f;
+    o.end_factor = o.centre_factor = 1;
+    BeamWork w = w_;
+    beamchk_forces(f, w);
+    for (int i = 0; i < kBeamPositions; ++i)
+      for (int k = 0; k < kBeamCases; ++k) EXPECT_NEAR(w.M[i][k], c.M[i][k], 1e-6) << c.mode << " " << i << " " << k;
+    for (int k = 0; k < kBeamCases; ++k) EXPECT_NEAR(w.Q[0][k], c.Q0[k], 1e-6) << c.mode << " " << k;
+  }
+}
+
 // With a crack and a clear span not longer than the depth no anchorage length is left, and a
 // side without bars has no perimeter: the checks fail instead of dividing by zero.
 TEST_F(Beam, AnchorageWithoutLengthFails) {
