@@ -51,7 +51,7 @@ void cmq_reset() {
   g_cmq = CmqState{};
 }
 
-int16_t& cmq_tip_load() { return g_cmq.tip_load; }
+int32_t& cmq_tip_load() { return g_cmq.tip_load; }
 int16_t& cmq_tip_edge() { return g_cmq.tip_edge; }
 int16_t& cmq_end_mode() { return g_cmq.end_mode; }
 int16_t& cmq_last_thickness() { return g_cmq.last_thickness; }

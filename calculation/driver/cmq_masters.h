@@ -53,7 +53,7 @@ struct CmqSlabCacheEntry {
 struct CmqState {
   CmqMasters kj;
   CmqSnow snow;
-  int16_t tip_load = 0;        // line load at a cantilever slab's free edge, N/m
+  int32_t tip_load = 0;        // line load at a cantilever slab's free edge, N/m (32-bit: no wrap)
   int16_t tip_edge = 0;        // 1-based polygon edge that carries it, 0 none
   int16_t end_mode = 0;        // 0 slab panel side; 1, 2 cantilever slab rooted at end i, j
   int16_t last_thickness = 0;  // thickness of the slab record last handed out, mm
@@ -66,7 +66,7 @@ CmqState& cmq_state();
 void cmq_reset();
 
 // The mode values shared with the foundation-slab member loads.
-int16_t& cmq_tip_load();
+int32_t& cmq_tip_load();
 int16_t& cmq_tip_edge();
 int16_t& cmq_end_mode();
 int16_t& cmq_last_thickness();

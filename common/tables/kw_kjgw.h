@@ -58,3 +58,24 @@ static_assert(offsetof(KwKjcw, S_K) == 4);
 static_assert(offsetof(KwKjcw, CSS) == 24);
 static_assert(offsetof(KwKjcw, T_K) == 28);
 static_assert(offsetof(KwKjcw, T_KE) == 32);
+
+// KW_KJGW_SAT (table 88) and KW_KJCW_SAT (table 89): the ground-reaction companions of the
+// KW_KJGW2 and KW_KJCW2 records of the mat foundation, one per member load number: what the
+// contact pressure under the mat slab gives the member, row by row as in the load record.
+struct KwKjgwSat {
+  float END[2];          // end reactions
+  float C[kKjwRows][2];  // fixed-end moments; the slab's ground reaction in row 0
+  float Q[kKjwRows][2];
+  float M[kKjwRows];
+  uint8_t reserved128[16];
+};
+static_assert(sizeof(KwKjgwSat) == 144);
+static_assert(offsetof(KwKjgwSat, C) == 8);
+static_assert(offsetof(KwKjgwSat, Q) == 56);
+static_assert(offsetof(KwKjgwSat, M) == 104);
+
+struct KwKjcwSat {
+  float VALUE;
+  uint8_t reserved4[16];
+};
+static_assert(sizeof(KwKjcwSat) == 20);

@@ -8,7 +8,6 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/cmq_masters.h"
 #include "calculation/driver/cmq_members.h"
-#include "calculation/driver/warn.h"
 #include "recognition/floor/cmq_floor_loads.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_loads.h"
@@ -17,15 +16,11 @@
 
 namespace {
 
-constexpr int kSlotEdgeLoad = 20;  // warning: a cantilever slab carries an edge line load
-constexpr double kNoTurn = 0.0001;  // degrees: a smaller angle is not turned
 constexpr int16_t kTooManyVertices = 53;
 
 bool g_record = false;
 std::vector<FloorLoadRequest> g_requests;
 
-// Whole millimetres: 0.01 away from zero, then the fraction dropped.
-int32_t whole_mm(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.01 : v - 0.01); }
 int32_t half_up(double v) { return static_cast<int32_t>(v + 0.5); }
 
 CmqPt point(const int32_t p[3]) {
@@ -35,73 +30,6 @@ CmqPt point(const int32_t p[3]) {
 double distance(const CmqPt& a, const CmqPt& b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
 
 bool is_girder(const FlrElA& a) { return !(a.p & (flr_type::small_beam | flr_type::column)); }
-
-// The request in the member's frame: the load line from the origin along +x, Lm long, the
-// polygon in the x-y plane on the +y side, and the edge that carries the edge line load.
-struct Frame {
-  int n = 0;
-  CmqPt v[kZpLimit];
-  double Lm = 0;
-  double edge[4] = {0, 0, 1, 0};
-};
-
-void to_frame(const FloorLoadRequest& rq, int n, bool reverse, Frame& f) {
-  f.n = n;
-  CmqPt pts[kZpLimit + 2];
-  const CmqPt A = point(rq.line[0]);
-  pts[0] = CmqPt{};
-  const CmqPt B = point(rq.line[1]);
-  pts[1] = CmqPt{B.x - A.x, B.y - A.y, B.z - A.z};
-  for (int i = 0; i < n; ++i) {
-    const CmqPt p = point(rq.points[i]);
-    pts[i + 2] = CmqPt{p.x - A.x, p.y - A.y, p.z - A.z};
-  }
-  const int all = n + 2;
-  CmqPt* v = pts + 2;
-  const double plan = cmq_angle(0, 0, pts[1].x, pts[1].y);
-  if (plan > kNoTurn) cmq_rotate_z(all, pts, 360.0 - plan);
-  const double slope = cmq_angle(0, 0, pts[1].x, pts[1].z);
-  if (slope > kNoTurn) cmq_rotate_y(all, pts, slope);
-  int k = 1;
-  if (n > 2) {
-    k = 2;
-    for (int i = 3; i < n; ++i)
-      if (std::fabs(v[i].y) > std::fabs(v[k].y)) k = i;
-  }
-  const double tilt = cmq_angle(0, 0, v[k].y, v[k].z);
-  if (tilt > kNoTurn) cmq_rotate_x(all, pts, 360.0 - tilt);
-  f.Lm = pts[1].x;
-  const int e = cmq_tip_edge();
-  if (e > 0 && e <= n) {
-    const CmqPt& a = v[e - 1];
-    const CmqPt& b = v[e == n ? 0 : e];
-    f.edge[0] = a.x, f.edge[1] = a.y, f.edge[2] = b.x, f.edge[3] = b.y;
-  }
-  if (reverse) {
-    for (int i = 0; i < n; ++i) v[i].x = f.Lm - v[i].x;
-    f.edge[0] = f.Lm - f.edge[0];
-    f.edge[2] = f.Lm - f.edge[2];
-    if (e != 0) std::swap(f.edge[0], f.edge[2]), std::swap(f.edge[1], f.edge[3]);
-    if (n >= 2) std::swap(v[0], v[1]);
-    std::reverse(v + 2, v + n);
-  }
-  for (int i = 0; i < n; ++i) f.v[i] = v[i];
-}
-
-MemberLoadPolygon polygon_of(const Frame& f, double x0) {
-  MemberLoadPolygon m{};
-  for (int i = 0; i < f.n; ++i) m.PTS[i][0] = f.v[i].x - x0, m.PTS[i][1] = f.v[i].y;
-  m.NPT = static_cast<int16_t>(f.n);
-  m.SOURCE = static_cast<uint8_t>(cmq_load_mode());
-  return m;
-}
-
-// The strip between the member line and the line y = -offset over the loaded stretch.
-void strip(MemberLoadPolygon& m, int16_t offset) {
-  m.NPT = 4;
-  m.PTS[2][0] = m.PTS[1][0], m.PTS[2][1] = -offset;
-  m.PTS[3][0] = m.PTS[0][0], m.PTS[3][1] = -offset;
-}
 
 // The end records of one end of a small beam, and which attachments took a share in them.
 struct EndShares {
@@ -114,7 +42,7 @@ struct EndShares {
 
 // One end (side 0 the start, 1 the end) of a small beam: each outline entry it rests on
 // takes its share, directly or through the end records, which are then shared out.
-void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid& rs, int side, bool reverse,
+void small_beam_side(const FloorLoadRequest& rq, const CmqSideFrame& f, const FlrResid& rs, int side, bool reverse,
                      int storey_top, int16_t list) {
   int N = std::min<int>(rs.n[side], 2);
   const int16_t* ps = side == 0 ? rs.ps0 : rs.ps1;
@@ -131,7 +59,7 @@ void small_beam_side(const FloorLoadRequest& rq, const Frame& f, const FlrResid&
     const ElmPiece* piece = t ? flr_entry_piece(*t) : nullptr;
     if (!piece || (t->p & flr_type::small_beam)) continue;
     sh.frd[j] = piece->FRD;
-    MemberLoadPolygon m = polygon_of(f, 0);
+    MemberLoadPolygon m = cmq_side_polygon(f, 0);
     m.SLAB_NO = rq.lst;
     m.GIRDER_NO = list;
     m.STOREY_TOP = static_cast<int16_t>(storey_top);
@@ -207,17 +135,7 @@ int CALINIT() {
 
 int cmq_cs_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column, int edge, int16_t edge_load,
                          int16_t cantilever_end) {
-  if (edge_load != 0) warn_set(kSlotEdgeLoad, 0);
-  cmq_load_mode() = 2;
-  cmq_tip_load() = edge_load;
-  cmq_tip_edge() = static_cast<int16_t>(edge != 0 ? edge + 1 : 0);
-  cmq_end_mode() = cantilever_end;
-  const int r = cmq_element_loads(rq, girder, column);
-  cmq_end_mode() = 0;
-  cmq_tip_load() = 0;
-  cmq_tip_edge() = 0;
-  cmq_load_mode() = 1;
-  return r;
+  return cmq_cantilever_call(edge, edge_load, cantilever_end, [&] { return cmq_element_loads(rq, girder, column); });
 }
 
 int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column) {
@@ -253,8 +171,8 @@ int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column
     return result;
   }
   if (rq.n < 2) return result;
-  static Frame f;
-  to_frame(rq, rq.n, reverse, f);
+  static CmqSideFrame f;
+  cmq_side_frame(rq, rq.n, reverse, f);
 
   if (kind == small_beam) {
     const int run = a->elp[0];
@@ -264,78 +182,13 @@ int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column
     return result;
   }
 
-  const double x0 = f.v[0].x;
-  MemberLoadPolygon m = polygon_of(f, x0);
-  m.LEN = whole_mm(f.Lm);
-  m.POS = whole_mm(x0);
-  m.SLAB_NO = rq.lst;
-  m.STOREY_TOP = static_cast<int16_t>(storey_top);
-  double line[4];
-  if (kind == girder_type) {
-    if (!girder) return result;
-    m.OUT.girder = girder;
-    m.BYTE_A = static_cast<uint8_t>(cantilever);
-    m.BYTE_B = static_cast<uint8_t>(cmq_tip_edge());
-    m.LINE_W = cmq_tip_load();
-    std::copy(f.edge, f.edge + 4, line);
-    YK_WHT_G(m, line);
-    if (rq.offset != 0) {
-      strip(m, rq.offset);
-      m.BYTE_B = 0;
-      m.LINE_W = 0;
-      std::copy(f.edge, f.edge + 4, line);
-      YK_WHT_G(m, line);
-    }
-  } else {
-    if (!column) return result;
-    m.OUT.column = column;
-    m.BYTE_A = static_cast<uint8_t>(cmq_tip_edge());
-    m.BYTE_B = 0;
-    m.LINE_W = cmq_tip_load();
-    std::copy(f.edge, f.edge + 4, line);
-    cmq_column_slab(m, line);
-    if (rq.offset != 0) {
-      strip(m, rq.offset);
-      m.BYTE_B = rq.offset > 0 ? 1 : 0;
-      m.BYTE_A = 0;
-      m.LINE_W = 0;
-      std::copy(f.edge, f.edge + 4, line);
-      cmq_column_slab(m, line);
-    }
-  }
+  CmqSideTargets t;
+  t.column_type = kind == column_type;
+  t.girder = girder;
+  t.column = column;
+  cmq_side_member(rq, f, storey_top, t);
   if (cantilever == 0 && a) {
     if (ElmPiece* p = flr_entry_piece(*a)) p->SLB_REC[reverse ? 1 : 0] = cmq_last_thickness();
   }
   return result;
-}
-
-namespace {
-
-constexpr float(KwKjgw::*kGirderPairs[])[2] = {&KwKjgw::B_D, &KwKjgw::S_K, &KwKjgw::S_J, &KwKjgw::S_S, &KwKjgw::CSK,
-                                               &KwKjgw::CSJ, &KwKjgw::CSS, &KwKjgw::T_K, &KwKjgw::T_KE};
-constexpr float KwKjcw::*kColumnValues[] = {&KwKjcw::B_D, &KwKjcw::S_K, &KwKjcw::S_J, &KwKjcw::S_S, &KwKjcw::CSK,
-                                            &KwKjcw::CSJ, &KwKjcw::CSS, &KwKjcw::T_K, &KwKjcw::T_KE};
-
-void scaled_add(float& t, float s, double f) { t += static_cast<float>(f * s); }
-
-}  // namespace
-
-void cmq_add_girder_reactions(KwKjgw& target, const KwKjgw& source, double f) {
-  for (auto pair : kGirderPairs)
-    for (int k = 0; k < 2; ++k) scaled_add((target.*pair)[k], (source.*pair)[k], f);
-}
-
-void cmq_add_girder_loads(KwKjgw& target, const KwKjgw& source, double f) {
-  cmq_add_girder_reactions(target, source, f);
-  for (int row = 0; row < kKjwRows; ++row) {
-    for (int k = 0; k < 2; ++k) {
-      scaled_add(target.C[row][k], source.C[row][k], f);
-      scaled_add(target.Q[row][k], source.Q[row][k], f);
-    }
-    scaled_add(target.M[row], source.M[row], f);
-  }
-}
-
-void cmq_add_column_loads(KwKjcw& target, const KwKjcw& source, double f) {
-  for (auto value : kColumnValues) scaled_add(target.*value, source.*value, f);
 }

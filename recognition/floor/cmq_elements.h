@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calculation/driver/cmq_slab_loads.h"
 #include "calculation/driver/flr_work.h"
 #include "common/tables/kw_kjgw.h"
 
@@ -25,12 +26,13 @@ int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column
 int cmq_cs_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column, int edge, int16_t edge_load,
                          int16_t cantilever_end);
 
-// target += f x source: the end pairs, C, Q and M of a girder record (not the reserved tail).
-void cmq_add_girder_loads(KwKjgw& target, const KwKjgw& source, double f);
-// The same for the end pairs only.
-void cmq_add_girder_reactions(KwKjgw& target, const KwKjgw& source, double f);
-// The nine values of a column record.
-void cmq_add_column_loads(KwKjcw& target, const KwKjcw& source, double f);
+// target += f x source: the end pairs, C, Q and M of a girder record; the end pairs only; the
+// nine values of a column record.
+inline void cmq_add_girder_loads(KwKjgw& target, const KwKjgw& source, double f) { cmq_side_a(target, source, f); }
+inline void cmq_add_girder_reactions(KwKjgw& target, const KwKjgw& source, double f) {
+  cmq_side_b(target, source, f);
+}
+inline void cmq_add_column_loads(KwKjcw& target, const KwKjcw& source, double f) { cmq_side_c(target, source, f); }
 
 // Test support: with recording on, every request cmq_element_loads gets is kept.
 void flr_record_requests(bool on);
