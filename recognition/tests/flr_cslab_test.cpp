@@ -304,6 +304,34 @@ TEST_F(CantileverSlabs, NodeBeamWithoutItsRecordLeavesTheSideFree) {
   }
 }
 
+TEST_F(CantileverSlabs, PolygonsAndPartsBeyondTheLimits) {
+  yk_test::Building b = plan();
+  slab(b, 1, 6000);
+  start(b);
+  ASSERT_EQ(YK_MAIN(), 0);  // leaves the run of the slab as level 0
+  wfc_del(F_CHKRSL);
+  ASSERT_TRUE(flr_alloc_loads());
+  // A polygon of more points than the point table holds is not split.
+  std::vector<int32_t> many(3 * 259, 0);
+  EXPECT_EQ(flr_cs_split(259, reinterpret_cast<const int32_t(*)[3]>(many.data())), -1);
+  EXPECT_NE(text().find("sln(259)>ZP_LIM(258)\n"), std::string::npos);
+  const std::vector<ChkrslRecord> chk = records<ChkrslRecord>(F_CHKRSL);
+  ASSERT_EQ(chk.size(), 1u);
+  EXPECT_EQ(chk[0].code, 53);
+  // A part of 40 points: the slab piece keeps its first 32 and says so.
+  std::vector<double> part;
+  for (int i = 0; i < 40; ++i) part.insert(part.end(), {6000.0 - 75 * i, i % 2 == 0 ? 0.0 : -10.0, 0.0});
+  const int32_t before = wfc_rcnt(F_SLC);
+  EXPECT_EQ(flr_cs_part_load(0, 0, 40, reinterpret_cast<const double(*)[3]>(part.data())), 0);
+  const std::vector<SlcRecord> slc = records<SlcRecord>(F_SLC);
+  ASSERT_EQ(static_cast<int32_t>(slc.size()), before + 1);
+  EXPECT_EQ(slc.back().count, 32);
+  EXPECT_EQ(slc.back().points[31][0], 6000 - 75 * 31);
+  EXPECT_EQ(slc.back().points[32][0], 0);
+  flr_discard_loads();
+  cmq_end();
+}
+
 TEST(OnSegment, EndsSlopeAndBox) {
   const double seg[4] = {0, -1000, 6000, -1000};
   struct Case {
