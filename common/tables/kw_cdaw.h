@@ -28,8 +28,12 @@ struct KwCdaw {
   uint8_t reserved52[20];
   float top_factor;            // from the wall's end-force record
   uint8_t reserved76[28];
-  double required_ratio[kCdawPositions];
-  uint8_t reserved128[40];
+  double required_ratio[kCdawPositions];  // largest required shear bar ratio of cases 1-3 up to each position
+  double horizontal_pitch;     // pitch of the horizontal wall bars from the largest ratio, mm
+  uint8_t reserved136[8];
+  double horizontal_pitch_again;
+  uint8_t reserved152[8];
+  double web_area;             // vertical wall bars of the web between the end zones, cm2
   float h;                     // element height, m
   float h0;                    // clear height, m
   float h0_again;
@@ -44,9 +48,9 @@ struct KwCdaw {
   float value260;
   float value264;
   float moment[kCdawPositions][4];
-  uint8_t bar_counts[2][3];    // head then foot: rows 1, 2, 3
-  uint8_t bar_sizes[2][3];
-  uint8_t row3_second[2];      // second size of row 3 at the head and at the foot
+  uint8_t bar_counts[2][3];    // per end: bars of group 1, of group 2, wall bars in the end zone
+  uint8_t bar_sizes[2][3];     // per end: size of group 1, of group 2, first size of the wall bars
+  uint8_t row3_second[2];      // per end: second size of the wall bars (0 one size)
   uint8_t direction;           // 0 X, else Y
   uint8_t failed_checks;
   int16_t bar_steel[3];        // H1, H2, HS: MTETSU number (1-based), 0 none
@@ -60,9 +64,9 @@ struct KwCdaw {
   float beam_ultimate[4];
   float ultimate[4];
   float design_shear_cases[kCdawPositions][2];  // Q0, Q1
-  uint8_t shear_bar_sizes[8];  // group 1 first side, group 2 first side, group 1 second, group 2 second
-  int16_t shear_bar_pitch[4];  // group 1 first side, group 2 first, group 1 second, group 2 second
-  uint8_t shear_bar_type[2];   // groups 1 and 2: 1 single, 2 double, 3 staggered
+  uint8_t shear_bar_sizes[8];  // wall bars: vertical first and second size at 0, horizontal at 4
+  int16_t shear_bar_pitch[4];  // wall bars: vertical pitch at 0, horizontal at 2, mm
+  uint8_t shear_bar_type[2];   // wall bars at 0: 1 single, 2 double, 3 staggered
   int16_t shear_bar_steel;     // MTETSU number (1-based)
   uint8_t reserved588[4];
   float ratio592;
@@ -96,13 +100,19 @@ static_assert(offsetof(KwCdaw, strength_method) == 41);
 static_assert(offsetof(KwCdaw, concrete) == 46);
 static_assert(offsetof(KwCdaw, top_factor) == 72);
 static_assert(offsetof(KwCdaw, required_ratio) == 104);
+static_assert(offsetof(KwCdaw, horizontal_pitch) == 128);
+static_assert(offsetof(KwCdaw, horizontal_pitch_again) == 144);
+static_assert(offsetof(KwCdaw, web_area) == 160);
 static_assert(offsetof(KwCdaw, h) == 168);
 static_assert(offsetof(KwCdaw, below_clear) == 184);
 static_assert(offsetof(KwCdaw, thickness) == 200);
 static_assert(offsetof(KwCdaw, length) == 224);
 static_assert(offsetof(KwCdaw, dt) == 248);
 static_assert(offsetof(KwCdaw, value264) == 264);
+static_assert(offsetof(KwCdaw, N_long) == 252);
+static_assert(offsetof(KwCdaw, N_seismic) == 256);
 static_assert(offsetof(KwCdaw, moment) == 268);
+static_assert(offsetof(KwCdaw, failed_checks) == 331);
 static_assert(offsetof(KwCdaw, bar_counts) == 316);
 static_assert(offsetof(KwCdaw, bar_sizes) == 322);
 static_assert(offsetof(KwCdaw, row3_second) == 328);

@@ -5,5 +5,4 @@ namespace {
 constexpr int kNotBuilt = -1;  // stops the chain: no result exists
 }  // namespace
 
-int colchk_main() { return kNotBuilt; }
 int ult_main(int) { return kNotBuilt; }

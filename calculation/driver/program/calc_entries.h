@@ -11,6 +11,7 @@
 #include "calculation/foundations/mat/mat_foundation.h"  // beta_main, nuno_main, step 10
 #include "calculation/foundations/step/kiso_main.h"  // KISO_MAIN, step 10
 #include "calculation/sections/beams/beamchk.h"  // beamchk_main, step 7
+#include "calculation/sections/columns/colchk.h"  // colchk_main, step 8
 #include "calculation/seismic/axl_main.h"  // axl_main, step 0
 #include "calculation/seismic/bret.h"  // bret_main, the bending return
 #include "calculation/seismic/hld_main.h"  // hld_main, step 1
@@ -22,5 +23,4 @@
 #include "calculation/sections/ps_tate.h"  // ps_tate_main, step 5
 #include "calculation/sections/ps_yoko.h"  // ps_yoko_main, step 5
 
-int colchk_main();
 int ult_main(int mode);
