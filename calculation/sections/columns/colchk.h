@@ -81,7 +81,7 @@ struct ColWork {
   double S[2] = {};          // tension capacity of each end, N
   double j = 0;              // lever arm, cm
   double W = 0;              // attached walls: a quarter of their axial force, kN
-  double X[2] = {};          // and its moment about the middle, N·cm
+  double X[2] = {};          // and its moment about the middle (kN·cm, as the attached-wall search gives it)
   int16_t level = 0;         // the element's entry of the per-level table
   const WtElm* elm = nullptr;
   const Wtjt* joints = nullptr;
@@ -155,11 +155,46 @@ int colchk_bar_masters(const Wtjt* joints, int32_t joint_count, const WtElm& e);
 // The design-force table from the force record, and the seismic summary fields. 0.
 int colchk_forces(int16_t i, const WtElm* e, const Wtjt* joints, ColWork& w, KwFow& f, int16_t n);
 
-// The checks that fill the case blocks, in the order of colchk_element.
+// Bending: the wall bars inside each end zone (when they count with the end bars), then per
+// position and case the tension end, the allowable moment, the verdict and the required
+// bars, and the lever arm j. 0.
 int colchk_end_wall_bars(ColWork& w);
 int colchk_bending(ColWork& w);
+// dt of each end from the settings or the member's own value (below 1: a fraction of L), and
+// the larger of the two. 0.
+int colchk_bar_depth(ColWork& w);
+
+// Shear: the mean shear stresses and their flags; then per position and case the design
+// shears of both slots and the allowable shear; then the verdicts, the required ratios and
+// the pitch of the horizontal wall bars. 0.
 int colchk_shear_stress(ColWork& w);
 int colchk_shear(ColWork& w);
 int colchk_shear_verdict(ColWork& w);
+// Design shear of slot m (0 the element's variant, 1 variant 0) for the position and case in
+// hand; the codes of how it was found kept for slot 0 and, when asked, given in codes. 0.
+int colchk_design_shear(ColWork& w, ColCase& cs, int m, uint8_t* codes = nullptr);
+// The ultimate moments of the section in the record (once per element). 0.
+int colchk_ult_moments(ColWork& w, ColCase& cs);
+// 1.1 × the yield force of the web's vertical wall bars (N); their area into the record.
+double colchk_web_bars(ColWork& w);
+// Design shear from the ultimate moments over the clear height (N).
+double colchk_shear_mech(const ColWork& w);
+// Design shear from the seismic shear magnified by n (N).
+double colchk_shear_amp(const ColWork& w, const ColCase& cs, int variant, double n);
+// Allowable shear of the case in hand: long-term, short-term, or the ultimate shear strength
+// for the first seismic sense when the direction's method asks for it. 0.
+int colchk_allowable_shear(ColWork& w, ColCase& cs);
+int colchk_shear_allowable_short(ColWork& w, ColCase& cs);
+int colchk_shear_strength(ColWork& w, ColCase& cs);
+// Shear reinforcement ratio of the vertical (0) or horizontal (1) wall bars, within
+// 0.002..0.012.
+double colchk_shear_bar_ratio(int direction, const ColWork& w);
+// Vertical bars over the flange length and horizontal bars over 1,000 cm (cm², out[0], out[1]).
+int colchk_shear_bars_in_length(const ColWork& w, const ColCase& cs, double out[2]);
+// The tension side (1 or 2) of the position and case in hand.
+int colchk_tension_side(const ColWork& w, const ColCase& cs);
+
+// Bond: by the required perimeter for every position and case, and by the bond stresses of
+// the short-term cases. 0.
 int colchk_bond(ColWork& w);
 int colchk_bond_anchorage(ColWork& w);

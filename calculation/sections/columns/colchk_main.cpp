@@ -210,6 +210,7 @@ int colchk_main() {
   read_first(F_CDK, st.cdk);
   st.cdk.variant[0] = st.cdk.variant[1] = 1;  // the step's copy only: the table keeps the user's settings
   read_first(F_CSKI, st.cski);
+  read_first(F_GHAN, st.ghan);
 
   const int32_t nk = wfc_rcnt(F_KI_WL);
   if (nk <= 0) {

@@ -121,7 +121,7 @@ class ColumnCheck : public calc_test::CalcTest {
         joints.push_back(t);
       }
       KwKjc load{};
-      std::snprintf(load.NAME, sizeof load.NAME, "W%zu", k + 1);
+      std::snprintf(load.NAME, sizeof load.NAME, "W%d", static_cast<int>(k % 100) + 1);
       loads.push_back(load);
       forces.push_back(m.forces);
     }
@@ -140,12 +140,8 @@ class ColumnCheck : public calc_test::CalcTest {
     masters();
   }
 
-  // One storey's settings and one record of each master: Fc 21 concrete, SD345 bars, a wall
-  // master of D10@200 double, a column master of 2-D19.
-  void masters() {
-    KiWl ki{};
-    ki.concrete = 1;
-    write_table(F_KI_WL, std::vector<KiWl>{ki});
+  // The concrete of the masters: Fc 21 (N/cm²).
+  static Mconc concrete_master() {
     Mconc c{};
     c.name[0] = 'C';
     c.compression_long = 700;
@@ -154,7 +150,10 @@ class ColumnCheck : public calc_test::CalcTest {
     c.shear_short = 105;
     c.bond_long = 140;
     c.bond_short = 210;
-    write_table(F_MCONC, std::vector<Mconc>{c});
+    return c;
+  }
+  // The steels: SD345 (number 1) and the wall bars' SD295 (number 2).
+  static std::vector<Mtetsu> steel_masters() {
     Mtetsu s{};
     s.name[0] = 'S';
     s.ft_long = 21500;
@@ -163,7 +162,17 @@ class ColumnCheck : public calc_test::CalcTest {
     s.stress28 = 29500;
     Mtetsu w = s;
     w.ft_short = 29500;
-    write_table(F_MTETSU, std::vector<Mtetsu>{s, w});
+    return {s, w};
+  }
+
+  // One storey's settings and one record of each master: the concrete and steels above, a
+  // wall master of D10@200 double, a column master of 2-D19.
+  void masters() {
+    KiWl ki{};
+    ki.concrete = 1;
+    write_table(F_KI_WL, std::vector<KiWl>{ki});
+    write_table(F_MCONC, std::vector<Mconc>{concrete_master()});
+    write_table(F_MTETSU, steel_masters());
     Mlwll m{};
     m.name[0] = 'W';
     m.arrangement = 2;

@@ -161,6 +161,7 @@ TEST_F(ColumnCheck, PerMemberDtIsInMetres) {
   ASSERT_EQ(colchk_main(), 0);
   EXPECT_TRUE(colchk_state().dt_override);
   EXPECT_NEAR(colchk_state().dt_value, 5.0, 1e-5);
+  EXPECT_NEAR(records().at(0).dt, 5.0, 1e-5);
 
   restart();
   colchk_reset();
@@ -385,7 +386,9 @@ TEST_F(ColumnCheck, BarMasters) {
       EXPECT_EQ(r.wall_steel, 1);
     }
     EXPECT_EQ(r.column_steel, c.count != 0 ? 0 : -1);
-    if (c.missing) EXPECT_NE(log().find(c.missing), std::string::npos) << log();
+    if (c.missing) {
+      EXPECT_NE(log().find(c.missing), std::string::npos) << log();
+    }
   }
   segment_column_master_ = segment_wall_master_ = 0;
 }
