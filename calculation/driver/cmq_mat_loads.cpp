@@ -190,7 +190,7 @@ int cmq_member_loads_core(const FloorLoadRequest& rq, const CmqSideTargets& targ
 
   CmqSideTargets t = target;
   t.column_type = kind == column_type;
-  cmq_side_member(rq, f, storey_top, t);
+  if (!cmq_side_member(rq, f, storey_top, t)) return 0;
   if (cmq_end_mode() == 0 && slot) {
     if (ElmPiece* p = piece_of(*slot)) p->SLB_REC[reverse ? 1 : 0] = cmq_last_thickness();
   }

@@ -418,7 +418,7 @@ void cmq_side_frame(const FloorLoadRequest& rq, int n, bool reverse, CmqSideFram
   for (int i = 0; i < n; ++i) f.v[i] = v[i];
 }
 
-void cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int storey_top, const CmqSideTargets& t) {
+bool cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int storey_top, const CmqSideTargets& t) {
   const double x0 = f.n > 0 ? f.v[0].x : 0.0;
   MemberLoadPolygon m = cmq_side_polygon(f, x0);
   m.LEN = whole_mm(f.Lm);
@@ -427,7 +427,7 @@ void cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int stor
   m.STOREY_TOP = static_cast<int16_t>(storey_top);
   double line[4];
   if (!t.column_type) {
-    if (!t.girder) return;
+    if (!t.girder) return false;
     m.OUT.girder = t.girder;
     m.GROUND.girder = t.girder_ground;
     m.BYTE_A = static_cast<uint8_t>(cmq_end_mode());
@@ -442,9 +442,9 @@ void cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int stor
       std::copy(f.edge, f.edge + 4, line);
       cmq_side_girder(m, line, t.bts, t.mat);
     }
-    return;
+    return true;
   }
-  if (!t.column) return;
+  if (!t.column) return false;
   m.OUT.column = t.column;
   m.GROUND.column = t.column_ground;
   m.BYTE_A = static_cast<uint8_t>(cmq_tip_edge());
@@ -460,4 +460,5 @@ void cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int stor
     std::copy(f.edge, f.edge + 4, line);
     cmq_side_column(m, line, t.bts, t.mat);
   }
+  return true;
 }

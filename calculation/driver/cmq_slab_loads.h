@@ -151,4 +151,5 @@ struct CmqSideTargets {
   int32_t bts = 0;
   int mat = 0;
 };
-void cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int storey_top, const CmqSideTargets& t);
+// False when the record of the member's kind is missing (nothing done).
+bool cmq_side_member(const FloorLoadRequest& rq, const CmqSideFrame& f, int storey_top, const CmqSideTargets& t);

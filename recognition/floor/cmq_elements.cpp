@@ -186,7 +186,7 @@ int cmq_element_loads(const FloorLoadRequest& rq, KwKjgw* girder, KwKjcw* column
   t.column_type = kind == column_type;
   t.girder = girder;
   t.column = column;
-  cmq_side_member(rq, f, storey_top, t);
+  if (!cmq_side_member(rq, f, storey_top, t)) return result;
   if (cantilever == 0 && a) {
     if (ElmPiece* p = flr_entry_piece(*a)) p->SLB_REC[reverse ? 1 : 0] = cmq_last_thickness();
   }
