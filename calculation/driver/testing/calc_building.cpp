@@ -150,7 +150,7 @@ Building write_building(const BuildingPlan& plan) {
         } else if (x % 2 == 1 || y % 2 == 1) {
           c.kind = cell_kind::segment;
           c.record = static_cast<int32_t>(segs.size());
-          const Member member = z == 0 ? Member::girder : member_of(plan, x, y);
+          const Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
           WSeg w{};
           if (member == Member::girder) {
             w.beam_list = 1;
@@ -193,7 +193,12 @@ Building write_building(const BuildingPlan& plan) {
         } else {
           c.kind = cell_kind::panel;
           c.record = static_cast<int32_t>(panels.size());
-          panels.push_back(SSeg{});
+          SSeg s{};
+          if (z > 0 && plan.slab_list) {
+            s.strip_slab[0] = plan.slab_list;
+            c.flags = 0x1;  // a slab panel, not divided
+          }
+          panels.push_back(s);
         }
       }
   // Column loads are numbered level by level, lines along x first, as the recognition does.

@@ -32,6 +32,8 @@ struct BuildingPlan {
   std::vector<std::pair<int, int>> empty;
   float snow_long = 0.0f;   // SNOWS long-term share of the snow
   bool footings = false;    // a footing list for every lowest girder: the wall standing on it
+  bool base_members = true;  // the foundation girders of the lowest level; false leaves it bare
+  int16_t slab_list = 0;     // slab list + 1 of every panel above the lowest level, 0 none
 };
 
 // What the builder wrote.

@@ -22,6 +22,17 @@
 #include "common/platform/clipboard.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/script.h"
+#include "common/tables/han_i.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
+#include "common/tables/kw_jis.h"
+#include "common/tables/kw_kjc.h"
+#include "common/tables/kw_stor.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mload.h"
+#include "common/tables/our_k.h"
+#include "common/tables/slist.h"
 #include "common/tables/wekst.h"
 
 namespace fs = std::filesystem;
@@ -372,6 +383,172 @@ TEST_F(Program, RunFromTheDialog) {
   EXPECT_EQ(count, 2);  // the header reached the file before "ENDSIM"
   EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 0x3Fu);  // steps 0 to 2 done; the wall quantity is not built
   EXPECT_GE(plat::ui_signals().beeps, 1);
+}
+
+
+// The box building: two storeys of 3 m on a bare base level, two spans of 6 m in X and one
+// of 4 m in Y, 180 mm walls on every span, slabs of 150 mm with a finish of 600 N/m2 and live
+// loads of 1800 (frames) and 800 N/m2 (seismic weight), so that a panel carries 6.0 and
+// 5.0 kN/m2. Every figure below is worked by hand from those.
+void write_box_building() {
+  calc_test::BuildingPlan plan;
+  plan.above = 2;
+  plan.base_members = false;
+  plan.slab_list = 1;
+  calc_test::write_building(plan);
+  Mconc c{};
+  c.name[0] = 'C';
+  c.kind = 1;
+  c.strength = 2400.0f;
+  c.unit_weight = 24.0f;
+  c.young = 2270.0f;
+  c.shear = 944.5f;
+  write_table(F_MCONC, std::vector<Mconc>{c});
+  Mload m{};
+  std::snprintf(m.name, sizeof m.name, "L1");
+  std::snprintf(m.load_name, sizeof m.load_name, "住宅");
+  m.load[3] = 1800;
+  m.load[4] = 800;
+  write_table(F_MLOAD, std::vector<Mload>{m});
+  Slist s{};
+  std::snprintf(s.name, sizeof s.name, "S15");
+  s.thickness = 150;
+  s.load_master = 1;
+  s.finish_load = 600;
+  s.use_master = 1;
+  std::memcpy(s.loads, m.load, sizeof s.loads);
+  std::memcpy(s.master_name, m.load_name, sizeof m.load_name);
+  write_table(F_SLIST, std::vector<Slist>{s});
+  JisK j{};
+  j.height = 6000;
+  j.eaves_height = 6000;
+  j.period_height = 6000;
+  j.zone_z = 1.0f;
+  j.soil_tc = 0.6f;
+  j.co[0] = j.co[1] = 0.2f;
+  j.ci_factor = 1.0f;
+  j.transfer_angle = 45.0f;
+  j.terrain = 2;
+  j.wind_speed = 34;
+  write_table(F_JIS_K, std::vector<JisK>{j});
+  write_table(F_HAN_I, std::vector<HanI>(4));
+  OurK o{};
+  o.torsion = 1;
+  write_table(F_OUR_K, std::vector<OurK>{o});
+}
+
+// Every step from the dialog's "全マーク": the chain runs through the beam check and stops at
+// the column check, which the program does not have yet.
+TEST_F(Program, BoxBuildingFromTheDialog) {
+  write_box_building();
+  run_program("window Computation\nctl-click #100\nctl-click #1\n");
+  const uint32_t bits = read_table<Ccpm>(F_CCPM).at(0).done_bits;
+  EXPECT_EQ(bits & 0xFC, 0xFCu) << std::hex << bits;        // steps 0 to 4
+  EXPECT_EQ(bits & 0x3C00, 0u) << std::hex << bits;         // nothing past the beam check
+
+  const std::vector<KwStor> stor = read_table<KwStor>(F_KW_STOR);
+  ASSERT_EQ(stor.size(), 3u);
+  for (int z = 0; z < 3; ++z) {
+    SCOPED_TRACE(z);
+    const KwStor& r = stor[static_cast<size_t>(z)];
+    EXPECT_EQ(r.Z, z);
+    EXPECT_EQ(r.B, z == 0 ? 0 : 1);
+    EXPECT_FLOAT_EQ(r.H, z == 0 ? 0.0f : 3.0f);
+    EXPECT_NEAR(r.SI, z == 0 ? 0.0f : 48.0f, 1e-3);
+    EXPECT_EQ(r.SIF, 1);
+  }
+  const KwWarn w = read_table<KwWarn>(F_KW_WARN).at(0);
+  EXPECT_EQ(w.flag[8], 0);
+  EXPECT_EQ(w.flag[9], 0);
+
+  // Self-weights 6 x 3 x 0.18 x 24 and 4 x 3 x 0.18 x 24: a level's walls weigh 466.56 kN.
+  const std::vector<KwKjc> kjc = read_table<KwKjc>(F_KW_KJC);
+  ASSERT_EQ(kjc.size(), 14u);
+  double n_first = 0;
+  for (const KwKjc& k : kjc) {
+    SCOPED_TRACE(std::string(k.NAME, 10));
+    EXPECT_NEAR(k.W_D, k.NAME_DIR == 0 ? 77.76 : 51.84, 1e-3);
+    if (k.NAME_Z == 1) n_first += k.N_T;
+  }
+  EXPECT_NEAR(n_first, 2 * 466.56, 0.01);
+
+  // Half a storey's walls to each level: 233.28 at the top, 466.56 at level 1, 233.28 at the
+  // base outside the sum 699.84. T = 0.02 x 6 = 0.12 s, so Rt 1; at the top
+  // αi 1/3, Ai = 1 + (√3 - 1/3) x 0.24 / 1.36 = 1.24683.
+  const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
+  ASSERT_EQ(jis.size(), 6u);
+  struct Level {
+    int z;
+    double wi, twi, ai, Ai, ci, qi;
+  };
+  const Level levels[] = {{2, 233.28, 233.28, 1.0 / 3, 1.24683, 0.249366, 58.172},
+                          {1, 466.56, 699.84, 1.0, 1.0, 0.2, 139.968},
+                          {0, 233.28, 933.12, 0, 0, 0, 0}};
+  for (const KwJis& j : jis) {
+    SCOPED_TRACE(j.ZID);
+    const Level& l = levels[2 - j.ZID];
+    EXPECT_NEAR(j.WI, l.wi, 0.01);
+    EXPECT_NEAR(j.TWi, l.twi, 0.01);
+    EXPECT_NEAR(j.ai, l.ai, 1e-4);
+    EXPECT_NEAR(j.Ai, l.Ai, 1e-4);
+    EXPECT_NEAR(j.Ci, l.ci, 1e-5);
+    EXPECT_NEAR(j.Qi, l.qi, 0.01);
+  }
+  EXPECT_EQ(wfc_rcnt(F_KW_WIND), 2);
+
+  // Wall quantity: 2400 and 1200 cm of 18 cm walls on 48 m2; T0 0.15 m, f = 15/18 and
+  // √(18/24) on L0 12 give 8.6603 both ways.
+  const std::vector<Kw2iaw> iaw = read_table<Kw2iaw>(F_KW_2IAW);
+  ASSERT_EQ(iaw.size(), 2u);
+  for (const Kw2iaw& a : iaw) {
+    SCOPED_TRACE(a.zid);
+    EXPECT_FLOAT_EQ(a.Si, 48.0f);
+    EXPECT_FLOAT_EQ(a.L[0], 2400.0f);
+    EXPECT_FLOAT_EQ(a.L[1], 1200.0f);
+    EXPECT_FLOAT_EQ(a.quantity[0], 43200.0f);
+    EXPECT_FLOAT_EQ(a.quantity[1], 21600.0f);
+    EXPECT_NEAR(a.KX, 8.6603, 1e-4);
+    EXPECT_NEAR(a.KY, 8.6603, 1e-4);
+    EXPECT_EQ(a.mark[0], 5);
+    EXPECT_EQ(a.mark[1], 5);
+    EXPECT_EQ(a.checks, 15);
+  }
+
+  // Both storeys are equally stiff, so the drift angles go as 1 / Qi: r2 / r1 = 2.40611,
+  // Rs 1.41282 and 0.58718, and below 0.6 Fs = 2 - Rs / 0.6.
+  const std::vector<KwGou> gou = read_table<KwGou>(F_KW_GOU);
+  ASSERT_EQ(gou.size(), 2u);
+  for (const KwGou& g : gou)
+    for (int d = 0; d < 2; ++d) {
+      SCOPED_TRACE(g.ZID * 10 + d);
+      EXPECT_NEAR(g.rs[d], g.ZID == 2 ? 1.41282 : 0.58718, 1e-4);
+      EXPECT_NEAR(g.Fs[d], g.ZID == 2 ? 1.0 : 1.02137, 1e-4);
+    }
+  // A symmetric plan: mass and rigidity both at its middle, no eccentricity.
+  const std::vector<KwHen> hen = read_table<KwHen>(F_KW_HEN);
+  ASSERT_EQ(hen.size(), 2u);
+  for (const KwHen& h : hen)
+    for (int d = 0; d < 2; ++d) {
+      SCOPED_TRACE(h.ZID * 10 + d);
+      EXPECT_NEAR(h.G[d], d == 0 ? 6.0 : 2.0, 1e-4);
+      EXPECT_NEAR(h.R[d], d == 0 ? 6.0 : 2.0, 1e-4);
+      EXPECT_NEAR(h.e[d], 0.0, 1e-6);
+      EXPECT_NEAR(h.Re[d], 0.0, 1e-6);
+    }
+
+  // The run log holds the steps' lines in their order.
+  const std::string l = log();
+  const char* order[] = {"Execute Compulate Number(1)", "[2F   ][RF   ]Z(2)B(1)H(3.000000)", "ファイル初期化", "荷重計算",
+                         "CONS", "ENENEN", "軸力計算", "水平荷重集計", "地震力計算", "X[2F   ]", "X[1F   ]",
+                         "Y[2F   ]", "Y[1F   ]", "壁量", "剛性率偏心率計算", "剛性率・偏心率(wk_gohen)",
+                         "最下層の軸力合計の集計Ｘ", "最下層の軸力合計の集計Ｙ"};
+  size_t at = 0;
+  for (const char* line : order) {
+    SCOPED_TRACE(line);
+    const size_t next = l.find(line, at);
+    ASSERT_NE(next, std::string::npos);
+    at = next;
+  }
 }
 
 }  // namespace
