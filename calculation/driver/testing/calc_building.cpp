@@ -186,6 +186,8 @@ Building write_building(const BuildingPlan& plan) {
             gls.push_back(g);
           } else {
             p.P = piece_flag::wall_column;
+            // Slabs on the levels above: the wall takes its floor loads from the recognition's records.
+            if (plan.slab_list) p.P |= piece_flag::slab_left | piece_flag::slab_right;
             p.OT[1] = static_cast<int16_t>(plan.storey_mm);
             p.OT[2] = 180;
           }

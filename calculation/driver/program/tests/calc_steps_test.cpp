@@ -28,6 +28,7 @@
 #include "common/tables/kw_gou.h"
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_kjc.h"
+#include "common/tables/kw_kjgw.h"
 #include "common/tables/kw_stor.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mload.h"
@@ -432,6 +433,18 @@ void write_box_building() {
   j.wind_speed = 34;
   write_table(F_JIS_K, std::vector<JisK>{j});
   write_table(F_HAN_I, std::vector<HanI>(4));
+  // The floor loads the recognition leaves on the walls, by 45° tributary areas: a 6 m wall
+  // takes a trapezoid of 8 m2 of one panel, an end wall a triangle of 4 m2, the middle wall
+  // two. Load numbers run level by level, the walls in X first.
+  std::vector<KwKjcw> floor;
+  for (int level = 1; level <= 2; ++level)
+    for (float area : {8.0f, 8.0f, 8.0f, 8.0f, 4.0f, 8.0f, 4.0f}) {
+      KwKjcw f{};
+      f.S_K = 6.0f * area;
+      f.S_J = 5.0f * area;
+      floor.push_back(f);
+    }
+  write_table(F_KW_KJCW, floor);
   OurK o{};
   o.torsion = 1;
   write_table(F_OUR_K, std::vector<OurK>{o});
@@ -461,7 +474,8 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
   EXPECT_EQ(w.flag[8], 0);
   EXPECT_EQ(w.flag[9], 0);
 
-  // Self-weights 6 x 3 x 0.18 x 24 and 4 x 3 x 0.18 x 24: a level's walls weigh 466.56 kN.
+  // Self-weights 6 x 3 x 0.18 x 24 and 4 x 3 x 0.18 x 24: a level's walls weigh 466.56 kN
+  // and its slabs bring 48 x 6.0 = 288 kN to them; level 1's walls carry both levels.
   const std::vector<KwKjc> kjc = read_table<KwKjc>(F_KW_KJC);
   ASSERT_EQ(kjc.size(), 14u);
   double n_first = 0;
@@ -470,27 +484,27 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
     EXPECT_NEAR(k.W_D, k.NAME_DIR == 0 ? 77.76 : 51.84, 1e-3);
     if (k.NAME_Z == 1) n_first += k.N_T;
   }
-  EXPECT_NEAR(n_first, 2 * 466.56, 0.01);
+  EXPECT_NEAR(n_first, 2 * (466.56 + 288), 0.01);
 
-  // Half a storey's walls to each level: 233.28 at the top, 466.56 at level 1, 233.28 at the
-  // base outside the sum 699.84. T = 0.02 x 6 = 0.12 s, so Rt 1; at the top
-  // αi 1/3, Ai = 1 + (√3 - 1/3) x 0.24 / 1.36 = 1.24683.
+  // Half a storey's walls and the level's slabs (48 x 5.0) to each level: 473.28 at the top,
+  // 706.56 at level 1, 233.28 at the base outside the sum 1179.84. T = 0.02 x 6 = 0.12 s, so
+  // Rt 1; at the top αi 0.40114 and Ai = 1 + (1/√αi - αi) x 0.24 / 1.36 = 1.20784.
   const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
   ASSERT_EQ(jis.size(), 6u);
   struct Level {
     int z;
     double wi, twi, ai, Ai, ci, qi;
   };
-  const Level levels[] = {{2, 233.28, 233.28, 1.0 / 3, 1.24683, 0.249366, 58.172},
-                          {1, 466.56, 699.84, 1.0, 1.0, 0.2, 139.968},
-                          {0, 233.28, 933.12, 0, 0, 0, 0}};
+  const Level levels[] = {{2, 473.28, 473.28, 0.40114, 1.20784, 0.24157, 114.33},
+                          {1, 706.56, 1179.84, 1.0, 1.0, 0.2, 235.97},
+                          {0, 233.28, 1413.12, 0, 0, 0, 0}};
   for (const KwJis& j : jis) {
     SCOPED_TRACE(j.ZID);
     const Level& l = levels[2 - j.ZID];
     EXPECT_NEAR(j.WI, l.wi, 0.01);
     EXPECT_NEAR(j.TWi, l.twi, 0.01);
-    EXPECT_NEAR(j.ai, l.ai, 1e-4);
-    EXPECT_NEAR(j.Ai, l.Ai, 1e-4);
+    EXPECT_NEAR(j.ai, l.ai, 1e-5);
+    EXPECT_NEAR(j.Ai, l.Ai, 1e-5);
     EXPECT_NEAR(j.Ci, l.ci, 1e-5);
     EXPECT_NEAR(j.Qi, l.qi, 0.01);
   }
@@ -511,18 +525,19 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
     EXPECT_NEAR(a.KY, 8.6603, 1e-4);
     EXPECT_EQ(a.mark[0], 5);
     EXPECT_EQ(a.mark[1], 5);
+    EXPECT_NEAR(a.Niaw, a.zid == 2 ? 41.255 : 85.148, 1e-3);
     EXPECT_EQ(a.checks, 15);
   }
 
-  // Both storeys are equally stiff, so the drift angles go as 1 / Qi: r2 / r1 = 2.40611,
-  // Rs 1.41282 and 0.58718, and below 0.6 Fs = 2 - Rs / 0.6.
+  // Both storeys are equally stiff, so the drift angles go as 1 / Qi: r2 / r1 = 2.06394,
+  // Rs 1.34725 and 0.65275, both at least 0.6, so Fs 1.
   const std::vector<KwGou> gou = read_table<KwGou>(F_KW_GOU);
   ASSERT_EQ(gou.size(), 2u);
   for (const KwGou& g : gou)
     for (int d = 0; d < 2; ++d) {
       SCOPED_TRACE(g.ZID * 10 + d);
-      EXPECT_NEAR(g.rs[d], g.ZID == 2 ? 1.41282 : 0.58718, 1e-4);
-      EXPECT_NEAR(g.Fs[d], g.ZID == 2 ? 1.0 : 1.02137, 1e-4);
+      EXPECT_NEAR(g.rs[d], g.ZID == 2 ? 1.34725 : 0.65275, 1e-4);
+      EXPECT_FLOAT_EQ(g.Fs[d], 1.0f);
     }
   // A symmetric plan: mass and rigidity both at its middle, no eccentricity.
   const std::vector<KwHen> hen = read_table<KwHen>(F_KW_HEN);
