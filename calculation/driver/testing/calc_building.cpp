@@ -167,6 +167,10 @@ Building write_building(const BuildingPlan& plan) {
           const int len = y % 2 == 1 ? plan.span_x_mm : plan.span_y_mm;
           el.PT[1][0] = len;
           el.MP = (y % 2 == 1 ? (x - 1) / 2 : (y - 1) / 2) * len;
+          // The world position of the start node, where the stress step places the member on its line.
+          el.O_PT[0] = ((x - 1) / 2) * plan.span_x_mm;
+          el.O_PT[1] = ((y - 1) / 2) * plan.span_y_mm;
+          el.O_PT[2] = z * plan.storey_mm;
           ElmPiece& p = el.ELM[0];
           p.MP = 0;
           p.EP = len;

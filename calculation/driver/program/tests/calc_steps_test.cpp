@@ -26,6 +26,7 @@
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_gou.h"
+#include "common/tables/kw_fog.h"
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/kw_kjgw.h"
@@ -35,6 +36,8 @@
 #include "common/tables/our_k.h"
 #include "common/tables/slist.h"
 #include "common/tables/wekst.h"
+#include "common/tables/wl_elm.h"
+#include "common/tables/wt_elm.h"
 
 namespace fs = std::filesystem;
 
@@ -550,6 +553,29 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
       EXPECT_NEAR(h.e[d], 0.0, 1e-6);
       EXPECT_NEAR(h.Re[d], 0.0, 1e-6);
     }
+
+  // The stress step shares each storey's seismic shear out over the walls by their sections:
+  // the two 6 m walls of an X line make one 12 m member. Every wall bears, none is slender.
+  const std::vector<KwFow> fow = read_table<KwFow>(F_KW_FOW);
+  std::map<std::pair<int, int>, double> shear;  // (direction, floor) -> sum of the seismic QL
+  for (const WtElm& e : read_table<WtElm>(F_WT_ELM)) {
+    if (e.kind == kWtElmGirder) continue;
+    EXPECT_EQ(e.kind, kWtElmWall);
+    ASSERT_LT(static_cast<size_t>(e.member_number), fow.size());
+    shear[{e.direction != 0, e.floor}] += fow[static_cast<size_t>(e.member_number)].QL[2];
+  }
+  for (int d = 0; d < 2; ++d) {
+    SCOPED_TRACE(d);
+    std::vector<double> per_floor;
+    for (const auto& [key, q] : shear)
+      if (key.first == d) per_floor.push_back(q);
+    ASSERT_EQ(per_floor.size(), 2u);
+    EXPECT_NEAR(per_floor[0], 235.97, 0.01);  // the lower storey first
+    EXPECT_NEAR(per_floor[1], 114.33, 0.01);
+  }
+  for (const WlElm& el : read_table<WlElm>(F_WL_ELM))
+    for (int i = 0; i < std::min<int>(el.N, kWlElmPieces); ++i)
+      if (el.ELM[i].P & piece_flag::wall_column) EXPECT_TRUE(el.ELM[i].P & 0x8000u) << "a wall piece without the bearing mark";
 
   // The run log holds the steps' lines in their order.
   const std::string l = log();
