@@ -453,14 +453,12 @@ void write_box_building() {
   write_table(F_OUR_K, std::vector<OurK>{o});
 }
 
-// Every step from the dialog's "全マーク": the chain runs through the beam check and stops at
-// the column check, which the program does not have yet.
+// Every step from the dialog's "全マーク", through the beam check at least.
 TEST_F(Program, BoxBuildingFromTheDialog) {
   write_box_building();
   run_program("window Computation\nctl-click #100\nctl-click #1\n");
   const uint32_t bits = read_table<Ccpm>(F_CCPM).at(0).done_bits;
-  EXPECT_EQ(bits & 0xFC, 0xFCu) << std::hex << bits;        // steps 0 to 4
-  EXPECT_EQ(bits & 0x3C00, 0u) << std::hex << bits;         // nothing past the beam check
+  EXPECT_EQ(bits & 0x3FC, 0x3FCu) << std::hex << bits;  // steps 0 to 7
 
   const std::vector<KwStor> stor = read_table<KwStor>(F_KW_STOR);
   ASSERT_EQ(stor.size(), 3u);
