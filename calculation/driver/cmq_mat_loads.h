@@ -26,14 +26,18 @@ struct CmqMatArrays {
 };
 CmqMatArrays& cmq_mat_arrays();
 
-// The member of the floor division's side (storey, row, slot), whose slot holds the element
-// position given: 1 with its end points (x, y, z mm); 0 when the caller should extend it with
-// matfl_side_dir; 2 for a slot without a member of its own; -1 when the member has no usable
-// length or shape. The mat floor division provides these.
-int matfl_side_geom(int storey, int row, int slot, const int16_t position[4], int32_t ends[2][3]);
-// 1 with the member's end points extended along its direction by its end lengths; 0 when the
-// slot has no member of its own or the member no plan direction.
-int matfl_side_dir(int storey, int row, int slot, int32_t ends[2][3]);
+// The whole girder line of the member piece at entry (slot, member, piece) of the floor
+// division's run list, whose element piece is at position (cell x, y, storey, piece index),
+// lengthened by the line's end lengths: 1 with its end points (x, y, z mm); 0 when the piece
+// is its line's first and last (the caller extends it with matfl_side_dir); 2 for an entry
+// without a member of its own; -1 when the member has no usable length or shape (check
+// result 61 or error 3004 reported). ends is written only for 1. The mat floor division
+// provides these.
+int matfl_side_geom(int slot, int member, int piece, const int16_t position[4], int32_t ends[2][3]);
+// 1 with the piece's own ends extended along its direction by its line's end lengths (swapped
+// for a member travelled backwards); 0 for an entry without a member of its own (ends
+// untouched) or a piece without plan length (ends hold its unextended ends).
+int matfl_side_dir(int slot, int member, int piece, int32_t ends[2][3]);
 
 // The load of one side: rq holds the slab number, strip width, storey, row and slot of the
 // side, its member's end points and its piece of the panel (at most kCmqSideCorners corners;

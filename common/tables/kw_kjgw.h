@@ -79,3 +79,26 @@ struct KwKjcwSat {
   uint8_t reserved4[16];
 };
 static_assert(sizeof(KwKjcwSat) == 20);
+
+// KW_KJG_SAT (table 144) and KW_KJC_SAT (table 145): the contact-pressure load of each member
+// of the mat foundation, one record per member load number, gathered once from the
+// KW_KJGW_SAT and KW_KJCW_SAT parts. FLAG 0x100 marks a record already gathered.
+constexpr int32_t kKjSatMerged = 0x100;
+struct KwKjgSat {
+  float C[kKjwRows][2];
+  float Q[kKjwRows][2];
+  float M[kKjwRows];
+  int32_t FLAG;
+};
+static_assert(sizeof(KwKjgSat) == 124);
+static_assert(offsetof(KwKjgSat, Q) == 48);
+static_assert(offsetof(KwKjgSat, M) == 96);
+static_assert(offsetof(KwKjgSat, FLAG) == 120);
+
+struct KwKjcSat {
+  float VALUE;
+  int32_t FLAG;
+  uint8_t reserved8[60];
+};
+static_assert(sizeof(KwKjcSat) == 68);
+static_assert(offsetof(KwKjcSat, FLAG) == 4);

@@ -21,13 +21,14 @@ FlrLoads g_loads;
 
 int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
-ElmPiece* piece_of(const FlrElA& a) {
-  WlElm* e = flr_host().element(a.elp[0], a.elp[1], a.elp[2]);
-  if (!e || a.elp[3] < 0 || a.elp[3] >= kWlElmPieces || a.elp[3] >= e->N) return nullptr;
-  return &e->ELM[a.elp[3]];
+// The element piece at a position block (cell x, y, storey and piece index).
+ElmPiece* piece_at(const int16_t elp[4]) {
+  WlElm* e = flr_host().element(elp[0], elp[1], elp[2]);
+  if (!e || elp[3] < 0 || elp[3] >= kWlElmPieces || elp[3] >= e->N) return nullptr;
+  return &e->ELM[elp[3]];
 }
 
-const int16_t* cell_of(const FlrElA& a) { return a.elp; }
+ElmPiece* piece_of(const FlrElA& a) { return piece_at(a.elp); }
 
 }  // namespace
 
@@ -84,10 +85,15 @@ void flr_discard_loads() {
 
 int flr_load_line(int level, int side, int entry, int32_t out[6]) {
   const FlrElA* e = flr_entry(level, side, entry);
+  return e ? flr_load_line(level, side, entry, e->elp, out) : -1;
+}
+
+int flr_load_line(int level, int side, int entry, const int16_t position[4], int32_t out[6]) {
+  const FlrElA* e = flr_entry(level, side, entry);
   const FlrElsm* sd = flr_side(level, side);
   if (!e || !sd) return -1;
   if (e->p & flr_type::small_beam) return 2;
-  const ElmPiece* piece = piece_of(*e);
+  const ElmPiece* piece = piece_at(position);
   GlElm gl{};
   if (!piece || piece->GL_REC < 0 || piece->GL_REC >= wfc_rcnt(F_GL_ELM) || wfc_read(F_GL_ELM, piece->GL_REC, 1, &gl) < 0)
     return -1;
@@ -96,7 +102,7 @@ int flr_load_line(int level, int side, int entry, int32_t out[6]) {
   const FlrPoint& p0 = w.ZP[e->lp[0]];
   const FlrPoint& p1 = w.ZP[e->lp[1]];
   if (p0.x == p1.x && p0.y == p1.y) {
-    flr_put_chkrsl(61, cell_of(*e), 2, 0, 0.0, 0);
+    flr_put_chkrsl(61, position, 2, 0, 0.0, 0);
     flr_logf("ERROR(11111)\n");
     return -1;
   }
@@ -124,7 +130,7 @@ int flr_load_line(int level, int side, int entry, int32_t out[6]) {
     has_j = true;
     j = d == 1 ? lg - m - piece->GL_MP : piece->GL_MP;
   } else {
-    wfc_error(3004, e->elp[0], e->elp[1], e->elp[2]);
+    wfc_error(3004, position[0], position[1], position[2]);
     flr_logf("EROROR(0100)\n");
     return -1;
   }

@@ -41,6 +41,9 @@ int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]);
 // The load line of a girder-type entry into out (start x, y, z, end x, y, z). -1 error; 0
 // the piece is a whole girder line by itself (out untouched); 1 out set; 2 a small beam.
 int flr_load_line(int level, int side, int entry, int32_t out[6]);
+// The same for the element piece at position (cell x, y, storey, piece index), which the
+// entry stands for; the entry gives the points and its type.
+int flr_load_line(int level, int side, int entry, const int16_t position[4], int32_t out[6]);
 // Loads the node-beam table once per step. 0 when loaded, -1 when empty or out of memory.
 int flr_load_ircg();
 int flr_free_ircg();

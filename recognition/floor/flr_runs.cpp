@@ -476,7 +476,7 @@ int flr_piece_at_point(int a, const int16_t ref[3], const int32_t point[3], FlrH
   return flr_pick_piece(a, ref, count, cands, hit);
 }
 
-int flr_line_refine(int level, int side, int entry, int32_t out[6]) {
+int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_slope) {
   const FlrElA* a = flr_entry(level, side, entry);
   const FlrElsm* sd = flr_side(level, side);
   if (!a || !sd || (a->p & flr_type::small_beam)) return 0;
@@ -490,7 +490,7 @@ int flr_line_refine(int level, int side, int entry, int32_t out[6]) {
   if (std::fabs(dx) <= 0.1 && std::fabs(dy) <= 0.1) return 0;
   const double t = std::atan2(dy, dx), plan = std::hypot(dx, dy);
   double s = 0, c = 1;
-  if (std::fabs(dz) > 1) s = dz / plan, c = std::cos(std::atan2(dz, plan));
+  if (std::fabs(dz) > 1) s = dz / plan, c = along_slope ? std::cos(std::atan2(dz, plan)) : 1.0;
   const int d = sd->p;
   const auto lead = static_cast<int32_t>((d == 0 ? gl.MD_L[0] : gl.MD_L[1]) * c);
   const auto trail = static_cast<int32_t>((d == 0 ? gl.MD_L[1] : gl.MD_L[0]) * c);

@@ -41,7 +41,9 @@ int flr_pick_piece(int a, const int16_t ref[3], int count, const FlrCandidate* c
 // into out (start x, y, z, end x, y, z, mm). 1 with out set; 0 when the entry is a small beam,
 // has no girder line record, or its piece is plumb in plan (out then holds the piece's ends
 // when they could be had).
-int flr_line_refine(int level, int side, int entry, int32_t out[6]);
+// along_slope: the end lengths are measured along a sloped piece (the recognition's floor
+// step); false: laid off along the load direction as they stand (the mat floor division).
+int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_slope = true);
 
 // The work tables to the trace sink.
 void flr_dump_levels();

@@ -2,6 +2,7 @@
 // cantilever slabs, and the merge of their contact-pressure parts into the members' tables.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // One member piece bounding a cantilever slab: its cell and its piece in the cell's element.
@@ -19,8 +20,20 @@ struct MatflRun {
 // The floor division of the mat slab on its own tables. 0.
 int matfl_main();
 
-// Adds the contact-pressure parts of the member loads into KW_KJG_SAT and KW_KJC_SAT. 0.
+// Gathers the contact-pressure parts of the member loads (KW_KJGW_SAT, KW_KJCW_SAT) into
+// KW_KJG_SAT and KW_KJC_SAT, each record once however many pieces name it: subtracted for the
+// girder-type members, added for the column-type ones. 0 (nothing merged when the tables
+// cannot be set up).
 int matfl_merge_sat();
+// Rewrites KW_KJG_SAT and KW_KJC_SAT as zero records, as many as KICNT counts. 0, or -1
+// after error 7000 and "ge malloc error" / "ce malloc error" in the run log.
+int matfl_sat_init();
+// Merges record n of KW_KJGW_SAT into KW_KJG_SAT (of KW_KJCW_SAT into KW_KJC_SAT) unless the
+// target is marked merged; a number outside the tables is passed over.
+void matfl_merge_girder(int32_t n);
+void matfl_merge_column(int32_t n);
+// Test support: the allocator of the merge's zero records (nullptr: the framework heap).
+void matfl_set_alloc(void* (*alloc)(size_t));
 
 // The four corners (x, y, z mm each) of the foundation cantilever slab on side (0, 1) of the
 // segment cell (x, y, z) and the members that bound it. 0, or -1 when the slab cannot be
