@@ -242,15 +242,6 @@ bool click_of(const int16_t g[4]) {
 // The settings record of segment cell (x, y, level) when the cell is a segment that is not
 // collapsed and its element number lies within the records loaded; its item count is held
 // to the room of the record.
-WlSqar* settings_of(int x, int y, int level, WlSqar* records, int32_t count, int* items) {
-  const IdSeg* c = pld_cell(x, y, level);
-  if (!c || c->kind != cell_kind::segment || (c->flags & segment_flag::merged_away)) return nullptr;
-  if (c->element < 0 || c->element >= count) return nullptr;
-  WlSqar* rec = &records[c->element];
-  *items = std::clamp<int>(rec->count, 0, kWlSqarItems);
-  return rec;
-}
-
 // Screen points of the outline points P0 to P3 of an item; false when one cannot be
 // projected.
 bool item_screen(const WlSqarItem& it, int16_t out[4][2]) {
@@ -267,6 +258,15 @@ bool axis_considers(int x, int y) {
 }
 
 }  // namespace
+
+WlSqar* pick_settings_record(int x, int y, int level, WlSqar* records, int32_t count, int* items) {
+  const IdSeg* c = pld_cell(x, y, level);
+  if (!c || c->kind != cell_kind::segment || (c->flags & segment_flag::merged_away)) return nullptr;
+  if (c->element < 0 || c->element >= count) return nullptr;
+  WlSqar* rec = &records[c->element];
+  *items = std::clamp<int>(rec->count, 0, kWlSqarItems);
+  return rec;
+}
 
 bool pick_row_on(int row) {
   const SesState& s = ses_state();
@@ -352,7 +352,7 @@ int16_t pick_search_members(const int16_t g[4], WlSqar* records, int32_t count) 
   for (int l = 0; l < r.levels; ++l)
     for (int y = 0; y < r.cells_y; ++y)
       for (int x = 0; x < r.cells_x; ++x)
-        if (WlSqar* rec = settings_of(x, y, l, records, count, &items))
+        if (WlSqar* rec = pick_settings_record(x, y, l, records, count, &items))
           for (int i = 0; i < items; ++i) rec->item[i].kind &= static_cast<uint8_t>(~sq_flag::selected);
 
   bool marked = false;
@@ -366,7 +366,7 @@ int16_t pick_search_members(const int16_t g[4], WlSqar* records, int32_t count) 
       int64_t best = std::numeric_limits<int64_t>::max();
       for (int y = 0; y < r.cells_y; ++y)
         for (int x = 0; x < r.cells_x; ++x) {
-          WlSqar* rec = settings_of(x, y, l, records, count, &items);
+          WlSqar* rec = pick_settings_record(x, y, l, records, count, &items);
           for (int i = 0; rec && i < items; ++i) {
             const int32_t* p2 = rec->item[i].outline[2];
             const int32_t* p3 = rec->item[i].outline[3];
@@ -395,7 +395,7 @@ int16_t pick_search_members(const int16_t g[4], WlSqar* records, int32_t count) 
     for (int y = 0; y < r.cells_y; ++y)
       for (int x = 0; x < r.cells_x; ++x) {
         if (!plan && !axis_considers(x, y)) continue;
-        WlSqar* rec = settings_of(x, y, l, records, count, &items);
+        WlSqar* rec = pick_settings_record(x, y, l, records, count, &items);
         for (int i = 0; rec && i < items; ++i) {
           int16_t s[4][2];
           if (!item_screen(rec->item[i], s)) continue;

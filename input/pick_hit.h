@@ -28,6 +28,10 @@ int16_t pick_cell(int16_t kind, const int16_t gesture[4], int16_t result[6]);
 // The merged node nearest to the press point (by the point it shares with its partner):
 // 1 with its grid position in cell, 0 when there is none.
 int16_t pick_search_merged(const int16_t point[2], int16_t cell[3]);
+// The settings record of grid position (x, y, level) among count loaded records, with its
+// item count (at most the record's capacity) in items: nullptr for a cell that is not a
+// segment, is merged away, or whose element number lies outside the records.
+WlSqar* pick_settings_record(int x, int y, int level, WlSqar* records, int32_t count, int* items);
 // Marks (selection bit of the kind flags) the settings items that the gesture designates in
 // the loaded settings records (count records; a cell's element number outside them is
 // skipped). Every mark of the other items is cleared first. 1 when an item was marked, else 0.

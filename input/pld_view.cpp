@@ -521,6 +521,11 @@ int16_t pld_drawing_settings() {
 
 void pld_set_settings_hook(PldHook hook) { g_pld.settings_hook = hook; }
 
+bool pld_event_in_plan(const FwEvent& ev) {
+  const WindowSlot* plan = fw_slot(kPlanSlot);
+  return plan && ev.slot == kPlanSlot && ev.x >= 0 && ev.y >= 0 && ev.x < plan->width && ev.y < plan->height;
+}
+
 int16_t mdr_grid_font() {
   int16_t n = font_step();
   n = std::clamp<int16_t>(std::max<int16_t>(n, 1), 8, 20);

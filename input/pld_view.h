@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "common/framework/fw_events.h"
 #include "common/framework/v3d_view.h"
 #include "common/tables/idseg.h"
 #include "common/tables/p_seg.h"
@@ -73,6 +74,9 @@ uint32_t pld_get_draw_flags();
 // Command 508: the drawing-settings dialog on the drawing mask (the dialog stores it). The
 // caller redraws. Returns 0.
 int16_t pld_drawing_settings();
+// Whether the event lies in the plan window (also under a capture, which reports positions
+// outside it).
+bool pld_event_in_plan(const FwEvent& ev);
 // The settings-value hook slot; nullptr empties it.
 void pld_set_settings_hook(PldHook hook);
 

@@ -46,14 +46,6 @@ constexpr int16_t kLabelColour = 19;
 constexpr char kTransferred[] = "転送終了      ";
 constexpr char kNoMember[] = "部材がないです";
 
-void labels_on_plan() {
-  const SesState& st = ses_state();
-  fw_select_slot(kPlanSlot);
-  pld_fill_scene();
-  fw_clip(1, 0, 0, st.plan_width, st.plan_height);
-  fw_set_colour(kLabelColour);
-  fw_set_bkcolour(0);
-}
 
 void text_at(int x, int y, const std::string& t) { fw_text_opaque(static_cast<int16_t>(x), static_cast<int16_t>(y), t.c_str()); }
 
@@ -107,7 +99,7 @@ template <typename F>
 void node_overlay(F values) {
   int16_t kept[2];
   fw_font_size(kept);
-  labels_on_plan();
+  plt_labels_on_plan();
   fw_set_font_size(5, 10);
   each_shown([&](int x, int y, int l, const IdSeg& c) {
     const PSeg* n = pld_node(x, y, l);
@@ -162,7 +154,7 @@ PltOverview& plt_overview() { return g_overview; }
 int16_t plt_member_overview(int16_t kind, int16_t word) {
   const ScrEditMode& e = scr_edit_mode();
   const bool texts = e.cell_setter == nullptr;
-  labels_on_plan();
+  plt_labels_on_plan();
   each_shown([&](int x, int y, int l, const IdSeg& c) {
     if (kind == 1 && c.kind == cell_kind::node && !(c.flags & merge_bit::any)) {
       const PSeg* n = pld_node(x, y, l);
@@ -479,3 +471,12 @@ int16_t plt_segment_values(int16_t pair, const int16_t cell[3], int16_t out[2]) 
 }
 
 void plt_reset_segment_cache() { g_segment = SegmentCache{}; }
+
+void plt_labels_on_plan() {
+  const SesState& st = ses_state();
+  fw_select_slot(kPlanSlot);
+  pld_fill_scene();
+  fw_clip(1, 0, 0, st.plan_width, st.plan_height);
+  fw_set_colour(kLabelColour);
+  fw_set_bkcolour(0);
+}

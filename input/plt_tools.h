@@ -39,3 +39,6 @@ int16_t plt_segment_values(int16_t pair, int16_t x, int16_t y, int16_t level, in
 int16_t plt_segment_values(int16_t pair, const int16_t cell[3], int16_t out[2]);
 // Forgets the kept segment (tests, and a model read anew).
 void plt_reset_segment_cache();
+// Sets the plan window up for labels: the view applied, clipped to the plan area, colour 19
+// on background 0.
+void plt_labels_on_plan();

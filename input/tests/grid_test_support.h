@@ -19,6 +19,7 @@
 #include "common/tables/wsp.h"
 #include "input/grd_grid.h"
 #include "input/tests/plan_test_support.h"
+#include "input/wvp_panel.h"
 
 namespace input_test {
 
@@ -108,6 +109,25 @@ class GridTest : public PlanTest {
     plan_mapping();
   }
   static void plan_mapping() { mapping(kScale, kOrigin, kOrigin); }
+  // A parameter panel of number cells holding the values (item 1 first); the items are the
+  // test's own, so they must be dropped (drop_panel) before anything frees the panel.
+  void panel_values(std::vector<int32_t> values) {
+    static WvCell number{'l', 99999, -99999, 0, 7, 0};
+    panel_items_.assign(values.size(), WvItem{});
+    for (size_t i = 0; i < values.size(); ++i) {
+      panel_items_[i].value = values[i];
+      panel_items_[i].kind = 1;
+      panel_items_[i].block = &number;
+      panel_items_[i].y = static_cast<int16_t>(i);
+    }
+    wvp_state().items = panel_items_.data();
+    wvp_state().item_count = static_cast<int16_t>(panel_items_.size());
+  }
+  static void drop_panel() {
+    wvp_state().items = nullptr;
+    wvp_state().item_count = 0;
+  }
+  std::vector<WvItem> panel_items_;
   // An axis view of line `line` (grid index) mapped as the plan.
   static void axis(uint8_t kind, int16_t line) {
     view(kind, line);

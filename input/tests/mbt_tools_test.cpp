@@ -31,24 +31,11 @@ class MemberTools : public GridTest {
     for (int i = 0; i < ses_state().panel_rows; ++i) on(i, true);
   }
   void TearDown() override {
-    wvp_state().items = nullptr;
-    wvp_state().item_count = 0;
+    drop_panel();
     GridTest::TearDown();
   }
   static void on(int row, bool value) { ses_state().panel_list[row * kScrPanelEntry + kScrPanelEntry - 1] = value; }
-  // Number cells of a panel holding the values.
-  void items(std::vector<int32_t> values) {
-    static WvCell number{'l', 99999, -99999, 0, 7, 0};
-    items_.assign(values.size(), WvItem{});
-    for (size_t i = 0; i < values.size(); ++i) {
-      items_[i].value = values[i];
-      items_[i].kind = 1;
-      items_[i].block = &number;
-      items_[i].y = static_cast<int16_t>(i);
-    }
-    wvp_state().items = items_.data();
-    wvp_state().item_count = static_cast<int16_t>(items_.size());
-  }
+  void items(std::vector<int32_t> values) { panel_values(std::move(values)); }
   static const int16_t* at(int x, int y, int l) {
     static int16_t p[3];
     p[0] = static_cast<int16_t>(x), p[1] = static_cast<int16_t>(y), p[2] = static_cast<int16_t>(l);
@@ -82,7 +69,6 @@ class MemberTools : public GridTest {
         if (has(x + dx, y + dy, colour)) return true;
     return false;
   }
-  std::vector<WvItem> items_;
 };
 
 TEST_F(MemberTools, NodeStates) {
@@ -240,18 +226,18 @@ TEST_F(MemberTools, PickUpCopiesTheChosenSide) {
   segment(2, 1, 1).cantilever[1] = CantileverSlabBlock{1, 6, 100, 2000, 900, 0, 55, {}};
   items({1, 0, 0, 0, 0, 0, 0});
   plt_pick_up_settings(at(2, 1, 1));
-  EXPECT_EQ(items_[1].value, 1);
-  EXPECT_EQ(items_[2].value, 5);
-  EXPECT_EQ(items_[3].value, 100);
-  EXPECT_EQ(items_[4].value, 2000);
-  EXPECT_EQ(items_[5].value, 900);
-  EXPECT_EQ(items_[6].value, 55);
+  EXPECT_EQ(panel_items_[1].value, 1);
+  EXPECT_EQ(panel_items_[2].value, 5);
+  EXPECT_EQ(panel_items_[3].value, 100);
+  EXPECT_EQ(panel_items_[4].value, 2000);
+  EXPECT_EQ(panel_items_[5].value, 900);
+  EXPECT_EQ(panel_items_[6].value, 55);
   items({2, 0, 0, 0, 0, 0, 0});  // no third side
   plt_pick_up_settings(at(2, 1, 1));
-  EXPECT_EQ(items_[2].value, 0);
+  EXPECT_EQ(panel_items_[2].value, 0);
   items({1, 0, 0, 0, 0, 0, 0});
   plt_pick_up_settings(at(4, 1, 1));  // no cantilever slab there
-  EXPECT_EQ(items_[2].value, 0);
+  EXPECT_EQ(panel_items_[2].value, 0);
 }
 
 TEST_F(MemberTools, TheOverviewWindowOfAnAxisViewShowsThePlan) {
