@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/kw_kjg.h"
 #include "common/tables/wl_elm.h"
 #include "input/tests/grid_test_support.h"
 
@@ -138,6 +142,98 @@ TEST_F(WallOverlay, TheFrameViewShowsThePiecesAsAreas) {
   ASSERT_EQ(v3d_project(strip, b), 0);
   EXPECT_TRUE(has(a[0], a[1], 14));
   EXPECT_TRUE(has(b[0], b[1], 17));
+}
+
+}  // namespace
+
+namespace {
+
+// The inspector's formatters on element 0 of segment (2, 1) of level 1.
+class Inspector : public WallOverlay {
+ protected:
+  static int32_t packed(int x, int y) { return (y << 16) | x; }
+  static std::vector<std::string> lines(int16_t kind) {
+    ins_format(kind, packed(2, 1), 1);
+    return ins_lines();
+  }
+};
+
+// Without recognition results every formatter shows its heading and the read error.
+TEST_F(Inspector, WithoutRecordsTheHeadingAndTheReadErrorShow) {
+  cell(2, 1, 1).element = 0;
+  EXPECT_EQ(lines(2), (std::vector<std::string>{">>>>>----(2)(1)(1)------REC(0)------------>", "WL_ELM READ ERROR"}));
+  EXPECT_EQ(lines(1), (std::vector<std::string>{">>>>>----(2)(1)(1)-------ELM_REC(0)---------------->", "WL_ELM READ ERROR"}));
+}
+
+// Formatter 2: the element's header line and a piece's flag word bit by bit with its tags.
+TEST_F(Inspector, PointsShowTheFlagWordBitByBitWithItsTags) {
+  ElmPiece& p = add(1, 0x805, 100, 1000, 600);
+  p.GL_REC = 5;  // no girder line records: the read error ends the lines
+  elements_[1].P = 1;
+  elements_[1].MP = 2500;
+  store();
+  const std::vector<std::string> l = lines(2);
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(l[0], ">>>>>----(2)(1)(1)------REC(1)------------>");
+  EXPECT_EQ(l[1], "P(1)N(1)WSID(  0,  0)CGB(0)MP(2500)FCNT(  0)R(0)FLG(0)KJ(0)");
+  const std::string flags = "    P(" + std::string(20, 'o') + "I" + std::string(8, 'o') + "IoI,WCCCCC,GGGGGG,BBBBBB)";
+  EXPECT_NE(std::find(l.begin(), l.end(), flags), l.end());
+  EXPECT_EQ(l.back(), "GL_ELM READ ERROR");
+}
+
+// Formatter 1: a piece of type 0x800 gets the heading of B characters; a piece without a
+// member gets no load lines but its sub-girders are listed; a failed read ends the lines.
+TEST_F(Inspector, LoadRecordsFollowThePieceType) {
+  ElmPiece& none = add(1, 0, 0, 1000, 0);
+  none.CGA_N = 9;  // bounded to the four entries
+  none.CGA[0].FRD = 3;
+  store();
+  EXPECT_EQ(lines(1), (std::vector<std::string>{">>>>>----(2)(1)(1)-------ELM_REC(1)---------------->", "    CGA[0]FRD(3)",
+                                                "CAN KW_KJG READ ERROR"}));
+  elements_[1] = WlElm{};
+  add(1, piece_flag::beam_kind3, 0, 1000, 0).FRD = 0;
+  store();
+  KwKjg g{};
+  std::memcpy(g.NAME, "G1", 2);
+  g.BZ[0] = 5.0f;
+  wfc_writ(F_KW_KJG, 0, 1, &g);
+  const std::vector<std::string> l = lines(1);
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(l[1], "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBB_ELM[0].FRD(0)");
+  EXPECT_EQ(l[2], "NAME[G1]CON_W(0.00)CON_S(0.00)|----|");
+  EXPECT_EQ(l[3], "BZ(5.000,0.000,0.000)");
+  EXPECT_EQ(l.back(), "(5)C(0.000,0.000)Q(0.000,0.000)M(0.000)");
+  EXPECT_EQ(lines(3).back(), "KW_KJGW READ ERROR");
+}
+
+// The line buffer keeps 128 lines and cuts a text at 255 characters.
+TEST_F(Inspector, TheLineBufferIsBounded) {
+  ins_format(2, packed(2, 1), 1);
+  for (int i = 0; i < 200; ++i) ins_add_line(1, static_cast<int16_t>(i), std::string(300, 'a').c_str());
+  const std::vector<std::string> l = ins_lines();
+  EXPECT_EQ(l.size(), 128u);
+  EXPECT_EQ(l.back().size(), 255u);
+}
+
+// The text window: the arrows walk along the line's spans and stay on them at both ends (the
+// left arrow on the first span shows it again); Esc closes it and frees the lines.
+TEST_F(Inspector, TheArrowsStayOnTheLinesSpans) {
+  ins_select_formatter(2);
+  std::vector<std::string> seen;
+  auto key = [&seen](const char* k) {
+    return [&seen, k] {
+      const std::vector<std::string> l = ins_lines();
+      if (!l.empty() && (seen.empty() || seen.back() != l.front())) seen.push_back(l.front());
+      plat::press_keys(k);
+    };
+  };
+  for (const char* k : {"Right", "Right", "Left", "Left", "Left", "Escape"}) then(key(k));
+  ins_format(2, packed(2, 1), 1);
+  ins_text_window(packed(2, 1), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{">>>>>----(2)(1)(1)------REC(1)------------>",
+                                            ">>>>>----(4)(1)(1)------REC(0)------------>",
+                                            ">>>>>----(2)(1)(1)------REC(1)------------>"}));
+  EXPECT_TRUE(ins_lines().empty());
 }
 
 }  // namespace
