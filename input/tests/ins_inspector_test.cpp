@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/platform/display.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/gl_elm.h"
 #include "common/tables/kw_kjg.h"
 #include "common/tables/wl_elm.h"
 #include "input/tests/grid_test_support.h"
@@ -234,6 +237,34 @@ TEST_F(Inspector, TheArrowsStayOnTheLinesSpans) {
                                             ">>>>>----(4)(1)(1)------REC(0)------------>",
                                             ">>>>>----(2)(1)(1)------REC(1)------------>"}));
   EXPECT_TRUE(ins_lines().empty());
+}
+
+// Pictures of the inspector window on an element with two pieces and of the wall element
+// overlay in the frame view (written to $VERTA_SHOTS too when it is set).
+TEST_F(Inspector, Screenshots) {
+  auto shot = [this](plat::Hwnd h, const std::string& name) {
+    EXPECT_TRUE(plat::screenshot_window(h, root_ + "/" + name)) << name;
+    if (const char* dir = std::getenv("VERTA_SHOTS")) plat::screenshot_window(h, std::string(dir) + "/" + name);
+  };
+  ElmPiece& column = add(1, 0x805, 0, 2000, 0);
+  column.GL_REC = 0;
+  add(1, piece_flag::wall_girder | piece_flag::wall_strip_above, 2500, 2000, 800).ZA[1][0] = 1500;
+  elements_[1].ELM[1].ZA[1][1] = 400;
+  store();
+  GlElm gl{};
+  gl.L[0] = 5000;
+  wfc_writ(F_GL_ELM, 0, 1, &gl);
+  ins_select_formatter(2);
+  then([&] {
+    shot(fw_hwnd(8), "inspector.png");
+    plat::press_keys("Escape");
+  });
+  ins_format(2, packed(2, 1), 1);
+  ins_text_window(packed(2, 1), 1);
+  axis(ses_view::frame_x, 1);
+  pld_redraw_plan();
+  ins_draw_wall_elements();
+  shot(fw_hwnd(0), "wall_elements.png");
 }
 
 }  // namespace
