@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/framework/fw_text.h"
+#include "common/platform/display.h"
 #include "common/platform/headless.h"
 #include "input/scr_command.h"
 #include "input/scr_status.h"
@@ -292,6 +294,22 @@ TEST_F(Settings, WallColumnEndsTakeTheirCodeAndLabel) {
     EXPECT_EQ(picture_of([] { wsq_draw_column_fixity(); }),
               text_picture(static_cast<int16_t>(p[0] - 16), static_cast<int16_t>(p[1] - 8), c.label, false));
   }
+}
+
+// A picture of the fills and values of command 65 over the plan, one piece set and one not
+// (written to $VERTA_SHOTS too when it is set).
+TEST_F(Settings, Screenshot) {
+  piece(0, 2, 1, kColumn);
+  piece(1, 4, 1, kColumn);
+  scr_dispatch_command(65);
+  panel({850});
+  click(1, 2);
+  pld_redraw_plan();
+  EXPECT_TRUE(painted(2, 1, 10));
+  EXPECT_TRUE(painted(4, 1, 39));
+  wsq_draw_values();
+  EXPECT_TRUE(plat::screenshot_window(fw_hwnd(0), root_ + "/settings_fills.png"));
+  if (const char* dir = std::getenv("VERTA_SHOTS")) plat::screenshot_window(fw_hwnd(0), std::string(dir) + "/settings_fills.png");
 }
 
 }  // namespace
