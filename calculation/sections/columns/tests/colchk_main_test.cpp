@@ -331,7 +331,11 @@ TEST_F(ColumnCheck, OpeningReduction) {
   k.openings[1].height = 2000;
   write_table(F_KLIST, std::vector<Klist>{k});
   ASSERT_EQ(colchk_main(), 0);
-  EXPECT_NEAR(records().at(0).opening_factor, 1 - std::sqrt(0.2), 1e-6);  // below 1 - 900/3000
+  const KwCdaw r = records().at(0);
+  const double factor = 1 - std::sqrt(0.2);  // below 1 - 900/3000
+  EXPECT_NEAR(r.opening_factor, factor, 1e-6);
+  // Every case block takes it: the long-term allowable shear r·fs·t·j without forces (α 1).
+  for (int p = 0; p < 3; ++p) EXPECT_NEAR(r.allow_shear[p][0], factor * 70 * 18 * 240 / 1000, 1e-3) << p;
 }
 
 TEST_F(ColumnCheck, NeighbouringBeams) {
