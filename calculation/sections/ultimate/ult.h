@@ -1,0 +1,88 @@
+// Ultimate lateral strength (mode 0) and total bending resistance (mode 1): the work memory
+// of the step, the overturning moments of the building, the line and storey result records
+// (CKW_TR, CKW_KAI) and the storey judgement.
+#pragma once
+
+#include <cstdint>
+
+#include "common/tables/cdk.h"
+#include "common/tables/ghan.h"
+#include "common/tables/hosf.h"
+#include "common/tables/wt_ctl.h"
+
+constexpr int16_t kUltErrMemory = 23000;
+
+// One storey above ground, entry 0 the lowest. Pairs per direction.
+struct UltStorey {
+  double P[2];    // horizontal force used for the mechanism, kN
+  double H;       // storey height, m
+  double tWi[2];  // total weight, kN
+  double Ai[2];
+  double Qud[2];  // design shear, kN
+};
+
+// The forces of the storeys that one line takes, per loading.
+struct UltShare {
+  double Pi1[2];
+  double Pi2[2];
+};
+
+// The resisting moments of one line, per loading, and the divisor of its mechanism form.
+struct UltLineSums {
+  double MW1[2] = {};
+  double MW2[2] = {};
+  double alph1[2] = {};
+  double alph2[2] = {};
+  double T = 0;
+};
+
+struct UltState {
+  int mode = 0;             // 0 ultimate lateral strength, 1 total bending resistance
+  int n = 0;                // storeys above ground
+  int rb = 0;               // basement storeys
+  int lines = 0;            // L: frame lines of WT_CTL
+  int lines_y = 0;          // lines of constant y (direction 0), the first ones of WT_CTL
+  WtCtl* ctl = nullptr;     // lines records
+  UltStorey* storeys = nullptr;  // n entries
+  UltShare* shares = nullptr;    // n entries, cleared for each line
+  double* aaw = nullptr;         // n * lines: wall area of line r in storey i at i * lines + r, m2
+  int32_t* offsets = nullptr;    // level offsets, mm: entry e at 2e (X) and 2e + 1 (Y)
+  int32_t offset_count = 0;
+  double S1[2] = {}, S2[2] = {};  // overturning moments per direction, kN·m
+  int storey_fail[2] = {};        // storeys that fail, per direction
+  int wall_shear_fail[2] = {};
+  int girder_shear_fail[2] = {};
+  int bond_fail[2] = {};
+  Hosf hosf{};
+  Cdk cdk{};
+  Ghan ghan{};
+};
+
+UltState& ult_state();
+// Frees the work memory and returns to the start values (tests).
+void ult_reset();
+
+// Reads the inputs into the work memory (the mode of the run set before): clears the four
+// result tables, builds the storey entries, the line wall areas and the level offsets, works
+// out the overturning moments and writes the zero CKW_TR records. 0, or -1 with a run-log
+// line when work memory cannot be had (everything allocated freed).
+int ult_read();
+// Frees the work memory. 0.
+int ult_free();
+
+// The level offset of entry i for direction d, mm; 0 past the end of the list (the top).
+int32_t ult_offset(const UltState& st, int i, int d);
+// The two overturning moments of direction d from the storey entries and level offsets.
+void ult_overturning(const UltState& st, int d, double& S1, double& S2);
+
+// The Ds in force for a setting: outside (0.449, 0.551) it is 0.5.
+double ult_ds(double setting);
+// The factor at 164 of CKW_KAI: Fe' · fs, Fe' = 1 below an eccentricity ratio of 0.15.
+float ult_fe_factor(float eccentricity_ratio, float fs);
+
+int ult_tr_init();
+int32_t ult_tr_index(int i, int line);
+// Fills the CKW_TR record of storey i and line from the line's sums and share entries.
+int ult_tr_line(int i, int line, const UltLineSums& sums);
+// Writes CKW_KAI and counts the storeys that fail (warning 49 for an unusual Ds). 0.
+int ult_storey_summary();
