@@ -86,3 +86,15 @@ int32_t ult_tr_index(int i, int line);
 int ult_tr_line(int i, int line, const UltLineSums& sums);
 // Writes CKW_KAI and counts the storeys that fail (warning 49 for an unusual Ds). 0.
 int ult_storey_summary();
+
+struct CkwPcg;
+struct KwGdaw;
+struct WtElm;
+
+// Fills the mechanism record of girder a of the line elements from its beam-check record:
+// labels, section, bars, flexural strengths at both ends for both loadings (the ends standing
+// at narrow walls left out of the mechanism shear), the shear, the moments moved to the
+// joints and the ultimate shear strengths. 0.
+int ult_girder(CkwPcg& rec, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count);
+// The ultimate shear strength of loading d at end k (0 left, 1 right), kN.
+double ult_girder_shear(int d, int k, const KwGdaw& g, const CkwPcg& rec);

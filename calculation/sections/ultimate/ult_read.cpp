@@ -7,6 +7,7 @@
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/warn.h"
 #include "calculation/sections/ultimate/ult.h"
+#include "calculation/seismic/wte_main.h"
 #include "common/framework/fw_memory.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
@@ -35,7 +36,7 @@ T* alloc(size_t count) {
 template <typename T>
 T record(int16_t id, int32_t index) {
   T r{};
-  if (index >= 0 && index < wfc_rcnt(id)) wfc_read(id, index, 1, &r);
+  wte_record(id, index, r);
   return r;
 }
 

@@ -1,0 +1,108 @@
+// Girder mechanism record: flexural strengths, the mechanism shear with a narrow wall at an
+// end, the moments moved to the joints and the ultimate shear strength.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "calculation/driver/testing/calc_building.h"
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/sections/ultimate/ult.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ckw_pcg.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/wt_elm.h"
+
+namespace {
+
+using calc_test::write_table;
+
+class UltGirderTest : public calc_test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    ult_reset();
+    ult_state().ghan.strength_factor = 1.0f;
+    Mtetsu main{}, stirrup{};
+    main.ft_short = 34500;
+    stirrup.stress28 = 29500;
+    write_table(F_MTETSU, std::vector<Mtetsu>{main, stirrup});
+    Mconc c{};
+    c.strength = 2100;
+    write_table(F_MCONC, std::vector<Mconc>{c});
+    // 300 x 600, d 54 cm, j 47.25 cm, 3-D22 top and bottom, stirrups 2-D10@200, QL 50 kN.
+    g_.main_steel = 0, g_.stirrup_steel = 1, g_.concrete = 0;
+    for (int p = 0; p < 3; ++p) {
+      g_.width[p] = 30, g_.depth[p] = 60, g_.bottom_depth[p] = 54, g_.bottom_arm[p] = 47.25f;
+      for (int t = 0; t < 2; ++t) g_.bars[p][t][0] = 3, g_.bars[p][t][1] = 22;
+      g_.stirrups[p][0] = 2, g_.stirrups[p][1] = 10, g_.stirrups[p][2] = 200;
+    }
+    g_.shear[0][0] = g_.shear[2][0] = 50;
+    // Clear span 5,400 mm between walls 300 mm beyond its ends.
+    WtElm girder{};
+    girder.kind = kWtElmGirder;
+    girder.length = 5400;
+    girder.left_height = 600;
+    girder.ext_left = girder.ext_right = 300;
+    girder.D1[WtElm::U] = 300, girder.D2[WtElm::U] = 5700;
+    elements_ = {girder};
+  }
+  void TearDown() override {
+    ult_reset();
+    CalcTest::TearDown();
+  }
+  KwGdaw g_{};
+  std::vector<WtElm> elements_;
+};
+
+TEST_F(UltGirderTest, StrengthsShearAndJointMoments) {
+  CkwPcg r{};
+  ASSERT_EQ(ult_girder(r, g_, elements_.data(), 0, 1), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(r.muf[i], 194.665, 0.05) << i;
+  EXPECT_NEAR(r.q[0], 72.098, 0.02);
+  EXPECT_NEAR(r.mus[1], 216.294, 0.05);
+  EXPECT_EQ(r.clear_span, 5400);
+  EXPECT_EQ(r.mek_l[0], 300);
+  EXPECT_EQ(r.width[1], 300);
+  EXPECT_EQ(r.effective_depth[2], 540);
+  EXPECT_EQ(r.bar_strength, 34500);
+  EXPECT_EQ(r.Fc, 2100);
+  EXPECT_FLOAT_EQ(r.QL[1], 50);
+  EXPECT_NEAR(r.qu[0], 189.00, 0.1);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r.han[i], 0) << i;
+  // The shear span ratio of loading 0 at the left end: 194.665 / ((72.098 + 50) · 0.54).
+  EXPECT_NEAR(r.muf[0] / ((r.q[0] + r.QL[0]) * 0.54), 2.952, 0.001);
+}
+
+TEST_F(UltGirderTest, NarrowWallAtAnEndTakesThatEndOutOfTheShear) {
+  WtElm narrow{};
+  narrow.kind = kWtElmNarrow;
+  narrow.D2[WtElm::U] = 0;  // the axis at the girder's left end less its extension
+  elements_.push_back(narrow);
+  CkwPcg r{};
+  ult_girder(r, g_, elements_.data(), 0, 2);
+  EXPECT_NEAR(r.q[0], 36.049, 0.01);
+  EXPECT_NEAR(r.q[1], 36.049, 0.01);
+  EXPECT_NEAR(r.muf[0], 194.665, 0.05);  // the strength itself stays
+}
+
+TEST_F(UltGirderTest, ShearStrengthLimits) {
+  // Few stirrups count as 0.2 %; a shear span ratio below 1 counts as 1.
+  CkwPcg r{};
+  ult_girder(r, g_, elements_.data(), 0, 1);
+  const double base = ult_girder_shear(0, 0, g_, r);
+  CkwPcg sparse = r;
+  sparse.pitch[0] = 600;  // pw' 0.00079
+  CkwPcg limit = r;
+  limit.pitch[0] = 237;   // pw' 0.0020
+  EXPECT_NEAR(ult_girder_shear(0, 0, g_, sparse), ult_girder_shear(0, 0, g_, limit), 0.2);
+  CkwPcg stiff = r;
+  stiff.muf[0] = 1;  // r far below 1
+  CkwPcg one = r;
+  one.muf[0] = static_cast<float>((r.q[0] + r.QL[0]) * 0.54);  // r = 1
+  EXPECT_NEAR(ult_girder_shear(0, 0, g_, stiff), ult_girder_shear(0, 0, g_, one), 1e-3);
+  EXPECT_GT(ult_girder_shear(0, 0, g_, one), base);
+}
+
+}  // namespace

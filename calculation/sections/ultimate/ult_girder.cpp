@@ -1,0 +1,129 @@
+// Ultimate lateral strength: the girder mechanism record, from the beam-check record.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "calculation/driver/calc_grid.h"
+#include "calculation/sections/bars/bar_tables.h"
+#include "calculation/sections/ultimate/ult.h"
+#include "calculation/sections/wallgroup/wte_search.h"
+#include "calculation/seismic/wte_main.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ckw_pcg.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/slkl.h"
+#include "common/tables/w_seg.h"
+#include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
+
+namespace {
+
+constexpr int kTop = 0, kBottom = 1;
+constexpr int kLeft = 0, kRight = 2;  // positions of the ends
+
+int16_t mm(float cm) { return static_cast<int16_t>(cm * 10); }
+
+// Area of the two bar groups of a layer at a position, cm2.
+double layer_area(const CkwPcg& r, int p, int t) {
+  return rbar_area_s(r.bar_counts[p][t][0], r.bar_size[0]) + rbar_area_s(r.bar_counts[p][t][1], r.bar_size[1]);
+}
+
+// The slab bars of the first joint whose segment names a slab-bar list, cm2; 0 without.
+double slab_area(const WtElm& girder) {
+  for (int16_t j = 0; j < girder.joint_count; ++j) {
+    Wtjt t{};
+    if (!wte_record(F_WTJT, girder.first_joint + j, t)) continue;
+    const IdSeg* cell = calc_cell(t.x, t.y, t.level);
+    const WSeg* seg = cell && cell->kind == cell_kind::segment ? calc_cell_wseg(cell) : nullptr;
+    if (!seg || seg->slab_bar == 0) continue;
+    Slkl s{};
+    if (!wte_record(F_SLKL, seg->slab_bar - 1, s)) return 0;
+    return s.area != 0 ? s.area : rbar_area_s(s.bar_count, s.bar_size);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ult_girder(CkwPcg& r, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count) {
+  const WtElm& el = e[a];
+  const UltState& st = ult_state();
+  std::memcpy(r.name, g.name, sizeof r.name);
+  r.kai = g.storey;
+  r.tri = el.line;
+  r.iti = g.ordinal;
+  r.hoko = el.direction;
+  Mtetsu main{};
+  wte_record(F_MTETSU, g.main_steel, main);
+  Mconc conc{};
+  wte_record(F_MCONC, g.concrete, conc);
+  r.bar_strength = main.ft_short;
+  r.Fc = static_cast<int32_t>(conc.strength);
+  r.bar_size[0] = static_cast<uint8_t>(g.bars[1][kTop][1]);
+  r.bar_size[1] = static_cast<uint8_t>(g.bars[1][kTop][3]);
+  for (int p = 0; p < 3; ++p) {
+    for (int t = 0; t < 2; ++t) {
+      r.bar_counts[p][t][0] = static_cast<uint8_t>(g.bars[p][t][0]);
+      r.bar_counts[p][t][1] = static_cast<uint8_t>(g.bars[p][t][2]);
+    }
+    r.stirrup_legs[p] = static_cast<uint8_t>(g.stirrups[p][0]);
+    r.pitch[p] = g.stirrups[p][2];
+    r.width[p] = mm(g.width[p]);
+    r.depth[p] = mm(g.depth[p]);
+    r.effective_depth[p] = mm(g.bottom_depth[p]);
+    r.crack[p] = g.crack[p];
+  }
+  r.stirrup_size = static_cast<uint8_t>(g.stirrups[1][1]);
+  r.clear_span = static_cast<int16_t>(el.length);
+  r.QL[0] = g.shear[kLeft][0];
+  r.QL[1] = g.shear[kRight][0];
+  r.mek_l[0] = static_cast<int16_t>(el.ext_left);
+  r.mek_l[1] = static_cast<int16_t>(el.ext_right);
+  r.pw = r.pitch[1] != 0 && r.width[1] != 0
+             ? static_cast<float>(1000.0 / r.pitch[1] * rbar_area_s(r.stirrup_legs[1], r.stirrup_size) / (r.width[1] / 10.0))
+             : 0.0f;
+  r.slab_bars = static_cast<float>(slab_area(el));
+
+  // Top bars of the left end and bottom bars of the right end resist loading 1; the others 0.
+  const struct {
+    int p, t, d, k;
+  } ends[] = {{kLeft, kTop, 1, 0}, {kLeft, kBottom, 0, 0}, {kRight, kTop, 0, 1}, {kRight, kBottom, 1, 1}};
+  for (const auto& x : ends) {
+    const double at = (layer_area(r, x.p, x.t) + (x.t == kTop ? r.slab_bars : 0)) / 10000;
+    r.muf[2 * x.d + x.k] =
+        static_cast<float>(at * r.bar_strength * st.ghan.strength_factor * 10 * 0.9 * g.bottom_depth[x.p] / 100);
+  }
+  const int32_t narrow = wte_end_narrow_walls(e, a, count);
+  const double span = r.clear_span / 1000.0;
+  for (int d = 0; d < 2; ++d) {
+    const double left = narrow & 1 ? 0 : r.muf[2 * d], right = narrow & 2 ? 0 : r.muf[2 * d + 1];
+    r.q[d] = span != 0 ? static_cast<float>((left + right) / span) : 0.0f;
+    for (int k = 0; k < 2; ++k) r.mus[2 * d + k] = static_cast<float>(r.mek_l[k] / 1000.0 * r.q[d] + r.muf[2 * d + k]);
+  }
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < 2; ++k) {
+      r.qu[2 * d + k] = static_cast<float>(ult_girder_shear(d, k, g, r));
+      r.han[2 * d + k] = r.q[d] <= r.qu[2 * d + k] ? 0 : 1;
+    }
+  return 0;
+}
+
+double ult_girder_shear(int d, int k, const KwGdaw& g, const CkwPcg& r) {
+  const int p = k == 0 ? kLeft : kRight;
+  Mtetsu stirrup{};
+  wte_record(F_MTETSU, g.stirrup_steel, stirrup);
+  const double sigma_wy = stirrup.stress28;
+  const double b = r.width[p], dp = r.effective_depth[p];
+  const double pw_div = b * r.pitch[p] / 100;
+  const double pw = std::clamp(pw_div != 0 ? rbar_area_s(r.stirrup_legs[p], r.stirrup_size) / pw_div : 0.0, 0.002, 0.012);
+  const int tension = (d == 0) == (k == 0) ? kBottom : kTop;
+  const double area_div = b * dp / 100;
+  const double pt = area_div != 0 ? 100 * layer_area(r, p, tension) / area_div : 0;
+  const double Q = d == 1 ? -r.q[d] : r.q[d];
+  const double arm = std::fabs(Q + r.QL[k]) * dp / 1000;
+  const double ratio = std::clamp(arm != 0 ? r.muf[2 * d + k] / arm : 3.0, 1.0, 3.0);
+  return (0.053 * std::pow(pt, 0.23) * (r.Fc + 1800) / (ratio + 0.12) + 8.5 * std::sqrt(pw * sigma_wy)) * g.width[p] *
+         g.bottom_arm[p] / 1000;
+}
