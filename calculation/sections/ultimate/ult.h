@@ -98,3 +98,6 @@ struct WtElm;
 int ult_girder(CkwPcg& rec, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count);
 // The ultimate shear strength of loading d at end k (0 left, 1 right), kN.
 double ult_girder_shear(int d, int k, const KwGdaw& g, const CkwPcg& rec);
+// The bond check of the main bars of girder a (the girder's beam-check record g): fills the
+// bond fields of the record and counts one bond failure for its direction when any bar fails.
+int ult_girder_bond(CkwPcg& rec, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count);

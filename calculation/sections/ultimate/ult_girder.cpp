@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calculation/driver/calc_grid.h"
+#include "calculation/driver/calc_model.h"
 #include "calculation/sections/bars/bar_tables.h"
 #include "calculation/sections/ultimate/ult.h"
 #include "calculation/sections/wallgroup/wte_search.h"
@@ -12,8 +13,10 @@
 #include "common/tables/ckw_pcg.h"
 #include "common/tables/kw_gdaw.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mlgir.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/slkl.h"
+#include "common/tables/so_gp.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/wt_elm.h"
 #include "common/tables/wtjt.h"
@@ -43,6 +46,24 @@ double slab_area(const WtElm& girder) {
     return s.area != 0 ? s.area : rbar_area_s(s.bar_count, s.bar_size);
   }
   return 0;
+}
+
+// The cover of the girder's bars, cm: the per-member value of the first joint's piece that
+// holds one (stored in metres), else the storey's setting for the girder's direction.
+double bond_cover(const KwGdaw& g, const WtElm& girder) {
+  int16_t first_level = 0;
+  for (int16_t j = 0; j < girder.joint_count; ++j) {
+    Wtjt t{};
+    if (!wte_record(F_WTJT, girder.first_joint + j, t)) continue;
+    if (j == 0) first_level = t.level;
+    const WlElm* el = ELMS(t.x, t.y, t.level);
+    if (!el || t.piece < 0 || t.piece >= elm_pieces(el)) continue;
+    const float dt = el->ELM[t.piece].DT;
+    if (std::fabs(dt) > 0.001f) return 100.0 * dt;
+  }
+  SoGp gp{};
+  wte_record(F_SO_GP, wfc_rcnt(F_SO_GP) - first_level - 1, gp);
+  return gp.dt[g.direction != 0];
 }
 
 }  // namespace
@@ -126,4 +147,55 @@ double ult_girder_shear(int d, int k, const KwGdaw& g, const CkwPcg& r) {
   const double ratio = std::clamp(arm != 0 ? r.muf[2 * d + k] / arm : 3.0, 1.0, 3.0);
   return (0.053 * std::pow(pt, 0.23) * (r.Fc + 1800) / (ratio + 0.12) + 8.5 * std::sqrt(pw * sigma_wy)) * g.width[p] *
          g.bottom_arm[p] / 1000;
+}
+
+int ult_girder_bond(CkwPcg& r, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count) {
+  (void)count;
+  const double sigma_b = r.Fc / 100.0;
+  Mlgir m{};
+  wte_record(F_MLGIR, g.bar_master - 1, m);
+  Mtetsu steel{};
+  wte_record(F_MTETSU, m.main_steel - 1, steel);
+  const double cover = bond_cover(g, e[a]);
+  const int16_t legs = m.value26[1], stirrup = m.value26[0], pitch = m.value26[2];
+  // Rows of the layer depths deducted from ld: top first and second group, bottom the same.
+  static constexpr int kDeducted[2][2] = {{4, 6}, {0, 2}};
+  bool failed = false;
+  for (int p = 0; p < 3; ++p)
+    for (int t = 0; t < 2; ++t)
+      for (int gr = 0; gr < 2; ++gr) {
+        if (gr == 1 && !g.second_layer[p][t]) continue;
+        const int at = 4 * p + 2 * t + gr;
+        const int n = r.bar_counts[p][t][gr];
+        const double db = r.bar_size[gr];
+        double fb = sigma_b / 40 + 0.9;
+        if (t == kTop) fb *= 0.8;
+        if (g.concrete_kind != 1) fb *= 0.8;
+        if (gr == 1) fb *= 0.6;
+        double C = 3 * (10 * cover - (rbar_outdia(m.value10) / 2 + rbar_outdia(stirrup)));
+        if (g.second_layer[p][t]) C = std::min(C, static_cast<double>(g.layer_gap));
+        C = std::min(C, 5 * db);
+        // One set of stirrups per pitch, shared by the bars of the group.
+        const double per = static_cast<double>(pitch) * n;
+        double W = per != 0 ? rbar_area_s(legs, stirrup) * 80 * 100 / per : 2.5 * db;
+        W = std::min(W, 2.5 * db);
+        const double K = db != 0 ? std::min(0.3 * (C + W) / db + 0.4, 2.5) : 2.5;
+        const double sigma = steel.ft_short;
+        const double ld = g.anchorage_length[p];
+        const double dd = g.crack[p] ? g.layer_depths[kDeducted[t][gr]][p] : 0;
+        r.bond_C[at] = static_cast<float>(C);
+        r.bond_W[at] = static_cast<float>(W);
+        r.bond_K[at] = static_cast<float>(K);
+        r.bond_fb[at] = static_cast<float>(fb);
+        r.bond_sigma[at] = static_cast<float>(sigma);
+        r.bond_ld[at] = static_cast<float>(ld);
+        r.bond_deduct[at] = static_cast<float>(dd);
+        // No length left to anchor the bar: it fails without a stress to compare.
+        const double tau = ld - dd > 0 ? (sigma / 100) * db / ((ld - dd) * 4 * 10) : 0;
+        r.bond_tau[at] = static_cast<float>(tau);
+        r.bond_ng[at] = ld - dd <= 0 || K * fb < tau ? 1 : 0;
+        failed = failed || r.bond_ng[at];
+      }
+  if (failed) ++ult_state().bond_fail[r.hoko != 0];
+  return 0;
 }

@@ -10,7 +10,11 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ckw_pcg.h"
 #include "common/tables/kw_gdaw.h"
+#include "calculation/sections/bars/bar_tables.h"
+#include "calculation/sections/ultimate/ult.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mlgir.h"
+#include "common/tables/so_gp.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/wt_elm.h"
 
@@ -103,6 +107,81 @@ TEST_F(UltGirderTest, ShearStrengthLimits) {
   one.muf[0] = static_cast<float>((r.q[0] + r.QL[0]) * 0.54);  // r = 1
   EXPECT_NEAR(ult_girder_shear(0, 0, g_, stiff), ult_girder_shear(0, 0, g_, one), 1e-3);
   EXPECT_GT(ult_girder_shear(0, 0, g_, one), base);
+}
+
+}  // namespace
+
+namespace {
+
+// Bond of the main bars: the fixture's girder with a bar master of 3-D22 and stirrups
+// 2-D10@200, a cover of 5 cm from the storey setting and an anchorage length of 100 cm.
+class UltBondTest : public UltGirderTest {
+ protected:
+  void SetUp() override {
+    UltGirderTest::SetUp();
+    Mlgir m{};
+    m.name[0] = 'G';
+    m.value10 = 22;
+    m.main_steel = 1;
+    m.value26[0] = 10, m.value26[1] = 2, m.value26[2] = 200;
+    write_table(F_MLGIR, std::vector<Mlgir>{m});
+    SoGp gp{};
+    gp.dt[0] = gp.dt[1] = 5;
+    write_table(F_SO_GP, std::vector<SoGp>{gp});
+    g_.bar_master = 1;
+    g_.concrete_kind = 1;
+    for (float& ld : g_.anchorage_length) ld = 100;
+  }
+  CkwPcg bond() {
+    CkwPcg r{};
+    ult_girder(r, g_, elements_.data(), 0, 1);
+    ult_girder_bond(r, g_, elements_.data(), 0, 1);
+    return r;
+  }
+};
+
+TEST_F(UltBondTest, BondFactorsAndFailures) {
+  CkwPcg r = bond();
+  const double fb = 2100 / 100.0 / 40 + 0.9;
+  EXPECT_NEAR(r.bond_fb[0], 0.8 * fb, 1e-5);  // left end, top
+  EXPECT_NEAR(r.bond_fb[2], fb, 1e-5);        // left end, bottom
+  EXPECT_NEAR(r.bond_tau[2], 345 * 22 / (100.0 * 40), 1e-4);
+  EXPECT_NEAR(r.bond_W[2], rbar_area_s(2, 10) * 8000 / 600, 1e-4);
+  EXPECT_EQ(r.bond_C[1], 0);  // no second layer: the second group stays empty
+  for (uint8_t ng : r.bond_ng) EXPECT_EQ(ng, 0);
+  EXPECT_EQ(ult_state().bond_fail[0], 0);
+
+  g_.concrete_kind = 2;  // lightweight: top bars at 0.64 of the base value and too weak here
+  r = bond();
+  EXPECT_NEAR(r.bond_fb[0], 0.64 * fb, 1e-5);
+  EXPECT_EQ(r.bond_ng[0], 1);
+  EXPECT_EQ(r.bond_ng[2], 0);
+  EXPECT_EQ(ult_state().bond_fail[0], 1);
+  EXPECT_EQ(ult_state().bond_fail[1], 0);
+}
+
+TEST_F(UltBondTest, LimitsSecondLayerAndNoAnchorageLength) {
+  g_.second_layer[0][1] = 1;  // left end, bottom: a second group at 0.6
+  g_.layer_gap = 40;
+  g_.crack[2] = 1;            // right end: the deducted depth exceeds ld
+  g_.layer_depths[0][2] = 120;
+  CkwPcg r = bond();
+  EXPECT_NEAR(r.bond_fb[3], 0.6 * (2100 / 100.0 / 40 + 0.9), 1e-5);
+  EXPECT_FLOAT_EQ(r.bond_C[2], 40);  // at most the clear distance between the layers
+  EXPECT_EQ(r.bond_ng[10], 1);
+  EXPECT_FLOAT_EQ(r.bond_tau[10], 0);
+  EXPECT_FLOAT_EQ(r.bond_deduct[10], 120);
+
+  Mlgir m{};
+  m.name[0] = 'G';
+  m.value10 = 22, m.main_steel = 1;
+  m.value26[0] = 10, m.value26[1] = 2, m.value26[2] = 50;  // dense stirrups: W capped
+  write_table(F_MLGIR, std::vector<Mlgir>{m});
+  r = bond();
+  EXPECT_FLOAT_EQ(r.bond_W[0], 2.5f * 22);
+  for (int p = 0; p < 3; ++p) g_.bars[p][0][1] = g_.bars[p][1][1] = 10;  // D10: K capped
+  r = bond();
+  EXPECT_FLOAT_EQ(r.bond_K[0], 2.5f);
 }
 
 }  // namespace
