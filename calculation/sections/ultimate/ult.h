@@ -101,3 +101,24 @@ double ult_girder_shear(int d, int k, const KwGdaw& g, const CkwPcg& rec);
 // The bond check of the main bars of girder a (the girder's beam-check record g): fills the
 // bond fields of the record and counts one bond failure for its direction when any bar fails.
 int ult_girder_bond(CkwPcg& rec, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count);
+
+struct CkwPcw;
+struct KwCdaw;
+
+// The wall-check record of a wall when its number lies within KW_CDAW; false (r zero) else.
+bool ult_wall_check(const WtElm& wall, KwCdaw& r);
+// Flexural strengths at both ends of a wall section for both loadings, kN·m: the end bars,
+// half the web bars and half the axial force n[d] (kN) over 0.9 L, plus x[d] / 100 (kN·cm)
+// of the walls attached at the ends; a result that is not positive is 0.
+void ult_wall_moments(const KwCdaw& c, const Cdk& cdk, const double n[2], const double x[2], float muf[4]);
+// muf, nlk and mek_l of every wall of the storeys handled, from the last element back.
+int ult_wall_flexure(WtElm* e, int16_t count);
+// gmu of first-storey wall a: the moments moved to the joints of the girders beside it and
+// beside the walls above it.
+int ult_girder_sums(const WtElm* e, int16_t count, int16_t a, CkwPcw& rec);
+// q and mus of a first-storey wall from the first form of the line.
+int ult_wall_base(CkwPcw& rec, const KwCdaw& c, const WtElm& wall, double aaw);
+// The section fields, qmu, qsu, q and mus of a wall of storey i.
+int ult_wall_fill(CkwPcw& rec, const KwCdaw& c, const WtElm& wall, int i, double aaw);
+// One shear strength of a wall, loading d and end k, kN.
+double ult_wall_shear(int d, int k, const KwCdaw& c, const CkwPcw& rec);
