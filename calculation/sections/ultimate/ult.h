@@ -3,6 +3,7 @@
 // (CKW_TR, CKW_KAI) and the storey judgement.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/tables/cdk.h"
@@ -122,3 +123,14 @@ int ult_wall_base(CkwPcw& rec, const KwCdaw& c, const WtElm& wall, double aaw);
 int ult_wall_fill(CkwPcw& rec, const KwCdaw& c, const WtElm& wall, int i, double aaw);
 // One shear strength of a wall, loading d and end k, kN.
 double ult_wall_shear(int d, int k, const KwCdaw& c, const CkwPcw& rec);
+
+// The label fields of a mechanism record from the member's check record and its element.
+template <typename Record, typename Check, typename Element>
+void ult_label(Record& r, const Check& c, const Element& el) {
+  static_assert(sizeof r.name == sizeof c.name);
+  for (size_t i = 0; i < sizeof r.name; ++i) r.name[i] = c.name[i];
+  r.kai = c.storey;
+  r.tri = el.line;
+  r.iti = c.ordinal;
+  r.hoko = el.direction;
+}

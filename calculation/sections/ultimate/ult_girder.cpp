@@ -71,11 +71,7 @@ double bond_cover(const KwGdaw& g, const WtElm& girder) {
 int ult_girder(CkwPcg& r, const KwGdaw& g, const WtElm* e, int16_t a, int16_t count) {
   const WtElm& el = e[a];
   const UltState& st = ult_state();
-  std::memcpy(r.name, g.name, sizeof r.name);
-  r.kai = g.storey;
-  r.tri = el.line;
-  r.iti = g.ordinal;
-  r.hoko = el.direction;
+  ult_label(r, g, el);
   Mtetsu main{};
   wte_record(F_MTETSU, g.main_steel, main);
   Mconc conc{};

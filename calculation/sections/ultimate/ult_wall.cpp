@@ -192,11 +192,7 @@ int ult_wall_base(CkwPcw& r, const KwCdaw& c, const WtElm& wall, double aaw) {
 
 int ult_wall_fill(CkwPcw& r, const KwCdaw& c, const WtElm& wall, int i, double aaw) {
   const UltState& st = ult_state();
-  std::memcpy(r.name, c.name, sizeof r.name);
-  r.kai = c.storey;
-  r.tri = wall.line;
-  r.iti = c.ordinal;
-  r.hoko = wall.direction;
+  ult_label(r, c, wall);
   r.bar_strength = steel(c.column_steel).ft_short;
   Mconc conc{};
   wte_record(F_MCONC, c.concrete, conc);
