@@ -106,8 +106,9 @@ int ult_girder_bond(CkwPcg& rec, const KwGdaw& g, const WtElm* e, int16_t a, int
 struct CkwPcw;
 struct KwCdaw;
 
-// The wall-check record of a wall when its number lies within KW_CDAW; false (r zero) else.
-bool ult_wall_check(const WtElm& wall, KwCdaw& r);
+// The wall-check record of a wall when its number lies within KW_CDAW; false (r zero) else,
+// with a run-log line naming the wall when log is set.
+bool ult_wall_check(const WtElm& wall, KwCdaw& r, bool log = true);
 // Flexural strengths at both ends of a wall section for both loadings, kN·m: the end bars,
 // half the web bars and half the axial force n[d] (kN) over 0.9 L, plus x[d] / 100 (kN·cm)
 // of the walls attached at the ends; a result that is not positive is 0.
@@ -134,3 +135,14 @@ void ult_label(Record& r, const Check& c, const Element& el) {
   r.iti = c.ordinal;
   r.hoko = el.direction;
 }
+
+// Joints at the foot of the first-storey walls: the wall against the foundation girders.
+int ult_foot_joints(const WtElm* e, int16_t count);
+// Joints at the top of every wall of the storeys handled, then the foot joints again.
+int ult_top_joints(const WtElm* e, int16_t count);
+// Moments along stacks of walls standing on each other without a girder between them.
+int ult_wall_stacks(const WtElm* e, int16_t count);
+
+// Every frame line in turn: the mechanism records, the line's resisting moments and its
+// share of the storey forces; then the storey summary. 0.
+int ult_line();

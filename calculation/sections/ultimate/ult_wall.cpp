@@ -74,10 +74,10 @@ double foundation_axial(const std::vector<Wtjt>& joints) {
 
 }  // namespace
 
-bool ult_wall_check(const WtElm& wall, KwCdaw& r) {
+bool ult_wall_check(const WtElm& wall, KwCdaw& r, bool log) {
   r = KwCdaw{};
   if (wte_record(F_KW_CDAW, wall.check_record, r)) return true;
-  wfc_logf("KW_CDAW record missing: storey[%d] position[%d]\n", wall.floor, wall.position + 1);
+  if (log) wfc_logf("KW_CDAW record missing: storey[%d] position[%d]\n", wall.floor, wall.position + 1);
   return false;
 }
 

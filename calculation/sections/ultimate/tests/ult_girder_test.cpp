@@ -6,11 +6,13 @@
 
 #include "calculation/driver/testing/calc_building.h"
 #include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/sections/ultimate/tests/ult_fixture.h"
 #include "calculation/sections/ultimate/ult.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ckw_pcg.h"
 #include "common/tables/kw_gdaw.h"
 #include "calculation/sections/bars/bar_tables.h"
+#include "calculation/sections/ultimate/tests/ult_fixture.h"
 #include "calculation/sections/ultimate/ult.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mlgir.h"
@@ -28,13 +30,7 @@ class UltGirderTest : public calc_test::CalcTest {
     CalcTest::SetUp();
     ult_reset();
     ult_state().ghan.strength_factor = 1.0f;
-    Mtetsu main{}, stirrup{};
-    main.ft_short = 34500;
-    stirrup.stress28 = 29500;
-    write_table(F_MTETSU, std::vector<Mtetsu>{main, stirrup});
-    Mconc c{};
-    c.strength = 2100;
-    write_table(F_MCONC, std::vector<Mconc>{c});
+    ult_test::write_materials();
     // 300 x 600, d 54 cm, j 47.25 cm, 3-D22 top and bottom, stirrups 2-D10@200, QL 50 kN.
     g_.main_steel = 0, g_.stirrup_steel = 1, g_.concrete = 0;
     for (int p = 0; p < 3; ++p) {

@@ -9,6 +9,7 @@
 #include "calculation/driver/testing/calc_building.h"
 #include "calculation/driver/testing/calc_test_fixture.h"
 #include "calculation/driver/warn.h"
+#include "calculation/sections/ultimate/tests/ult_fixture.h"
 #include "calculation/sections/ultimate/ult.h"
 #include "common/platform/memory.h"
 #include "common/storage/wfc_paths.h"
@@ -60,16 +61,7 @@ class UltTest : public calc_test::CalcTest {
     std::vector<WtCtl> ctl(static_cast<size_t>(lines_y + lines_x));
     for (size_t r = 0; r < ctl.size(); ++r) ctl[r].direction = r < static_cast<size_t>(lines_y) ? 0 : 1;
     write_table(F_WT_CTL, ctl);
-    KwJis j{};
-    j.kind = 1, j.H = 3, j.TWi = 2000, j.Ai = 1;
-    write_table(F_KW_JIS, std::vector<KwJis>{j, j});
-    KwJist jist{};
-    jist.value[jist::z] = 1, jist.value[5] = jist.value[6] = 1;
-    write_table(F_KW_JIST, std::vector<KwJist>{jist});
-    Wekst w{};
-    w.level_position = 1;
-    write_table(F_WEKST, std::vector<Wekst>(2, w));
-    write_table(F_WKOUZSN, std::vector<Wkouzsn>(2));
+    ult_test::write_one_storey();
   }
   void storey_tables(float ds, float re) {
     Hosf h{};
