@@ -10,6 +10,7 @@
 #include "common/platform/png.h"
 #include "common/platform/script.h"
 #include "output/drawings/tests/drw_fixture.h"
+#include "output/drawings/tests/drw_stress_fixture.h"
 #include "output/print/tests/print_support.h"
 #include "output/shell/outp_main.h"
 #include "output/shell/tests/outp_test_support.h"
@@ -144,6 +145,49 @@ TEST_F(DrwRenderTest, PlansAndElevationsOfTheBuildingWithItsInputs) {
     for (const verta_test::PdfPage& p : pages) named |= p.word(k.name) != nullptr;
     EXPECT_TRUE(named) << k.code;
   }
+}
+
+TEST_F(DrwRenderTest, StressElevationAndSeismicMomentsOfY1) {
+  drw_test::StressModel().write();
+  wfc_close_all();
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  struct Case {
+    const char* name;
+    int code;
+    int row;  // the 地震 row of -409
+  };
+  const Case cases[] = {{"stress_elevation", -408, -1}, {"seismic_moments", -409, 99}};
+  for (const Case& k : cases) {
+    std::string png = root_ + "/" + k.name + ".png", pdf = root_ + "/" + k.name + ".pdf";
+    std::string args = plat::sformat("%d 1 --client 800x600 --png %s --pdf %s", k.code, png.c_str(), pdf.c_str());
+    if (k.row >= 0) args += plat::sformat(" --row %d", k.row);
+    ASSERT_EQ(render(args), 0) << k.name;
+    plat::Surface drawn;
+    ASSERT_TRUE(plat::png_read(png, &drawn));
+    if (const char* keep = std::getenv("VERTA_TEST_PNG_DIR")) {
+      plat::png_write(std::string(keep) + "/render_" + k.name + ".png", drawn);
+      std::filesystem::copy_file(pdf, std::string(keep) + "/render_" + k.name + ".pdf",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    // Shaded panels and red axes and arms on screen.
+    int panel = 0, red = 0;
+    for (int y = 0; y < drawn.height; ++y)
+      for (int x = 0; x < drawn.width; ++x) {
+        uint32_t p = drawn.get(x, y) & 0xFFFFFF;
+        panel += p == plat::rgb(193, 193, 132);
+        red += p == plat::rgb(255, 0, 0);
+      }
+    EXPECT_GT(panel, 100) << k.name;
+    EXPECT_GT(red, 100) << k.name;
+    std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(pdf);
+    ASSERT_FALSE(pages.empty()) << k.name;
+    if (k.code == -409) {
+      // The end values of the seismic case can be read off the page.
+      EXPECT_NE(pages[0].word("150.00"), nullptr);
+      EXPECT_NE(pages[0].word("120.00"), nullptr);
+    }
+  }
+  EXPECT_NE(render("-409 1 --row 43"), 0);  // a row of another item
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // drw_render: one drawing item of a project drawn as the output program draws it, to look at.
 //
 //   drw_render PROJECT CODE INDEX [--direction 0|1] [--size 0..20] [--client WIDTHxHEIGHT]
-//              [--png FILE] [--pdf FILE] [--log FILE]
+//              [--png FILE] [--pdf FILE] [--log FILE] [--row ROW]
 //
 // The installation is the one of $VERTA_ROOT. INDEX is the floor index (plans) or the frame
 // line's odd grid position (elevations and diagrams, along the direction). --png writes the
 // screen drawing at the client size (default 800x600) and size setting (default 10); --pdf
 // prints the item for every floor or frame line on the PDF printer (a WIN.INI naming it is
-// written into the root when it has none); --log writes the primitives' record.
+// written into the root when it has none); --log writes the primitives' record; --row takes
+// that row of the item table (one holding the code) in place of the code's first row, for the
+// codes that serve several rows.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +28,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: drw_render PROJECT CODE INDEX [--direction 0|1] [--size S] [--client WxH] [--png FILE] "
-               "[--pdf FILE] [--log FILE]\n");
+               "[--pdf FILE] [--log FILE] [--row ROW]\n");
   return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   if (argc < 4) return usage();
   int project = std::atoi(argv[1]), code = std::atoi(argv[2]), index = std::atoi(argv[3]);
   int direction = 0, size = 10, width = 800, height = 600;
+  int chosen_row = -1;
   std::string png, pdf, log;
   for (int i = 4; i + 1 < argc; i += 2) {
     std::string k = argv[i], v = argv[i + 1];
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
     else if (k == "--png") png = v;
     else if (k == "--pdf") pdf = v;
     else if (k == "--log") log = v;
+    else if (k == "--row") chosen_row = std::atoi(v.c_str());
     else return usage();
   }
   if (width < 1 || height < 1 || width > 8000 || height > 8000) return usage();
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int row = drw_render::row_of(code);
+  if (chosen_row >= 0) row = outp_item(chosen_row) != nullptr && outp_item(chosen_row)->code == code ? chosen_row : -1;
   if (row < 0 || code > -100) {
     std::fprintf(stderr, "drw_render: %d is not a drawing item\n", code);
     return 1;
