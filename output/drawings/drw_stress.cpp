@@ -158,10 +158,13 @@ void element_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Fra
   quad(c, printer, mode, dc, q);
 }
 
-// The joint entry's piece of its cell's element record; false (the entry skipped) when the
-// position lies outside the grid, the cell was merged away, the record cannot be read or the
-// piece index is not one of the record's pieces.
-bool joint_piece(const Wtjt& j, WlElm& elm, const ElmPiece** piece) {
+// The piece that joint entry index names in its cell's element record; false (the entry
+// skipped) when the entry lies beyond the joint table, its position outside the grid, the
+// cell was merged away, the record cannot be read or the piece index is not one of the
+// record's pieces.
+bool joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
+  Wtjt j{};
+  if (!read(F_WTJT, index, j)) return false;
   const IdSeg* cell = outp_cell(j.x, j.y, j.level);
   if (cell == nullptr || (cell->flags & kCollapsedCell)) return false;
   if (!read(F_WL_ELM, cell->element, elm)) return false;
@@ -209,11 +212,9 @@ void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, 
       continue;
     }
     for (int j = 0; j < e.joint_count; ++j) {
-      Wtjt joint{};
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      read(F_WTJT, e.first_joint + j, joint);
-      if (!joint_piece(joint, elm, &piece) || !(piece->P & kColumnPiece)) continue;
+      if (!joint_piece(e.first_joint + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
       piece_panel(c, printer, mode, dc, f, elm, *piece);
     }
   }
@@ -521,11 +522,9 @@ struct Diagram {
     };
     std::vector<Group> groups;
     for (int j = 0; j < e.joint_count; ++j) {
-      Wtjt joint{};
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      read(F_WTJT, e.first_joint + j, joint);
-      if (!joint_piece(joint, elm, &piece) || piece->FRD < 0) continue;
+      if (!joint_piece(e.first_joint + j, elm, &piece) || piece->FRD < 0) continue;
       Group* g = nullptr;
       for (Group& x : groups)
         if (x.record == piece->FRD) g = &x;

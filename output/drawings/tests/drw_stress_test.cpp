@@ -169,13 +169,13 @@ TEST_F(DrwStressTest, FrameElevationPanelOffsetsAndComposedWalls) {
   model.elements[2].bottom_drop = 100;  // the beam's panel stands 100 mm higher at A and B
   model.elements[0].slope_change = 1;   // W0 is made of the pieces of its joint entries
   model.elements[0].first_joint = 0;
-  model.elements[0].joint_count = 4;
+  model.elements[0].joint_count = 6;  // two entries beyond the joint table
   element_record();
   joints({{2, 1, 1, 0, {}}, {2, 1, 1, 1, {}}, {2, 1, 1, 5, {}}, {99, 1, 1, 0, {}}});
   const int row = item(-408);
   EXPECT_EQ(paper(row), 1);
-  // The piece panel (wall piece 0 only: a beam piece, a piece beyond the count and a cell
-  // outside the grid are skipped), then W1 and the beam whole.
+  // The piece panel (wall piece 0 only: a beam piece, a piece beyond the count, a cell
+  // outside the grid and entries beyond the table are skipped), then W1 and the beam whole.
   std::vector<DrwRecord> panels = of("hatch_polygon");
   ASSERT_EQ(panels.size(), 3u);
   EXPECT_DOUBLE_EQ(panels[0].paper[0].x, 30.0);
