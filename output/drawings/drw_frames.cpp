@@ -104,10 +104,7 @@ void column_panel(const Element& el, const ElmPiece& p, DrwPoint q[4]) {
     q[3] = {x0, el.ul.y, 0};
     return;
   }
-  q[0] = on_edge(el.ll, el.lr, x0);
-  q[1] = on_edge(el.ul, el.ur, x0);
-  q[2] = on_edge(el.ul, el.ur, x1);
-  q[3] = on_edge(el.ll, el.lr, x1);
+  drw_full_height_panel(el.ll, el.lr, el.ur, el.ul, x0, x1, q);
 }
 
 // The depth of a girder band: deeper by 1 / cos of the slope on a sloped element.
@@ -257,6 +254,14 @@ void piles(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, in
 }
 
 }  // namespace
+
+void drw_full_height_panel(const DrwPoint& ll, const DrwPoint& lr, const DrwPoint& ur, const DrwPoint& ul, int32_t x0,
+                           int32_t x1, DrwPoint q[4]) {
+  q[0] = on_edge(ll, lr, x0);
+  q[1] = on_edge(ul, ur, x0);
+  q[2] = on_edge(ul, ur, x1);
+  q[3] = on_edge(ll, lr, x1);
+}
 
 int32_t drw_load_wall_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   const GridState& g = outp_grid();

@@ -124,3 +124,9 @@ bool drw_cantilever_slab_at(DrwContext& c, int printer, int mode, plat::Dc* dc, 
 // The direction of the frame line being drawn: on paper the print driver's, on screen the
 // row's (0 X frame lines, 1 Y frame lines).
 int drw_frame_direction(const DrwContext& c, int printer);
+
+// The full-height panel of a column-type piece between x0 and x1 of an element with corners
+// ll, lr, ur, ul: the verticals at x0 and x1 cut by the lower and the upper edge, in the order
+// lower(x0), upper(x0), upper(x1), lower(x1).
+void drw_full_height_panel(const DrwPoint& ll, const DrwPoint& lr, const DrwPoint& ur, const DrwPoint& ul, int32_t x0,
+                           int32_t x1, DrwPoint q[4]);

@@ -57,12 +57,6 @@ struct Frame {
   int32_t h = 0, v = 0;
 };
 
-int frame_direction(const DrwContext& c, int printer) {
-  if (printer != 0) return c.paper_direction;
-  ItemWork* w = itw_row(c.row);
-  return w != nullptr ? itw_draw_direction(*w) : 0;
-}
-
 // The vertical offset of the frame elevation: where the grid's first node lies below the
 // stored level of the grid's first cell, the drawing is raised by the difference.
 int32_t elevation_rise() {
@@ -87,7 +81,7 @@ int32_t first_node_z(int direction, int32_t line) {
 // offsets; node_rise selects the first node's z as vertical offset.
 Frame frame(const DrwContext& c, int printer, bool node_rise) {
   Frame f;
-  const int direction = frame_direction(c, printer);
+  const int direction = drw_frame_direction(c, printer);
   int32_t record = (c.index - 1) / 2;
   if (direction != 0) record += wfc_rcnt(F_WSPY);
   read(F_WT_CTL, record, f.ctl);
@@ -174,28 +168,15 @@ bool joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
   return true;
 }
 
-// The edge of the element record from corner a to corner b, in element coordinates (corners
-// plus origins).
-DrwSegment elm_edge(const WlElm& elm, int a, int b) {
-  const double x0 = elm.PT[4][1], y0 = elm.PT[4][0];  // horizontal and vertical origin
-  return {elm.PT[a][0] + x0, elm.PT[a][1] + y0, elm.PT[b][0] + x0, elm.PT[b][1] + y0};
-}
-
-// The full-height panel of a column-type piece: the verticals at its two ends cut by the
-// element record's lower and upper edges.
+// The full-height panel of a column-type piece of an element record: its corners plus its
+// origins (horizontal at PT[4][1], vertical at PT[4][0]), moved into the drawing.
 void piece_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, const WlElm& elm,
                  const ElmPiece& piece) {
-  const DrwSegment lower = elm_edge(elm, 0, 1), upper = elm_edge(elm, 3, 2);
-  const double x0 = elm.PT[3][0] + static_cast<double>(elm.PT[4][1]) + piece.MP;
-  const double xs[2] = {x0, x0 + piece.OT[0]};
-  double lo[2][2] = {}, hi[2][2] = {};
-  for (int i = 0; i < 2; ++i) {
-    const DrwSegment vertical{xs[i], 0, xs[i], 9999999.9};
-    drw_line_intersect(vertical, lower, lo[i]);
-    drw_line_intersect(vertical, upper, hi[i]);
-  }
-  auto at = [&](const double p[2]) { return moved(f, static_cast<int32_t>(p[0]), static_cast<int32_t>(p[1])); };
-  const DrwPoint q[4] = {at(lo[0]), at(hi[0]), at(hi[1]), at(lo[1])};
+  DrwPoint corner[4];
+  for (int i = 0; i < 4; ++i) corner[i] = moved(f, elm.PT[i][0] + elm.PT[4][1], elm.PT[i][1] + elm.PT[4][0]);
+  const int32_t x0 = corner[3].x + piece.MP;
+  DrwPoint q[4];
+  drw_full_height_panel(corner[0], corner[1], corner[2], corner[3], x0, x0 + piece.OT[0], q);
   quad(c, printer, mode, dc, q);
 }
 
