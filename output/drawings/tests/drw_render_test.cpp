@@ -182,9 +182,12 @@ TEST_F(DrwRenderTest, StressElevationAndSeismicMomentsOfY1) {
     std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(pdf);
     ASSERT_FALSE(pages.empty()) << k.name;
     if (k.code == -409) {
-      // The end values of the seismic case can be read off the page.
-      EXPECT_NE(pages[0].word("150.00"), nullptr);
-      EXPECT_NE(pages[0].word("120.00"), nullptr);
+      // The end values of the seismic case can be read off a page (a legend page may come first).
+      for (const char* value : {"150.00", "120.00"}) {
+        bool found = false;
+        for (const verta_test::PdfPage& page : pages) found |= page.word(value) != nullptr;
+        EXPECT_TRUE(found) << value;
+      }
     }
   }
   EXPECT_NE(render("-409 1 --row 43"), 0);  // a row of another item
