@@ -84,7 +84,7 @@ void add_section_and_capacity_lines(std::vector<MasLineLayout>* lines, int base,
 
 // What the three screens share: the texts, the caption, the names, the two blocks of five
 // sub-rows ten rows apart, and the formula's coefficients.
-MasScreenLayout precast_spec(int count, int title_row, int first_coefficient) {
+MasScreenLayout precast_layout(int count, int title_row, int first_coefficient) {
   MasScreenLayout s = {};
   s.count = count;
   s.texts = ra_texts(title_row);
@@ -99,7 +99,7 @@ MasScreenLayout precast_spec(int count, int title_row, int first_coefficient) {
 }
 
 MasScreenLayout layout_1() {
-  MasScreenLayout s = precast_spec(85, 30, 78);
+  MasScreenLayout s = precast_layout(85, 30, 78);
   s.texts.push_back({52, 5, "[ 1:A種 2:B種 3:C種 4:D種 5:E種 6:F種 ]"});
   s.fields.push_back({2, 40, 5, "杭種２ :", 50, 5, 1, "%d", mas_code(kSelA, 6)});
   s.fields.push_back({84, 95, 5, "ヤング係数(Ｃ)  9999.9 N/mm2", 110, 5, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
@@ -116,7 +116,7 @@ MasScreenLayout layout_1() {
 }
 
 MasScreenLayout layout_3() {
-  MasScreenLayout s = precast_spec(85, 30, 78);
+  MasScreenLayout s = precast_layout(85, 30, 78);
   s.fields.push_back({84, 95, 5, "ヤング係数(Ｓ)999999.9 N/mm2", 109, 5, 8, "%8.1f", mas_number(42, 999999.9, kMasModulus)});
   s.fields.push_back({2, 60, 7, "鋼材強度    99999.9  N/mm2", 72, 7, 7, "%7.1f", mas_number(1, 9999.9, kMasStress)});
   s.fields.push_back({3, 60, 8, "腐食しろ外    999.99 mm", 74, 8, 6, "%6.2f", mas_number(2, 999.99)});
@@ -132,7 +132,7 @@ MasScreenLayout layout_3() {
 }
 
 MasScreenLayout layout_4() {
-  MasScreenLayout s = precast_spec(96, 31, 90);  // the formula one row lower, below the longer blocks
+  MasScreenLayout s = precast_layout(96, 31, 90);  // the formula one row lower, below the longer blocks
   s.fields.push_back({2, 95, 4, "ヤング係数(Ｃ) 99999.9 N/mm2", 110, 4, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
   s.fields.push_back({3, 95, 5, "          (Ｓ)999999.9 N/mm2", 109, 5, 8, "%8.1f", mas_number(42, 999999.9, kMasModulus)});
   s.fields.push_back({4, 55, 7, "コンクリート強度  99999.9  N/mm2", 73, 7, 7, "%7.1f", mas_number(4, 9999.9, kMasStress)});
@@ -153,7 +153,7 @@ MasScreenLayout layout_4() {
 // Kind 7, prestressed concrete piles with reinforcing bars: no caption; the company and the
 // pile class as codes beside their lists; four moduli; the initial tensioning stress per size.
 MasScreenLayout layout_7() {
-  MasScreenLayout s = precast_spec(100, 31, 90);
+  MasScreenLayout s = precast_layout(100, 31, 90);
   s.caption_col = -1;
   s.texts.push_back({52, 4, "[ 1:ＭＺ 2:ＴＡＦＣＯ ]"});
   s.texts.push_back({52, 5, "[ 1:Ⅰ種 2:Ⅱ種 3:Ⅲ種 4:Ⅳ種 5:Ⅴ種 6:Ⅵ種 ]"});
