@@ -2,6 +2,7 @@
 #include "output/drawings/drw_generate.h"
 #include "output/drawings/drw_stress.h"
 
+// Stand-ins: these drawing kinds are not built yet and answer "not available" (-1).
 int32_t drw_wall_axial_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_foundation_reaction_plan(DrwContext&, int, int, plat::Dc*) { return -1; }
 int32_t drw_footing_plan(DrwContext&, int, int, plat::Dc*) { return -1; }

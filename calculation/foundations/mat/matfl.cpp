@@ -8,8 +8,10 @@
 #include "recognition/floor/flr_loads.h"
 #include "recognition/floor/flr_runs.h"
 
+// Stand-in until the mat floor division is built: distributes nothing.
 int matfl_main() { return 0; }
 
+// Stand-in until the mat floor division is built: no cantilever slab outline is found.
 int matfl_cs_outline(int, int, int, int, int32_t[4][3], MatflRun&) { return -1; }
 
 // The girder line of a side's member comes from the floor division's own routines, which
