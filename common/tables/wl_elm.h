@@ -140,10 +140,11 @@ struct ElmPiece {
   uint8_t SPANDREL;     // wing-wall switch
   uint8_t OPN_DONE;
   int16_t FOOT_GRP;     // foundation load concentration list (KSLIST record + 1, 0 none)
-  int16_t GBEAM;        // foundation beam data
+  int16_t GBEAM;        // foundation-girder list (KMM record + 1, 0 none)
   uint8_t reserved258[2];
   float KS_N;           // footing load, written by the axial-force step
-  uint8_t reserved264[4];
+  int16_t FOGKM;        // KW_FOGKM record + 1 of the footing forces (0 none), foundation step
+  uint8_t reserved266[2];
   float DT;             // per-member Dt, m
   uint8_t reserved272[4];
 };
@@ -185,6 +186,7 @@ static_assert(offsetof(ElmPiece, OPN_DONE) == 253);
 static_assert(offsetof(ElmPiece, FOOT_GRP) == 254);
 static_assert(offsetof(ElmPiece, GBEAM) == 256);
 static_assert(offsetof(ElmPiece, KS_N) == 260);
+static_assert(offsetof(ElmPiece, FOGKM) == 264);
 static_assert(offsetof(ElmPiece, DT) == 268);
 
 struct WlElm {

@@ -56,7 +56,7 @@ struct WtElm {
   uint8_t ordinal;       // order among the line's walls, or its other members, on the floor
   int16_t KH;            // clear height of the openings beside a wall, mm
   int16_t opening_bottom;  // the lower bottom of the openings at the wall's ends, mm
-  uint8_t reserved142[2];
+  int16_t fogkm_record;  // 1-based KW_FOGKM record of a foundation beam's footing forces, 0 none
   int16_t foundation_beam;  // record of the foundation-beam check result
   int16_t left_beam;     // 1-based position in the floor's member list (removed members counted)
   int16_t right_beam;
@@ -111,6 +111,7 @@ static_assert(offsetof(WtElm, no_transfer) == 136);
 static_assert(offsetof(WtElm, ordinal) == 137);
 static_assert(offsetof(WtElm, KH) == 138);
 static_assert(offsetof(WtElm, opening_bottom) == 140);
+static_assert(offsetof(WtElm, fogkm_record) == 142);
 static_assert(offsetof(WtElm, foundation_beam) == 144);
 static_assert(offsetof(WtElm, left_beam) == 146);
 static_assert(offsetof(WtElm, right_beam) == 148);
