@@ -4,21 +4,23 @@
 
 #include <vector>
 
+#include "calculation/driver/calc_grid.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "calculation/driver/testing/calc_test_fixture.h"
-#include "calculation/sections/ultimate/tests/ult_fixture.h"
-#include "calculation/sections/ultimate/ult.h"
-#include "common/storage/wfc_tables.h"
-#include "common/tables/ckw_pcg.h"
-#include "common/tables/kw_gdaw.h"
 #include "calculation/sections/bars/bar_tables.h"
 #include "calculation/sections/ultimate/tests/ult_fixture.h"
 #include "calculation/sections/ultimate/ult.h"
+#include "common/framework/fw_memory.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ckw_pcg.h"
+#include "common/tables/kw_gdaw.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mlgir.h"
-#include "common/tables/so_gp.h"
 #include "common/tables/mtetsu.h"
+#include "common/tables/slkl.h"
+#include "common/tables/so_gp.h"
 #include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
 
 namespace {
 
@@ -85,6 +87,54 @@ TEST_F(UltGirderTest, NarrowWallAtAnEndTakesThatEndOutOfTheShear) {
   EXPECT_NEAR(r.q[0], 36.049, 0.01);
   EXPECT_NEAR(r.q[1], 36.049, 0.01);
   EXPECT_NEAR(r.muf[0], 194.665, 0.05);  // the strength itself stays
+}
+
+// The slab bars counted with the top bars: the girder's two joints lie on two segment cells
+// whose wall segments name slab-bar lists; SLKL holds one list with its area and one with
+// bars only.
+TEST_F(UltGirderTest, SlabBarsFromTheFirstJointNamingAList) {
+  const struct {
+    const char* name;
+    int32_t lists[2];  // slab-bar list of each joint's segment, 0 none
+    double area;       // cm2
+  } cases[] = {
+      {"no list", {0, 0}, 0},
+      {"the first joint's list with its area", {1, 2}, 5.0},
+      {"the second joint's list, bars only", {0, 2}, rbar_area_s(4, 13)},
+      {"a list outside the table", {0, 9}, 0},
+  };
+  Slkl with_area{}, bars_only{};
+  with_area.area = 5.0f;
+  bars_only.bar_count = 4, bars_only.bar_size = 13;
+  write_table(F_SLKL, std::vector<Slkl>{with_area, bars_only});
+  write_table(F_WTJT, std::vector<Wtjt>{Wtjt{0, 0, 0, 0, {}}, Wtjt{1, 0, 0, 0, {}}});
+  elements_[0].first_joint = 0, elements_[0].joint_count = 2;
+  CalcGrid& grid = calc_grid();
+  grid.rcnt.cells_x = 2, grid.rcnt.cells_y = 1, grid.rcnt.cell_levels = 1, grid.rcnt.segment_count = 2;
+  grid.idseg = static_cast<IdSeg*>(iimalloc(2 * sizeof(IdSeg)));
+  grid.wseg = static_cast<WSeg*>(iimalloc(2 * sizeof(WSeg)));
+  ASSERT_NE(grid.idseg, nullptr);
+  ASSERT_NE(grid.wseg, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    grid.idseg[i] = IdSeg{};
+    grid.idseg[i].kind = cell_kind::segment;
+    grid.idseg[i].record = i;
+    grid.wseg[i] = WSeg{};
+  }
+  const double bars = rbar_area_s(3, 22);
+  auto strength = [](double area) { return area / 10000 * 34500 * 10 * 0.9 * 54 / 100; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < 2; ++i) grid.wseg[i].slab_bar = c.lists[i];
+    CkwPcg r{};
+    ult_girder(r, g_, elements_.data(), 0, 1);
+    EXPECT_NEAR(r.slab_bars, c.area, 1e-4);
+    // The top bars resist loading 1 at the left end and loading 0 at the right end.
+    EXPECT_NEAR(r.muf[2], strength(bars + c.area), 1e-3);
+    EXPECT_NEAR(r.muf[1], strength(bars + c.area), 1e-3);
+    EXPECT_NEAR(r.muf[0], strength(bars), 1e-3);
+    EXPECT_NEAR(r.muf[3], strength(bars), 1e-3);
+  }
 }
 
 TEST_F(UltGirderTest, ShearStrengthLimits) {

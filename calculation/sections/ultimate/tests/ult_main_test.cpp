@@ -4,6 +4,7 @@
 // the memory failures.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,15 @@
 #include "common/tables/ckw_pcg.h"
 #include "common/tables/ckw_pcw.h"
 #include "common/tables/kw_cdaw.h"
+#include "common/tables/ghan.h"
+#include "common/tables/kw_gdaw.h"
 #include "common/tables/kw_gou.h"
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_jist.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mlgir.h"
 #include "common/tables/mtetsu.h"
+#include "common/tables/so_gp.h"
 #include "common/tables/wekst.h"
 #include "common/tables/wkouzsn.h"
 #include "common/tables/wt_elm.h"
@@ -179,7 +184,11 @@ TEST_F(UltStepTest, MemoryFailures) {
   plat::reset_memory();
   wfc_close_all();
   EXPECT_NE(log().find("KID malloc error"), std::string::npos);
+  EXPECT_NE(errors().find("23000"), std::string::npos);
   EXPECT_EQ(ult_state().storeys, nullptr);
+  EXPECT_EQ(ult_state().shares, nullptr);
+  EXPECT_EQ(ult_state().aaw, nullptr);
+  EXPECT_EQ(ult_state().offsets, nullptr);
 
   ult_reset();
   write_model();
@@ -188,6 +197,154 @@ TEST_F(UltStepTest, MemoryFailures) {
   plat::reset_memory();
   wfc_close_all();
   EXPECT_NE(log().find("wte malloc error n(2)"), std::string::npos);
+}
+
+TEST_F(UltStepTest, FailedLineMemorySkipsOnlyThatLine) {
+  // A second line, of direction 1, with a copy of the two walls.
+  std::vector<WtElm> both = elements_;
+  both.insert(both.end(), elements_.begin(), elements_.end());
+  WtCtl first{}, second{};
+  first.walls = second.walls = 2;
+  second.direction = 1, second.first_record = 2;
+  KwNezi z{};
+  z.AW = 9000;
+  write_table(F_WT_CTL, std::vector<WtCtl>{first, second});
+  write_table(F_KW_NEZI, std::vector<KwNezi>{z, z});
+  write_table(F_WT_ELM, both);
+  write_table(F_KW_CDAW, std::vector<KwCdaw>(2, cdaw_));
+  plat::mem_fail_nth(8);  // the first line's elements, after the seven blocks of the inputs
+  EXPECT_EQ(ult_main(0), 0);
+  plat::reset_memory();
+  wfc_close_all();
+  EXPECT_NE(log().find("wte malloc error n(2)"), std::string::npos);
+  EXPECT_NE(errors().find("23000"), std::string::npos);
+  const auto tr = read_table<CkwTr>(F_CKW_TR);
+  ASSERT_EQ(tr.size(), 2u);
+  EXPECT_EQ(tr[0].Qu[0], 0);
+  EXPECT_NEAR(tr[1].Qu[0], 632.01, 0.05);
+  const auto elms = read_table<WtElm>(F_WT_ELM);
+  EXPECT_EQ(elms[0].ultimate_record, 77);  // the skipped line is not rewritten
+  EXPECT_EQ(elms[2].ultimate_record, 0);
+  EXPECT_EQ(elms[3].ultimate_record, 1);
+}
+
+// Girders between and beside the walls: wall, girder A, wall, girder B standing free at its
+// right end, a girder only 120 mm deep and a narrow wall far off. A and B are the 300 x 600
+// girder of 3-D22 with stirrups 2-D10@200 over a clear span of 5,400 mm; A carries a
+// long-term shear of 300 kN, B of 50 kN; B is of lightweight concrete, so its top bars fail
+// the bond check.
+TEST_F(UltStepTest, GirdersAreJudgedWithAlphaAndLongTermShearInModeZeroOnly) {
+  Ghan ghan{};
+  ghan.strength_factor = 1, ghan.bond_method = 1;
+  write_table(F_GHAN, std::vector<Ghan>{ghan});
+  Mlgir bars{};
+  bars.name[0] = 'G';
+  bars.value10 = 22, bars.main_steel = 1;
+  bars.value26[0] = 10, bars.value26[1] = 2, bars.value26[2] = 200;
+  write_table(F_MLGIR, std::vector<Mlgir>{bars});
+  SoGp gp{};
+  gp.dt[0] = gp.dt[1] = 5;
+  write_table(F_SO_GP, std::vector<SoGp>{gp});
+  std::vector<KwGdaw> gdaw(2);
+  for (int i = 0; i < 2; ++i) {
+    KwGdaw& g = gdaw[static_cast<size_t>(i)];
+    g.main_steel = 0, g.stirrup_steel = 1, g.concrete = 0, g.bar_master = 1;
+    g.storey = 1, g.ordinal = static_cast<int16_t>(i);
+    g.node_length = 600;
+    g.concrete_kind = i == 0 ? 1 : 2;
+    for (int p = 0; p < 3; ++p) {
+      g.width[p] = 30, g.depth[p] = 60, g.bottom_depth[p] = 54, g.bottom_arm[p] = 47.25f;
+      for (int t = 0; t < 2; ++t) g.bars[p][t][0] = 3, g.bars[p][t][1] = 22;
+      g.stirrups[p][0] = 2, g.stirrups[p][1] = 10, g.stirrups[p][2] = 200;
+      g.anchorage_length[p] = 100;
+    }
+    g.shear[0][0] = g.shear[2][0] = i == 0 ? 300 : 50;
+  }
+  // Members along u (mm), each with its outline: walls 2,500 long, girders 5,400.
+  auto member = [](uint8_t kind, uint8_t position, int32_t left, int32_t right, int32_t soffit) {
+    WtElm e{};
+    e.kind = kind, e.floor = 1, e.position = position;
+    e.wza[WtElm::L_D][WtElm::U] = e.wza[WtElm::L_U][WtElm::U] = left;
+    e.wza[WtElm::R_D][WtElm::U] = e.wza[WtElm::R_U][WtElm::U] = right;
+    e.wza[WtElm::L_D][WtElm::V] = e.wza[WtElm::R_D][WtElm::V] = soffit;
+    e.wza[WtElm::L_U][WtElm::V] = e.wza[WtElm::R_U][WtElm::V] = 3000;
+    e.ultimate_record = 77;
+    return e;
+  };
+  auto girder = [&](uint8_t position, int32_t left, int16_t depth, int32_t check) {
+    WtElm g = member(kWtElmGirder, position, left, left + 5400, 3000 - depth);
+    g.D1[WtElm::U] = left, g.D2[WtElm::U] = left + 5400;
+    g.D1[WtElm::V] = g.D2[WtElm::V] = 3000;
+    g.length = 5400;
+    g.left_height = g.right_height = depth;
+    g.ext_left = g.ext_right = 300;
+    g.check_record = check;
+    return g;
+  };
+  // The fixture's walls, moved into place with their outlines.
+  auto place = [&](WtElm w, uint8_t position, int32_t left) {
+    const WtElm o = member(kWtElmWall, position, left, left + 2500, 0);
+    std::memcpy(w.wza, o.wza, sizeof w.wza);
+    w.position = position;
+    w.D1[WtElm::U] = w.D2[WtElm::U] = left + 1250;
+    return w;
+  };
+  const WtElm w0 = place(elements_[0], 0, 0), w1 = place(elements_[1], 2, 7900);
+  WtElm narrow = member(kWtElmNarrow, 5, 29900, 30100, 0);
+  narrow.D1[WtElm::U] = narrow.D2[WtElm::U] = 30000;
+  elements_ = {w0, girder(1, 2500, 600, 0), w1, girder(3, 10400, 600, 1), girder(4, 15800, 120, 1), narrow};
+
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    warn_reset();
+    write_model();
+    write_table(F_KW_GDAW, gdaw);
+    ASSERT_EQ(ult_main(mode), 0);
+    wfc_close_all();
+    const auto elms = read_table<WtElm>(F_WT_ELM);
+    const int32_t numbers[] = {0, 0, 1, 1, -1, -1};
+    for (size_t a = 0; a < 6; ++a) EXPECT_EQ(elms[a].ultimate_record, numbers[a]) << a;
+    EXPECT_EQ(read_table<CkwPcw>(F_CKW_PCW).size(), 2u);
+    const auto pcg = read_table<CkwPcg>(F_CKW_PCG);
+    ASSERT_EQ(pcg.size(), 2u);
+    const CkwPcg& a = pcg[0];
+    const CkwPcg& b = pcg[1];
+    EXPECT_EQ(b.iti, 1);
+    // A yields at both walls (1.2); B only at its wall (1.1).
+    for (int d = 0; d < 2; ++d) {
+      EXPECT_EQ(a.meka[2 * d] && a.meka[2 * d + 1], true);
+      EXPECT_EQ(b.meka[2 * d], 1);
+      EXPECT_EQ(b.meka[2 * d + 1], 0);
+      EXPECT_FLOAT_EQ(a.alpha[d], 1.2f);
+      EXPECT_FLOAT_EQ(b.alpha[d], 1.1f);
+    }
+    // B: 1.1 q + QL = 129.31 kN against qu 189.00 passes in both modes.
+    EXPECT_NEAR(b.q[0], 72.098, 0.02);
+    EXPECT_NEAR(1.1 * b.q[0] + b.QL[0], 129.31, 0.02);
+    EXPECT_NEAR(b.qu[0], 189.00, 0.3);
+    for (uint8_t h : b.han) EXPECT_EQ(h, 0);
+    // A: q 72.098 passes qu alone, but 1.2 q + 300 exceeds every qu.
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_GT(a.qu[i], a.q[i / 2]);
+      EXPECT_LT(a.qu[i], 1.2 * a.q[i / 2] + 300);
+      EXPECT_EQ(a.han[i], mode == 0 ? 1 : 0) << i;
+    }
+    // The mechanism shear of A: its two yielding end moments over the node length of 6 m.
+    EXPECT_NEAR(a.qm[0], (a.mcs[0] + a.mcs[1]) / 6, 1e-3);
+    EXPECT_NEAR(a.mcs[0], a.mus[0], 1e-3);
+    EXPECT_EQ(flag(51), mode == 0);
+    if (mode == 0) {
+      EXPECT_FLOAT_EQ(warn_get(51), 1);
+      EXPECT_FLOAT_EQ(warn_state().record.value[60], 0);
+    }
+    // The bond of B's top bars fails in lightweight concrete: warning 44 in both modes.
+    EXPECT_EQ(b.bond_ng[0], 1);
+    EXPECT_EQ(a.bond_ng[0], 0);
+    EXPECT_TRUE(flag(44));
+    EXPECT_FLOAT_EQ(warn_get(44), 1);
+    EXPECT_FLOAT_EQ(warn_state().record.value[62], 0);
+    ult_reset();
+  }
 }
 
 }  // namespace
