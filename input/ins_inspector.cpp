@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/framework/fw_draw.h"
+#include "common/framework/fw_memory.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/v3d_view.h"
 #include "common/storage/wfc_tables.h"
@@ -29,6 +30,7 @@
 #include "common/tables/w_seg.h"
 #include "input/pick_hit.h"
 #include "input/scr_screen.h"
+#include "input/ses_main.h"
 #include "common/platform/text.h"
 
 namespace {
@@ -187,15 +189,24 @@ using Formatter = int16_t (*)(int32_t packed, int16_t level);
 struct InsLine {
   int16_t column;
   int16_t sequence;
-  std::string text;
+  char text[kMaxText + 1];
 };
 
+// The line buffer is one block of kMaxLines lines, had when the first line comes and given
+// back when the text window closes.
 struct InsState {
   Formatter formatter = nullptr;
-  std::vector<InsLine> lines;
+  InsLine* lines = nullptr;
+  int count = 0;
   int scroll = 0;
 };
 InsState g_ins;
+
+void release_lines() {
+  iifree(g_ins.lines);
+  g_ins.lines = nullptr;
+  g_ins.count = 0;
+}
 
 // Reads record n of a table whose count bounds it; false on any failure.
 template <typename T>
@@ -203,7 +214,7 @@ bool read_record(int16_t table, int32_t n, T* out) {
   return n >= 0 && n < wfc_rcnt(table) && wfc_read(table, n, 1, out) >= 0;
 }
 
-void add(const std::string& text) { ins_add_line(1, static_cast<int16_t>(g_ins.lines.size()), text.c_str()); }
+void add(const std::string& text) { ins_add_line(1, static_cast<int16_t>(g_ins.count), text.c_str()); }
 
 // The cell of a packed span and its element record number (-1 without a cell).
 void unpack(int32_t packed, int16_t* x, int16_t* y) {
@@ -218,7 +229,7 @@ int32_t element_of(int16_t x, int16_t y, int16_t level) {
 // The heading and the element record common to the formatters: false (with its error line)
 // when the record cannot be read.
 bool start(int32_t packed, int16_t level, bool points, WlElm* rec) {
-  g_ins.lines.clear();
+  g_ins.count = 0;
   int16_t x, y;
   unpack(packed, &x, &y);
   const int32_t e = element_of(x, y, level);
@@ -473,21 +484,25 @@ void draw_lines() {
   fw_set_bkcolour(0);
   static const std::string blanks(99, ' ');
   int row = 0;
-  for (size_t i = static_cast<size_t>(std::max(g_ins.scroll, 0)); i < g_ins.lines.size(); ++i, ++row) {
+  for (int i = std::max(g_ins.scroll, 0); i < g_ins.count; ++i, ++row) {
     const InsLine& l = g_ins.lines[i];
     fw_cell_text(l.column, static_cast<int16_t>(row), blanks.c_str());
-    fw_cell_text_transparent(l.column, static_cast<int16_t>(row), l.text.c_str());
+    fw_cell_text_transparent(l.column, static_cast<int16_t>(row), l.text);
   }
   fw_cell_text(1, static_cast<int16_t>(row), blanks.c_str());
 }
 
 void close_text_window() {
   fw_close_window(kTextSlot);
-  g_ins.lines.clear();
-  g_ins.lines.shrink_to_fit();
+  release_lines();
 }
 
 }  // namespace
+
+void ins_reset_state() {
+  release_lines();
+  g_ins = InsState{};
+}
 
 int16_t ins_select_formatter(int16_t kind) {
   if (kind == 1) g_ins.formatter = format_elm_kjc;
@@ -503,16 +518,28 @@ int16_t ins_format(int16_t kind, int32_t packed, int16_t level) {
 
 std::vector<std::string> ins_lines() {
   std::vector<std::string> out;
-  for (const InsLine& l : g_ins.lines) out.push_back(l.text);
+  for (int i = 0; i < g_ins.count; ++i) out.push_back(g_ins.lines[i].text);
   return out;
 }
 
 int16_t ins_add_line(int16_t column, int16_t sequence, const char* text) {
+  if (!g_ins.lines) {
+    g_ins.lines = static_cast<InsLine*>(iimalloc(kMaxLines * sizeof(InsLine)));
+    if (!g_ins.lines) {
+      // Without a buffer the line is lost; the next one tries again.
+      ses_show_prompt("mmj iimalloc error\n");
+      return 0;
+    }
+    g_ins.count = 0;
+  }
   // The buffer holds 128 lines; an element that gives more loses the rest.
-  if (g_ins.lines.size() >= kMaxLines) return 0;
-  std::string t(text);
-  if (t.size() > kMaxText) t.resize(kMaxText);
-  g_ins.lines.push_back(InsLine{column, sequence, std::move(t)});
+  if (g_ins.count >= kMaxLines) return 0;
+  InsLine& l = g_ins.lines[g_ins.count++];
+  l.column = column;
+  l.sequence = sequence;
+  const size_t n = strnlen(text, kMaxText);
+  std::memcpy(l.text, text, n);
+  l.text[n] = '\0';
   return 0;
 }
 
@@ -528,7 +555,7 @@ int16_t ins_click_tool(int16_t button, const int16_t rect[4]) {
 }
 
 int16_t ins_text_window(int32_t packed, int16_t level) {
-  if (g_ins.lines.empty()) return 0;
+  if (g_ins.count == 0) return 0;
   g_ins.scroll = 0;
   fw_open_window(kTextSlot, 383, 0, 640, 718, 1, "すしくい");
   draw_lines();

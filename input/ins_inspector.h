@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// Frees the line buffer and forgets the chosen formatter (tests).
+void ins_reset_state();
 // Chooses how the inspector formats the element records (1, 2 or 3). Returns 0.
 int16_t ins_select_formatter(int16_t kind);
 // Release tool of the inspector (left button only): the records of the segment nearest the
@@ -15,7 +17,9 @@ int16_t ins_click_tool(int16_t button, const int16_t rect[4]);
 int16_t ins_format(int16_t kind, int32_t packed, int16_t level);
 // The texts of the line buffer.
 std::vector<std::string> ins_lines();
-// Appends a line (at most 128 are kept, texts cut at 255 characters). Returns 0.
+// Appends a line (at most 128 are kept, texts cut at 255 characters). The buffer is had with
+// the first line and given back when the text window closes; when it cannot be had, the
+// prompt "mmj iimalloc error" shows and the line is lost. Returns 0.
 int16_t ins_add_line(int16_t column, int16_t sequence, const char* text);
 // Window slot 8 "すしくい" with the lines: arrows move along the line's spans or scroll, Esc,
 // a right press or a close ends it, a left press ends it and goes back to the event loop.

@@ -4,20 +4,27 @@
 #include "input/ins_inspector.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/platform/clipboard.h"
 #include "common/platform/display.h"
+#include "common/platform/memory.h"
+#include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gl_elm.h"
 #include "common/tables/kw_kjg.h"
 #include "common/tables/wl_elm.h"
+#include "input/scr_screen.h"
 #include "input/tests/grid_test_support.h"
+#include "input/tests/sample_projects.h"
 
 namespace {
 
@@ -154,6 +161,15 @@ namespace {
 // The inspector's formatters on element 0 of segment (2, 1) of level 1.
 class Inspector : public WallOverlay {
  protected:
+  void SetUp() override {
+    WallOverlay::SetUp();
+    ins_reset_state();
+  }
+  void TearDown() override {
+    plat::reset_memory();
+    ins_reset_state();
+    WallOverlay::TearDown();
+  }
   static int32_t packed(int x, int y) { return (y << 16) | x; }
   static std::vector<std::string> lines(int16_t kind) {
     ins_format(kind, packed(2, 1), 1);
@@ -218,6 +234,26 @@ TEST_F(Inspector, TheLineBufferIsBounded) {
   EXPECT_EQ(l.back().size(), 255u);
 }
 
+// A line buffer that cannot be had shows the prompt in the plan window and loses that line;
+// the next line gets a buffer.
+TEST_F(Inspector, ALineBufferThatCannotBeHadLosesTheLineWithAPrompt) {
+  clear();
+  ses_show_prompt("mmj iimalloc error\n");
+  const std::vector<uint32_t> prompt = frame();
+  clear();
+  const std::vector<uint32_t> nothing = frame();
+  ASSERT_NE(prompt, nothing);
+  plat::mem_fail_nth(1);  // the buffer, asked for by the heading
+  ins_format(2, packed(2, 1), 1);
+  plat::reset_memory();
+  EXPECT_EQ(frame(), prompt);
+  EXPECT_EQ(ins_lines(), std::vector<std::string>{"WL_ELM READ ERROR"});
+  clear();
+  ins_format(2, packed(2, 1), 1);  // the buffer is kept: no prompt
+  EXPECT_EQ(frame(), nothing);
+  EXPECT_EQ(ins_lines().size(), 2u);
+}
+
 // The text window: the arrows walk along the line's spans and stay on them at both ends (the
 // left arrow on the first span shows it again); Esc closes it and frees the lines.
 TEST_F(Inspector, TheArrowsStayOnTheLinesSpans) {
@@ -265,6 +301,174 @@ TEST_F(Inspector, Screenshots) {
   pld_redraw_plan();
   ins_draw_wall_elements();
   shot(fw_hwnd(0), "wall_elements.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The inspector on the two sample projects that the input program's scripts entered: first as
+// the input program left them, without recognition results, then after a whole run of the
+// built recognition program over them.
+class InspectorOnSamples : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    ins_reset_state();
+  }
+  void TearDown() override {
+    ins_reset_state();
+    GridTest::TearDown();
+  }
+  // The sample in place of project 1, its model open.
+  void open_sample(const char* which) {
+    ses_free_model();
+    wfc_close_all();
+    std::filesystem::remove_all(root_ + "/" + kProject);
+    // The inspector reads no pile master: empty ones stand for the installation's.
+    put("zmast/FTPMAS.DAT", "");
+    put("zmast/FTPMAS2.DAT", "");
+    ASSERT_TRUE(sample_projects::install(which, root_ + "/" + kProject, root_ + "/zmast"));
+    open_model();
+  }
+  // The model of project 1 open, the plan of its top level at the test scale with only that
+  // level switched on.
+  void open_model() {
+    ASSERT_EQ(ses_open_model(), 0);
+    scr_reset_views();
+    const int16_t level = ses_state().current_level;
+    for (int i = 0; i < ses_state().panel_rows; ++i) ses_state().panel_list[i * kScrPanelEntry + kScrPanelEntry - 1] = i == level;
+    view(v3d_view::plan);
+    plan_mapping();
+  }
+  // The recognition program run headless on project 1; its exit code.
+  int recognise() {
+    ses_free_model();
+    wfc_close_all();
+    plat::clipboard_set_text("START");
+    const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' '" + YUSK4_PATH +
+                            "' 1 > '" + root_ + "/out.txt' 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+    return WEXITSTATUS(status);
+  }
+  // Every segment cell of the model whose element number is set, as (x, y, level).
+  static std::vector<std::array<int16_t, 3>> element_cells() {
+    std::vector<std::array<int16_t, 3>> out;
+    const Rcnt& r = ses_model().rcnt;
+    for (int z = 0; z < r.levels; ++z)
+      for (int y = 0; y < r.cells_y; ++y)
+        for (int x = 0; x < r.cells_x; ++x)
+          if (cell(x, y, z).kind == cell_kind::segment && cell(x, y, z).element >= 0)
+            out.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)});
+    return out;
+  }
+  static std::vector<std::string> lines(int16_t kind, const std::array<int16_t, 3>& c) {
+    ins_format(kind, (c[1] << 16) | c[0], c[2]);
+    return ins_lines();
+  }
+  static int count_prefix(const std::vector<std::string>& l, const std::string& prefix) {
+    return static_cast<int>(std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
+  }
+};
+
+TEST_F(InspectorOnSamples, BeforeAndAfterARecognitionRun) {
+  for (const char* which : {"sample_a", "sample_b"}) {
+    SCOPED_TRACE(which);
+    open_sample(which);
+    ASSERT_EQ(wfc_rcnt(F_WL_ELM), 0);
+
+    // Without recognition results a click on a wall of the plan shows the heading and the
+    // read error.
+    const int16_t level = ses_state().current_level;
+    const Rcnt& r = ses_model().rcnt;
+    std::array<int16_t, 3> wall{-1, -1, -1};
+    for (int y = 1; y < r.cells_y - 1 && wall[0] < 0; y += 2)
+      for (int x = 2; x < r.cells_x - 2 && wall[0] < 0; x += 2)
+        if (cell(x, y, level).flags & segment_flag::wall) wall = {static_cast<int16_t>(x), static_cast<int16_t>(y), level};
+    ASSERT_GE(wall[0], 0);
+    const PSeg& a = node(wall[0] - 1, wall[1], level);
+    const PSeg& b = node(wall[0] + 1, wall[1], level);
+    const int32_t middle[3] = {(a.x + b.x) / 2, (a.y + b.y) / 2, a.z};
+    int16_t at[2];
+    pld_fill_scene();
+    ASSERT_EQ(v3d_project(middle, at), 0);
+    std::vector<std::string> shown;
+    then([&shown] {
+      shown = ins_lines();
+      plat::press_keys("Escape");
+    });
+    ins_select_formatter(2);
+    const int16_t gesture[4] = {at[0], at[1], at[0], at[1]};
+    ins_click_tool(1, gesture);
+    EXPECT_EQ(shown, (std::vector<std::string>{plat::sformat(">>>>>----(%d)(%d)(%d)------REC(%d)------------>", wall[0],
+                                                             wall[1], level, cell(wall[0], wall[1], level).element),
+                                               "WL_ELM READ ERROR"}));
+    EXPECT_TRUE(ins_lines().empty());  // the window closed and gave its lines back
+
+    ASSERT_EQ(recognise(), 0) << get("out.txt");
+    open_model();
+    std::vector<WlElm> elements(static_cast<size_t>(wfc_rcnt(F_WL_ELM)));
+    ASSERT_FALSE(elements.empty());
+    wfc_read(F_WL_ELM, 0, static_cast<int32_t>(elements.size()), elements.data());
+    const std::vector<std::array<int16_t, 3>> cells = element_cells();
+    ASSERT_FALSE(cells.empty());
+    int pieces = 0;
+    for (const auto& c : cells) {
+      SCOPED_TRACE(plat::sformat("(%d)(%d)(%d)", c[0], c[1], c[2]));
+      const int32_t e = cell(c[0], c[1], c[2]).element;
+      ASSERT_LT(static_cast<size_t>(e), elements.size());
+      const WlElm& w = elements[static_cast<size_t>(e)];
+      const int n = std::min<int>(w.N, kWlElmPieces);
+      int loaded = 0, subs = 0;
+      for (int i = 0; i < n; ++i) {
+        const uint32_t k = w.ELM[i].P & piece_flag::kind_mask;
+        loaded += k == 1 || k == 2 || k == 4 || k == piece_flag::beam_kind3;
+        subs += std::clamp<int>(w.ELM[i].CGA_N, 0, kWlElmCga);
+      }
+      // Points: the heading, the element's header line, and each piece's flag word bit by bit;
+      // every girder line and transfer record the pieces name is there.
+      const std::vector<std::string> p = lines(2, c);
+      ASSERT_GE(p.size(), 2u);
+      EXPECT_EQ(p[0], plat::sformat(">>>>>----(%d)(%d)(%d)------REC(%d)------------>", c[0], c[1], c[2], e));
+      EXPECT_EQ(p[1], plat::sformat("P(%d)N(%d)WSID(%3d,%3d)CGB(%d)MP(%d)FCNT(%3d)R(%d)FLG(%d)KJ(%d)", w.P, w.N, w.WSID[0],
+                                    w.WSID[1], static_cast<int8_t>(w.CGB), w.MP, w.FCNT, w.R,
+                                    static_cast<int8_t>(w.FLG), static_cast<int8_t>(w.KJ)));
+      EXPECT_EQ(count_prefix(p, "GL_ELM READ ERROR"), 0);
+      if (p.size() < 128) {
+        EXPECT_EQ(count_prefix(p, "<-----84218421842184218421842184218421<-----"), n);
+        for (int i = 0; i < n; ++i) {
+          std::string bits;
+          for (int bit = 31; bit >= 0; --bit) bits += (w.ELM[i].P >> bit) & 1 ? 'I' : 'o';
+          EXPECT_EQ(count_prefix(p, "    P(" + bits), std::count_if(w.ELM, w.ELM + n, [&](const ElmPiece& q) {
+                      return q.P == w.ELM[i].P;
+                    })) << i;
+        }
+      }
+      // Floor loads: a heading for every piece with a load record, each record there.
+      const std::vector<std::string> f = lines(3, c);
+      for (const std::string& s : f) EXPECT_EQ(s.find("READ ERROR"), std::string::npos) << s;
+      if (f.size() < 128) {
+        EXPECT_EQ(count_prefix(f, "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCC_ELM[") + count_prefix(f, "GGGGGGGGGGGGGGGGGGGGGGGGGGGGGG_ELM[") +
+                      count_prefix(f, "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBB_ELM["),
+                  loaded);
+        EXPECT_EQ(count_prefix(f, "    CGA["), subs);
+      }
+      // Member loads: the calculation has not run, so the first load record read fails and
+      // ends the lines.
+      const std::vector<std::string> m = lines(1, c);
+      if (loaded + subs == 0) {
+        EXPECT_EQ(m.size(), 1u);
+      } else {
+        const std::string last = m.back();
+        EXPECT_TRUE(last == "KW_KJC READ ERROR" || last == "KW_KJG READ ERROR" || last == "CAN KW_KJG READ ERROR") << last;
+        EXPECT_EQ(m.size(), 3u);
+      }
+      pieces += n;
+    }
+    EXPECT_GT(pieces, 0);
+  }
 }
 
 }  // namespace
