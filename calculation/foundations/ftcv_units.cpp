@@ -146,6 +146,22 @@ constexpr FtcvRun kKyopiRuns[] = {
     {offsetof(FtkyopiRecord, unit_weight), 1, kForce},
 };
 
+// Spread-footing design: the named loads and results and the unnamed 80-byte blocks of
+// twenty floats that the record keeps for them.
+constexpr FtcvRun kDkisoRuns[] = {
+    {offsetof(TDkisoRecord, q), 1, kForce},         {offsetof(TDkisoRecord, w), 1, kForce},
+    {offsetof(TDkisoRecord, limits), 2, kForce},    {88, 2, kStress},
+    {offsetof(TDkisoRecord, n_w), 2, kForce},       {offsetof(TDkisoRecord, n_w_k), 8, kForce},
+    {offsetof(TDkisoRecord, moment), 2, kForce},    {offsetof(TDkisoRecord, moment_k), 8, kForce},
+    {offsetof(TDkisoRecord, shear), 2, kForce},     {offsetof(TDkisoRecord, shear_k), 8, kForce},
+    {216, 20, kForce},  {296, 20, kForce},  {776, 20, kForce},  {856, 20, kForce},
+    {936, 20, kForce},  {1016, 20, kForce}, {1096, 20, kForce},
+    {offsetof(TDkisoRecord, pressure_e), 20, kForce}, {offsetof(TDkisoRecord, pressure), 20, kForce},
+    {1736, 20, kForce}, {1816, 20, kForce}, {1896, 20, kForce}, {1976, 20, kForce}, {2376, 20, kForce},
+    {offsetof(TDkisoRecord, tau), 20, kStress},
+    {2536, 10, kForce}, {2576, 10, kForce},
+};
+
 constexpr FtcvRun kLbgrpRuns[] = {{offsetof(PileListGroup, values), 2, kForce}};
 
 constexpr FtcvRun kPsanRuns[] = {
@@ -266,6 +282,11 @@ int ftcv_sig(int mode) {
 int ftcv_kyopi(int mode) {
   if (!direction_valid(mode) || zcmft.kyopi.empty()) return 0;
   convert_record(zcmft.kyopi[0], kKyopiRuns, mode);
+  return 0;
+}
+
+int ftcv_dkiso(int mode, TDkisoRecord& rec) {
+  if (direction_valid(mode)) convert_record(rec, kDkisoRuns, mode);
   return 0;
 }
 

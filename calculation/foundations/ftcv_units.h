@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/tables/pile_master.h"
+#include "common/tables/t_dkiso.h"
 
 constexpr float kFtcvForce = 9.80665f;    // 1 t = 9.80665 kN
 constexpr float kFtcvStress = 0.0980665f; // 1 kgf/cm2 = 0.0980665 N/mm2
@@ -43,3 +44,6 @@ void ftcv_lbgrp(int mode);
 // zcmft.psan (K_PSAN): the stresses at 244, 268, 292 and 316 convert as moments (t m) for a
 // kind whose pile-type byte is 4 or 7, as stresses otherwise.
 int ftcv_psan(int mode);
+// One spread-footing design record (T_DKISO): the loads, pressures, moments and shears of
+// every direction and case as forces, the blocks at 88 and 2456 as stresses. Returns 0.
+int ftcv_dkiso(int mode, TDkisoRecord& rec);

@@ -47,7 +47,7 @@ struct KwBtsRecord {
   float moment[2][4];          // bending moment of loading q at position r
   float bar_area[2][4];        // required bar area, cm2
   float perimeter[2][2];       // required bar perimeter, cm, of loading q at side s
-  uint8_t reserved828[16];
+  float tau[2][2];             // shear stress, kN/m2, of loading q at side s
   float long_load[2];          // load for the long-side moments
   float share[2];              // share of the load carried in the short direction
   float total_load;            // strip footing: share of the wall columns' loads + W
@@ -89,5 +89,6 @@ static_assert(offsetof(KwBtsRecord, shear) == 732);
 static_assert(offsetof(KwBtsRecord, moment) == 748);
 static_assert(offsetof(KwBtsRecord, bar_area) == 780);
 static_assert(offsetof(KwBtsRecord, perimeter) == 812);
+static_assert(offsetof(KwBtsRecord, tau) == 828);
 static_assert(offsetof(KwBtsRecord, long_load) == 844);
 static_assert(offsetof(KwBtsRecord, share) == 852);

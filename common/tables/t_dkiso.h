@@ -17,7 +17,8 @@ struct TDkisoRecord {
   float w;                                 // kN/m3
   uint8_t reserved28[24];
   float a[3];                              // cm
-  float limits[2];                         // long- and short-term limits of the contact pressure
+  float limits[2];                         // long- and short-term limits of the contact pressure,
+                                           // kN/m2 (floats 56 and 60 of the foundation settings)
   uint8_t reserved72[8];
   float lever[2];                          // lever arm j = 7/8 d, m, twice
   uint8_t reserved88[8];
@@ -46,7 +47,12 @@ struct TDkisoRecord {
 };
 
 static_assert(sizeof(TDkisoRecord) == 2856);
+static_assert(offsetof(TDkisoRecord, lx) == 0);
+static_assert(offsetof(TDkisoRecord, ly) == 4);
+static_assert(offsetof(TDkisoRecord, depth) == 8);
 static_assert(offsetof(TDkisoRecord, q) == 16);
+static_assert(offsetof(TDkisoRecord, h) == 20);
+static_assert(offsetof(TDkisoRecord, w) == 24);
 static_assert(offsetof(TDkisoRecord, a) == 52);
 static_assert(offsetof(TDkisoRecord, limits) == 64);
 static_assert(offsetof(TDkisoRecord, lever) == 80);
@@ -62,5 +68,6 @@ static_assert(offsetof(TDkisoRecord, bar_area) == 2056);
 static_assert(offsetof(TDkisoRecord, bar_perimeter) == 2216);
 static_assert(offsetof(TDkisoRecord, tau) == 2456);
 static_assert(offsetof(TDkisoRecord, bar_size) == 2802);
+static_assert(offsetof(TDkisoRecord, bar_code2) == 2803);
 static_assert(offsetof(TDkisoRecord, name) == 2804);
 static_assert(offsetof(TDkisoRecord, list) == 2852);

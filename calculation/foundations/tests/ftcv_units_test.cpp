@@ -373,6 +373,18 @@ std::vector<RoutineCase> routine_cases() {
                      return r;
                    },
                    [](int m) { ftcv_psan(m); }});
+  static std::vector<TDkisoRecord> design;
+  cases.push_back({"ftcv_dkiso", [] { fill(design, 1); }, [] { return bytes_of(design); }, sizeof(TDkisoRecord),
+                   [](size_t) {
+                     std::vector<FieldRun> r = {{16, 1, kF},  {24, 1, kF},   {64, 2, kF},   {96, 2, kF},
+                                                {104, 8, kF}, {136, 2, kF},  {144, 8, kF},  {176, 2, kF},
+                                                {184, 8, kF}, {2536, 10, kF}, {2576, 10, kF}, {88, 2, kS},
+                                                {2456, 20, kS}};
+                     for (size_t b : {216, 296, 776, 856, 936, 1016, 1096, 1576, 1656, 1736, 1816, 1896, 1976, 2376})
+                       r.push_back({b, 20, kF});
+                     return r;
+                   },
+                   [](int m) { ftcv_dkiso(m, design[0]); }});
   return cases;
 }
 

@@ -1,0 +1,356 @@
+// Footing design: the spread-footing records against hand values worked in SI, their numbering
+// and links, the lists passed over; the pile-cap torsion check against hand values, its skips
+// and the footings whose sizes or stresses would divide by zero.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/testing/calc_test_fixture.h"
+#include "calculation/foundations/ftcv_units.h"
+#include "calculation/foundations/kiso_workset.h"
+#include "calculation/foundations/step/foundation_design.h"
+#include "calculation/foundations/step/tests/footing_masters.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "common/tables/t_dkiso.h"
+
+namespace {
+
+using calc_test::read_table;
+using calc_test::write_table;
+
+template <typename T>
+float at(const T& rec, size_t off) {
+  float v;
+  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&rec) + off, sizeof v);
+  return v;
+}
+
+class FootingDesign : public calc_test::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    zcmft_reset();
+    zcmft.kyopi.resize(1);
+    write_footing_masters();
+  }
+  void TearDown() override {
+    zcmft_reset();
+    CalcTest::TearDown();
+  }
+
+  static KslistRecord list(const char* name, uint8_t kind, int16_t footing, float n = 0) {
+    KslistRecord l{};
+    std::memcpy(l.name, name, std::strlen(name));
+    l.footing_kind = kind;
+    l.footing_list = footing;
+    l.n_long_sum = n;
+    return l;
+  }
+  // The 2 m square footing: q 10 kN/m2, Df 1 m, w 20 kN/m3, a 7 cm, D 0.5 m, l 0.7 m.
+  static FtftinRecord square() {
+    FtftinRecord f{};
+    f.area_load = 10;
+    f.depth_df = 1;
+    f.unit_weight = 20;
+    f.pressure_factor = 1;
+    f.bar_centre = 7;
+    f.cover = 0.07f;
+    f.length_x = f.length_y = 2;
+    f.depth = 0.5f;
+    f.projection = 0.7f;
+    f.concrete = 1;
+    f.bar_master = 1;
+    f.bar_size = 13;
+    f.bar_code2 = 2;
+    return f;
+  }
+};
+
+TEST_F(FootingDesign, SpreadFootingRecordsInSi) {
+  zcmft.kyopi[0].footing_values[0] = 150;
+  zcmft.kyopi[0].footing_values[1] = 300;
+  KslistRecord seismic = list("SP4", 1, 1, 400);
+  seismic.seismic_x[0] = 40;
+  seismic.seismic_x[1] = -40;
+  seismic.seismic_y[0] = 20;
+  KslistRecord missing = list("NF2", 1, 0);
+  missing.spread_design = 7;
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("SP1", 1, 1, 400), missing, list("PL3", 0, 1), seismic});
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{square()});
+  write_table(F_T_DKISO, std::vector<TDkisoRecord>(3));  // an earlier run's records go
+
+  ASSERT_EQ(ftg_design_set(), 0);
+
+  const auto design = read_table<TDkisoRecord>(F_T_DKISO);
+  ASSERT_EQ(design.size(), 2u);
+  const TDkisoRecord& r = design[0];
+  const double j = 0.37625;
+  // Long-term, both directions alike: N + W = 400 + 4 (10 + 20) kN on 4 m2.
+  for (size_t d : {0, 40}) {
+    EXPECT_NEAR(at(r, 1576 + d), 130, 1e-3) << d;
+    EXPECT_NEAR(at(r, 1656 + d), 100, 1e-3) << d;
+    EXPECT_NEAR(at(r, 2056 + d), 24.5 / (195000 * j) * 1e4, 1e-4) << d;  // 3.339 cm2/m
+    EXPECT_NEAR(at(r, 2216 + d), 70 / (700 * j) * 100, 1e-3) << d;
+    EXPECT_NEAR(at(r, 2456 + d), 70 / (2 * j) / 1000, 1e-6) << d;        // 0.0930 N/mm2
+  }
+  EXPECT_NEAR(at(r, 2056), 3.339, 1e-3);
+  EXPECT_NEAR(at(r, 2456), 0.0930, 1e-4);
+  for (size_t d : {0, 4}) {
+    EXPECT_NEAR(at(r, 136 + d), 24.5, 1e-4);
+    EXPECT_NEAR(at(r, 176 + d), 70, 1e-4);
+    EXPECT_NEAR(at(r, 96 + d), 520, 1e-3);
+    EXPECT_FLOAT_EQ(at(r, 80 + d), 0.37625f);
+  }
+  // The footing's own values as read, the settings' two limits too.
+  EXPECT_NEAR(r.q, 10, 1e-5);
+  EXPECT_NEAR(r.w, 20, 1e-5);
+  EXPECT_NEAR(at(r, 64), 150, 1e-4);
+  EXPECT_NEAR(at(r, 68), 300, 1e-4);
+  EXPECT_EQ(r.lx, 2);
+  EXPECT_EQ(r.ly, 2);
+  EXPECT_EQ(at(r, 8), 0.5f);
+  EXPECT_EQ(at(r, 12), 0.5f);
+  EXPECT_EQ(r.h, 1);
+  for (size_t off : {52, 56, 60}) EXPECT_EQ(at(r, off), 7) << off;
+  EXPECT_EQ(r.bar_size, 13);
+  EXPECT_EQ(r.bar_code2, 2);
+  EXPECT_EQ(std::string(r.name, 3), "SP1");
+  EXPECT_EQ(r.list, 1);
+  // Seismic cases, with the short-term stresses: [direction, case] = N_k.
+  const TDkisoRecord& s = design[1];
+  EXPECT_EQ(s.list, 4);
+  struct Case {
+    size_t j, k;
+    double nk;
+  } cases[] = {{0, 0, 40}, {0, 1, -40}, {1, 0, 20}, {1, 1, 0}};
+  for (const Case& c : cases) {
+    const double sigma = (400 + c.nk) / 4, M = sigma * 0.49 / 2, Q = sigma * 0.7;
+    const size_t b = 40 * c.j + 8 * c.k, f = 16 * c.j + 4 * c.k;
+    SCOPED_TRACE(testing::Message() << "j " << c.j << " k " << c.k);
+    EXPECT_NEAR(at(s, 1584 + b), (520 + c.nk) / 4, 1e-3);
+    EXPECT_NEAR(at(s, 1664 + b), sigma, 1e-3);
+    EXPECT_NEAR(at(s, 144 + f), M, 1e-4);
+    EXPECT_NEAR(at(s, 184 + f), Q, 1e-4);
+    EXPECT_NEAR(at(s, 104 + f), 520 + c.nk, 1e-3);
+    EXPECT_NEAR(at(s, 2064 + b), M / (295000 * j) * 1e4, 1e-4);
+    EXPECT_NEAR(at(s, 2224 + b), Q / (1050 * j) * 100, 1e-3);
+    EXPECT_NEAR(at(s, 2464 + b), Q / (2 * j) / 1000, 1e-6);
+  }
+
+  const auto lists = read_table<KslistRecord>(F_KSLIST);
+  EXPECT_EQ(lists[0].spread_design, 1);
+  EXPECT_EQ(lists[1].spread_design, 7);
+  EXPECT_EQ(lists[2].spread_design, 0);
+  EXPECT_EQ(lists[3].spread_design, 2);
+  EXPECT_NE(log().find(" 基礎用荷重集中リスト[  2]  名称[NF2]  フーチングリストを指定していません\r\n"), std::string::npos);
+}
+
+TEST_F(FootingDesign, ShearStressOfEachDirectionOverItsOwnWidth) {
+  FtftinRecord f = square();
+  f.length_x = 1;  // A = 2 m2: sigma 200 kN/m2, Q 140 kN/m in both directions
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("R", 1, 1, 400)});
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
+  ASSERT_EQ(ftg_design_set(), 0);
+  const auto design = read_table<TDkisoRecord>(F_T_DKISO);
+  ASSERT_EQ(design.size(), 1u);
+  EXPECT_NEAR(at(design[0], 176), at(design[0], 180), 1e-4);
+  EXPECT_NEAR(at(design[0], 2456), 140 / (1 * 0.37625) / 1000, 1e-6);
+  EXPECT_NEAR(at(design[0], 2496), 140 / (2 * 0.37625) / 1000, 1e-6);
+}
+
+TEST_F(FootingDesign, ListsPassedOverGetNoRecord) {
+  FtftinRecord no_concrete = square(), no_bar = square(), far_bar = square();
+  no_concrete.concrete = 0;
+  no_bar.bar_master = 0;
+  far_bar.bar_master = 5;
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{no_concrete, no_bar, far_bar});
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("A", 0, 1, 400), list("B", 1, 1, 400), list("C", 1, 2, 400),
+                                                  list("D", 1, 3, 400), list("E", 1, 9, 400), list("F", 1, -1, 400)});
+  ASSERT_EQ(ftg_design_set(), 0);
+  EXPECT_TRUE(read_table<TDkisoRecord>(F_T_DKISO).empty());
+  for (const KslistRecord& l : read_table<KslistRecord>(F_KSLIST)) EXPECT_EQ(l.spread_design, 0) << l.name[0];
+  EXPECT_EQ(log().find("フーチングリストを指定していません"), std::string::npos);
+}
+
+TEST_F(FootingDesign, FootingWithoutSizeOrStressKeepsFiniteValues) {
+  FtftinRecord flat = square(), thin = square();
+  flat.length_x = 0;      // no area, no width in X
+  thin.bar_centre = 50;   // d = 0: no lever arm
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{flat, thin});
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("Z", 1, 1, 400), list("T", 1, 2, 400)});
+  ASSERT_EQ(ftg_design_set(), 0);
+  const auto design = read_table<TDkisoRecord>(F_T_DKISO);
+  ASSERT_EQ(design.size(), 2u);
+  for (const TDkisoRecord& r : design)
+    for (size_t off = 0; off + 4 <= 2800; off += 4) ASSERT_TRUE(std::isfinite(at(r, off))) << r.name[0] << " " << off;
+  EXPECT_EQ(at(design[0], 1576), 0);
+  EXPECT_EQ(at(design[0], 136), 0);
+  EXPECT_NEAR(at(design[1], 136), 24.5, 1e-4);
+  EXPECT_EQ(at(design[1], 2056), 0);
+}
+
+// --- pile-cap torsion ----------------------------------------------------------------------
+
+class CapTorsion : public FootingDesign {
+ protected:
+  void SetUp() override {
+    FootingDesign::SetUp();
+    Mtetsu b{};
+    b.ft_short = 34500;
+    write_table(F_MTETSU, std::vector<Mtetsu>{b});
+  }
+  // B 200 cm, H 50, cover 7, a 7, ten D10 bars.
+  static FtftinRecord cap() {
+    FtftinRecord f = square();
+    f.length_y = 3;
+    f.bar_size = 10;
+    f.bar_count = 10;
+    return f;
+  }
+  // Points on list i + 1, FTS_SUI record i + 1 each, N 100 t.
+  void points(int n) {
+    zcmft.points = n;
+    zcmft.outp.assign(static_cast<size_t>(n), FtoutpRecord{});
+    zcmft.ssui.assign(static_cast<size_t>(n), FtsSuiRecord{});
+    for (int i = 0; i < n; ++i) {
+      FtoutpRecord& p = zcmft.outp[static_cast<size_t>(i)];
+      p.kslist_rec = static_cast<int16_t>(i + 1);
+      p.ssui_rec = i + 1;
+      p.n_long = 100;
+      const std::string name = "K" + std::to_string(i + 1);
+      std::memcpy(p.list_name, name.data(), name.size());
+    }
+  }
+  static float result(const FtoutpRecord& p, size_t off) { return at(p, off); }
+};
+
+TEST_F(CapTorsion, PileHeadForcesTwistTheFooting) {
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1), list("K2", 0, 1)});
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{cap()});
+  FtsSuiRecord s{};
+  s.m_head[0][0] = -5;  // the moment counts by its size,
+  s.q_pile[0][0] = 3;
+  s.all_hon[0][0] = 4;
+  s.m_head[1][0] = 2;
+  s.q_pile[1][0] = -1;  // the shear with its sign
+  s.all_hon[1][0] = 2;
+  write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{s, FtsSuiRecord{}});
+  points(2);
+
+  ASSERT_EQ(ftg_load_conc(), 0);
+
+  const FtoutpRecord& p = zcmft.outp[0];
+  EXPECT_EQ(zcmft.ssui[0].all_hon[0][0], 4) << "read into the work set";
+  EXPECT_EQ(std::vector<uint8_t>(p.torsion_codes, p.torsion_codes + 4), (std::vector<uint8_t>{10, 2, 1, 1}));
+  struct Want {
+    size_t off;
+    double v, tol;
+  } want[] = {
+      {56, 7, 0},        {60, 7, 0},         {64, 2, 0},         {68, 3, 0},         {72, 0.5, 0},
+      {76, 0.5, 0},      {496, 200, 0},      {504, 300, 0},      {512, 31.5, 1e-4},  {116, 430, 1e-3},
+      {520, 2.9, 1e-5},  {536, 5394, 1e-2},  {616, 22.16, 1e-4}, {108, 25.107, 1e-3}, {568, 12.16, 1e-2},
+      {592, 7.4394, 1e-4}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4}, {624, 5, 0},     {632, 3, 1e-6},
+      {640, 12, 1e-5},   {648, 25, 1e-5},    {560, 0.71, 1e-6},  {576, 3518.0, 0.1}, {584, 10.707, 1e-3},
+      {528, (186 + 2.9) / 2, 1e-4},          {544, 2216000 * 2.9 / (2 * 3518.02 * 5394), 1e-4},
+      // Y: B 300; T = (2 t m + (25 - 7) cm x -1000 kgf) x 2.
+      {500, 300, 0},     {508, 200, 0},      {620, 3.64, 1e-4},  {628, 2, 0},        {636, -1, 1e-6},
+      {644, -2, 1e-6},   {652, 50, 1e-5},    {604, -2000 / (43.0 * 293 * 7 / 8), 1e-5},
+      {612, 50000 / (300 * 31.5), 1e-4},     {540, 286 * 29.0, 1e-2},
+  };
+  for (const Want& w : want) EXPECT_NEAR(result(p, w.off), w.v, w.tol) << w.off;
+
+  // No pile-head forces: no torsion, a spacing of 0; no piles: no axial force per pile.
+  const FtoutpRecord& q = zcmft.outp[1];
+  for (size_t off : {616, 568, 592, 648, 608, 620, 572, 596, 652, 612}) EXPECT_EQ(result(q, off), 0) << off;
+  EXPECT_NEAR(result(q, 512), 31.5, 1e-4);
+
+  // The file holds the work set; the driver's conversion gives the stresses in N/mm2.
+  ASSERT_EQ(read_table<FtoutpRecord>(F_FTOUTP).size(), 2u);
+  EXPECT_EQ(std::memcmp(&read_table<FtoutpRecord>(F_FTOUTP)[0], &p, sizeof p), 0);
+  ftcv_outp(0);
+  EXPECT_NEAR(result(zcmft.outp[0], 592), 0.72956, 1e-5);
+  EXPECT_NEAR(result(zcmft.outp[0], 600), 0.16206, 1e-5);
+  EXPECT_NEAR(result(zcmft.outp[0], 608), 0.38915, 1e-5);
+}
+
+TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
+  struct Case {
+    const char* name;
+    void (*change)(FtftinRecord&, Mtetsu&);
+    int directions;  // directions passed over
+  } cases[] = {
+      {"no bars", [](FtftinRecord& f, Mtetsu&) { f.bar_count = 0; }, 2},
+      {"no depth", [](FtftinRecord& f, Mtetsu&) { f.depth = 0; f.cover = 0; }, 2},
+      {"no stress", [](FtftinRecord&, Mtetsu& b) { b.ft_short = 0; }, 2},
+      {"no core in X", [](FtftinRecord& f, Mtetsu&) { f.length_x = 0.5f; f.bar_centre = 25; }, 1},
+      {"no width in X", [](FtftinRecord& f, Mtetsu&) { f.length_x = 0; }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    zcmft_reset();
+    const size_t from = log().size();
+    FtftinRecord f = cap();
+    Mtetsu b{};
+    b.ft_short = 34500;
+    c.change(f, b);
+    write_table(F_MCONC, std::vector<Mconc>(1));
+    write_table(F_MTETSU, std::vector<Mtetsu>{b});
+    write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1)});
+    write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
+    FtsSuiRecord s{};
+    for (int j = 0; j < 2; ++j) s.m_head[j][0] = 5, s.q_pile[j][0] = 3, s.all_hon[j][0] = 4;
+    write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{s});
+    points(1);
+    ASSERT_EQ(ftg_load_conc(), 0);
+    const FtoutpRecord p = read_table<FtoutpRecord>(F_FTOUTP).at(0);
+    for (float v : p.torsion_results) EXPECT_TRUE(std::isfinite(v));
+    for (float v : p.torsion_values) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(result(p, 592), 0);
+    EXPECT_EQ(result(p, 616), 0);
+    EXPECT_EQ(result(p, 596) == 0, c.directions == 2);
+    const std::string x = " 基礎用荷重集中リスト[  1]  名称[K1]  Ｘ方向  杭頭のねじれを検定できません";
+    const std::string y = " 基礎用荷重集中リスト[  1]  名称[K1]  Ｙ方向  杭頭のねじれを検定できません";
+    const std::string lines = log().substr(from);
+    EXPECT_NE(lines.find(x), std::string::npos);
+    EXPECT_EQ(lines.find(y) != std::string::npos, c.directions == 2);
+  }
+}
+
+TEST_F(CapTorsion, PointsPassedOver) {
+  // 1: no list; 2: a spread footing; 3: no footing list; 4: footing list out of the table;
+  // 5: no concrete master; 6: FTS_SUI number 0; 7: FTS_SUI number beyond the work set.
+  FtftinRecord no_master = cap();
+  no_master.concrete = 0;
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{cap(), no_master});
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1), list("K2", 1, 1), list("K3", 0, 0),
+                                                  list("K4", 0, 5), list("K5", 0, 2), list("K6", 0, 1),
+                                                  list("K7", 0, 1)});
+  FtsSuiRecord s{};
+  s.m_head[0][0] = s.m_head[1][0] = 5;
+  s.all_hon[0][0] = s.all_hon[1][0] = 4;
+  write_table(F_FTS_SUI, std::vector<FtsSuiRecord>(7, s));
+  points(7);
+  zcmft.outp[0].kslist_rec = 0;
+  zcmft.outp[5].ssui_rec = 0x70000;  // the low 16 bits are the number
+  zcmft.outp[6].ssui_rec = 8;
+  ASSERT_EQ(ftg_load_conc(), 0);
+  const auto out = read_table<FtoutpRecord>(F_FTOUTP);
+  ASSERT_EQ(out.size(), 7u);
+  for (size_t i = 0; i < 7; ++i) {
+    const bool copied = i == 4 || i == 5 || i == 6;  // the footing's values are stored first
+    EXPECT_EQ(at(out[i], 64) != 0, copied) << i;
+    EXPECT_EQ(result(out[i], 616), 0) << i;
+    EXPECT_EQ(result(out[i], 496), 0) << i;
+  }
+  EXPECT_EQ(out[4].torsion_codes[2], 0);
+  EXPECT_EQ(out[4].torsion_codes[3], 1);
+  EXPECT_EQ(log().find("杭頭のねじれ"), std::string::npos);
+}
+
+}  // namespace
