@@ -15,31 +15,12 @@
 
 namespace {
 
-constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
 constexpr uint32_t kWallPiece = 0x1;       // piece flag: a wall piece
 constexpr uint32_t kLengthPiece = 0x8000;  // piece flag tested with it by the wall length plan
 
 enum class Number { wall_length, beam_section, wall_bar, shear_bar };
 
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
-
-// The element record of the span cell into e; its usable piece count (0 when the cell has no
-// readable record: nothing of another cell stays in the buffer).
-int read_element(int32_t x, int32_t y, int32_t level, WlElm& e) {
-  const IdSeg* cell = outp_cell(x, y, level);
-  if (cell == nullptr || cell->element < 0 || cell->element >= wfc_rcnt(F_WL_ELM) ||
-      wfc_read(F_WL_ELM, cell->element, 1, &e) == -1)
-    return 0;
-  return std::min<int>(e.N, kWlElmPieces);
-}
-
-// The line of a piece from m to e along the span's real direction from its start node.
-void piece_line(const DrwPoint span[2], int32_t m, int32_t e, DrwPoint out[2]) {
-  double theta = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)}) * kRadPerDeg;
-  double c = std::cos(theta), s = std::sin(theta);
-  out[0] = {span[0].x + static_cast<int32_t>(m * c), span[0].y + static_cast<int32_t>(m * s), 0};
-  out[1] = {span[0].x + static_cast<int32_t>(e * c), span[0].y + static_cast<int32_t>(e * s), 0};
-}
 
 // The number of piece k of the kind and whether the piece is labelled. The segment's own
 // numbers are the low halves of its words 13 (wall bars, MHIWLL) and 10 (shear bars, MLWLL).
@@ -72,12 +53,12 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
   if (kind != Number::wall_length && !checking(printer, mode))
     drw_each_span(c, [&](int32_t x, int32_t y) {
       DrwPoint span[2];
-      int n = read_element(x, y, c.index, *element);
+      int n = drw_read_element(x, y, c.index, *element);
       if (n == 0 || !drw_span_nodes(x, y, c.index, span)) return;
       for (int k = 0; k < n; ++k) {
         if (!(element->ELM[k].P & kWallPiece)) continue;
         DrwPoint line[2];
-        piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
+        drw_piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
         drw_plain_line(c, printer, mode, dc, line, 2, 2);
         result = 1;
       }
@@ -85,7 +66,7 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
   drw_each_span(c, [&](int32_t x, int32_t y) {
     if (found) return;
     DrwPoint span[2];
-    int n = read_element(x, y, c.index, *element);
+    int n = drw_read_element(x, y, c.index, *element);
     if (n == 0 || !drw_span_nodes(x, y, c.index, span)) return;
     const WSeg* seg = outp_cell_segment(outp_cell(x, y, c.index));
     for (int k = 0; k < n; ++k) {
@@ -96,7 +77,7 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
         return;
       }
       DrwPoint line[2];
-      piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
+      drw_piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
       char text[16];
       std::snprintf(text, sizeof text, "%d", number);
       if (kind != Number::wall_length)

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr double kDegPerRad = 57.29577951308232;
+constexpr double kRadPerDeg = 0.017453292519943295;
 constexpr uint32_t kWallEccentric = 0x10000;  // cell flag: the wall has an eccentricity
 constexpr uint32_t kBeamEccentric = 0x20000;  // cell flag: the beam has one
 constexpr uint32_t kGrey = 0x808080;          // RGB 128, 128, 128
@@ -251,6 +252,19 @@ bool drw_cantilever_item(int32_t code) { return code == -205 || code == -258; }
 
 bool drw_span_nodes(int32_t x, int32_t y, int32_t level, DrwPoint seg[2]) {
   return x % 2 == 0 ? node_pair(x - 1, y, x + 1, y, level, seg) : node_pair(x, y - 1, x, y + 1, level, seg);
+}
+
+int drw_read_element(int32_t x, int32_t y, int32_t level, WlElm& e) {
+  const IdSeg* cell = outp_cell(x, y, level);
+  if (cell == nullptr || !drw_read_record(F_WL_ELM, cell->element, e)) return 0;
+  return std::min<int>(e.N, kWlElmPieces);
+}
+
+void drw_piece_line(const DrwPoint span[2], int32_t m, int32_t e, DrwPoint out[2]) {
+  double theta = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)}) * kRadPerDeg;
+  double c = std::cos(theta), s = std::sin(theta);
+  out[0] = {span[0].x + static_cast<int32_t>(m * c), span[0].y + static_cast<int32_t>(m * s), 0};
+  out[1] = {span[0].x + static_cast<int32_t>(e * c), span[0].y + static_cast<int32_t>(e * s), 0};
 }
 
 void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], int width,

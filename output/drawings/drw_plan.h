@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/platform/dc.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/wl_elm.h"
 #include "output/drawings/drw_context.h"
 #include "output/shell/outp_grid.h"
 
@@ -99,6 +101,21 @@ void drw_named_member(DrwContext& c, int printer, int mode, plat::Dc* dc, const 
 const SSeg* drw_panel(int32_t x, int32_t y, int32_t level, uint32_t flag);
 // The flags word of a cell, 0 outside the grid.
 uint32_t drw_cell_flags(int32_t x, int32_t y, int32_t level);
+
+// Record of a table into out; false when the index lies outside the table or the read fails
+// (out then keeps what it held).
+template <typename T>
+bool drw_read_record(int16_t table, int32_t record, T& out) {
+  return record >= 0 && record < wfc_rcnt(table) && wfc_read(table, record, 1, &out) != -1;
+}
+
+// The element record of the span cell (x, y) at level into e and its usable piece count (at
+// most the 22 the record has room for); 0 when the cell has no readable record, so that
+// nothing of another cell is taken for this one's.
+int drw_read_element(int32_t x, int32_t y, int32_t level, WlElm& e);
+// The line of a piece from m to e mm along the span from its first node, in the span's real
+// direction, each offset truncated to whole mm.
+void drw_piece_line(const DrwPoint span[2], int32_t m, int32_t e, DrwPoint out[2]);
 
 // Calls f(x, y) for the span cells of the context's floor along x (y odd outer, x even inner),
 // then along y (x odd outer, y even inner), with the grid-walk counters.

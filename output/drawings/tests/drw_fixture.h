@@ -58,6 +58,8 @@ struct ElementPiece {
   float inflection = 0;
   int16_t bars = 0, foundation = 0;
   int16_t section = 0, wall_bar = 0, shear_bar = 0;
+  int32_t frd = 0;       // member load record
+  int16_t beam = 0;      // foundation-beam number
 };
 
 // Writes element record `record` with the pieces, the length additions at its ends, and its
@@ -89,6 +91,8 @@ inline void write_element(int32_t record, const std::vector<ElementPiece>& piece
     q.BEAM_SEC = from.section;
     q.WALL_BAR = from.wall_bar;
     q.SHEAR_BAR = from.shear_bar;
+    q.FRD = from.frd;
+    q.GBEAM = from.beam;
   }
   ASSERT_GE(wfc_writ(F_WL_ELM, record, 1, e), 0);
 }
@@ -429,6 +433,18 @@ class DrwTest : public storage_test::StorageTest {
     c.figure_y = 10;
     c.print_scale = 100;
     c.frame_margin = 0;
+  }
+  // Draws item code on the wall plan's row for floor: on paper at the print values, or on
+  // screen at the screen values in the mode. The drawing's result.
+  int32_t paper_drawing(int16_t code, int32_t floor) {
+    paper_values();
+    drawing_row(kRowWallPlan, code);
+    return drw_generate(c, 1, 1, nullptr, 0, kRowWallPlan, floor);
+  }
+  int32_t screen_drawing(int16_t code, int mode, int32_t floor) {
+    screen_values();
+    drawing_row(kRowWallPlan, code);
+    return drw_generate(c, 0, mode, nullptr, 0, kRowWallPlan, floor);
   }
   // The records of one primitive.
   std::vector<DrwRecord> of(const std::string& what) const {

@@ -25,16 +25,8 @@ SmallBuilding with_inputs() {
 class DrwInputPlansTest : public DrwTest {
  protected:
   // Draws row's item for floor on paper at the test's print values; its result.
-  int32_t paper(int16_t code, int32_t floor) {
-    paper_values();
-    drawing_row(kRowWallPlan, code);
-    return drw_generate(c, 1, 1, nullptr, 0, kRowWallPlan, floor);
-  }
-  int32_t screen(int16_t code, int mode, int32_t floor) {
-    screen_values();
-    drawing_row(kRowWallPlan, code);
-    return drw_generate(c, 0, mode, nullptr, 0, kRowWallPlan, floor);
-  }
+  int32_t paper(int16_t code, int32_t floor) { return paper_drawing(code, floor); }
+  int32_t screen(int16_t code, int mode, int32_t floor) { return screen_drawing(code, mode, floor); }
   // The labels (paper) or texts (screen) with that text.
   std::vector<DrwRecord> texts(const std::string& t) const {
     std::vector<DrwRecord> out;

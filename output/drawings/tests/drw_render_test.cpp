@@ -10,6 +10,7 @@
 #include "common/platform/png.h"
 #include "common/platform/script.h"
 #include "output/drawings/tests/drw_fixture.h"
+#include "output/drawings/tests/drw_foundation_fixture.h"
 #include "output/drawings/tests/drw_stress_fixture.h"
 #include "output/print/tests/print_support.h"
 #include "output/shell/outp_main.h"
@@ -65,6 +66,24 @@ class DrwRenderTest : public outp_test::OutpTest {
   int render(const std::string& args) {
     std::string cmd = std::string(VERTA_TEST_BIN) + "/drw_render 7 " + args;
     return std::system(cmd.c_str());
+  }
+  // Renders item code for index to <root>/<name>.png and .pdf at the client size (kept as
+  // render_<name> in $VERTA_TEST_PNG_DIR when that is set); whether a page of the print shows
+  // word.
+  bool render_shows(int code, int32_t index, const std::string& name, const char* client, const char* word) {
+    std::string stem = root_ + "/" + name;
+    if (render(plat::sformat("%d %d --client %s --png %s.png --pdf %s.pdf", code, index, client, stem.c_str(),
+                             stem.c_str())) != 0) {
+      ADD_FAILURE() << "drw_render " << code;
+      return false;
+    }
+    if (const char* keep = std::getenv("VERTA_TEST_PNG_DIR"))
+      for (const char* ext : {".png", ".pdf"})
+        std::filesystem::copy_file(stem + ext, std::string(keep) + "/render_" + name + ext,
+                                   std::filesystem::copy_options::overwrite_existing);
+    bool shown = false;
+    for (const verta_test::PdfPage& p : verta_test::read_pdf(stem + ".pdf")) shown |= p.word(word) != nullptr;
+    return shown;
   }
 };
 
@@ -129,22 +148,8 @@ TEST_F(DrwRenderTest, PlansAndElevationsOfTheBuildingWithItsInputs) {
     int code, floor;
     const char* name;  // a slab name the print shows
   } cases[] = {{-258, 2, "CS1"}, {-205, 2, "CS1"}, {-234, 0, "LS1"}, {-306, 1, "2/1"}, {-351, 1, "12500"}};
-  for (const Case& k : cases) {
-    std::string stem = root_ + "/plan" + std::to_string(-k.code);
-    ASSERT_EQ(render(plat::sformat("%d %d --client 480x320 --png %s.png --pdf %s.pdf", k.code, k.floor, stem.c_str(),
-                                   stem.c_str())),
-              0)
-        << k.code;
-    if (const char* keep = std::getenv("VERTA_TEST_PNG_DIR"))
-      for (const char* ext : {".png", ".pdf"})
-        std::filesystem::copy_file(stem + ext, std::string(keep) + "/render_plan" + std::to_string(-k.code) + ext,
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(stem + ".pdf");
-    ASSERT_FALSE(pages.empty()) << k.code;
-    bool named = false;
-    for (const verta_test::PdfPage& p : pages) named |= p.word(k.name) != nullptr;
-    EXPECT_TRUE(named) << k.code;
-  }
+  for (const Case& k : cases)
+    EXPECT_TRUE(render_shows(k.code, k.floor, "plan" + std::to_string(-k.code), "480x320", k.name)) << k.code;
 }
 
 TEST_F(DrwRenderTest, StressElevationAndSeismicMomentsOfY1) {
@@ -191,6 +196,18 @@ TEST_F(DrwRenderTest, StressElevationAndSeismicMomentsOfY1) {
     }
   }
   EXPECT_NE(render("-409 1 --row 43"), 0);  // a row of another item
+}
+
+TEST_F(DrwRenderTest, FoundationReactionAndFootingPlans) {
+  drw_test::FoundationModel().write();
+  wfc_close_all();
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  struct Case {
+    int code;
+    const char* value;  // a value the print shows
+  } cases[] = {{-230, "(12.00)"}, {-231, "6"}};
+  for (const Case& k : cases)
+    EXPECT_TRUE(render_shows(k.code, 0, "foundation" + std::to_string(-k.code), "640x480", k.value)) << k.code;
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+// Foundation plans: the long-term foundation reactions (the beams, slab panels and cantilever
+// slabs of a mat foundation and the footings of a strip foundation with their contact
+// pressures), the footing plan, and the plan of the foundation load concentration lists with
+// the foundation beams and the loads of the foundation points.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "common/tables/ftoutp.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kw_btb.h"
+#include "common/tables/kw_bts.h"
+#include "common/tables/w_seg2.h"
+#include "output/drawings/drw_generate.h"
+#include "output/drawings/drw_geometry.h"
+#include "output/drawings/drw_plan.h"
+#include "output/drawings/drw_prim.h"
+#include "output/shell/outp_grid.h"
+
+namespace {
+
+constexpr uint32_t kWallPiece = 0x1;  // piece flag: column-type (wall) piece
+constexpr int kTextHeight = 10;
+
+bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+
+bool inside_grid(int32_t x, int32_t y) {
+  const GridState& g = outp_grid();
+  return x >= 0 && x < g.nx && y >= 0 && y < g.ny;
+}
+
+// A text centred at (x, y): pixels on screen, or paper mm in the smallest-but-one size class.
+void text_at(DrwContext& c, int printer, plat::Dc* dc, double x, double y, char* t) {
+  if (printer == 0)
+    drw_screen_text(c, dc, 1, static_cast<int>(x), static_cast<int>(y), t, kTextHeight);
+  else
+    drw_label(c, 1, 0, x, y, t);
+}
+
+// The midpoint of two model points on screen (integer halves of the pixels) or on paper.
+PrnPoint device_mid(const DrwContext& c, int printer, const DrwPoint& a, const DrwPoint& b) {
+  const DrwPoint p[2] = {a, b};
+  if (printer == 0) {
+    plat::Point s[2];
+    drw_to_screen(c, 2, p, s);
+    return {static_cast<double>((s[0].x + s[1].x) / 2), static_cast<double>((s[0].y + s[1].y) / 2)};
+  }
+  PrnPoint q[2];
+  drw_to_paper(c, 2, p, q);
+  return {(q[0].x + q[1].x) / 2, (q[0].y + q[1].y) / 2};
+}
+
+// One edge: on screen a solid line of width 1 in the text colour, on paper line type 1.
+void thin_edge(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b) {
+  const DrwPoint e[2] = {a, b};
+  drw_plain_line(c, printer, mode, dc, e, 1, 1);
+}
+
+// The plan corners of a footing: the side to the right of its piece's direction from R0 to
+// R1, the side to its left from L0 to L1.
+struct Footing {
+  DrwPoint r0, r1, l0, l1;
+};
+
+// Draws the footing that the foundation list puts on the piece line of the span cell at grid
+// x: its closed outline, from the left side L1-L0 on a span along X and from R1-L1 on a span
+// along Y. False (nothing drawn) when the list names no footing record.
+bool draw_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x, const DrwPoint line[2],
+                  const KslistRecord& list, Footing* out) {
+  DrwBand band;
+  if (drw_footing_outline(static_cast<int16_t>(x), line, list, band) == 0) return false;
+  const Footing f{band.p[1], band.p[2], band.p[5], band.p[6]};
+  const DrwPoint cycle[4] = {f.l1, f.l0, f.r0, f.r1};
+  const int first = x % 2 == 0 ? 0 : 3;
+  for (int i = 0; i < 4; ++i) thin_edge(c, printer, mode, dc, cycle[(first + i) % 4], cycle[(first + i + 1) % 4]);
+  if (out != nullptr) *out = f;
+  return true;
+}
+
+// The span nodes and the element record of the span cell (x, y) of the context's floor; the
+// piece count, 0 when the cell is outside the grid, has no readable element or no nodes.
+int span_element(const DrwContext& c, int32_t x, int32_t y, WlElm& e, DrwPoint span[2]) {
+  if (!inside_grid(x, y)) return 0;
+  int n = drw_read_element(x, y, c.index, e);
+  return n > 0 && drw_span_nodes(x, y, c.index, span) ? n : 0;
+}
+
+// ---- foundation reactions ----
+
+// The border nodes of the mat panel over the cells x1..x2, y1..y2: up the left border, right
+// along the top, down the right border and back along the bottom, one node short of the start.
+// False when the panel is not inside the grid the right way round or a node is missing.
+bool panel_border(const DrwContext& c, const KwBtsRecord& r, std::vector<DrwPoint>& out) {
+  const int32_t x1 = r.x, y1 = r.y, x2 = r.last_x, y2 = r.last_y;
+  if (x1 > x2 || y1 > y2 || !inside_grid(x1 - 1, y1 - 1) || !inside_grid(x2 + 1, y2 + 1)) return false;
+  const int n = (2 * ((x2 - x1) / 2) + 2) + (2 * ((y2 - y1) / 2) + 2);
+  out.assign(static_cast<size_t>(n), DrwPoint{});
+  int32_t px = x1 - 1, py = y1 - 1;
+  bool back = false;
+  for (int k = 0; k < n; ++k) {
+    if (!drw_node(px, py, c.index, &out[static_cast<size_t>(k)])) return false;
+    if (!back) {
+      if (px == x1 - 1 && py < y2 + 1)
+        py += 2;
+      else
+        px += 2;
+      back = px == x2 + 1 && py == y2 + 1;
+    } else if (py > y1 - 1) {
+      py -= 2;
+    } else {
+      px -= 2;
+    }
+  }
+  return true;
+}
+
+// Number and pressure of a panel, cantilever slab or footing: on screen 12 and 2 pixels above
+// the point, on paper 3.4 and 1.0 mm above it.
+void two_texts(DrwContext& c, int printer, plat::Dc* dc, PrnPoint at, char* number, char* pressure) {
+  if (printer == 0) {
+    text_at(c, printer, dc, at.x, at.y - 12, number);
+    text_at(c, printer, dc, at.x, at.y - 2, pressure);
+  } else {
+    text_at(c, printer, dc, at.x, at.y + 3.4, number);
+    text_at(c, printer, dc, at.x, at.y + 1.0, pressure);
+  }
+}
+
+bool mat_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record) {
+  std::vector<DrwPoint> border;
+  if (!panel_border(c, r, border)) return false;
+  const int n = static_cast<int>(border.size());
+  char number[32], pressure[32];
+  std::snprintf(number, sizeof number, "床%d", record + 1);
+  std::snprintf(pressure, sizeof pressure, "(%.2f)", r.sigma_m);
+  if (printer == 0 && mode != drw_mode::paint) return true;
+  for (int k = 0; k < n; ++k) thin_edge(c, printer, mode, dc, border[static_cast<size_t>(k)], border[static_cast<size_t>((k + 1) % n)]);
+  two_texts(c, printer, dc, device_mid(c, printer, border[0], border[static_cast<size_t>(n / 2)]), number, pressure);
+  return true;
+}
+
+// The cantilever slabs of the mat on the span cell (x1, y1): three free edges each (the side on
+// the span is not drawn), turned with a skew span about its first node.
+bool mat_cantilever(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record) {
+  const GridState& g = outp_grid();
+  const IdSeg* cell = inside_grid(r.x, r.y) ? outp_cell(r.x, r.y, c.index) : nullptr;
+  DrwPoint span[2];
+  if (cell == nullptr || g.segments2 == nullptr || cell->record < 0 || cell->record >= g.segment_count ||
+      !drw_span_nodes(r.x, r.y, c.index, span))
+    return false;
+  const WSeg2& w = g.segments2[cell->record];
+  const bool along_x = r.x % 2 == 0;
+  const double a = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)});
+  char number[32], pressure[32];
+  std::snprintf(number, sizeof number, "片%d", record + 1);
+  std::snprintf(pressure, sizeof pressure, "(%.2f)", r.sigma_m);
+  bool drawn = false;
+  for (const CantileverSlabBlock& e : w.lower) {
+    if (e.slab_list < 1) continue;
+    drawn = true;
+    const int32_t s = e.start, l = e.length, p = (e.side == 0 ? 1 : -1) * e.projection;
+    const DrwPoint& n1 = span[0];
+    DrwPoint q[4];
+    if (along_x)
+      q[0] = {n1.x + s, n1.y}, q[1] = {n1.x + s, n1.y + p}, q[2] = {n1.x + s + l, n1.y + p}, q[3] = {n1.x + s + l, n1.y};
+    else
+      q[0] = {n1.x, n1.y + s}, q[1] = {n1.x - p, n1.y + s}, q[2] = {n1.x - p, n1.y + s + l}, q[3] = {n1.x, n1.y + s + l};
+    if (a != 0)
+      for (DrwPoint& pt : q) {
+        int32_t dx = pt.x - n1.x, dy = pt.y - n1.y;
+        drw_rotate_point(dx, dy, along_x ? a : a - 90);
+        pt = {n1.x + dx, n1.y + dy, 0};
+      }
+    if (printer == 0 && mode != drw_mode::paint) continue;
+    for (int k = 0; k < 3; ++k) thin_edge(c, printer, mode, dc, q[k], q[k + 1]);
+    two_texts(c, printer, dc, device_mid(c, printer, q[0], q[2]), number, pressure);
+  }
+  return drawn;
+}
+
+// A foundation beam of the mat with its member number and its weight.
+bool mat_beam(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtbRecord& r, WlElm& e) {
+  DrwPoint span[2], line[2];
+  int n = span_element(c, r.x, r.y, e, span);
+  if (r.piece < 0 || r.piece >= n) return false;
+  drw_piece_line(span, e.ELM[r.piece].MP, e.ELM[r.piece].EP, line);
+  char number[32], weight[32];
+  std::snprintf(number, sizeof number, "%d", r.member + 1);
+  std::snprintf(weight, sizeof weight, "%.2f", r.weight);
+  if (printer == 0) {
+    drw_screen_member_line(c, mode, dc, line, number, plat::PenStyle::solid, 2);
+    PrnPoint m = device_mid(c, printer, line[0], line[1]);
+    text_at(c, printer, dc, m.x, m.y + 4, weight);
+  } else {
+    drw_paper_line(c, 2, line);
+    PrnPoint m = device_mid(c, printer, line[0], line[1]);
+    text_at(c, printer, dc, m.x, m.y + 1.0, number);
+    text_at(c, printer, dc, m.x, m.y - 1.4, weight);
+  }
+  return true;
+}
+
+// A footing of the strip foundation with its number and its contact pressure, at the middle
+// of its left side.
+bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record,
+                   WlElm& e) {
+  DrwPoint span[2], line[2];
+  int n = span_element(c, r.x, r.y, e, span);
+  const int piece = static_cast<int8_t>(r.piece);
+  if (piece < 0 || piece >= n) return false;
+  const ElmPiece& p = e.ELM[piece];
+  KslistRecord list{};
+  if (p.FOOT_GRP == 0 || !drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list)) return false;
+  drw_piece_line(span, p.MP, p.EP, line);
+  Footing f;
+  if (!draw_footing(c, printer, mode, dc, r.x, line, list, &f)) return false;
+  char number[32], pressure[32];
+  std::snprintf(number, sizeof number, "ﾌｰﾁﾝｸﾞ%d", record + 1);
+  // numerator at 860, denominator at 524 of the strip footing's record
+  const float numerator = r.total_load, denominator = r.value524;
+  if (std::fabs(denominator) > 0.0001f)
+    std::snprintf(pressure, sizeof pressure, "(%.2f)", numerator / denominator);
+  else
+    std::snprintf(pressure, sizeof pressure, "0.00");
+  PrnPoint m = device_mid(c, printer, f.l1, f.l0);
+  if (r.x % 2 == 0) {
+    two_texts(c, printer, dc, m, number, pressure);
+  } else if (printer == 0) {
+    text_at(c, printer, dc, m.x - 6, m.y, number);
+    text_at(c, printer, dc, m.x - 6, m.y + 10, pressure);
+  } else {
+    text_at(c, printer, dc, m.x - 2.4, m.y + 3.4, number);
+    text_at(c, printer, dc, m.x - 2.4, m.y + 1.0, pressure);
+  }
+  return true;
+}
+
+// The records of a result table that can be read, in order.
+template <typename T, typename F>
+void each_record(int16_t table, F f) {
+  const int32_t n = wfc_rcnt(table);
+  for (int32_t i = 0; i < n; ++i) {
+    T r{};
+    if (wfc_read(table, i, 1, &r) != -1) f(r, i);
+  }
+}
+
+}  // namespace
+
+int32_t drw_foundation_reaction_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
+  if (printer == 0 && mode == drw_mode::paint) drw_grid_lines(c, printer, dc, c.category, c.index);
+  auto element = std::make_unique<WlElm>();
+  int32_t result = -1;
+  if (!checking(printer, mode))
+    each_record<KwBtbRecord>(F_KW_BTB, [&](const KwBtbRecord& r, int32_t) {
+      if (r.storey == c.index && mat_beam(c, printer, mode, dc, r, *element)) result = 1;
+    });
+  // The check answers for the panels and footings of any floor.
+  bool found = false;
+  each_record<KwBtsRecord>(F_KW_BTS, [&](const KwBtsRecord& r, int32_t i) {
+    if (found || (found = checking(printer, mode)) || r.storey != c.index) return;
+    bool drawn = r.kind == 0 ? mat_panel(c, printer, mode, dc, r, i) : mat_cantilever(c, printer, mode, dc, r, i);
+    if (drawn) result = 1;
+  });
+  each_record<KwBtsRecord>(F_KW_BTSN, [&](const KwBtsRecord& r, int32_t i) {
+    if (found || (found = checking(printer, mode)) || r.storey != c.index) return;
+    if (strip_footing(c, printer, mode, dc, r, i, *element)) result = 1;
+  });
+  return found ? 1 : result;
+}
+
+// ---- footing plan and foundation load plan ----
+
+namespace {
+
+// What a piece of the walk gave: nothing for the result, something, or the first find of a
+// check (the walk stops).
+enum class Walk { next, counted, found };
+
+// Walks the pieces of the span cells of the context's floor (grid lines first when painting):
+// f(x, piece, line) with the cell's grid x and the piece's line. 1 when a piece counted, else -1.
+template <typename F>
+int32_t piece_walk(DrwContext& c, int printer, int mode, plat::Dc* dc, F f) {
+  if (printer == 0 && mode == drw_mode::paint) drw_grid_lines(c, printer, dc, c.category, c.index);
+  auto element = std::make_unique<WlElm>();
+  int32_t result = -1;
+  bool found = false;
+  drw_each_span(c, [&](int32_t x, int32_t y) {
+    DrwPoint span[2];
+    const int n = found ? 0 : span_element(c, x, y, *element, span);
+    for (int k = 0; k < n && !found; ++k) {
+      DrwPoint line[2];
+      drw_piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
+      Walk w = f(x, element->ELM[k], line);
+      if (w != Walk::next) result = 1;
+      found = w == Walk::found;
+    }
+  });
+  return result;
+}
+
+}  // namespace
+
+int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
+  return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
+    // Footings stand on wall pieces only.
+    if (!(p.P & kWallPiece)) return Walk::next;
+    if (!checking(printer, mode)) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%d", p.FRD + 1);
+      drw_named_member(c, printer, mode, dc, line, number, 2, 2);
+    }
+    KslistRecord list{};
+    if (p.FOOT_GRP == 0 || !drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list) || list.footing_list < 1)
+      return Walk::next;
+    if (checking(printer, mode)) return Walk::found;
+    draw_footing(c, printer, mode, dc, x, line, list, nullptr);
+    return Walk::counted;
+  });
+}
+
+int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
+  return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
+    const bool wall = (p.P & kWallPiece) != 0;
+    if (wall && !checking(printer, mode)) drw_plain_line(c, printer, mode, dc, line, 2, 2);
+    Walk w = Walk::next;
+    if (p.GBEAM != 0) {
+      if (checking(printer, mode)) return Walk::found;
+      w = Walk::counted;
+      // A beam piece of no length is left out, with its foundation list.
+      if (line[0] == line[1]) return w;
+      char text[32];
+      std::snprintf(text, sizeof text, "[%d]", p.GBEAM);
+      if (printer == 0) {
+        drw_screen_member_line(c, mode, dc, line, text, plat::PenStyle::solid, 1);
+      } else {
+        PrnPoint m = device_mid(c, printer, line[0], line[1]);
+        text_at(c, printer, dc, m.x, m.y + (x % 2 == 0 ? 3.0 : 1.0), text);
+      }
+    }
+    // Foundation lists stand on wall pieces only.
+    if (p.FOOT_GRP == 0 || !wall) return w;
+    if (checking(printer, mode)) return Walk::found;
+    KslistRecord list{};
+    FtoutpRecord point{};
+    bool listed = drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list);
+    if (listed) draw_footing(c, printer, mode, dc, x, line, list, nullptr);
+    bool load = listed && list.point >= 1 && drw_read_record(F_FTOUTP, list.point - 1, point);
+    char number[32], value[32];
+    std::snprintf(number, sizeof number, "%d", p.FOOT_GRP);
+    std::snprintf(value, sizeof value, "%.2f", point.n_long);
+    const DrwPoint m[1] = {{(line[0].x + line[1].x) / 2, (line[0].y + line[1].y) / 2, 0}};
+    if (printer == 0) {
+      plat::Point s[1];
+      drw_to_screen(c, 1, m, s);
+      text_at(c, printer, dc, s[0].x + 6, s[0].y - 6, number);
+      if (load) text_at(c, printer, dc, s[0].x + 6, s[0].y + 9, value);
+    } else {
+      PrnPoint q[1];
+      drw_to_paper(c, 1, m, q);
+      text_at(c, printer, dc, q[0].x - 1.0, q[0].y + 1.0, number);
+      if (load) text_at(c, printer, dc, q[0].x - 1.0, q[0].y - 3.0, value);
+    }
+    return Walk::counted;
+  });
+}
