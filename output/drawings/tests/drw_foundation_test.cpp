@@ -333,6 +333,24 @@ TEST_F(DrwFoundationTest, ReactionPlanAnswers) {
   EXPECT_EQ(texts("床2").size(), 1u);
 }
 
+TEST_F(DrwFoundationTest, ReactionPlanSkipsRecordsOutsideTheModel) {
+  load_model();
+  // Each record lies partly outside the grid or names a piece that is not there; none is drawn
+  // and the others are drawn as before.
+  const KwBtbRecord beams[] = {FoundationModel::beam(99, 1, 0, 0, 7, 10), FoundationModel::beam(2, 1, 0, -1, 7, 11)};
+  const KwBtsRecord panels[] = {FoundationModel::panel(2, 2, 6, 2, 7), FoundationModel::panel(0, 0, 2, 2, 7),
+                                FoundationModel::panel(99, 1, 99, 1, 7, 1)};
+  const KwBtsRecord strips[] = {FoundationModel::strip(2, 3, -1, 7, 1), FoundationModel::strip(2, 99, 0, 7, 1)};
+  ASSERT_GE(wfc_writ(F_KW_BTB, 4, 2, beams), 0);
+  ASSERT_GE(wfc_writ(F_KW_BTS, 4, 3, panels), 0);
+  ASSERT_GE(wfc_writ(F_KW_BTSN, 2, 2, strips), 0);
+  EXPECT_EQ(paper(-230, 0), 1);
+  EXPECT_TRUE(texts("7.00").empty());
+  EXPECT_TRUE(texts("(7.00)").empty());
+  EXPECT_EQ(paper_lines(2).size(), 2u);
+  EXPECT_EQ(paper_lines(1).size(), 4u + 6u + 3u + 4u + 4u);
+}
+
 TEST_F(DrwFoundationTest, ReactionPlanOfBeamsAloneIsNotOffered) {
   model.building.write();
   model.write_elements();
