@@ -43,6 +43,7 @@ struct Ready {
 
 void yk_floor_host() {
   FlrHost& host = flr_host();
+  host = FlrHost{};
   host.slc_table = F_SLC;
   host.kjgw_table = F_KW_KJGW;
   host.kjcw_table = F_KW_KJCW;

@@ -47,18 +47,6 @@ void segment_nodes(const int16_t cell[3], int16_t n0[3], int16_t n1[3]) {
   n0[2] = n1[2] = cell[2];
 }
 
-// SLC record of a part: its first points, as many as the record holds.
-void append_part_slc(int kind, int n, const int32_t (*points)[3]) {
-  SlcRecord r{};
-  r.kind = static_cast<int16_t>(kind);
-  const int stored = std::min(n, kSlcPoints - 1);
-  r.count = static_cast<int16_t>(stored);
-  for (int i = 0; i < stored; ++i)
-    for (int k = 0; k < 3; ++k) r.points[i][k] = points[i][k];
-  const int16_t t = flr_host().slc_table;
-  wfc_writ(t, wfc_rcnt(t), 1, &r);
-}
-
 }  // namespace
 
 FlrCsState& flr_cs_state() { return g_cs; }
@@ -254,7 +242,7 @@ int flr_cs_beam_part(int c, const int16_t cell[3], int32_t z, int e, const int16
   for (int k = 0; k < 3; ++k) rq.points[m][k] = rq.points[0][k];
   rq.n = static_cast<int16_t>(m + 1);
   for (int k = 0; k < 3; ++k) rq.line[0][k] = rq.points[0][k], rq.line[1][k] = rq.points[1][k];
-  append_part_slc(1, m, rq.points);
+  flr_append_slc(1, std::min(m, kSlcPoints - 1), rq.points, g_cs.mat);
   const int which = e == 3 ? 0 : 1;
   const int r = results[which];
   WlElm* el = flr_host().element(beams[which][0], beams[which][1], beams[which][2]);
@@ -276,14 +264,17 @@ int flr_cs_beam_part(int c, const int16_t cell[3], int32_t z, int e, const int16
   }
   const int16_t load = g_cs.edge_load;
   const int edge = load == 0 ? 0 : (e == 3 ? m - 1 : 1);
-  if (KwKjgw* rec = flr_girder_load(frd)) cmq_cs_element_loads(rq, rec, nullptr, edge, load, end);
+  CmqSideTargets t = flr_piece_targets(nullptr, false, g_cs.link, g_cs.mat);
+  t.girder = flr_girder_load(frd);
+  t.girder_ground = flr_girder_sat(frd);
+  if (t.girder) flr_cs_member_loads(rq, t, edge, load, end);
   return 0;
 }
 
-int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2],
-                   const int32_t corners[4][3], int side) {
+int flr_cs_run(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2],
+               const int32_t corners[4][3], int& c, int32_t P[5][3]) {
   flr_logf("CSSSSSSS----(%d,%d,%d)\n", cell[0], cell[1], cell[2]);
-  const int c = flr_cs_end_rule(flags, cell, cs, beams);
+  c = flr_cs_end_rule(flags, cell, cs, beams);
   if (c == -1) {
     wfc_error(3101, cell[0], cell[1], cell[2]);
     flr_logf("MS...NOOOOO\n");
@@ -297,7 +288,6 @@ int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& 
   lv.lst = cs.slab_list;
   static const int kOrder[2][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}};
   const int* order = kOrder[c == 0 ? 0 : 1];
-  int32_t P[5][3];
   for (int i = 0; i < 4; ++i) std::copy(corners[order[i]], corners[order[i]] + 3, P[i]);
   std::copy(P[0], P[0] + 3, P[4]);
   FlrHit found[2];
@@ -313,13 +303,20 @@ int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& 
     return -1;
   }
   const FlrHit hits[2] = {found[c == 0 ? 0 : 1], found[c == 0 ? 1 : 0]};
+  return flr_collect_run(c, hits, P[0]) != 0 ? -1 : 0;
+}
+
+int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2],
+                   const int32_t corners[4][3], int side) {
+  int c = 0;
+  int32_t P[5][3];
+  if (flr_cs_run(flags, cell, cs, beams, corners, c, P) != 0) return -1;
   for (int i = 0; i < 5; ++i)
     for (int k = 0; k < 3; ++k) g_cs.polygon[i][k] = P[i][k];
   if (g_cs.edge_load != 0) {
     std::copy(P[2], P[2] + 3, g_cs.outer[0]);
     std::copy(P[3], P[3] + 3, g_cs.outer[1]);
   }
-  if (flr_collect_run(c, hits, P[0]) != 0) return -1;
   if (flags == 0) {
     flr_cs_split(4, P);
     return 0;
@@ -382,18 +379,13 @@ int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& 
   return 0;
 }
 
-int flr_cs_side(const int16_t cell[3], int side) {
-  flr_load_ircg();
-  const WSeg* seg = calc_cell_wseg(calc_cell(cell[0], cell[1], cell[2]));
-  if (!seg || side < 0 || side > 1) return -1;
-  const CantileverSlabBlock& cs = seg->cantilever[side];
-  g_cs.edge_load = static_cast<int16_t>(static_cast<uint32_t>(cs.panel_value) & 0xFFFF);
+void flr_cs_ends(const int16_t cell[3], int side, int& flags, CantileverBeamSlot beams[2]) {
   int16_t n0[3], n1[3], start[3], end[3];
   segment_nodes(cell, n0, n1);
   flr_next_cell(n0, start);
   flr_next_cell(n1, end);
-  int flags = 0;
-  CantileverBeamSlot beams[2] = {};
+  flags = 0;
+  beams[0] = beams[1] = CantileverBeamSlot{};
   FlrSearchKeys& keys = flr_search_keys();
   if (const PSeg* p = node_at(start[0], start[1], start[2]); p && p->cantilever[side].beam_list != 0) {
     flags |= kCsStartBeam;
@@ -405,6 +397,30 @@ int flr_cs_side(const int16_t cell[3], int side) {
     beams[1] = p->cantilever[side];
     std::copy(end, end + 3, keys.key[1]);
   }
+}
+
+int flr_cs_side(const int16_t cell[3], int side, int mat) {
+  flr_load_ircg();
+  const IdSeg* c = calc_cell(cell[0], cell[1], cell[2]);
+  if (side < 0 || side > 1) return -1;
+  // The segment's own cantilever slab, or the mat slab's below it with its contact pressure.
+  const CantileverSlabBlock* block = nullptr;
+  g_cs.mat = mat;
+  g_cs.link = 0;
+  if (mat != 0) {
+    if (const WSeg2* lower = calc_cell_wseg2(c)) {
+      block = &lower->lower[side];
+      g_cs.link = lower->mat_link[side];
+    }
+  } else if (const WSeg* seg = calc_cell_wseg(c)) {
+    block = &seg->cantilever[side];
+  }
+  if (!block) return -1;
+  const CantileverSlabBlock& cs = *block;
+  g_cs.edge_load = static_cast<int16_t>(static_cast<uint32_t>(cs.panel_value) & 0xFFFF);
+  int flags = 0;
+  CantileverBeamSlot beams[2] = {};
+  flr_cs_ends(cell, side, flags, beams);
   int32_t corners[4][3] = {};
   flr_cs_corners(flags, cell, cs, beams, corners);
   if (flr_cs_members(flags, cell, cs, beams, corners, side) != 0) {

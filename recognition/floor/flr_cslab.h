@@ -14,6 +14,8 @@
 // and 3, set only with an edge line load).
 struct FlrCsState {
   int16_t edge_load = 0;  // N/m
+  int mat = 0;            // 1: a cantilever of the mat slab
+  int32_t link = 0;       // its contact-pressure link (KW_BTS record + 1, 0 none)
   double polygon[5][3] = {};
   int32_t outer[2][3] = {};
 };
@@ -25,8 +27,12 @@ constexpr int kCsStartBeam = 0x1;
 constexpr int kCsEndBeam = 0x2;
 
 // The cantilever slab of side 0 or 1 of segment cell (x, y, storey), loaded onto its
-// members. 0, or -1 after a failure (with check result 53 at the cell).
-int flr_cs_side(const int16_t cell[3], int side);
+// members: the segment's own (mat 0) or, with mat 1, the mat slab's foundation cantilever
+// with its contact-pressure link. 0, or -1 after a failure (with check result 53 at the cell).
+int flr_cs_side(const int16_t cell[3], int side, int mat = 0);
+// The node beams at the two ends of the slab on side 0 or 1 of the segment cell: flags
+// kCsStartBeam / kCsEndBeam and their entries, the nodes becoming the search keys.
+void flr_cs_ends(const int16_t cell[3], int side, int& flags, CantileverBeamSlot beams[2]);
 // The node a merged node stands for: 1 with out set from the top four flag bits of the
 // cell, 0 with out = cell.
 int flr_next_cell(const int16_t cell[3], int16_t out[3]);
@@ -38,6 +44,12 @@ int flr_cs_corners(int flags, const int16_t cell[3], const CantileverSlabBlock& 
 int flr_node_offset_point(const int16_t node[3], const int16_t offset[2], int32_t out[3]);
 // The order in which the slab is walked: 0 from corner 0, 1 from corner 1, -1 undecided.
 int flr_cs_end_rule(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2]);
+// The run of members under the slab's inner edge into level 0 (slab list and cell in it):
+// c the end rule and P the corners in walking order, the first again at 4. 0; -1 after
+// error 3101 (no end rule), 3102 / 3103 (no member at the first / second end) or when the
+// run cannot be collected. No loads.
+int flr_cs_run(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2],
+               const int32_t corners[4][3], int& c, int32_t P[5][3]);
 // The division of the slab among its members. 0, or -1 when it cannot be loaded.
 int flr_cs_members(int flags, const int16_t cell[3], const CantileverSlabBlock& cs, const CantileverBeamSlot beams[2],
                    const int32_t corners[4][3], int side);

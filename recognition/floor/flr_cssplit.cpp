@@ -201,13 +201,9 @@ int flr_cs_part_load(int side, int entry, int n, const double (*part)[3]) {
     for (int k = 0; k < 3; ++k) rq.points[i][k] = round_away(part[i][k]);
   for (int k = 0; k < 3; ++k) rq.points[m][k] = rq.points[0][k];
   rq.n = static_cast<int16_t>(m + 1);
-  SlcRecord slc{};
-  slc.kind = static_cast<int16_t>(piece && (piece->P & piece_flag::wall_column) ? 0 : 1);
-  slc.count = static_cast<int16_t>(m < kSlcPoints - 1 ? m : kSlcPoints - 1);
-  for (int i = 0; i < slc.count; ++i)
-    for (int k = 0; k < 3; ++k) slc.points[i][k] = rq.points[i][k];
-  wfc_writ(flr_host().slc_table, wfc_rcnt(flr_host().slc_table), 1, &slc);
   const FlrCsState& cs = flr_cs_state();
+  flr_append_slc(piece && (piece->P & piece_flag::wall_column) ? 0 : 1, m < kSlcPoints - 1 ? m : kSlcPoints - 1,
+                 rq.points, cs.mat);
   const int edge = cs.edge_load != 0 ? flr_outer_edge_index(m, part) : 0;
   const double value = cs.edge_load;
   if (a->p & flr_type::column) {
@@ -215,9 +211,9 @@ int flr_cs_part_load(int side, int entry, int n, const double (*part)[3]) {
     const FlrPoint& p1 = w.ZP[a->lp[1]];
     const int32_t line[2][3] = {{p0.x, p0.y, p0.z}, {p1.x, p1.y, p1.z}};
     for (int k = 0; k < 3; ++k) rq.line[0][k] = line[0][k], rq.line[1][k] = line[1][k];
-    KwKjcw* rec = piece ? flr_column_load(piece->FRD) : nullptr;
-    if (rec) cmq_cs_element_loads(rq, nullptr, rec, edge, cs.edge_load, 0);
-    flr_logf("stan(%.3f)..(%f)\n", value, rec ? static_cast<double>(rec->T_K) : 0.0);
+    const CmqSideTargets t = flr_piece_targets(piece, true, cs.link, cs.mat);
+    if (t.column) flr_cs_member_loads(rq, t, edge, cs.edge_load, 0);
+    flr_logf("stan(%.3f)..(%f)\n", value, t.column ? static_cast<double>(t.column->T_K) : 0.0);
   } else {
     int32_t line[6] = {};
     const int r = flr_load_line(0, side, entry, line);
@@ -230,12 +226,17 @@ int flr_cs_part_load(int side, int entry, int n, const double (*part)[3]) {
     for (int k = 0; k < 3; ++k) rq.line[0][k] = line[k], rq.line[1][k] = line[3 + k];
     if (a->p & flr_type::small_beam) {
       KwKjgw scratch{};
-      cmq_cs_element_loads(rq, &scratch, nullptr, edge, cs.edge_load, 0);
+      KwKjgwSat scratch_ground{};
+      CmqSideTargets t = flr_piece_targets(nullptr, false, cs.link, cs.mat);
+      t.girder = &scratch;
+      if (flr_host().kjgw_sat_table != 0) t.girder_ground = &scratch_ground;
+      flr_cs_member_loads(rq, t, edge, cs.edge_load, 0);
       flr_logf("Gstan(%.3f)..(%f,%f)\n", value, static_cast<double>(scratch.T_KE[0]), static_cast<double>(scratch.T_KE[1]));
       return 0;
     }
-    KwKjgw* rec = piece ? flr_girder_load(piece->FRD) : nullptr;
-    if (rec) cmq_cs_element_loads(rq, rec, nullptr, edge, cs.edge_load, 0);
+    const CmqSideTargets t = flr_piece_targets(piece, false, cs.link, cs.mat);
+    KwKjgw* rec = t.girder;
+    if (rec) flr_cs_member_loads(rq, t, edge, cs.edge_load, 0);
     flr_logf("Gstan(%.3f)..(%f,%f)\n", value, rec ? static_cast<double>(rec->T_KE[0]) : 0.0,
              rec ? static_cast<double>(rec->T_KE[1]) : 0.0);
   }

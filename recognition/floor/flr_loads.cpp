@@ -10,6 +10,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gl_elm.h"
+#include "common/tables/slc.h"
 #include "recognition/floor/cmq_elements.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_panel.h"
@@ -42,11 +43,59 @@ KwKjcw* flr_column_load(int32_t frd) {
   return g_loads.kjcw && frd >= 0 && frd < g_loads.col_loads ? &g_loads.kjcw[frd] : nullptr;
 }
 
+KwKjgwSat* flr_girder_sat(int32_t frd) {
+  return g_loads.kjgw_sat && frd >= 0 && frd < g_loads.gir_loads ? &g_loads.kjgw_sat[frd] : nullptr;
+}
+
+KwKjcwSat* flr_column_sat(int32_t frd) {
+  return g_loads.kjcw_sat && frd >= 0 && frd < g_loads.col_loads ? &g_loads.kjcw_sat[frd] : nullptr;
+}
+
 ElmPiece* flr_entry_piece(const FlrElA& a) { return piece_of(a); }
+
+CmqSideTargets flr_piece_targets(const ElmPiece* piece, bool column_type, int32_t link, int mat) {
+  CmqSideTargets t;
+  t.column_type = column_type;
+  t.bts = link;
+  t.mat = mat;
+  if (!piece) return t;
+  if (column_type) {
+    t.column = flr_column_load(piece->FRD);
+    t.column_ground = flr_column_sat(piece->FRD);
+  } else {
+    t.girder = flr_girder_load(piece->FRD);
+    t.girder_ground = flr_girder_sat(piece->FRD);
+  }
+  return t;
+}
+
+int flr_member_loads(const FloorLoadRequest& rq, const CmqSideTargets& t) {
+  if (const auto own = flr_host().member_loads) return own(rq, t, false, 0, 0, 0);
+  return cmq_element_loads(rq, t.girder, t.column);
+}
+
+int flr_cs_member_loads(const FloorLoadRequest& rq, const CmqSideTargets& t, int edge, int16_t edge_load,
+                        int16_t end_mode) {
+  if (const auto own = flr_host().member_loads) return own(rq, t, true, edge, edge_load, end_mode);
+  return cmq_cs_element_loads(rq, t.girder, t.column, edge, edge_load, end_mode);
+}
+
+void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat) {
+  const FlrHost& h = flr_host();
+  if (h.mat_build && mat == 0) return;
+  SlcRecord r{};
+  r.kind = static_cast<int16_t>(kind);
+  r.count = static_cast<int16_t>(count < kSlcPoints ? count : kSlcPoints);
+  for (int i = 0; i < r.count; ++i)
+    for (int k = 0; k < 3; ++k) r.points[i][k] = points[i][k];
+  wfc_writ(h.slc_table, wfc_rcnt(h.slc_table), 1, &r);
+}
 
 void flr_reset_loads() {
   iifree(g_loads.kjcw);
   iifree(g_loads.kjgw);
+  iifree(g_loads.kjcw_sat);
+  iifree(g_loads.kjgw_sat);
   iifree(g_loads.ircg);
   g_loads = FlrLoads{};
 }
@@ -59,28 +108,38 @@ bool alloc_array(T*& array, int32_t count, const char* name) {
   array = static_cast<T*>(iimalloc(static_cast<size_t>(count) * sizeof(T)));
   if (array) return true;
   wfc_error(3000, -1, -1, -1);
-  flr_logf("%s malloc error\n", name);
+  wfc_logf("%s malloc error\n", name);
   return false;
 }
 
 int flr_alloc_loads() {
   CALINIT();
+  const bool ground = flr_host().kjgw_sat_table != 0;
   if (!alloc_array(g_loads.kjcw, g_loads.col_loads, "kjcw")) return 0;
+  if (ground && !alloc_array(g_loads.kjcw_sat, g_loads.col_loads, "kjcw_sat")) return 0;
   if (!alloc_array(g_loads.kjgw, g_loads.gir_loads, "kjgw")) return 0;
+  if (ground && !alloc_array(g_loads.kjgw_sat, g_loads.gir_loads, "kjgw_sat")) return 0;
   return 1;
 }
 
 void flr_write_loads() {
-  if (g_loads.kjcw) wfc_writ(flr_host().kjcw_table, 0, g_loads.col_loads, g_loads.kjcw);
-  if (g_loads.kjgw) wfc_writ(flr_host().kjgw_table, 0, g_loads.gir_loads, g_loads.kjgw);
+  const FlrHost& h = flr_host();
+  if (g_loads.kjcw) wfc_writ(h.kjcw_table, 0, g_loads.col_loads, g_loads.kjcw);
+  if (g_loads.kjcw_sat) wfc_writ(h.kjcw_sat_table, 0, g_loads.col_loads, g_loads.kjcw_sat);
+  if (g_loads.kjgw) wfc_writ(h.kjgw_table, 0, g_loads.gir_loads, g_loads.kjgw);
+  if (g_loads.kjgw_sat) wfc_writ(h.kjgw_sat_table, 0, g_loads.gir_loads, g_loads.kjgw_sat);
   flr_discard_loads();
 }
 
 void flr_discard_loads() {
   iifree(g_loads.kjcw);
   iifree(g_loads.kjgw);
+  iifree(g_loads.kjcw_sat);
+  iifree(g_loads.kjgw_sat);
   g_loads.kjcw = nullptr;
   g_loads.kjgw = nullptr;
+  g_loads.kjcw_sat = nullptr;
+  g_loads.kjgw_sat = nullptr;
 }
 
 int flr_load_line(int level, int side, int entry, int32_t out[6]) {
@@ -145,13 +204,14 @@ int flr_load_line(int level, int side, int entry, const int16_t position[4], int
   return 1;
 }
 
-int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) {
+int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3], int mat) {
   FlrElA* e = flr_entry(level, side, entry);
   const FlrElsm* sd = flr_side(level, side);
   if (!e || !sd || n < 2 || n > kZpLimit) return -1;
   static FloorLoadRequest rq;
   rq = FloorLoadRequest{};
-  rq.lst = flr_work().SKN[level].lst;
+  const FlrSkn& lv = flr_work().SKN[level];
+  rq.lst = lv.lst;
   rq.offset = sd->offset;
   rq.level = static_cast<int16_t>(level), rq.side = static_cast<int16_t>(side), rq.entry = static_cast<int16_t>(entry);
   rq.n = static_cast<int16_t>(n);
@@ -160,13 +220,18 @@ int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) 
     std::memcpy(rq.line[0], points[0], sizeof rq.line[0]);
     std::memcpy(rq.line[1], points[1], sizeof rq.line[1]);
   };
+  // The mat slab's loads carry the contact pressure of the panel the level belongs to.
+  int32_t link = 0;
+  if (mat != 0)
+    if (const SSeg* panel = calc_cell_sseg(calc_cell(lv.c[0], lv.c[1], lv.c[2]))) link = panel->mat_link;
   const uint32_t side_flag = sd->p == 0 ? piece_flag::slab_left : piece_flag::slab_right;
   if (e->p & flr_type::column) {
     first_two();
     ElmPiece* piece = piece_of(*e);
     flr_logf("YK_KJNEW START(1)\n");
     // A missing array or a load number outside it gets no addition.
-    if (KwKjcw* record = piece ? flr_column_load(piece->FRD) : nullptr) cmq_element_loads(rq, nullptr, record);
+    const CmqSideTargets t = flr_piece_targets(piece, true, link, mat);
+    if (t.column) flr_member_loads(rq, t);
     if (piece) piece->P |= side_flag;
   } else {
     int32_t line[6];
@@ -190,12 +255,18 @@ int YK_KJNEW(int level, int side, int entry, int n, const int32_t (*points)[3]) 
     }
     if (e->p & flr_type::small_beam) {
       flr_logf("YK_KJNEW START(2)\n");
+      // No member of its own: what stays with it is discarded, its ends pass the rest on.
       KwKjgw scratch{};
-      cmq_element_loads(rq, &scratch, nullptr);
+      KwKjgwSat scratch_ground{};
+      CmqSideTargets t = flr_piece_targets(nullptr, false, link, mat);
+      t.girder = &scratch;
+      if (flr_host().kjgw_sat_table != 0) t.girder_ground = &scratch_ground;
+      flr_member_loads(rq, t);
     } else {
       ElmPiece* piece = piece_of(*e);
       flr_logf("YK_KJNEW START(3)\n");
-      if (KwKjgw* record = piece ? flr_girder_load(piece->FRD) : nullptr) cmq_element_loads(rq, record, nullptr);
+      const CmqSideTargets t = flr_piece_targets(piece, false, link, mat);
+      if (t.girder) flr_member_loads(rq, t);
       if (piece) piece->P |= side_flag;
     }
   }

@@ -14,7 +14,6 @@
 #include "calculation/driver/poly_split.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/chkrsl.h"
-#include "common/tables/slc.h"
 #include "recognition/floor/flr_host.h"
 #include "recognition/floor/flr_loads.h"
 #include "recognition/floor/flr_runs.h"
@@ -74,16 +73,6 @@ const ASeg* name_of(int x, int y, int z) {
 
 // Bounded copy of text into a fixed field, never splitting a double-byte character.
 void put_field(char* field, size_t size, const char* text) { field_text(text, size - 1, field); }
-
-void append_slc(int kind, int count, const int32_t (*points)[3]) {
-  SlcRecord r{};
-  r.kind = static_cast<int16_t>(kind);
-  r.count = static_cast<int16_t>(count);
-  for (int i = 0; i < count && i < kSlcPoints; ++i)
-    for (int k = 0; k < 3; ++k) r.points[i][k] = points[i][k];
-  const int16_t t = flr_host().slc_table;
-  wfc_writ(t, wfc_rcnt(t), 1, &r);
-}
 
 bool append_point(double x, double y, double z) {
   FlrWork& w = flr_work();
@@ -168,7 +157,11 @@ int flr_put_chkrsl(int16_t message, const int16_t* cell, int level, int16_t code
   return level == 2 ? 1 : 0;
 }
 
-int flr_slot_pieces(int d, int k, int first, int last, int x, int y, int z) {
+namespace {
+
+// flr_slot_pieces; exact: the side's direction cosines are used as computed, where the floor
+// step takes a component below 1e-5 as 0.
+int slot_pieces(int d, int k, int first, int last, int x, int y, int z, bool exact) {
   FlrWork& w = flr_work();
   const int level = w.level_count;
   if (level < 0 || level >= kFlrLevels || k < 0 || k >= kFlrSides) return -2;
@@ -177,7 +170,7 @@ int flr_slot_pieces(int d, int k, int first, int last, int x, int y, int z) {
   const PSeg* lo = node_at(nodes[0][0], nodes[0][1], z);
   const PSeg* hi = node_at(nodes[1][0], nodes[1][1], z);
   const WlElm* e = flr_host().element(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
-  const int n = e->N < kWlElmPieces ? e->N : kWlElmPieces;
+  const int n = !e ? 0 : e->N < kWlElmPieces ? e->N : kWlElmPieces;
   if (!lo || !hi || first < 0 || last < 0 || first >= n || last >= n) return -1;
   const PSeg* e0 = d == 0 ? lo : hi;
   const PSeg* e1 = d == 0 ? hi : lo;
@@ -189,8 +182,8 @@ int flr_slot_pieces(int d, int k, int first, int last, int x, int y, int z) {
   }
   const double t = std::atan2(dy, dx);
   double c = std::cos(t), s = std::sin(t);
-  if (std::fabs(c) < 0.00001) c = 0;
-  if (std::fabs(s) < 0.00001) s = 0;
+  if (!exact && std::fabs(c) < 0.00001) c = 0;
+  if (!exact && std::fabs(s) < 0.00001) s = 0;
   const double len = std::sqrt(dx * dx + dy * dy);
   const double dz = e1->z - e0->z;
   double slope = 0, cphi = 1, sphi = 0;
@@ -252,7 +245,14 @@ int flr_slot_pieces(int d, int k, int first, int last, int x, int y, int z) {
   return 0;
 }
 
+}  // namespace
+
+int flr_slot_pieces(int d, int k, int first, int last, int x, int y, int z) {
+  return slot_pieces(d, k, first, last, x, y, z, false);
+}
+
 int flr_outline(const int16_t cell[3]) {
+  const bool mat_build = flr_host().mat_build;
   FlrWork& w = flr_work();
   w.level_count = 0;
   const int x0 = cell[0], y0 = cell[1], z = cell[2];
@@ -285,9 +285,10 @@ int flr_outline(const int16_t cell[3]) {
     if (!c) return -1;
     if (c->flags & kMergedAway) continue;
     const WlElm* e = flr_host().element(static_cast<int16_t>(s[0]), static_cast<int16_t>(s[1]), static_cast<int16_t>(z));
-    const int n = e->N < kWlElmPieces ? e->N : kWlElmPieces;
+    const int n = !e ? 0 : e->N < kWlElmPieces ? e->N : kWlElmPieces;
     if (n == 0) return -1;
-    const int r = s[2] == 0 ? flr_slot_pieces(0, k, 0, n - 1, s[0], s[1], z) : flr_slot_pieces(1, k, n - 1, 0, s[0], s[1], z);
+    const int r = s[2] == 0 ? slot_pieces(0, k, 0, n - 1, s[0], s[1], z, mat_build)
+                            : slot_pieces(1, k, n - 1, 0, s[0], s[1], z, mat_build);
     if (r < 0) return r;
     const PSeg* after = node_at(s[3], s[4], z);
     if (!after) return -1;
@@ -311,6 +312,8 @@ int flr_outline(const int16_t cell[3]) {
   lv.ELSM[k - 1].lp[1] = lv.ELSM[0].lp[0];
   w.level_count = 1;
   if (w.zp_count >= kFlrOutlinePoints) return -2;
+  // The mat slab lies on its nodes as they stand.
+  if (mat_build) return 0;
   for (int i = 0; i < w.zp_count; ++i) {
     const double p[2] = {static_cast<double>(w.ZP[i].x), static_cast<double>(w.ZP[i].y)};
     w.ZP[i].z = static_cast<int32_t>(flr_point_height(p, 4, w.corners));
@@ -356,7 +359,7 @@ int flr_piece_ends(int d, int level, int side, int entry, int32_t out[6]) {
   const PSeg* pa = node_at(nodes[0][0], nodes[0][1], a->elp[2]);
   const PSeg* pb = node_at(nodes[1][0], nodes[1][1], a->elp[2]);
   const WlElm* e = flr_host().element(a->elp[0], a->elp[1], a->elp[2]);
-  if (!pa || !pb || a->elp[3] < 0 || a->elp[3] >= kWlElmPieces) return 0;
+  if (!e || !pa || !pb || a->elp[3] < 0 || a->elp[3] >= kWlElmPieces) return 0;
   const double dx = pb->x - pa->x, dy = pb->y - pa->y, dz = pb->z - pa->z;
   if (std::fabs(dx) <= 0.1 && std::fabs(dy) <= 0.1) return 0;
   const double t = std::atan2(dy, dx);
@@ -376,13 +379,13 @@ int flr_piece_ends(int d, int level, int side, int entry, int32_t out[6]) {
   return 0;
 }
 
-int wl_nsa(const int16_t cell[3]) {
+int wl_nsa(const int16_t cell[3], int mat) {
   FlrWork& w = flr_work();
   const IdSeg* pc = calc_cell(cell[0], cell[1], cell[2]);
   const SSeg* panel = calc_cell_sseg(pc);
   FlrSkn& first = w.SKN[w.level_count < kFlrLevels ? w.level_count : 0];
   for (int k = 0; k < 3; ++k) first.c[k] = cell[k];
-  first.lst = panel ? panel->strip_slab[0] : 0;
+  first.lst = !panel ? 0 : mat != 0 ? sseg_mat_slab(*panel, 0) : panel->strip_slab[0];
   const int r = flr_outline(cell);
   flr_logf("wl_nsa() p(%d,%d,%d)\n", cell[0], cell[1], cell[2]);
   if (r == -1) {
@@ -395,9 +398,9 @@ int wl_nsa(const int16_t cell[3]) {
     flr_logf("zp..xcnt(%d) over...\n", w.zp_count);
     return -1;
   }
-  if (pc && (pc->flags & panel_flag::small_beams)) {
+  if (pc && (pc->flags & (mat != 0 ? panel_flag::lower_slab_pieces : panel_flag::small_beams))) {
     flr_logf("WL_FSSB\n");
-    WL_FSSB(cell);
+    WL_FSSB(cell, mat);
     flr_logf("WL_FSSB ENS\n");
   }
   static PolyPt verts[kFlrMaxVertices + 2];
@@ -456,7 +459,7 @@ int wl_nsa(const int16_t cell[3]) {
           const FlrPoint& p1 = w.ZP[a.lp[1]];
           polygon[0][0] = p0.x, polygon[0][1] = p0.y, polygon[0][2] = p0.z;
           polygon[1][0] = p1.x, polygon[1][1] = p1.y, polygon[1][2] = p1.z;
-          YK_KJNEW(l, s, e, 2, polygon);
+          YK_KJNEW(l, s, e, 2, polygon, mat);
           continue;
         }
         const PolyPt& va = verts[a.slm];
@@ -485,8 +488,8 @@ int wl_nsa(const int16_t cell[3]) {
           polygon[i][1] = truncate(face[i].y);
           polygon[i][2] = static_cast<int32_t>(flr_point_height(p, sides, starts));
         }
-        if (g < 32) append_slc((a.p & flr_type::column) ? 0 : 1, g, polygon);
-        if (YK_KJNEW(l, s, e, g, polygon) == 0) sum += piece_area;
+        if (g < 32) flr_append_slc((a.p & flr_type::column) ? 0 : 1, g, polygon, mat);
+        if (YK_KJNEW(l, s, e, g, polygon, mat) == 0) sum += piece_area;
       }
     }
     if (lv.lst != 0) {

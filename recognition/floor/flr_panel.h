@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
-// Divides the slab panel whose lower-left panel cell is cell (x, y, storey). 0, or -1 when
-// the panel was given up (with a check result).
-int wl_nsa(const int16_t cell[3]);
-// Builds level 0 of the work tables from the panel's bounding members. 0; -1 a side without
-// a member (or a far corner off the grid); -2 the work tables would overflow.
+// Divides the slab panel whose lower-left panel cell is cell (x, y, storey): its ordinary
+// slab, or with mat 1 its mat slab (slab list, slab runs and contact pressure of the mat).
+// 0, or -1 when the panel was given up (with a check result).
+int wl_nsa(const int16_t cell[3], int mat = 0);
+// Builds level 0 of the work tables from the panel's bounding members; the points take the
+// heights of the panel's sloped plane (the mat floor division keeps its nodes' heights). 0;
+// -1 a side without a member (or a far corner off the grid); -2 the work tables would
+// overflow.
 int flr_outline(const int16_t cell[3]);
 // Appends pieces first to last of the element of segment cell (x, y, z) as entries of side k
 // of the current level (index = level count); the caller has appended the travel start node

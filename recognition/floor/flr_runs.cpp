@@ -286,7 +286,7 @@ bool find_piece(const int16_t (*cells)[3], int count, int point, FlrHit& hit) {
 
 }  // namespace
 
-int WL_FSSB(const int16_t cell[3]) {
+int WL_FSSB(const int16_t cell[3], int mat) {
   flr_logf("WL_FSSB(%d,%d,%d) START\n", cell[0], cell[1], cell[2]);
   FlrWork& w = flr_work();
   const SSeg* panel = calc_cell_sseg(calc_cell(cell[0], cell[1], cell[2]));
@@ -337,7 +337,7 @@ int WL_FSSB(const int16_t cell[3]) {
     FlrSkn& lv = f.level();
     lv = FlrSkn{};
     std::copy(cell, cell + 3, lv.c);
-    lv.lst = panel->strip_slab[d];
+    lv.lst = mat != 0 ? sseg_mat_slab(*panel, d) : panel->strip_slab[d];
     const int16_t points_before = w.zp_count, runs_before = w.rs_cnt;
     // The ends this floor's small beams rest on: first, last or middle floor.
     const int first = d == 0 ? 0 : d - 1;
@@ -474,6 +474,10 @@ int flr_piece_at_point(int a, const int16_t ref[3], const int32_t point[3], FlrH
     }
   if (count == 0) return 0;
   return flr_pick_piece(a, ref, count, cands, hit);
+}
+
+int flr_line_refine(int level, int side, int entry, int32_t out[6]) {
+  return flr_line_refine(level, side, entry, out, !flr_host().mat_build);
 }
 
 int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_slope) {

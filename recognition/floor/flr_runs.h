@@ -15,8 +15,9 @@ struct FlrHit {
 };
 
 // Cuts the panel whose outline is level 0 into one level per floor between its small beams
-// and empties level 0. Logs START and END. Returns 0.
-int WL_FSSB(const int16_t cell[3]);
+// and empties level 0; each floor takes its slab from the panel's ordinary slab list, or with
+// mat 1 from its mat slab list. Logs START and END. Returns 0.
+int WL_FSSB(const int16_t cell[3], int mat = 0);
 
 // The piece of the reference cell's storey on which point (x, y, z mm) lies, preferring end
 // class a (0 the piece's start half, 1 its end half), then a piece on the reference cell's
@@ -43,7 +44,9 @@ int flr_pick_piece(int a, const int16_t ref[3], int count, const FlrCandidate* c
 // when they could be had).
 // along_slope: the end lengths are measured along a sloped piece (the recognition's floor
 // step); false: laid off along the load direction as they stand (the mat floor division).
-int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_slope = true);
+int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_slope);
+// The same as the host's build lays them off.
+int flr_line_refine(int level, int side, int entry, int32_t out[6]);
 
 // The work tables to the trace sink.
 void flr_dump_levels();
