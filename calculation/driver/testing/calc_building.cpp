@@ -8,17 +8,25 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/gl_elm.h"
 #include "common/tables/glist.h"
+#include "common/tables/han_i.h"
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/ki_qi.h"
 #include "common/tables/kicnt.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kw_kjgw.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mload.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/s_s.h"
 #include "common/tables/s_seg.h"
+#include "common/tables/slist.h"
+#include "common/tables/o_wari.h"
+#include "common/tables/our_k.h"
 #include "common/tables/snows.h"
+#include "common/tables/so_gp.h"
 #include "common/tables/so_gs.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
@@ -43,6 +51,18 @@ void set_name(char (&field)[N], const char* text) {
 bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
 
 enum class Member { wall, girder, none };
+
+// A concrete master "C" of unit weight 24 kN/m3.
+Mconc concrete_of(float strength, float young, float shear) {
+  Mconc c{};
+  c.name[0] = 'C';
+  c.kind = 1;
+  c.strength = strength;
+  c.unit_weight = 24.0f;
+  c.young = young;
+  c.shear = shear;
+  return c;
+}
 
 // The member of span cell (x, y) on the levels above the lowest.
 Member member_of(const BuildingPlan& plan, int x, int y) {
@@ -299,16 +319,20 @@ Building write_building(const BuildingPlan& plan) {
   write_table(F_S_S, areas);
   write_table(F_JIS_K, std::vector<JisK>{JisK{}});
   // One concrete for every level, the wall list of the walls and the beam list of the girders.
-  Mconc concrete{};
-  concrete.name[0] = 'C';
-  concrete.kind = 1;
-  concrete.unit_weight = 24.0f;
-  concrete.young = 2100.0f;
-  concrete.shear = 900.0f;
+  const Mconc concrete = concrete_of(0.0f, 2100.0f, 900.0f);
   std::vector<KiWl> walls_by_level(static_cast<size_t>(b.nz));
   for (KiWl& k : walls_by_level) k.concrete = 1;
   std::vector<SoGs> floors_by_level(static_cast<size_t>(b.nz + 1));
   for (SoGs& g : floors_by_level) g.beam_concrete = g.slab_concrete = 1;
+  // The other storey-wise tables as a new project of the input program starts them: bars 6 cm
+  // from the beams' faces, force factors of 1 and no seismic data given directly.
+  SoGp bar_depth{};
+  bar_depth.dt[0] = bar_depth.dt[1] = 6.0f;
+  OWari factors{};
+  for (float* pair : {factors.beam_long_moment, factors.beam_long_shear, factors.beam_seismic_moment,
+                      factors.beam_seismic_shear, factors.column_long_moment, factors.column_long_shear,
+                      factors.column_seismic_moment, factors.column_seismic_shear})
+    pair[0] = pair[1] = 1.0f;
   WlistRecord wall{};
   std::snprintf(wall.name, sizeof wall.name, "W18");
   wall.kind = 1;
@@ -348,10 +372,72 @@ Building write_building(const BuildingPlan& plan) {
   write_table(F_MCONC, std::vector<Mconc>{concrete});
   write_table(F_KI_WL, walls_by_level);
   write_table(F_SO_GS, floors_by_level);
+  write_table(F_SO_GP, std::vector<SoGp>(static_cast<size_t>(b.nz), bar_depth));
+  write_table(F_O_WARI, std::vector<OWari>(static_cast<size_t>(b.nz), factors));
+  write_table(F_KI_QI, std::vector<KiQi>(static_cast<size_t>(b.nz)));
   write_table(F_WLIST, std::vector<WlistRecord>{wall});
   write_table(F_GLIST, std::vector<GlistRecord>{beam});
   write_table(F_WL_ELM, elms);
   write_table(F_GL_ELM, gls);
+  return b;
+}
+
+Building write_box_building(int spans_x, int spans_y, int above) {
+  BuildingPlan plan;
+  plan.spans_x = spans_x;
+  plan.spans_y = spans_y;
+  plan.above = above;
+  plan.base_members = false;
+  plan.slab_list = 1;
+  const Building b = write_building(plan);
+  write_table(F_MCONC, std::vector<Mconc>{concrete_of(2400.0f, 2270.0f, 944.5f)});
+  Mload m{};
+  std::snprintf(m.name, sizeof m.name, "L1");
+  std::snprintf(m.load_name, sizeof m.load_name, "住宅");
+  m.load[3] = 1800;
+  m.load[4] = 800;
+  write_table(F_MLOAD, std::vector<Mload>{m});
+  Slist s{};
+  std::snprintf(s.name, sizeof s.name, "S15");
+  s.thickness = 150;
+  s.load_master = 1;
+  s.finish_load = 600;
+  s.use_master = 1;
+  std::memcpy(s.loads, m.load, sizeof s.loads);
+  std::memcpy(s.master_name, m.load_name, sizeof m.load_name);
+  write_table(F_SLIST, std::vector<Slist>{s});
+  JisK j{};
+  j.height = above * plan.storey_mm;
+  j.eaves_height = j.height;
+  j.period_height = j.height;
+  j.zone_z = 1.0f;
+  j.soil_tc = 0.6f;
+  j.co[0] = j.co[1] = 0.2f;
+  j.ci_factor = 1.0f;
+  j.transfer_angle = 45.0f;
+  j.terrain = 2;
+  j.wind_speed = 34;
+  write_table(F_JIS_K, std::vector<JisK>{j});
+  write_table(F_HAN_I, std::vector<HanI>(static_cast<size_t>(b.nz + 1)));
+  // Load numbers run level by level, the walls along x first (line by line), then those
+  // along y; a wall takes the tributary area of the bay on each side it has one.
+  std::vector<KwKjcw> floor;
+  auto add = [&floor](int bays, float area) {
+    KwKjcw f{};
+    f.S_K = 6.0f * area * static_cast<float>(bays);
+    f.S_J = 5.0f * area * static_cast<float>(bays);
+    floor.push_back(f);
+  };
+  for (int level = 1; level <= above; ++level) {
+    for (int line = 0; line <= spans_y; ++line)
+      for (int span = 0; span < spans_x; ++span) add((line > 0) + (line < spans_y), 8.0f);
+    for (int line = 0; line <= spans_x; ++line)
+      for (int span = 0; span < spans_y; ++span) add((line > 0) + (line < spans_x), 4.0f);
+  }
+  write_table(F_KW_KJCW, floor);
+  OurK o{};
+  o.torsion = 1;
+  write_table(F_OUR_K, std::vector<OurK>{o});
   return b;
 }
 

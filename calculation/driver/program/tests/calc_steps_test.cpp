@@ -390,75 +390,14 @@ TEST_F(Program, RunFromTheDialog) {
 }
 
 
-// The box building: two storeys of 3 m on a bare base level, two spans of 6 m in X and one
-// of 4 m in Y, 180 mm walls on every span, slabs of 150 mm with a finish of 600 N/m2 and live
-// loads of 1800 (frames) and 800 N/m2 (seismic weight), so that a panel carries 6.0 and
-// 5.0 kN/m2. Every figure below is worked by hand from those.
-void write_box_building() {
-  calc_test::BuildingPlan plan;
-  plan.above = 2;
-  plan.base_members = false;
-  plan.slab_list = 1;
-  calc_test::write_building(plan);
-  Mconc c{};
-  c.name[0] = 'C';
-  c.kind = 1;
-  c.strength = 2400.0f;
-  c.unit_weight = 24.0f;
-  c.young = 2270.0f;
-  c.shear = 944.5f;
-  write_table(F_MCONC, std::vector<Mconc>{c});
-  Mload m{};
-  std::snprintf(m.name, sizeof m.name, "L1");
-  std::snprintf(m.load_name, sizeof m.load_name, "住宅");
-  m.load[3] = 1800;
-  m.load[4] = 800;
-  write_table(F_MLOAD, std::vector<Mload>{m});
-  Slist s{};
-  std::snprintf(s.name, sizeof s.name, "S15");
-  s.thickness = 150;
-  s.load_master = 1;
-  s.finish_load = 600;
-  s.use_master = 1;
-  std::memcpy(s.loads, m.load, sizeof s.loads);
-  std::memcpy(s.master_name, m.load_name, sizeof m.load_name);
-  write_table(F_SLIST, std::vector<Slist>{s});
-  JisK j{};
-  j.height = 6000;
-  j.eaves_height = 6000;
-  j.period_height = 6000;
-  j.zone_z = 1.0f;
-  j.soil_tc = 0.6f;
-  j.co[0] = j.co[1] = 0.2f;
-  j.ci_factor = 1.0f;
-  j.transfer_angle = 45.0f;
-  j.terrain = 2;
-  j.wind_speed = 34;
-  write_table(F_JIS_K, std::vector<JisK>{j});
-  write_table(F_HAN_I, std::vector<HanI>(4));
-  // The floor loads the recognition leaves on the walls, by 45° tributary areas: a 6 m wall
-  // takes a trapezoid of 8 m2 of one panel, an end wall a triangle of 4 m2, the middle wall
-  // two. Load numbers run level by level, the walls in X first.
-  std::vector<KwKjcw> floor;
-  for (int level = 1; level <= 2; ++level)
-    for (float area : {8.0f, 8.0f, 8.0f, 8.0f, 4.0f, 8.0f, 4.0f}) {
-      KwKjcw f{};
-      f.S_K = 6.0f * area;
-      f.S_J = 5.0f * area;
-      floor.push_back(f);
-    }
-  write_table(F_KW_KJCW, floor);
-  OurK o{};
-  o.torsion = 1;
-  write_table(F_OUR_K, std::vector<OurK>{o});
-}
-
-// Every step from the dialog's "全マーク", through the beam check at least.
+// Every step from the dialog's "全マーク": steps 0 to 8.
+// The box building: two storeys of 3 m, two spans of 6 m in X and one of 4 m in Y; its slabs
+// carry 6.0 and 5.0 kN/m2. Every figure below is worked by hand from those.
 TEST_F(Program, BoxBuildingFromTheDialog) {
-  write_box_building();
+  calc_test::write_box_building();
   run_program("window Computation\nctl-click #100\nctl-click #1\n");
   const uint32_t bits = read_table<Ccpm>(F_CCPM).at(0).done_bits;
-  EXPECT_EQ(bits & 0x3FC, 0x3FCu) << std::hex << bits;  // steps 0 to 7
+  EXPECT_EQ(bits & 0x3FFC, 0xFFCu) << std::hex << bits;  // steps 0 to 8, not 9 or 12
 
   const std::vector<KwStor> stor = read_table<KwStor>(F_KW_STOR);
   ASSERT_EQ(stor.size(), 3u);
