@@ -2,4 +2,3 @@
 #include "calculation/foundations/step/foundation_design.h"
 
 int ftg_sig() { return 0; }
-int fbeamchk_main() { return 0; }

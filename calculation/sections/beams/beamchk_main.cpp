@@ -112,7 +112,8 @@ const WSeg* segment_of(int16_t x, int16_t y, int16_t z) {
 // A name field of a record as a string of at most n bytes.
 std::string text_of(const char* field, size_t n) { return std::string(field, strnlen(field, n)); }
 
-// The three placement problems of a beam section list; 0 when the list may be used.
+// The three placement problems of a beam section list judged at the joint t; 0 when the list
+// may be used.
 int placement(const WtElm& e, const Wtjt& t, const Gdlist& list) {
   const Rcnt& rc = calc_grid().rcnt;
   Wkai wkai{};
@@ -134,8 +135,13 @@ int placement(const WtElm& e, const Wtjt& t, const Gdlist& list) {
   else if (!seg || list.beam_list != seg->beam_list)
     problem = "梁断面リストで指定した梁リストと配置されている梁が異なっている\n%s 階(%s) %s %s\n";
   if (!problem) return 0;
-  wfc_logf(problem, direction, text_of(wkai.level_name, 5).c_str(), line, span);
-  g_step.placement_problem = true;
+  char text[256];
+  std::snprintf(text, sizeof text, problem, direction, text_of(wkai.level_name, 5).c_str(), line, span);
+  wfc_log(text);
+  if (g_step.options.box_per_problem)
+    fw_notify(text);
+  else
+    g_step.placement_problem = true;
   return -1;
 }
 
@@ -217,10 +223,7 @@ void fill_record(const BeamWork& w, KwGdaw& r) {
     r.moment[i][1] = static_cast<float>(seismic[i]);
     r.moment[i][2] = static_cast<float>(M[3]);
     r.moment[i][3] = static_cast<float>(std::max(std::fabs(M[1]), std::fabs(M[2])));
-    double increment = Q[1] - Q[0];
-    const BeamOptions& o = g_step.options;
-    if (o.snow_mode == 2) increment += (o.snow_long - o.snow_short) * w.snow_shear[i];
-    const double shears[6] = {Q[0], increment, Q[3], Q[1], c[1].QD / 1000, c[2].QD / 1000};
+    const double shears[6] = {Q[0], beamchk_increment(w, i, 1), Q[3], Q[1], c[1].QD / 1000, c[2].QD / 1000};
     for (int k = 0; k < 6; ++k) r.shear[i][k] = static_cast<float>(shears[k]);
     auto tension = [&](int k, int side) { return c[k].side == side ? c[k].Ma : 0.0; };
     r.allow_moment[i][0] = knm(tension(0, kBeamTop));
@@ -296,6 +299,17 @@ BeamOptions& beamchk_options() { return g_step.options; }
 
 const KwGdaw& beamchk_record() { return g_step.rec; }
 
+const WtCtl* beamchk_groups(int32_t& count) {
+  count = g_step.lines.count;
+  return g_step.lines.at;
+}
+
+double beamchk_increment(const BeamWork& w, int i, int c) {
+  const BeamOptions& o = g_step.options;
+  const double snow = o.snow_mode == 2 ? (o.snow_long - o.snow_short) * w.snow_shear[i] : 0;
+  return w.Q[i][c] - w.Q[i][0] + snow;
+}
+
 void beamchk_reset() {
   g_step.lines.release();
   g_step.concrete.release();
@@ -363,7 +377,7 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
       r.section_list = static_cast<uint8_t>(p->BEAM_SEC);
       Gdlist list{};
       wte_record(F_GDLIST, p->BEAM_SEC - 1, list);
-      if (placement(e, joints[k], list) != 0) return -1;
+      if (placement(e, g_step.options.list_at_first_joint ? first : joints[k], list) != 0) return -1;
       master = list.bar_master;
       r.own_master = static_cast<uint8_t>(list.bar_master & 0xFF);
       break;
@@ -535,23 +549,21 @@ int beam_upper_wall_find(int index, int count, int32_t first) {
   return found;
 }
 
-int beamchk_one(const WtElm& e, int recheck) {
-  BeamWork w{};
-  w.g0 = g_step.ghan.strength_factor;
-  const int n = e.joint_count;
+int beamchk_begin(const WtElm& e, Wtjt (&joints)[kWtjtMax], int& n, KwFog& f, BeamWork& w) {
+  n = e.joint_count;
   if (n <= 0 || n > kWtjtMax) return -1;
-  Wtjt joints[kWtjtMax];
   if (e.first_joint < 0 || e.first_joint > wfc_rcnt(F_WTJT) - n || wfc_read(F_WTJT, e.first_joint, n, joints) == -1) return -1;
-  KwFog f{};
   if (!wte_record(F_KW_FOG, e.member_number, f)) return -1;
-  if (recheck) add_upper_wall(e, f);
   const CalcModel& model = calc_model();
   const int level = joints[0].level;
   if (!model.stor || level < 0 || level >= model.stor_count) return -1;
   w.storey = model.stor[level].Z;
   if (w.storey < 0 || w.storey >= static_cast<int>(g_step.storeys.size())) return -1;
-  if (beamchk_place(e, joints, n, w, f) != 0) return -1;
-  beamchk_forces(f, w);
+  return 0;
+}
+
+void beamchk_checks(BeamWork& w) {
+  const BeamOptions& o = g_step.options;
   for (int i = 0; i < kBeamPositions; ++i)
     for (int c = 0; c < kBeamCases; ++c) beamchk_bending(w, i, c);
   for (int i = 0; i < kBeamPositions; ++i)
@@ -559,27 +571,41 @@ int beamchk_one(const WtElm& e, int recheck) {
       for (int s = 0; s < 2; ++s) w.largest[i][s] = std::max(w.largest[i][s], k.area[s]);
   for (int i = 0; i < kBeamPositions; ++i) {
     for (int c = 0; c < kBeamCases; ++c) {
-      if (c == 3 && !g_step.options.snow) continue;
+      if (c == 3 && !o.snow) continue;
       beamchk_shear(w, i, c);
       beam_shear_check(w, i, c);
     }
     const BeamCase* k = w.c[i];
     if (w.shear_bits & (1 << i)) {
       double pw = k[2].pw_required >= k[1].pw_required ? k[2].pw_required : k[1].pw_required;
-      pw = std::max(pw, k[0].pw_required);
+      if (o.long_term_stirrups) pw = std::max(pw, k[0].pw_required);
       w.pw_record[i] = 100 * pw;
     }
   }
   beam_bond(w);
   beam_bond_anchorage(w);
-  fill_record(w, g_step.rec);
+}
+
+void beamchk_finish(const BeamWork& w) { fill_record(w, g_step.rec); }
+
+int beamchk_one(const WtElm& e, int recheck) {
+  BeamWork w{};
+  w.g0 = g_step.ghan.strength_factor;
+  Wtjt joints[kWtjtMax];
+  int n = 0;
+  KwFog f{};
+  if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
+  if (recheck) add_upper_wall(e, f);
+  if (beamchk_place(e, joints, n, w, f) != 0) return -1;
+  beamchk_forces(f, w);
+  beamchk_checks(w);
+  beamchk_finish(w);
   return 0;
 }
 
-int beamchk_main() {
+int beamchk_load() {
   BeamStep& st = g_step;
   beamchk_reset();
-  for (int16_t id : {F_KW_GDAW, F_KW_GDAWB, F_KW_GDAWN, F_KW_GDAWH}) wfc_del(id);
   wte_record(F_JIS_K, 0, st.jis);
   wte_record(F_SNOWS, 0, st.snows);
   wte_record(F_GDXY, 0, st.gdxy);
@@ -635,6 +661,13 @@ int beamchk_main() {
     beamchk_reset();
     return -1;
   }
+  return 0;
+}
+
+int beamchk_main() {
+  BeamStep& st = g_step;
+  for (int16_t id : {F_KW_GDAW, F_KW_GDAWB, F_KW_GDAWN, F_KW_GDAWH}) wfc_del(id);
+  if (beamchk_load() != 0) return -1;
   st.placement_problem = false;
   int32_t next = 0, ng[2] = {0, 0};
   for (int32_t l = 0; l < st.lines.count; ++l) {

@@ -1,0 +1,309 @@
+// Foundation-beam section check: the footing forces added to a beam's design forces, the
+// KM_GDAW record with its copy of the footing forces and of the beam check's forces, the
+// record numbers at WT_ELM+144, the per-case results that differ from the beam check, and
+// the placement problems of section lists shown one box each.
+#include "calculation/foundations/step/fbeamchk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calculation/sections/beams/beamchk_state.h"
+#include "calculation/sections/beams/testing/beam_plan.h"
+#include "calculation/driver/warn.h"
+
+namespace {
+
+using calc_test::read_table;
+using calc_test::write_table;
+using verta_test::answer_boxes_with;
+using verta_test::boxes_seen;
+
+// Footing forces whose every float is its byte offset plus 1 (K0 = 1, K4 = 5, ...): a value
+// in the wrong place shows at once.
+KwFogkm numbered_footing() {
+  KwFogkm k{};
+  auto* at = reinterpret_cast<float*>(&k);
+  for (int n = 0; n < 37; ++n) at[n] = static_cast<float>(4 * n + 1);
+  return k;
+}
+
+// The end forces of the beams of the plan (kN, kN·m).
+KwFog beam_forces() {
+  KwFog f{};
+  f.ML[0] = -20, f.MR[0] = 20, f.MC[0] = 10, f.QL[0] = 30, f.QR[0] = -30;
+  f.ML[2] = 20, f.MR[2] = 20, f.QL[2] = -5, f.QR[2] = -5;
+  return f;
+}
+
+class FbeamForces : public ::testing::Test {
+ protected:
+  void SetUp() override { beamchk_reset(); }
+  void TearDown() override { beamchk_reset(); }
+};
+
+// Without snow (mode 0) and with end and centre factors 1, over the node-to-node span
+// 30 + 540 + 30 cm: the beam's own forces of the beam check (EL -18, ER 18) with the footing
+// parts of each case; the snow case takes its footing parts although snow is not considered.
+TEST_F(FbeamForces, FootingPartsPerCase) {
+  BeamOptions& o = beamchk_options();
+  o.end_factor = o.centre_factor = 1;
+  BeamWork w{};
+  w.a_left = w.a_right = 30, w.L = 540;
+  KwFogkm k = numbered_footing();
+  double negative[3] = {};
+  fbeamchk_forces(beam_forces(), k, w, negative);
+
+  const double M[3][4] = {{19, -122, -178, -5}, {-27, 90, 170, -21}, {53, 266, 298, 37}};
+  const double Q[3][4] = {{79, 305, 371, 53}, {57, 301, 361, 61}, {35, 297, 351, 69}};
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_DOUBLE_EQ(w.M[i][c], M[i][c]) << i << c;
+      EXPECT_DOUBLE_EQ(w.Q[i][c], Q[i][c]) << i << c;
+    }
+  EXPECT_DOUBLE_EQ(w.EL, -27);
+  EXPECT_DOUBLE_EQ(w.EC, 25);
+  EXPECT_DOUBLE_EQ(w.ER, 59);
+  EXPECT_DOUBLE_EQ(negative[0], -63);
+  EXPECT_DOUBLE_EQ(negative[1], 85);
+  EXPECT_DOUBLE_EQ(negative[2], 71);
+  // The larger of |K120 + K56 + F56| = 173 and |K124 + K72 + F72| = 193.
+  EXPECT_DOUBLE_EQ(w.QE, 193);
+
+  // The record leaves with K0, K4, K8, K16, K20, K80, K108 and K128 reversed, the rest as read.
+  const KwFogkm read = numbered_footing();
+  const auto* before = reinterpret_cast<const float*>(&read);
+  const auto* after = reinterpret_cast<const float*>(&k);
+  for (int n = 0; n < 106; ++n) {
+    const int offset = 4 * n;
+    const bool reversed = offset == 0 || offset == 4 || offset == 8 || offset == 16 || offset == 20 || offset == 80 ||
+                          offset == 108 || offset == 128;
+    EXPECT_EQ(after[n], reversed ? -before[n] : before[n]) << offset;
+  }
+}
+
+// The beams of the plan on footings: records of KW_FOGKM linked through WT_ELM+142.
+class FbeamStep : public beam_test::BeamPlanTest {
+ protected:
+  // A beam at (x, y, 1) resting on footings with the forces k.
+  WtElm& footing_beam(int x, int y, const KwFogkm& k) {
+    WtElm& e = beam(x, y);
+    forces_.back() = beam_forces();
+    footings_.push_back(k);
+    e.fogkm_record = static_cast<int16_t>(footings_.size());
+    e.check_record = -1;
+    return e;
+  }
+  int run() {
+    install_all();
+    write_table(F_KW_FOGKM, footings_);
+    write_table(F_GDXY, std::vector<Gdxy>{gdxy_});
+    return fbeamchk_main();
+  }
+  std::vector<KwFogkm> footings_;
+  Gdxy gdxy_{};
+};
+
+// The record of a checked foundation beam: the footing forces copied with their reversals,
+// WT_ELM+144 the record number for each beam and -1 for the other members and the beams
+// not checked (no link, a link past the table), no warning and no box.
+TEST_F(FbeamStep, RecordsAndLinks) {
+  footing_beam(2, 1, numbered_footing());
+  wall(2000, 4000, 1);
+  beam(1, 2).check_record = -1;                            // no footing forces
+  footing_beam(4, 3, KwFogkm{}).fogkm_record = 5;         // a record KW_FOGKM lacks
+  footing_beam(3, 4, KwFogkm{});
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), 2u);
+  const auto ms = read_table<WtElm>(F_WT_ELM);
+  const int16_t links[] = {0, -1, -1, -1, 1};
+  for (size_t m = 0; m < ms.size(); ++m) EXPECT_EQ(ms[m].foundation_beam, links[m]) << m;
+  EXPECT_EQ(std::string(km[0].name), "G1");
+  EXPECT_EQ(std::string(km[1].name), "G4");
+
+  KwFogkm expected = numbered_footing();
+  for (float* v : {&expected.forces.ML[0], &expected.forces.ML[1], &expected.forces.ML[2], &expected.forces.MC[0],
+                   &expected.forces.MC[1], &expected.seismic2.ML, &expected.pile_head[0].ML, &expected.pile_head[1].ML})
+    *v = -*v;
+  EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&km[0]) + 844, &expected, sizeof expected), 0);
+  EXPECT_FLOAT_EQ(km[0].contact_moment[0][0], -1.0f);   // K0
+  EXPECT_FLOAT_EQ(km[0].qkg1_left, 57.0f);              // K56
+  EXPECT_FLOAT_EQ(km[0].mp2[0], -129.0f);               // K128
+  EXPECT_EQ(km[0].span_count, 0);
+
+  // The seismic moments of both senses and QE with the footing parts; the section as the
+  // beam check builds it; the bar master number is not kept.
+  EXPECT_FLOAT_EQ(km[0].seismic_moment[0], -27.0f);
+  EXPECT_FLOAT_EQ(km[0].seismic_moment_negative[2], 71.0f);
+  EXPECT_FLOAT_EQ(km[0].seismic_shear, 193.0f);
+  EXPECT_FLOAT_EQ(km[0].design_moment[0][1], -27.0f);
+  EXPECT_FLOAT_EQ(km[0].design_moment[2][4], 71.0f);
+  EXPECT_FLOAT_EQ(km[0].span, 600.0f);
+  EXPECT_FLOAT_EQ(km[0].centre, 300.0f);
+  EXPECT_FLOAT_EQ(km[0].depth[1], 60.0f);
+  EXPECT_FLOAT_EQ(km[0].eff_depth[0], 54.0f);
+  EXPECT_FLOAT_EQ(km[0].arm[0], 47.25f);
+  EXPECT_EQ(km[0].reserved38, 0);
+  EXPECT_EQ(km[0].bars[0][0], 3);
+  EXPECT_EQ(km[0].bars[0][1], 22);
+
+  EXPECT_EQ(warn_get(40), 0.0f);
+  EXPECT_EQ(warn_get(41), 0.0f);
+  EXPECT_TRUE(boxes_seen().empty());
+}
+
+// The beam check's forces of the same beam are copied when it was checked in step 7; a beam
+// never checked there has zeros in their place.
+TEST_F(FbeamStep, BeamCheckForcesCopied) {
+  KwGdaw checked{};
+  for (int i = 0; i < 3; ++i) {
+    for (int n = 0; n < 4; ++n) checked.moment[i][n] = static_cast<float>(10 * i + n + 1);
+    for (int n = 0; n < 6; ++n) checked.shear[i][n] = static_cast<float>(100 + 10 * i + n);
+  }
+  write_table(F_KW_GDAW, std::vector<KwGdaw>{KwGdaw{}, checked});
+  footing_beam(2, 1, KwFogkm{}).check_record = 1;
+  footing_beam(4, 3, KwFogkm{});
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), 2u);
+  EXPECT_EQ(std::memcmp(km[0].member_moment, checked.moment, sizeof checked.moment), 0);
+  EXPECT_EQ(std::memcmp(km[0].member_shear, checked.shear, sizeof checked.shear), 0);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&km[1]);
+  for (size_t b = 168; b < 216; ++b) EXPECT_EQ(bytes[b], 0) << b;
+  for (size_t b = 288; b < 360; ++b) EXPECT_EQ(bytes[b], 0) << b;
+}
+
+// The seismic shear increments: with a pile-head shear at an end, the footing parts of the
+// case come off that end's increments; the centre shows the left face's.
+TEST_F(FbeamStep, ShearIncrements) {
+  const struct {
+    float K120, K124;
+    float left[2], right[2];  // cases 1, 2
+  } cases[] = {
+      // Q(0,0) = 31, Q(0,1) = 32, Q(0,2) = 54; Q(2,0) = -30, Q(2,1) = -35, Q(2,2) = -25.
+      {0, 0, {1, 23}, {-5, 5}},
+      // The left face's case 1 part 4 + 1 + 2 + 8, case 2 part 16 + 1 + 2 + 32.
+      {8, 0, {1 + 8 - 15, 23 + 32 - 51}, {-5, 5}},
+      // The right face's case 1 part 0 + 0 + 0 + 64, case 2 part 0 + 0 + 0 + 128.
+      {0, 64, {1, 23}, {-5 + 64 - 64, 5 + 128 - 128}},
+  };
+  for (const auto& c : cases) {
+    restart();
+    fresh();
+    footings_.clear();
+    gdxy_ = Gdxy{};
+    KwFogkm k{};
+    k.forces.QL[0] = 1, k.forces.QL[1] = 2, k.forces.QL[2] = 4, k.seismic2.QL = 16;
+    k.pile_head[0].QL = c.K120, k.pile_head[1].QL = c.K120 == 0 ? 0 : 32;
+    k.pile_head[0].QR = c.K124, k.pile_head[1].QR = c.K124 == 0 ? 0 : 128;
+    footing_beam(2, 1, k);
+    ASSERT_EQ(run(), 0);
+    const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+    ASSERT_EQ(km.size(), 1u);
+    const auto& q = km[0].design_shear;
+    EXPECT_FLOAT_EQ(q[0][1], c.left[0]) << c.K120 << ' ' << c.K124;
+    EXPECT_FLOAT_EQ(q[0][6], c.left[1]) << c.K120 << ' ' << c.K124;
+    EXPECT_FLOAT_EQ(q[2][1], c.right[0]) << c.K120 << ' ' << c.K124;
+    EXPECT_FLOAT_EQ(q[2][6], c.right[1]) << c.K120 << ' ' << c.K124;
+    EXPECT_FLOAT_EQ(q[1][1], c.left[0]);
+    EXPECT_FLOAT_EQ(q[1][6], c.left[1]);
+    EXPECT_FLOAT_EQ(q[0][0], 31.0f);
+  }
+}
+
+// The allowable moment of each case is kept for the side its moment puts in tension; the
+// ultimate moments take no strength factor; a position failing in shear in the long term
+// only has no required stirrup ratio, the short-term cases alone counting.
+TEST_F(FbeamStep, PerCaseResults) {
+  ghan_.strength_factor = 0.5f;
+  KwFogkm k{};
+  k.forces.ML[2] = 60;  // the first seismic case's left-end moment, reversed: M(0,1) = 2 - 60
+  footing_beam(2, 1, k);
+  forces_.back().QL[0] = forces_.back().QR[0] = 900;
+  gdxy_.shear_method[0] = 1;  // the short-term design shear from the ultimate moments
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), 1u);
+  const KmGdawRecord& r = km[0];
+  const int moment_of_case[3] = {0, 3, 5};
+  for (int i = 0; i < 3; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const int side = r.design_moment[i][moment_of_case[c]] >= 0 ? 0 : 1;
+      EXPECT_GT(r.allow_moment[i][2 * c + side], 0.0f) << i << c;
+      EXPECT_EQ(r.allow_moment[i][2 * c + 1 - side], 0.0f) << i << c;
+    }
+  EXPECT_LT(r.design_moment[0][3], 0.0f);
+  EXPECT_GT(r.allow_moment[0][3], 0.0f);
+  // 0.9 x 34,500 N/cm2 x 3-D22 (11.61 cm2) x d 54 cm.
+  EXPECT_NEAR(r.yield_no_slab[0], 0.9 * 34500 * 11.61 * 54 / 100000, 1e-3);
+  EXPECT_EQ(r.shear_short[0], 7);  // every position fails in the long term
+  EXPECT_EQ(r.shear_short[1] | r.shear_short[2], 0);
+  EXPECT_NE(r.flags[4], 0);
+  for (float pw : r.pwn) EXPECT_EQ(pw, 0.0f);
+}
+
+// Section lists placed wrongly on two beams: each problem goes to the run log and to a box at
+// once, the beams are not checked, and no box follows the loop. The texts and the cell tests
+// take the beam's first joint, wherever the list is placed.
+TEST_F(FbeamStep, SectionListProblemsOneBoxEach) {
+  ghan_.section_lists = 1;
+  footing_beam(2, 1, KwFogkm{});
+  second_piece(0.6f).BEAM_SEC = 1;
+  piece_of(footing_beam(4, 3, KwFogkm{})).BEAM_SEC = 1;
+  section_list(1, 1, 1);  // the top level, not storey 1
+  answer_boxes_with({"Return"});
+  ASSERT_EQ(run(), 0);
+  const char* texts[] = {"梁断面リストの指定階が間違っています\n方向(X) 階(2F) 通り(Y1) ｽﾊﾟﾝ(1)\n",
+                         "梁断面リストの指定階が間違っています\n方向(X) 階(2F) 通り(Y2) ｽﾊﾟﾝ(2)\n"};
+  ASSERT_EQ(boxes_seen().size(), 2u);
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_EQ(boxes_seen()[static_cast<size_t>(n)].text, texts[n]);
+    std::string line = texts[n];
+    for (size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2)) line.replace(at, 1, "\r\n");
+    EXPECT_NE(log().find(line), std::string::npos) << n;
+  }
+  EXPECT_EQ(wfc_rcnt(F_KM_GDAW), 0);
+  for (const WtElm& e : read_table<WtElm>(F_WT_ELM)) EXPECT_EQ(e.foundation_beam, -1);
+  EXPECT_EQ(warn_get(40), 0.0f);
+}
+
+// A list on a second joint in a cell without a beam: the cells are judged at the first joint,
+// whose cell has the beam, and the list's master describes the beam.
+TEST_F(FbeamStep, SectionListJudgedAtTheFirstJoint) {
+  ghan_.section_lists = 1;
+  WtElm& e = footing_beam(2, 1, KwFogkm{});
+  // The second joint lies in the next cell along the line, which has no beam.
+  WlElm el{};
+  el.N = 1;
+  el.ELM[0].P = 0x4;
+  el.ELM[0].FRD = 0;
+  el.ELM[0].BEAM_SEC = 1;
+  grid_->segment(4, 1, 1, 0, static_cast<int>(elms_.size()));
+  elms_.push_back(el);
+  joints_.push_back(Wtjt{4, 1, 1, 0, {}});
+  ++e.joint_count;
+  Mlgir other = masters_[0];
+  other.value26[2] = 200;
+  masters_.push_back(other);
+  section_list(2, 1, 2);
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), 1u);
+  EXPECT_EQ(km[0].gdlist, 1);
+  EXPECT_EQ(km[0].bar_list, 2);
+  EXPECT_EQ(km[0].stirrups[0][2], 200);
+  EXPECT_TRUE(boxes_seen().empty());
+}
+
+// Without SO_GS the step stops as the beam check does, the old records cleared.
+TEST_F(FbeamStep, NoStoreyTables) {
+  write_table(F_KM_GDAW, std::vector<KmGdawRecord>(2));
+  EXPECT_EQ(fbeamchk_main(), -1);
+  EXPECT_EQ(wfc_rcnt(F_KM_GDAW), 0);
+  EXPECT_NE(log().find("SO_GS 無し"), std::string::npos);
+}
+
+}  // namespace
