@@ -9,13 +9,11 @@
 #include "common/platform/surface.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
-#include "common/tables/ftoutp.h"
-#include "common/tables/fts_sui.h"
 #include "common/tables/klist.h"
-#include "common/tables/kslist.h"
 #include "common/tables/wl_elm.h"
 #include "output/drawings/drw_generate.h"
 #include "output/drawings/drw_geometry.h"
+#include "output/drawings/drw_piles.h"
 #include "output/drawings/drw_plan.h"
 #include "output/drawings/drw_prim.h"
 #include "output/report/item_work.h"
@@ -23,65 +21,17 @@
 
 namespace {
 
-constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
 constexpr uint32_t kColumnPiece = 0x1, kBandPiece = 0x1000;
 constexpr uint32_t kLoadGirders = 0x806;  // bits 1, 2 and 11
-constexpr int32_t kPileAtMiddle = 9999999;
 constexpr double kVerticalReach = 9999999.9;
 const uint32_t kOutlineFill = plat::rgb(193, 193, 132), kWallFill = plat::rgb(128, 194, 170),
                kBeamFill = plat::rgb(128, 0, 128), kGreyFill = plat::rgb(192, 192, 192),
                kBarFill = plat::rgb(255, 255, 128);
 constexpr int kPileCode = -351;
 
-// Pile kind names by the pile kind of the pile record.
-const char* const kPileKinds[11] = {"",       "ＰＨＣ", "ＰＨＣ", "  Ｓ  ", " ＳＣ ", " 場所 ",
-                                    " ＴＢ ", "ＰＲＣ", " ＨＣ ", "",       ""};
-
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
-// One element of the frame line placed in the elevation: its corners, slope and record.
-struct Element {
-  int32_t level = 0, position = 0;
-  const IdSeg* cell = nullptr;
-  DrwPoint ll, lr, ur, ul;
-  int slope = 0;
-  int pieces = 0;
-  double angle = 0;  // of the upper edge, radians
-};
-
-// Calls f(element, record) for the span cells of the frame line: levels from 0 up, positions
-// from first to last in steps of 2; cells whose element record cannot be read are left out, and
-// so are cells collapsed by a node merge unless all is set. false from f stops the walk.
-template <class F>
-void each_element(DrwContext& c, int direction, int32_t first, int32_t last, WlElm& e, F f, bool all = false) {
-  const GridState& g = outp_grid();
-  const ShiftEntry shift = drw_model_shift();
-  const int32_t moved = direction == 0 ? shift.x : shift.y;  // the frame direction's shift, 32-bit
-  for (int32_t l = 0; l < g.nz; ++l)
-    for (int32_t a = first; a <= last; a += 2) {
-      Element el;
-      el.level = l;
-      el.position = a;
-      el.cell = direction == 0 ? outp_cell(a, c.index, l) : outp_cell(c.index, a, l);
-      if (el.cell == nullptr || (!all && (el.cell->flags & segment_flag::merged_away))) continue;
-      if (el.cell->element < 0 || el.cell->element >= wfc_rcnt(F_WL_ELM) ||
-          wfc_read(F_WL_ELM, el.cell->element, 1, &e) == -1)
-        continue;
-      // Corners in the frame's plane: PT[0..3] lower-left, lower-right, upper-right, upper-left;
-      // PT[4] the vertical and the horizontal origin.
-      auto corner = [&](int i) {
-        return DrwPoint{e.PT[i][0] + e.PT[4][1] - moved, e.PT[i][1] + e.PT[4][0], 0};
-      };
-      el.ll = corner(0);
-      el.lr = corner(1);
-      el.ur = corner(2);
-      el.ul = corner(3);
-      el.slope = e.KJ;
-      el.pieces = std::min<int>(e.N, kWlElmPieces);
-      el.angle = drw_angle_deg({double(el.ul.x), double(el.ul.y), double(el.ur.x), double(el.ur.y)}) * kRadPerDeg;
-      if (!f(el)) return;
-    }
-}
+using Element = DrwElement;
 
 // Where the vertical line at x meets the edge from a to b (truncated to whole mm); a itself
 // when they do not meet.
@@ -148,7 +98,7 @@ void white_box(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x0, i
 
 // Pass 2 of the load-wall elevation: opening zones by group, then every opening crossed.
 void openings(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, int32_t last, WlElm& e) {
-  each_element(c, direction, 0, last, e, [&](const Element& el) {
+  drw_each_element(c, direction, 0, last, e, [&](const Element& el) {
     const uint32_t both = segment_flag::wall | segment_flag::opening;
     if ((el.cell->flags & both) != both) return true;
     const WSeg* seg = outp_cell_segment(el.cell);
@@ -199,54 +149,30 @@ void text_below(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoi
 // Pass 3 of the pile item: the pile under every piece with a foundation list, its length in
 // proportion to the longest pile of the project.
 void piles(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, int32_t last, WlElm& e) {
-  double longest = 0;
-  int32_t n = wfc_rcnt(F_FTS_SUI);
-  auto pile = std::make_unique<FtsSuiRecord>();
-  for (int32_t r = 0; r < n && wfc_read(F_FTS_SUI, r, 1, pile.get()) != -1; ++r)
-    longest = std::max<double>(longest, pile->length);
+  const double longest = drw_longest_pile();
   double factor = longest > 0 ? (printer != 0 ? 3.7 : 5.0) / longest : 0;
   char line[96];
   std::snprintf(line, sizeof line, "DMAX=%f(m) BAIY=%.2f\n", longest, factor);
   wfc_log(line);
   if (factor <= 0) return;  // no pile has a length to scale by
-  each_element(c, direction, 0, last, e, [&](const Element& el) {
+  auto chain = std::make_unique<DrwPileChain>();
+  drw_each_element(c, direction, 0, last, e, [&](const Element& el) {
     for (int k = 0; k < el.pieces; ++k) {
       const ElmPiece& p = e.ELM[k];
-      if (p.FOOT_GRP == 0) continue;
       DrwPoint b{el.ul.x + p.MP, el.ul.y - p.OT[1], 0};
-      KslistRecord list{};
-      FtoutpRecord result{};
-      if (wfc_read(F_KSLIST, p.FOOT_GRP - 1, 1, &list) == -1) {
-        std::snprintf(line, sizeof line, "F_KSLIST Read Error Rec[%3d]\n", p.FOOT_GRP - 1);
-        wfc_log(line);
-        list = KslistRecord{};
-      }
-      if (wfc_read(F_FTOUTP, list.point - 1, 1, &result) == -1) {
-        std::snprintf(line, sizeof line, "MORVIN32: F_FTOUTP Read Error Rec[%3d]\n", list.point - 1);
-        wfc_log(line);
-        continue;
-      }
-      int16_t pile_record = static_cast<int16_t>(result.ssui_rec);
-      if (pile_record == 0) continue;
-      *pile = FtsSuiRecord{};
-      if (wfc_read(F_FTS_SUI, pile_record - 1, 1, pile.get()) == -1) {
-        std::snprintf(line, sizeof line, "F_FTS_SUI Read Error Rec[%3d]\n", pile_record - 1);
-        wfc_log(line);
-        continue;
-      }
-      int32_t cx = b.x + (list.centre_position == kPileAtMiddle ? p.OT[0] / 2 : list.centre_position);
-      int32_t w = static_cast<int32_t>(pile->kei[0] / 2.0);
-      int32_t length = static_cast<int32_t>(pile->length * -1000.0 * factor);
+      if (!drw_pile_chain(p, false, *chain)) continue;
+      const FtsSuiRecord& pile = chain->pile;
+      int32_t cx = b.x + drw_pile_offset(chain->list, p);
+      int32_t w = static_cast<int32_t>(pile.kei[0] / 2.0);
+      int32_t length = static_cast<int32_t>(pile.length * -1000.0 * factor);
       const DrwPoint q[4] = {{cx - w, b.y + length, 0}, {cx + w, b.y + length, 0}, {cx + w, b.y, 0}, {cx - w, b.y, 0}};
       fill(c, printer, mode, dc, q, 4, kWallFill, 2, true);
-      int kind = pile->pile_type[0];
-      char mm[32];
-      std::snprintf(mm, sizeof mm, "%5.0f", pile->length * 1000.0);
+            char mm[32];
+      std::snprintf(mm, sizeof mm, "%5.0f", pile.length * 1000.0);
       PrnPoint head;
       drw_to_paper(c, 1, &b, &head);
       // On paper both stand under the piece's corner B; on screen under the head and the tip.
-      text_below(c, printer, mode, dc, {cx, b.y, 0}, {head.x, head.y - 5.0}, 32,
-                 kind >= 0 && kind <= 10 ? kPileKinds[kind] : "");
+      text_below(c, printer, mode, dc, {cx, b.y, 0}, {head.x, head.y - 5.0}, 32, drw_pile_kind_name(pile.pile_type[0]));
       text_below(c, printer, mode, dc, {cx, b.y + length, 0}, {head.x, head.y - 8.0}, 1, mm);
     }
     return true;
@@ -274,7 +200,7 @@ int32_t drw_load_wall_elevation(DrwContext& c, int printer, int mode, plat::Dc* 
   auto e = std::make_unique<WlElm>();
   int32_t result = -1;
   bool found = false;
-  each_element(c, direction, 0, last, *e, [&](const Element& el) {
+  drw_each_element(c, direction, 0, last, *e, [&](const Element& el) {
     if (el.cell->flags & segment_flag::wall) {
       if (checking(printer, mode)) return !(found = true);
       const DrwPoint q[4] = {el.ll, el.lr, el.ur, el.ul};
@@ -318,7 +244,7 @@ int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, boo
   auto e = std::make_unique<WlElm>();
   int32_t result = -1;
   bool found = false;
-  each_element(c, direction, 2, (direction == 0 ? g.nx : g.ny) - 3, *e, [&](const Element& el) {
+  drw_each_element(c, direction, 2, (direction == 0 ? g.nx : g.ny) - 3, *e, [&](const Element& el) {
     for (int k = 0; k < el.pieces; ++k) {
       const ElmPiece& p = e->ELM[k];
       DrwPoint q[4];

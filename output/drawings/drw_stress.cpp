@@ -122,25 +122,7 @@ struct Pen {
 };
 
 void line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b, Pen pen) {
-  const DrwPoint p[2] = {a, b};
-  if (printer == 0)
-    drw_screen_line(c, dc, p, mode, plat::PenStyle::solid, pen.width, kRed);
-  else
-    drw_paper_line(c, pen.line_type, p);
-}
-
-void quad(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint q[4]) {
-  if (printer == 0) {
-    if (mode != drw_mode::paint) return;
-    plat::Point s[4];
-    drw_to_screen(c, 4, q, s);
-    const int32_t clip[4] = {c.client.left, c.client.top, c.client.right, c.client.bottom};
-    drw_screen_polygon(c, mode, dc, 4, s, kPanelFill, true, clip);
-  } else {
-    PrnPoint p[4];
-    drw_to_paper(c, 4, q, p);
-    drw_hatch_polygon(c, kPanelBrush, 1, 4, p);
-  }
+  drw_frame_line(c, printer, mode, dc, a, b, pen.width, pen.line_type);
 }
 
 // The element's whole quadrilateral, its corners raised by their vertical offsets.
@@ -149,24 +131,9 @@ void element_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Fra
                          moved(f, e.wza[WtElm::L_U][0], e.wza[WtElm::L_U][1] + e.top_drop),
                          moved(f, e.wza[WtElm::R_U][0], e.wza[WtElm::R_U][1] + e.top_drop),
                          moved(f, e.wza[WtElm::R_D][0], e.wza[WtElm::R_D][1] + e.bottom_drop)};
-  quad(c, printer, mode, dc, q);
+  drw_frame_panel(c, printer, mode, dc, q);
 }
 
-// The piece that joint entry index names in its cell's element record; false (the entry
-// skipped) when the entry lies beyond the joint table, its position outside the grid, the
-// cell was merged away, the record cannot be read or the piece index is not one of the
-// record's pieces.
-bool joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
-  Wtjt j{};
-  if (!read(F_WTJT, index, j)) return false;
-  const IdSeg* cell = outp_cell(j.x, j.y, j.level);
-  if (cell == nullptr || (cell->flags & kCollapsedCell)) return false;
-  if (!read(F_WL_ELM, cell->element, elm)) return false;
-  const int pieces = elm.N < kWlElmPieces ? elm.N : kWlElmPieces;
-  if (j.piece < 0 || j.piece >= pieces) return false;
-  *piece = &elm.ELM[j.piece];
-  return true;
-}
 
 // The full-height panel of a column-type piece of an element record: its corners plus its
 // origins (horizontal at PT[4][1], vertical at PT[4][0]), moved into the drawing.
@@ -177,7 +144,7 @@ void piece_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame
   const int32_t x0 = corner[3].x + piece.MP;
   DrwPoint q[4];
   drw_full_height_panel(corner[0], corner[1], corner[2], corner[3], x0, x0 + piece.OT[0], q);
-  quad(c, printer, mode, dc, q);
+  drw_frame_panel(c, printer, mode, dc, q);
 }
 
 // Pass 1 of the frame elevation: each element's panel, or the panels of the wall pieces it is
@@ -195,7 +162,7 @@ void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, 
     for (int j = 0; j < e.joint_count; ++j) {
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      if (!joint_piece(e.first_joint + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
+      if (!drw_joint_piece(e.first_joint + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
       piece_panel(c, printer, mode, dc, f, elm, *piece);
     }
   }
@@ -213,18 +180,7 @@ void arms(DrwContext& c, int printer, int mode, plat::Dc* dc, const Points& p, P
 // py mm from its paper point, aligned 0 left, 1 centred, 2 right.
 void text(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& at, int align, int dx, int dy,
           double px, double py, const char* t) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s", t);
-  if (printer == 0) {
-    if (mode != drw_mode::paint) return;
-    plat::Point s;
-    drw_to_screen(c, 1, &at, &s);
-    drw_screen_text(c, dc, align, s.x + dx, s.y + dy, buf, kTextHeight);
-  } else {
-    PrnPoint p;
-    drw_to_paper(c, 1, &at, &p);
-    drw_label(c, align, kLabelClass, p.x + px, p.y + py, buf);
-  }
+  drw_frame_text(c, printer, mode, dc, at, align, dx, dy, px, py, t, kLabelClass);
 }
 
 // A text turned 90 degrees, left-aligned along its direction.
@@ -259,9 +215,60 @@ DrwPoint link_point(const Frame& f, int16_t link, const DrwPoint& own) {
   return link > 0 ? moved(f, other.D2[0], other.D2[1]) : moved(f, other.D1[0], other.D1[1]);
 }
 
-// ---- frame elevation ----
-
 }  // namespace
+
+void drw_frame_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
+                    int width, int line_type) {
+  const DrwPoint p[2] = {a, b};
+  if (printer == 0)
+    drw_screen_line(c, dc, p, mode, plat::PenStyle::solid, width, kRed);
+  else
+    drw_paper_line(c, line_type, p);
+}
+
+void drw_frame_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint q[4]) {
+  if (printer == 0) {
+    if (mode != drw_mode::paint) return;
+    plat::Point s[4];
+    drw_to_screen(c, 4, q, s);
+    const int32_t clip[4] = {c.client.left, c.client.top, c.client.right, c.client.bottom};
+    drw_screen_polygon(c, mode, dc, 4, s, kPanelFill, true, clip);
+  } else {
+    PrnPoint p[4];
+    drw_to_paper(c, 4, q, p);
+    drw_hatch_polygon(c, kPanelBrush, 1, 4, p);
+  }
+}
+
+void drw_frame_text(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& at, int align, int dx, int dy,
+                    double px, double py, const char* t, int size_class) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s", t);
+  if (printer == 0) {
+    if (mode != drw_mode::paint) return;
+    plat::Point s;
+    drw_to_screen(c, 1, &at, &s);
+    drw_screen_text(c, dc, align, s.x + dx, s.y + dy, buf, kTextHeight);
+  } else {
+    PrnPoint p;
+    drw_to_paper(c, 1, &at, &p);
+    drw_label(c, align, size_class, p.x + px, p.y + py, buf);
+  }
+}
+
+bool drw_joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
+  Wtjt j{};
+  if (!read(F_WTJT, index, j)) return false;
+  const IdSeg* cell = outp_cell(j.x, j.y, j.level);
+  if (cell == nullptr || (cell->flags & kCollapsedCell)) return false;
+  if (!read(F_WL_ELM, cell->element, elm)) return false;
+  const int pieces = elm.N < kWlElmPieces ? elm.N : kWlElmPieces;
+  if (j.piece < 0 || j.piece >= pieces) return false;
+  *piece = &elm.ELM[j.piece];
+  return true;
+}
+
+// ---- frame elevation ----
 
 int32_t drw_stress_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   const Frame f = frame(c, printer, false);
@@ -505,7 +512,7 @@ struct Diagram {
     for (int j = 0; j < e.joint_count; ++j) {
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      if (!joint_piece(e.first_joint + j, elm, &piece) || piece->FRD < 0) continue;
+      if (!drw_joint_piece(e.first_joint + j, elm, &piece) || piece->FRD < 0) continue;
       Group* g = nullptr;
       for (Group& x : groups)
         if (x.record == piece->FRD) g = &x;
@@ -549,11 +556,13 @@ struct Diagram {
 
 }  // namespace
 
-int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq) {
+int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq,
+                          const DrwBeamValues* values) {
   const Frame f = frame(c, printer, false);
   if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
   if (!cmoq && (k < 0 || k >= kFoCases)) return -1;
-  const double scale = cmoq ? 0 : drw_moment_scale(c, printer, largest_moment(k), outp_grid().min_storey_height);
+  const float largest = values != nullptr ? values->largest : cmoq ? 0 : largest_moment(k);
+  const double scale = cmoq ? 0 : drw_moment_scale(c, printer, largest, outp_grid().min_storey_height);
   Diagram d{c, printer, mode, dc, f, cmoq ? 0 : k, scale};
   panels(c, printer, mode, dc, f, true, true);
   int32_t result = -1;
@@ -563,11 +572,16 @@ int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, in
     const Points p = points(f, e);
     d.draw(p.e0, p.e1, kMember);
     if (wall_column(e)) {
-      if (!cmoq && k == 2 && !d.wall(e, p)) break;
+      if (!cmoq && k == 2 && values == nullptr && !d.wall(e, p)) break;
       arms(c, printer, mode, dc, p, kMember);
     } else {
       KwFog g{};
       if (!read(F_KW_FOG, e.member_number, g)) break;
+      if (values != nullptr && values->beam) {
+        const int use = values->beam(e, g);
+        if (use < 0) break;
+        if (use == 0) continue;
+      }
       if (cmoq)
         d.cmoq(e, p);
       else if (k < 2)

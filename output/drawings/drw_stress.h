@@ -5,9 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/platform/dc.h"
+#include "common/tables/kw_fog.h"
+#include "common/tables/wl_elm.h"
+#include "common/tables/wt_elm.h"
 #include "output/drawings/drw_context.h"
 
 // The load case of a moment-diagram row: the row less the base row of its item in the report
@@ -28,9 +32,36 @@ int32_t drw_ordinate(float moment, double scale);
 float drw_check_ratio(float numerator, float denominator);
 std::string drw_ratio_text(float ratio, bool shear);
 
+// What a sub-item of the moment diagram draws in place of the frame's own diagrams: its largest
+// moment M* for the scale, no wall diagrams, and the values of each beam, which beam may
+// replace after the beam's own end forces were read: 1 draws the diagram, 0 draws none (the
+// beam does not set the result), -1 ends the pass as a failed read does.
+struct DrwBeamValues {
+  float largest = 0;
+  std::function<int(const WtElm& e, KwFog& forces)> beam;
+};
+
 // The frame moment diagram of the row's frame line for load case k (0 long term, 1 snow,
-// 2 seismic), or with cmoq the wall-beam C, Mo, Q values instead of the beams' diagrams.
-int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq);
+// 2 seismic), or with cmoq the wall-beam C, Mo, Q values instead of the beams' diagrams; with
+// values, the diagrams of a sub-item.
+int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq,
+                          const DrwBeamValues* values = nullptr);
+
+// Pieces of the frame drawings that their sub-items draw with. A quadrilateral in the panel
+// colour (on screen painting only, clipped to the client area; on paper brush 10 with a thin
+// outline).
+void drw_frame_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint q[4]);
+// A line: on screen solid red of width pixels in the current mode, on paper the line type.
+void drw_frame_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
+                    int width, int line_type);
+// A text at a point: on screen (painting, height 10) dx, dy pixels from its screen point, on
+// paper px, py mm from its paper point in the size class; aligned 0 left, 1 centred, 2 right.
+void drw_frame_text(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& at, int align, int dx, int dy,
+                    double px, double py, const char* t, int size_class = 1);
+// The piece that joint entry index names in its cell's element record; false when the entry
+// lies beyond the joint table, its position outside the grid, the cell was merged away, the
+// record cannot be read or the piece index is not one of the record's pieces.
+bool drw_joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece);
 
 // The pile moment diagrams (−452, −453) and the foundation-beam moment diagrams (−454..−456),
 // sub-items of the moment diagram kind.

@@ -11,6 +11,7 @@
 #include "common/platform/script.h"
 #include "output/drawings/tests/drw_fixture.h"
 #include "output/drawings/tests/drw_foundation_fixture.h"
+#include "output/drawings/tests/drw_foundation_diagram_fixture.h"
 #include "output/drawings/tests/drw_stress_fixture.h"
 #include "output/print/tests/print_support.h"
 #include "output/shell/outp_main.h"
@@ -208,6 +209,38 @@ TEST_F(DrwRenderTest, FoundationReactionAndFootingPlans) {
   } cases[] = {{-230, "(12.00)"}, {-231, "6"}};
   for (const Case& k : cases)
     EXPECT_TRUE(render_shows(k.code, 0, "foundation" + std::to_string(-k.code), "640x480", k.value)) << k.code;
+}
+
+TEST_F(DrwRenderTest, PileMomentsOfY1) {
+  drw_test::SmallBuilding b;
+  b.elements = true;
+  b.write();
+  drw_test::StressModel().write();
+  drw_test::PileForces().write();
+  wfc_close_all();
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  // On paper the pile lengths and head moments can be read off a page.
+  ASSERT_TRUE(render_shows(-452, 1, "pile_moments", "800x600", "12500"));
+  std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(root_ + "/pile_moments.pdf");
+  for (const char* value : {"10000", "50.00"}) {
+    bool found = false;
+    for (const verta_test::PdfPage& page : pages) found |= page.word(value) != nullptr;
+    EXPECT_TRUE(found) << value;
+  }
+  // The frame's panels and the piles in the panel colour, the diagrams and pile axes red; the
+  // piles reach further down than the frame line's own drawing.
+  plat::Surface drawn;
+  ASSERT_TRUE(plat::png_read(root_ + "/pile_moments.png", &drawn));
+  int panel = 0, red = 0, lowest_panel = 0;
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x) {
+      const uint32_t p = drawn.get(x, y) & 0xFFFFFF;
+      if (p == plat::rgb(193, 193, 132)) ++panel, lowest_panel = y;
+      red += p == plat::rgb(255, 0, 0);
+    }
+  EXPECT_GT(panel, 100);
+  EXPECT_GT(red, 100);
+  EXPECT_GT(lowest_panel, drawn.height / 2);
 }
 
 }  // namespace

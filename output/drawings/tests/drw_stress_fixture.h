@@ -22,8 +22,27 @@
 #include "common/tables/kw_kjg.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
+#include "output/drawings/drw_context.h"
+#include "output/shell/outp_items.h"
 
 namespace drw_test {
+
+// The first row of the report item table holding code; -1 when none.
+inline int item_row(int16_t code) {
+  for (int r = 0; r < kItemRows; ++r)
+    if (const ReportItem* it = outp_item(r); it != nullptr && it->code == code) return r;
+  return -1;
+}
+
+// Whether the recorded primitives hold a screen or paper line between the model points a and
+// b, either way round.
+inline bool has_model_line(const std::vector<DrwRecord>& rec, DrwPoint a, DrwPoint b) {
+  for (const DrwRecord& r : rec)
+    if ((r.what == "paper_line" || r.what == "screen_line") && r.model.size() == 2 &&
+        ((r.model[0] == a && r.model[1] == b) || (r.model[0] == b && r.model[1] == a)))
+      return true;
+  return false;
+}
 
 struct StressModel {
   std::vector<WtElm> elements;

@@ -21,11 +21,7 @@ namespace {
 using drw_test::DrwTest;
 using drw_test::StressModel;
 
-int row_of(int16_t code) {
-  for (int r = 0; r < kItemRows; ++r)
-    if (const ReportItem* it = outp_item(r); it != nullptr && it->code == code) return r;
-  return -1;
-}
+int row_of(int16_t code) { return drw_test::item_row(code); }
 
 TEST(DrwLoadCase, TakenFromTheItemRow) {
   const int first = row_of(-409);
@@ -103,13 +99,7 @@ class DrwStressTest : public DrwTest {
     rec.clear();
     return drw_generate(c, 1, 1, nullptr, 0, row, 1);
   }
-  bool has_line(DrwPoint a, DrwPoint b) const {
-    for (const DrwRecord& r : rec)
-      if ((r.what == "paper_line" || r.what == "screen_line") && r.model.size() == 2 &&
-          ((r.model[0] == a && r.model[1] == b) || (r.model[0] == b && r.model[1] == a)))
-        return true;
-    return false;
-  }
+  bool has_line(DrwPoint a, DrwPoint b) const { return drw_test::has_model_line(rec, a, b); }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const DrwRecord& r : rec)
