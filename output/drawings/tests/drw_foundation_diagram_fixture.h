@@ -1,5 +1,6 @@
 // Test support of the foundation diagrams: the pile forces by depth under frame line Y1 of the
-// small building (written with its elements), written straight into the project's tables.
+// small building (written with its elements) and the foundation beam of its frame model,
+// written straight into the project's tables.
 //
 // The two pile records of the small building get their head moments and force-by-depth
 // records: the 12.5 m PHC pile of foundation list 1 (under the middle of the level-0
@@ -19,6 +20,14 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/fts_sui.h"
 #include "common/tables/ftsigx.h"
+#include "common/tables/km_gdaw.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kw_fogkm.h"
+#include "common/tables/wl_elm.h"
+#include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
+#include "output/drawings/tests/drw_stress_fixture.h"
 
 namespace drw_test {
 
@@ -48,6 +57,60 @@ struct PileForces {
       ASSERT_GE(wfc_writ(F_FTSIGX, i, 1, &fx), 0);
       ASSERT_GE(wfc_writ(F_FTSIGY, i, 1, &fy), 0);
     }
+  }
+};
+
+// The beam B of the frame model of Y1 made a foundation beam: footing forces KW_FOGKM 1 and
+// check KM_GDAW 0; its one joint entry (WTJT 0) names the level-0 foundation beam piece of the
+// small building's elements (cell (2, 1, 0), piece 0), whose foundation-beam list KMM 1 names
+// foundation list 1, a pile foundation.
+// KW_FOGKM 1, load cases 0, 1, 2: left moments -50, -40, -30, mid-span 30, 20, 10, right 60,
+// 45, 35; left shears 15, 12, 9, right -15, -12, -9; the switch at offset 292 0.
+// KM_GDAW 0: design moments (the scale) 40, -100, 60; long-term moments 11, 12, 13 and shears
+// 21 (left), 23 (right); at 360 + 32 p the values 10, 5, 20 and at 372 + 32 p 45, 25, 70: the
+// seismic moments 35, 20, 50, the seismic shears 45 (left) and 25 (right).
+struct FoundationBeam {
+  int16_t switch_292 = 0;
+
+  static void apply(StressModel& model) {
+    WtElm& b = model.elements[2];
+    b.fogkm_record = 1;
+    b.foundation_beam = 0;
+    b.first_joint = 0;
+    b.joint_count = 1;
+  }
+
+  void write() const {
+    KwFogkm f{};
+    const float left[3] = {-50, -40, -30}, middle[3] = {30, 20, 10}, rgt[3] = {60, 45, 35};
+    const float ql[3] = {15, 12, 9};
+    for (int k = 0; k < 3; ++k) {
+      f.forces.ML[k] = left[k], f.forces.MC[k] = middle[k], f.forces.MR[k] = rgt[k];
+      f.forces.QL[k] = ql[k], f.forces.QR[k] = -ql[k];
+    }
+    f.span_count = switch_292;
+    ASSERT_GE(wfc_writ(F_KW_FOGKM, 0, 1, &f), 0);
+    KmGdawRecord m{};
+    const float design[3] = {40, -100, 60}, long_term[3] = {11, 12, 13};
+    const float first[3] = {10, 5, 20}, second[3] = {45, 25, 70};
+    for (int p = 0; p < 3; ++p) {
+      m.design_moment[p][3] = design[p];
+      m.member_moment[p][0] = long_term[p];
+      m.design_shear[p][0] = first[p];
+      m.design_shear[p][3] = second[p];
+    }
+    m.member_shear[0][0] = 21;
+    m.member_shear[2][0] = 23;
+    ASSERT_GE(wfc_writ(F_KM_GDAW, 0, 1, &m), 0);
+    const Wtjt joint{2, 1, 0, 0, {}};
+    ASSERT_GE(wfc_writ(F_WTJT, 0, 1, &joint), 0);
+    KmmRecord list{};
+    list.end_list[0] = 1;
+    ASSERT_GE(wfc_writ(F_KMM, 0, 1, &list), 0);
+    std::vector<unsigned char> raw(sizeof(WlElm), 0);
+    ASSERT_GE(wfc_read(F_WL_ELM, 2, 1, raw.data()), 0);
+    reinterpret_cast<WlElm*>(raw.data())->ELM[0].GBEAM = 1;
+    ASSERT_GE(wfc_writ(F_WL_ELM, 2, 1, raw.data()), 0);
   }
 };
 

@@ -20,6 +20,7 @@
 namespace {
 
 using drw_test::DrwTest;
+using drw_test::FoundationBeam;
 using drw_test::PileForces;
 using drw_test::SmallBuilding;
 using drw_test::StressModel;
@@ -300,6 +301,111 @@ TEST_F(DrwFoundationMomentsTest, WithoutPilesOrPileLengths) {
   rec.clear();
   EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), -1);
   EXPECT_EQ(paper(-452), -1);
+  EXPECT_TRUE(rec.empty());
+}
+
+class DrwFoundationBeamTest : public DrwFoundationMomentsTest {
+ protected:
+  void SetUp() override {
+    DrwFoundationMomentsTest::SetUp();
+    FoundationBeam::apply(model);
+    model.write();
+    beam.write();
+  }
+  // Paper lines of line type 1: the diagrams.
+  int diagram_lines() const {
+    int n = 0;
+    for (const DrwRecord& r : rec) n += r.what == "paper_line" && r.line_type == 1;
+    return n;
+  }
+  FoundationBeam beam;
+};
+
+TEST_F(DrwFoundationBeamTest, OneScaleForTheThreeLoadCases) {
+  // M* = -100 of the design moments whatever the load case: f = 1000 / 100 at 1:100.
+  ASSERT_EQ(paper(-454), 1);
+  EXPECT_TRUE(has_line({600, 3000}, {600, 3500}));   // -50
+  EXPECT_TRUE(has_line({5400, 3000}, {5400, 3600}));  // 60
+  ASSERT_EQ(of("paper_curve").size(), 1u);
+  EXPECT_EQ(of("paper_curve")[0].model[1], (DrwPoint{3000, 2700, 0}));  // 30 at mid-span
+  EXPECT_NE(text("-50.00"), nullptr);
+  EXPECT_NE(text("(15.00)"), nullptr);
+  ASSERT_EQ(paper(-455), 1);
+  EXPECT_TRUE(has_line({600, 3000}, {600, 3400}));  // -40
+  EXPECT_NE(text("(-12.00)"), nullptr);
+  // The seismic diagram: the differences of the check's values, straight from the linked wall
+  // tops; 372 - 360 at the left end gives 45 - 10 = 35.
+  ASSERT_EQ(paper(-456), 1);
+  EXPECT_EQ(of("paper_curve").size(), 0u);
+  EXPECT_TRUE(has_line({300, 3000}, {300, 2650}));
+  EXPECT_TRUE(has_line({5700, 3000}, {5700, 3500}));
+  EXPECT_TRUE(has_line({300, 2650}, {5700, 3500}));
+  for (const char* t : {"35.00", "20.00", "50.00", "(45.00)", "(25.00)"}) EXPECT_NE(text(t), nullptr) << t;
+  EXPECT_EQ(text("-30.00"), nullptr);  // not the forces' own seismic value
+  // No wall gets a diagram: the walls' seismic moments and shears are not written.
+  EXPECT_EQ(text("80.00"), nullptr);
+  EXPECT_EQ(text("→"), nullptr);
+  EXPECT_EQ(diagram_lines(), 3);
+}
+
+TEST_F(DrwFoundationBeamTest, LongTermValuesOfTheCheckOnPiles) {
+  struct Case {
+    const char* name;
+    int16_t switch_292;
+    uint8_t foundation_kind;  // of foundation list 1
+    const char* left;
+    const char* left_shear;
+    const char* right_shear;
+    int32_t left_end;         // y of the left ordinate's end
+    int16_t piece = 0;        // the piece index of the beam's joint entry
+  };
+  const Case cases[] = {
+      {"switch on piles", 1, 0, "11.00", "(21.00)", "(23.00)", 3000 - 110},
+      {"switch off", 0, 0, "-50.00", "(15.00)", "(-15.00)", 3500},
+      {"switch on a direct foundation", 1, 1, "-50.00", "(15.00)", "(-15.00)", 3500},
+      {"joint entry past the record's pieces", 1, 0, "-50.00", "(15.00)", "(-15.00)", 3500, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    beam.switch_292 = k.switch_292;
+    beam.write();
+    patch<Wtjt>(F_WTJT, 0, [&](Wtjt& j) { j.piece = k.piece; });
+    patch<KslistRecord>(F_KSLIST, 0, [&](KslistRecord& l) { l.footing_kind = k.foundation_kind; });
+    ASSERT_EQ(paper(-454), 1);
+    EXPECT_NE(text(k.left), nullptr);
+    EXPECT_NE(text(k.left_shear), nullptr);
+    EXPECT_NE(text(k.right_shear), nullptr);
+    EXPECT_TRUE(has_line({600, 3000}, {600, k.left_end}));
+  }
+  // The seismic diagram keeps its values either way.
+  ASSERT_EQ(paper(-456), 1);
+  EXPECT_NE(text("35.00"), nullptr);
+}
+
+TEST_F(DrwFoundationBeamTest, OnlyFoundationBeamsGetDiagrams) {
+  // A beam above the foundation: its axis stays, no diagram; the walls still set the result.
+  model.elements[2].fogkm_record = 0;
+  model.write();
+  ASSERT_EQ(paper(-456), 1);
+  EXPECT_EQ(diagram_lines(), 0);
+  EXPECT_TRUE(has_line({600, 3000}, {5400, 3000}));
+  EXPECT_EQ(text("35.00"), nullptr);
+  // Forces or a check that cannot be read end the pass with what was drawn.
+  for (auto [forces, check] : {std::pair<int16_t, int16_t>{5, 0}, std::pair<int16_t, int16_t>{1, 3},
+                               std::pair<int16_t, int16_t>{1, -1}}) {
+    model.elements[2].fogkm_record = forces;
+    model.elements[2].foundation_beam = check;
+    model.write();
+    ASSERT_EQ(paper(-454), 1) << forces << " " << check;
+    EXPECT_EQ(diagram_lines(), 0) << forces << " " << check;
+    EXPECT_EQ(text("-50.00"), nullptr);
+  }
+  // The check of the screen answers from the frame line alone.
+  const int row = item(-455);
+  screen_values();
+  rec.clear();
+  EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), 1);
+  EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 3), -1);
   EXPECT_TRUE(rec.empty());
 }
 
