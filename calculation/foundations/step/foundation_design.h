@@ -1,5 +1,6 @@
 // Footing design, mat-slab panel check, foundation-beam forces and foundation-beam check:
-// the routines the foundation step runs after the pile steps. Each returns 0.
+// the routines the foundation step runs after the pile steps. Their contracts stand with
+// their modules.
 #pragma once
 
 // Pile-cap torsion check of the footings.
