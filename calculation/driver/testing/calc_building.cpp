@@ -223,6 +223,8 @@ Building write_building(const BuildingPlan& plan) {
           if (z > 0 && plan.slab_list) {
             s.strip_slab[0] = plan.slab_list;
             c.flags = 0x1;  // a slab panel, not divided
+            s.ref_x_index = static_cast<int16_t>(x);  // its slab covers this panel alone
+            s.ref_y_index = static_cast<int16_t>(y);
           }
           panels.push_back(s);
         }
