@@ -95,7 +95,7 @@ void follow_activation() {
   Hwnd before = st.active;
   st.active = now;
   for (Hwnd h : {before, now})
-    if (h && is_window(h) && (window_style(h) & style::caption)) draw_window_frame(h);
+    if (h && is_window(h) && has_caption(window_style(h))) draw_window_frame(h);
 }
 
 // The screen as it stands, for the end screenshot.
@@ -170,8 +170,8 @@ void draw_window_frame(Hwnd h) {
                                                Region({client.right, client.top, s->width, client.bottom})));
   dc.set_clip(outside);
   dc.fill_rect({0, 0, s->width, s->height}, Brush::solid(frame_face_colour));
-  bool has_caption = (st & style::caption) != 0 && client.top >= caption_height;
-  if (has_caption) {
+  const bool captioned = has_caption(st) && client.top >= caption_height;
+  if (captioned) {
     bool active = top_level_of(h) == active_window() && active_window() != 0;
     if (mdi_client_of(h)) active = active && mdi_is_active(h);  // one child of a client looks active
     Rect band{0, 0, s->width, caption_height};
@@ -199,7 +199,7 @@ void draw_window_frame(Hwnd h) {
   Rect framed = client;
   if (st & style::vscroll) framed.right += scroll_bar_size;
   if (st & style::hscroll) framed.bottom += scroll_bar_size;
-  if (framed.left > 0 || framed.right < s->width || framed.bottom < s->height || (framed.top > 0 && !has_caption)) {
+  if (framed.left > 0 || framed.right < s->width || framed.bottom < s->height || (framed.top > 0 && !captioned)) {
     // The border: one line around the client area.
     dc.select_pen(Pen::solid(frame_line_colour));
     dc.select_brush(Brush::none());

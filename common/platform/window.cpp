@@ -76,8 +76,6 @@ Window* find(Hwnd h) {
   return it == s.windows.end() ? nullptr : it->second.get();
 }
 
-bool has_caption(uint32_t st) { return (st & style::caption) || !(st & (style::popup | style::child)); }
-
 // Insets of the client area within the outer rectangle: left, top, right, bottom.
 Rect insets(uint32_t st) {
   int b = (st & style::border) ? border_width : 0;

@@ -61,6 +61,9 @@ constexpr uint32_t dblclks = 1u << 2;  // a quick second press arrives as a doub
 // as wide); a border takes one pixel on every side. Frames take no pixels of their own.
 constexpr int caption_height = 24;
 constexpr int border_width = 1;
+// Whether a window of the style has a caption band: asked for, or an overlapped window,
+// which always has one.
+inline bool has_caption(uint32_t st) { return (st & style::caption) || !(st & (style::popup | style::child)); }
 constexpr int scroll_bar_size = 16;  // the width of a window's own scroll bar
 
 constexpr int default_screen_width = 1024;

@@ -70,25 +70,35 @@ TEST_F(Display, ClientContextDrawsInsideTheClientAtItsPlaceOnTheScreen) {
   none.line_to(10, 10);
 }
 
+// A plain overlapped window has its caption too, as one that asks for it; only the system
+// menu brings the close box.
 TEST_F(Display, CaptionAndFrameAreDrawnOutsideTheClient) {
-  Hwnd h = open("構造計算", style::overlapped_window, {10, 10, 330, 130});
-  ASSERT_NE(h, 0u);
-  Surface* s = window_surface(h);
-  ASSERT_NE(s, nullptr);
-  Point o = client_offset(h);
-  EXPECT_EQ(o.y, caption_height);
-  // The band has the caption colour with the title's white glyphs in it, and a close box.
-  int white = 0, caption = 0;
-  for (int y = 0; y < caption_height; ++y)
-    for (int x = 0; x < s->width; ++x) {
-      white += s->get(x, y) == caption_text_colour;
-      caption += s->get(x, y) == caption_active_colour || s->get(x, y) == caption_inactive_colour;
-    }
-  EXPECT_GT(white, 40);
-  EXPECT_GT(caption, s->width * 10);
-  EXPECT_EQ(s->get(s->width - 8, caption_height / 2 - 6), frame_face_colour);
-  // The client is left to the program.
-  EXPECT_EQ(s->get(o.x + 5, o.y + 5), kClient);
+  struct Case {
+    uint32_t st;
+    bool close_box;
+  };
+  for (const Case& c : {Case{style::overlapped_window, true}, Case{style::overlapped, false}}) {
+    SCOPED_TRACE(c.st);
+    Hwnd h = open("構造計算", c.st, {10, 10, 330, 130});
+    ASSERT_NE(h, 0u);
+    Surface* s = window_surface(h);
+    ASSERT_NE(s, nullptr);
+    Point o = client_offset(h);
+    EXPECT_EQ(o.y, caption_height);
+    // The band has the caption colour with the title's white glyphs in it.
+    int white = 0, caption = 0;
+    for (int y = 0; y < caption_height; ++y)
+      for (int x = 0; x < s->width; ++x) {
+        white += s->get(x, y) == caption_text_colour;
+        caption += s->get(x, y) == caption_active_colour || s->get(x, y) == caption_inactive_colour;
+      }
+    EXPECT_GT(white, 40);
+    EXPECT_GT(caption, s->width * 10);
+    EXPECT_EQ(s->get(s->width - 8, caption_height / 2 - 6) == frame_face_colour, c.close_box);
+    // The client is left to the program.
+    EXPECT_EQ(s->get(o.x + 5, o.y + 5), kClient);
+    destroy_window(h);
+  }
 }
 
 TEST_F(Display, CaptionsFollowTheActiveWindow) {
