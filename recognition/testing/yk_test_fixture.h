@@ -50,16 +50,16 @@ class YkTest : public calc_test::CalcTest {
   std::string log() { return get(kLog); }
 
 #ifdef YUSK4_PATH
-  // Runs the built program headless with a script (none when empty), writing its end
-  // screenshot when a path is given; its exit code.
-  int run_program(const std::string& script, const std::string& screenshot = "") {
+  // Runs the built program (by default the recognition program) headless on project 1 with a
+  // script (none when empty), writing its end screenshot when a path is given; its exit code.
+  int run_program(const std::string& script, const std::string& screenshot = "", const char* program = YUSK4_PATH) {
     std::string env = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' ";
     if (!script.empty()) {
       put("script.txt", script);
       env += "VERTA_SCRIPT='" + root_ + "/script.txt' ";
     }
     if (!screenshot.empty()) env += "VERTA_SCREENSHOT='" + screenshot + "' ";
-    const std::string cmd = env + "'" + YUSK4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
+    const std::string cmd = env + "'" + program + "' 1 > '" + root_ + "/out.txt' 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     return WEXITSTATUS(status);

@@ -6,6 +6,7 @@
 // projects the input program's scripts entered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,12 @@
 #include "common/tables/chkrsl.h"
 #include "common/tables/gl_elm.h"
 #include "common/tables/kicnt.h"
+#include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_jis.h"
+#include "common/tables/kw_stor.h"
 #include "common/tables/klist.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mload.h"
 #include "common/tables/slist.h"
 #include "common/tables/so_gs.h"
 #include "input/tests/sample_projects.h"
@@ -30,6 +35,19 @@ using calc_test::read_table;
 namespace {
 
 constexpr double kTol = 1e-3;
+
+// The calculation dialog's steps 0 to 4: all of 0 to 8 ticked, 5 to 8 unticked again, then
+// 実行.
+constexpr const char* kStepsZeroToFour =
+    "timeout 30000\nwindow Computation\nctl-click #100\n"
+    "ctl-click #1006\nctl-click #1007\nctl-click #1008\nctl-click #1009\n"
+    "expect-checked #1005 1\nexpect-checked #1010 0\nexpect-checked #1013 0\nctl-click #1\n";
+
+// The slabs of a level: their area, the area of its cantilever slabs, and the seismic load
+// of both by their lists (kN).
+struct LevelSlabs {
+  double area = 0, cantilever_area = 0, seismic = 0;
+};
 
 class WholeRun : public flr_test::FloorTest {
  protected:
@@ -68,6 +86,72 @@ class WholeRun : public flr_test::FloorTest {
       const WlElm& e = elements.at(static_cast<size_t>(cell.element));
       for (int p = 0; p < e.N && p < kWlElmPieces; ++p)
         (piece_column_type(e.ELM[p].P) ? columns : girders).insert(e.ELM[p].FRD);
+    }
+  }
+
+  // The built calculation program after the recognition, through its dialog: steps 0 to 4.
+  // It must end with exit code 0 (a sanitizer's report would end it otherwise) and "ENDSIM".
+  void calculate(const std::string& screenshot = "") {
+    plat::clipboard_set_text("START");
+    EXPECT_EQ(run_program(kStepsZeroToFour, screenshot, VORN4_PATH), 0) << get("out.txt");
+    EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+    EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
+  }
+
+  // What the calculation of a sample gives after its recognition: steps 0 to 4 complete and
+  // no later one; the storey heights (m, from the lowest storey up) and floor areas; the
+  // seismic slab loads its members take, as its slab lists give them; and the wall lengths
+  // of the wall quantity, the bearing wall pieces and the end extensions the recognition
+  // recorded.
+  void check_calculation(const std::vector<float>& heights, const std::vector<LevelSlabs>& slabs_of) {
+    SCOPED_TRACE("calculation");
+    EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits & 0x3FFF, 0xFFu);
+    const std::vector<KwStor> stor = read_table<KwStor>(F_KW_STOR);
+    ASSERT_EQ(stor.size(), heights.size() + 1);
+    const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
+    const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
+    const std::vector<KwKjcw> c = read_table<KwKjcw>(F_KW_KJCW);
+    const std::vector<KwKjgw> g = read_table<KwKjgw>(F_KW_KJGW);
+    const std::vector<Kw2iaw> quantities = read_table<Kw2iaw>(F_KW_2IAW);
+    for (int z = 1; z < calc_nz(); ++z) {
+      SCOPED_TRACE(z);
+      const KwStor& r = stor[static_cast<size_t>(z)];
+      const LevelSlabs& l = slabs_of[static_cast<size_t>(z)];
+      EXPECT_EQ(r.B, 1);
+      EXPECT_FLOAT_EQ(r.H, heights[static_cast<size_t>(z - 1)]);
+      if (l.area > 0) EXPECT_NEAR(r.SI, 54.0, 1e-3);
+      EXPECT_NEAR(r.CSI, l.cantilever_area, 1e-3);
+      // The slab loads reach walls and girders; a cantilever slab's in their CSJ.
+      std::set<int32_t> columns, girders;
+      level_records(z, columns, girders);
+      double seismic = 0;
+      for (int32_t k : columns) seismic += c.at(static_cast<size_t>(k)).S_J + c.at(static_cast<size_t>(k)).CSJ;
+      for (int32_t k : girders) {
+        const KwKjgw& w = g.at(static_cast<size_t>(k));
+        seismic += w.S_J[0] + w.S_J[1] + w.CSJ[0] + w.CSJ[1];
+      }
+      EXPECT_NEAR(seismic, l.seismic, l.seismic * 0.005);
+      double length[2] = {};
+      for (int y = 1; y < calc_ny() - 1; ++y)
+        for (int x = 1; x < calc_nx() - 1; ++x) {
+          const IdSeg& cell = cells.at(static_cast<size_t>((z * calc_ny() + y) * calc_nx() + x));
+          if (cell.kind != cell_kind::segment || cell.element < 0) continue;
+          const WlElm& e = elements.at(static_cast<size_t>(cell.element));
+          bool first = false, last = false;
+          for (int p = 0; p < e.N && p < kWlElmPieces; ++p) {
+            const ElmPiece& piece = e.ELM[p];
+            if (!(piece.P & 0x8000u) || !(piece.P & piece_flag::wall_column)) continue;  // bearing walls
+            length[y % 2 == 1 ? 0 : 1] += (piece.EP - piece.MP) / 10.0;
+            first = first || p == 0;
+            last = last || p == e.N - 1;
+          }
+          length[y % 2 == 1 ? 0 : 1] += ((first ? e.WSID[0] : 0) + (last ? e.WSID[1] : 0)) / 10.0;
+        }
+      const auto q = std::find_if(quantities.begin(), quantities.end(), [&](const Kw2iaw& a) { return a.zid == r.Z; });
+      ASSERT_NE(q, quantities.end());
+      EXPECT_NEAR(q->L[0], length[0], 0.01);
+      EXPECT_NEAR(q->L[1], length[1], 0.01);
+      EXPECT_GT(length[0] * length[1], 0.0);
     }
   }
 
@@ -147,6 +231,62 @@ TEST_F(WholeRun, SmallBuildingFromItsInputTables) {
   EXPECT_EQ(s.pixels, ref.pixels);
 }
 
+// The box building of the calculation's dialog test entered as the input program leaves it:
+// the grid with its walls and slabs, the lists and masters, the storey tables and settings,
+// and no elements yet.
+void write_box_input_tables() {
+  calc_test::write_box_building();  // the storey tables, masters and settings of the box
+  for (int16_t id : {F_WL_ELM, F_GL_ELM, F_KICNT, F_KW_KJCW, F_KW_KJGW}) wfc_del(id);
+  yk_test::Plan plan;
+  plan.spans_x = {6000, 6000};
+  plan.spans_y = {4000};
+  plan.storeys = {3000, 3000};
+  yk_test::Building b(plan);
+  const int32_t wall = b.add_wall_list(1, 180);
+  const int32_t slab = b.add_slab_list(150);
+  Slist& s = b.slab_lists.back();
+  const Mload load = read_table<Mload>(F_MLOAD).at(0);
+  s.finish_load = 600;
+  s.load_master = 1;
+  s.use_master = 1;
+  std::memcpy(s.loads, load.load, sizeof s.loads);
+  std::memcpy(s.master_name, load.load_name, sizeof load.load_name);
+  b.concretes = read_table<Mconc>(F_MCONC);
+  b.jis_k = read_table<JisK>(F_JIS_K).at(0);
+  for (int z = 1; z <= 2; ++z) {
+    for (auto [x, y] : {std::pair{2, 1}, {4, 1}, {2, 3}, {4, 3}, {1, 2}, {3, 2}, {5, 2}}) b.wall(x, y, z, wall);
+    b.slab(2, 2, z, slab);
+    b.slab(4, 2, z, slab);
+  }
+  b.write();
+}
+
+// Recognised and then calculated, the box building gives the seismic weights and forces
+// worked by hand for its model; and the calculation's progress window at the end, looked at,
+// holds the run's progress lines and none of the lines that go to the run log alone.
+TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
+  write_box_input_tables();
+  plat::clipboard_set_text("START");
+  ASSERT_EQ(run_program(""), 0) << get("out.txt");
+  const char* keep = std::getenv("VERTA_SHOT_DIR");
+  const std::string shot = std::string(keep ? keep : root_.c_str()) + "/calculation-box-building.png";
+  calculate(shot);
+  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits & 0x3FFF, 0xFFu);
+  const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
+  ASSERT_EQ(jis.size(), 6u);
+  for (const KwJis& j : jis) {
+    SCOPED_TRACE(j.ZID);
+    ASSERT_TRUE(j.ZID >= 0 && j.ZID <= 2);
+    const double wi[] = {233.28, 706.56, 473.28}, qi[] = {0, 235.97, 114.33};
+    EXPECT_NEAR(j.WI, wi[j.ZID], wi[j.ZID] * 0.001);
+    EXPECT_NEAR(j.Qi, qi[j.ZID], qi[j.ZID] * 0.001);
+  }
+  plat::Surface s, ref;
+  ASSERT_TRUE(plat::png_read(shot, &s));
+  ASSERT_TRUE(plat::png_read(std::string(VERTA_SOURCE_DIR) + "/recognition/tests/data/calculation-box-building.png", &ref));
+  EXPECT_EQ(s.pixels, ref.pixels);
+}
+
 // The sample projects: each run ends well, every level's slab load equals its slab area
 // times the K of its slab, and in B the special load and the balcony reach their walls.
 TEST_F(WholeRun, SampleProjects) {
@@ -168,16 +308,19 @@ TEST_F(WholeRun, SampleProjects) {
     const std::vector<Slist> slabs = read_table<Slist>(F_SLIST);
     const std::vector<SoGs> levels = read_table<SoGs>(F_SO_GS);
     const std::vector<Mconc> concretes = read_table<Mconc>(F_MCONC);
-    // K of slab list n on level z: dead load and the frame live load, kN/m2.
-    auto K = [&](int n, int z) {
+    // The load of slab list n on level z with live load `live` of the list: 3 the frame live
+    // load (K), 4 the seismic one (J); kN/m2.
+    auto load = [&](int n, int z, int live) {
       const Slist& s = slabs.at(static_cast<size_t>(n - 1));
       const int concrete = levels.at(static_cast<size_t>(calc_nz() - z - 1)).slab_concrete;
       const double gamma = concretes.at(static_cast<size_t>(concrete - 1)).unit_weight;
-      return s.thickness * 0.001 * gamma + s.finish_load * 0.001 + s.loads[3] * 0.001;
+      return s.thickness * 0.001 * gamma + s.finish_load * 0.001 + s.loads[live] * 0.001;
     };
+    std::vector<LevelSlabs> slabs_of(static_cast<size_t>(calc_nz()));
     int loaded = 0;
     for (int z = 1; z < calc_nz(); ++z) {
       double want = 0;
+      LevelSlabs& l = slabs_of[static_cast<size_t>(z)];
       for (int y = 2; y < calc_ny() - 2; y += 2)
         for (int x = 2; x < calc_nx() - 2; x += 2) {
           const IdSeg* cell = calc_cell(x, y, z);
@@ -185,7 +328,22 @@ TEST_F(WholeRun, SampleProjects) {
           if (!p || !(cell->flags & 0x1) || p->strip_slab[0] < 1 || p->ref_x_index < x || p->ref_y_index < y) continue;
           const PSeg* a = calc_cell_pseg(calc_cell(x - 1, y - 1, z));
           const PSeg* b = calc_cell_pseg(calc_cell(p->ref_x_index + 1, p->ref_y_index + 1, z));
-          want += (b->x - a->x) * 0.001 * (b->y - a->y) * 0.001 * K(p->strip_slab[0], z);
+          const double area = (b->x - a->x) * 0.001 * (b->y - a->y) * 0.001;
+          want += area * load(p->strip_slab[0], z, 3);
+          l.area += area;
+          l.seismic += area * load(p->strip_slab[0], z, 4);
+        }
+      for (int y = 1; y < calc_ny() - 1; ++y)
+        for (int x = 1; x < calc_nx() - 1; ++x) {
+          const IdSeg* cell = calc_cell(x, y, z);
+          const WSeg* w = cell && cell->kind == cell_kind::segment ? calc_cell_wseg(cell) : nullptr;
+          if (!w) continue;
+          for (const CantileverSlabBlock& k : w->cantilever) {
+            if (k.slab_list < 1) continue;
+            const double area = k.length * 0.001 * k.projection * 0.001;
+            l.cantilever_area += area;
+            l.seismic += area * load(k.slab_list, z, 4);
+          }
         }
       std::set<int32_t> columns, girders;
       level_records(z, columns, girders);
@@ -196,6 +354,9 @@ TEST_F(WholeRun, SampleProjects) {
       loaded += want > 0;
     }
     EXPECT_GT(loaded, 0);
+    calculate();
+    check_calculation(std::string(which) == "sample_a" ? std::vector<float>{3.0f, 2.9f} : std::vector<float>{3.0f, 3.0f, 3.0f},
+                      slabs_of);
     if (std::string(which) != "sample_b") continue;
     const std::vector<WlElm> elements = read_table<WlElm>(F_WL_ELM);
     const std::vector<IdSeg> cells = read_table<IdSeg>(F_IDSEG);
@@ -208,7 +369,7 @@ TEST_F(WholeRun, SampleProjects) {
       return v;
     };
     EXPECT_NEAR(wall(4, 1, 3, &KwKjcw::T_K), 20.0, kTol);  // 5.0 kN/m over 4000
-    EXPECT_NEAR(wall(2, 3, 2, &KwKjcw::CSK), 6.0 * K(2, 2), 0.01);  // the balcony, 5000 x 1200
+    EXPECT_NEAR(wall(2, 3, 2, &KwKjcw::CSK), 6.0 * load(2, 2, 3), 0.01);  // the balcony, 5000 x 1200
   }
 }
 
