@@ -1,0 +1,304 @@
+// Steps 0 to 4 of the calculation (loads and axial forces, the horizontal loads, the seismic
+// forces, the wall quantity, rigidity and eccentricity) in this process, on generated box
+// buildings: n x n spans of 6000 by 4000, three storeys of 3000 on a bare base level, a
+// 180 wall on every span and a slab in every bay. The building is written before each run
+// and is not timed; the run is timed up to its tables' close.
+//
+// The reference, measured in the same run: the tables the run writes, written again through
+// the storage layer one record a call with the run's record counts and sizes, and closed.
+// The program exits 1 when steps 0 to 4 on 20 x 20 spans take more than twice their
+// reference, when 40 x 40 spans (four times the cells) take more than 4.5 times as long as
+// 20 x 20, or when the 40 x 40 run's peak memory exceeds 1.5 times the bytes of the tables it
+// writes. Each verdict takes the shortest of three runs: a run is long and the machine may
+// be busy.
+//
+// Built by an optimised configuration with VERTA_BENCH=ON as the target calc_run_bench.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/bench/bench_times.h"
+#include "calculation/driver/calc_grid.h"
+#include "calculation/driver/calc_model.h"
+#include "calculation/driver/calc_progress.h"
+#include "calculation/driver/program/calc_main.h"
+#include "calculation/driver/program/calc_steps.h"
+#include "calculation/driver/testing/calc_building.h"
+#include "calculation/driver/warn.h"
+#include "common/framework/fw_draw.h"
+#include "common/framework/fw_slots.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSmall = 20, kLarge = 40;
+constexpr double kMaxAgainstWrites = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
+
+// A temporary installation with project 1 for the calculation program, removed at the end.
+struct Project {
+  std::string root;
+  std::string folder;
+  Project() : root(bench::temp_installation()), folder(root + "/c/ODRIX4/DATA/zd001") {
+    wfc_configure(WfcProgram::calculation);
+    wfc_init();
+    wfc_select(1);
+    calc_grid().project = 1;
+  }
+  ~Project() {
+    wfc_close_all();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+Project& project() {
+  static Project p;
+  return p;
+}
+
+// Where the time of the untimed runs goes: each work routine of steps 0 to 4 timed through
+// the driver's table of routines, in ms by name; what the run takes beyond them is the
+// driver's own (loading and saving the model, progress lines, closing the tables).
+CalcStepEntries g_real = calc_default_entries();
+std::map<int, std::map<std::string, double>> g_profile;
+int g_profiled = 0;  // the building size being profiled
+
+double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+template <typename F>
+int timed(const char* name, F work) {
+  const double start = now_ms();
+  const int r = work();
+  g_profile[g_profiled][name] += now_ms() - start;
+  return r;
+}
+
+CalcStepEntries profiling_entries() {
+  CalcStepEntries e = g_real;
+  e.file_init = [] { return timed("calc_file_init", [] { return g_real.file_init(); }); };
+  e.concrete_use = [] { return timed("lst_concrete_use", [] { return g_real.concrete_use(); }); };
+  e.floor_areas = [] { return timed("flr_areas", [] { return g_real.floor_areas(); }); };
+  e.load = [](int m) { return timed("load_main", [m] { return g_real.load(m); }); };
+  e.axial = [](int m) { return timed("axl_main", [m] { return g_real.axial(m); }); };
+  e.horizontal = [] { return timed("hld_main", [] { return g_real.horizontal(); }); };
+  e.seismic = [] { return timed("seis_main", [] { return g_real.seismic(); }); };
+  e.wall_stress = [](int m) { return timed("wst_main", [m] { return g_real.wall_stress(m); }); };
+  e.wall_quantity = [] { return timed("WKWALK", [] { return g_real.wall_quantity(); }); };
+  e.rigidity = [] { return timed("rig_rigidity", [] { return g_real.rigidity(); }); };
+  e.centres = [] { return timed("rig_centres", [] { return g_real.centres(); }); };
+  e.eccentricity = [] { return timed("wk_gohen", [] { return g_real.eccentricity(); }); };
+  return e;
+}
+
+// A table the run writes: its id, record size and count, and the bytes of its file.
+struct Written {
+  int16_t id;
+  int32_t rsize, rcount;
+  uintmax_t bytes;
+};
+
+std::map<std::string, std::string> project_files() {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(project().folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+// Resident-memory figures of this process from /proc, in bytes: "VmRSS" or "VmHWM" (the peak).
+uintmax_t memory(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::stoull(line.substr(line.find(':') + 1)) * 1024;
+  return 0;
+}
+
+// Starts the peak over from the memory in use now; false where the system does not allow it.
+bool restart_peak() {
+  std::ofstream out("/proc/self/clear_refs");
+  out << "5";
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// The building of n x n spans written, and the program's state as at its start with the plan
+// grid loaded and its window open.
+void prepare(int n) {
+  project();
+  wfc_close_all();
+  calc_test::write_box_building(n, n, 3);
+  calc_reset_grid();
+  calc_reset_model();
+  calc_reset_progress();
+  calc_reset_driver();
+  warn_reset();
+  calc_grid().project = 1;
+  fw_init();
+  fw_open_window(kFwMainSlot, 0, 0, kCalcProgressWidth, kCalcProgressHeight, 3, "計算");
+  if (calc_load_scale() != 0) std::fprintf(stderr, "the plan grid did not load\n");
+}
+
+// Steps 0 to 4, their tables closed; true when every step completed.
+bool run_steps() {
+  int16_t states[kCalcSteps] = {};
+  for (int i = 0; i <= 4; ++i) states[i] = 1;
+  const int result = calc_run_steps(0, 4, states);
+  wfc_close_all();
+  return result == 0;
+}
+
+void finish() {
+  calc_free_scale();
+  fw_close_window(kFwMainSlot);
+  fw_end();
+  wfc_close_all();
+}
+
+bool completed() {
+  Ccpm c{};
+  if (wfc_rcnt(F_CCPM) > 0) wfc_read(F_CCPM, 0, 1, &c);
+  wfc_close_all();
+  return (c.done_bits & 0xFFu) == 0xFFu;
+}
+
+// One untimed run of n x n spans: the tables it writes (new or changed files) and its peak
+// memory above what the process held at its start (0 when it cannot be measured).
+struct Measured {
+  std::vector<Written> tables;
+  uintmax_t table_bytes = 0;
+  uintmax_t peak = 0;
+};
+std::map<int, Measured>& measured() {
+  static std::map<int, Measured> m;
+  return m;
+}
+
+const Measured& measure(int n) {
+  auto at = measured().find(n);
+  if (at != measured().end()) return at->second;
+  prepare(n);
+  const std::map<std::string, std::string> before = project_files();
+  const uintmax_t start = memory("VmRSS:");
+  const bool peak_known = restart_peak();
+  g_profiled = n;
+  calc_driver_state().entries = profiling_entries();
+  const double start_time = now_ms();
+  const bool ok = run_steps();
+  g_profile[n]["(whole run)"] = now_ms() - start_time;
+  const uintmax_t peak = memory("VmHWM:");
+  // The driver's own share: loading the element table and saving the model again.
+  double since = now_ms();
+  calc_load_storeys(0);
+  calc_load_elements();
+  g_profile[n]["(model load)"] = now_ms() - since;
+  since = now_ms();
+  calc_save_model();
+  wfc_close_all();
+  g_profile[n]["(model save)"] = now_ms() - since;
+  calc_free_model();
+  finish();
+  Measured m;
+  if (!ok || !completed()) std::fprintf(stderr, "steps 0 to 4 did not complete on %d x %d spans\n", n, n);
+  m.peak = peak_known && peak > start ? peak - start : 0;
+  for (const auto& [name, bytes] : project_files()) {
+    const auto old = before.find(name);
+    if (old != before.end() && old->second == bytes) continue;
+    const size_t dot = name.rfind(".DAT");
+    if (dot == std::string::npos) continue;  // the run log and error lists are not tables
+    const int id = wfc_ftn(name.substr(0, dot).c_str());
+    if (id < 0) continue;
+    m.tables.push_back({static_cast<int16_t>(id), wfc_rsize(static_cast<int16_t>(id)),
+                        wfc_rcnt(static_cast<int16_t>(id)), bytes.size()});
+    m.table_bytes += bytes.size();
+  }
+  wfc_close_all();
+  return measured()[n] = m;
+}
+
+void steps_0_to_4(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  measure(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare(n);
+    state.ResumeTiming();
+    if (!run_steps()) state.SkipWithError("a step failed");
+    state.PauseTiming();
+    finish();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+// The reference: the run's tables cleared and written again, one record a call, and closed.
+void table_writes(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const Measured& m = measure(n);
+  std::vector<char> record;
+  for (auto _ : state) {
+    for (const Written& t : m.tables) {
+      wfc_del(t.id);
+      record.assign(static_cast<size_t>(t.rsize), 0);
+      for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
+    }
+    wfc_close_all();
+  }
+}
+BENCHMARK(table_writes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
+  auto time_of = [&](const char* bench, int n) {
+    const std::string prefix = std::string(bench) + "/" + std::to_string(n) + "/";
+    for (const auto& [name, time] : t)
+      if (name.rfind(prefix, 0) == 0) return time;
+    return 0.0;
+  };
+  for (const auto& [n, steps] : g_profile) {
+    std::printf("untimed run of %d x %d spans, ms:", n, n);
+    for (const auto& [name, ms] : steps) std::printf(" %s %.0f", name.c_str(), ms);
+    std::printf("\n");
+  }
+  bool ok = true;
+  const double small = time_of("steps_0_to_4", kSmall), large = time_of("steps_0_to_4", kLarge);
+  const double writes = time_of("table_writes", kSmall);
+  if (small > 0 && writes > 0) {
+    const double ratio = small / writes;
+    std::printf("steps 0 to 4 on %d x %d against their table writes: %.2f (at most %.1f)\n", kSmall, kSmall, ratio,
+                kMaxAgainstWrites);
+    ok = ok && ratio <= kMaxAgainstWrites;
+  }
+  if (small > 0 && large > 0) {
+    const double ratio = large / small;
+    std::printf("steps 0 to 4 on %d x %d against %d x %d: %.2f (at most %.1f)\n", kLarge, kLarge, kSmall, kSmall, ratio,
+                kMaxGrowth);
+    ok = ok && ratio <= kMaxGrowth;
+  }
+  if (const auto at = measured().find(kLarge); at != measured().end() && at->second.peak > 0) {
+    const double ratio = static_cast<double>(at->second.peak) / static_cast<double>(at->second.table_bytes);
+    std::printf("peak memory of %d x %d: %ju bytes, tables written %ju bytes: %.2f (at most %.1f)\n", kLarge, kLarge,
+                at->second.peak, at->second.table_bytes, ratio, kMaxMemory);
+    ok = ok && ratio <= kMaxMemory;
+  }
+  return ok ? 0 : 1;
+}
