@@ -39,9 +39,12 @@ constexpr int kLabelClass = 1;          // 4 points
 
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
+// A record past the table's end is not read: it fails as its read would, without the read
+// error the reader would log (a project without stress results has no frame-line records, and
+// the start-up check asks for every frame line of every diagram).
 template <typename T>
 bool read(int16_t table, int32_t record, T& out) {
-  return record >= 0 && wfc_read(table, record, 1, &out) != -1;
+  return record >= 0 && record < wfc_rcnt(table) && wfc_read(table, record, 1, &out) != -1;
 }
 
 int16_t item_code(const DrwContext& c) {

@@ -155,6 +155,16 @@ TEST_F(DrwStressTest, FrameElevationPanelsAxesAndArms) {
   for (const DrwRecord& r : of("paper_line")) EXPECT_EQ(r.line_type, 3);
 }
 
+TEST_F(DrwStressTest, FrameLinesPastTheTableAreNotRead) {
+  // Frame lines the table has no record for answer -1 without a read error in the run log.
+  const int row = item(-409);
+  screen_values();
+  for (int32_t line : {3, 5, 41}) EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, line), -1) << line;
+  wfc_del(F_WT_CTL);
+  EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), -1);
+  EXPECT_FALSE(logged("WT_CTL"));
+}
+
 TEST_F(DrwStressTest, FrameElevationPanelOffsetsAndComposedWalls) {
   model.elements[2].bottom_drop = 100;  // the beam's panel stands 100 mm higher at A and B
   model.elements[0].slope_change = 1;   // W0 is made of the pieces of its joint entries
