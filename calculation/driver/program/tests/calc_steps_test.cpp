@@ -490,6 +490,10 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
       EXPECT_NEAR(h.e[d], 0.0, 1e-6);
       EXPECT_NEAR(h.Re[d], 0.0, 1e-6);
     }
+  // With no eccentricity the torsion check corrects no line: every α is 1.
+  const std::vector<KwNezi> nezi = read_table<KwNezi>(F_KW_NEZI);
+  EXPECT_FALSE(nezi.empty());
+  for (const KwNezi& n : nezi) EXPECT_FLOAT_EQ(n.alpha, 1.0f) << std::string(n.LINE, sizeof n.LINE);
 
   // The stress step shares each storey's seismic shear out over the walls by their sections:
   // the two 6 m walls of an X line make one 12 m member. Every wall bears, none is slender.
