@@ -13,3 +13,6 @@ std::string wfc_table_path(int16_t n, const char* name);
 
 // The catalogue name of id, or nullptr when the id is not in the catalogue.
 const char* wfc_catalogue_name(int16_t id);
+
+// Drops the read cache of every table; for closing the files outside the table functions.
+void wfc_forget_caches();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_internal.h"
 
 namespace {
 WfcState g_state;
@@ -16,6 +17,7 @@ void wfc_reset() {
     if (f) fclose(f);
     f = nullptr;
   }
+  wfc_forget_caches();
   std::memset(g_state.slots, 0, sizeof g_state.slots);
   g_state.open_count = 0;
   g_state.project = 1;

@@ -2,6 +2,8 @@
 // the limit of open tables, and the piecewise transfer of records.
 #include "common/storage/wfc_tables.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstdarg>
 #include <algorithm>
@@ -308,9 +310,132 @@ bool seek_record(FILE* f, const TableHeader& h, int32_t first) {
   return fseeko(f, pos, SEEK_SET) == 0;
 }
 
+// Read cache of the open tables. The calculation steps read records one at a time, by row,
+// by column and back and forth between levels; each read is otherwise a seek and a read of
+// the file. A table keeps a few aligned blocks of its file as read from it; every write
+// still goes to the file at once and is copied into the blocks it covers, so a block always
+// holds what the file holds. A table's blocks go when its file is closed, and nothing else
+// changes the file while it is open.
+constexpr int64_t kCacheBlock = 32768;
+constexpr int kCacheBlocks = 4;
+
+struct CachedBlock {
+  int64_t start = -1;  // file offset of the block, -1 when unused
+  int64_t valid = 0;   // bytes from start known to be the file's
+  uint64_t used = 0;   // for replacing the least recently used block
+  std::vector<char> bytes;
+};
+
+struct TableCache {
+  CachedBlock blocks[kCacheBlocks];
+  int64_t stream = -1;  // where the file would stand after a read served here; -1 it stands right
+};
+
+TableCache g_cache[kWfcSlots];
+uint64_t g_cache_clock = 0;
+
+void forget_blocks(int16_t id) {
+  for (CachedBlock& b : g_cache[id].blocks) {
+    b.start = -1;
+    b.valid = 0;
+    std::vector<char>().swap(b.bytes);
+  }
+}
+
+void forget_cache(int16_t id) {
+  forget_blocks(id);
+  g_cache[id].stream = -1;
+}
+
+// The block of id starting at start, read from the file when it is not held; nullptr when
+// the file cannot be read there.
+CachedBlock* cached_block(int16_t id, FILE* f, int64_t start) {
+  TableCache& c = g_cache[id];
+  CachedBlock* victim = &c.blocks[0];
+  for (CachedBlock& b : c.blocks) {
+    if (b.start == start) {
+      b.used = ++g_cache_clock;
+      return &b;
+    }
+    if (b.start < 0 || (victim->start >= 0 && b.used < victim->used)) victim = &b;
+  }
+  victim->bytes.resize(static_cast<size_t>(kCacheBlock));
+  int64_t got = 0;
+  while (got < kCacheBlock) {
+    const ssize_t r = pread(fileno(f), victim->bytes.data() + got, static_cast<size_t>(kCacheBlock - got),
+                            static_cast<off_t>(start + got));
+    if (r < 0) {
+      victim->start = -1;
+      victim->valid = 0;
+      return nullptr;
+    }
+    if (r == 0) break;  // the end of the file
+    got += r;
+  }
+  victim->start = start;
+  victim->valid = got;
+  victim->used = ++g_cache_clock;
+  return victim;
+}
+
+// Serves bytes at file offset pos from the cache; false when the file does not hold them
+// all (the caller then reads the file itself and reports as it does).
+bool cached_read(int16_t id, FILE* f, int64_t pos, int64_t bytes, void* buffer) {
+  char* out = static_cast<char*>(buffer);
+  const int64_t end = pos + bytes;
+  for (int64_t at = pos; at < end;) {
+    const int64_t start = at / kCacheBlock * kCacheBlock;
+    const CachedBlock* b = cached_block(id, f, start);
+    if (!b) return false;
+    const int64_t upto = std::min(end, start + kCacheBlock);
+    if (upto > start + b->valid) return false;
+    at = upto;
+  }
+  for (int64_t at = pos; at < end;) {  // every block is held now: copy
+    const int64_t start = at / kCacheBlock * kCacheBlock;
+    const int64_t upto = std::min(end, start + kCacheBlock);
+    for (const CachedBlock& b : g_cache[id].blocks)
+      if (b.start == start) std::memcpy(out + (at - pos), b.bytes.data() + (at - start), static_cast<size_t>(upto - at));
+    at = upto;
+  }
+  g_cache[id].stream = end;
+  return true;
+}
+
+// Bytes written to the file at pos: copied into the blocks they touch. A block that the
+// write does not continue (a gap the file fills with zeros) is let go.
+void cache_written(int16_t id, int64_t pos, int64_t bytes, const void* data) {
+  const char* in = static_cast<const char*>(data);
+  for (CachedBlock& b : g_cache[id].blocks) {
+    if (b.start < 0) continue;
+    const int64_t from = std::max(pos, b.start), upto = std::min(pos + bytes, b.start + kCacheBlock);
+    if (from >= upto) continue;
+    if (from > b.start + b.valid) {
+      b.start = -1;
+      b.valid = 0;
+      continue;
+    }
+    std::memcpy(b.bytes.data() + (from - b.start), in + (from - pos), static_cast<size_t>(upto - from));
+    b.valid = std::max(b.valid, upto - b.start);
+  }
+}
+
+// Before a transfer at the file's current position: the position a cached read left.
+bool restore_stream(int16_t id, FILE* f) {
+  TableCache& c = g_cache[id];
+  if (c.stream < 0) return true;
+  const int64_t at = c.stream;
+  c.stream = -1;
+  return fseeko(f, at, SEEK_SET) == 0;
+}
+
 }  // namespace
 
 // Helpers shared with the path module.
+
+void wfc_forget_caches() {
+  for (int id = 0; id < kWfcSlots; id++) forget_cache(static_cast<int16_t>(id));
+}
 
 std::string wfc_project_dir(int16_t n) { return plat::sformat("%szd%03d", wfc_state().datadir.c_str(), n); }
 
@@ -331,6 +456,7 @@ int wfc_define(int16_t id) {
   if (s.files[id]) {  // let go of the file; its header is not rewritten
     fclose(s.files[id]);
     s.files[id] = nullptr;
+    forget_cache(id);
     if (s.open_count > 0) s.open_count--;
   }
   TableHeader& h = s.slots[id];
@@ -393,6 +519,7 @@ int wfc_close_all() {
     FILE* f = s.files[id];
     if (!f) continue;
     s.files[id] = nullptr;
+    forget_cache(static_cast<int16_t>(id));
     TableHeader& h = s.slots[id];
     TableHeader disk = h;  // the open flag stays set in the file
     disk.handle = 0;
@@ -429,23 +556,36 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   FILE* f = open_file(id);
   if (!f) return -1;
   const TableHeader& h = wfc_state().slots[id];
+  const int64_t bytes = static_cast<int64_t>(n) * h.rsize;
+  if (first >= 0 && bytes > 0 && bytes <= kCacheBlock) {
+    const int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize;
+    if (cached_read(id, f, pos, bytes, buffer)) return static_cast<int>(bytes % kWfcPiece);
+  }
+  g_cache[id].stream = -1;
   if (!seek_record(f, h, first)) {
     wfc_logf("%s Read Seek Error\n", slot_name(h).c_str());
     return -1;
   }
-  return get_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer);
+  return get_bytes(id, bytes, buffer);
 }
 
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
   FILE* f = open_file(id);
   if (!f) return -1;
   TableHeader& h = wfc_state().slots[id];
+  g_cache[id].stream = -1;
   if (!seek_record(f, h, first)) {
     wfc_logf("%s Write Seek Err\n", slot_name(h).c_str());
     return -1;
   }
   int64_t written = 0;
   int rc = put_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer, &written);
+  // What reached the file goes into the cache; after a failure the rest of the range is
+  // unknown, so the table's blocks go.
+  if (rc < 0)
+    forget_blocks(id);
+  else
+    cache_written(id, static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize, written, buffer);
   // Only whole records that reached the file count, so the header never claims more.
   int64_t whole = written / h.rsize;
   int64_t end = first + whole;
@@ -454,9 +594,16 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
   return rc;
 }
 
-int wfc_get(int16_t id, int32_t bytes, void* buffer) { return get_bytes(id, bytes, buffer); }
+int wfc_get(int16_t id, int32_t bytes, void* buffer) {
+  if (valid_id(id) && wfc_state().files[id] && !restore_stream(id, wfc_state().files[id])) return -1;
+  return get_bytes(id, bytes, buffer);
+}
 
 int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
+  if (valid_id(id) && wfc_state().files[id]) {
+    if (!restore_stream(id, wfc_state().files[id])) return -1;
+    forget_blocks(id);  // the position is the caller's: the blocks are not followed
+  }
   int64_t written = 0;
   return put_bytes(id, bytes, buffer, &written);
 }
@@ -465,6 +612,7 @@ int wfc_names(int16_t id, char* out, int32_t capacity) {
   FILE* f = open_file(id);
   if (!f || !out) return 0;
   const TableHeader& h = wfc_state().slots[id];
+  g_cache[id].stream = -1;  // the names are read by seeking
   int32_t count = h.rcount < capacity ? h.rcount : capacity;
   if (count <= 0) return 0;
   if (id == F_FTPIND) {

@@ -52,6 +52,21 @@ TEST(Memory, ReallocKeepsContentsAndTheOldBlockOnFailure) {
   mem_free(q);
 }
 
+// Blocks of 8 MB and more are asked to be backed by huge pages: still zero-filled, still
+// resized with their contents, whether the system grants the huge pages or not.
+TEST(Memory, LargeBlocksAreZeroFilledAndKeepTheirContents) {
+  constexpr size_t kLarge = size_t{24} << 20;
+  auto* p = static_cast<unsigned char*>(mem_alloc(kLarge + 123));
+  ASSERT_NE(p, nullptr);
+  for (size_t i = 0; i < kLarge + 123; i += 4093) ASSERT_EQ(p[i], 0) << i;
+  EXPECT_EQ(p[kLarge + 122], 0);
+  for (size_t i = 0; i < kLarge + 123; i += 4093) p[i] = static_cast<unsigned char>(i % 251 + 1);
+  p = static_cast<unsigned char*>(mem_realloc(p, 2 * kLarge));
+  ASSERT_NE(p, nullptr);
+  for (size_t i = 0; i < kLarge + 123; i += 4093) ASSERT_EQ(p[i], i % 251 + 1) << i;
+  mem_free(p);
+}
+
 TEST(Memory, HugeAllocFailsWithNull) {
   if (!kHugeFails) GTEST_SKIP() << "the sanitizer aborts on impossible sizes";
   EXPECT_EQ(mem_alloc(SIZE_MAX / 2), nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,104 @@ TEST_F(Tables, WritingPastTheEndFillsTheGapAndTheHeaderComesAtClose) {
   // Writing no records past the end claims none.
   EXPECT_EQ(wfc_writ(F_WKIBO, 20, 0, three), 0);
   EXPECT_EQ(wfc_rcnt(F_WKIBO), 8);
+}
+
+// Records are read back from memory where the file was read before. Whatever mix of reads,
+// writes, transfers at the current position and closes a program makes, every read gives
+// what the file holds and the file ends as the writes left it. Blocks of the file are 32768
+// bytes: records of 120 bytes cross them, and transfers of more than a block bypass them.
+TEST_F(Tables, ReadsGiveWhatTheFileHoldsWhateverTheMixOfTransfers) {
+  constexpr int32_t kSize = 120;
+  std::mt19937 random(2026);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  std::string model;  // the records as the file must hold them
+  auto records = [&] { return static_cast<int32_t>(model.size() / kSize); };
+  auto fill = [&](int32_t n) {
+    std::string bytes(static_cast<size_t>(n) * kSize, '\0');
+    for (char& c : bytes) c = static_cast<char>(pick(1, 255));
+    return bytes;
+  };
+  auto store = [&](int32_t first, const std::string& bytes) {
+    const size_t at = static_cast<size_t>(first) * kSize;
+    if (model.size() < at + bytes.size()) model.resize(at + bytes.size(), '\0');
+    model.replace(at, bytes.size(), bytes);
+  };
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(step);
+    const int what = pick(0, 99);
+    if (what < 35) {  // write: mostly single records, some runs, some past the end
+      const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
+      const int32_t first = pick(0, records() + 40);
+      const std::string bytes = fill(n);
+      ASSERT_GE(wfc_writ(F_KW_KJC, first, n, bytes.data()), 0);
+      store(first, bytes);
+      if (first + n < records() && pick(0, 4) == 0) {  // and the next record at the current position
+        const std::string next = fill(1);
+        ASSERT_GE(wfc_put(F_KW_KJC, kSize, next.data()), 0);
+        store(first + n, next);
+      }
+    } else if (what < 90) {  // read, now and then past the end
+      const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
+      const int32_t first = pick(0, records() + 2);
+      std::string got(static_cast<size_t>(n) * kSize, 'x');
+      const bool inside = static_cast<size_t>(first + n) * kSize <= model.size();
+      const int rc = wfc_read(F_KW_KJC, first, n, got.data());
+      if (inside) {
+        ASSERT_GE(rc, 0);
+        ASSERT_EQ(got, model.substr(static_cast<size_t>(first) * kSize, got.size()));
+        if (first + n < records() && pick(0, 3) == 0) {  // and the next record at the current position
+          std::string next(kSize, 'x');
+          ASSERT_GE(wfc_get(F_KW_KJC, kSize, next.data()), 0);
+          ASSERT_EQ(next, model.substr(static_cast<size_t>(first + n) * kSize, kSize));
+        }
+      } else {
+        ASSERT_EQ(rc, -1);
+        if (got.size() < static_cast<size_t>(kWfcPiece)) ASSERT_EQ(got, std::string(got.size(), 'x'));
+      }
+    } else if (what < 97) {
+      ASSERT_EQ(wfc_close_all(), 0);
+    } else {  // the table's records as names, read by seeking
+      std::vector<char> names(static_cast<size_t>(records() + 1) * kWfcListName);
+      wfc_names(F_KW_KJC, names.data(), records());
+    }
+    ASSERT_EQ(wfc_rcnt(F_KW_KJC), records());
+  }
+  ASSERT_EQ(wfc_close_all(), 0);
+  const std::string f = table("KW_KJC");
+  EXPECT_EQ(i32_at(f, 24), records());
+  EXPECT_EQ(f.substr(40), model);
+}
+
+// What another program writes into a table after it was closed, or after the project was
+// selected again or the layer reset, is what the next read gives.
+TEST_F(Tables, AReadAfterACloseSeesTheFileAsItIsNow) {
+  const std::string old_records(3 * 76, 'o');
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 3, old_records.data()), 0);
+  Rec76 got;
+  ASSERT_GE(wfc_read(F_WKIBO, 1, 1, &got), 0);
+  ASSERT_EQ(got.bytes[0], 'o');
+  struct Case {
+    const char* name;
+    void (*let_go)();
+    char fresh;
+  };
+  const Case cases[] = {
+      {"closed", [] { wfc_close_all(); }, 'c'},
+      {"selected again", [] { wfc_select(1); }, 's'},
+      {"reset", [] {
+         wfc_reset();
+         wfc_init();
+         wfc_select(1);
+       }, 'r'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.let_go();
+    put(std::string(kProject) + "WKIBO.DAT", header_bytes("WKIBO", 76, 3) + std::string(3 * 76, c.fresh));
+    ASSERT_GE(wfc_read(F_WKIBO, 1, 1, &got), 0);
+    EXPECT_EQ(got.bytes[0], c.fresh);
+    EXPECT_EQ(got.bytes[75], c.fresh);
+  }
 }
 
 TEST_F(Tables, ACreatedTableIsEmptyUntilItsFirstClose) {
