@@ -303,11 +303,15 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   return static_cast<int>(left);
 }
 
+// File offset of record i.
+int64_t record_offset(const TableHeader& h, int32_t i) {
+  return static_cast<int64_t>(h.offset) + static_cast<int64_t>(i) * h.rsize;
+}
+
 // Positions the file at record first; false for a negative index or a failed seek.
 bool seek_record(FILE* f, const TableHeader& h, int32_t first) {
   if (first < 0) return false;
-  int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize;
-  return fseeko(f, pos, SEEK_SET) == 0;
+  return fseeko(f, record_offset(h, first), SEEK_SET) == 0;
 }
 
 // Read cache of the open tables. The calculation steps read records one at a time, by row,
@@ -557,10 +561,8 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   if (!f) return -1;
   const TableHeader& h = wfc_state().slots[id];
   const int64_t bytes = static_cast<int64_t>(n) * h.rsize;
-  if (first >= 0 && bytes > 0 && bytes <= kCacheBlock) {
-    const int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize;
-    if (cached_read(id, f, pos, bytes, buffer)) return static_cast<int>(bytes % kWfcPiece);
-  }
+  if (first >= 0 && bytes > 0 && bytes <= kCacheBlock && cached_read(id, f, record_offset(h, first), bytes, buffer))
+    return static_cast<int>(bytes % kWfcPiece);
   g_cache[id].stream = -1;
   if (!seek_record(f, h, first)) {
     wfc_logf("%s Read Seek Error\n", slot_name(h).c_str());
@@ -585,7 +587,7 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
   if (rc < 0)
     forget_blocks(id);
   else
-    cache_written(id, static_cast<int64_t>(h.offset) + static_cast<int64_t>(first) * h.rsize, written, buffer);
+    cache_written(id, record_offset(h, first), written, buffer);
   // Only whole records that reached the file count, so the header never claims more.
   int64_t whole = written / h.rsize;
   int64_t end = first + whole;
@@ -602,7 +604,7 @@ int wfc_get(int16_t id, int32_t bytes, void* buffer) {
 int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
   if (valid_id(id) && wfc_state().files[id]) {
     if (!restore_stream(id, wfc_state().files[id])) return -1;
-    forget_blocks(id);  // the position is the caller's: the blocks are not followed
+    forget_blocks(id);  // a write at the stream's position: the blocks it touches are not worked out
   }
   int64_t written = 0;
   return put_bytes(id, bytes, buffer, &written);
@@ -633,8 +635,7 @@ int wfc_names(int16_t id, char* out, int32_t capacity) {
   }
   for (int32_t i = 0; i < count; i++) {
     char name[kWfcListName] = {};
-    int64_t pos = static_cast<int64_t>(h.offset) + static_cast<int64_t>(i) * h.rsize;
-    if (fseeko(f, pos, SEEK_SET) == 0) {
+    if (fseeko(f, record_offset(h, i), SEEK_SET) == 0) {
       size_t got = fread(name, 1, sizeof name, f);  // a short read keeps zeros after it
       (void)got;
     }
