@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kLongTerm = 0, kSeismic = 2;
+// Positions of the check and the entries of its design moments and shears there.
+constexpr int kLeftFace = 0, kRightFace = 2;
+constexpr int kSeismicPositive = 1, kShortTermShear = 3;
 constexpr uint8_t kPileFoundation = 0;
 
 template <typename T>
@@ -62,16 +65,16 @@ int foundation_beam(const WtElm& e, KwFog& g) {
   g = f->forces;
   float* moments[kKmGdawPositions] = {g.ML, g.MC, g.MR};
   for (int p = 0; p < kKmGdawPositions; ++p) {
-    // The seismic moment at p is the difference of the check's two values there.
-    moments[p][kSeismic] = m->design_shear[p][3] - m->design_shear[p][0];
+    // The check's seismic moment at p, with the footing parts.
+    moments[p][kSeismic] = m->design_moment[p][kSeismicPositive];
     if (long_term_checked) moments[p][kLongTerm] = m->member_moment[p][0];
   }
-  // The seismic shear at end i is the check's value at 372 + 32 i.
-  g.QL[kSeismic] = m->design_shear[0][3];
-  g.QR[kSeismic] = m->design_shear[1][3];
+  // The check's short-term shears of the two ends (the faces are positions 0 and 2).
+  g.QL[kSeismic] = m->design_shear[kLeftFace][kShortTermShear];
+  g.QR[kSeismic] = m->design_shear[kRightFace][kShortTermShear];
   if (long_term_checked) {
-    g.QL[kLongTerm] = m->member_shear[0][0];
-    g.QR[kLongTerm] = m->member_shear[2][0];
+    g.QL[kLongTerm] = m->member_shear[kLeftFace][0];
+    g.QR[kLongTerm] = m->member_shear[kRightFace][0];
   }
   return 1;
 }

@@ -104,9 +104,12 @@ int eccentricity(Build& b) {
       KwHen r;
       if (!idat_read(F_KW_HEN, b.chosen[p], r) || r.NAME[0] == 0) continue;
       storey_head(b, d, idat_text(r.NAME));
-      real(b, 3, r.G[d]);
-      real(b, 4, r.R[d]);
-      real(b, 5, r.e[d]);
+      // A force in one direction turns the storey by the eccentricity across it, which the
+      // ratio of that direction is taken of: the row shows those centres and that distance.
+      const int across = 1 - d;
+      real(b, 3, r.G[across]);
+      real(b, 4, r.R[across]);
+      real(b, 5, r.e[across]);
       real(b, 6, r.K[d]);
       text(b, 7, plat::sformat("%e", static_cast<double>(r.KR[d])));
       real(b, 8, r.rad[d]);
@@ -246,7 +249,8 @@ int horizontal_shear_bars(Build& b) {
         real(b, 7, r.t[e]);
         real(b, 8, r.X[e]);
         text(b, 9, horizontal_bar_text(type, size1, size2, pitch));
-        const float ratio = area / static_cast<float>(pitch) / r.t[e] * 1000;
+        // Without a pitch or a thickness there is no ratio to show.
+        const float ratio = pitch == 0 || r.t[e] == 0.0f ? 0.0f : area / static_cast<float>(pitch) / r.t[e] * 1000;
         text(b, 10, plat::sformat("[%5.3f]", static_cast<double>(ratio)));
         text(b, 11, judgement(r.han[e] == 1));
         ++b.line;

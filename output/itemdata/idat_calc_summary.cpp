@@ -272,11 +272,13 @@ int wall_quantity_strength(Build& b) {
 }
 
 int wall_ratio(Build& b) {
+  const Rcnt& counts = outp_grid().rcnt;
   for (int32_t r = 0; r < b.records; ++r) {
     Kw2iaw q;
     if (!idat_read(F_KW_2IAW, r, q)) return -1;
     int fc = 0;
-    const int got = storey_fc(r, fc);
+    // KI_WL holds the penthouse storeys first, KW_2IAW begins with the main part.
+    const int got = storey_fc(r + counts.penthouse, fc);
     if (got < 0) return -1;
     if (got == 0) continue;
     const double beta = fc < 18 ? 1.0 : fc <= 36 ? std::sqrt(18.0 / fc) : std::sqrt(0.5);

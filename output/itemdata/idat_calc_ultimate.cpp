@@ -235,6 +235,14 @@ bool storeys_from_top(Build& b) {
 
 const char* strength_judgement(double quotient) { return quotient >= 1.0 ? "ＯＫ" : "ＮＧ"; }
 
+// A storey without a required strength is not judged: it shows a ratio of 0 and no verdict.
+void strength_ratio(const Build& b, int field, double strength, double required) {
+  const bool judged = required != 0;
+  const double quotient = judged ? strength / required : 0.0;
+  real(b, field, static_cast<float>(quotient));
+  text(b, field + 2, judged ? strength_judgement(quotient) : "    ");
+}
+
 }  // namespace
 
 int ultimate_walls(Build& b) {
@@ -290,7 +298,6 @@ int storey_strength(Build& b) {
       real(b, 3, static_cast<float>(r.tWi[d]));
       real(b, 4, static_cast<float>(r.Ai[d]));
       if (b.code == 155) {
-        const double q0 = r.Qu[d][0] / r.Qun[d][0], q1 = r.Qu[d][1] / r.Qun[d][0];
         real(b, 5, r.Qud[d]);
         text(b, 6, plat::sformat("%4.2f", r.Ds[d]));
         real(b, 7, r.fs[d]);
@@ -298,10 +305,8 @@ int storey_strength(Build& b) {
         real(b, 9, static_cast<float>(r.Qun[d][0]));
         real(b, 10, static_cast<float>(r.Qu[d][0]));
         real(b, 11, static_cast<float>(r.Qu[d][1]));
-        real(b, 12, static_cast<float>(q0));
-        real(b, 13, static_cast<float>(q1));
-        text(b, 14, strength_judgement(q0));
-        text(b, 15, strength_judgement(q1));
+        strength_ratio(b, 12, r.Qu[d][0], r.Qun[d][0]);
+        strength_ratio(b, 13, r.Qu[d][1], r.Qun[d][0]);
       } else {
         const double half_shear = r.Qud[d] * 0.5, moment = half_shear * r.value160;
         const double overturning = moment * r.factor[d];

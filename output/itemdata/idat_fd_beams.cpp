@@ -256,15 +256,19 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   r.text(47, "    %7.2f       |    %7.2f       |    %7.2f", g.bond_length[0], g.bond_length[1], g.bond_length[2]);
   r.text(48, " U: %7.2f   %7.2f      | D:  %7.2f    %7.2f", g.bond_allow[0], g.bond_allow[2], g.bond_allow[1],
          g.bond_allow[3]);
+  // The check keeps a position's bond stresses by duration, then side (top, bottom), then
+  // kind (from shear, from anchorage); each line shows one duration and kind, top and bottom:
+  // ta1L, ta2L, ta1S, ta2S.
   for (int i = 0; i < 4; ++i) {
+    const int top = 4 * (i / 2) + i % 2, bottom = top + 2;
     const char* ma[kP];
     const char* mb[kP];
     for (int p = 0; p < kP; ++p) {
-      ma[p] = g.bond_marks[p][2 * i] != 0 ? "*" : " ";
-      mb[p] = g.bond_marks[p][2 * i + 1] != 0 ? "*" : " ";
+      ma[p] = g.bond_marks[p][top] != 0 ? "*" : " ";
+      mb[p] = g.bond_marks[p][bottom] != 0 ? "*" : " ";
     }
-    column(g.bond, 2 * i, a);
-    column(g.bond, 2 * i + 1, b);
+    column(g.bond, top, a);
+    column(g.bond, bottom, b);
     r.text(49 + i, " %7.2f%s%7.2f%s | %7.2f%s%7.2f%s | %7.2f%s%7.2f%s", a[0], ma[0], b[0], mb[0], a[1], ma[1], b[1],
            mb[1], a[2], ma[2], b[2], mb[2]);
   }

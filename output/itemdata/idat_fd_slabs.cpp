@@ -201,6 +201,9 @@ void bar_mean(int first, int second, double* area, double* perimeter) {
 
 int max_pitch(const FtkyopiRecord& k) { return k.slab_max_pitch_cm == 0 ? 200 : k.slab_max_pitch_cm * 10; }
 
+// The main bar of the slabs and footings: D10 when none is set.
+int main_bar(const FtkyopiRecord& k) { return k.slab_bar1 == 0 ? 10 : k.slab_bar1; }
+
 // A bar text: one size or the two that alternate, and the pitch.
 void bar_text(FdRows& r, int field, int first, int second, bool two, int pitch) {
   if (two)
@@ -229,7 +232,9 @@ int direct_foundations(int row) {
     const float area[3] = {t.bar_area[0][0], t.bar_area[0][2], t.bar_area[0][4]};
     const float perimeter[3] = {t.bar_perimeter[0][0], t.bar_perimeter[0][2], t.bar_perimeter[0][4]};
     const float load[3] = {t.n_w[0], t.n_w_k[0][0], t.n_w_k[0][1]};
-    const bool two = k.slab_bar2 > 0 && k.slab_bar2 != k.slab_bar1;
+    // The bars the spacing was worked out for.
+    const int first = main_bar(k);
+    const bool two = k.slab_bar2 > 0 && k.slab_bar2 != first;
     for (int c = 0; c < 3; ++c) {
       // The long-term block has four fields more: the sizes and the lever arm.
       const int f = c == 0 ? 3 : 7 + 11 * c;
@@ -251,7 +256,7 @@ int direct_foundations(int row) {
       r.real(g + 5, shear[c]);
       r.real(g + 6, area[c]);
       r.real(g + 7, perimeter[c]);
-      if (known) bar_text(r, g + 8, k.slab_bar1, k.slab_bar2, two, spacing[c]);
+      if (known) bar_text(r, g + 8, first, k.slab_bar2, two, spacing[c]);
     }
     return true;
   });
@@ -402,7 +407,7 @@ bool idat_footing_bar_spacing(const TDkisoRecord& design, const FtkyopiRecord& s
       !idat_read(F_MCONC, footing.concrete - 1, concrete) || !idat_read(F_MTETSU, footing.bar_master - 1, steel))
     return false;
   const double j100 = design.lever[0] * 100.0;
-  const int first = settings.slab_bar1 == 0 ? 10 : settings.slab_bar1;
+  const int first = main_bar(settings);
   const int smax = max_pitch(settings);
   double a, p;
   bar_mean(first, settings.slab_bar2, &a, &p);
@@ -420,7 +425,7 @@ bool idat_footing_bar_spacing(const TDkisoRecord& design, const FtkyopiRecord& s
 
 int idat_slab_bar_pitch(KwBtsRecord& panel, const FtkyopiRecord& settings) {
   const double j100 = panel.j * 100.0, ft10 = panel.ft / 10.0, fa10 = panel.fa / 10.0;
-  panel.bar[0] = settings.slab_bar1 == 0 ? 10 : settings.slab_bar1;
+  panel.bar[0] = static_cast<uint8_t>(main_bar(settings));
   const int pmax = max_pitch(settings);
   if (settings.slab_bar2 >= 1) panel.bar[1] = settings.slab_bar2;
   double a, p;

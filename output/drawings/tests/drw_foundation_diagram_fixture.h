@@ -67,8 +67,9 @@ struct PileForces {
 // KW_FOGKM 1, load cases 0, 1, 2: left moments -50, -40, -30, mid-span 30, 20, 10, right 60,
 // 45, 35; left shears 15, 12, 9, right -15, -12, -9; the switch at offset 292 0.
 // KM_GDAW 0: design moments (the scale) 40, -100, 60; long-term moments 11, 12, 13 and shears
-// 21 (left), 23 (right); at 360 + 32 p the values 10, 5, 20 and at 372 + 32 p 45, 25, 70: the
-// seismic moments 35, 20, 50, the seismic shears 45 (left) and 25 (right).
+// 21 (left), 23 (right); seismic moments at 220 + 24 p 33, 22, 55; shears at 360 + 32 p 10, 5,
+// 20 and at 372 + 32 p 45, 25, 70: the seismic diagram shows 33, 22, 55 with the shears 45
+// (left end) and 70 (right end).
 struct FoundationBeam {
   int16_t switch_292 = 0;
 
@@ -91,9 +92,10 @@ struct FoundationBeam {
     f.span_count = switch_292;
     ASSERT_GE(wfc_writ(F_KW_FOGKM, 0, 1, &f), 0);
     KmGdawRecord m{};
-    const float design[3] = {40, -100, 60}, long_term[3] = {11, 12, 13};
+    const float design[3] = {40, -100, 60}, long_term[3] = {11, 12, 13}, seismic[3] = {33, 22, 55};
     const float first[3] = {10, 5, 20}, second[3] = {45, 25, 70};
     for (int p = 0; p < 3; ++p) {
+      m.design_moment[p][1] = seismic[p];
       m.design_moment[p][3] = design[p];
       m.member_moment[p][0] = long_term[p];
       m.design_shear[p][0] = first[p];

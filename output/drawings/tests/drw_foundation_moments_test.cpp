@@ -328,20 +328,21 @@ TEST_F(DrwFoundationBeamTest, OneScaleForTheThreeLoadCases) {
   EXPECT_TRUE(has_line({5400, 3000}, {5400, 3600}));  // 60
   ASSERT_EQ(of("paper_curve").size(), 1u);
   EXPECT_EQ(of("paper_curve")[0].model[1], (DrwPoint{3000, 2700, 0}));  // 30 at mid-span
-  EXPECT_NE(text("-50.00"), nullptr);
-  EXPECT_NE(text("(15.00)"), nullptr);
+  for (const char* t : {"-50.00", "30.00", "60.00", "(15.00)", "(-15.00)"}) EXPECT_NE(text(t), nullptr) << t;
   ASSERT_EQ(paper(-455), 1);
   EXPECT_TRUE(has_line({600, 3000}, {600, 3400}));  // -40
   EXPECT_NE(text("(-12.00)"), nullptr);
-  // The seismic diagram: the differences of the check's values, straight from the linked wall
-  // tops; 372 - 360 at the left end gives 45 - 10 = 35.
+  // The seismic diagram, straight from the linked wall tops: the check's seismic moments of
+  // the three positions, footing parts included, and its shears of the two ends.
   ASSERT_EQ(paper(-456), 1);
   EXPECT_EQ(of("paper_curve").size(), 0u);
-  EXPECT_TRUE(has_line({300, 3000}, {300, 2650}));
-  EXPECT_TRUE(has_line({5700, 3000}, {5700, 3500}));
-  EXPECT_TRUE(has_line({300, 2650}, {5700, 3500}));
-  for (const char* t : {"35.00", "20.00", "50.00", "(45.00)", "(25.00)"}) EXPECT_NE(text(t), nullptr) << t;
-  EXPECT_EQ(text("-30.00"), nullptr);  // not the forces' own seismic value
+  EXPECT_TRUE(has_line({300, 3000}, {300, 2670}));   // 33
+  EXPECT_TRUE(has_line({5700, 3000}, {5700, 3550}));  // 55
+  EXPECT_TRUE(has_line({300, 2670}, {5700, 3550}));
+  for (const char* t : {"33.00", "22.00", "55.00", "(45.00)", "(70.00)"}) EXPECT_NE(text(t), nullptr) << t;
+  // Neither the differences of two shears, nor the centre's shear, nor the forces' own
+  // seismic value.
+  for (const char* t : {"35.00", "20.00", "50.00", "(25.00)", "-30.00"}) EXPECT_EQ(text(t), nullptr) << t;
   // No wall gets a diagram: the walls' seismic moments and shears are not written.
   EXPECT_EQ(text("80.00"), nullptr);
   EXPECT_EQ(text("→"), nullptr);
@@ -379,7 +380,7 @@ TEST_F(DrwFoundationBeamTest, LongTermValuesOfTheCheckOnPiles) {
   }
   // The seismic diagram keeps its values either way.
   ASSERT_EQ(paper(-456), 1);
-  EXPECT_NE(text("35.00"), nullptr);
+  EXPECT_NE(text("33.00"), nullptr);
 }
 
 TEST_F(DrwFoundationBeamTest, OnlyFoundationBeamsGetDiagrams) {
@@ -389,7 +390,7 @@ TEST_F(DrwFoundationBeamTest, OnlyFoundationBeamsGetDiagrams) {
   ASSERT_EQ(paper(-456), 1);
   EXPECT_EQ(diagram_lines(), 0);
   EXPECT_TRUE(has_line({600, 3000}, {5400, 3000}));
-  EXPECT_EQ(text("35.00"), nullptr);
+  EXPECT_EQ(text("33.00"), nullptr);
   // Forces or a check that cannot be read end the pass with what was drawn.
   for (auto [forces, check] : {std::pair<int16_t, int16_t>{5, 0}, std::pair<int16_t, int16_t>{1, 3},
                                std::pair<int16_t, int16_t>{1, -1}}) {

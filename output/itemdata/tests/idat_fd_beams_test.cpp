@@ -115,8 +115,11 @@ TEST_F(IdatBeamsTest, MarksBarsAndRatiosOfABeam) {
 TEST_F(IdatBeamsTest, BondLinesByTheBeamCheckSetting) {
   KmGdawRecord g = beam("FG1");
   g.bond_length[1] = 45.5f;
-  g.bond[0][1] = 1.25f;
-  g.bond_marks[0][1] = 1;
+  // The check keeps per position, long term then short term, top then bottom, the bond
+  // stress from shear and then the one from anchorage: 1.25 to 8.25 in that order.
+  for (int i = 0; i < 8; ++i) g.bond[0][i] = 1.25f + static_cast<float>(i);
+  g.bond_marks[0][1] = 1;  // long term, top, anchorage
+  g.bond_marks[0][6] = 1;  // short term, bottom, shear
   g.bond_allow[0] = 2.0f;
   g.bond_allow[2] = 3.0f;
   write(F_KM_GDAW, g);
@@ -128,7 +131,11 @@ TEST_F(IdatBeamsTest, BondLinesByTheBeamCheckSetting) {
   EXPECT_EQ(work(kBeamRow).field_count, 53);
   EXPECT_EQ(field(47), "       0.00       |      45.50       |       0.00");
   EXPECT_EQ(field(48), " U:    2.00      3.00      | D:     0.00       0.00");
-  EXPECT_EQ(field(49).substr(0, 17), "    0.00    1.25*");
+  // ta1 (from shear) and ta2 (from anchorage), each top then bottom, long and short term.
+  EXPECT_EQ(field(49).substr(0, 17), "    1.25    3.25 ");
+  EXPECT_EQ(field(50).substr(0, 17), "    2.25*   4.25 ");
+  EXPECT_EQ(field(51).substr(0, 17), "    5.25    7.25*");
+  EXPECT_EQ(field(52).substr(0, 17), "    6.25    8.25 ");
   EXPECT_TRUE(idat_state().dropped.empty());
 
   // Any other value than 1 keeps FC-51, which has no room for the last bond lines.

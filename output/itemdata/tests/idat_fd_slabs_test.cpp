@@ -307,9 +307,15 @@ TEST_F(IdatDirectTest, DirectFoundationRows) {
   put_settings(13, 16, 25);
   ASSERT_EQ(build_item(kDirectRow), 0);
   EXPECT_EQ(text(kDirectRow, 17), "D13D16@210");
+  // Without a main bar the spacing is worked out for D10, and D10 is shown; a second bar
+  // of the same size alternates with nothing.
   put_settings(0, 0, 0);
   ASSERT_EQ(build_item(kDirectRow), 0);
-  EXPECT_EQ(text(kDirectRow, 17), "  D 0@100");
+  EXPECT_EQ(text(kDirectRow, 17), "  D10@100");
+  put_settings(0, 10, 0);
+  ASSERT_EQ(build_item(kDirectRow), 0);
+  EXPECT_EQ(text(kDirectRow, 17), "  D10@100");
+  EXPECT_EQ(text(kDirectRow, 28), "  D10@160");
 }
 
 TEST_F(IdatSlabsTest, SlabPitchesFromMomentsAndShears) {

@@ -93,10 +93,46 @@ TEST_F(MemberResultsTest, EccentricityLeavesTheBasementOutInBothDirections) {
     EXPECT_EQ(text(kRowEccentricity, 0, n), n < 2 ? "X" : "Y");
   }
   EXPECT_EQ(text(kRowEccentricity, 7, 0), "1.234560e+05");
-  EXPECT_FLOAT_EQ(reals(kRowEccentricity, 3, 2), 1.5f);
+  EXPECT_FLOAT_EQ(reals(kRowEccentricity, 3, 0), 1.5f);  // the centre in Y, of the ratio of X
+  EXPECT_FLOAT_EQ(reals(kRowEccentricity, 3, 2), 0.0f);
   EXPECT_EQ(text(kRowEccentricity, 10, 0), "ＯＫ");
   EXPECT_EQ(text(kRowEccentricity, 10, 2), "ＮＧ");
   EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// A force in X turns the storey about the centre of rigidity by the eccentricity in Y, which
+// the ratio of X is taken of: each row shows the centres and the eccentricity of that ratio.
+TEST_F(MemberResultsTest, EachDirectionShowsTheEccentricityOfItsRatio) {
+  KwHen r{};
+  std::snprintf(r.NAME, sizeof r.NAME, "%s", "1F");
+  r.ZID = 1;
+  r.G[0] = 10.0f, r.G[1] = 4.0f;
+  r.R[0] = 9.5f, r.R[1] = 3.8f;
+  r.e[0] = 50.0f, r.e[1] = 20.0f;   // (G - R) x 100
+  r.K[0] = 7.0f, r.K[1] = 8.0f;
+  r.rad[0] = 400.0f, r.rad[1] = 500.0f;
+  r.Re[0] = 0.05f, r.Re[1] = 0.1f;  // ey / rad X, ex / rad Y
+  r.Fe[0] = 1.0f, r.Fe[1] = 1.1f;
+  write(F_KW_HEN, r);
+  ASSERT_EQ(build(kRowEccentricity), 0);
+  ASSERT_EQ(lines(kRowEccentricity), 2);
+  struct Row {
+    const char* direction;
+    float g, r, e, k, rad, re, fe;
+  };
+  const Row rows[2] = {{"X", 4.0f, 3.8f, 20.0f, 7.0f, 400.0f, 0.05f, 1.0f}, {"Y", 10.0f, 9.5f, 50.0f, 8.0f, 500.0f, 0.1f, 1.1f}};
+  for (int n = 0; n < 2; ++n) {
+    const Row& w = rows[n];
+    EXPECT_EQ(text(kRowEccentricity, 0, n), w.direction);
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 3, n), w.g) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 4, n), w.r) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 5, n), w.e) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 6, n), w.k) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 8, n), w.rad) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 9, n), w.re) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 9, n), w.e / w.rad) << n;
+    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 11, n), w.fe) << n;
+  }
 }
 
 TEST_F(MemberResultsTest, DriftShowsTheMeanOnTheLastRowOfEachDirection) {
@@ -181,6 +217,13 @@ TEST_F(MemberResultsTest, HorizontalShearBarsPerDirectionAndEntry) {
   KwYoko b{};
   b.max[0] = 9;  // read as the five entries a record holds
   b.max[1] = -3;
+  // A wall without thickness and an entry without pitch: no ratio to show.
+  b.type[2] = 1;
+  b.kei1[2] = 13;
+  b.pich[2] = 200;
+  b.type[4] = 1;
+  b.kei1[4] = 10;
+  b.t[4] = 15;
   write(F_KW_YOKO, std::vector<KwYoko>{a, b});
   ASSERT_EQ(build(kRowYoko, 7), 0);
   ASSERT_EQ(lines(kRowYoko), 7);
@@ -193,6 +236,9 @@ TEST_F(MemberResultsTest, HorizontalShearBarsPerDirectionAndEntry) {
   EXPECT_EQ(text(kRowYoko, 6, 1), "   0.000");
   EXPECT_EQ(text(kRowYoko, 11, 1), "ＮＧ");
   EXPECT_EQ(text(kRowYoko, 9, 2), "D 0-@  0  ");  // an entry without a type keeps its blank
+  for (int line : {2, 3, 4, 5, 6}) EXPECT_EQ(text(kRowYoko, 10, line), "[0.000]") << line;
+  EXPECT_EQ(text(kRowYoko, 9, 3), "D13-@200 S");
+  EXPECT_EQ(text(kRowYoko, 9, 4), "D10-@  0 S");
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 

@@ -222,6 +222,34 @@ TEST_F(IdatTest, WallQuantityAndRatioByConcreteStrength) {
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 
+// KI_WL starts with the penthouse storeys, KW_2IAW with the main part: with one penthouse the
+// first storey of the ratio takes the concrete of KI_WL record 1, as the quantity does.
+TEST_F(IdatTest, WallRatioTakesTheStoreysConcretePastThePenthouse) {
+  Kw2iaw q{};
+  q.Wi = 1;
+  q.Ai = 1;
+  write(F_KW_2IAW, q);
+  write(F_JIS_K, JisK{});
+  KwJist jist{};
+  jist.value[1] = 1;
+  write(F_KW_JIST, jist);
+  write(F_KI_WL, std::vector<KiWl>{KiWl{1, {}}, KiWl{2, {}}});
+  Mconc penthouse{}, storey{};
+  penthouse.name[0] = storey.name[0] = 'C';
+  penthouse.strength = 36 * 100;  // beta sqrt(0.5), alpha sqrt(2)
+  storey.strength = 24 * 100;     // beta sqrt(18 / 24), alpha sqrt(24 / 18)
+  write(F_MCONC, std::vector<Mconc>{penthouse, storey});
+  outp_grid().rcnt.penthouse = 1;
+  outp_grid().rcnt.basement = 0;
+  ASSERT_EQ(build(kRowRatio, 1), 0);
+  ASSERT_EQ(lines(kRowRatio), 1);
+  EXPECT_NEAR(reals(kRowRatio, 2), std::sqrt(18.0 / 24), 1e-6);
+  ASSERT_EQ(build(kRowQuantity2, 1), 0);
+  ASSERT_EQ(lines(kRowQuantity2), 1);
+  EXPECT_NEAR(reals(kRowQuantity2, 3), std::sqrt(24.0 / 18), 1e-6);
+  outp_grid().rcnt.penthouse = 0;
+}
+
 TEST_F(IdatTest, WindSumsGrowDownTheStoreys) {
   std::vector<KwWind> w(3);
   for (int i = 0; i < 3; ++i) w[static_cast<size_t>(i)].P[0] = w[static_cast<size_t>(i)].P[1] = 10.0f * (i + 1);

@@ -236,6 +236,28 @@ TEST_F(UltimateTest, StoreysFromTheTopPerDirection) {
   EXPECT_EQ(text(kRowOverturning, 13, 0), "ＯＫ");
 }
 
+// A storey without a required strength is not judged: it shows no ratio and no verdict.
+TEST_F(UltimateTest, StoreyWithoutRequiredStrengthShowsNoRatio) {
+  CkwKai r{};
+  r.kai = 0;
+  r.Qu[0][0] = 50;  // over Qun 0: no ratio, not infinite
+  r.Qu[0][1] = 0;   // 0 over 0: none either
+  r.Qun[1][0] = 200;
+  r.Qu[1][0] = 100;
+  r.Qu[1][1] = 300;
+  write(F_CKW_KAI, r);
+  ASSERT_EQ(build(kRowStoreys, 2), 0);
+  ASSERT_EQ(lines(kRowStoreys), 2);
+  EXPECT_FLOAT_EQ(reals(kRowStoreys, 9, 0), 0.0f);
+  EXPECT_FLOAT_EQ(reals(kRowStoreys, 10, 0), 50.0f);
+  for (int f : {12, 13}) EXPECT_EQ(reals(kRowStoreys, f, 0), 0.0f) << f;
+  for (int f : {14, 15}) EXPECT_EQ(text(kRowStoreys, f, 0), "    ") << f;
+  EXPECT_FLOAT_EQ(reals(kRowStoreys, 12, 1), 0.5f);
+  EXPECT_FLOAT_EQ(reals(kRowStoreys, 13, 1), 1.5f);
+  EXPECT_EQ(text(kRowStoreys, 14, 1), "ＮＧ");
+  EXPECT_EQ(text(kRowStoreys, 15, 1), "ＯＫ");
+}
+
 TEST_F(UltimateTest, FrameLinesByDirectionLineAndStoreyForBothLoadings) {
   auto line = [](int16_t hou, int16_t tri, int16_t kai) {
     CkwTr t{};
