@@ -305,7 +305,7 @@ int ds_dump_cm2() {
 }
 
 int ds_clear2() {
-  ZCM2 = Zcm2{};
+  cm2_reset();
   return 0;
 }
 

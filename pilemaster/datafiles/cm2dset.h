@@ -182,7 +182,7 @@ extern Zcm2 ZCM2;
 int cm2dset(int nx, int ny, int nz, int member, int mode);
 // The dump of 109 slots. 0.
 int ds_dump_cm2();
-// Sets every slot to none without releasing anything. 0.
+// Releases every slot's array and sets the slot to none. 0.
 int ds_clear2();
 
 // A member's slot (null for a number that names no member).
@@ -192,5 +192,5 @@ bool cm2_has_alloc(int member);
 int cm2_kind(int member);
 int cm2_rsize(int member);
 
-// Test support: releases every slot.
+// Releases every slot (ds_clear2 and tests).
 void cm2_reset();

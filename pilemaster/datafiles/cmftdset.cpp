@@ -286,7 +286,7 @@ int cmftdset(int nx, int ny, int nz, int member, int mode) {
 }
 
 int ds_clear_ft() {
-  g_ft.members.fill(nullptr);
+  cmft_reset();
   return 0;
 }
 

@@ -25,7 +25,7 @@ constexpr int kFtGrid = 3;   // a grid (uint8_t***)
 // out (the member stays none); a member or mode out of range is reported and gives 0.
 int cmftdset(int nx, int ny, int nz, int member, int mode);
 
-// Forgets every member without releasing anything (the arrays become unreachable). 0.
+// Releases every held member's array and sets the member to none. 0.
 int ds_clear_ft();
 
 // A member's array (a table's block, a row array or a grid), or none.
@@ -35,5 +35,5 @@ int cmft_shape(int member);
 int cmft_kind(int member);
 int cmft_rsize(int member);
 
-// Test support: releases every held member.
+// Releases every held member (ds_clear_ft and tests).
 void cmft_reset();

@@ -176,7 +176,7 @@ int ds_clear3() {
   for (size_t i = 0; i < std::size(kMembers); ++i) {
     bool kept = false;
     for (int k : kKeptByClear) kept = kept || kMembers[i].member == k;
-    if (!kept) g_cmt.members[i] = nullptr;
+    if (!kept) free_member(kMembers[i], g_cmt.members[i]);
   }
   return 0;
 }

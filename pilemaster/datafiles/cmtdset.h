@@ -9,7 +9,7 @@
 // record); FREE releases it. 0, or -1 when storage ran out (the member stays none); a
 // number that names no member is reported.
 int cmtdset(int nx, int ny, int nz, int member, int mode);
-// Forgets every member but 395 and 399 without releasing them. 0.
+// Releases every member but 395 and 399 and sets it to none. 0.
 int ds_clear3();
 
 // A member's array, or none.

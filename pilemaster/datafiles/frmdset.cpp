@@ -141,7 +141,7 @@ int frmdset(int nx, int ny, int nz, int member, int mode) {
 
 int ds_clear1() {
   for (size_t i = 0; i < std::size(kMembers); ++i)
-    if (kMembers[i].member != kMemberSlbb) g_frm.members[i] = nullptr;
+    if (kMembers[i].member != kMemberSlbb) free_member(static_cast<int>(i));
   return 0;
 }
 

@@ -10,7 +10,7 @@
 // others. 0; when storage runs out -1 (FRM2 -2, FRM3 -3) and the member stays none. A
 // number that names no member does nothing.
 int frmdset(int nx, int ny, int nz, int member, int mode);
-// Forgets WAL and FRM0 to FRM18 (not SLBB) without releasing them. 0.
+// Releases WAL and FRM0 to FRM18 (not SLBB) and sets them to none. 0.
 int ds_clear1();
 // The dump of WAL and FRM0 to FRM17. 0.
 int ds_dump_cmf();

@@ -152,8 +152,7 @@ int kdset(int nx, int ny, int nz, int member, int mode) {
 int ds_clear_frame() {
   for (size_t i = 0; i < std::size(kMembers); ++i) {
     if (kMembers[i].shape == Shape::kCom0 || kMembers[i].member == 52) continue;
-    g_kd.first[i] = nullptr;
-    g_kd.second[i] = nullptr;
+    free_member(static_cast<int>(i));
   }
   return 0;
 }

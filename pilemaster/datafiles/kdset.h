@@ -12,7 +12,7 @@
 // reader; members 20 and 30 two grids. FREE releases. 0, or -1 when storage ran out (the
 // member's line is printed); a number that names no member does nothing.
 int kdset(int nx, int ny, int nz, int member, int mode);
-// Forgets every member but COM0 and FBSL without releasing them. 0.
+// Releases every member but COM0 and FBSL and sets it to none. 0.
 int ds_clear_frame();
 
 // Grid readers into caller arrays [x][y] + level records: af_gxread_to V8GSEX.DAT into x

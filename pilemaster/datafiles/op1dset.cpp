@@ -119,7 +119,7 @@ int op1dset(int nx, int ny, int nz, int member, int mode) {
 }
 
 int ds_clear_op1() {
-  g_op1.members.fill(nullptr);
+  op1_reset();
   return 0;
 }
 

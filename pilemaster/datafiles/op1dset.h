@@ -9,11 +9,11 @@
 // FREE releases it. 0, or -1 when storage ran out (the member stays none); a number that
 // names no member is reported.
 int op1dset(int nx, int ny, int nz, int member, int mode);
-// Forgets all ten members without releasing them. 0.
+// Releases all ten members and sets them to none. 0.
 int ds_clear_op1();
 
 // A member's array, or none.
 void* op1_member(int member);
 
-// Test support: releases every member.
+// Releases every member (ds_clear_op1 and tests).
 void op1_reset();

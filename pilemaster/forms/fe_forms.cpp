@@ -40,6 +40,36 @@ void bytes_at(int x, int y, const char* s, int n, int fg, int bg) {
   text_at(x, y, std::string(s, static_cast<size_t>(n)).c_str(), fg, bg);
 }
 
+// Typed bytes from 0x80 up share their code bytes with the function and cursor keys, so the
+// editors sort them out first. A double-byte character comes as its lead byte, then its
+// trail byte, each reported twice.
+enum class Typed { kKey, kNothing, kDouble };
+struct DoubleByte {
+  int lead = -1;  // a lead byte waiting for its trail byte
+  int trail = 0;
+  // What an event is: a key for the editor (kKey), part of a character or a byte the editor
+  // takes no notice of (kNothing), or the trail byte that completes lead (kDouble).
+  Typed take(int code, uint8_t k) {
+    const bool text = xw_key_is_text_byte();
+    if (code == -1) return text ? Typed::kNothing : Typed::kKey;
+    if (code != 1) {
+      lead = -1;
+      return Typed::kKey;
+    }
+    if (lead >= 0) {
+      const bool is_trail = text ? k >= 0x80 && k <= 0xFC : k >= 0x40 && k <= 0x7E;
+      if (is_trail) {
+        trail = k;
+        return Typed::kDouble;
+      }
+      lead = -1;
+    }
+    if (!text) return Typed::kKey;
+    if (is_sjis_lead(k)) lead = k;
+    return Typed::kNothing;
+  }
+};
+
 bool ends_field(int k) { return (k >= kF1 && k <= kF4) || k == kF8 || k == kF9 || k == kF10; }
 bool second_report_ends(int k) { return k == kEnter || k == kEsc || k == kUp || k == kDown; }
 
@@ -85,6 +115,19 @@ void compute_classes(const char* line, int width) {
 
 int clamp_width(int width) { return std::clamp(width, 1, kFeText - 1); }
 
+// The cells a value text covers when drawn: its field's width, or more for a wider text.
+int covered_cells(const char* value, int width) {
+  return std::max(static_cast<int>(std::strlen(value)), std::max(width, 0));
+}
+
+// Draws a value text after its edit. A text wider than its field covers the cells after it:
+// the cells the text covered before the edit are blanked first, so that a shorter text
+// leaves no character of the longer one behind.
+void redraw_value(int x, int y, int covered, const char* value, int fg, int bg) {
+  text_at(x, y, std::string(static_cast<size_t>(covered), ' ').c_str(), fg, bg);
+  text_at(x, y, value, fg, bg);
+}
+
 // The editor of one field, by its format.
 int edit_value(const char* format, int x, int y, int width, int fg, int bg, int* ex, int* ey, int* ew, char* value) {
   if (std::strncmp(format, "%s", 2) == 0) return fe_edit_wide(x, y, width, fg, bg, ex, ey, ew, value);
@@ -115,12 +158,17 @@ int fe_edit_field(int x, int y, int width, int fg, int bg, int* out_x, int* out_
   g_fe.typed = false;
   int pos = 0, result = 0, ex = -1, ey = -1, ew = 0;
   bool first = true;
+  DoubleByte typed_char;
   for (;;) {
     const char shown = first ? (value[0] ? value[0] : ' ') : line[pos];
     first = false;
     bytes_at(x + 8 * pos, y, &shown, 1, bg, fg);
     uint8_t k = 0;
     const int code = next_event(true, &k, &ex, &ey, &ew);
+    // A single-byte field takes no double-byte character, neither byte of it.
+    const Typed t = typed_char.take(code, k);
+    if (t == Typed::kDouble) typed_char.lead = -1;
+    if (t != Typed::kKey) continue;
     if (code == 1) {
       if (k >= 32 && k <= 126) {
         line[pos] = static_cast<char>(k);
@@ -175,10 +223,28 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
   g_fe.typed = false;
   int pos = 0, result = 0, ex = -1, ey = -1, ew = 0;
   auto char_len = [&](int p) { return g_fe.classes[p] == kByteLead ? 2 : 1; };
+  DoubleByte typed_char;
   for (;;) {
     bytes_at(x + 8 * pos, y, &line[pos], char_len(pos), bg, fg);
     uint8_t k = 0;
     const int code = next_event(false, &k, &ex, &ey, &ew);
+    const Typed t = typed_char.take(code, k);
+    if (t == Typed::kDouble) {
+      // A double-byte character at the cursor when both bytes fit in the field; a character
+      // whose lead byte its trail byte lands on loses its trail byte to a blank.
+      if (pos + 1 < width) {
+        if (g_fe.classes[pos + 1] == kByteLead) line[pos + 2] = ' ';
+        line[pos] = static_cast<char>(typed_char.lead);
+        line[pos + 1] = static_cast<char>(typed_char.trail);
+        compute_classes(line, width);
+        g_fe.typed = true;
+        text_at(x + 8 * pos, y, line + pos, fg, bg);
+        if (pos + 2 < width) pos += 2;
+      }
+      typed_char.lead = -1;
+      continue;
+    }
+    if (t == Typed::kNothing) continue;
     if (code == -1 && k == kF5) {
       // Full-width entry at the cursor; editing goes on.
       char text[kFeText] = {};
@@ -266,12 +332,11 @@ int fe_edit_table(FormHead* head, FieldRecord* fields) {
   for (;;) {
     FieldRecord& f = fields[c];
     int ex = -1, ey = -1, ew = head->window;
+    const int covered = covered_cells(f.value, f.width);
     const int r = edit_value(f.format, 8 * f.col, 16 * f.row, f.width, head->value_fg, head->value_bg, &ex, &ey, &ew,
                              f.value);
-    if (g_fe.field_check) {
-      g_fe.field_check(c, &f);
-      text_at(8 * f.col, 16 * f.row, f.value, head->value_fg, head->value_bg);
-    }
+    if (g_fe.field_check) g_fe.field_check(c, &f);
+    redraw_value(8 * f.col, 16 * f.row, covered, f.value, head->value_fg, head->value_bg);
     if (ew != head->window) return ew;
     if (r == kEsc || r == kF10 || r == kPressRight || r == kReleaseRight) return head->window;
     if (r == kPressLeft) {
@@ -318,13 +383,13 @@ int fe_edit_list(FormHead* head, ListColumn* columns) {
   for (;;) {
     ListColumn& col = columns[c];
     int ex = -1, ey = -1, ew = head->window;
-    const int k = edit_value(col.format, 8 * col.col, 16 * (col.row + r), std::min(col.width, kFeListValue - 1),
-                             head->value_fg, head->value_bg, &ex, &ey, &ew, col.values[s + r]);
+    const int width = std::min(col.width, kFeListValue - 1);
+    const int covered = covered_cells(col.values[s + r], width);
+    const int k = edit_value(col.format, 8 * col.col, 16 * (col.row + r), width, head->value_fg, head->value_bg, &ex,
+                             &ey, &ew, col.values[s + r]);
     if (ew != head->window) return ew;
-    if (g_fe.list_check) {
-      g_fe.list_check(c, s + r, &col);
-      text_at(8 * col.col, 16 * (col.row + r), col.values[s + r], head->value_fg, head->value_bg);
-    }
+    if (g_fe.list_check) g_fe.list_check(c, s + r, &col);
+    redraw_value(8 * col.col, 16 * (col.row + r), covered, col.values[s + r], head->value_fg, head->value_bg);
     const bool row_after = r + 1 < head->visible_rows && s + r + 1 < head->total_rows;
     if (k == kEsc || k == kF10 || k == kPressRight || k == kReleaseRight) return head->window;
     if (k == kPressLeft) {

@@ -53,7 +53,9 @@ int fe_set_after_edit_list(FeListCheck check);
 bool fe_typed();
 
 // Edits a field table; returns the window of the event that ended it (the form's own after
-// Esc, F10 or the right button; another window's number after an event there).
+// Esc, F10 or the right button; another window's number after an event there). After each
+// edit the value is drawn again over the cells it covered before, so nothing of a wider old
+// value stays beside a narrower new one (the list editor does the same).
 int fe_edit_table(FormHead* head, FieldRecord* fields);
 // Edits a list; returns as fe_edit_table, 0 at once when it has no rows.
 int fe_edit_list(FormHead* head, ListColumn* columns);
@@ -64,7 +66,9 @@ int fe_draw_list(int first);
 // ended the edit (13 Enter, 27 Esc, 242 Up, 243 Down, F-keys) or the event code of a button
 // (3, 4, 5, and -5 for the single-byte editor). The out-parameters (each may be null) get the
 // position and window of the last event. Once something was typed, the whole edit line
-// (width bytes) becomes the value.
+// (width bytes) becomes the value. A double-byte character typed as two keys, lead byte
+// first, is taken whole by the full-width editor when both bytes fit before the field's end,
+// and not at all by the single-byte editor.
 int fe_edit_field(int x, int y, int width, int fg, int bg, int* out_x, int* out_y, int* out_window, char* value);
 int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y, int* out_window, char* value);
 

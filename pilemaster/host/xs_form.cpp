@@ -50,9 +50,9 @@ int slot_at(int x, int y) {
   return kWorkPanel;
 }
 
-// Stores the position relative to the control and its window number.
-void store_position(int target, int x, int y) {
-  XsEvent& e = g_xs.ev;
+// Stores the position relative to the control and its window number in the event, and
+// remembers them as those of the last pointer event.
+void store_position(XsEvent& e, int target, int x, int y) {
   if (target >= 0) {
     e.x = x - g_xs.slots[target].x;
     e.y = y - g_xs.slots[target].y;
@@ -62,6 +62,27 @@ void store_position(int target, int x, int y) {
     e.y = y;
     e.window = 0;
   }
+  g_xs.last_x = e.x;
+  g_xs.last_y = e.y;
+  g_xs.last_window = e.window;
+}
+
+// A new event of the batch, at the last pointer position and window.
+XsEvent new_event(int kind) {
+  XsEvent e{};
+  e.kind = kind;
+  e.left_down = g_xs.left_down;
+  e.x = g_xs.last_x;
+  e.y = g_xs.last_y;
+  e.window = g_xs.last_window;
+  return e;
+}
+
+// Queues a key or button event of the batch. Pointer motion never stands before one: a
+// motion waiting alone in the queue gives way, as it would in a single event record.
+void queue_event(const XsEvent& e) {
+  if (!g_xs.queue.empty() && g_xs.queue.back().kind == kXsMotion) g_xs.queue.pop_back();
+  g_xs.queue.push_back(e);
 }
 
 // The control a mouse message belongs to: the one that took the press while a button is
@@ -73,71 +94,74 @@ int mouse_target(int x, int y) {
 }
 
 void mouse_down(int button, int x, int y) {
-  XsEvent& e = g_xs.ev;
   const int target = mouse_target(x, y);
   g_xs.mouse_owner = target;
   plat::set_capture(g_xs.form);
-  e.released = 0;
-  e.kind = button;
+  XsEvent e = new_event(button);
   if (button == kXsLeft)
-    e.left_down = 1;
-  else if (button == kXsRight && e.left_down == 1)
+    g_xs.left_down = 1;
+  else if (button == kXsRight && g_xs.left_down == 1)
     e.kind = kXsMiddle;
   if (g_xs.alt_down) e.kind = kXsMiddle;
-  store_position(target, x, y);
+  e.left_down = g_xs.left_down;
+  store_position(e, target, x, y);
+  queue_event(e);
 }
 
 void mouse_up(int button, int x, int y) {
-  XsEvent& e = g_xs.ev;
   const int target = mouse_target(x, y);
   g_xs.mouse_owner = kNoTarget;
   plat::release_capture();
-  e.left_down = 0;
+  g_xs.left_down = 0;
+  XsEvent e = new_event(button);
   e.released = 1;
-  e.kind = button;
-  store_position(target, x, y);
+  store_position(e, target, x, y);
+  queue_event(e);
 }
 
+// Motion is reported only when nothing else happened in the batch before it.
 void mouse_move(int x, int y) {
-  if (g_xs.ev.kind != kXsNone) return;  // motion never replaces a pending event
-  g_xs.ev.kind = kXsMotion;
-  store_position(mouse_target(x, y), x, y);
+  if (!g_xs.queue.empty()) return;
+  XsEvent e = new_event(kXsMotion);
+  store_position(e, mouse_target(x, y), x, y);
+  g_xs.queue.push_back(e);
 }
 
+// A double click: the middle kind at the last pointer position.
 void double_click(int x, int y) {
-  g_xs.ev.released = 0;
-  g_xs.ev.kind = kXsMiddle;
   const int target = mouse_target(x, y);
-  g_xs.ev.window = target >= 0 ? target : 0;
+  g_xs.last_window = target >= 0 ? target : 0;
+  queue_event(new_event(kXsMiddle));
+}
+
+void key_event(uint16_t key) {
+  XsEvent e = new_event(kXsKey);
+  e.key = key;
+  queue_event(e);
 }
 
 void key_down(int vk) {
-  if (vk == kVkAlt) {
+  if (vk == kVkAlt)
     g_xs.alt_down = true;
-  } else if (vk >= kVkF1 && vk <= kVkF10) {
-    g_xs.ev.key = static_cast<uint16_t>(vk - kKeyFOffset);
-    g_xs.ev.kind = kXsKey;
-  } else if (vk == kVkDelete) {
-    g_xs.ev.key = kKeyDelete;
-    g_xs.ev.kind = kXsKey;
-  }
+  else if (vk >= kVkF1 && vk <= kVkF10)
+    key_event(static_cast<uint16_t>(vk - kKeyFOffset));
+  else if (vk == kVkDelete)
+    key_event(kKeyDelete);
 }
 
 void key_up(int vk) {
-  if (vk == kVkAlt) {
+  if (vk == kVkAlt)
     g_xs.alt_down = false;
-  } else if (vk >= kVkLeft && vk <= kVkDown) {
-    g_xs.ev.key = static_cast<uint16_t>(vk + kKeyArrowOffset);
-    g_xs.ev.kind = kXsKey;
-  }
+  else if (vk >= kVkLeft && vk <= kVkDown)
+    key_event(static_cast<uint16_t>(vk + kKeyArrowOffset));
 }
 
 // A character as a signed byte: control characters and every byte from 0x80 up become
-// 0xFF00 + c in 16 bits.
+// 0xFF00 + c in 16 bits. The two bytes of a double-byte character come as two characters,
+// lead byte first, and are queued as two key events.
 void key_press(uint8_t byte) {
   const int c = static_cast<int8_t>(byte);
-  g_xs.ev.key = static_cast<uint16_t>(c <= 27 ? 0xFF00 + c : c);
-  g_xs.ev.kind = kXsKey;
+  key_event(static_cast<uint16_t>(c <= 27 ? 0xFF00 + c : c));
 }
 
 void run_program() {
@@ -217,6 +241,12 @@ void wait_once() {
   pump();
 }
 
+// What reaches the form while a message box or the entry dialog runs is not input for the
+// program, which only takes what its polls gather: the events queued meanwhile are dropped.
+void drop_events_after(size_t kept) {
+  while (g_xs.queue.size() > kept) g_xs.queue.pop_back();
+}
+
 }  // namespace
 
 XsState& xs_state() { return g_xs; }
@@ -276,6 +306,8 @@ int xs_clear_slots() {
   g_xs.ev.released = 0;
   g_xs.ev.left_down = 0;
   g_xs.ev.key = 0;
+  g_xs.left_down = 0;
+  g_xs.queue.clear();
   return 0;
 }
 
@@ -370,10 +402,19 @@ int xs_poll_event(uint8_t* key, int* x, int* y, int* window) {
   *key = 0;
   *x = -1;
   *y = -1;
-  e.kind = kXsNone;
-  e.key = 0;
-  // A busy poll would spin a core and starve a script: with nothing pending, wait once.
-  if (!pump() && e.kind == kXsNone) wait_once();
+  // The events of one batch are handed out one a poll; the platform is asked again only
+  // when they are all out. A busy poll would spin a core and starve a script: with nothing
+  // pending, wait once.
+  if (g_xs.queue.empty() && !pump() && g_xs.queue.empty()) wait_once();
+  if (g_xs.queue.empty()) {
+    e.kind = kXsNone;
+    e.key = 0;
+    e.released = 0;
+    e.window = g_xs.last_window;
+  } else {
+    e = g_xs.queue.front();
+    g_xs.queue.pop_front();
+  }
   int result = 0;
   switch (e.kind) {
     case kXsLeft:
@@ -381,7 +422,6 @@ int xs_poll_event(uint8_t* key, int* x, int* y, int* window) {
       *x = e.x;
       *y = e.y;
       result = (e.kind == kXsLeft ? 3 : 5) * (e.released ? -1 : 1);
-      e.released = 0;
       break;
     case kXsMiddle:
       *x = e.x;
@@ -409,9 +449,11 @@ int xs_poll_event(uint8_t* key, int* x, int* y, int* window) {
 // --- services --------------------------------------------------------------------------
 
 int xs_message_box(const char* text) {
+  const size_t kept = g_xs.queue.size();
   const int id = plat::message_box(g_xs.form, text ? text : "", "確認", plat::mb::ok);
   pump();
   if (id == plat::id::ok) pump();
+  drop_events_after(kept);
   return id == plat::id::ok ? 1 : 0;
 }
 
@@ -432,6 +474,7 @@ int xs_wide_dialog(plat::Hwnd owner, char* text, int size) {
                      std::string(text, strnlen(text, static_cast<size_t>(size))), 5, 5, 251, 13});
   t.items.push_back({kWideButton, plat::ctl::button_class, plat::style::tab_stop, "入力", 261, 5, 29, 17});
   std::string result;
+  const size_t kept = g_xs.queue.size();
   plat::dialog_box(t, owner, [&](plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam) -> plat::LResult {
     if (kind != plat::msg::command) return 0;
     const int id = static_cast<int>(wp & 0xFFFF);
@@ -441,6 +484,7 @@ int xs_wide_dialog(plat::Hwnd owner, char* text, int size) {
     plat::end_dialog(dlg, id);
     return 1;
   });
+  drop_events_after(kept);
   result = plat::sjis_cut(result, std::min(kXsWideText, size - 1));
   std::memcpy(text, result.c_str(), result.size() + 1);
   return 0;

@@ -1,7 +1,7 @@
 // Form host of the pile master program: the main form that starts the program in the first
 // tick of its timer, the 256 slots that give every window and off-screen image of the program
 // a place and a drawing surface on the form, the translation of the form's key and mouse
-// messages into one polled event record, the message box and the full-width entry dialog, and
+// messages into polled event records, the message box and the full-width entry dialog, and
 // the drawing services on the slots' surfaces (colour numbers, one screen font, one-bit
 // patterns).
 #pragma once
@@ -22,7 +22,7 @@ constexpr int kXsBmpHead = 62;           // bytes before the pixel rows of a pat
 // Event kinds of XsEvent.
 constexpr int kXsNone = 0, kXsLeft = 1, kXsRight = 2, kXsMiddle = 3, kXsKey = 4, kXsMotion = 5;
 
-// The host's event record: one event, the last of a batch of messages.
+// The host's event record: one event of a batch of messages.
 struct XsEvent {
   int32_t kind;      // kXs...
   int32_t released;  // 0 press, 1 release (button kinds)
@@ -42,7 +42,7 @@ int xs_win_main(int argc, char** argv, XsProgram program);
 
 // --- slots -----------------------------------------------------------------------------
 
-// Forgets every slot and clears the event record; places the form at 4, 4, 1,016 x 760. 0.
+// Forgets every slot and clears the event record and queue; places the form at 4, 4, 1,016 x 760. 0.
 int xs_reset();
 int xs_clear_slots();
 // A new slot at (x, y) of the work panel, w x h, taking the lowest free number; a window
@@ -65,8 +65,13 @@ int xs_select_pixmap(int slot);
 // One poll: 0 nothing; 1 key (key byte set, x, y -1); 2 motion; 3, 4, 5 press of the left,
 // middle, right button, -3, -4, -5 their release; -1 the second report of the previous key
 // (without touching the platform). x, y in the window's pixels; window the slot under the
-// pointer (for a key, of the last pointer event). When nothing is pending it waits once in
-// the platform's message wait, which returns at the latest with its idle message.
+// pointer (for a key, of the last pointer event before it). The events a batch of messages
+// gives are queued and handed out one a poll, in order (a double-byte character as two key
+// events, lead byte first); motion is queued only when nothing came before it in the batch,
+// and a key or button event after it takes its place. The platform is asked again when the
+// queue is empty; when nothing is pending then, it waits once in the platform's message
+// wait, which returns at the latest with its idle message. Events that reach the form while
+// the message box or the entry dialog runs are dropped.
 int xs_poll_event(uint8_t* key, int* x, int* y, int* window);
 
 // --- services --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <vector>
 
 #include "common/platform/bitmap.h"
@@ -29,7 +30,11 @@ struct XsState {
   int font = 0;
   int fg = 0;
   int text_fg = 0;
-  XsEvent ev{};
+  XsEvent ev{};               // the event the last poll handed out
+  std::deque<XsEvent> queue;  // events of the batch not handed out yet, oldest first
+  int left_down = 0;          // 1 while the left button is held
+  int last_x = 0, last_y = 0;  // position of the last pointer event
+  int last_window = 0;         // window of the last pointer event
   bool repeat = false;  // the key of the last poll is reported once more
   int repeat_window = 0;
   int mouse_owner = -2;  // the control that took the press (-1 the work panel, -2 none)

@@ -165,6 +165,12 @@ int xw_map_key(uint16_t key, uint8_t* byte) {
   return 0;
 }
 
+bool xw_key_is_text_byte() {
+  // The host gives a typed byte c from 0x80 up as 0xFF00 + c taken as a signed byte.
+  const XsEvent& e = xs_event();
+  return e.kind == kXsKey && (e.key & 0xFF80) == 0xFE80;
+}
+
 const XwWindow& xw_window(int n) { return g_xw.table[n]; }
 int xw_current_window() { return g_xw.current_window; }
 int xw_current_pixmap() { return g_xw.current_pixmap; }

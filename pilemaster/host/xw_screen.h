@@ -62,6 +62,10 @@ int xw_text(int target, int x, int y, const char* text);
 int xw_next_event(uint8_t* key, int* x, int* y, int* window);
 // The key code byte of a host key (keysym or character): the table's byte, else the low byte.
 int xw_map_key(uint16_t key, uint8_t* byte);
+// Whether the key of the last key event (code 1 or -1) is a typed character byte from 0x80
+// up (a byte of a double-byte character, a half-width kana) rather than the function or
+// cursor key whose code byte has the same value.
+bool xw_key_is_text_byte();
 
 // The table and the current numbers (tests).
 const XwWindow& xw_window(int n);

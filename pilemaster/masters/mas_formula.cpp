@@ -209,11 +209,12 @@ int mas_formula_edit(MasScreen* screen, FeFieldCheck check) {
   return 0;
 }
 
-long mas_read_int(const char* text) {
+long mas_read_int(const char* text, bool* found) {
   const char* p = text;
   while (is_space(*p)) ++p;
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
+  if (found) *found = is_digit(*p);
   long v = 0;
   for (; is_digit(*p); ++p) {
     const int d = *p - '0';
@@ -223,7 +224,7 @@ long mas_read_int(const char* text) {
   return negative ? -v : v;
 }
 
-double mas_read_double(const char* text) {
+double mas_read_double(const char* text, bool* found) {
   const char* p = text;
   while (is_space(*p)) ++p;
   const bool negative = *p == '-';
@@ -236,6 +237,7 @@ double mas_read_double(const char* text) {
     ++p;
     while (is_digit(*p)) ++p, ++digits;
   }
+  if (found) *found = digits > 0;
   if (digits == 0) return 0.0;
   bool small = false;
   if (*p == 'e' || *p == 'E') {
@@ -267,8 +269,9 @@ int mas_formula_store(const MasScreen& screen, int field, FieldRecord* record, b
       return 1;
     case kMasCode:
       if (typed) {
-        const long code = mas_read_int(record->value);
-        if (code >= v.low && code <= v.high) {
+        bool found = false;
+        const long code = mas_read_int(record->value, &found);
+        if (found && code >= v.low && code <= v.high) {
           bytes[v.where] = static_cast<uint8_t>(static_cast<int8_t>(code));
           result = 0;
         }
@@ -276,8 +279,9 @@ int mas_formula_store(const MasScreen& screen, int field, FieldRecord* record, b
       break;
     case kMasNumber:
       if (typed) {
-        const double typed_value = mas_read_double(record->value);
-        if (typed_value >= v.low && (v.below ? typed_value < v.high : typed_value <= v.high)) {
+        bool found = false;
+        const double typed_value = mas_read_double(record->value, &found);
+        if (found && typed_value >= v.low && (v.below ? typed_value < v.high : typed_value <= v.high)) {
           float stored = static_cast<float>(typed_value);
           if (v.pair != kMasAsStored)
             stored = static_cast<float>(static_cast<long double>(stored) * mas_stored_factor(v.pair));

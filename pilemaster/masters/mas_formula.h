@@ -131,13 +131,14 @@ void mas_formula_fill(const MasValue& value, FieldRecord* field, const PileMaste
 // Validator frame: stores the text of field `field` into the current entry when it was
 // typed and passes the checks, then rewrites the text from what the entry holds. 0 when a
 // number or code was stored, 1 otherwise (a text field, nothing typed, rejected, or a field
-// number outside the screen).
+// number outside the screen). A number or code typed without a digit is rejected.
 int mas_formula_store(const MasScreen& screen, int field, FieldRecord* record, bool typed);
 
 // Readings of a value text: the leading integer and the leading decimal number (C locale,
-// no locale or special values); 0 when the text starts with no number.
-long mas_read_int(const char* text);
-double mas_read_double(const char* text);
+// no locale or special values); 0 when the text starts with no number, and then found (when
+// given) is set false: a text without a digit is no number, not a zero.
+long mas_read_int(const char* text, bool* found = nullptr);
+double mas_read_double(const char* text, bool* found = nullptr);
 
 // Screens and validators of the formula kinds.
 MasScreen& mas_screen_1();

@@ -1,12 +1,12 @@
 // Guideline and pile-type name screens: lists of name, sub-name and number, edited in the
 // records of the work pointer.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "pilemaster/host/xs_host.h"
 #include "pilemaster/host/xw_screen.h"
+#include "pilemaster/masters/mas_formula.h"
 #include "pilemaster/masters/mas_menu.h"
 
 namespace {
@@ -48,13 +48,14 @@ void text(int x, int y, const char* s, int fg, int bg) {
   xw_text(0, x, y, s);
 }
 
-// Reads a number the user typed and stores it when it lies in 0 to max; the stored number
-// is printed back either way. 0 when stored.
+// Reads a number the user typed and stores it when it has a digit and lies in 0 to max;
+// the stored number is printed back either way. 0 when stored.
 int store_number(ListColumn* col, int row, int8_t* field, int max) {
   int result = 1;
   if (fe_typed()) {
-    const long n = std::strtol(col->values[row], nullptr, 10);
-    if (n >= 0 && n <= max) {
+    bool found = false;
+    const long n = mas_read_int(col->values[row], &found);
+    if (found && n >= 0 && n <= max) {
       *field = static_cast<int8_t>(n);
       result = 0;
     }

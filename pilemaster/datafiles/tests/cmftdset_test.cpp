@@ -348,7 +348,6 @@ TEST_F(DataSet, DumpAndClear) {
                                      "CMF.HSG=[0]\n======<< CMF DATA END >>=====================\n");
   EXPECT_EQ(ds_clear_ft(), 0);
   EXPECT_EQ(cmft_member(260), nullptr);
-  ds_release(held);  // cleared members are the caller's to lose; the test releases it
 }
 
 }  // namespace

@@ -257,10 +257,8 @@ TEST_F(CommonSet, DumpAndClear) {
   size_t lines = 0;
   for (char ch : dump) lines += ch == '\n' ? 1 : 0;
   EXPECT_EQ(lines, 109u + 2);
-  void* cnt = ZCM2.CNT;
   EXPECT_EQ(ds_clear2(), 0);
   EXPECT_EQ(ZCM2.CNT, nullptr);
-  ds_release(cnt);
 }
 
 // Every member READ (and ALLOC where it has one), with an allocation failure injected at

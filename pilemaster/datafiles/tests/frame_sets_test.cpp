@@ -4,7 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "pilemaster/datafiles/cm2dset.h"
 #include "pilemaster/datafiles/tests/pm_fixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VERTA_HEAP_COUNTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERTA_HEAP_COUNTED 1
+#endif
+#endif
+#ifdef VERTA_HEAP_COUNTED
+// The sanitizer runtime's count of the bytes allocated and not yet freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -13,6 +26,15 @@ using pm_test::record_index;
 using pm_test::SetFiles;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
+
+// Bytes the program holds on the heap, where the sanitizer counts them (else 0).
+#ifdef VERTA_HEAP_COUNTED
+constexpr bool kHeapCounted = true;
+size_t heap_in_use() { return __sanitizer_get_current_allocated_bytes(); }
+#else
+constexpr bool kHeapCounted = false;
+size_t heap_in_use() { return 0; }
+#endif
 
 class FrameSets : public SetFiles {};
 
@@ -77,16 +99,11 @@ TEST_F(FrameSets, FrameSingleRecordsTablesAndSlabs) {
   EXPECT_EQ(dump.rfind("======<< CMF DATA START >>===================\nCMF.WAL=[", 0), 0u) << dump;
   EXPECT_NE(dump.find("CMF.FRM0=[0]\nCMF.FRM1=["), std::string::npos) << dump;
   EXPECT_NE(dump.find("CMF.FRM17=[0]\n======<< CMF DATA END"), std::string::npos) << dump;
-  void* wal = frm_member(20);
-  void* frm1 = frm_member(1);
-  void* frm11 = frm_member(11);
   ds_clear1();
   EXPECT_EQ(frm_member(20), nullptr);
   EXPECT_EQ(frm_member(1), nullptr);
+  EXPECT_EQ(frm_member(11), nullptr);
   EXPECT_EQ(frm_member(148), slbb);
-  ds_release(wal);
-  ds_release(frm1);
-  ds_free3(0, 0, 0, 0, static_cast<uint8_t***>(frm11));
 }
 
 TEST_F(FrameSets, FrameAllocationFailures) {
@@ -256,12 +273,10 @@ TEST_F(FrameSets, TMembers) {
   cmtdset(2, 2, 1, 233, kDsFree);
   cmtdset(0, 0, 1, 395, kDsAlloc);
   cmtdset(0, 0, 1, 399, kDsAlloc);
-  void* than2 = cmt_member(396);
   ds_clear3();
   EXPECT_EQ(cmt_member(396), nullptr);
   EXPECT_NE(cmt_member(395), nullptr);
   EXPECT_NE(cmt_member(399), nullptr);
-  ds_release(than2);
 }
 
 // Every member of the four sets, READ and ALLOC with an allocation failure injected at each
@@ -306,6 +321,63 @@ TEST_F(FrameSets, EveryMemberIsReleasedAlsoAfterAFailure) {
         }
       }
   GetCapturedStdout();
+}
+
+// Loading the sets again and again with a clear in between keeps the heap where one load
+// left it: each clear releases what it forgets (what it keeps, a later load finds held).
+// Under AddressSanitizer the allocated bytes are compared; LeakSanitizer checks the rest.
+TEST_F(FrameSets, RepeatedLoadsWithClearsDoNotGrow) {
+  constexpr int kN = 20;           // spans of the plan grid in both directions
+  constexpr size_t kRound = 1 << 17;  // bytes a round loads at the least
+  for (int kind : {20, 49, 45, 130, 103, 200, 206, 230, 546, 99, 131, 212, 63}) indexed_kind(kind, 2);
+  indexed_kind(56, 10);
+  struct Set {
+    const char* name;
+    std::function<int(int, int)> call;  // member, mode
+    std::vector<int> members;
+    int (*clear)();
+  };
+  auto numbers = [](int first, int last, bool (*is_member)(int)) {
+    std::vector<int> v;
+    for (int m = first; m <= last; ++m)
+      if (is_member(m)) v.push_back(m);
+    return v;
+  };
+  const Set sets[] = {
+      {"kdset", [](int m, int mode) { return kdset(kN, kN, 3, m, mode); },
+       {0, 10, 11, 12, 13, 20, 21, 22, 23, 30, 40, 41, 42, 50, 51, 52}, ds_clear_frame},
+      {"frmdset", [](int m, int mode) { return frmdset(kN, kN, 3, m, mode); },
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 142, 148}, ds_clear1},
+      {"op1dset", [](int m, int mode) { return op1dset(kN, kN, 3, m, mode); }, numbers(200, 209, [](int) { return true; }),
+       ds_clear_op1},
+      {"cmtdset", [](int m, int mode) { return cmtdset(kN, kN, 3, m, mode); },
+       numbers(230, 399, [](int m) { return m <= 257 || m >= 393; }), ds_clear3},
+      {"cmftdset", [](int m, int mode) { return cmftdset(kN, kN, 3, m, mode); },
+       numbers(kFtMemberFirst, kFtMemberLast, [](int m) { return cmft_shape(m) != kFtNone; }), ds_clear_ft},
+      {"cm2dset", [](int m, int mode) { return cm2dset(kN, kN, 3, m, mode); },
+       numbers(0, 399, [](int m) { return cm2_slot(m) != nullptr; }), ds_clear2},
+  };
+  for (const Set& s : sets) {
+    SCOPED_TRACE(s.name);
+    size_t loaded = 0, cleared[4] = {};
+    CaptureStdout();
+    for (size_t& after : cleared) {
+      for (int m : s.members) {
+        s.call(m, kDsRead);
+        s.call(m, kDsAlloc);
+      }
+      loaded = heap_in_use();
+      s.clear();
+      after = heap_in_use();
+    }
+    GetCapturedStdout();
+    // A round holds a few hundred kB; the library's open files move the count by a few kB.
+    if (kHeapCounted) {
+      EXPECT_GT(loaded, cleared[0] + kRound) << "the round loads too little to tell";
+      for (size_t after : cleared) EXPECT_LT(after, cleared[0] + kRound / 8);
+    }
+  }
+  cm2_reset();
 }
 
 }  // namespace

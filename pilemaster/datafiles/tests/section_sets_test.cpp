@@ -222,12 +222,10 @@ TEST_F(SectionSets, GridMembersAndTables) {
   indexed_kind(99, 1);
   kdset(0, 0, 0, 52, kDsRead);
   void* fbsl = kd_member(52);
-  void* fcdt = kd_member(11);
   ds_clear_frame();
   EXPECT_EQ(kd_member(11), nullptr);
   EXPECT_EQ(kd_member(52), fbsl);
   EXPECT_NE(kd_member(0), nullptr);
-  ds_release(fcdt);  // forgotten by the clear: the test releases it
 }
 
 TEST_F(SectionSets, AllocationFailureLines) {

@@ -71,6 +71,17 @@ TEST_F(Forms, LineEditors) {
       {true, "杭ab", 4, u8"key Right\nkey Backspace\nkey Enter\n", "ab  ", 13},
       {true, "杭ab", 4, u8"key Backspace\nkey Enter\n", "杭ab", 13},
       {true, "ab", 4, u8"key Right\nkey F5\nwindow 全角入力\nctl-type #1001 杭\nctl-click 入力\nkey Enter\n", "a杭 ", 13},
+      // Typed in one go: every character arrives. A double-byte character is two keys, lead
+      // byte first, and a lead byte is no function key of the same code (世 leads with the
+      // code of F9, 曽 with that of F10).
+      {false, "  150.0", 7, u8"type 123\nkey Enter\n", "123    ", 13},
+      {false, "12", 3, u8"type 世9曽\nkey Enter\n", "9  ", 13},
+      {true, "ab", 4, u8"type 世\nkey Enter\n", "世  ", 13},
+      {true, "ab", 6, u8"type x杭曽\nkey Enter\n", "x杭曽 ", 13},
+      {true, "構造", 4, u8"type ABC\nkey Enter\n", "ABC ", 13},
+      {true, "a杭b", 5, u8"type 杭\nkey Enter\n", "杭 b ", 13},   // its trail byte took 杭's lead byte
+      {true, "ab", 3, u8"key Right\nkey Right\ntype 杭\nkey Enter\n", "ab", 13},  // no room: nothing typed
+      {true, "ab", 4, u8"key Right\nkey Right\ntype 杭\nkey Enter\n", "ab杭", 13},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(utf8(c.keys));
@@ -112,9 +123,9 @@ TEST_F(Forms, TableEditor) {
   g_seen.clear();
   fe_set_after_edit(note_field);
   // Enter through the three fields wraps to field 0 (next 9 is not below the count); Up
-  // from field 0 goes to the last one (prev 9); a press at cell (31, 4) (row 4 + 1) picks
+  // from field 0 goes to the last one (prev 9); a click at cell (31, 4) (row 4 + 1) picks
   // field 2; "7" typed there; Esc ends.
-  script(utf8(u8"window ヴェルタ杭マスター入力\nkey Enter\nkey Enter\nkey Enter\nkey Up\npress 250 70\nrelease 250 70\nkey 7\nkey Escape\n"));
+  script(utf8(u8"window ヴェルタ杭マスター入力\nkey Enter\nkey Enter\nkey Enter\nkey Up\nclick 250 70\nkey 7\nkey Escape\n"));
   EXPECT_EQ(fe_edit_table(&head, fields), window_);
   EXPECT_EQ(g_seen, (std::vector<std::string>{"0:v0", "1:v1", "2:v2", "0:v0", "2:v2", "2:7    *"}));
   EXPECT_TRUE(g_errors.empty());

@@ -99,7 +99,6 @@ TEST_F(Host, EventsFromInjectedInput) {
       {"F1", [] { plat::press_keys("F1"); }, 224, 0xFFBE},
       {"F9", [] { plat::press_keys("F9"); }, 144, 0xFFC6},
       {"0xB1", [] { plat::input_chars("\xB1"); }, 0xB1, 0xFEB1},
-      {"two keys", [] { plat::input_chars("ab"); }, 'b', 'b'},
       {"key then motion", [] {
          plat::input_chars("k");
          plat::mouse_move_to(xs_form(), {20, 20});
@@ -162,6 +161,84 @@ TEST_F(Host, EventsFromInjectedInput) {
   EXPECT_EQ(poll(), (Polled{4, 0, 20, 30, 1}));
   plat::mouse_release_at(form_, at(520, 130));
   EXPECT_EQ(poll().code, -3);
+}
+
+// Everything one batch of messages gives is handed out, one event a poll, in order; only
+// motion gives way to what follows it in the batch.
+TEST_F(Host, ABatchIsHandedOutInOrder) {
+  ASSERT_EQ(xw_create_window(100, 100, 400, 300, 40), 0);
+  EXPECT_EQ(poll().code, 0);
+  auto drain = [this] {
+    std::vector<Polled> got;
+    for (Polled p = poll(); p.code != 0; p = poll()) got.push_back(p);
+    return got;
+  };
+  plat::input_chars("ABC");
+  EXPECT_EQ(drain(), (std::vector<Polled>{{1, 'A', -1, -1, 0}, {-1, 'A', -1, -1, 0}, {1, 'B', -1, -1, 0},
+                                          {-1, 'B', -1, -1, 0}, {1, 'C', -1, -1, 0}, {-1, 'C', -1, -1, 0}}));
+
+  // A double-byte character: lead byte, then trail byte; a byte from 0x80 up is told from
+  // the key whose code byte it shares.
+  plat::input_chars("杭");  // 0x8D 0x59
+  EXPECT_EQ(poll(), (Polled{1, 0x8D, -1, -1, 0}));
+  EXPECT_EQ(xs_event().key, 0xFE8D);
+  EXPECT_TRUE(xw_key_is_text_byte());
+  EXPECT_EQ(poll().code, -1);
+  EXPECT_TRUE(xw_key_is_text_byte());
+  EXPECT_EQ(poll(), (Polled{1, 0x59, -1, -1, 0}));
+  EXPECT_FALSE(xw_key_is_text_byte());
+  EXPECT_EQ(poll().code, -1);
+  plat::press_keys("F1");
+  EXPECT_EQ(poll(), (Polled{1, 224, -1, -1, 0}));
+  EXPECT_FALSE(xw_key_is_text_byte());
+  poll();
+  plat::input_chars("\xE0\x40");
+  EXPECT_EQ(poll(), (Polled{1, 224, -1, -1, 0}));
+  EXPECT_TRUE(xw_key_is_text_byte());
+  drain();
+
+  // Mouse events of one batch; positions in window 0 at (100, 100), a key in the window of
+  // the pointer event before it.
+  const struct {
+    const char* what;
+    void (*input)(plat::Hwnd);
+    std::vector<Polled> want;
+  } mice[] = {
+      {"click", [](plat::Hwnd f) { plat::click_at(f, {110, 120}); }, {{3, 0, 10, 20, 0}, {-3, 0, 10, 20, 0}}},
+      {"motion then press",
+       [](plat::Hwnd f) {
+         plat::mouse_move_to(f, {130, 140});
+         plat::mouse_press_at(f, {131, 141}, plat::button::right);
+       },
+       {{5, 0, 31, 41, 0}}},
+      {"motion then release", [](plat::Hwnd f) { plat::mouse_release_at(f, {132, 142}, plat::button::right); },
+       {{-5, 0, 32, 42, 0}}},
+      {"drag", [](plat::Hwnd f) { plat::drag(f, {150, 150}, {170, 160}); }, {{3, 0, 50, 50, 0}, {-3, 0, 70, 60, 0}}},
+      {"double click and a key",
+       [](plat::Hwnd f) {
+         plat::double_click_at(f, {200, 210});
+         plat::input_chars("k");
+       },
+       {{3, 0, 100, 110, 0}, {-3, 0, 100, 110, 0}, {4, 0, 100, 110, 0}, {-3, 0, 100, 110, 0}, {1, 'k', -1, -1, 0},
+        {-1, 'k', -1, -1, 0}}},
+      {"click outside every window, key", [](plat::Hwnd f) {
+         plat::click_at(f, {700, 600});
+         plat::input_chars("z");
+       },
+       {{3, 0, 700, 600, 0}, {-3, 0, 700, 600, 0}, {1, 'z', -1, -1, 0}, {-1, 'z', -1, -1, 0}}},
+  };
+  for (const auto& m : mice) {
+    SCOPED_TRACE(m.what);
+    plat::advance_input_time(plat::double_click_ms + 1);
+    m.input(form_);
+    EXPECT_EQ(drain(), m.want);
+  }
+  // The slot number of a window other than slot 0 comes with its events, keys included.
+  ASSERT_EQ(xw_create_window(600, 100, 100, 100, 40), 1);
+  plat::advance_input_time(plat::double_click_ms + 1);
+  plat::click_at(form_, {610, 120});
+  plat::input_chars("q");
+  EXPECT_EQ(drain(), (std::vector<Polled>{{3, 0, 10, 20, 1}, {-3, 0, 10, 20, 1}, {1, 'q', -1, -1, 1}, {-1, 'q', -1, -1, 1}}));
 }
 
 TEST_F(Host, IdlePollWaitsOnceAndAScriptReachesIt) {

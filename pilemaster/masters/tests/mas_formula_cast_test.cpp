@@ -114,7 +114,7 @@ TEST(MasFormula5, Bounds) {
       {82, "899999", 0}, {82, "900000", 1}, {4, "9999.9", 0},  {4, "10000", 1},    {76, "999.9", 0},
       {76, "1000", 1},   {77, "9999", 0},   {81, "10000", 1},  {84, "999.9", 0},   {84, "1000", 1},
       {6, "99.9", 0},    {6, "100", 1},     {83, "999", 0},    {5, "999.9", 0},    {5, "1000", 1},
-      {2, "3", 0},       {2, "4", 1},       {2, "a", 0},       {3, "2", 0},        {3, "3", 1},
+      {2, "3", 0},       {2, "4", 1},       {2, "a", 1},       {3, "2", 0},        {3, "3", 1},
       {75, "-1", 1},     {75, "0", 0},
   };
   for (const auto& c : cases) {
@@ -149,10 +149,10 @@ TEST(MasFormula5, StoredValues) {
   // A modulus of 98.0665 N/mm2 is 1.0 tf/cm2, shown right-aligned in seven cells.
   EXPECT_EQ(store(82, "98.0665"), "   98.1");
   EXPECT_EQ(e->num[41], 1.0f);
-  // A letter in the method code stores 0.
+  // A letter in the method code is refused.
   e->sel_b = 2;
-  EXPECT_EQ(store(2, "x"), "0");
-  EXPECT_EQ(e->sel_b, 0);
+  EXPECT_EQ(store(2, "x"), "2");
+  EXPECT_EQ(e->sel_b, 2);
   // A c1 of 123.45 prints six characters; the editor cuts it to five while the field is
   // edited, and passing the field keeps the entry's value and its whole text.
   e->num[16] = 123.45f;

@@ -133,8 +133,8 @@ TEST(MasFormula9, Bounds) {
     const char* typed;
     int result;
   } cases[] = {
-      {94, "0", 0},       {94, "1", 0},           {94, "2", 1},           {94, "z", 0},     {4, "6", 0},
-      {4, "7", 1},        {4, "q", 0},            {103, "999.9", 0},      {103, "1000", 1}, {109, "999.9", 0},
+      {94, "0", 0},       {94, "1", 0},           {94, "2", 1},           {94, "z", 1},     {4, "6", 0},
+      {4, "7", 1},        {4, "q", 1},            {103, "999.9", 0},      {103, "1000", 1}, {109, "999.9", 0},
       {109, "1000", 1},   {95, "99.9", 0},        {95, "99.91", 1},       {108, "99.91", 1}, {104, "99.9", 0},
       {54, "99999999.9", 0}, {54, "100000000", 1}, {142, "999999.9", 0}, {142, "1000000", 1}, {64, "9999.9", 0},
       {64, "10000", 1},   {7, "99999.9", 0},      {7, "100000", 1},       {2, "abc", 1},    {152, "1", 1},
@@ -209,6 +209,24 @@ TEST_F(Screens, Kind9EchoTexts) {
   EXPECT_EQ(cells(shot, 95, 37, 5), drawn_alone(95, 37, " 12.5", 156, 40, 5));
   EXPECT_EQ(cells(shot, 88, 38, 5), drawn_alone(88, 38, " 12.5", 156, 40, 5));
   EXPECT_EQ(cells(shot, b1.col, b1.row, 5), drawn_alone(b1.col, b1.row, " 12.5", 0, 40, 5));
+}
+
+// The modulus field has six cells, and a modulus of five digits prints seven characters: a
+// shorter value typed after such a one leaves none of its characters behind, and a text
+// without a digit is refused with the stored value shown again.
+TEST_F(Screens, Kind9NarrowerValueAfterAWiderOne) {
+  const FieldRecord& f = mas_screen_9().fields[5];
+  ASSERT_EQ(f.width, 6);
+  const std::string at = click(f);
+  const std::string wide = at + keys("39000") + "key Enter\n", narrow = at + keys("3900.0") + "key Enter\n";
+  run(mas01_formula_9, wide + "grab\nkey Escape\n");
+  EXPECT_EQ(cells(g_grab, f.col, f.row, 7), drawn_alone(f.col, f.row, "39000.0", 0, 40, 7));
+  run(mas01_formula_9, wide + narrow + "grab\nkey Escape\n");
+  EXPECT_EQ(entry_.num[41], stored_as(3900, 0.010197162129779282L));
+  EXPECT_EQ(cells(g_grab, f.col, f.row, 7), drawn_alone(f.col, f.row, "3900.0 ", 0, 40, 7));
+  run(mas01_formula_9, wide + narrow + at + keys("abc") + "key Enter\ngrab\nkey Escape\n");
+  EXPECT_EQ(entry_.num[41], stored_as(3900, 0.010197162129779282L));
+  EXPECT_EQ(cells(g_grab, f.col, f.row, 7), drawn_alone(f.col, f.row, "3900.0 ", 0, 40, 7));
 }
 
 TEST_F(Screens, Kind9WalkingThroughChangesNothing) {

@@ -230,18 +230,12 @@ class Screens : public verta_test::TempRoot {
     EXPECT_EQ(screen(&entry_), 0);
     EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? "" : g_errors[0]);
   }
-  // Keys one command each: the host keeps one event a batch, so a typed text would arrive as
-  // its last character only.
-  static std::string keys(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '.' ? std::string("key NumDecimal\n") : "key " + std::string(1, c) + "\n";
-    return out;
-  }
-  // A press and release on the value cell of a field.
+  // A text typed in one go (one batch of key messages).
+  static std::string keys(const std::string& text) { return "type " + text + "\n"; }
+  // A click (press and release in one batch) on the value cell of a field.
   static std::string click(const FieldRecord& f) {
     const int x = 8 * f.col + 4, y = 16 * (f.row - 1) + 8;
-    return "press " + std::to_string(x) + " " + std::to_string(y) + "\nrelease " + std::to_string(x) + " " +
-           std::to_string(y) + "\n";
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
   }
   PileMasterEntry entry_ = {};
 };

@@ -397,7 +397,7 @@ TEST(MasFormulas678, ValidatorStoresTypedValues) {
       {&mas_screen_8(), 2, "0", 0, sel_a, 0.0f, "0"},
       {&mas_screen_8(), 2, "3", 0, sel_a, 3.0f, "3"},
       {&mas_screen_8(), 2, "4", 1, sel_a, 1.0f, "1"},
-      {&mas_screen_8(), 2, "x", 0, sel_a, 0.0f, "0"},
+      {&mas_screen_8(), 2, "x", 1, sel_a, 1.0f, "1"},
       {&mas_screen_8(), 78, "999.9", 0, {16}, 999.9f, "999.9"},
       {&mas_screen_8(), 78, "1000", 1, {16}, 1.0f, "  1.0"},
       {&mas_screen_8(), 79, "99.9", 0, {17}, 99.9f, "99.9"},

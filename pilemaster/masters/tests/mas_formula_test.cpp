@@ -23,17 +23,38 @@ TEST(MasFormula, Readings) {
     const char* text;
     long integer;
     double decimal;
+    bool int_found, decimal_found;  // a digit read
   } cases[] = {
-      {"  150.0", 150, 150.0}, {"1000  ", 1000, 1000.0}, {"-1", -1, -1.0}, {"+3.5", 3, 3.5},
-      {"abc", 0, 0.0},         {"", 0, 0.0},             {".5", 0, 0.5},  {"7.", 7, 7.0},
-      {"12x4", 12, 12.0},      {"1e3", 1, 1000.0},       {"1e", 1, 1.0},  {"2E-1 ", 2, 0.2},
-      {"nan", 0, 0.0},         {"inf", 0, 0.0},          {"0x10", 0, 0.0}, {"-", 0, 0.0},
-      {"1e999", 1, HUGE_VAL},  {"1e-999", 1, 0.0},       {"99999999999999999999", LONG_MAX, 1e20},
+      {"  150.0", 150, 150.0, true, true},
+      {"1000  ", 1000, 1000.0, true, true},
+      {"-1", -1, -1.0, true, true},
+      {"+3.5", 3, 3.5, true, true},
+      {"abc", 0, 0.0, false, false},
+      {"", 0, 0.0, false, false},
+      {"   ", 0, 0.0, false, false},
+      {".5", 0, 0.5, false, true},
+      {"7.", 7, 7.0, true, true},
+      {"12x4", 12, 12.0, true, true},
+      {"1e3", 1, 1000.0, true, true},
+      {"1e", 1, 1.0, true, true},
+      {"2E-1 ", 2, 0.2, true, true},
+      {"nan", 0, 0.0, false, false},
+      {"inf", 0, 0.0, false, false},
+      {"0x10", 0, 0.0, true, true},
+      {"-", 0, 0.0, false, false},
+      {"-.", 0, 0.0, false, false},
+      {"1e999", 1, HUGE_VAL, true, true},
+      {"1e-999", 1, 0.0, true, true},
+      {"99999999999999999999", LONG_MAX, 1e20, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(mas_read_int(c.text), c.integer);
-    EXPECT_EQ(mas_read_double(c.text), c.decimal);
+    bool int_found = !c.int_found, decimal_found = !c.decimal_found;
+    EXPECT_EQ(mas_read_int(c.text, &int_found), c.integer);
+    EXPECT_EQ(mas_read_double(c.text, &decimal_found), c.decimal);
+    EXPECT_EQ(int_found, c.int_found);
+    EXPECT_EQ(decimal_found, c.decimal_found);
+    EXPECT_EQ(mas_read_int(c.text), c.integer);  // found may be left out
   }
 }
 
@@ -237,9 +258,12 @@ TEST(MasFormula, ValidatorStoresTypedValues) {
       {&mas_screen_1(), 2, "6", 0, -1, 6.0f, "6"},
       {&mas_screen_1(), 2, "7", 1, -1, 1.0f, "1"},
       {&mas_screen_1(), 2, "-1", 1, -1, 1.0f, "1"},
-      {&mas_screen_1(), 2, "x", 0, -1, 0.0f, "0"},
-      {&mas_screen_1(), 18, "abc", 0, pile_size_item(1, 1), 0.0f, "   0.0"},
-      {&mas_screen_1(), 18, "nan", 0, pile_size_item(1, 1), 0.0f, "   0.0"},  // no special values
+      // A text without a digit is no number: refused, the stored value shown again.
+      {&mas_screen_1(), 2, "x", 1, -1, 1.0f, "1"},
+      {&mas_screen_1(), 2, " ", 1, -1, 1.0f, "1"},
+      {&mas_screen_1(), 18, "abc", 1, pile_size_item(1, 1), 65.0f, "  65.0"},
+      {&mas_screen_1(), 18, "-.", 1, pile_size_item(1, 1), 65.0f, "  65.0"},
+      {&mas_screen_1(), 18, "nan", 1, pile_size_item(1, 1), 65.0f, "  65.0"},  // no special values
       {&mas_screen_1(), 18, "0x20", 0, pile_size_item(1, 1), 0.0f, "   0.0"},
       {&mas_screen_1(), 48, "1000", 0, pile_size_item(1, 11), stored_as(1000, 0.10197162129779283L), "1000.0"},
       {&mas_screen_1(), 3, "80", 0, 4, stored_as(80, 10.197162129779283L), "   80.0"},

@@ -115,8 +115,7 @@ TEST_F(Program, RecordsBeyondTheSixthStay) {
   f += std::string(kRec, '\x11') + std::string(kRec, '\x22');
   put(std::string(kProject) + "FTPMAS2.DAT", f);
   // F2 on the project's guideline list: "ABC" as the first name, Esc, then out.
-  run({"TORBELN", ":0", "5"},
-      "sleep 1300\nkey F2\nkey Shift+A\nkey Shift+B\nkey Shift+C\nkey Enter\nkey Escape\nkey F10\nkey F10\n");
+  run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F2\ntype ABC\nkey Enter\nkey Escape\nkey F10\nkey F10\n");
   const std::string after = get(std::string(kProject) + "FTPMAS2.DAT");
   ASSERT_EQ(after.size(), 32 + 8 * kRec);
   EXPECT_EQ(after.substr(32 + 12, 32), "ABC" + std::string(29, ' '));
@@ -125,14 +124,14 @@ TEST_F(Program, RecordsBeyondTheSixthStay) {
 }
 
 TEST_F(Program, GeneralMasterNamesAndTransfer) {
-  std::string z = get(std::string(kZmast) + "FTPMAS2.DAT");
-  std::fill_n(&z[32 + 12], 32, '\0');
-  put(std::string(kZmast) + "FTPMAS2.DAT", z);
-  run({"TORBELN", ":0", "5"},
-      "sleep 1300\nkey F10\nkey F5\nkey F2\nkey Shift+A\nkey Shift+B\nkey Shift+C\nkey Enter\nkey Escape\n"
-      "key F10\nkey F10\n");
+  // "ABC" typed over the standard name of guideline 0: "A" takes the lead byte of 構 and
+  // blanks its trail byte, "B" that blank, "C" the lead byte of 造, whose trail byte becomes
+  // a blank; the rest of the name stays, and the blanks of the edit line fill the field.
+  const std::string z = get(std::string(kZmast) + "FTPMAS2.DAT");
+  ASSERT_EQ(z.substr(32 + 12, 23), std::string("構造設計指針（東京都）") + '\0');
+  run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\nkey F10\nkey F10\n");
   const std::string general = get(std::string(kZmast) + "FTPMAS2.DAT");
-  EXPECT_EQ(general.substr(32 + 12, 32), "ABC" + std::string(29, ' '));
+  EXPECT_EQ(general.substr(32 + 12, 32), "ABC " + std::string("設計指針（東京都）") + std::string(10, ' '));
   EXPECT_NE(get(std::string(kProject) + "FTPMAS2.DAT"), general);
   // F4 then Esc changes nothing; F4 then Enter copies the general master over the project's.
   run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F4\nkey Escape\nkey F10\n");
@@ -142,28 +141,33 @@ TEST_F(Program, GeneralMasterNamesAndTransfer) {
 }
 
 TEST_F(Program, NumbersOfGuidelinesAndPileTypes) {
-  // Guideline 0: number 7 is refused, 5 taken; pile type 0 of guideline 0: 3 taken, 9 refused;
-  // its first entry opens the certified-method screen (kind 9), which F10 leaves.
+  // Guideline 0: number 7 is refused, "x" refused, 5 taken; pile type 0 of guideline 0: 3
+  // taken, 9 refused; its first entry opens the certified-method screen (kind 9). Five F10
+  // leave the five levels open then: that screen, the entry list, the pile-type list, the
+  // guideline list and the menu.
   const std::string out = run(
       {"TORBELN", ":0", "5"},
-      "sleep 1300\nkey F2\nkey Enter\nkey Enter\nkey 7\nkey Enter\nkey Up\nkey Enter\nkey Enter\nkey 5\nkey Up\n"
-      "key Escape\nkey Enter\nkey F2\nkey Enter\nkey Enter\nkey 3\nkey Enter\nkey Enter\nkey Enter\nkey 9\nkey Up\n"
-      "key Escape\nkey Enter\nkey Enter\nkey F10\nkey F10\nkey F10\nkey F10\nkey F10\n");
+      "sleep 1300\nkey F2\nkey Enter\nkey Enter\ntype 7\nkey Enter\nkey Up\nkey Enter\nkey Enter\ntype x\nkey Enter\n"
+      "key Up\nkey Enter\nkey Enter\ntype 5\nkey Up\nkey Escape\nkey Enter\nkey F2\nkey Enter\nkey Enter\ntype 3\n"
+      "key Enter\nkey Enter\nkey Enter\ntype 9\nkey Up\nkey Escape\nkey Enter\nkey Enter\nkey F10\nkey F10\nkey F10\n"
+      "key F10\nkey F10\n");
   const std::string r0 = record(std::string(kProject) + "FTPMAS2.DAT", 0);
   EXPECT_EQ(r0[0], 5);
   EXPECT_EQ(r0[56], 3);  // pile_type_no of type 0
   for (int k = 0; k < 20; ++k) EXPECT_EQ(r0[56 + 56 + 1288 * k + 125], 3) << k;
   EXPECT_EQ(r0[56 + 25816], 9 - 9);  // type 1 untouched
   EXPECT_NE(out.find("PMAS2[0].NO=5 syu=9\n"), std::string::npos) << out.substr(0, 2000);
+  // A number without a digit leaves the number as it was.
+  run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F2\nkey Enter\nkey Enter\ntype x\nkey Escape\nkey F10\nkey F10\n");
+  EXPECT_EQ(record(std::string(kProject) + "FTPMAS2.DAT", 0)[0], 5);
 }
 
 TEST_F(Program, EntryListColumnsByClick) {
-  // Guideline 0, pile type 0, then presses in the entry area at px 161 and 160 of row 29 (far
-  // enough apart in time not to make a double click).
+  // Guideline 0, pile type 0, then clicks in the entry area at px 161 and 160 of row 29.
   const std::string shots = root_ + "/shot";
   const std::string script = "sleep 1300\nkey Enter\nkey Enter\nwindow " + std::string(utf8(u8"ヴェルタ杭マスター入力")) +
-                             "\npress 161 470\nrelease 161 470\nscreenshot " + shots + "1.png\nsleep 600\npress 160 470\n"
-                             "release 160 470\nscreenshot " + shots + "2.png\nkey F10\nkey F10\nkey F10\nkey F10\n";
+                             "\nclick 161 470\nscreenshot " + shots + "1.png\nclick 160 470\nscreenshot " + shots +
+                             "2.png\nkey F10\nkey F10\nkey F10\nkey F10\n";
   run({"TORBELN", ":0", "5"}, script.c_str());
   // The current entry is drawn on gold: entry 10 at cell (21, 29), entry 0 at cell (4, 29).
   plat::Surface one, two;
