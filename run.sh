@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
 # Installs what the suite needs, builds the release configuration, lays out an installation
-# folder and a data folder under $VERTA_ROOT (default ~/.verta) and starts the input program.
+# folder and a data folder (with the two sample projects) under $VERTA_ROOT (default
+# ~/.verta) and starts the input program in a window, or headless on the script that
+# VERTA_SCRIPT names.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Headless, the program takes its input from a script only: without one it would wait for
+# ever, so say what is needed before building anything.
+headless=0
+if [ "${VERTA_HEADLESS:-}" = 1 ] || { [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; }; then
+  headless=1
+fi
+if [ "$headless" = 1 ] && [ -z "${VERTA_SCRIPT:-}" ]; then
+  echo "run.sh: no display: run it on a display (DISPLAY), or headless with VERTA_HEADLESS=1 and VERTA_SCRIPT=<script> (scripts/demo.sh runs the whole chain headless)" >&2
+  exit 2
+fi
+
 . ./scripts/setup.sh
 verta_install_packages
 
@@ -13,13 +27,7 @@ cmake --build "$build"
 root=${VERTA_ROOT:-$HOME/.verta}
 export VERTA_ROOT="$root"
 ./scripts/layout.sh "$build" "$root"
+./scripts/samples.sh "$root"
 
-odrix="$root/c/ODRIX4/ODRIX4"
-if [ -x "$odrix" ]; then
-  cd "$root/c/ODRIX4"
-  exec "$odrix" "$@"
-fi
-echo "The input program is not built yet. Laid out:"
-echo "  installation folder C:\\ODRIX4     -> $root/c/ODRIX4"
-echo "  data folder         C:\\ODRIX4DATA\\ -> $root/c/ODRIX4DATA"
-echo "  Windows directory   C:\\WINDOWS     -> $root/windows (ODRIX4.INI)"
+cd "$root/c/ODRIX4"
+exec ./ODRIX4 "$@"

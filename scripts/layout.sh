@@ -11,11 +11,28 @@ inst="$root/c/ODRIX4"
 data="$root/c/ODRIX4DATA"
 mkdir -p "$inst" "$data" "$root/windows"
 
-# Programs: every executable the build made for the suite.
-for exe in ODRIX4 YUSK4 VORN4 ravlet4 TORBELN SIDLO; do
-  f=$(find "$build" -maxdepth 3 -type f -name "$exe" -perm -u+x 2>/dev/null | head -1)
-  [ -n "$f" ] && cp -f "$f" "$inst/$exe"
+# Programs: each where its target puts it in the build folder. A missing one is an error, so
+# an installation never lacks a program that the others start.
+programs=(
+  ODRIX4:input/ODRIX4
+  YUSK4:recognition/YUSK4
+  VORN4:calculation/driver/program/VORN4
+  ravlet4:output/ravlet4
+  TORBELN:pilemaster/TORBELN
+  SIDLO:versionup/SIDLO
+)
+missing=0
+for entry in "${programs[@]}"; do
+  exe=${entry%%:*}
+  f="$build/${entry#*:}"
+  if [ -f "$f" ] && [ -x "$f" ]; then
+    cp -f "$f" "$inst/$exe"
+  else
+    echo "layout.sh: $exe is missing from the build ($f)" >&2
+    missing=1
+  fi
 done
+[ "$missing" -eq 0 ] || exit 1
 
 # Installation data: text sources are UTF-8 here and Shift-JIS in the installation.
 for d in wsr wvr wsdir scr; do
@@ -48,11 +65,13 @@ fi
 # The standard masters: every table of the catalogue, the masters from the text sources of
 # install/zmast; tables already there are the user's and stay.
 mkdir -p "$inst/zmast"
-zmt=$(find "$build" -maxdepth 4 -type f -name zmast_tables -perm -u+x 2>/dev/null | head -1)
-[ -n "$zmt" ] && "$zmt" "$src/install/zmast" "$inst/zmast" --keep
+zmt="$build/install/tools/zmast_tables"
+[ -x "$zmt" ] || { echo "layout.sh: zmast_tables is missing from the build ($zmt)" >&2; exit 1; }
+"$zmt" "$src/install/zmast" "$inst/zmast" --keep
 # The standard pile masters a fresh installation starts from (six records of default contents).
-pmas=$(find "$build" -maxdepth 3 -type f -name pmas_defaults -perm -u+x 2>/dev/null | head -1)
-if [ -n "$pmas" ] && { [ ! -f "$inst/zmast/FTPMAS.DAT" ] || [ ! -f "$inst/zmast/FTPMAS2.DAT" ]; }; then
+pmas="$build/pilemaster/pmas_defaults"
+[ -x "$pmas" ] || { echo "layout.sh: pmas_defaults is missing from the build ($pmas)" >&2; exit 1; }
+if [ ! -f "$inst/zmast/FTPMAS.DAT" ] || [ ! -f "$inst/zmast/FTPMAS2.DAT" ]; then
   "$pmas" "$inst/zmast"
 fi
 [ -f "$inst/CRDIR.DAT" ] || printf 'C:\\ODRIX4DATA\\\r\n' > "$inst/CRDIR.DAT"

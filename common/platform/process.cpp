@@ -332,6 +332,13 @@ bool program_exited(int h, int* exit_code) {
   return true;
 }
 
+bool programs_running() {
+  reap_ended();
+  for (const auto& [h, c] : g_proc.children)
+    if (c.pid > 0 && !c.ended) return true;
+  return false;
+}
+
 int wait_program(int h) {
   auto it = g_proc.children.find(h);
   if (it == g_proc.children.end()) return -1;

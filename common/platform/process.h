@@ -31,6 +31,9 @@ std::string program_path();
 // exit_code receives its exit code (128 + signal when a signal ended it).
 bool program_exited(int h, int* exit_code = nullptr);
 
+// True while a program that this one started (not a recorded viewer request) has not ended.
+bool programs_running();
+
 // Blocks until the program of handle h ends; returns its exit code (-1 for an unknown handle).
 int wait_program(int h);
 

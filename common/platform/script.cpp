@@ -13,6 +13,7 @@
 
 #include "common/platform/headless.h"
 #include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 
 namespace plat {
@@ -153,6 +154,18 @@ ScriptResult cmd_gone(ScriptCall& c) {
   if (c.elapsed_ms >= limit)
     return ScriptResult::fail("window \"" + cp932_to_utf8(c.args[0]) + "\" did not go within " +
                               std::to_string(limit) + " ms");
+  return ScriptResult::again(20);
+}
+
+// Waits until every program that this one started has ended (a run of a child program
+// that the program itself waits for).
+ScriptResult cmd_wait_children(ScriptCall& c) {
+  if (auto r = need_args(c, 0, 1); r.failed) return r;
+  int limit = 0;
+  if (!wait_timeout(c, 0, &limit)) return ScriptResult::fail("bad time-out");
+  if (!programs_running()) return ScriptResult::done();
+  if (c.elapsed_ms >= limit)
+    return ScriptResult::fail("the started programs did not end within " + std::to_string(limit) + " ms");
   return ScriptResult::again(20);
 }
 
@@ -340,6 +353,7 @@ ScriptConfig& config() {
       {"timeout", cmd_timeout},
       {"screenshot", cmd_screenshot},
       {"child-script", cmd_child_script},
+      {"wait-children", cmd_wait_children},
   }};
   return cfg;
 }

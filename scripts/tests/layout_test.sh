@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The installation that run.sh lays out: every program of the suite is there and starts
+# (headless, on a script that ends it at once), and a build that lacks one is refused with a
+# line that names it.
+# Usage: layout_test.sh <build folder>
+set -uo pipefail
+build=$(cd "$1" && pwd)
+src=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/verta-layout.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+root="$tmp/root"
+if ! "$src/scripts/layout.sh" "$build" "$root" > "$tmp/layout.out" 2>&1; then
+  cat "$tmp/layout.out"
+  fail "layout.sh on the whole build"
+fi
+if ! "$src/scripts/samples.sh" "$root" > "$tmp/samples.out" 2>&1; then
+  cat "$tmp/samples.out"
+  fail "samples.sh"
+fi
+inst="$root/c/ODRIX4"
+mkdir -p "$root/run"
+chmod 700 "$root/run"
+
+# Each program with its arguments and a script that leaves it at its first screen; the
+# recognition program runs on sample A to its end by itself.
+starts() {
+  local exe=$1 args=$2 script=$3
+  if [ ! -x "$inst/$exe" ]; then
+    fail "$exe is not in the installation folder"
+    return
+  fi
+  printf 'timeout 20000\n%s\n' "$script" > "$tmp/$exe.script"
+  (cd "$inst" && VERTA_ROOT="$root" XDG_RUNTIME_DIR="$root/run" VERTA_HEADLESS=1 VERTA_SCRIPT="$tmp/$exe.script" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 120 "./$exe" $args > "$tmp/$exe.out" 2>&1)
+  local code=$?
+  if [ "$code" -ne 0 ]; then
+    cat "$tmp/$exe.out"
+    fail "$exe ended with exit code $code"
+  else
+    echo "ok: $exe starts and ends"
+  fi
+}
+
+starts ODRIX4 "" 'wait ヴェルタ４
+key Escape
+window "Select Data"
+key Escape'
+starts YUSK4 "1" ''
+starts VORN4 "1" 'window Computation
+ctl-click 中止'
+starts ravlet4 "1" 'window "出力選択    PDF"
+ctl-click ｷｬﾝｾﾙ
+gone "出力選択    PDF"
+window "ヴェルタ４ OUTPUT"
+close'
+starts TORBELN ":0 1" 'sleep 1300
+key F10
+key F10'
+starts SIDLO "" 'expect-message "ファイル C:\\ODRIX4\\SIDLO.INF が見つかりません．フロッピーディスクを調べてください．"
+answer OK'
+
+# A build without the calculation program: the layout fails and names it.
+partial="$tmp/partial"
+for rel in input/ODRIX4 recognition/YUSK4 output/ravlet4 pilemaster/TORBELN versionup/SIDLO \
+           install/tools/zmast_tables pilemaster/pmas_defaults; do
+  mkdir -p "$partial/$(dirname "$rel")"
+  ln -s "$build/$rel" "$partial/$rel"
+done
+if "$src/scripts/layout.sh" "$partial" "$tmp/root2" > "$tmp/partial.out" 2>&1; then
+  fail "layout.sh accepted a build without VORN4"
+elif ! grep -q 'VORN4' "$tmp/partial.out"; then
+  cat "$tmp/partial.out"
+  fail "layout.sh did not name VORN4"
+else
+  echo "ok: a build without VORN4 is refused: $(grep VORN4 "$tmp/partial.out")"
+fi
+
+# run.sh without a display and without a script says what it needs and stops at once,
+# before it installs or builds anything.
+start_ns=$(date +%s%N)
+env -u DISPLAY -u WAYLAND_DISPLAY -u VERTA_SCRIPT VERTA_HEADLESS= timeout 10 "$src/run.sh" > "$tmp/run.out" 2>&1
+code=$?
+elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+lines=$(wc -l < "$tmp/run.out")
+if [ "$code" -eq 0 ] || [ "$code" -eq 124 ] || [ "$lines" -ne 1 ] || [ "$elapsed_ms" -ge 1000 ] ||
+   ! grep -q 'VERTA_HEADLESS=1 and VERTA_SCRIPT' "$tmp/run.out"; then
+  cat "$tmp/run.out"
+  fail "run.sh without a display: exit code $code after $elapsed_ms ms, $lines lines"
+else
+  echo "ok: run.sh without a display: exit code $code after $elapsed_ms ms: $(cat "$tmp/run.out")"
+fi
+
+if [ "$failed" -ne 0 ]; then
+  exit 1
+fi
+echo "layout: all checks passed"
