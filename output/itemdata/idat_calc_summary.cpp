@@ -272,11 +272,14 @@ int wall_quantity_strength(Build& b) {
 }
 
 int wall_ratio(Build& b) {
+  const Rcnt& counts = outp_grid().rcnt;
   for (int32_t r = 0; r < b.records; ++r) {
     Kw2iaw q;
     if (!idat_read(F_KW_2IAW, r, q)) return -1;
     int fc = 0;
-    const int got = storey_fc(r, fc);
+    // The wall quantity lists no penthouse storey, KI_WL lists them all: its storey is the
+    // record past the penthouse ones, whose Fc the calculation's β took.
+    const int got = storey_fc(r + counts.penthouse, fc);
     if (got < 0) return -1;
     if (got == 0) continue;
     const double beta = fc < 18 ? 1.0 : fc <= 36 ? std::sqrt(18.0 / fc) : std::sqrt(0.5);
