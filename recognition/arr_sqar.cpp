@@ -19,6 +19,7 @@ namespace {
 ArrState g_arr;
 
 constexpr uint32_t kWall = 0x1, kBeam = 0x4, kRemoved = 0x8000000;
+static_assert(kWlSqarItems >= kWlElmPieces, "a saved load number for every piece of an element");
 
 bool column_type(uint32_t p) { return (p & 0x1) != 0; }
 bool girder_type(uint32_t p) { return (p & 0x806) != 0; }
