@@ -109,7 +109,8 @@ int arr_main() {
         if (it.piece >= std::min<int>(e.N, kWlElmPieces)) continue;
         carry(it, e.ELM[it.piece]);
         const IdSeg* c = calc_cell(it.x, it.y, it.level);
-        if (saved && c && c->element >= 0 && c->element < count) saved[c->element * kWlSqarItems + it.piece] = it.col_load;
+        if (saved && c && c->element >= 0 && c->element < count)
+          saved[c->element * kWlSqarItems + it.piece] = it.col_load;
       }
     }
   }

@@ -255,8 +255,8 @@ int ps_yoko_max_pitch(int i) {
       } else {
         // No bar area for an unknown arrangement: no pitch is claimed for the kind.
         r.X[e] = 0.0f;
-        wfc_logf("Ps: storey [%s] %s master %d: arrangement type %d unknown\n", storey_name(r).c_str(), d == 0 ? "X" : "Y",
-                 g_yoko.masters[10 * i + e], r.type[e]);
+        wfc_logf("Ps: storey [%s] %s master %d: arrangement type %d unknown\n", storey_name(r).c_str(),
+                 d == 0 ? "X" : "Y", g_yoko.masters[10 * i + e], r.type[e]);
         continue;
       }
       const double per_cm = r.ps[e] / 100.0 * r.t[e];

@@ -338,7 +338,8 @@ TEST_F(SmallBeamEnds, SharedBetweenTheMembersOfTheJoint) {
 TEST_F(SmallBeamEnds, TwoGirdersTakeTheirHalvesAtTheNode) {
   for (int16_t beam_reverse : {0, 1})
     for (int16_t girders_reverse : {0, 1}) {
-      SCOPED_TRACE(testing::Message() << "small beam reverse " << beam_reverse << " girders reverse " << girders_reverse);
+      SCOPED_TRACE(testing::Message() << "small beam reverse " << beam_reverse << ", girders reverse "
+                                      << girders_reverse);
       restart();
       fresh_state();
       restart();

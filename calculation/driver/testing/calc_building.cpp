@@ -171,7 +171,8 @@ Building write_building(const BuildingPlan& plan) {
           c.kind = cell_kind::segment;
           c.record = static_cast<int32_t>(segs.size());
           Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
-          if (member == Member::girder && z == 0 && plan.supported_base && b.nz > 1 && member_of(plan, x, y) == Member::wall)
+          const bool wall_above = b.nz > 1 && member_of(plan, x, y) == Member::wall;
+          if (member == Member::girder && z == 0 && plan.supported_base && wall_above)
             member = Member::foundation_column;
           WSeg w{};
           if (member == Member::girder || member == Member::foundation_column) {

@@ -56,14 +56,14 @@ Building write_building(const BuildingPlan& plan = {});
 
 // The box building of the whole runs: spans of 6 m in x and 4 m in y, `above` storeys of 3 m,
 // a 180 mm wall on every span of the levels above standing on a foundation column (600 x
-// 300) of the base level, and a slab panel in every bay. It brings the masters, lists and settings the input program would: concrete of
-// γ 24, Fc 24 and G 944.5; slab list 1 of 150 mm with a finish of 600 N/m2 on a load master
-// with live loads of 1800 (frames) and 800 N/m2 (seismic weight), so that a panel carries
-// 6.0 and 5.0 kN/m2; JIS_K with period height 3 m a storey, Z 1.0, Tc 0.6, Co 0.2, i 1.0,
-// θ 45°, terrain 2 and V0 34; the torsion check on with minimum 0; and the floor loads the
-// recognition leaves on the walls by 45° tributary areas (8 m2 of a bay on a 6 m wall, 4 m2
-// on a 4 m wall). Without supports the base level is bare, and nothing carries the walls of
-// the lowest storey.
+// 300) of the base level, and a slab panel in every bay. It brings the masters, lists and
+// settings the input program would: concrete of γ 24, Fc 24 and G 944.5; slab list 1 of
+// 150 mm with a finish of 600 N/m2 on a load master with live loads of 1800 (frames) and
+// 800 N/m2 (seismic weight), so that a panel carries 6.0 and 5.0 kN/m2; JIS_K with period
+// height 3 m a storey, Z 1.0, Tc 0.6, Co 0.2, i 1.0, θ 45°, terrain 2 and V0 34; the torsion
+// check on with minimum 0; and the floor loads the recognition leaves on the walls by 45°
+// tributary areas (8 m2 of a bay on a 6 m wall, 4 m2 on a 4 m wall). Without supports the
+// base level is bare, and nothing carries the walls of the lowest storey.
 Building write_box_building(int spans_x = 2, int spans_y = 1, int above = 2, bool supported = true);
 
 // Clears table id and writes the records.

@@ -134,7 +134,8 @@ double opening_factor(const WtElm& e, const Wtjt* joints, int32_t count) {
   if (h * L > 0)
     r2 = 1 - std::sqrt(h0 * l0 / (h * L));
   else
-    wfc_logf("opening reduction (%d,%d,%d): h*L %.0f, sqrt(h0*l0/(h*L)) taken as 0\n", e.direction, e.line, e.floor, h * L);
+    wfc_logf("opening reduction (%d,%d,%d): h*L %.0f, sqrt(h0*l0/(h*L)) taken as 0\n", e.direction, e.line, e.floor,
+             h * L);
   return std::min(r1, r2);
 }
 
