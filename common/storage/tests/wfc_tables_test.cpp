@@ -164,6 +164,35 @@ TEST_F(Tables, ReadsGiveWhatTheFileHoldsWhateverTheMixOfTransfers) {
   EXPECT_EQ(f.substr(40), model);
 }
 
+// A block that ends with the file and is then written past a gap holds nothing for the gap:
+// the gap must read as the zeros the file gives, not as what the block's memory held before.
+// Here the block's memory last held another part of the file, all non-zero.
+TEST_F(Tables, AWritePastAGapInAReusedBlockReadsTheGapAsZeros) {
+  constexpr int32_t kSize = 120;  // KW_KJC; record i at 40 + 120 i, blocks of 32768 bytes
+  constexpr int32_t kRecords = 1100;  // the file ends 968 bytes into its fifth block
+  std::string records(static_cast<size_t>(kRecords) * kSize, '\0');
+  for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<char>('A' + i % 23);
+  ASSERT_GE(wfc_writ(F_KW_KJC, 0, kRecords, records.data()), 0);
+  std::string got(kSize, 'x');
+  // Records wholly inside blocks 0 to 3 fill the four blocks; record 1099 then takes the
+  // place of block 0, the least used, and holds only the file's 968 bytes of block 4.
+  for (int32_t r : {0, 300, 600, 900, 1099}) {
+    ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
+    ASSERT_EQ(got, records.substr(static_cast<size_t>(r) * kSize, kSize)) << r;
+  }
+  // Record 1130 lies in block 4 beyond the file's end: records 1100 to 1129 are a gap.
+  const std::string last(kSize, 'z');
+  ASSERT_GE(wfc_writ(F_KW_KJC, 1130, 1, last.data()), 0);
+  for (int32_t r : {1100, 1110, 1129}) {
+    ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
+    EXPECT_EQ(got, std::string(kSize, '\0')) << r;
+  }
+  ASSERT_GE(wfc_read(F_KW_KJC, 1130, 1, got.data()), 0);
+  EXPECT_EQ(got, last);
+  ASSERT_GE(wfc_read(F_KW_KJC, 1099, 1, got.data()), 0);
+  EXPECT_EQ(got, records.substr(static_cast<size_t>(1099) * kSize, kSize));
+}
+
 // What another program writes into a table after it was closed, or after the project was
 // selected again or the layer reset, is what the next read gives.
 TEST_F(Tables, AReadAfterACloseSeesTheFileAsItIsNow) {
