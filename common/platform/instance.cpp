@@ -11,11 +11,11 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "common/platform/files.h"
-#include "common/platform/process.h"
 
 namespace plat {
 
@@ -91,8 +91,10 @@ void release_instance() {
 }
 
 std::string instance_name() {
-  std::string path = program_path();
-  std::string name = path.substr(path.find_last_of("\\/") + 1);
+  char buf[PATH_MAX + 1];
+  const ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);  // native: '/' is never part of a character
+  const std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  std::string name = path.substr(path.rfind('/') + 1);
   if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".exe") == 0) name.resize(name.size() - 4);
   return name.empty() ? "VERTA" : name;
 }
