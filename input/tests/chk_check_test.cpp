@@ -53,24 +53,10 @@ class Check : public PlanTest {
     Webase w{};
     w.above = static_cast<int16_t>(above);
     wfc_writ(F_WEBASE, 0, 1, &w);
-    const JisK j = seismic();
-    wfc_writ(F_JIS_K, 0, 1, &j);
-    const Cski c = column_formulas();
-    wfc_writ(F_CSKI, 0, 1, &c);
+    input_test::write_settings();
   }
-  static JisK seismic() {
-    JisK j{};
-    j.zone_z = 1.0f;
-    j.soil_tc = 0.6f;
-    j.co[0] = j.co[1] = 0.2f;
-    j.terrain = 3;
-    return j;
-  }
-  static Cski column_formulas() {
-    Cski c{};
-    c.shear_factor[0][0] = c.shear_factor[0][1] = 1.5f;
-    return c;
-  }
+  static JisK seismic() { return input_test::seismic_settings(); }
+  static Cski column_formulas() { return input_test::column_formulas(); }
   static std::vector<ChkrslRecord> results() {
     std::vector<ChkrslRecord> r(static_cast<size_t>(wfc_rcnt(F_CHKRSL)));
     if (!r.empty()) wfc_read(F_CHKRSL, 0, static_cast<int32_t>(r.size()), r.data());
@@ -414,8 +400,7 @@ TEST_F(Check, SettingsTheCalculationDividesByMustNotBeZero) {
       wfc_del(F_JIS_K);
       wfc_del(F_CSKI);
     } else {
-      wfc_writ(F_JIS_K, 0, 1, &j);
-      wfc_writ(F_CSKI, 0, 1, &k);
+      input_test::write_settings(j, k);
     }
     EXPECT_EQ(chk_run_data_check(0), static_cast<int16_t>(c.codes.size()));
     std::vector<int16_t> heavy;

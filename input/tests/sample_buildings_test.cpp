@@ -24,6 +24,7 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/chkrsl.h"
 #include "common/tables/cski.h"
+#include "common/tables/kw_cdaw.h"
 #include "common/tables/idseg.h"
 #include "common/tables/klist.h"
 #include "common/tables/p_seg.h"
@@ -178,9 +179,14 @@ class SampleBuildings : public verta_test::TempRoot {
   void calculate_and_print(const std::string& name) {
     const std::map<std::string, std::string> before = project_files();
     ASSERT_EQ(run_installed("YUSK4", "", name + "_yusk"), 0) << get(name + "_yusk.out");
-    ASSERT_EQ(run_installed("VORN4", "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1\n", name + "_vorn"), 0)
+    // 全マーク ticks steps 0 to 8; the ultimate strength, the foundations and the basement too.
+    ASSERT_EQ(run_installed("VORN4",
+                            "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
+                            "ctl-click #1012\nctl-click #1\n",
+                            name + "_vorn"),
+              0)
         << get(name + "_vorn.out");
-    EXPECT_EQ(record_at<Ccpm>(table("CCPM"), 0).done_bits & 0x3FFF, 0x3FFFu) << "every step completes";
+    EXPECT_EQ(record_at<Ccpm>(table("CCPM"), 0).done_bits & 0x3FFF, 0x1FFFu) << "every step up to the ultimate strength";
     int scanned = 0;
     for (const auto& [file, bytes] : project_files()) {
       const auto was = before.find(file);
@@ -190,6 +196,16 @@ class SampleBuildings : public verta_test::TempRoot {
       EXPECT_TRUE(bad.empty()) << file << ": " << bad.size() << " non-finite values, the first at byte " << bad[0];
     }
     EXPECT_GT(scanned, 20);
+    // The wall-column check magnifies the seismic shear by the form's n: a design shear
+    // wherever there is a seismic one.
+    const std::string cdaw = table("KW_CDAW");
+    ASSERT_GT(header_count(cdaw), 0);
+    for (int i = 0; i < header_count(cdaw); ++i) {
+      const KwCdaw c = record_at<KwCdaw>(cdaw, i);
+      EXPECT_FLOAT_EQ(c.shear_factor, 1.5f) << i;
+      if (c.seismic_shear != 0.0f)
+        for (int p = 0; p < kCdawPositions; ++p) EXPECT_NE(c.design_shear_cases[p][1], 0.0f) << i << " at " << p;
+    }
     put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
     ASSERT_EQ(run_installed("ravlet4",
                             u8s(u8"timeout 600000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
