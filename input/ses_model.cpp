@@ -12,6 +12,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/webase.h"
 #include "input/lst_list.h"
+#include "input/scr_command.h"
 #include "input/ses_main.h"
 #include "input/ses_state.h"
 #include "input/sty_editors.h"
@@ -233,6 +234,9 @@ int16_t ses_open_model() {
     sty_default_records();
     mark_new_grid(m);
   }
+  // A new project starts with, and an older one is mended to, a record in every settings
+  // table that the programs read without the form ever having been opened.
+  scr_default_settings_records();
 
   st.view_kind = ses_view::plan;
   st.current_x_line = 1;

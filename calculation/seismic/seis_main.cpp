@@ -179,7 +179,11 @@ int seis_setup(KwJist& jist) {
     }
     const float Tc = v[jist::Tc];
     float Rt = 1.0f;
-    if (T >= 2.0f * Tc)
+    if (!(Tc > 0.0f)) {
+      // No soil period: the data check refuses it; here it gives no seismic force at all.
+      Rt = 0.0f;
+      wfc_logf("Rt: soil period Tc (%g) not above 0, Rt 0\n", static_cast<double>(Tc));
+    } else if (T >= 2.0f * Tc)
       Rt = 1.6f * Tc / T;
     else if (T >= Tc)
       Rt = 1.0f - 0.2f * (T / Tc - 1.0f) * (T / Tc - 1.0f);

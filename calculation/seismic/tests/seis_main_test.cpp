@@ -224,6 +224,22 @@ TEST_F(Seismic, PeriodHeightSetsRtAndTheAiDistribution) {
     }
 }
 
+// Without a soil period (which the data check refuses) Rt is 0, never 0 / 0, and the run
+// log says why.
+TEST_F(Seismic, NoSoilPeriodGivesRtZeroWithALogLine) {
+  for (int height : {0, 12000}) {
+    SCOPED_TRACE(height);
+    levels({0, 1}, {100, 100});
+    calc_model().jis_k.height = height;
+    calc_model().jis_k.soil_tc = 0.0f;
+    KwJist jist{};
+    ASSERT_EQ(seis_setup(jist), 2);
+    EXPECT_EQ(jist.value[jist::Rt], 0.0f);
+    EXPECT_EQ(jist.value[jist::Rt + 1], 0.0f);
+  }
+  EXPECT_NE(log().find("Rt: soil period Tc (0) not above 0, Rt 0"), std::string::npos) << log();
+}
+
 TEST_F(Seismic, DirectInputsAndPointLoads) {
   levels({0, 1, 1, 1}, {100, 400, 300, 200});
   std::vector<KiQi> inputs(4);  // top storey first: record 0 is level 3
