@@ -19,6 +19,7 @@ namespace {
 ArrState g_arr;
 
 constexpr uint32_t kWall = 0x1, kBeam = 0x4, kRemoved = 0x8000000;
+static_assert(kWlSqarItems >= kWlElmPieces, "a saved load number for every piece of an element");
 
 bool column_type(uint32_t p) { return (p & 0x1) != 0; }
 bool girder_type(uint32_t p) { return (p & 0x806) != 0; }
@@ -76,12 +77,17 @@ int arr_main() {
   const int32_t n = std::max<int32_t>(wfc_rcnt(F_WL_SQAR), 0);
   const int32_t count = auto_elements().count;
   WlSqar* old = nullptr;
-  int16_t* saved = nullptr;  // per old record, the COL_LOAD of each item
+  // The COL_LOAD each old item had, under the element and piece it now names: so a foundation
+  // column's entry follows its member when the grid grew or lines moved.
+  int16_t* saved = nullptr;
+  if (count > 0) {
+    saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(count) * kWlSqarItems * sizeof(int16_t)));
+    if (!saved) return -1;
+  }
   if (n > 0) {
     old = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
-    saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(n) * kWlSqarItems * sizeof(int16_t)));
-    if (!old || !saved) {
-      iifree(old), iifree(saved);
+    if (!old) {
+      iifree(saved);
       return -1;
     }
     wfc_read(F_WL_SQAR, 0, n, old);
@@ -98,11 +104,12 @@ int arr_main() {
       }
       for (int i = 0; i < items; ++i) {
         const WlSqarItem& it = rec.item[i];
-        saved[r * kWlSqarItems + i] = it.col_load;
         if (it.x >= auto_nx() || it.y >= auto_ny() || it.level >= auto_nz()) continue;
         WlElm& e = *ELMI(it.x, it.y, it.level);
         if (it.piece >= std::min<int>(e.N, kWlElmPieces)) continue;
         carry(it, e.ELM[it.piece]);
+        const IdSeg* c = calc_cell(it.x, it.y, it.level);
+        if (saved && c && c->element >= 0 && c->element < count) saved[c->element * kWlSqarItems + it.piece] = it.col_load;
       }
     }
   }
@@ -115,8 +122,6 @@ int arr_main() {
       return -1;
     }
     iifree(old);
-    iifree(saved);
-    saved = nullptr;  // the grid grew: no renumbering in this run
   } else {
     std::memset(records, 0, static_cast<size_t>(n) * sizeof(WlSqar));
   }
@@ -127,8 +132,7 @@ int arr_main() {
         const IdSeg* c = calc_cell(x, y, z);
         if (!c || c->kind != cell_kind::segment || (c->flags & kRemoved)) continue;
         if (c->element < 0 || c->element >= count) continue;
-        const int16_t* old_loads = saved && c->element < n ? &saved[c->element * kWlSqarItems] : nullptr;
-        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], old_loads);
+        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], &saved[c->element * kWlSqarItems]);
       }
   if (count > 0) wfc_writ(F_WL_SQAR, 0, count, records);
   iifree(records);

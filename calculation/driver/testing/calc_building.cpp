@@ -50,7 +50,7 @@ void set_name(char (&field)[N], const char* text) {
 
 bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
 
-enum class Member { wall, girder, none };
+enum class Member { wall, girder, foundation_column, none };
 
 // A concrete master "C" of unit weight 24 kN/m3.
 Mconc concrete_of(float strength, float young, float shear) {
@@ -170,9 +170,11 @@ Building write_building(const BuildingPlan& plan) {
         } else if (x % 2 == 1 || y % 2 == 1) {
           c.kind = cell_kind::segment;
           c.record = static_cast<int32_t>(segs.size());
-          const Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
+          Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
+          if (member == Member::girder && z == 0 && plan.supported_base && b.nz > 1 && member_of(plan, x, y) == Member::wall)
+            member = Member::foundation_column;
           WSeg w{};
-          if (member == Member::girder) {
+          if (member == Member::girder || member == Member::foundation_column) {
             w.beam_list = 1;
             c.flags = 0x4;
           } else if (member == Member::wall) {
@@ -195,9 +197,14 @@ Building write_building(const BuildingPlan& plan) {
           p.MP = 0;
           p.EP = len;
           p.OT[0] = static_cast<int16_t>(len);
-          if (member == Member::girder) {
+          if (member == Member::foundation_column) {
+            p.P = piece_flag::wall_column | piece_flag::foundation_girder;
+            p.OT[1] = 600;
+            p.OT[2] = 300;
+          } else if (member == Member::girder) {
             // A girder line of its own: the piece holds both its ends.
             p.P = piece_flag::girder | 0x100 | 0x200;
+            if (z == 0 && plan.supported_base) p.P |= piece_flag::foundation_girder;
             p.OT[1] = 600;
             p.OT[2] = 300;
             p.GL_REC = static_cast<int32_t>(gls.size());
@@ -384,12 +391,13 @@ Building write_building(const BuildingPlan& plan) {
   return b;
 }
 
-Building write_box_building(int spans_x, int spans_y, int above) {
+Building write_box_building(int spans_x, int spans_y, int above, bool supported) {
   BuildingPlan plan;
   plan.spans_x = spans_x;
   plan.spans_y = spans_y;
   plan.above = above;
-  plan.base_members = false;
+  plan.base_members = supported;
+  plan.supported_base = supported;
   plan.slab_list = 1;
   const Building b = write_building(plan);
   write_table(F_MCONC, std::vector<Mconc>{concrete_of(2400.0f, 2270.0f, 944.5f)});
@@ -423,7 +431,9 @@ Building write_box_building(int spans_x, int spans_y, int above) {
   write_table(F_HAN_I, std::vector<HanI>(static_cast<size_t>(b.nz + 1)));
   // Load numbers run level by level, the walls along x first (line by line), then those
   // along y; a wall takes the tributary area of the bay on each side it has one.
-  std::vector<KwKjcw> floor;
+  // The foundation columns of the base come first and take no floor load.
+  const int walls = (spans_y + 1) * spans_x + (spans_x + 1) * spans_y;
+  std::vector<KwKjcw> floor(static_cast<size_t>(b.column_loads - above * walls));
   auto add = [&floor](int bays, float area) {
     KwKjcw f{};
     f.S_K = 6.0f * area * static_cast<float>(bays);
