@@ -8,6 +8,7 @@
 
 #include "calculation/driver/calc_grid.h"
 #include "common/framework/fw_memory.h"
+#include "common/storage/kslist_members.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kslist.h"
 #include "recognition/auto_elements.h"
@@ -136,6 +137,14 @@ int arr_main() {
         arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], &saved[c->element * kWlSqarItems]);
       }
   if (count > 0) wfc_writ(F_WL_SQAR, 0, count, records);
+  // The footing lists placed on foundation columns, by the column's load number + 1.
+  std::vector<std::pair<int16_t, int16_t>> placed;
+  for (int32_t r = 0; r < count; ++r)
+    for (int i = 0; i < std::clamp<int>(records[r].count, 0, kWlSqarItems); ++i) {
+      const WlSqarItem& it = records[r].item[i];
+      if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation) && it.footing > 0)
+        placed.emplace_back(it.footing, static_cast<int16_t>(it.col_load + 1));
+    }
   iifree(records);
   iifree(saved);
 
@@ -157,6 +166,13 @@ int arr_main() {
       }
       wfc_writ(F_KSLIST, r, 1, &k);
     }
+  }
+  // A column placed on a list before the lists gathered their columns has no entry there yet.
+  for (const auto& [list, entry] : placed) {
+    KslistRecord k{};
+    if (list > wfc_rcnt(F_KSLIST) || wfc_read(F_KSLIST, list - 1, 1, &k) < 0) continue;
+    if (kslist_find_member(k, entry) >= 0 || !kslist_add_member(k, entry)) continue;
+    wfc_writ(F_KSLIST, list - 1, 1, &k);
   }
   return 0;
 }

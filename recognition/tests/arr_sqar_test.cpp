@@ -176,6 +176,31 @@ TEST_F(Arrangement, FoundationGroupFollowsItsColumnWhenTheGridGrows) {
   EXPECT_EQ(now.at(static_cast<size_t>(element(2, 1, 0))).item[0].col_load, 2);
 }
 
+// A project whose footing lists were placed before the lists gathered their columns: the
+// column's entry is added to the list placed on it, with 100 %, once; a list number beyond
+// the table adds nothing.
+TEST_F(Arrangement, PlacedFootingListGetsItsMissingColumn) {
+  foundation_columns(6, 8);
+  elm(2, 1, 0).ELM[0].FOOT_GRP = 1;
+  elm(4, 1, 0).ELM[0].FOOT_GRP = 3;
+  KslistRecord k{};
+  k.member_count = 1;
+  k.members[0] = 3;
+  k.shares[0] = 40.0f;
+  write_table(F_KSLIST, std::vector<KslistRecord>{k, KslistRecord{}});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(arr_main(), 0);
+    const std::vector<KslistRecord> got = read_table<KslistRecord>(F_KSLIST);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].member_count, 2);
+    EXPECT_EQ(std::vector<int>(got[0].members, got[0].members + 3), (std::vector<int>{3, 7, 0}));
+    EXPECT_EQ(got[0].shares[0], 40.0f);
+    EXPECT_EQ(got[0].shares[1], 100.0f);
+    EXPECT_EQ(got[1].member_count, 0);
+  }
+}
+
 // Memory running short keeps the old table as it was.
 TEST_F(Arrangement, ShortMemoryKeepsTheOldTable) {
   for (int nth : {1, 3}) {

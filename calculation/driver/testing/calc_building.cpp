@@ -14,6 +14,7 @@
 #include "common/tables/ki_wl.h"
 #include "common/tables/ki_qi.h"
 #include "common/tables/kicnt.h"
+#include "common/storage/kslist_members.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kw_kjgw.h"
 #include "common/tables/mconc.h"
@@ -355,22 +356,22 @@ Building write_building(const BuildingPlan& plan) {
   beam.shape = 3;
   beam.slab_thickness = 150;
 
-  // Footing lists: each girder of the lowest level gathers the wall standing on it.
+  // Footing lists, placed as the input program places them: one on each foundation column of
+  // the lowest level, gathering that column's own load.
   std::vector<KslistRecord> footings;
   if (plan.footings)
     for (int y = 1; y < b.ny - 1; ++y)
       for (int x = 1; x < b.nx - 1; ++x) {
-        const int e = element_number(b, x, y, 0), up = b.nz > 1 ? element_number(b, x, y, 1) : -1;
-        if (e < 0 || up < 0 || elms[static_cast<size_t>(e)].N == 0) continue;
-        const ElmPiece& wall = elms[static_cast<size_t>(up)].ELM[0];
-        if (elms[static_cast<size_t>(up)].N == 0 || !(wall.P & piece_flag::wall_column)) continue;
+        const int e = element_number(b, x, y, 0);
+        if (e < 0 || elms[static_cast<size_t>(e)].N == 0) continue;
+        ElmPiece& column = elms[static_cast<size_t>(e)].ELM[0];
+        const uint32_t foundation_column = piece_flag::wall_column | piece_flag::foundation_girder;
+        if ((column.P & foundation_column) != foundation_column) continue;
         KslistRecord k{};
         k.name[0] = 'F';
-        k.member_count = 1;
-        k.members[0] = static_cast<int16_t>(wall.FRD + 1);
-        k.shares[0] = 100.0f;
+        kslist_add_member(k, static_cast<int16_t>(column.FRD + 1));
         footings.push_back(k);
-        elms[static_cast<size_t>(e)].ELM[0].FOOT_GRP = static_cast<int16_t>(footings.size());
+        column.FOOT_GRP = static_cast<int16_t>(footings.size());
       }
   Snows snow{};
   snow.mode = plan.snow_long != 0.0f ? 2 : 0;

@@ -31,7 +31,7 @@ struct BuildingPlan {
   std::vector<std::pair<int, int>> girders;
   std::vector<std::pair<int, int>> empty;
   float snow_long = 0.0f;   // SNOWS long-term share of the snow
-  bool footings = false;    // a footing list for every lowest girder: the wall standing on it
+  bool footings = false;    // a footing list on every foundation column (supported_base): its own load
   bool base_members = true;  // the foundation girders of the lowest level; false leaves it bare
   // The lowest level as the recognition leaves it under walls: a foundation column piece
   // (0x1001) under every wall standing on the level above, foundation girders (0x1004)
