@@ -798,10 +798,29 @@ int32_t each_element(DrwContext& c, int printer, int mode, plat::Dc* dc, const F
   return result;
 }
 
+// Whether the frame line shows any ultimate-strength value: a wall's or a beam's mechanism
+// record; in the bending resistance diagram a wall only at the first storey above the
+// basements.
+bool mechanisms_shown(const Frame& f, bool bending) {
+  const int32_t basements = outp_grid().rcnt.basement;
+  WtElm e{};
+  for (int32_t i = 0; i < f.n; ++i) {
+    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (wall_column(e)) {
+      CkwPcw w{};
+      if (read(F_CKW_PCW, e.ultimate_record, w) && (!bending || w.kai == basements + 1)) return true;
+      continue;
+    }
+    CkwPcg g{};
+    if (read(F_CKW_PCG, e.ultimate_record, g)) return true;
+  }
+  return false;
+}
+
 // The node (mus, nlk, q) and collapse (mcs, qm, with the diagram) moment diagrams.
 int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int d, bool collapse) {
   const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, false) ? 1 : -1;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const double scale =
       collapse ? drw_moment_scale(c, printer, largest_collapse_moment(d), outp_grid().min_storey_height) : 0;
@@ -873,7 +892,7 @@ int32_t drw_collapse_moment_diagram(DrwContext& c, int printer, int mode, plat::
 
 int32_t drw_bending_resistance_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, true) ? 1 : -1;
   const int d = drw_kind_index(item_code(c)) == 64 ? 1 : 0;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const int32_t basements = outp_grid().rcnt.basement;

@@ -341,7 +341,8 @@ TEST_F(DrwStressTest, FoundationGirderWithoutEndForcesKeepsTheLine) {
 // The start-up check of the frame diagrams answers whether a line shows any value of the item:
 // walls give moments only in the seismic case and ratios only under lateral loading; beams need
 // their end forces, their check results, girder load records for C, Mo and Q, or foundation
-// beam forces for the foundation-beam items.
+// beam forces for the foundation-beam items; the ultimate-strength diagrams need mechanism
+// records.
 TEST_F(DrwStressTest, CheckAnswersWhetherTheLineShowsValues) {
   struct Case {
     int16_t code;
@@ -360,6 +361,12 @@ TEST_F(DrwStressTest, CheckAnswersWhetherTheLineShowsValues) {
   model.beams.clear();
   model.beam_checks.clear();
   for (const Case& k : cases) EXPECT_EQ(check(k), k.walls_only) << k.code << " " << k.nth << " walls only";
+  // The ultimate-strength diagrams need the members' mechanism records.
+  for (int16_t code : {-410, -411, -412, -413, -463, -464}) EXPECT_EQ(check({code, 0, 1, 1}), 1) << code;
+  model.wall_mechanisms.clear();
+  wfc_del(F_CKW_PCW);
+  wfc_del(F_CKW_PCG);
+  for (int16_t code : {-410, -411, -412, -413, -463, -464}) EXPECT_EQ(check({code, 0, 1, 1}), -1) << code;
   // C, Mo and Q of a beam whose pieces name girder load records.
   model = full;
   element_record();
