@@ -11,9 +11,10 @@ inst="$root/c/ODRIX4"
 data="$root/c/ODRIX4DATA"
 mkdir -p "$inst" "$data" "$root/windows"
 
-# Programs: every executable the build made for the suite.
+# Programs: every executable the build made for the suite (the calculation program lies four
+# folders down).
 for exe in ODRIX4 YUSK4 VORN4 ravlet4 TORBELN SIDLO; do
-  f=$(find "$build" -maxdepth 3 -type f -name "$exe" -perm -u+x 2>/dev/null | head -1)
+  f=$(find "$build" -maxdepth 4 -type f -name "$exe" -perm -u+x 2>/dev/null | head -1)
   [ -n "$f" ] && cp -f "$f" "$inst/$exe"
 done
 

@@ -1,7 +1,8 @@
 // The two sample buildings from input to paper, as a user takes them: the project the input
-// program's scripts entered, with the seismic settings its form gives, recognised by the built
-// recognition program, calculated by the built calculation program (全マーク, 保有水平耐力 and
-// 基礎), and printed by the built output program in submission order with every item chosen.
+// program's scripts entered, with the seismic settings its form gives, in an installation laid
+// out as run.sh lays it out, recognised by its recognition program, calculated by its
+// calculation program (全マーク, 保有水平耐力 and 基礎), and printed by its output program in
+// submission order with every item chosen.
 // The PDF is read back through poppler: every item the contents page lists with a page starts
 // on that page, no page of a drawing holds only its header, frame and grid, the items that
 // print nothing are the ones the building has nothing for, and known values stand on their
@@ -154,14 +155,17 @@ class SampleReports : public verta_test::TempRoot {
     write_one(project_ / "JIS_K.DAT", "JIS_K", seismic_settings(s.height, s.route));
     put("c/ODRIX4DATA/WBUK.DAT", "1");
     put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
-    EXPECT_EQ(run(YUSK4_PATH, "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
-    EXPECT_EQ(run(VORN4_PATH, "1",
+    // The programs of the installation, as the input program starts them.
+    const std::string inst = root_ + "/c/ODRIX4/";
+    EXPECT_TRUE(has("c/ODRIX4/YUSK4") && has("c/ODRIX4/VORN4") && has("c/ODRIX4/ravlet4"));
+    EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
+    EXPECT_EQ(run(inst + "VORN4", "1",
                   "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
                   "ctl-click #1\n",
                   "vorn"),
               0)
         << get("vorn.out");
-    EXPECT_EQ(run(VERTA_RAVLET_EXE, "1",
+    EXPECT_EQ(run(inst + "ravlet4", "1",
                   u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
                       u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
                       u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
