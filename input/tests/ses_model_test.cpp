@@ -217,8 +217,10 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &w), 0);
   ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
   wfc_close_all();
-  // P_SEG written with records twice the layout's size.
-  std::string big(2 * sizeof(PSeg) * 4, '\x5a');
+  // P_SEG written with records twice the layout's size (by another release): record r
+  // begins with the layout's bytes 'A' + r.
+  std::string big;
+  for (int rec = 0; rec < 4; ++rec) big += std::string(sizeof(PSeg), static_cast<char>('A' + rec)) + std::string(sizeof(PSeg), 'z');
   TableHeader h{};
   std::strcpy(h.name, "P_SEG");
   h.rsize = 2 * sizeof(PSeg);
@@ -231,13 +233,18 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   const SesModel& m = ses_model();
   EXPECT_EQ(m.rcnt.cell_count, 25);
   EXPECT_EQ(m.rcnt.segment_count, 4);
-  EXPECT_EQ(m.nodes[0].x, 0);  // the oversized records were not read
+  // The oversized records are read in the layout's size, never past a node of the array.
+  EXPECT_EQ(m.nodes[0].x, 0x41414141);
+  EXPECT_EQ(m.nodes[3].x, 0x44444444);
   EXPECT_EQ(std::string(m.project.name).size(), 30u);
-  // Saving replaces the oversized table with records of the layout.
+  // Saving writes the table anew in the layout's size, with what was read.
   ses_save_model();
   wfc_close_all();
-  EXPECT_EQ(header_count(table("P_SEG")), 4);
-  EXPECT_EQ(table("P_SEG").size(), 40 + 4 * sizeof(PSeg));
+  const std::string nodes = table("P_SEG");
+  EXPECT_EQ(header_count(nodes), 4);
+  ASSERT_EQ(nodes.size(), 40 + 4 * sizeof(PSeg));
+  for (int rec = 0; rec < 4; ++rec)
+    EXPECT_EQ(nodes.substr(40 + rec * sizeof(PSeg), sizeof(PSeg)), std::string(sizeof(PSeg), static_cast<char>('A' + rec)));
 }
 
 TEST_F(Model, SavingStopsAtTheFirstArrayNotAllocated) {
