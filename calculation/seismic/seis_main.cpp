@@ -168,8 +168,11 @@ int seis_setup(KwJist& jist) {
   v[jist::Co + 1] = k.co[1];
   v[jist::i] = k.ci_factor;
   v[jist::cph] = k.penthouse_k;
+  // The period comes from the height the engineer gave for it; without one, from the
+  // building height, which stays the height of the report.
+  const float period_height = k.period_height > 0 ? static_cast<float>(k.period_height) / 1000.0f : v[jist::hb];
   for (int d = 0; d < 2; ++d) {
-    float T = 0.02f * v[jist::hb];
+    float T = 0.02f * period_height;
     if (k.period[d] != 0.0f) {
       T = k.period[d];
       warn_set(kSlotPeriod, 0);

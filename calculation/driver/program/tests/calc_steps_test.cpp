@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "common/platform/script.h"
 #include "common/tables/han_i.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/ki_wl.h"
 #include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_gou.h"
 #include "common/tables/kw_fog.h"
@@ -532,5 +534,77 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
     at = next;
   }
 }
+
+// The box building over three storeys whose walls use concretes of their own, entered as the
+// input program writes them: KI_WL one record a level, the top level first, the base level's
+// record last. Each storey's walls weigh by their own concrete, 36 m of 180 mm walls 3 m
+// high being 19.44 kN per kN/m3, and the seismic weights, Ai, Ci and Qi follow by hand:
+// half a storey's walls to the level above and below it and 48 m2 x 5.0 kN/m2 of slab to
+// each level, T = 0.02 x 9 = 0.18 s, Rt 1. The wall quantity takes Fc from the same record.
+class WallConcretes : public Program {
+ protected:
+  // walls: the unit weight of the walls of storeys 1 to 3, kN/m3; 24 is concrete 1 (Fc 24),
+  // 18 concrete 2 (Fc 21).
+  void run_and_check(const std::array<double, 3>& walls) {
+    calc_test::write_box_building(2, 1, 3);
+    std::vector<Mconc> concretes = read_table<Mconc>(F_MCONC);
+    ASSERT_EQ(concretes.size(), 1u);
+    Mconc light = concretes[0];
+    light.unit_weight = 18.0f;
+    light.strength = 2100.0f;
+    concretes.push_back(light);
+    calc_test::write_table(F_MCONC, concretes);
+    std::vector<KiWl> by_level(4);  // levels 3, 2, 1 and the base level
+    for (int storey = 1; storey <= 3; ++storey)
+      by_level[static_cast<size_t>(3 - storey)].concrete = walls[static_cast<size_t>(storey - 1)] == 18 ? 2 : 1;
+    by_level[3].concrete = 1;
+    calc_test::write_table(F_KI_WL, by_level);
+    run_program("window Computation\nctl-click #100\nctl-click #1\n");
+    auto gamma = [&](int level) { return walls[static_cast<size_t>(level - 1)]; };
+
+    const std::vector<KwKjc> kjc = read_table<KwKjc>(F_KW_KJC);
+    ASSERT_EQ(kjc.size(), 21u);
+    for (const KwKjc& k : kjc) {
+      SCOPED_TRACE(std::string(k.NAME, 10));
+      ASSERT_TRUE(k.NAME_Z >= 1 && k.NAME_Z <= 3);
+      const double per_gamma = k.NAME_DIR == 0 ? 6 * 3 * 0.18 : 4 * 3 * 0.18;
+      EXPECT_NEAR(k.W_D, per_gamma * gamma(k.NAME_Z), per_gamma * gamma(k.NAME_Z) * 1e-6);
+    }
+
+    double W[4] = {};  // the walls of each storey, kN
+    for (int z = 1; z <= 3; ++z) W[z] = 19.44 * gamma(z);
+    const double wi[4] = {W[1] / 2, (W[1] + W[2]) / 2 + 240, (W[2] + W[3]) / 2 + 240, W[3] / 2 + 240};
+    const double sum = wi[1] + wi[2] + wi[3], T = 0.18;
+    const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
+    ASSERT_EQ(jis.size(), 8u);
+    for (const KwJis& j : jis) {
+      SCOPED_TRACE(j.ZID);
+      ASSERT_TRUE(j.ZID >= 0 && j.ZID <= 3);
+      EXPECT_NEAR(j.WI, wi[j.ZID], wi[j.ZID] * 1e-5);
+      if (j.ZID == 0) continue;
+      double above = 0;
+      for (int l = j.ZID; l <= 3; ++l) above += wi[l];
+      const double a = above / sum, Ai = 1 + (1 / std::sqrt(a) - a) * 2 * T / (1 + 3 * T);
+      const double Qi = 1.0 * 1.0 * Ai * 0.2 * 1.0 * above;  // Z Rt Ai Co i TWi
+      EXPECT_NEAR(j.TWi, above, above * 1e-5);
+      EXPECT_NEAR(j.Ai, Ai, Ai * 1e-5);
+      EXPECT_NEAR(j.Qi, Qi, Qi * 1e-5);
+    }
+
+    // 18 cm walls: f = 15/18 on the top storey (T0 0.15 m), 1 below it (T0 0.18 m); L0 12.
+    const std::vector<Kw2iaw> iaw = read_table<Kw2iaw>(F_KW_2IAW);
+    ASSERT_EQ(iaw.size(), 3u);
+    for (const Kw2iaw& q : iaw) {
+      SCOPED_TRACE(q.zid);
+      ASSERT_TRUE(q.zid >= 1 && q.zid <= 3);
+      const double fc = gamma(q.zid) == 18 ? 21 : 24, f = q.zid == 3 ? 15.0 / 18 : 1.0;
+      EXPECT_NEAR(q.KX, 12 * f * std::sqrt(18 / fc), 1e-4);
+      EXPECT_NEAR(q.KY, 12 * f * std::sqrt(18 / fc), 1e-4);
+    }
+  }
+};
+
+TEST_F(WallConcretes, TopStoreyOf18) { run_and_check({24, 24, 18}); }
+TEST_F(WallConcretes, LowestStoreyOf18) { run_and_check({18, 24, 24}); }
 
 }  // namespace
