@@ -180,9 +180,16 @@ int open_step(int kind, int folder, int mode, const std::string& path) {
     h.word = build().kinds->kinds[kind].header_word;
     if (af_writ(kind, -1, &h) != -1) return 3;
   }
-  if (af_read(kind, -1, &h) != -1) return 2;
+  // A file shorter than its header, or whose count it cannot hold, is let go: records
+  // appended to it would start inside the header, and reads and the close would run past
+  // the data.
+  if (af_read(kind, -1, &h) != -1) {
+    af_trace("=== ERROR af_open BNO[%d] NO[%d]=== header read\n", folder, kind);
+    fclose(e.fp);
+    e.fp = nullptr;
+    return 2;
+  }
   if (!header_plausible(kind, e.fp, h)) {
-    // A count the file cannot hold would let reads and the close run past the data.
     af_trace("=== ERROR af_open BNO[%d] NO[%d] CNT[%d]=== header count\n", folder, kind, h.count);
     fclose(e.fp);
     e.fp = nullptr;
