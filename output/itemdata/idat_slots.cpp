@@ -75,7 +75,7 @@ void idat_set_lines(int row, int lines) {
 
 bool idat_read(int16_t table, int32_t index, void* buffer, size_t size) {
   std::memset(buffer, 0, size);
-  // The record size comes from the table file's header: a file that claims records larger
+  // The table's record size, whatever size its file holds: a table whose records are larger
   // than the buffer is not read into it.
   const int32_t rsize = wfc_rsize(table);
   if (rsize <= 0 || static_cast<size_t>(rsize) > size) return false;
