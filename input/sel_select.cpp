@@ -204,6 +204,7 @@ void page_arrows(const char* table, const FwEvent& ev) {
 int16_t renumber(int16_t n) {
   wfc_close_all();
   wfc_select(n);
+  if (fw_refuse_damaged_project() >= 0) return 0;  // renumbering would write over it
   if (wfc_rcnt(F_RCNT) <= 0 || wfc_rsize(F_RCNT) != static_cast<int32_t>(sizeof(Rcnt))) return 0;
   SesModel& m = ses_model();
   const Rcnt kept_rcnt = m.rcnt;

@@ -168,7 +168,7 @@ int ses_program_main(const char* command_line) {
         ses_free_model();
         wfc_close_all();
         if (r == -1) return 0;
-        wfc_delete_project(st.current_project);
+        if (r == -2) wfc_delete_project(st.current_project);  // the new project was not made
         cancelled_new = true;
         break;
       }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_memory.h"
 #include "common/framework/fw_scale_dialog.h"
 #include "common/platform/text.h"
@@ -174,6 +175,14 @@ int16_t ses_open_model() {
   SesModel& m = g_model;
   SesState& st = ses_state();
   std::memset(&m.status, 0, sizeof m.status);
+  // A project whose tables do not fit their layouts is not opened: nothing of it is read,
+  // so nothing of it could be saved over it. Nor is a project that holds a plan without its
+  // scale record offered as a new one.
+  if (fw_refuse_damaged_project() >= 0) return -3;
+  if (wfc_stored_rcnt(F_WKIBO) <= 0 && (wfc_stored_rcnt(F_RCNT) > 0 || wfc_stored_rcnt(F_IDSEG) > 0)) {
+    fw_notify(fw_damaged_text(F_WKIBO).c_str());
+    return -3;
+  }
   const bool existing = wfc_rcnt(F_WKIBO) > 0;
   if (existing) {
     m.project = Wkibo{};

@@ -53,7 +53,8 @@ void ses_grid_counts(Rcnt& rcnt);
 
 // Opens the model of the selected project, or creates it through the building-scale dialog:
 // 0 on success, -1 when an array cannot be allocated (after the error report), -2 when the
-// dialog of a new project ends without a name.
+// dialog of a new project ends without a name, -3 when a table of the project does not fit its
+// layout or a plan is there without its scale record (after a notice naming the table).
 int16_t ses_open_model();
 // Sets kind and record index of every cell of the current grid. Returns 0.
 int16_t ses_number_cells();

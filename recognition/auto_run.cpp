@@ -55,6 +55,8 @@ void auto_main(const char*) {
   wfc_init();
   run.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(run.project);
+  // A table that does not fit its layout ends the run before anything is cleared or written.
+  if (fw_refuse_damaged_project() >= 0) return;
   wfc_del(F_WL_ELM);
   wfc_del(F_GL_ELM);
   wfc_del(F_IRCG);

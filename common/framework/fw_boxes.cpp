@@ -14,6 +14,9 @@
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
 
 namespace {
 
@@ -73,6 +76,17 @@ int16_t fw_ask3(const char* text) {
     case plat::id::no: return 0;
     default: return 2;
   }
+}
+
+std::string fw_damaged_text(int16_t id) {
+  const char* name = wfc_catalogue_name(id);
+  return std::string(name ? name : "") + " のデータが壊れています\n" + wfc_project_dir(wfc_state().project);
+}
+
+int16_t fw_refuse_damaged_project() {
+  const int16_t id = wfc_damaged_table();
+  if (id >= 0) fw_notify(fw_damaged_text(id).c_str());
+  return id;
 }
 
 int16_t fw_notify(const char* text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kFwPathBuffer = 260;  // bytes of fw_file_dialog's folder buffer
 
@@ -18,6 +19,14 @@ int16_t fw_ask3(const char* text);
 int16_t fw_notify(const char* text);
 // The launcher's error box: OK, exclamation icon, task modal, over slot 0's window.
 void fw_launch_error(const char* text);
+
+// Looks at every table of the current project before a program uses any of it. When one
+// does not fit its layout, a notice box says "<table> のデータが壊れています" and names the
+// project folder, and the table's id is returned: the caller then ends its step without
+// touching the project (nothing is written, not even the run log). -1 when every table fits.
+int16_t fw_refuse_damaged_project();
+// The text of that notice for table id of the current project.
+std::string fw_damaged_text(int16_t id);
 
 // The warning beep; resets the flash state of slot 0's window. Returns 0.
 int16_t fw_alert();

@@ -24,6 +24,7 @@ struct AfEntry {
   int32_t count = 0;
   int32_t word = 0;
   bool dirty = false;  // this process changed the count or wrote the header since the open
+  bool listed = false;  // in g_used
 };
 
 struct AfState {
@@ -31,7 +32,6 @@ struct AfState {
   int folder = 0;  // current folder
   int header_size = kCnvHeaderSize;
   int opened = 0;  // successful opens since the last close of everything
-  std::vector<AfEntry> matrix = std::vector<AfEntry>(static_cast<size_t>(kAfFolderCount) * kAfKindCount);
   int32_t rsize[kAfKindCount] = {};
   int32_t default_count[kAfKindCount] = {};
   const AfBuild* build = nullptr;
@@ -39,6 +39,20 @@ struct AfState {
   std::string version;
 };
 AfState g_af;
+// The matrix lives beside the state and only the entries ever opened (listed in g_used) are
+// cleared: an entry changes only while its file is open, and clearing all 350,000 would cost
+// every start of the library (and every fuzz input) far more than its work.
+std::vector<AfEntry> g_matrix(static_cast<size_t>(kAfFolderCount) * kAfKindCount);
+std::vector<uint32_t> g_used;
+
+// Closes (without writing) and clears every entry opened since the last clearing.
+void clear_used_entries() {
+  for (uint32_t i : g_used) {
+    if (g_matrix[i].fp) fclose(g_matrix[i].fp);
+    g_matrix[i] = AfEntry{};
+  }
+  g_used.clear();
+}
 
 AfBuild make_base_build() { return {&af_kinds_base(), &cnv_layouts_base(), af_fcv_si, nullptr, nullptr}; }
 
@@ -47,9 +61,11 @@ const AfBuild& build() { return g_af.build ? *g_af.build : af_build_base(); }
 bool folder_ok(int folder) { return folder >= 0 && folder < kAfFolderCount; }
 bool entry_ok(int kind, int folder) { return af_kind_valid(kind) && folder_ok(folder); }
 
-AfEntry& entry(int kind, int folder) {
-  return g_af.matrix[static_cast<size_t>(folder) * kAfKindCount + static_cast<size_t>(kind)];
+size_t entry_index(int kind, int folder) {
+  return static_cast<size_t>(folder) * kAfKindCount + static_cast<size_t>(kind);
 }
+
+AfEntry& entry(int kind, int folder) { return g_matrix[entry_index(kind, folder)]; }
 
 int64_t record_pos(int64_t r, int32_t rsize) { return kCnvHeaderSize + r * rsize; }
 
@@ -85,10 +101,14 @@ void unit_conversion(int kind, int count, void* buf) {
   if (build().unit_conversion) build().unit_conversion(kind, count, buf, 0);
 }
 
+// Closes every open entry, kind by kind and within a kind folder by folder.
 void close_every_entry() {
-  for (int k = 0; k < kAfKindCount; ++k)
-    for (int b = 0; b < kAfFolderCount; ++b)
-      if (entry(k, b).fp) af_close(k, b);
+  std::vector<uint32_t> order = g_used;
+  std::sort(order.begin(), order.end(), [](uint32_t a, uint32_t b) {
+    return std::pair(a % kAfKindCount, a / kAfKindCount) < std::pair(b % kAfKindCount, b / kAfKindCount);
+  });
+  for (uint32_t i : order)
+    if (g_matrix[i].fp) af_close(static_cast<int>(i % kAfKindCount), static_cast<int>(i / kAfKindCount));
 }
 
 // Opens the entry on demand with af_open (mode 0): true when it is open afterwards.
@@ -160,6 +180,10 @@ int open_step(int kind, int folder, int mode, const std::string& path) {
     ++g_af.opened;
     e.fp = fp;
     e.dirty = false;
+    if (!e.listed) {
+      e.listed = true;
+      g_used.push_back(static_cast<uint32_t>(entry_index(kind, folder)));
+    }
   } else if (mode == 1) {
     af_trace("=== ERROR af_open(2) BNO[%d] NO[%d]=== ファイルオープン\n", folder, kind);
     return 1;
@@ -180,9 +204,16 @@ int open_step(int kind, int folder, int mode, const std::string& path) {
     h.word = build().kinds->kinds[kind].header_word;
     if (af_writ(kind, -1, &h) != -1) return 3;
   }
-  if (af_read(kind, -1, &h) != -1) return 2;
+  // A file shorter than its header, or whose count it cannot hold, is let go: records
+  // appended to it would start inside the header, and reads and the close would run past
+  // the data.
+  if (af_read(kind, -1, &h) != -1) {
+    af_trace("=== ERROR af_open BNO[%d] NO[%d]=== header read\n", folder, kind);
+    fclose(e.fp);
+    e.fp = nullptr;
+    return 2;
+  }
   if (!header_plausible(kind, e.fp, h)) {
-    // A count the file cannot hold would let reads and the close run past the data.
     af_trace("=== ERROR af_open BNO[%d] NO[%d] CNT[%d]=== header count\n", folder, kind, h.count);
     fclose(e.fp);
     e.fp = nullptr;
@@ -212,10 +243,7 @@ int af_init() {
   g_af.init = true;
   g_af.folder = 0;
   g_af.header_size = kCnvHeaderSize;
-  for (AfEntry& e : g_af.matrix) {
-    if (e.fp) fclose(e.fp);  // opened before the start: dropped, as the matrix is emptied
-    e = AfEntry{};
-  }
+  clear_used_entries();  // opened before the start: dropped, as the matrix is emptied
   const AfKindTable& kinds = *build().kinds;
   for (int k = 0; k < kAfKindCount; ++k) {
     g_af.rsize[k] = kinds.kinds[k].record_size;
@@ -817,8 +845,7 @@ int af_stub4() { return 0; }
 int af_printer_no() { return 0; }
 
 void af_reset() {
-  for (AfEntry& e : g_af.matrix)
-    if (e.fp) fclose(e.fp);
+  clear_used_entries();
   g_af = AfState{};
   cnv_use(nullptr, nullptr);
 }

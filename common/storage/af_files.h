@@ -76,9 +76,9 @@ int af_bget();
 // Opens the kind's file of a folder: mode 0 an existing file (a missing one is created with
 // a new header and opened again), mode 1 a new file with a new header. The folder becomes
 // current. 0 when open; 1 when it could not be opened or created (also for a kind or
-// folder out of range or another mode); 2 when its header could not be read or was refused
-// (a count below 0 or more records than the file holds); 3 when a new header could not be
-// written.
+// folder out of range or another mode); 2 when its header could not be read (a file shorter
+// than its header) or was refused (a count below 0 or more records than the file holds), the
+// file then closed and left as it is; 3 when a new header could not be written.
 int af_open(int kind, int folder, int mode);
 // As af_open with the given path (the shared step of af_open and Wks_open; a build with
 // paths of its own calls it too).

@@ -214,6 +214,17 @@ FILE* open_file(int16_t id) {
   return s.files[id];
 }
 
+// Checks a header read from a table file of size bytes: its name the catalogue's, its data
+// offset 40, its record size positive and its record count within the file. *file_rsize
+// receives the file's record size, or the catalogue's for a file that holds no records.
+bool header_fits(const TableHeader& disk, int64_t size, const CatalogueEntry& def, int32_t* file_rsize) {
+  if (strnlen(disk.name, kWfcNameSize) == kWfcNameSize || std::strcmp(disk.name, def.name) != 0) return false;
+  if (disk.offset != kWfcHeaderSize || disk.rsize <= 0 || disk.rcount < 0) return false;
+  if (disk.rcount > (size - kWfcHeaderSize) / disk.rsize) return false;
+  *file_rsize = disk.rcount > 0 ? disk.rsize : def.rsize;
+  return true;
+}
+
 // Reads and checks the header of an existing table file. An empty file leaves the slot as
 // it is. A header is taken only when its name is the catalogue's, its data offset 40, its
 // record size positive and its record count within the file: the name builds paths and the
@@ -234,10 +245,7 @@ bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot, int32_t*
     slot.rcount = static_cast<int32_t>(std::min<int64_t>((size - kWfcHeaderSize) / slot.rsize, INT32_MAX));
     return true;
   }
-  if (strnlen(disk.name, kWfcNameSize) == kWfcNameSize || std::strcmp(disk.name, def.name) != 0) return false;
-  if (disk.offset != kWfcHeaderSize || disk.rsize <= 0 || disk.rcount < 0) return false;
-  if (disk.rcount > (size - kWfcHeaderSize) / disk.rsize) return false;
-  *file_rsize = disk.rcount > 0 ? disk.rsize : def.rsize;
+  if (!header_fits(disk, size, def, file_rsize)) return false;
   slot.rcount = disk.rcount;
   slot.offset = disk.offset;
   slot.hint = disk.hint;
@@ -623,6 +631,47 @@ TableHeader* wfc_slot(int16_t id) {
   }
   open_file(id);
   return &wfc_state().slots[id];
+}
+
+namespace {
+
+// The records that the file of table id in the current project holds by its header, looked at
+// without opening or creating it: 0 for a missing or empty file or an open table, -1 when the
+// file does not fit the catalogue's layout (see wfc_table_fits).
+int32_t stored_count(int16_t id) {
+  const CatalogueEntry* def = catalogue(id);
+  const WfcState& s = wfc_state();
+  if (!def || s.files[id]) return 0;  // an open table's slot is newer than its file
+  FILE* f = plat::file_open(wfc_table_path(s.project, def->name), "rb");
+  if (!f) return 0;  // no file yet: the table is empty
+  int32_t count = -1;
+  TableHeader disk;
+  int64_t size = -1;
+  if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
+  if (size == 0) {
+    count = 0;
+  } else if (size >= kWfcHeaderSize && fseeko(f, 0, SEEK_SET) == 0 && fread(&disk, sizeof disk, 1, f) == 1) {
+    static const TableHeader never_closed{};
+    int32_t file_rsize = def->rsize;
+    if (std::memcmp(&disk, &never_closed, sizeof disk) == 0)
+      count = static_cast<int32_t>(std::min<int64_t>((size - kWfcHeaderSize) / def->rsize, INT32_MAX));
+    else if (header_fits(disk, size, *def, &file_rsize) && file_rsize == def->rsize)
+      count = disk.rcount;
+  }
+  fclose(f);
+  return count;
+}
+
+}  // namespace
+
+bool wfc_table_fits(int16_t id) { return stored_count(id) >= 0; }
+
+int32_t wfc_stored_rcnt(int16_t id) { return std::max(stored_count(id), 0); }
+
+int16_t wfc_damaged_table() {
+  for (const CatalogueEntry& e : kCatalogue)
+    if (!wfc_table_fits(e.id)) return e.id;
+  return -1;
 }
 
 int32_t wfc_file_rsize(int16_t id) {

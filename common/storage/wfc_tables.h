@@ -233,6 +233,21 @@ int32_t wfc_rsize(int16_t id);
 // undefined id.
 int32_t wfc_file_rsize(int16_t id);
 
+// Whether the file of table id in the current project fits the catalogue's layout, looked at
+// without opening or creating it: a missing or empty file, a header never written, or a valid
+// header (see wfc_open) whose record size is the catalogue's wherever it holds records.
+// An open table, and an id outside the catalogue, fit.
+bool wfc_table_fits(int16_t id);
+
+// The record count that the file of table id in the current project gives, looked at the
+// same way: 0 for a missing, empty or unfitting file, an open table or an id outside the
+// catalogue.
+int32_t wfc_stored_rcnt(int16_t id);
+
+// The id of the first catalogue table of the current project whose file does not fit its
+// layout, or -1 when all fit. Opens, creates and writes nothing.
+int16_t wfc_damaged_table();
+
 // The slot of the table, opened on demand. Callers may lower rcount to drop records at the
 // end (the file keeps its length). Never null: an id outside 0..255 gives an empty slot.
 TableHeader* wfc_slot(int16_t id);

@@ -7,10 +7,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "common/platform/tests/test_support.h"
 #include "input/tests/input_test_support.h"
+#include "input/tests/sample_projects.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +113,53 @@ TEST_F(Odrix4, ASecondCopyEndsAtOnceUntilTheFirstIsGone) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << get("third.txt");
   EXPECT_TRUE(has("c/ODRIX4DATA/zd003/RCNT.DAT"));
+}
+
+// A project whose plan table IDSEG gives record size 72 (the catalogue's is 36), and one
+// whose WKIBO holds no record beside its plan: choosing either shows the notice naming the
+// table and the project, opens nothing and offers no new-project dialog; the list comes
+// back, and every file of the project stays as it was.
+TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
+  const std::string project = root_ + "/c/ODRIX4DATA/zd003";
+  struct Case {
+    const char* table;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"IDSEG",
+       [](std::string& f) {
+         const int32_t rsize = 72, count = static_cast<int32_t>((f.size() - 40) / 72);
+         f.replace(20, 4, reinterpret_cast<const char*>(&rsize), 4);
+         f.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+       }},
+      {"WKIBO", [](std::string& f) { f.resize(40, '\0'), f.replace(24, 4, std::string(4, '\0')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    fs::remove_all(project);
+    put("zmast/FTPMAS.DAT", "");  // the pile masters play no part here
+    put("zmast/FTPMAS2.DAT", "");
+    ASSERT_TRUE(sample_projects::install("sample_a", project, root_ + "/zmast"));
+    const std::string rel = std::string("c/ODRIX4DATA/zd003/") + c.table + ".DAT";
+    std::string damaged = get(rel);
+    c.damage(damaged);
+    put(rel, damaged);
+    auto files = [&] {
+      std::map<std::string, std::string> all;
+      for (const auto& e : fs::directory_iterator(project))
+        all[e.path().filename().string()] = get("c/ODRIX4DATA/zd003/" + e.path().filename().string());
+      return all;
+    };
+    const auto before = files();
+    const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
+                               "expect-message \"" + c.table +
+                               input_test::u8s(u8" のデータが壊れています\\nC:\\ODRIX4DATA\\zd003\"\nanswer OK\n") +
+                               "window \"Select Data\"\nkey Escape\n";
+    const int status = std::system(command(script, "out.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
+    EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
+    EXPECT_TRUE(files() == before);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/platform/text.h"
 #include "common/tables/cski.h"
 #include "common/tables/jis_k.h"
+#include "common/storage/wfc_internal.h"
 #include "common/tables/webase.h"
 #include "input/tests/input_test_support.h"
 
@@ -272,8 +273,11 @@ TEST_F(Model, ExistingProjectIsReadAsFarAsItsTablesGo) {
   EXPECT_EQ(ses_state().current_level, 1);
 }
 
-// Counts and record sizes in the files never decide how much is read into the arrays.
-TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
+// Counts in the files never decide how much is read into the arrays; a plan table whose
+// records are of another size than its layout's (another release's, or damaged) keeps the
+// project from being opened: a notice names the table and the project, nothing is read or
+// written, and the file stays as it was.
+TEST_F(Model, DamagedCountsAreNotTrustedAndAnotherRecordSizeIsRefused) {
   Wkibo w{};
   std::memset(w.name, 'N', sizeof w.name);  // no terminating byte in the file
   Rcnt r{};
@@ -284,8 +288,16 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &w), 0);
   ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
   wfc_close_all();
-  // P_SEG written with records twice the layout's size (by another release): record r
-  // begins with the layout's bytes 'A' + r.
+
+  ASSERT_EQ(open(), 0);
+  const SesModel& m = ses_model();
+  EXPECT_EQ(m.rcnt.cell_count, 25);
+  EXPECT_EQ(m.rcnt.segment_count, 4);
+  EXPECT_EQ(std::string(m.project.name).size(), 30u);
+  ses_free_model();
+  wfc_close_all();
+
+  // P_SEG written with records twice the layout's size.
   std::string big;
   for (int rec = 0; rec < 4; ++rec) big += std::string(sizeof(PSeg), static_cast<char>('A' + rec)) + std::string(sizeof(PSeg), 'z');
   TableHeader h{};
@@ -294,24 +306,15 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   h.rcount = 4;
   h.offset = 40;
   h.flags = 3;
-  put(std::string(kProject) + "P_SEG.DAT", std::string(reinterpret_cast<char*>(&h), sizeof h) + big);
-
-  ASSERT_EQ(open(), 0);
-  const SesModel& m = ses_model();
-  EXPECT_EQ(m.rcnt.cell_count, 25);
-  EXPECT_EQ(m.rcnt.segment_count, 4);
-  // The oversized records are read in the layout's size, never past a node of the array.
-  EXPECT_EQ(m.nodes[0].x, 0x41414141);
-  EXPECT_EQ(m.nodes[3].x, 0x44444444);
-  EXPECT_EQ(std::string(m.project.name).size(), 30u);
-  // Saving writes the table anew in the layout's size, with what was read.
-  ses_save_model();
+  const std::string file = std::string(reinterpret_cast<char*>(&h), sizeof h) + big;
+  put(std::string(kProject) + "P_SEG.DAT", file);
+  wfc_select(1);
+  load(u8s(u8"wait ！！！\nexpect-message \"P_SEG のデータが壊れています\\n") + wfc_project_dir(1) +
+       "\"\nanswer OK\n");
+  EXPECT_EQ(open(), -3);
+  EXPECT_EQ(ses_model().nodes, nullptr);
   wfc_close_all();
-  const std::string nodes = table("P_SEG");
-  EXPECT_EQ(header_count(nodes), 4);
-  ASSERT_EQ(nodes.size(), 40 + 4 * sizeof(PSeg));
-  for (int rec = 0; rec < 4; ++rec)
-    EXPECT_EQ(nodes.substr(40 + rec * sizeof(PSeg), sizeof(PSeg)), std::string(sizeof(PSeg), static_cast<char>('A' + rec)));
+  EXPECT_EQ(table("P_SEG"), file);
 }
 
 TEST_F(Model, SavingStopsAtTheFirstArrayNotAllocated) {

@@ -32,9 +32,12 @@ namespace {
 
 using Line = char[kWsLineBytes];
 
-// Closes the open template; the failure paths leave no file open.
-int fail() {
+// Closes the open template; the failure paths leave no file open. A refusal with a reason
+// adds its line to the error list.
+int fail(const char* why = nullptr) {
   WsState& s = ws_state();
+  if (why != nullptr)
+    s.problems.push_back(plat::sformat("テンプレート %s %d行目 : %s\n", s.name.c_str(), s.line, why));
   if (s.file != nullptr) std::fclose(s.file);
   s.file = nullptr;
   s.row = -1;
@@ -42,7 +45,29 @@ int fail() {
 }
 
 // The next line of the open template, at most kWsLineBytes - 1 bytes with its newline.
-bool next_line(Line line) { return std::fgets(line, kWsLineBytes, ws_state().file) != nullptr; }
+bool next_line(Line line) {
+  WsState& s = ws_state();
+  if (std::fgets(line, kWsLineBytes, s.file) == nullptr) return false;
+  if (!s.line_open) ++s.line;
+  s.line_open = std::strchr(line, '\n') == nullptr;
+  return true;
+}
+
+constexpr char kMalformed[] = "定義行が正しくありません";
+constexpr char kNoEnd[] = "終わりの行がありません";
+constexpr char kLongPlaceholder[] = "置換文字が長すぎます";
+constexpr char kBroken[] = "テンプレートが正しくありません";
+
+// True when the line just read was cut inside a placeholder run that goes on in the rest of
+// the line: the run would be read as two.
+bool cut_in_placeholder(const char* line) {
+  WsState& s = ws_state();
+  const size_t n = std::strlen(line);
+  if (!s.line_open || n == 0 || (line[n - 1] != 'X' && line[n - 1] != '.')) return false;
+  const int next = std::fgetc(s.file);
+  if (next != EOF) std::ungetc(next, s.file);
+  return next == 'X' || next == '.';
+}
 
 bool is_comment(const char* line) { return line[0] == ':'; }
 
@@ -104,7 +129,8 @@ void place_fields(ItemWork& w, int number, int column, int line, double shape) {
   }
 }
 
-// One definition line into field fd. False when a number is longer than kWsNumberChars.
+// One definition line into field fd. False when a number is longer than kWsNumberChars or
+// the line ends before the last number of its type (or its type) is closed by '.'.
 bool read_definition(const char* line, TemplateField& fd, int16_t* placed) {
   char number[kWsNumberChars + 1];
   int length = 0;
@@ -141,9 +167,11 @@ bool read_definition(const char* line, TemplateField& fd, int16_t* placed) {
       fd.placeholder = to_short(n);
       if (n > 0) ++*placed;
     }
-    if (last) break;
+    if (last) return true;
   }
-  return true;
+  // A line that ends before its type's last number is closed names no place of its own.
+  return position > 0 && fd.type != kFieldText && fd.type != kFieldLong && fd.type != kFieldReal &&
+         fd.type != kFieldShort;
 }
 
 // One page-image line: each placeholder run (after a single-byte character, second
@@ -290,6 +318,9 @@ int ws_open_template(int row, const char* name) {
   std::string path = std::string(s.dir) + "\\" + chosen;
   s.file = plat::file_open(path, "r");
   if (s.file == nullptr) return -1;
+  s.name = chosen;
+  s.line = 0;
+  s.line_open = false;
   s.row = row;
   s.bad_count = false;
   int count = 0, layout = 0;
@@ -319,21 +350,25 @@ int ws_read_field_defs(int row) {
   w->placed_count = 0;
   int defs = 0;
   Line line;
+  bool ended = false;
   while (next_line(line)) {
     if (is_comment(line)) continue;
     if (starts_with(line, "DDEFX")) {
       w->kind = kItemRowScrolled;
+      ended = true;
       break;
     }
     if (starts_with(line, "DDEF")) {
       w->kind = kItemPlain;
+      ended = true;
       break;
     }
-    if (defs == w->field_count) return fail();
-    if (!read_definition(line, w->fields[defs], &w->placed_count)) return fail();
+    if (defs == w->field_count) return fail(kBroken);
+    if (!read_definition(line, w->fields[defs], &w->placed_count)) return fail(kMalformed);
     ++defs;
   }
-  if (defs != w->field_count) return fail();
+  if (!ended) return fail(kNoEnd);
+  if (defs != w->field_count) return fail(kBroken);
   return 1;
 }
 
@@ -345,8 +380,10 @@ int ws_read_page_image(int row) {
   int lines = 0;
   int placeholders = 0;
   Line line;
+  bool ended = false;
   while (next_line(line)) {
     if (is_comment(line)) continue;
+    ended = starts_with(line, "END") || starts_with(line, "HEND") || starts_with(line, "YEND") || starts_with(line, "TEND");
     if (starts_with(line, "END")) {
       w->layout_state = kLayoutEnd;
       break;
@@ -364,7 +401,8 @@ int ws_read_page_image(int row) {
       if (w->kind == kItemRowScrolled) w->kind = kItemColumnScrolled;
       break;
     }
-    if (lines == kWsImageLines) return fail();
+    if (lines == kWsImageLines) return fail(kBroken);
+    if (cut_in_placeholder(line)) return fail(kLongPlaceholder);
     char* stored = w->page_image[lines];
     std::memset(stored, 0, kWsLineBytes);
     std::memcpy(stored, line, std::strlen(line));
@@ -373,21 +411,28 @@ int ws_read_page_image(int row) {
     w->widest_line = static_cast<int16_t>(std::max<size_t>(w->widest_line, std::strlen(stored)));
     ++lines;
   }
+  if (!ended) return fail(kNoEnd);
   w->last_image_line = lines - 1;
-  if (w->layout_state == kLayoutEnd && placeholders > w->field_count) return fail();
+  if (w->layout_state == kLayoutEnd && placeholders > w->field_count) return fail(kBroken);
 
   if (w->layout_state == kLayoutHend || w->layout_state == kLayoutTend) {
     w->rule_line_count = 0;
     int body = 0;
+    ended = false;
     while (next_line(line)) {
       if (is_comment(line)) continue;
-      if (starts_with(line, "END")) break;
-      if (!scan_body_line(*w, line, body, &placeholders)) return fail();
+      if (starts_with(line, "END")) {
+        ended = true;
+        break;
+      }
+      if (cut_in_placeholder(line)) return fail(kLongPlaceholder);
+      if (!scan_body_line(*w, line, body, &placeholders)) return fail(kBroken);
       mark_row_end(*w, placeholders);
       body = std::min(body + 1, static_cast<int>(INT16_MAX));
     }
+    if (!ended) return fail(kNoEnd);
     w->lines_per_record = static_cast<int16_t>(body - 1);
-    if (placeholders > w->field_count) return fail();
+    if (placeholders > w->field_count) return fail(kBroken);
   }
   std::fclose(s.file);
   s.file = nullptr;

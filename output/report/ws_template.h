@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "output/report/item_work.h"
 
@@ -30,6 +32,10 @@ struct WsState {
   FILE* file = nullptr;
   int row = -1;                 // the row whose template is open
   bool bad_count = false;       // the open template's field count lies outside 0..kWsMaxFields
+  std::string name;             // the open template's file name
+  int line = 0;                 // the line of it read last (1 for the first)
+  bool line_open = false;       // the last read ended inside a line that goes on
+  std::vector<std::string> problems;  // one line for the error list per refused template
 };
 WsState& ws_state();
 // Closes an open template and forgets the folder.
@@ -50,14 +56,20 @@ int ws_open_template(int row, const char* name);
 int ws_alloc_fields(int row);
 
 // Reads the field definitions and the item kind. 1, or -1 (the template closed) when a
-// definition number is longer than kWsNumberChars, the field count lies outside
-// 0..kWsMaxFields, or the definitions are more or fewer than the field count.
+// definition number is longer than kWsNumberChars, a definition line is not closed by its
+// last '.', the field count lies outside 0..kWsMaxFields, the definitions are more or fewer
+// than the field count, or the file ends before DDEF / DDEFX.
+//
+// Every refusal of a template (here and in ws_read_page_image) adds one line naming the
+// template file and its line to ws_state().problems, for the program's error list.
 int ws_read_field_defs(int row);
 
 // Reads the page image, its end keyword and the table body, then closes the template. 1, or
 // -1 (the template closed) when the page image has more than kWsImageLines lines, a body
-// line more than kWsColumnRules bars, the body more than kWsRuleLines rule lines, or an END,
-// HEND or TEND template more placeholders than fields.
+// line more than kWsColumnRules bars, the body more than kWsRuleLines rule lines, an END,
+// HEND or TEND template more placeholders than fields, a placeholder goes on past the
+// end of a line (kWsLineBytes - 1 characters), or the page image or the body has no end
+// keyword.
 int ws_read_page_image(int row);
 
 // Makes the value array of every field by its type, one slot per data line (two for the

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "common/platform/files.h"
 #include "common/storage/wfc_paths.h"
+#include "output/report/ws_template.h"
 
 namespace {
 
@@ -89,7 +92,11 @@ int outp_build_error_list(int n) {
   int result = 0;
   if (!copy_list(out, path[1], "\n------------- 自動処理 -------------\n")) result += 10;
   if (!copy_list(out, path[2], "\n------------- 計算処理 -------------\n")) result += 1;
-  if (result == 11) std::fputs("\n   エラーはありません", out);
+  // Report templates refused at this start, each named with its line.
+  const std::vector<std::string>& templates = ws_state().problems;
+  if (!templates.empty()) std::fputs("\n------------- 出力テンプレート -------------\n", out);
+  for (const std::string& line : templates) std::fputs(line.c_str(), out);
+  if (result == 11 && templates.empty()) std::fputs("\n   エラーはありません", out);
   std::fclose(out);
   return result;
 }

@@ -15,7 +15,8 @@ struct OutpErrorState {
 OutpErrorState& outp_error_state();
 void outp_error_reset();
 
-// Writes Error.dat of project n. 0 when both lists were copied, 10 when the recognition list
+// Writes Error.dat of project n, with a section of the report templates refused at this
+// start (one line each) when there are any. 0 when both lists were copied, 10 when the recognition list
 // is missing, 1 when the calculation list is missing, 11 when both are, -1 when Error.dat
 // cannot be created.
 int outp_build_error_list(int n);

@@ -191,6 +191,18 @@ int M_INIT() {
   return 0;
 }
 
+const char* outp_init_table(int code) {
+  static const struct {
+    int code;
+    const char* table;
+  } kTables[] = {{-1, "WKIBO"}, {-2, "IDSEG"},  {-7, "IDSEG"},  {-3, "P_SEG"},   {-8, "P_SEG"},
+                 {-4, "W_SEG"}, {-9, "W_SEG"},  {-44, "W_SEG2"}, {-99, "W_SEG2"}, {-5, "S_SEG"},
+                 {-10, "S_SEG"}, {-6, "A_SEG"}, {-11, "A_SEG"}};
+  for (const auto& t : kTables)
+    if (t.code == code) return t.table;
+  return "";
+}
+
 void outp_cantilever_margins(int32_t* margin_x, int32_t* margin_y) {
   *margin_x = margin_along(0);
   *margin_y = margin_along(1);

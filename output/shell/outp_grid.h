@@ -64,6 +64,8 @@ GridState& outp_grid();
 // order). Blocks made before a failure stay for outp_free_tables. A block holds the records
 // that RCNT counts and the table has, whichever are fewer.
 int M_INIT();
+// The name of the table whose failure M_INIT's result code tells ("" for another code).
+const char* outp_init_table(int code);
 
 // Shifts the node and slab coordinates and fills the shift table and the smallest storey
 // height. False when the shift table cannot be allocated.

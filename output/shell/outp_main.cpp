@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_version.h"
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
@@ -492,8 +493,13 @@ int WinMain(const char* cmdline, int show) {
   if (!register_classes()) return 0;               // 5
   std::snprintf(s.title, sizeof s.title, "%s", kWindowTitle);  // 6
   wfc_select(s.project);                           // 7
+  // A table that does not fit its layout ends the program before any of it is read.
+  if (const int16_t bad = wfc_damaged_table(); bad >= 0) {
+    plat::message_box(0, fw_damaged_text(bad), "notice", plat::mb::ok);
+    return 0;
+  }
   if (int r = M_INIT(); r < 0) {                   // 8
-    plat::message_box(0, plat::sformat("M_INIT error (%d)", r), "notice", plat::mb::ok);
+    plat::message_box(0, plat::sformat("M_INIT error (%d) : %s", r, outp_init_table(r)), "notice", plat::mb::ok);
     return 0;
   }
   if (!outp_shift_coordinates()) return 0;         // 9

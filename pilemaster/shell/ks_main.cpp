@@ -193,9 +193,17 @@ int ININ_term() {
       cmftdset(0, 0, kPileGuidelines, m.member, kDsRead);
       continue;
     }
+    // A project file that is there but could not be opened (shorter than its header, or a
+    // count it cannot hold) stays as it is: it is neither read nor written this session.
+    const bool damaged = !af_is_open(m.kind, af_bget());
     if (m.kind == kAfKindFtpmas2) trace("ININ_term    WWWWWWWWWWWWWWWWWW2001\n");
     cmftdset(0, 0, kPileGuidelines, m.member, kDsAlloc);
-    if (copy_standard(m.kind, m.member)) continue;
+    const bool standard = copy_standard(m.kind, m.member);
+    if (damaged)
+      xs_message_box(plat::sformat("物件の杭マスター %s を読み込めません\n%sを使います（保存されません）", af_name(m.kind),
+                                   standard ? "標準マスター" : "既定の杭マスター")
+                         .c_str());
+    if (standard) continue;
     // Nothing of a short or missing standard master is copied: the 2001 master starts
     // from the default contents and the 1991 one stays zero; neither is written now.
     if (m.kind == kAfKindFtpmas2) ks_master_defaults();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -264,6 +265,37 @@ void write_box_input_tables() {
 // Recognised and then calculated, the box building gives the seismic weights and forces
 // worked by hand for its model; and the calculation's progress window at the end, looked at,
 // holds the run's progress lines and none of the lines that go to the run log alone.
+// A project whose IDSEG.DAT gives record size 72 (the catalogue's is 36): the recognition and
+// the calculation each say so, naming the table and the project, and end without running a
+// step; every file of the project stays as it was.
+TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
+  write_building();
+  ASSERT_EQ(wfc_close_all(), 0);
+  std::string idseg = table("IDSEG");
+  ASSERT_GT(idseg.size(), 40u + 72);
+  const int32_t rsize = 72, count = static_cast<int32_t>((idseg.size() - 40) / 72);
+  idseg.replace(20, 4, reinterpret_cast<const char*>(&rsize), 4);
+  idseg.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+  put(std::string(kProject) + "IDSEG.DAT", idseg);
+  auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + kProject))
+      all[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
+    return all;
+  };
+  const std::map<std::string, std::string> before = files();
+  const std::string script = reinterpret_cast<const char*>(
+      u8"timeout 20000\nwait ！！！\nexpect-message \"IDSEG のデータが壊れています\\nC:\\ODRIX4\\DATA\\zd001\"\n"
+      u8"answer OK\n");
+  for (const char* program : {YUSK4_PATH, VORN4_PATH}) {
+    SCOPED_TRACE(program);
+    EXPECT_EQ(run_program(script, "", program), 0) << get("out.txt");
+    EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
+    EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
+    EXPECT_TRUE(files() == before);
+  }
+}
+
 TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   write_box_input_tables();
   plat::clipboard_set_text("START");

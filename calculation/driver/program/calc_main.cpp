@@ -5,6 +5,7 @@
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_progress.h"
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_slots.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
@@ -23,7 +24,9 @@ void calc_main(const char*) {
   CalcGrid& g = calc_grid();
   g.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(g.project);
-  if (calc_load_scale() == 0) {
+  if (fw_refuse_damaged_project() >= 0) {
+    // A table that does not fit its layout: no step runs and nothing is written.
+  } else if (calc_load_scale() == 0) {
     calc_show_dialog();
     calc_end_hook();
     calc_free_scale();

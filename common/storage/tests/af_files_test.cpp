@@ -414,10 +414,24 @@ TEST_F(AfFiles, ImpossibleHeaderCountsAreRefused) {
   }
 }
 
-TEST_F(AfFiles, ShortHeaderIsReportedAsUnreadable) {
-  put_work("V8CONC.DAT", "abc");
-  EXPECT_EQ(af_open(kConc, 0, 0), 2);
-  EXPECT_TRUE(traced("=== ERROR === af_read(-4) 読み込み no[0]\n"));
+// A file shorter than its header (empty, or cut inside it) is refused and closed: nothing is
+// appended at its start and no close writes a count over it.
+TEST_F(AfFiles, AFileShorterThanItsHeaderIsClosedAndNeverWritten) {
+  for (const std::string file : {std::string("abc"), std::string(), std::string(20, 'h')}) {
+    SCOPED_TRACE(file.size());
+    af_reset();
+    af_init();
+    put_work("V8CONC.DAT", file);
+    EXPECT_EQ(af_open(kConc, 0, 0), 2);
+    EXPECT_FALSE(af_is_open(kConc, 0));
+    EXPECT_TRUE(traced("=== ERROR === af_read(-4) 読み込み no[0]\n"));
+    EXPECT_TRUE(traced("=== ERROR af_open BNO[0] NO[" + std::to_string(kConc) + "]=== header read\n"));
+    std::vector<uint8_t> r = conc_record(1);
+    EXPECT_EQ(af_writ(kConc, 0, r.data()), -3);
+    EXPECT_EQ(af_close(kConc, 0), 0);
+    af_end();
+    EXPECT_EQ(work("V8CONC.DAT"), file);
+  }
 }
 
 TEST_F(AfFiles, DeleteClosesThenRemoves) {

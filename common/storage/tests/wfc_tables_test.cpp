@@ -359,6 +359,53 @@ TEST_F(Tables, AFileOfAnotherRecordSizeMovesTheCataloguesRecords) {
   EXPECT_EQ(wfc_file_rsize(F_KI_WL), kSize);
 }
 
+// The look at a project before a program uses it: a table file fits when it is missing,
+// empty, never given its header, or has a valid header with the catalogue's record size
+// wherever it holds records. The look opens, creates and changes nothing.
+TEST_F(Tables, AProjectsTablesAreCheckedAgainstTheirLayoutsWithoutOpeningThem) {
+  constexpr int32_t kSize = 36;  // IDSEG
+  const std::string path = std::string(kProject) + "IDSEG.DAT";
+  struct Case {
+    const char* what;
+    std::string file;  // "" for no file
+    bool fits;
+    int32_t count;
+  } cases[] = {
+      {"no file", "", true, 0},
+      {"empty", std::string(), true, 0},
+      {"catalogue size", header_bytes("IDSEG", kSize, 3) + std::string(3 * kSize, 'a'), true, 3},
+      {"longer than its count", header_bytes("IDSEG", kSize, 1) + std::string(3 * kSize, 'a'), true, 1},
+      {"never closed", std::string(40, '\0') + std::string(2 * kSize + 5, 'a'), true, 2},
+      {"other size, no records", header_bytes("IDSEG", 72, 0), true, 0},
+      {"record size 72", header_bytes("IDSEG", 72, 3) + std::string(3 * 72, 'a'), false, 0},
+      {"record size 20", header_bytes("IDSEG", 20, 3) + std::string(3 * 20, 'a'), false, 0},
+      {"count past the end", header_bytes("IDSEG", kSize, 4) + std::string(3 * kSize, 'a'), false, 0},
+      {"shorter than a header", std::string(20, 'x'), false, 0},
+      {"another name", header_bytes("P_SEG", kSize, 1) + std::string(kSize, 'a'), false, 0},
+  };
+  for (size_t i = 0; i < std::size(cases); i++) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(wfc_close_all(), 0);
+    std::filesystem::remove(root_ + "/" + path);
+    if (i > 0) put(path, c.file);
+    wfc_select(1);
+    EXPECT_EQ(wfc_table_fits(F_IDSEG), c.fits);
+    EXPECT_EQ(wfc_stored_rcnt(F_IDSEG), c.count);
+    EXPECT_EQ(wfc_damaged_table(), c.fits ? -1 : F_IDSEG);
+    EXPECT_EQ(wfc_state().open_count, 0);
+    if (i == 0)
+      EXPECT_TRUE(std::filesystem::is_empty(root_ + "/" + kProject));
+    else
+      EXPECT_EQ(table("IDSEG"), c.file);
+  }
+  // An open table's slot is newer than its file: it fits.
+  ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, std::string(76, 'w').data()), 0);
+  EXPECT_TRUE(wfc_table_fits(F_WKIBO));
+  EXPECT_EQ(wfc_stored_rcnt(F_WKIBO), 0);
+  EXPECT_TRUE(wfc_table_fits(10));  // not in the catalogue
+}
+
 TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {
   std::vector<Rec76> ten(10);
   ASSERT_GE(wfc_writ(F_WKIBO, 0, 10, ten.data()), 0);

@@ -137,7 +137,7 @@ class WsDefinitionTest : public WsTest {};
 
 TEST_F(WsDefinitionTest, DefinitionsByPositionAndType) {
   ASSERT_EQ(load_text(kRowWallList,
-                      "6\n1\n4.3.1.\n2.5.\n1.20.0.1.\n3.4.1.9.\n7.5.5.\n4.3\nDDEF\n"
+                      "5\n1\n4.3.1.\n2.5.\n1.20.0.1.\n3.4.1.9.\n7.5.5.\nDDEF\n"
                       " XX XX XX XX XX\nEND\n"),
             0);
   const ItemWork& w = work(kRowWallList);
@@ -151,10 +151,9 @@ TEST_F(WsDefinitionTest, DefinitionsByPositionAndType) {
       {1, 0, 1, 0, 20},  // text of declared length 20, no place, "%-s"
       {3, 4, 0, 1, 0},   // real; the number after its format flag is ignored
       {7, 0, 0, 0, 0},   // no such type: its further numbers are ignored
-      {4, 0, 0, 0, 0},   // a number without its '.' is ignored
   };
-  ASSERT_EQ(w.field_count, 6);
-  for (int f = 0; f < 6; ++f) {
+  ASSERT_EQ(w.field_count, 5);
+  for (int f = 0; f < 5; ++f) {
     const TemplateField& fd = w.fields[f];
     EXPECT_EQ(fd.type, expect[f].type) << f;
     EXPECT_EQ(fd.placeholder, expect[f].placeholder) << f;
@@ -176,7 +175,7 @@ TEST_F(WsDefinitionTest, CommentsAndBlanksInTheHeader) {
 }
 
 TEST_F(WsDefinitionTest, LayoutNumberStaysZeroWhenTheFileEndsBeforeIt) {
-  ASSERT_EQ(load_text(kRowWallList, "0\n"), 0);
+  ASSERT_EQ(load_text(kRowWallList, "0\n"), -4);  // a cut file
   EXPECT_EQ(work(kRowWallList).field_count, 0);
   EXPECT_EQ(work(kRowWallList).layout_number, 0);
 }
@@ -199,6 +198,46 @@ TEST_F(WsDefinitionTest, DefinitionErrorsFailTheLoad) {
   clear_row(kRowWallList);
   EXPECT_EQ(load_text(kRowWallList, "1\n1\n123456789.\nDDEF\nEND\n"), 0);  // nine characters
   EXPECT_EQ(work(kRowWallList).fields[0].type, INT16_MAX);
+}
+
+// A damaged template is refused with one line for the error list that names the file and
+// the line where the reader stopped: a definition line that ends before its last '.', a file
+// cut inside the definitions, a page image or a table body without its end keyword, and a
+// placeholder that goes on past the end of a line. A refusal without a line of its own (an
+// older limit) names its line too.
+TEST_F(WsDefinitionTest, DamagedTemplatesAreRefusedWithALineNamingTheFileAndLine) {
+  const std::string name = outp_item(kRowWallList)->reference;
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+    const char* line;
+  } cases[] = {
+      {"definition without its last period", "2\n1\n4.1.0.\n4.6\nDDEF\n XX XX\nEND\n", -4,
+       "4行目 : 定義行が正しくありません"},
+      {"text definition cut short", "1\n1\n:c\n1.20.1.\nDDEF\n XX\nEND\n", -4, "4行目 : 定義行が正しくありません"},
+      {"no type", "1\n1\n4\nDDEF\n XX\nEND\n", -4, "3行目 : 定義行が正しくありません"},
+      {"cut inside the definitions", "3\n1\n4.1.0.\n4.2.0.\n", -4, "4行目 : 終わりの行がありません"},
+      {"no END", "1\n1\n4.1.0.\nDDEF\n XX\n", -5, "5行目 : 終わりの行がありません"},
+      {"body without END", "1\n1\n4.1.0.\nDDEF\nHEND\n XX\n", -5, "6行目 : 終わりの行がありません"},
+      {"300-character placeholder", "1\n1\n4.1.0.\nDDEF\n " + std::string(300, 'X') + "\nEND\n", -5,
+       "5行目 : 置換文字が長すぎます"},
+      {"too many definitions", "1\n1\n4.1.0.\n4.2.0.\nDDEF\nEND\n", -4, "4行目 : テンプレートが正しくありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_row(kRowWallList);
+    ws_state().problems.clear();
+    EXPECT_EQ(load_text(kRowWallList, c.text), c.result);
+    EXPECT_EQ(ws_state().file, nullptr);
+    ASSERT_EQ(ws_state().problems.size(), 1u);
+    EXPECT_EQ(ws_state().problems[0], "テンプレート " + name + " " + c.line + "\n");
+  }
+  // A placeholder that ends where the line is cut is two runs, as before.
+  clear_row(kRowWallList);
+  ws_state().problems.clear();
+  EXPECT_EQ(load_text(kRowWallList, "1\n1\n4.1.0.\nDDEF\n" + std::string(188, ' ') + "X\nEND\n"), 0);
+  EXPECT_TRUE(ws_state().problems.empty());
 }
 
 TEST_F(WsDefinitionTest, ThousandFieldsAreAllowed) {

@@ -113,8 +113,8 @@ TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
     int16_t cleared;
     const char8_t* script;
   } cases[] = {
-      {"no WKIBO", F_WKIBO, u8"wait notice\nexpect-message \"M_INIT error (-1)\"\nanswer OK\n"},
-      {"W_SEG2 empty", F_W_SEG2, u8"wait notice\nexpect-message \"M_INIT error (-99)\"\nanswer OK\n"},
+      {"no WKIBO", F_WKIBO, u8"wait notice\nexpect-message \"M_INIT error (-1) : WKIBO\"\nanswer OK\n"},
+      {"W_SEG2 empty", F_W_SEG2, u8"wait notice\nexpect-message \"M_INIT error (-99) : W_SEG2\"\nanswer OK\n"},
   };
   for (const Case& c : cases) {
     fresh();
@@ -127,6 +127,31 @@ TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
     outp_test::write_project("テスト物件", 42);
     TinyGrid().write();
   }
+}
+
+// A project whose IDSEG.DAT gives record size 72 (the catalogue's is 36): the notice names the
+// table and the project, the program ends before reading any of it, and every file of the
+// project stays as it was.
+TEST_F(Program, ATableOfAnotherRecordSizeIsRefusedAndLeftAsItWas) {
+  const std::string dir = "c/ODRIX4/DATA/zd007/";
+  std::string idseg = get(dir + "IDSEG.DAT");
+  ASSERT_GE(idseg.size(), 40u + 72);
+  const int32_t rsize = 72, count = static_cast<int32_t>((idseg.size() - 40) / 72);
+  idseg.replace(20, 4, reinterpret_cast<const char*>(&rsize), 4);
+  idseg.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+  put(dir + "IDSEG.DAT", idseg);
+  auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + dir))
+      all[e.path().filename().string()] = get(dir + e.path().filename().string());
+    return all;
+  };
+  const auto before = files();
+  EXPECT_EQ(run("7", u8s(u8"wait notice\nexpect-message \"IDSEG のデータが壊れています\\nC:\\ODRIX4\\DATA\\zd007\"\n"
+                         u8"answer OK\n")),
+            0);
+  EXPECT_EQ(plat::find_window("MdiFrame", nullptr), 0u);
+  EXPECT_TRUE(files() == before);
 }
 
 TEST_F(Program, DamagedGridCountsStillOpen) {

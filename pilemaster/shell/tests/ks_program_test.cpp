@@ -108,6 +108,23 @@ TEST_F(Program, MissingStandardMastersGiveTheDefaults) {
   EXPECT_EQ(record(std::string(kProject) + "FTPMAS.DAT", 0), std::string(kRec, '\0'));
 }
 
+// A project pile master shorter than its header (empty, or cut inside it): the program says
+// on screen that it could not be read and which masters it uses, works with the standard
+// masters, and leaves the file as it was; the other master is still written.
+TEST_F(Program, AProjectMasterShorterThanItsHeaderIsToldAndLeftAsItWas) {
+  for (const std::string file : {std::string(), std::string(20, '\x07')}) {
+    SCOPED_TRACE(file.size());
+    std::filesystem::remove(root_ + "/" + kProject + "FTPMAS.DAT");
+    put(std::string(kProject) + "FTPMAS2.DAT", file);
+    const std::string out =
+        run({"TORBELN", ":0", "5"}, utf8(u8"expect-message \"物件の杭マスター FTPMAS2.DAT を読み込めません\\n"
+                                         u8"標準マスターを使います（保存されません）\"\nanswer OK\nsleep 300\nkey F10\nkey F10\n"));
+    EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), file);
+    EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kZmast) + "FTPMAS.DAT"));
+    EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
+  }
+}
+
 TEST_F(Program, RecordsBeyondTheSixthStay) {
   std::string f = get(std::string(kZmast) + "FTPMAS2.DAT");
   f[3] = 8;
