@@ -572,7 +572,8 @@ class WallConcretes : public Program {
   // walls: the unit weight of the walls of storeys 1 to 3, kN/m3; 24 is concrete 1 (Fc 24),
   // 18 concrete 2 (Fc 21).
   void run_and_check(const std::array<double, 3>& walls) {
-    calc_test::write_box_building(2, 1, 3);
+    // On a bare base: the base level then weighs half the lowest storey's walls alone.
+    calc_test::write_box_building(2, 1, 3, false);
     std::vector<Mconc> concretes = read_table<Mconc>(F_MCONC);
     ASSERT_EQ(concretes.size(), 1u);
     Mconc light = concretes[0];
