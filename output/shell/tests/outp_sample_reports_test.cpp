@@ -330,12 +330,13 @@ TEST_F(SampleReports, SampleA) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1});
   Expected e;
   // Route 1 leaves the ultimate-strength items out; the building has no girder above the
-  // foundation, no cantilever beam, no pile, no wall element of 2 m or less; its calculation
-  // ran without the input program, which writes the end-of-run summary.
+  // foundation, no cantilever beam, no wall element of 2 m or less; its calculation ran
+  // without the input program, which writes the end-of-run summary. The foundation's common
+  // data (代表データ) print: every project holds them, at their form's defaults at least.
   e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
                  u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
-                 u8s(u8"代表データ"),        u8s(u8"縦方向せん断筋"),       u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+                 u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"地震層せん断力"), {"109.2", "227.6", "5.90", u8s(u8"建物高さ h (m) =")}}};
   check_document(pages, frame_words(), e);
 }
@@ -343,9 +344,9 @@ TEST_F(SampleReports, SampleA) {
 TEST_F(SampleReports, SampleB) {
   const std::vector<PdfPage> pages = print({"sample_b", 9000, 3});
   Expected e;
-  // Route 3: the ultimate-strength items print. The building has no cantilever beam, no pile,
-  // no wall element of 2 m or less, and its calculation ran without the input program.
-  e.unprinted = {u8s(u8"片持梁 Mo, Qo"), u8s(u8"代表データ"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  // Route 3: the ultimate-strength items print. The building has no cantilever beam and no
+  // wall element of 2 m or less, and its calculation ran without the input program.
+  e.unprinted = {u8s(u8"片持梁 Mo, Qo"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"地震層せん断力"), {"130.1", "270.4", "374.0", "9.00", u8s(u8"標準せん断力係数 Co X =")}},
               {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
   check_document(pages, frame_words(), e);
