@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRecords = 3;
 constexpr int kCodeContents = 557;
-constexpr double kDpi = 150;
+constexpr double kDpi = 100;
 
 class Frames : public itm_fixture::ItmPrintTest {
  protected:
@@ -50,17 +50,18 @@ TEST_F(Frames, EveryTemplateTablePrintsClosedFrames) {
     if (ws_fixture::load_row(row, kRecords) != 0) continue;
     itw_row(row)->row_count = kRecords;
     prn_clear_rows_used();
-    items.push_back({prn_current_page() + 1, name});
+    items.push_back({prn_state().grid.dc->pages() + 1, name});  // the PDF's page: some items print no header
     dat_outp(1, row);
     prn_end_page();
   }
+  const int pages_printed = prn_state().grid.dc->pages();
   prn_end_doc(0);
   ASSERT_GT(items.size(), 50u);
   int cell = prn_state().grid.cell_width;
   int reach = static_cast<int>(1.5 * cell * kDpi / 300);
   std::vector<std::string> faults;
   for (size_t i = 0; i < items.size(); ++i) {
-    int last = i + 1 < items.size() ? items[i + 1].first_page - 1 : items[i].first_page;
+    int last = i + 1 < items.size() ? items[i + 1].first_page - 1 : pages_printed;
     for (int page = items[i].first_page; page <= last; ++page) {
       verta_test::Raster r = verta_test::rasterise(out_, page - 1, kDpi);
       for (const std::string& f : verta_test::frame_faults(r, static_cast<int>(3 * cell * kDpi / 300), reach))
