@@ -25,6 +25,7 @@
 #include "common/tables/gdlist.h"
 #include "common/tables/ghan.h"
 #include "common/tables/glist.h"
+#include "common/tables/cski.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/klist.h"
@@ -457,6 +458,28 @@ int16_t chk_group_transfer() {
   return e;
 }
 
+// Settings that the calculation divides by, or whose formula has no value outside a range: a
+// zero there (a record never entered reads as zeros) would give a non-finite or a silently
+// zero result, so it is an error that keeps the calculation from starting.
+namespace {
+int16_t chk_settings_domains() {
+  int16_t e = 0;
+  auto refuse = [&](bool bad, int16_t code) {
+    if (bad) e += add_unplaced(code, sev::heavy, 0, cat::other);
+  };
+  JisK j;
+  read_record(F_JIS_K, 1, j);
+  refuse(!(j.soil_tc > 0.0f), 86);
+  refuse(!(j.zone_z > 0.0f), 87);
+  refuse(!(j.co[0] > 0.0f) || !(j.co[1] > 0.0f), 88);
+  refuse(j.terrain < 1 || j.terrain > 4, 84);
+  Cski c;
+  read_record(F_CSKI, 1, c);
+  refuse(!(c.shear_factor[0][0] > 0.0f) || !(c.shear_factor[0][1] > 0.0f), 89);
+  return e;
+}
+}  // namespace
+
 int16_t chk_group_input() {
   int16_t e = 0;
   const std::vector<Mconc> masters = read_all<Mconc>(F_MCONC);
@@ -491,6 +514,7 @@ int16_t chk_group_input() {
   JisK j;
   read_record(F_JIS_K, 1, j);
   chk_set_warning(j.col_run_sw == 1 ? 6 : 7, 0);
+  e += chk_settings_domains();
   for (const SS& s : read_all<SS>(F_S_S))
     if (s.computed == 0) chk_set_warning(1, 0);
   return e;

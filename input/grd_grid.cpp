@@ -361,10 +361,12 @@ void store_counts(const Wkibo& w) {
   m.rcnt.penthouse = w.penthouse;
 }
 
-// The tables that hang on the storeys, built again for the new levels.
-void rebuild_storey_tables() {
+// The tables that hang on the storeys, after a level was inserted or removed at record
+// position `position` of the storey-wise tables (record r belongs to level L - 1 - r): the
+// settings the engineer entered for the other storeys stay with their storeys.
+void rebuild_storey_tables(int16_t insert, int32_t position) {
   sty_init_wkouzsn();
-  sty_default_records();
+  sty_follow_level_change(insert, static_cast<int16_t>(position));
   sty_init_wekst();
 }
 
@@ -412,7 +414,7 @@ int16_t delete_level(int level) {
 
   grd_reset_heights();
   wfc_del(F_WEKST);
-  rebuild_storey_tables();
+  rebuild_storey_tables(0, old.levels - level);  // the records of the removed level - 1
   grd_keep_merged_nodes(1);
   return 1;
 }
@@ -495,7 +497,8 @@ int16_t finish_insertion(const Rcnt& old, NewArrays& a, int16_t axis, int16_t in
   carry(a.a.panels, m.panels, old.panel_count);
   carry(a.a.names, m.names, old.name_count);
   grd_reset_all_coordinates(offsets);
-  if (axis == grd_axis::level) rebuild_storey_tables();
+  // The new level follows the picked one: its records go in above the picked level's.
+  if (axis == grd_axis::level) rebuild_storey_tables(1, old.levels - 1 - index);
   grd_keep_merged_nodes(1);
   return 1;
 }

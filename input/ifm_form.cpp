@@ -230,6 +230,20 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   return 0;
 }
 
+int16_t ifm_form_defaults(const char* name, void* record, int32_t record_size) {
+  IfmState& s = g_state;
+  s.record = static_cast<uint8_t*>(record);
+  s.record_size = record_size;
+  std::snprintf(s.name, sizeof s.name, "%s", name);
+  std::string report;
+  const int16_t read = ifm_parse_definition(ses_ws_path(name), &report);
+  if (read == 0) ifm_set_defaults();
+  ifm_free_names();
+  s.record = nullptr;
+  s.record_size = 0;
+  return read == 0 ? 0 : -1;
+}
+
 int16_t ifm_set_defaults() {
   const IfmState& s = g_state;
   for (int16_t i = 0; i < s.item_count; ++i) {

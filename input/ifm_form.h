@@ -150,6 +150,10 @@ int16_t ifm_read_definition(const char* name);
 int16_t ifm_parse_definition(const char* path, std::string* report);
 // Writes every item's default into the record. Returns 0.
 int16_t ifm_set_defaults();
+// Writes into the caller's record of record_size bytes what form name writes into an empty
+// record when it opens in mode 0, without showing the form or reporting anything: 0, or -1
+// when the definition cannot be read (the record is then unchanged).
+int16_t ifm_form_defaults(const char* name, void* record, int32_t record_size);
 // Draws the whole form into slot 5; also slot 5's draw hook. Returns 1 (it drew).
 int16_t ifm_draw_form();
 // Builds the hit areas of the items in item order (at most kIfmMaxAreas). Returns 0.

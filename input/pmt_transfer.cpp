@@ -97,8 +97,9 @@ int16_t pmt_transfer_pile_master() {
     if (Wks_rcnt2(kAfKindFtpmas2, wfc_datadir()) > 0) {
       af_readn(kAfKindFtpmas2, 0, set, kPileGuidelines);
       ftcv_pmas_set(set, 0);
-      // A table file of another record size is cleared so the write takes whole records.
-      if (wfc_rsize(F_SISIN_MAST) != static_cast<int32_t>(sizeof(PileMasterRecord))) wfc_del(F_SISIN_MAST);
+      // A table file of another record size is written anew in this size, as the masters'
+      // records are now whole.
+      if (wfc_file_rsize(F_SISIN_MAST) != static_cast<int32_t>(sizeof(PileMasterRecord))) wfc_del(F_SISIN_MAST);
       wfc_writ(F_SISIN_MAST, 0, kPileGuidelines, set);
     }
   }

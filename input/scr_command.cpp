@@ -203,6 +203,24 @@ void run_form(const FormCommand& f) {
   wfc_writ(f.table, 0, 1, rec.data());
 }
 
+}  // namespace
+
+// The calculation and the recognition read these tables whether or not the user ever opened
+// their forms; a value nobody saw must be the form's default, never a zero.
+int16_t scr_default_settings_records() {
+  int16_t written = 0;
+  for (const FormCommand& f : kForms) {
+    if (wfc_rcnt(f.table) > 0) continue;
+    std::vector<uint8_t> rec = record_buffer(f.table);
+    if (ifm_form_defaults(f.form, rec.data(), static_cast<int32_t>(rec.size())) != 0) continue;
+    wfc_writ(f.table, 0, 1, rec.data());
+    ++written;
+  }
+  return written;
+}
+
+namespace {
+
 // Command 90: the output scale record, whose storey and span counts the form may not change.
 void run_output_scale_form() {
   scr_edit_mode().mode_code = 52;

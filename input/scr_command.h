@@ -68,6 +68,10 @@ ScrTestHooks& scr_test_hooks();
 
 // Runs one command (a menu item's number). Returns 0.
 int16_t scr_dispatch_command(int16_t command);
+// Gives every settings table that a form command edits (record 0 through its form) and that
+// holds no record yet the record its form starts with in mode 0, from the installed form
+// definitions; a table that has a record is left as it is. The number of records written.
+int16_t scr_default_settings_records();
 // The plan window's part of the event routing: press and release tools, Shift zoom and
 // pick-up. 1 when a press tool took a button-down, else 0.
 int16_t scr_plan_event(FwEvent* event);

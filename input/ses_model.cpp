@@ -12,6 +12,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/webase.h"
 #include "input/lst_list.h"
+#include "input/scr_command.h"
 #include "input/ses_main.h"
 #include "input/ses_state.h"
 #include "input/sty_editors.h"
@@ -29,17 +30,17 @@ constexpr uint8_t kUnitsSi = 1;
 constexpr int32_t kNewMaster = 1;
 constexpr int32_t kNewWallColumn = 3;
 
-// Reads record 0 of a table into rec when the table holds records of exactly that size;
-// a table whose header claims another size is not read (the record stays as it was).
+// Reads record 0 of a table into rec when the table's records are of that size (the
+// storage layer gives them so whatever size the file holds); else the record stays as it was.
 template <typename T>
 void read_record0(int16_t id, T& rec) {
   if (wfc_rcnt(id) > 0 && wfc_rsize(id) == static_cast<int32_t>(sizeof(T))) wfc_read(id, 0, 1, &rec);
 }
 
-// Writes n records of size bytes from record 0. A table file whose header gives another
-// record size is cleared first, so the write never reads past the array.
+// Writes n records of size bytes from record 0. A table file that holds records of another
+// size is written anew in this size: the records were read from it, so they are saved whole.
 void write_records(int16_t id, int32_t n, const void* data, size_t size) {
-  if (wfc_rsize(id) != static_cast<int32_t>(size)) wfc_del(id);
+  if (wfc_file_rsize(id) != static_cast<int32_t>(size)) wfc_del(id);
   wfc_writ(id, 0, n, data);
 }
 
@@ -233,6 +234,9 @@ int16_t ses_open_model() {
     sty_default_records();
     mark_new_grid(m);
   }
+  // A new project starts with, and an older one is mended to, a record in every settings
+  // table that the programs read without the form ever having been opened.
+  scr_default_settings_records();
 
   st.view_kind = ses_view::plan;
   st.current_x_line = 1;

@@ -2,6 +2,7 @@
 // records and their selection window.
 #include "input/sty_storey_wise.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ki_hoxy.h"
 #include "common/tables/ki_mc.h"
@@ -345,20 +347,29 @@ int32_t records_of(const StyStoryTable& t, int32_t levels) {
 
 }  // namespace
 
+namespace {
+
+// Writes table t anew with `records` default records. false when memory runs out.
+bool write_defaults(const StyStoryTable& t, int32_t records) {
+  wfc_del(t.id);
+  const int32_t size = wfc_rsize(t.id);
+  auto* record = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(size > 0 ? size : 0)));
+  if (!record) {
+    fw_trace(plat::sformat("ddadad malloc(%d) erere\n", size).c_str());
+    return false;
+  }
+  sty_default_story_record(t.id, record);
+  for (int32_t r = 0; r < records; ++r) wfc_writ(t.id, r, 1, record);
+  iifree(record);
+  return true;
+}
+
+}  // namespace
+
 int16_t sty_default_records() {
   const int32_t levels = plan_levels();
-  for (const StyStoryTable& t : sty_story_tables) {
-    wfc_del(t.id);
-    const int32_t size = wfc_rsize(t.id);
-    auto* record = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(size > 0 ? size : 0)));
-    if (!record) {
-      fw_trace(plat::sformat("ddadad malloc(%d) erere\n", size).c_str());
-      return -1;
-    }
-    sty_default_story_record(t.id, record);
-    for (int32_t r = 0; r < records_of(t, levels); ++r) wfc_writ(t.id, r, 1, record);
-    iifree(record);
-  }
+  for (const StyStoryTable& t : sty_story_tables)
+    if (!write_defaults(t, records_of(t, levels))) return -1;
   return 0;
 }
 
@@ -366,24 +377,44 @@ int16_t sty_resize_records(int16_t insert, int16_t position) {
   for (const StyStoryTable& t : sty_story_tables) {
     const int32_t count = wfc_rcnt(t.id);
     if (count <= 0) continue;
-    const int32_t at = position + (t.kind == 0 ? 1 : 0);
-    if (!insert) {
-      if (at == count - 1) wfc_slot(t.id)->rcount = count - 1;
-      continue;
-    }
+    // A per-storey table has no record for the base level: removing there drops its last.
+    const int32_t at = insert ? position : std::min<int32_t>(position, count - 1);
     if (at < 0 || at > count) continue;  // nothing there to move
     const int32_t size = wfc_rsize(t.id);
-    const int32_t moved = count - at;
+    const int32_t moved = insert ? count - at : count - at - 1;
     auto* block = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(size) * static_cast<size_t>(moved + 1)));
     if (!block) {
       fw_trace("ddadad malloc erere\n");
       return -1;
     }
-    sty_default_story_record(t.id, block);
-    if (moved > 0) wfc_read(t.id, at, moved, block + size);
-    wfc_writ(t.id, at, moved + 1, block);
-    fw_trace(plat::sformat("rec=(%d),(%d)\n", at, moved).c_str());
+    if (insert) {
+      sty_default_story_record(t.id, block);
+      if (moved > 0) wfc_read(t.id, at, moved, block + size);
+      wfc_writ(t.id, at, moved + 1, block);
+      fw_trace(plat::sformat("rec=(%d),(%d)\n", at, moved).c_str());
+    } else {
+      if (moved > 0) {
+        wfc_read(t.id, at + 1, moved, block);
+        wfc_writ(t.id, at, moved, block);
+      }
+      wfc_slot(t.id)->rcount = count - 1;
+    }
     iifree(block);
+  }
+  return 0;
+}
+
+int16_t sty_follow_level_change(int16_t insert, int16_t position) {
+  if (sty_resize_records(insert, position) != 0) return -1;
+  const int32_t levels = plan_levels();
+  for (const StyStoryTable& t : sty_story_tables) {
+    const int32_t count = wfc_rcnt(t.id), want = records_of(t, levels);
+    if (count == want) continue;
+    // The table did not follow the levels (it was empty or held another count before): its
+    // records no longer belong to known storeys, so it starts again from the defaults.
+    wfc_logf("%s: %d records for %d levels, rebuilt with defaults\n", wfc_slot(t.id)->name, count,
+             static_cast<int>(levels));
+    if (!write_defaults(t, want)) return -1;
   }
   return 0;
 }

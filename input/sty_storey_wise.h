@@ -46,10 +46,17 @@ void sty_default_story_record(int16_t table, void* record);
 // Rebuilds every storey-wise table with default records, for the plan levels of WKIBO. 0, or
 // -1 when memory runs out (the tables after the failing one are left as they were).
 int16_t sty_default_records();
-// Inserts a default record into every storey-wise table that has records at a storey
-// position (insert non-zero), or drops the record there when it is the table's last.
-// 0, or -1 when memory runs out.
+// Inserts a default record into every storey-wise table that has records at a record position
+// (insert non-zero), or removes the record there, the later records moving up; a position past
+// a table's last record removes its last. Positions count from the top: record r of every
+// table, per level or per storey, belongs to level L - 1 - r (a per-storey table's to the
+// storey below that level), which is how the programs read them. 0, or -1 when memory runs out.
 int16_t sty_resize_records(int16_t insert, int16_t position);
+// The storey-wise tables after a level was inserted (insert non-zero) or removed at a record
+// position: the records of the other storeys are kept where they belong (sty_resize_records);
+// a table whose record count then does not fit the levels of WKIBO is rebuilt with defaults
+// and the run log says so. 0, or -1 when memory runs out.
+int16_t sty_follow_level_change(int16_t insert, int16_t position);
 // Opens the storey-wise selection window (kind 0 storeys, 1 levels, 2 X lines, 3 Y lines) on
 // table id with the form name of its records; a table without records gets default records
 // for every cell first. 0, or -1 when memory runs out (reported).

@@ -13,6 +13,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/framework/v3d_view.h"
+#include "common/storage/kslist_members.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/idseg.h"
 #include "input/mdr_draw.h"
@@ -304,6 +305,10 @@ int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_
     if (footing) mdr_draw_footing_point(0, cell, &it);
     set(it, c->field, 0.0f);
   }
+  // The footing list gathers the loads of its columns: the column's load number + 1 joins the
+  // list placed on it and leaves the one it was in (a right click leaves it in none).
+  if (footing && (it.kind & sq_flag::column) && (it.kind & sq_flag::foundation))
+    kslist_place_member(static_cast<int16_t>(get(it, c->field)), static_cast<int16_t>(it.col_load + 1));
   scr_clear_status_bits(is_column(it) ? c->code_column : c->code_other);
   if (on_view(cell)) {
     fw_select_slot(kPlanSlot);

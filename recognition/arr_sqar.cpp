@@ -8,6 +8,7 @@
 
 #include "calculation/driver/calc_grid.h"
 #include "common/framework/fw_memory.h"
+#include "common/storage/kslist_members.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kslist.h"
 #include "recognition/auto_elements.h"
@@ -19,6 +20,7 @@ namespace {
 ArrState g_arr;
 
 constexpr uint32_t kWall = 0x1, kBeam = 0x4, kRemoved = 0x8000000;
+static_assert(kWlSqarItems >= kWlElmPieces, "a saved load number for every piece of an element");
 
 bool column_type(uint32_t p) { return (p & 0x1) != 0; }
 bool girder_type(uint32_t p) { return (p & 0x806) != 0; }
@@ -76,12 +78,17 @@ int arr_main() {
   const int32_t n = std::max<int32_t>(wfc_rcnt(F_WL_SQAR), 0);
   const int32_t count = auto_elements().count;
   WlSqar* old = nullptr;
-  int16_t* saved = nullptr;  // per old record, the COL_LOAD of each item
+  // The COL_LOAD each old item had, under the element and piece it now names: so a foundation
+  // column's entry follows its member when the grid grew or lines moved.
+  int16_t* saved = nullptr;
+  if (count > 0) {
+    saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(count) * kWlSqarItems * sizeof(int16_t)));
+    if (!saved) return -1;
+  }
   if (n > 0) {
     old = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
-    saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(n) * kWlSqarItems * sizeof(int16_t)));
-    if (!old || !saved) {
-      iifree(old), iifree(saved);
+    if (!old) {
+      iifree(saved);
       return -1;
     }
     wfc_read(F_WL_SQAR, 0, n, old);
@@ -98,11 +105,13 @@ int arr_main() {
       }
       for (int i = 0; i < items; ++i) {
         const WlSqarItem& it = rec.item[i];
-        saved[r * kWlSqarItems + i] = it.col_load;
         if (it.x >= auto_nx() || it.y >= auto_ny() || it.level >= auto_nz()) continue;
         WlElm& e = *ELMI(it.x, it.y, it.level);
         if (it.piece >= std::min<int>(e.N, kWlElmPieces)) continue;
         carry(it, e.ELM[it.piece]);
+        const IdSeg* c = calc_cell(it.x, it.y, it.level);
+        if (saved && c && c->element >= 0 && c->element < count)
+          saved[c->element * kWlSqarItems + it.piece] = it.col_load;
       }
     }
   }
@@ -115,8 +124,6 @@ int arr_main() {
       return -1;
     }
     iifree(old);
-    iifree(saved);
-    saved = nullptr;  // the grid grew: no renumbering in this run
   } else {
     std::memset(records, 0, static_cast<size_t>(n) * sizeof(WlSqar));
   }
@@ -127,10 +134,17 @@ int arr_main() {
         const IdSeg* c = calc_cell(x, y, z);
         if (!c || c->kind != cell_kind::segment || (c->flags & kRemoved)) continue;
         if (c->element < 0 || c->element >= count) continue;
-        const int16_t* old_loads = saved && c->element < n ? &saved[c->element * kWlSqarItems] : nullptr;
-        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], old_loads);
+        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], &saved[c->element * kWlSqarItems]);
       }
   if (count > 0) wfc_writ(F_WL_SQAR, 0, count, records);
+  // The footing lists placed on foundation columns, by the column's load number + 1.
+  std::vector<std::pair<int16_t, int16_t>> placed;
+  for (int32_t r = 0; r < count; ++r)
+    for (int i = 0; i < std::clamp<int>(records[r].count, 0, kWlSqarItems); ++i) {
+      const WlSqarItem& it = records[r].item[i];
+      if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation) && it.footing > 0)
+        placed.emplace_back(it.footing, static_cast<int16_t>(it.col_load + 1));
+    }
   iifree(records);
   iifree(saved);
 
@@ -152,6 +166,13 @@ int arr_main() {
       }
       wfc_writ(F_KSLIST, r, 1, &k);
     }
+  }
+  // A column placed on a list before the lists gathered their columns has no entry there yet.
+  for (const auto& [list, entry] : placed) {
+    KslistRecord k{};
+    if (list > wfc_rcnt(F_KSLIST) || wfc_read(F_KSLIST, list - 1, 1, &k) < 0) continue;
+    if (kslist_find_member(k, entry) >= 0 || !kslist_add_member(k, entry)) continue;
+    wfc_writ(F_KSLIST, list - 1, 1, &k);
   }
   return 0;
 }

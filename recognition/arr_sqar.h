@@ -18,8 +18,8 @@ constexpr int kArrKslistEntries = (632 - 16) / 2;  // entries before the footing
 
 // The record of one element cell: its items with the piece settings and outlines, the
 // foundation columns' load numbers, and the renumbering pairs of foundation columns whose
-// load number moved since the last run (saved: the element's old COL_LOAD values, or
-// nullptr). Returns 0.
+// load number moved since the last run (saved: per piece of the element, the COL_LOAD its
+// old item had, 0 for none; or nullptr). Returns 0.
 int arr_make_sqar(int16_t x, int16_t y, int16_t z, const WlElm& elm, WlSqar& record, const int16_t* saved);
 
 // The renumbering pairs (old column load number + 1, new + 1) of the step.

@@ -152,14 +152,16 @@ void inf_list_init() { g_list = InstallList{}; }
 int inf_parse(std::string_view text) {
   InstallList& l = g_list;
   while (!text.empty()) {
+    // A line ends at CR LF, LF or CR: a list saved on another system reads the same.
     std::string_view line;
-    size_t cr = text.find('\r');
-    if (cr == std::string_view::npos) {
+    size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
       line = text;
       text = {};
     } else {
-      line = text.substr(0, cr);
-      text.remove_prefix(cr + 1 < text.size() ? cr + 2 : cr + 1);  // the CR and its LF
+      line = text.substr(0, end);
+      const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+      text.remove_prefix(end + (crlf ? 2 : 1));
     }
     line = trim(line);
     if (!line.empty() && line[0] == '[') {

@@ -102,7 +102,8 @@ std::string upd_read_install_dir() {
   std::string line;
   if (!first_line(plat::windows_dir() + "\\ODRIX4.INI", kIniRead, line)) return "";
   if (line.empty() || line.size() > kUpdIniLineMax || !plat::dir_exists(line)) return "";
-  return line;
+  // The program changes folder before it installs: a relative folder must keep its place.
+  return upd_absolute(line);
 }
 
 std::string upd_read_version(std::string_view install_dir) {

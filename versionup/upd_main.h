@@ -20,8 +20,8 @@ int upd_win_main();
 double upd_version_value(std::string_view version);
 
 // The installation folder from line 1 of ODRIX4.INI in the Windows directory (line end
-// removed); "" when the file is missing or the line is empty, 300 characters or longer, or
-// no existing folder.
+// removed), made absolute from the current folder; "" when the file is missing or the line
+// is empty, 300 characters or longer, or no existing folder.
 std::string upd_read_install_dir();
 
 // Line 1 of the version record of an installation folder; "" when it cannot be read.

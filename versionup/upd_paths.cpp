@@ -64,6 +64,13 @@ std::string upd_join(std::string_view folder, std::string_view name) {
   return out;
 }
 
+std::string upd_absolute(std::string_view folder) {
+  const bool drive = folder.size() >= 2 && folder[1] == ':';
+  if (folder.empty() || drive || folder[0] == '/') return std::string(folder);
+  if (folder[0] == '\\') return std::string(1, plat::current_drive()) + ":" + std::string(folder);
+  return upd_join(plat::current_dir(), folder);
+}
+
 std::string upd_folder_of(std::string_view path) {
   size_t cut = 0;
   for (size_t i = 0; i < path.size(); i += plat::sjis_char_len(path, i))

@@ -9,6 +9,11 @@
 // with a separator.
 std::string upd_join(std::string_view folder, std::string_view name);
 
+// A folder as an absolute path: one without a drive is taken from the current folder (a
+// leading backslash from the current drive's root); one with a drive, or a native path, is
+// returned as it stands.
+std::string upd_absolute(std::string_view folder);
+
 // The folder part of a path: everything up to and with its last backslash ("" without one).
 std::string upd_folder_of(std::string_view path);
 

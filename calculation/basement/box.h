@@ -39,6 +39,10 @@ struct BoxDerived {
   double sum_w, sum_m, e, q_max, q_min, q_avg, weight;
 };
 
+// True when the resultant of the weights lies outside the middle third of the span sum, so
+// that part of the bottom slab does not bear on the ground.
+inline bool box_partial_contact(const BoxDerived& d) { return d.s > 0 && d.e * d.e * 36 > d.s * d.s; }
+
 // The step's state: the buffers of the current list.
 struct BoxState {
   BoxInp inp;

@@ -82,8 +82,15 @@ void weights(BoxState& b) {
   d.e = d.sum_m / d.sum_w - d.s / 2;
   if (std::fabs(d.e) < 0.00001) d.e = 0;
   d.q_avg = d.sum_w / d.s;
-  d.q_max = d.sum_w / d.s + 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
-  d.q_min = d.sum_w / d.s - 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
+  if (box_partial_contact(d)) {
+    // The resultant lies outside the middle third: the ground takes no tension, so the
+    // slab bears on a triangle of width 3 (S/2 - |e|) only.
+    d.q_max = 2 * d.sum_w / (3 * (d.s / 2 - std::fabs(d.e)));
+    d.q_min = 0;
+  } else {
+    d.q_max = d.sum_w / d.s + 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
+    d.q_min = d.sum_w / d.s - 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
+  }
 
   for (int k = 0; k < kBoxKinds; k++) h.thickness[k] = static_cast<float>(d.t[k]);
   h.w_left = h.w_left2 = static_cast<float>(w_left);

@@ -161,6 +161,24 @@ void box_loads() {
               qi = qj = -d.q_avg;
               x[kMaxAt] = 0;
               x[kMinAt] = xj;
+            } else if (box_partial_contact(d)) {
+              // The pressure falls from q_max at the heavy end to 0 at the end of the contact
+              // width; a member beyond it takes nothing, one across it a part of its length.
+              const double c = 3 * (d.s / 2 - std::fabs(d.e));
+              const double z0 = d.e > 0 ? d.s - c : 0.0, z1 = d.e > 0 ? d.s : c;
+              auto q_at = [&](double x) {
+                const double r = d.e > 0 ? (x - z0) / c : (z1 - x) / c;
+                return -d.q_max * std::min(1.0, std::max(0.0, r));
+              };
+              qi = q_at(xi);
+              qj = q_at(xj);
+              x[kMaxAt] = d.e > 0 ? d.s : 0;
+              x[kMinAt] = d.e > 0 ? 0 : d.s;
+              // The least pressure is the 0 at the light end; the slot keeps its 0.
+              take_max(x, std::max(std::fabs(qi), std::fabs(qj)));
+              const double from = std::max(xi, z0), to = std::min(xj, z1);
+              if (to - from > 0) member_load(m, mn, 6, 10, -1.0, from - xi, -q_at(from), to - xi, -q_at(to));
+              break;
             } else {
               double k = (d.q_max - d.q_min) / d.s;
               if (d.e > 0) {

@@ -101,9 +101,11 @@ int box_check() {
   BoxHead& h = b.out.head();
   std::memset(&b.mconc, 0, sizeof b.mconc);
   std::memset(&b.mtetsu, 0, sizeof b.mtetsu);
-  // A master number 0 reads nothing and leaves the record zeroed; the check below reports it.
-  if (in.concrete > 0) wfc_read(F_MCONC, in.concrete - 1, 1, &b.mconc);
-  if (in.steel > 0) wfc_read(F_MTETSU, in.steel - 1, 1, &b.mtetsu);
+  // A master number 0 reads nothing and leaves the record zeroed; the check below reports it,
+  // and a number that names no record as well (its zero stresses would design nothing).
+  bool masters_read = in.concrete > 0 && in.steel > 0;
+  if (in.concrete > 0 && wfc_read(F_MCONC, in.concrete - 1, 1, &b.mconc) == -1) masters_read = false;
+  if (in.steel > 0 && wfc_read(F_MTETSU, in.steel - 1, 1, &b.mtetsu) == -1) masters_read = false;
   in.gamma_concrete = b.mconc.unit_weight;
   // The frame always divides every span and the height into 8 members.
   in.control = 1;
@@ -111,7 +113,7 @@ int box_check() {
   in.height_divisions = 8;
   in.base_level = 0.0f;
 
-  if (in.concrete == 0 || in.steel == 0) {
+  if (!masters_read) {
     report("地下室の設計 リスト番号[%3d]　入力マスター番号エラー\n");
     h.error[0] = 1;
   }
@@ -119,18 +121,20 @@ int box_check() {
     report("地下室の設計 リスト番号[%3d]　スパン数エラー\n");
     h.error[1] = 1;
   }
+  // Lengths and the spring must be positive: a negative one is no frame, and spans such as
+  // 2.0 and -2.0 would add up to 0 and divide the ground pressure by it.
   int spans = in.spans < kBoxMaxSpans ? in.spans : kBoxMaxSpans;
   for (int k = 0; k < spans; k++) {
-    if (in.span[k] == 0.0f) {
+    if (!(in.span[k] > 0.0f)) {
       report("地下室の設計 リスト番号[%3d]　スパン長エラー\n");
       h.error[3] = 2;
     }
   }
-  if (in.height == 0.0f) {
+  if (!(in.height > 0.0f)) {
     report("地下室の設計 リスト番号[%3d]　高さエラー\n");
     h.error[3] = 2;
   }
-  if (in.spring == 0.0f) {
+  if (!(in.spring > 0.0f)) {
     report("地下室の設計 リスト番号[%3d]　支点の水平バネエラー\n");
     h.error[4] = 2;
   }

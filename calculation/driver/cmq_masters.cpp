@@ -27,12 +27,14 @@ void free_array(T*& a, int32_t& count) {
 }
 
 // Reads the whole table id into a fresh array of its records plus spare zeroed ones. An
-// empty table, like a block that cannot be had, logs the line and gives -1.
+// empty table leaves the array absent and is no failure; only a block that cannot be had
+// logs the line and gives -1.
 template <typename T>
 int read_array(int16_t id, int32_t spare, T*& a, int32_t& count, const char* log_line) {
   free_array(a, count);
   const int32_t n = wfc_rcnt(id);
-  if (n > 0) a = static_cast<T*>(iimalloc(static_cast<size_t>(n + spare) * sizeof(T)));
+  if (n <= 0) return 0;
+  a = static_cast<T*>(iimalloc(static_cast<size_t>(n + spare) * sizeof(T)));
   if (!a) {
     wfc_log(log_line);
     return -1;

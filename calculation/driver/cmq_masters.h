@@ -79,10 +79,11 @@ int cmq_begin();
 // Frees the masters and the special loads. Returns 0.
 int cmq_end();
 int cmq_read_snow();
-// con, kwl, kgs in this order; -1 with a run-log line at the first that cannot be had (an
-// empty table counts as such), the later ones then stay absent.
+// con, kwl, kgs in this order; -1 with a run-log line at the first whose block cannot be
+// had, the later ones then stay absent. An empty table leaves its array absent, without a
+// line, and the reads go on.
 int cmq_read_masters();
-// tkj, then ctkj, each with a zeroed spare record; -1 as cmq_read_masters.
+// tkj, then ctkj, each with a zeroed spare record; empty tables and -1 as cmq_read_masters.
 int cmq_read_special();
 int cmq_free_masters();
 int cmq_free_special();

@@ -52,17 +52,6 @@ struct EndShares {
   int32_t column_frd[2] = {-1, -1};
 };
 
-// Where the transfer point lies on a girder receiver of length L (mm) that the side touches
-// at its end touch (P1 or P2, second_end for P2): with one receiver measured from its start
-// (its end in a mirrored row); with two at the end of the receiver the side's end lies
-// farther than half its length from.
-int32_t girder_position(const CmqPt side[2], const CmqPt ends[2], int32_t L, bool second_end, bool reverse, int count,
-                        bool receiver_mirrored) {
-  const CmqPt& touch = second_end ? side[1] : side[0];
-  if (count >= 2) return distance(touch, second_end != reverse ? ends[0] : ends[1]) > L / 2.0 ? L : 0;
-  return half_up(distance(touch, receiver_mirrored ? ends[1] : ends[0]));
-}
-
 // One end k (0 at P1, 1 at P2) of a side without member: each receiver takes its share into
 // its own records or into the local ones, which are then shared out.
 void transfer_end(const FloorLoadRequest& rq, const CmqSideFrame& f, const FlrResid& rs, int k, bool reverse,
@@ -116,7 +105,7 @@ void transfer_end(const FloorLoadRequest& rq, const CmqSideFrame& f, const FlrRe
     // Which end of the side rests on the receiver: the one its two ends lie nearer to.
     const bool second_end = cmq_same_segment(side, ends) == 1;
     m.BYTE_A = static_cast<uint8_t>((second_end ? 1 : 0) ^ (reverse ? 1 : 0));
-    m.POS = girder_position(side, ends, m.LEN, second_end, reverse, count, receiver_mirrored);
+    m.POS = cmq_receiver_position(second_end ? side[1] : side[0], ends, m.LEN, count, receiver_mirrored);
     if (cmq_transfer_girder(m, sh.girder[j], t.bts, &sh.girder_ground[j], t.mat) == 1) sh.girder_frd[j] = frd;
   }
   const int32_t* g = sh.girder_frd;

@@ -192,3 +192,10 @@ int cmq_same_segment(const CmqPt m[2], const CmqPt g[2]) {
   const double from_start = dist2(g[0], m[0]) + dist2(g[1], m[0]);
   return from_end < from_start ? 1 : 0;
 }
+
+int32_t cmq_receiver_position(const CmqPt& touch, const CmqPt ends[2], int32_t L, int receivers,
+                              bool receiver_reverse) {
+  const double d = std::sqrt(dist2(touch, receiver_reverse ? ends[1] : ends[0]));
+  if (receivers >= 2) return d > L / 2.0 ? L : 0;
+  return static_cast<int32_t>(d + 0.5);
+}

@@ -41,3 +41,9 @@ int cmq_opposite_segment(const CmqPt first[2], const CmqPt second[2]);
 // 1 when the two points of g lie nearer the end of m than its start (the sums of their squared
 // distances), else 0.
 int cmq_same_segment(const CmqPt m[2], const CmqPt g[2]);
+// Where on a girder receiver from ends[0] to ends[1], of length L (mm), the end touch of a
+// small beam or of a side without member puts its reactions: its distance from the
+// receiver's start (ends[1] when the receiver's slot runs in reverse, else ends[0]), rounded
+// half up. With two receivers the end rests on their common node, so the position snaps to
+// the receiver's end there: L when that distance exceeds L/2, else 0.
+int32_t cmq_receiver_position(const CmqPt& touch, const CmqPt ends[2], int32_t L, int receivers, bool receiver_reverse);

@@ -137,9 +137,10 @@ int load_constants() {
       return -1;
     }
   const int nz = calc_nz();
-  // Storeys 0 and 1 share the last wall record, and every level has its own floor record:
-  // with fewer records a cursor would run off the table's start.
-  if (kwl.count < nz - 1) {
+  // The input program writes both tables one record a level, the top level first: level z
+  // is record count - 1 - z in each, as the concrete lists and the wall quantity read them.
+  // With fewer records than levels a storey would have no record of its own.
+  if (kwl.count < nz) {
     wfc_log("KI_WL 無し\n");
     return -1;
   }
@@ -150,7 +151,7 @@ int load_constants() {
   std::vector<LevelConcrete> levels(static_cast<size_t>(nz > 0 ? nz : 0));
   g_constants.wall_unit_weight.assign(levels.size(), 0.0f);
   for (int z = 0; z < nz; ++z) {
-    const KiWl& w = kwl.rec[kwl.count - 1 - (z > 0 ? z - 1 : 0)];
+    const KiWl& w = kwl.rec[kwl.count - 1 - z];
     const SoGs& g = kgs.rec[kgs.count - 1 - z];
     LevelConcrete& lc = levels[static_cast<size_t>(z)];
     lc.wall = concrete(con, w.concrete);

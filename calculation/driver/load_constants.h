@@ -30,9 +30,10 @@ int load_init_mat();
 
 // Fills the storey wall unit weight table and CON_W, CON_S, CON_F, CON_A and CON_B of every
 // member record of the current set from the concrete of each level (MCONC by KI_WL and
-// SO_GS), then refreshes the slab list from its load masters. -1 with error 8000 when a
-// master table cannot be read into memory (an empty one included), and -1 with a run-log
-// line when KI_WL or SO_GS holds fewer records than the levels need; else 0.
+// SO_GS, level z from record count - 1 - z of each), then refreshes the slab list from its
+// load masters. -1 with error 8000 when a master table cannot be read into memory (an empty
+// one included), and -1 with a run-log line when KI_WL or SO_GS holds fewer records than
+// there are levels; else 0.
 int load_constants();
 
 // Run-log line "Locate (x)(y)(z).(piece)" that follows a member error. 0.

@@ -198,6 +198,11 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
   if (!cast(kind)) return 0;
 
   w.single_pct = 0;
+  // A precast slot tried before clears the reduction; the cast-in-place slot takes the
+  // point's own again.
+  const FtpilRecord* pile_list = list_of(w);
+  w.adjacent_flag = w.adjacent_site;
+  w.adjacent_pct = w.adjacent_site && pile_list ? pile_list->adjacent_pct : 0;
   PileMaterialRecord mat{};
   mat.fc = w.fc;
   pile_material(kPileCast, w.pile_list, mat);
@@ -222,7 +227,8 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
       design = w.ra[t] = w.given[t];
     } else {
       w.material[t] = kPileBearingPi * rho * rho * fc_t[t] / 1000 * w.n;
-      design = w.formula_variant == 1 ? w.ra[t] : (w.ra[t] < w.ground[t] ? w.ra[t] : w.ground[t]);
+      // A ground capacity of 0 is one not given: the formula capacity stands.
+      design = w.formula_variant == 1 || w.ground[t] <= kTiny ? w.ra[t] : (w.ra[t] < w.ground[t] ? w.ra[t] : w.ground[t]);
       if (w.l_over_d < 10) {
         if (w.l_over_d >= 4.999)
           design -= w.n * (t == 0 ? 1 : 2) * h;

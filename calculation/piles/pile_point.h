@@ -13,7 +13,8 @@ struct PilePointWork {
   int32_t formula_variant = 0; // FTPIL byte 172
   int32_t tip_n_given = 0;     // tip N above 0.00001
   int32_t ground_given = 0;    // N_s above 0.00001
-  int32_t adjacent_flag = 0;   // the point's adjacent-site flag
+  int32_t adjacent_flag = 0;   // the point's adjacent-site flag (a precast candidate clears it)
+  int32_t adjacent_site = 0;   // the point's adjacent-site flag as set on its list
   int32_t n = 0;               // pile count of the candidate
   double tip_n = 0;            // N at the tip (capped by pile_ground_capacity)
   double ns = 0;               // average N of sandy soil

@@ -142,7 +142,9 @@ int pile_sui_coef(int d, int k, PileSuiWork& w, int ct, double& y0, double& thet
         cf = dm / (sh * sh - s * s);
         break;
       case 1:
-        a = dp / (sh * sh - c * c);
+        // The head rotation of a pile pinned at its tip: D+/D-, the same ratio the response
+        // coefficients give at the head.
+        a = dp / dm;
         df = dp / dm;
         cf = area / dm;
         b = dp / (c * c + sh * sh);

@@ -137,6 +137,9 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
       std::snprintf(text, sizeof text, "Input Data Error : plst[%3d].kuid[%3d][%3d].Kh = %.3f\n", w.pile_list - 1, kind,
                     row, static_cast<double>(r.kh));
       calc_progress(text);
+      // Without kh the pile has no horizontal result: it must read as not designed rather
+      // than be checked with no moment.
+      exclude(w);
     }
 
     if (sk) {

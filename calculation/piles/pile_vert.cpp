@@ -105,7 +105,9 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
       if (pass || r > 0) break;
       if (++q > 9) break;
     }
-    if (failed || q == 10) {
+    if (failed && r > 0) {
+      again = true;  // the chosen row is shown again, never the one before it
+    } else if (failed || q == 10) {
       q -= 1;
       again = true;
     }
@@ -157,7 +159,8 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
     evaluate(s, q, w, cases, setup);
     if (w.d_mm < kNoDiameter) {
       clear_candidate(w);
-      return -1;
+      // A fixed row without a size shows that row, with no piles.
+      return r > 0 ? r - 1 : -1;
     }
   }
   return q;
@@ -240,7 +243,7 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
   if (p.unit_weight > 0.0001) w.unit_weight = p.unit_weight;
 
   const FtpilRecord* list = list_of(w);
-  w.adjacent_flag = p.adjacent_site;
+  w.adjacent_flag = w.adjacent_site = p.adjacent_site;
   w.adjacent_pct = p.adjacent_site && list ? list->adjacent_pct : 0;
 
   w.count_fixed = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "calculation/driver/calc_grid.h"
@@ -59,6 +60,9 @@ void collect(int s, int d, int p, int count[2]) {
     return true;
   });
 }
+
+// The record's storey name as text (its field need not end in a NUL).
+std::string storey_name(const KwYoko& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
 
 template <typename T>
 void swap_at(T* a, int i, int j) {
@@ -251,13 +255,19 @@ int ps_yoko_max_pitch(int i) {
       } else {
         // No bar area for an unknown arrangement: no pitch is claimed for the kind.
         r.X[e] = 0.0f;
-        char name[sizeof r.name + 1] = {};
-        std::memcpy(name, r.name, sizeof r.name);
-        wfc_logf("Ps: storey [%s] %s master %d: arrangement type %d unknown\n", name, d == 0 ? "X" : "Y",
-                 g_yoko.masters[10 * i + e], r.type[e]);
+        wfc_logf("Ps: storey [%s] %s master %d: arrangement type %d unknown\n", storey_name(r).c_str(),
+                 d == 0 ? "X" : "Y", g_yoko.masters[10 * i + e], r.type[e]);
         continue;
       }
-      r.X[e] = static_cast<float>(a / (r.ps[e] / 100.0 * r.t[e]));
+      const double per_cm = r.ps[e] / 100.0 * r.t[e];
+      if (per_cm <= 0) {
+        // No thickness or ratio to spread the bars over: no pitch is claimed, so none passes.
+        r.X[e] = 0.0f;
+        wfc_logf("Ps: storey [%s] %s master %d: t %.1f ps %.3f, no pitch\n", storey_name(r).c_str(), d == 0 ? "X" : "Y",
+                 g_yoko.masters[10 * i + e], r.t[e], r.ps[e]);
+        continue;
+      }
+      r.X[e] = static_cast<float>(a / per_cm);
     }
   return 0;
 }
@@ -267,7 +277,8 @@ int ps_yoko_judge(int i) {
   for (int d = 0; d < 2; ++d)
     for (int k = 0; k < r.max[d]; ++k) {
       const int e = 2 * k + d;
-      const bool known = r.type[e] >= 1 && r.type[e] <= 3;
+      // Without a pitch (unknown arrangement, no thickness) the master's pitch cannot pass.
+      const bool known = r.type[e] >= 1 && r.type[e] <= 3 && r.X[e] > 0;
       r.han[e] = known && r.pich[e] <= r.X[e] * 10 ? 1 : 0;
     }
   return 0;

@@ -168,15 +168,22 @@ int seis_setup(KwJist& jist) {
   v[jist::Co + 1] = k.co[1];
   v[jist::i] = k.ci_factor;
   v[jist::cph] = k.penthouse_k;
+  // The period comes from the height the engineer gave for it; without one, from the
+  // building height, which stays the height of the report.
+  const float period_height = k.period_height > 0 ? static_cast<float>(k.period_height) / 1000.0f : v[jist::hb];
   for (int d = 0; d < 2; ++d) {
-    float T = 0.02f * v[jist::hb];
+    float T = 0.02f * period_height;
     if (k.period[d] != 0.0f) {
       T = k.period[d];
       warn_set(kSlotPeriod, 0);
     }
     const float Tc = v[jist::Tc];
     float Rt = 1.0f;
-    if (T >= 2.0f * Tc)
+    if (!(Tc > 0.0f)) {
+      // No soil period: the data check refuses it; here it gives no seismic force at all.
+      Rt = 0.0f;
+      wfc_logf("Rt: soil period Tc (%g) not above 0, Rt 0\n", static_cast<double>(Tc));
+    } else if (T >= 2.0f * Tc)
       Rt = 1.6f * Tc / T;
     else if (T >= Tc)
       Rt = 1.0f - 0.2f * (T / Tc - 1.0f) * (T / Tc - 1.0f);

@@ -26,8 +26,9 @@ SeisState& seis_state();
 // The step: seis_setup, seis_forces, seis_write and the wind loads. 0; -1 when there is
 // no level.
 int seis_main();
-// Clears KW_JIST and KW_JIS, fills the building-wide values of jist, the periods and Rt,
-// the names and kinds of the level records, the direct inputs and the point loads of each
+// Clears KW_JIST and KW_JIS, fills the building-wide values of jist, the periods (an
+// entered T, else 0.02 x the period height of JIS_K, else 0.02 x the building height) and
+// Rt, the names and kinds of the level records, the direct inputs and the point loads of each
 // level. Returns nL.
 int seis_setup(KwJist& jist);
 // seis_level_weights, seis_storey_sums and seis_distribution. 0.

@@ -224,6 +224,14 @@ std::vector<int16_t> stacked_chain(const WtElm* e, int16_t count, int16_t i, std
   }
 }
 
+// The seismic axial force of a chain member: its moment over its length. A member without
+// length has no lever, so it carries none rather than an infinite force.
+double chain_axial(const WtElm& m, double MR) {
+  if (m.length > 0) return MR / mm(m.length);
+  wfc_logf("wte: wall (%d,%d,%d) length %d, N taken as 0\n", m.direction, m.line, m.floor, m.length);
+  return 0.0;
+}
+
 // The seismic moment left at the foot of a chain goes into the beams under it, shared by
 // their stiffness I / span when there are two.
 void into_beams_below(WtElm* e, int16_t count, int16_t foot, const KwFow& bottom, int j) {
@@ -470,7 +478,7 @@ int wte_group_end_forces(WtElm* e, int16_t count, int j) {
       X = MR;
       if (m.floor == j && readable) {
         m.group_mark = 1;
-        f.N[kSeismic] = static_cast<float>(MR / mm(m.length));
+        f.N[kSeismic] = static_cast<float>(chain_axial(m, MR));
         if (m.SP) m.axial_sum = f.N[kSeismic];
         write_fow(m, f);
       }

@@ -8,6 +8,7 @@
 #include "common/framework/fw_hooks.h"
 #include "common/framework/fw_slots.h"
 #include "common/platform/display.h"
+#include "common/platform/instance.h"
 #include "common/platform/messages.h"
 #include "common/storage/storage_hooks.h"
 
@@ -51,13 +52,14 @@ int fw_win_main(const char* cmdline, FwProgramMain program_main) {
   st.startup = *cmdline ? static_cast<int8_t>(std::atoi(cmdline)) : 0;
   for (WindowSlot& s : st.slots) s.kind = 0;
   plat::display_start();
-  // No framework window has an empty title, so this finds none; kept as the programs'
-  // guard against a second copy.
-  if (plat::find_window(kFwMainClass, "")) return 0;
+  // A running copy of the program: windows are seen only within a process, so the copy is
+  // told by the lock it holds for its run.
+  if (plat::find_window(kFwMainClass, "") || !plat::claim_instance(plat::instance_name())) return 0;
   register_main_class();
   bind_storage_hooks();
   program_main(cmdline);
   plat::post_quit(0);
+  plat::release_instance();
   return 0;
 }
 

@@ -12,7 +12,8 @@ using FwProgramMain = int (*)(const char* cmdline);
 
 // The program entry. The start-up number becomes the low 8 bits of atoi(cmdline) (0 for an
 // empty line); every slot is freed; when a top-level window of the main class with an empty
-// title exists the program ends at once; the main class is registered, the storage layer's
+// title exists, or another process runs this program (its instance lock, per user and root,
+// is held) the program ends at once; else the lock is held until program_main returns; the main class is registered, the storage layer's
 // message box, question, file dialog and trace are bound to the framework's (its copy hooks
 // stay as the program set them), and program_main runs with cmdline. Returns 0, the exit
 // code of a normal end.

@@ -2,9 +2,13 @@
 // ring) is expanded while copying; any other file is copied byte for byte.
 #include "common/platform/lzcopy.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -28,6 +32,10 @@ constexpr size_t kMaxMatch = kMinMatch + 15;
 constexpr uint64_t kGroupIn = 1 + 8 * 2;
 constexpr uint64_t kGroupOut = 8 * kMaxMatch;
 constexpr size_t kCopyChunk = 32768;
+constexpr int kTempTries = 100;       // temporary names tried beside a target
+constexpr mode_t kNewFileMode = 0644;
+
+unsigned g_temp_serial = 0;
 
 enum class Kind { Plain, Szdd };
 
@@ -142,6 +150,61 @@ bool same_file(FILE* f, const std::string& native) {
          a.st_ino == b.st_ino;
 }
 
+// Where a copy writes: a regular target (or a new one) is written under a temporary name
+// beside it and renamed over it only when the copy is whole, so a failed copy leaves the old
+// target, or none, never a part. A target that is a device or pipe is written in place. A
+// target that is a link stays one: the file it names is replaced.
+struct Target {
+  std::string path;  // native path of the file to replace
+  std::string temp;  // the temporary name, empty when writing in place
+  FILE* f = nullptr;
+
+  bool open(const std::string& native) {
+    path = native;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      if (char* real = realpath(path.c_str(), nullptr)) {
+        path = real;
+        free(real);
+      }
+    }
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) return false;
+    if (exists && !S_ISREG(st.st_mode)) {
+      f = fopen(path.c_str(), "wbe");
+      return f != nullptr;
+    }
+    for (int i = 0; i < kTempTries && !f; ++i) {
+      temp = path + ".lz" + std::to_string(getpid()) + "-" + std::to_string(g_temp_serial++);
+      int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+      if (fd < 0) {
+        if (errno != EEXIST) break;
+        continue;
+      }
+      if (exists) fchmod(fd, st.st_mode & 07777);  // the replaced file's mode stays
+      f = fdopen(fd, "wb");
+      if (!f) {
+        ::close(fd);
+        unlink(temp.c_str());
+        break;
+      }
+    }
+    if (!f) temp.clear();
+    return f != nullptr;
+  }
+
+  // Closes the file and, when ok, puts it in the target's place; false when the close or the
+  // rename fails. A copy that is not whole takes its temporary file away.
+  bool finish(bool ok) {
+    ok = fclose(f) == 0 && ok;  // a full disk shows on the last flush
+    f = nullptr;
+    if (temp.empty()) return ok;
+    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+  }
+};
+
 }  // namespace
 
 int64_t lz_copy(std::string_view src, std::string_view dst) {
@@ -166,11 +229,12 @@ int64_t lz_copy(std::string_view src, std::string_view dst) {
     fclose(in);
     return r;
   }
-  FILE* out = file_open(dst, "wb");
-  if (!out) {
+  Target target;
+  if (!target.open(map_path(dst))) {
     fclose(in);
     return LZ_BAD_OUTHANDLE;
   }
+  FILE* out = target.f;
   int64_t result;
   if (kind == Kind::Szdd) {
     FileIn fi{in};
@@ -181,7 +245,7 @@ int64_t lz_copy(std::string_view src, std::string_view dst) {
     result = copy_plain(head, got, in, out);
   }
   fclose(in);
-  if (fclose(out) != 0 && result >= 0) result = LZ_WRITE;  // a full disk shows on the last flush
+  if (!target.finish(result >= 0) && result >= 0) result = LZ_WRITE;
   return result;
 }
 

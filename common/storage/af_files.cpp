@@ -121,12 +121,13 @@ int64_t read_records(int kind, FILE* f, int64_t r, void* buf, int64_t n) {
   return static_cast<int64_t>(fread(buf, static_cast<size_t>(rsize), static_cast<size_t>(n), f));
 }
 
-// Writes n records at r (or at the end of the file when append is set); the buffer is
-// converted for the write and back. The number written.
-int64_t write_records(int kind, FILE* f, int64_t r, bool append, void* buf, int64_t n) {
+// Writes n records at r; the buffer is converted for the write and back. The number of
+// whole records written. An append is a write at the record count too, never at the end of
+// the file: a record cut off by a failed write must not push every later one out of place.
+int64_t write_records(int kind, FILE* f, int64_t r, void* buf, int64_t n) {
   const int32_t rsize = g_af.rsize[kind];
   if (rsize <= 0) return 0;
-  if (append ? fseeko(f, 0, SEEK_END) != 0 : fseeko(f, record_pos(r, rsize), SEEK_SET) != 0) return 0;
+  if (fseeko(f, record_pos(r, rsize), SEEK_SET) != 0) return 0;
   convert_records(kind, buf, n, rsize);
   const int64_t w = static_cast<int64_t>(fwrite(buf, static_cast<size_t>(rsize), static_cast<size_t>(n), f));
   convert_records(kind, buf, n, rsize);
@@ -436,7 +437,7 @@ int writ_in(int kind, int folder, int r, void* buf, const WritTexts& t) {
   AfEntry& e = entry(kind, folder);
   const int32_t count = e.count;
   if (r >= 0 && r < count) {
-    if (write_records(kind, e.fp, r, false, buf, 1) != 1) {
+    if (write_records(kind, e.fp, r, buf, 1) != 1) {
       af_trace("%s", t.record);
       return t.record_code;
     }
@@ -451,7 +452,7 @@ int writ_in(int kind, int folder, int r, void* buf, const WritTexts& t) {
     return -1;
   }
   if (r == count || r < -1) {
-    if (write_records(kind, e.fp, 0, true, buf, 1) != 1) {
+    if (write_records(kind, e.fp, count, buf, 1) != 1) {
       af_trace("%s", t.append);
       return t.append_code;
     }
@@ -468,7 +469,7 @@ int writn_in(int kind, int folder, int r, void* buf, int n, bool given_folder) {
   AfEntry& e = entry(kind, folder);
   const int32_t count = e.count;
   if (r >= 0 && r < count) {
-    const int64_t w = write_records(kind, e.fp, r, false, buf, n);
+    const int64_t w = write_records(kind, e.fp, r, buf, n);
     if (w < n) {
       if (given_folder)
         af_trace("データ書き込み失敗(3) B[%d]F[%d]N[%d]WN[%d]", folder, kind, n, static_cast<int>(w));
@@ -486,7 +487,7 @@ int writn_in(int kind, int folder, int r, void* buf, int n, bool given_folder) {
     return -1;
   }
   if (r == count || r < -1) {
-    const int64_t w = write_records(kind, e.fp, 0, true, buf, n);
+    const int64_t w = write_records(kind, e.fp, count, buf, n);
     if (w < n) {
       if (given_folder)
         af_trace("データ書き込み失敗(4) B[%d]F[%d]N[%d]WN[%d]", folder, kind, n, static_cast<int>(w));

@@ -110,7 +110,8 @@ int af_readb(int kind, int folder, int r, void* buf);
 int af_readnb(int kind, int folder, int r, void* buf, int n);
 
 // --- writing (r = -1 writes the buffer as the header; r equal to the count or below -1
-// appends; the buffer is converted to disk order and back, so it is unchanged after) ------
+// appends, at 32 + count x record size, so a record cut off by a failed write is written
+// over; the buffer is converted to disk order and back, so it is unchanged after) ---------
 
 // One record: r, or the appended record's index; -1 header; -2 r above the count, -3 open
 // or record write failed, -4 header write failed, -5 append failed, -6 no buffer.

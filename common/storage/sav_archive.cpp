@@ -235,8 +235,13 @@ int sav_save(const TableHeader* slots, const char* project, const char* archive)
   plat::make_dir(archive);
   FILE* list = plat::file_open(plat::sformat("%s\\%s", archive, kSizeList), "w");
   if (!list) return -1;
-  for (int64_t size : sizes) fprintf(list, "%" PRId64 "\n", size);
-  if (fclose(list) != 0) return -1;  // a list not written whole is no list
+  bool whole = true;
+  for (int64_t size : sizes) whole = fprintf(list, "%" PRId64 "\n", size) > 0 && whole;
+  if (fclose(list) != 0 || !whole) {
+    // A list not written whole is no list: the archive could not be restored.
+    notify(plat::sformat("%s を保存できませんでした", kSizeList));
+    return -1;
+  }
   sav_volume_mark(1, 1, archive);
 
   std::unique_ptr<uint8_t[]> buffer = chunk_buffer();

@@ -19,6 +19,7 @@ void wfc_reset() {
   }
   wfc_forget_caches();
   std::memset(g_state.slots, 0, sizeof g_state.slots);
+  std::memset(g_state.file_rsize, 0, sizeof g_state.file_rsize);
   g_state.open_count = 0;
   g_state.project = 1;
   g_state.drive.clear();

@@ -14,6 +14,7 @@ enum class WfcProgram : uint8_t { input, recognition, calculation, output, versi
 struct WfcState {
   TableHeader slots[kWfcSlots];
   FILE* files[kWfcSlots];        // the open table files (the header's handle stays 0)
+  int32_t file_rsize[kWfcSlots];  // record size in the table file, which places its records
   int16_t open_count = 0;
   int16_t project = 1;           // current project number
   std::string drive;             // "C:"

@@ -2,6 +2,7 @@
 // the limit of open tables, and the piecewise transfer of records.
 #include "common/storage/wfc_tables.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -215,9 +216,11 @@ FILE* open_file(int16_t id) {
 
 // Reads and checks the header of an existing table file. An empty file leaves the slot as
 // it is. A header is taken only when its name is the catalogue's, its data offset 40, its
-// record size positive and its record count within the file: the name builds paths and
-// the size and count size the callers' transfers.
-bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot) {
+// record size positive and its record count within the file: the name builds paths and the
+// size and count place the records. The slot keeps the catalogue's record size, the size of
+// a record in the callers' buffers; *file_rsize receives the file's, except for a file that
+// holds no records, which takes the catalogue's.
+bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot, int32_t* file_rsize) {
   if (fseeko(f, 0, SEEK_END) != 0) return false;
   int64_t size = ftello(f);
   if (size < 0 || fseeko(f, 0, SEEK_SET) != 0) return false;
@@ -234,7 +237,7 @@ bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot) {
   if (strnlen(disk.name, kWfcNameSize) == kWfcNameSize || std::strcmp(disk.name, def.name) != 0) return false;
   if (disk.offset != kWfcHeaderSize || disk.rsize <= 0 || disk.rcount < 0) return false;
   if (disk.rcount > (size - kWfcHeaderSize) / disk.rsize) return false;
-  slot.rsize = disk.rsize;
+  *file_rsize = disk.rcount > 0 ? disk.rsize : def.rsize;
   slot.rcount = disk.rcount;
   slot.offset = disk.offset;
   slot.hint = disk.hint;
@@ -303,15 +306,16 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   return static_cast<int>(left);
 }
 
-// File offset of record i.
-int64_t record_offset(const TableHeader& h, int32_t i) {
-  return static_cast<int64_t>(h.offset) + static_cast<int64_t>(i) * h.rsize;
+// File offset of record i of table id: records lie in the file at the file's record size.
+int64_t record_offset(int16_t id, int64_t i) {
+  const WfcState& s = wfc_state();
+  return static_cast<int64_t>(s.slots[id].offset) + i * s.file_rsize[id];
 }
 
 // Positions the file at record first; false for a negative index or a failed seek.
-bool seek_record(FILE* f, const TableHeader& h, int32_t first) {
+bool seek_record(FILE* f, int16_t id, int32_t first) {
   if (first < 0) return false;
-  return fseeko(f, record_offset(h, first), SEEK_SET) == 0;
+  return fseeko(f, record_offset(id, first), SEEK_SET) == 0;
 }
 
 // Read cache of the open tables. The calculation steps read records one at a time, by row,
@@ -433,6 +437,68 @@ bool restore_stream(int16_t id, FILE* f) {
   return fseeko(f, at, SEEK_SET) == 0;
 }
 
+// A table whose file holds records of another size than the catalogue's (written by another
+// release, or damaged) moves each record on its own: the smaller of the two sizes, at the
+// record's place in the file. The rest of a record read is zero; the rest of a record in the
+// file keeps what it holds, and a record written past the end of the file is made whole.
+
+// Reads n records from first into out, records of the catalogue's size; -1 at the first
+// record that cannot be read (its part of out stays as it was). The stream then stands at
+// the record after the last.
+int read_resized(int16_t id, FILE* f, int32_t first, int32_t n, char* out) {
+  const WfcState& s = wfc_state();
+  const int32_t size = s.slots[id].rsize;
+  const int32_t part = std::min(size, s.file_rsize[id]);
+  for (int32_t i = 0; i < n; i++, out += size) {
+    const int64_t at = record_offset(id, static_cast<int64_t>(first) + i);
+    if (part > kCacheBlock || !cached_read(id, f, at, part, out)) {
+      g_cache[id].stream = -1;
+      if (fseeko(f, at, SEEK_SET) != 0) {
+        wfc_logf("%s Read Seek Error\n", slot_name(s.slots[id]).c_str());
+        return -1;
+      }
+      if (get_bytes(id, part, out) < 0) return -1;
+    }
+    std::memset(out + part, 0, static_cast<size_t>(size - part));
+  }
+  g_cache[id].stream = record_offset(id, static_cast<int64_t>(first) + n);
+  return static_cast<int>(static_cast<int64_t>(n) * size % kWfcPiece);
+}
+
+// Writes n records of the catalogue's size from in at first; *whole receives the records
+// that the file now holds whole. -1 at the first failure.
+int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in, int64_t* whole) {
+  const WfcState& s = wfc_state();
+  const int32_t size = s.slots[id].rsize;
+  const int32_t part = std::min(size, s.file_rsize[id]);
+  const std::string name = slot_name(s.slots[id]);
+  int rc = 0;
+  int32_t done = 0;  // records whose part was written
+  for (; done < n; done++, in += size) {
+    const int64_t at = record_offset(id, static_cast<int64_t>(first) + done);
+    int64_t written = 0;
+    if (fseeko(f, at, SEEK_SET) != 0) {
+      wfc_logf("%s Write Seek Err\n", name.c_str());
+      rc = -1;
+      break;
+    }
+    if (put_bytes(id, part, in, &written) < 0) {
+      rc = -1;
+      break;
+    }
+    cache_written(id, at, part, in);
+  }
+  const int64_t from = record_offset(id, first), end = record_offset(id, static_cast<int64_t>(first) + done);
+  struct stat st;
+  if (rc == 0 && (fstat(fileno(f), &st) != 0 || (st.st_size < end && ftruncate(fileno(f), end) != 0))) {
+    wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(end - from));
+    rc = -1;
+  }
+  if (rc < 0) forget_blocks(id);  // what the failure left in the file is not worked out
+  *whole = fstat(fileno(f), &st) == 0 ? std::clamp<int64_t>((st.st_size - from) / s.file_rsize[id], 0, done) : 0;
+  return rc < 0 ? -1 : static_cast<int>(static_cast<int64_t>(n) * size % kWfcPiece);
+}
+
 }  // namespace
 
 // Helpers shared with the path module.
@@ -472,6 +538,7 @@ int wfc_define(int16_t id) {
     h.hint = e->hint;
     h.flags = kWfcDefined;
   }
+  s.file_rsize[id] = h.rsize;
   return 0;
 }
 
@@ -493,10 +560,11 @@ int wfc_open(int16_t id) {
   if (s.files[id]) return 0;  // already open: its slot holds newer values than the file
   std::string path = wfc_table_path(s.project, def->name);
   FILE* f = plat::file_open(path, "r+b");
+  s.file_rsize[id] = def->rsize;  // a new or empty file takes the catalogue's layout
   bool ok = true;
   if (f) {
     setvbuf(f, nullptr, _IONBF, 0);  // every piece reaches the file at once
-    ok = load_header(f, *def, h);
+    ok = load_header(f, *def, h, &s.file_rsize[id]);
     if (!ok) {
       fclose(f);
       f = nullptr;
@@ -527,6 +595,7 @@ int wfc_close_all() {
     TableHeader& h = s.slots[id];
     TableHeader disk = h;  // the open flag stays set in the file
     disk.handle = 0;
+    disk.rsize = s.file_rsize[id];
     if (fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
       rc = -1;
@@ -556,40 +625,57 @@ TableHeader* wfc_slot(int16_t id) {
   return &wfc_state().slots[id];
 }
 
+int32_t wfc_file_rsize(int16_t id) {
+  if (!valid_id(id)) return 0;
+  open_file(id);
+  return wfc_state().file_rsize[id];
+}
+
 int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   FILE* f = open_file(id);
   if (!f) return -1;
-  const TableHeader& h = wfc_state().slots[id];
+  const WfcState& s = wfc_state();
+  const TableHeader& h = s.slots[id];
+  const bool resized = s.file_rsize[id] != h.rsize;
   const int64_t bytes = static_cast<int64_t>(n) * h.rsize;
-  if (first >= 0 && bytes > 0 && bytes <= kCacheBlock && cached_read(id, f, record_offset(h, first), bytes, buffer))
+  if (!resized && first >= 0 && bytes > 0 && bytes <= kCacheBlock &&
+      cached_read(id, f, record_offset(id, first), bytes, buffer))
     return static_cast<int>(bytes % kWfcPiece);
   g_cache[id].stream = -1;
-  if (!seek_record(f, h, first)) {
+  if (!seek_record(f, id, first)) {
     wfc_logf("%s Read Seek Error\n", slot_name(h).c_str());
     return -1;
   }
+  if (resized && n > 0) return read_resized(id, f, first, n, static_cast<char*>(buffer));
   return get_bytes(id, bytes, buffer);
 }
 
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
   FILE* f = open_file(id);
   if (!f) return -1;
-  TableHeader& h = wfc_state().slots[id];
+  WfcState& s = wfc_state();
+  TableHeader& h = s.slots[id];
   g_cache[id].stream = -1;
-  if (!seek_record(f, h, first)) {
+  if (!seek_record(f, id, first)) {
     wfc_logf("%s Write Seek Err\n", slot_name(h).c_str());
     return -1;
   }
-  int64_t written = 0;
-  int rc = put_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer, &written);
-  // What reached the file goes into the cache; after a failure the rest of the range is
-  // unknown, so the table's blocks go.
-  if (rc < 0)
-    forget_blocks(id);
-  else
-    cache_written(id, record_offset(h, first), written, buffer);
+  int rc;
+  int64_t whole = 0;  // records that reached the file whole
+  if (s.file_rsize[id] != h.rsize && n > 0) {
+    rc = write_resized(id, f, first, n, static_cast<const char*>(buffer), &whole);
+  } else {
+    int64_t written = 0;
+    rc = put_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer, &written);
+    // What reached the file goes into the cache; after a failure the rest of the range is
+    // unknown, so the table's blocks go.
+    if (rc < 0)
+      forget_blocks(id);
+    else
+      cache_written(id, record_offset(id, first), written, buffer);
+    whole = written / h.rsize;
+  }
   // Only whole records that reached the file count, so the header never claims more.
-  int64_t whole = written / h.rsize;
   int64_t end = first + whole;
   if (whole > 0 && end <= INT32_MAX && static_cast<uint32_t>(end) > static_cast<uint32_t>(h.rcount))
     h.rcount = static_cast<int32_t>(end);
@@ -635,7 +721,7 @@ int wfc_names(int16_t id, char* out, int32_t capacity) {
   }
   for (int32_t i = 0; i < count; i++) {
     char name[kWfcListName] = {};
-    if (fseeko(f, record_offset(h, i), SEEK_SET) == 0) {
+    if (fseeko(f, record_offset(id, i), SEEK_SET) == 0) {
       size_t got = fread(name, 1, sizeof name, f);  // a short read keeps zeros after it
       (void)got;
     }

@@ -211,7 +211,9 @@ int wfc_select(int16_t n);
 // Opens the table file of the current project, creating an empty one when it is missing.
 // An existing header replaces the slot's values after it is checked: the name must be the
 // catalogue's, the data offset 40, the record size positive and the record count within
-// the file; a file that fails any check is left alone and counts as unopenable. Returns 0
+// the file; a file that fails any check is left alone and counts as unopenable. The slot
+// keeps the catalogue's record size; the file's own (wfc_file_rsize) places its records.
+// Returns 0
 // when opened, already open or undefined; -1 (run-log line, the slot then undefined until
 // re-defined) when the file can be neither opened nor created or is damaged.
 int wfc_open(int16_t id);
@@ -220,24 +222,34 @@ int wfc_open(int16_t id);
 int wfc_close_all();
 
 // Record count and record size, opening the table on demand; the count is 0 for a table
-// that is undefined or cannot be opened.
+// that is undefined or cannot be opened. The record size is the catalogue's: the size of
+// one record in the callers' buffers, whatever size the file holds.
 int32_t wfc_rcnt(int16_t id);
 int32_t wfc_rsize(int16_t id);
+
+// The record size in the table's file, opening the table on demand: the catalogue's, or
+// another where a file of another release (or a damaged one) says so and holds records.
+// Records lie in the file at this size; the header written at close keeps it. 0 for an
+// undefined id.
+int32_t wfc_file_rsize(int16_t id);
 
 // The slot of the table, opened on demand. Callers may lower rcount to drop records at the
 // end (the file keeps its length). Never null: an id outside 0..255 gives an empty slot.
 TableHeader* wfc_slot(int16_t id);
 
-// Reads / writes records first .. first + n - 1. -1 on failure (with a run-log line), else
-// the size of the last piece moved (0 when the byte count is a multiple of 32,000). A write
-// past the end extends the file (a gap reads as zeros) and raises the record count by the
-// whole records actually written; a failed read leaves the part of the buffer it was to
-// fill unchanged. A negative first fails the seek.
+// Reads / writes records first .. first + n - 1, each wfc_rsize bytes in the buffer. -1 on
+// failure (with a run-log line), else the size of the last piece moved (0 when the byte count
+// is a multiple of 32,000). A write past the end extends the file (a gap reads as zeros) and
+// raises the record count by the whole records actually written; a failed read leaves the
+// part of the buffer it was to fill unchanged. A negative first fails the seek. Where the
+// file's record size differs, each record moves the smaller of the two sizes at its place
+// in the file: the rest of a record read is zero, the rest of a record in the file is kept.
 int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer);
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer);
 
 // Moves bytes at the file's current position in pieces of 32,000 bytes and a last piece
-// of the remainder. -1 at the first failed piece (run-log line), else the remainder's size.
+// of the remainder, as the file holds them. -1 at the first failed piece (run-log line), else
+// the remainder's size.
 int wfc_get(int16_t id, int32_t bytes, void* buffer);
 int wfc_put(int16_t id, int32_t bytes, const void* buffer);
 

@@ -25,6 +25,8 @@ class CalcChild : public input_test::ScreenTest {
 
 TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
   calc_test::write_box_building();
+  const Cski formulas = input_test::column_formulas();  // the box building has no wall-column formulas
+  wfc_writ(F_CSKI, 0, 1, &formulas);
   ASSERT_EQ(ses_open_model(), 0);
   scr_reset_views();
   ASSERT_EQ(ses_model().status.done_bits, 0x3u);  // recognised: the command starts the calculation only

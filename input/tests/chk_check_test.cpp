@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/tables/chkrsl.h"
+#include "common/tables/cski.h"
 #include "common/tables/ctlst.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/ghan.h"
@@ -44,13 +46,17 @@ class Check : public PlanTest {
     chk_reset_state();
     PlanTest::TearDown();
   }
-  // A plan without findings: the output building scale as the building's.
+  // A plan without findings: the output building scale as the building's, the seismic and
+  // wall-column settings as their forms start them.
   void plain(int spans_x, int spans_y, int above) {
     build(spans_x, spans_y, above);
     Webase w{};
     w.above = static_cast<int16_t>(above);
     wfc_writ(F_WEBASE, 0, 1, &w);
+    input_test::write_settings();
   }
+  static JisK seismic() { return input_test::seismic_settings(); }
+  static Cski column_formulas() { return input_test::column_formulas(); }
   static std::vector<ChkrslRecord> results() {
     std::vector<ChkrslRecord> r(static_cast<size_t>(wfc_rcnt(F_CHKRSL)));
     if (!r.empty()) wfc_read(F_CHKRSL, 0, static_cast<int32_t>(r.size()), r.data());
@@ -274,7 +280,7 @@ TEST_F(Check, SetbacksByAngle) {
 TEST_F(Check, SlendernessSettingSetsSlotSixOrSeven) {
   for (uint8_t v : {1, 2}) {
     plain(1, 1, 1);
-    JisK j{};
+    JisK j = seismic();
     j.col_run_sw = v;
     wfc_writ(F_JIS_K, 0, 1, &j);
     chk_run_data_check(0);
@@ -364,6 +370,47 @@ TEST_F(Check, InputDataSettings) {
   EXPECT_EQ(k.flag[0], 1);
   EXPECT_EQ(k.flag[1], 1);
   EXPECT_EQ(k.flag[5], 0);
+}
+
+// A setting that the calculation divides by, or whose formula has no value outside a range, is
+// an error naming its form when it is zero (or its record is missing), so that the integrated
+// calculation does not start.
+TEST_F(Check, SettingsTheCalculationDividesByMustNotBeZero) {
+  struct Case {
+    const char* what;
+    void (*spoil)(JisK&, Cski&);
+    std::vector<int16_t> codes;
+  } cases[] = {
+      {"nothing", [](JisK&, Cski&) {}, {}},
+      {"Tc 0", [](JisK& j, Cski&) { j.soil_tc = 0.0f; }, {86}},
+      {"Z negative", [](JisK& j, Cski&) { j.zone_z = -1.0f; }, {87}},
+      {"Co of Y 0", [](JisK& j, Cski&) { j.co[1] = 0.0f; }, {88}},
+      {"terrain 0", [](JisK& j, Cski&) { j.terrain = 0; }, {84}},
+      {"terrain 5", [](JisK& j, Cski&) { j.terrain = 5; }, {84}},
+      {"n of X 0", [](JisK&, Cski& c) { c.shear_factor[0][0] = 0.0f; }, {89}},
+      {"no records", [](JisK& j, Cski& c) { j = JisK{}, c = Cski{}; }, {84, 86, 87, 88, 89}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plain(1, 1, 1);
+    JisK j = seismic();
+    Cski k = column_formulas();
+    c.spoil(j, k);
+    if (j.soil_tc == 0.0f && j.zone_z == 0.0f) {
+      wfc_del(F_JIS_K);
+      wfc_del(F_CSKI);
+    } else {
+      input_test::write_settings(j, k);
+    }
+    EXPECT_EQ(chk_run_data_check(0), static_cast<int16_t>(c.codes.size()));
+    std::vector<int16_t> heavy;
+    for (const ChkrslRecord& r : results())
+      if (r.severity == 2) heavy.push_back(r.code);
+    std::sort(heavy.begin(), heavy.end());
+    EXPECT_EQ(heavy, c.codes);
+  }
+  ASSERT_EQ(chk_write_report(), 0);
+  EXPECT_NE(check_list().find(plat::utf8_to_cp932(input_test::u8s(u8"地震係数の地盤周期Ｔｃがゼロ以下である"))), std::string::npos);
 }
 
 TEST_F(Check, CantileversOverlappingMembers) {

@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/platform/input.h"
+#include "common/tables/ki_mc.h"
+#include "common/tables/ki_qi.h"
 #include "common/tables/kw_stor.h"
+#include "common/tables/o_wari.h"
 #include "common/tables/webase.h"
 #include "input/scr_command.h"
+#include "input/sty_storey_wise.h"
 #include "input/tests/grid_test_support.h"
 
 namespace {
@@ -261,6 +266,53 @@ TEST_F(Grid, LevelsAreDeletedAndInsertedInAxisViews) {
   EXPECT_EQ(level_name(2)->coordinate, kStorey + 1000);
   EXPECT_EQ(r.height, kStorey + 1000);
   EXPECT_EQ(wfc_rcnt(F_WKAI), 4);
+}
+
+// The storey-wise settings stay with their storeys when a level is inserted and deleted again;
+// the new storey starts from the defaults. Record 0 is the top storey.
+TEST_F(Grid, StoreySettingsFollowTheirStoreysWhenLevelsComeAndGo) {
+  building(1, 1, 2);  // storeys 1 (levels 0 to 1) and 2 (levels 1 to 2)
+  ASSERT_EQ(sty_default_records(), 0);
+  std::vector<OWari> factors = table_rows<OWari>(F_O_WARI);
+  ASSERT_EQ(factors.size(), 3u);
+  const OWari plain = factors[0];
+  factors[0].column_seismic_shear[0] = 1.25f;  // storey 2
+  factors[1].column_seismic_shear[0] = 1.1f;   // storey 1
+  wfc_writ(F_O_WARI, 0, 3, factors.data());
+  KiQi given{};
+  given.direct = 1;
+  given.qi[0] = 250.0f;
+  wfc_writ(F_KI_QI, 0, 1, &given);  // storey 2
+  axis(v3d_view::frame_x, 1);
+
+  answer({"Enter", "Enter"});
+  accept_distance();
+  release(1, px(kSpan / 2), px(kStorey));  // level 1, the top of storey 1: a storey above it
+  ASSERT_EQ(ses_model().rcnt.levels, 4);
+  factors = table_rows<OWari>(F_O_WARI);
+  ASSERT_EQ(factors.size(), 4u);
+  EXPECT_FLOAT_EQ(factors[0].column_seismic_shear[0], 1.25f);  // storey 2, now storey 3
+  EXPECT_EQ(std::memcmp(&factors[1], &plain, sizeof plain), 0);  // the new storey
+  EXPECT_FLOAT_EQ(factors[2].column_seismic_shear[0], 1.1f);
+  std::vector<KiQi> q = table_rows<KiQi>(F_KI_QI);
+  ASSERT_EQ(q.size(), 4u);
+  EXPECT_EQ(q[0].direct, 1);
+  EXPECT_FLOAT_EQ(q[0].qi[0], 250.0f);
+  EXPECT_EQ(q[1].direct, 0);
+  EXPECT_EQ(wfc_rcnt(F_KI_MC), 3);  // one a storey
+  EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG").find("rebuilt"), std::string::npos) << "no table was rebuilt";
+
+  answer({"Enter"});
+  release(0, px(kSpan / 2), px(kStorey + 1000 + kStorey / 2));  // the storey above the new level
+  ASSERT_EQ(ses_model().rcnt.levels, 3);
+  factors = table_rows<OWari>(F_O_WARI);
+  ASSERT_EQ(factors.size(), 3u);
+  EXPECT_FLOAT_EQ(factors[0].column_seismic_shear[0], 1.25f);
+  EXPECT_FLOAT_EQ(factors[1].column_seismic_shear[0], 1.1f);
+  q = table_rows<KiQi>(F_KI_QI);
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_FLOAT_EQ(q[0].qi[0], 250.0f);
+  EXPECT_EQ(wfc_rcnt(F_KI_MC), 2);
 }
 
 TEST_F(Grid, TheTwentyFirstStoreyIsRefused) {

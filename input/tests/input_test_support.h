@@ -25,6 +25,8 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/cski.h"
+#include "common/tables/jis_k.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -32,6 +34,27 @@
 #include "input/ses_state.h"
 
 namespace input_test {
+
+// The seismic settings and the wall-column formulas as their forms start them: the values the
+// data check needs before it lets a calculation start.
+inline JisK seismic_settings() {
+  JisK j{};
+  j.zone_z = 1.0f;
+  j.soil_tc = 0.6f;
+  j.co[0] = j.co[1] = 0.2f;
+  j.terrain = 3;
+  return j;
+}
+inline Cski column_formulas() {
+  Cski c{};
+  c.shear_factor[0][0] = c.shear_factor[0][1] = 1.5f;
+  return c;
+}
+// Writes both as record 0 of JIS_K and CSKI.
+inline void write_settings(const JisK& j = seismic_settings(), const Cski& c = column_formulas()) {
+  wfc_writ(F_JIS_K, 0, 1, &j);
+  wfc_writ(F_CSKI, 0, 1, &c);
+}
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 

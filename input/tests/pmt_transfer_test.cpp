@@ -18,6 +18,7 @@
 namespace {
 
 using input_test::InputTest;
+using input_test::header_count;
 
 constexpr int kYoung = (304 - 140) / 4;
 constexpr int kYoungAlt = (308 - 140) / 4;
@@ -99,6 +100,29 @@ TEST_F(Transfer, SetIsConvertedIntoSisinMast) {
   EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), empty);
   // The library was ended: the files are closed.
   EXPECT_FALSE(af_is_init());
+}
+
+// A SISIN_MAST of another record size (another release's) is written anew in the masters'
+// size: the six records are whole.
+TEST_F(Transfer, SisinMastOfAnotherRecordSizeIsWrittenInTheMastersSize) {
+  TableHeader h{};
+  std::strcpy(h.name, "SISIN_MAST");
+  h.rsize = 100;
+  h.rcount = 7;
+  h.offset = kWfcHeaderSize;
+  h.flags = kWfcDefined | kWfcOpen;
+  put(std::string(kProject) + "SISIN_MAST.DAT", std::string(reinterpret_cast<char*>(&h), sizeof h) + std::string(700, 'q'));
+  set_[5].guideline_no = 6;
+  set_[5].pile_types[7].pile_type_no = 8;
+  put(std::string(kProject) + "FTPMAS2.DAT", disk_set(set_));
+  EXPECT_EQ(pmt_transfer_pile_master(), 0);
+  EXPECT_EQ(wfc_file_rsize(F_SISIN_MAST), static_cast<int32_t>(sizeof(PileMasterRecord)));
+  const std::vector<PileMasterRecord> got = sisin();
+  EXPECT_EQ(got[5].pile_types[7].pile_type_no, 8);
+  wfc_close_all();
+  const std::string file = table("SISIN_MAST");
+  EXPECT_EQ(file.size(), kWfcHeaderSize + kPileGuidelines * sizeof(PileMasterRecord));
+  EXPECT_EQ(header_count(file), kPileGuidelines);
 }
 
 TEST_F(Transfer, MissingSetLeavesSisinMastAlone) {

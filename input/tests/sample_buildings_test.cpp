@@ -5,6 +5,8 @@
 // VERTA_UPDATE_SAMPLES=1 writes the regenerated projects over the kept samples (on purpose,
 // when what the input program writes has changed).
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,8 @@
 #include "common/platform/tests/test_support.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/chkrsl.h"
+#include "common/tables/cski.h"
+#include "common/tables/kw_cdaw.h"
 #include "common/tables/idseg.h"
 #include "common/tables/klist.h"
 #include "common/tables/p_seg.h"
@@ -79,6 +85,44 @@ bool same_plan(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The text of every page of a PDF, one string; empty when it cannot be read.
+std::string pdf_text(const std::string& path) {
+  std::string all;
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
+  if (!doc) return all;
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> p(doc->create_page(i));
+    if (!p) continue;
+    const poppler::byte_array t = p->text().to_utf8();
+    all.append(t.begin(), t.end());
+    all += "\f";
+  }
+  return all;
+}
+
+// The offsets of the non-finite values an arithmetic fault leaves in a table file: the NaN
+// and the infinities that a float or double operation gives (a NaN keeps its sign and
+// payload through later operations). Other bit patterns with an all-ones exponent are what
+// integers and text often look like, so only these are looked for, at every 4-byte step
+// after the 40-byte header.
+std::vector<size_t> non_finite_words(const std::string& bytes) {
+  std::vector<size_t> at;
+  for (size_t i = 40; i + 4 <= bytes.size(); i += 4) {
+    uint32_t w;
+    std::memcpy(&w, bytes.data() + i, 4);
+    const bool single = w == 0x7FC00000u || w == 0xFFC00000u || w == 0x7F800000u || w == 0xFF800000u;
+    bool dbl = false;
+    if (i + 8 <= bytes.size()) {
+      uint64_t d;
+      std::memcpy(&d, bytes.data() + i, 8);
+      dbl = d == 0x7FF8000000000000ull || d == 0xFFF8000000000000ull || d == 0x7FF0000000000000ull ||
+            d == 0xFFF0000000000000ull;
+    }
+    if (single || dbl) at.push_back(i);
+  }
+  return at;
+}
+
 struct Sample {
   const char* folder;  // kept sample and entry script: samples/<folder>, samples/<folder>.txt
   const char* prefix;  // of the screenshots
@@ -117,6 +161,64 @@ class SampleBuildings : public verta_test::TempRoot {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << get(name + ".out");
+  }
+
+  // Runs an installed program on project 1, with a script when one is given; its exit code.
+  int run_installed(const std::string& exe, const std::string& script, const std::string& name) {
+    std::string env = "VERTA_HEADLESS=1 VERTA_SCREEN=1024x768 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ +
+                      "' VERTA_PRINT_FILE='" + root_ + "/" + name + ".pdf' ";
+    if (!script.empty()) env += "VERTA_SCRIPT='" + put(name + ".script", script) + "' ";
+    const std::string cmd = "cd '" + inst_ + "' && " + env + "./" + exe + " 1 > '" + root_ + "/" + name + ".out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Recognition, every step of the calculation and the printed report of everything the output
+  // program offers, on project 1; then no table the two runs wrote may hold a non-finite value,
+  // and no value on the printed pages may read nan, inf or -0.0.
+  void calculate_and_print(const std::string& name) {
+    const std::map<std::string, std::string> before = project_files();
+    ASSERT_EQ(run_installed("YUSK4", "", name + "_yusk"), 0) << get(name + "_yusk.out");
+    // 全マーク ticks steps 0 to 8; the ultimate strength, the foundations and the basement too.
+    ASSERT_EQ(run_installed("VORN4",
+                            "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
+                            "ctl-click #1012\nctl-click #1\n",
+                            name + "_vorn"),
+              0)
+        << get(name + "_vorn.out");
+    EXPECT_EQ(record_at<Ccpm>(table("CCPM"), 0).done_bits & 0x3FFF, 0x1FFFu) << "every step up to the ultimate strength";
+    int scanned = 0;
+    for (const auto& [file, bytes] : project_files()) {
+      const auto was = before.find(file);
+      if (file.size() < 4 || file.substr(file.size() - 4) != ".DAT" || (was != before.end() && was->second == bytes)) continue;
+      ++scanned;
+      const std::vector<size_t> bad = non_finite_words(bytes);
+      EXPECT_TRUE(bad.empty()) << file << ": " << bad.size() << " non-finite values, the first at byte " << bad[0];
+    }
+    EXPECT_GT(scanned, 20);
+    // The wall-column check magnifies the seismic shear by the form's n: a design shear
+    // wherever there is a seismic one.
+    const std::string cdaw = table("KW_CDAW");
+    ASSERT_GT(header_count(cdaw), 0);
+    for (int i = 0; i < header_count(cdaw); ++i) {
+      const KwCdaw c = record_at<KwCdaw>(cdaw, i);
+      EXPECT_FLOAT_EQ(c.shear_factor, 1.5f) << i;
+      if (c.seismic_shear != 0.0f)
+        for (int p = 0; p < kCdawPositions; ++p) EXPECT_NE(c.design_shear_cases[p][1], 0.0f) << i << " at " << p;
+    }
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    ASSERT_EQ(run_installed("ravlet4",
+                            u8s(u8"timeout 600000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
+                                u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
+                                u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                            name + "_print"),
+              0)
+        << get(name + "_print.out");
+    const std::string text = pdf_text(root_ + "/" + name + "_print.pdf");
+    ASSERT_GT(text.size(), 10000u) << "the report is printed";
+    std::smatch m;
+    const std::regex bad("(^|[^A-Za-z])(-?(nan|NAN|NaN|inf|INF|Inf))([^A-Za-z]|$)|(^|[^0-9.])-0\\.0+([^0-9]|$)");
+    EXPECT_FALSE(std::regex_search(text, m, bad)) << m.str() << " printed at " << m.position();
   }
 
   // The building entered from its script, with the plans of every level and the X frame along
@@ -321,6 +423,40 @@ TEST_F(SampleBuildings, BuildingBEnteredThroughTheScreensReopensUnchangedAndEqua
   ASSERT_NO_FATAL_FAILURE(reopen_and_save(kB));
   check_reopened(kB, before);
   compare_with_kept(kB);
+}
+
+// Both sample buildings, entered through the screens without any settings form opened, and an
+// older project whose settings tables are empty (as the kept samples were before every new
+// project got its settings), opened and saved by the input program: each is recognised,
+// calculated through every step and printed whole without a non-finite value or a printed nan.
+TEST_F(SampleBuildings, SettingsNeverOpenedStillCalculateAndPrintFiniteValues) {
+  ASSERT_NO_FATAL_FAILURE(enter(kA));
+  // The settings the calculation reads hold their forms' defaults.
+  const std::string cski = table("CSKI");
+  ASSERT_EQ(header_count(cski), 1);
+  EXPECT_FLOAT_EQ(record_at<Cski>(cski, 0).shear_factor[0][0], 1.5f);
+  EXPECT_FLOAT_EQ(record_at<Cski>(cski, 0).shear_factor[0][1], 1.5f);
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("a"));
+
+  fs::remove_all(project_);
+  ASSERT_TRUE(sample_projects::install("sample_b", project_, inst_ + "/zmast"));
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("b"));
+
+  fs::remove_all(project_);
+  ASSERT_TRUE(sample_projects::install("sample_a", project_, inst_ + "/zmast"));
+  for (const char* t : {"JIS_K", "GR_PRS", "SNOWS", "SL_GO", "OUR_K", "GHAN", "GDXY", "CDK", "CSKI", "HOSF", "FTKYOPI", "KST"}) {
+    const std::string path = project_ + "/" + t + ".DAT";
+    std::string bytes = read_file(path);
+    ASSERT_GE(bytes.size(), 40u) << t;
+    bytes.resize(40);
+    const int32_t none = 0;
+    std::memcpy(bytes.data() + 24, &none, 4);
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  run(u8s(u8"timeout 20000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nkey Escape\nanswer Yes\n"), "older");
+  EXPECT_EQ(header_count(table("JIS_K")), 1);
+  EXPECT_EQ(header_count(table("CSKI")), 1);
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("older"));
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ class Runs : public input_test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     open_project(1);
+    input_test::write_settings();  // the data check lets the runs start
     for (const char* name : {"YUSK4.EXE", "VORN4.exe"})
       std::filesystem::copy_file(std::string(VERTA_TEST_BIN) + "/verta_input_probe", root_ + "/c/ODRIX4/" + name,
                                  std::filesystem::copy_options::overwrite_existing);
@@ -167,6 +168,19 @@ TEST_F(Runs, DataCheckErrorsStopTheRun) {
   }
   EXPECT_FALSE(has("probe.log"));
   EXPECT_EQ(wfc_rcnt(F_KW_EDMS), 0);
+}
+
+// A soil period of 0 (地震係数) is an error of the real data check: the integrated
+// calculation does not start.
+TEST_F(Runs, ASoilPeriodOfZeroKeepsTheCalculationFromStarting) {
+  JisK j = input_test::seismic_settings();
+  j.soil_tc = 0.0f;
+  input_test::write_settings(j);
+  ses_model().status.done_bits = 0x3;
+  run(53);
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(boxes_seen()[0].text, "1個のエラーあり");
+  EXPECT_FALSE(has("probe.log"));
 }
 
 // A program that is not installed: the launcher's box, and the summary from what exists.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "common/framework/fw_memory.h"
+#include "common/platform/text.h"
+#include "common/tables/cski.h"
+#include "common/tables/jis_k.h"
 #include "common/tables/webase.h"
 #include "input/tests/input_test_support.h"
 
@@ -36,7 +42,21 @@ class Model : public input_test::InputTest {
            u8s(u8"\nctl-click 決定\n") + input_test::end_new_editors();
   }
   IdSeg& cell(int x, int y, int lv) { return ses_model().cells[ses_cell_index(x, y, lv)]; }
+  // The form definitions of the source tree in the installation, in Shift-JIS as laid out.
+  void install_forms() {
+    for (const auto& e : std::filesystem::directory_iterator(std::string(VERTA_SOURCE_DIR) + "/install/wsr")) {
+      if (e.path().extension() != ".ws") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      put("c/ODRIX4/wsr/" + e.path().filename().string(), plat::utf8_to_cp932(bytes.str()));
+    }
+  }
 };
+
+// The settings tables the programs read whatever the user opened, one record each.
+constexpr const char* kSettings[] = {"JIS_K", "GR_PRS", "SNOWS", "SL_GO", "OUR_K", "GHAN",
+                                     "GDXY",  "CDK",    "CSKI",  "HOSF",  "FTKYOPI", "KST"};
 
 TEST(CellKind, ByTheParitiesOfTheIndices) {
   EXPECT_EQ(ses_cell_kind(0, 0), cell_kind::panel);
@@ -122,6 +142,53 @@ TEST_F(Model, NewProjectOfOneStoreyAndOneSpan) {
   EXPECT_EQ(record_at<WSeg>(table("W_SEG"), 0).wall_column, 3);
   EXPECT_EQ(header_count(table("CCPM")), 1);
   EXPECT_EQ(get("c/ODRIX4DATA/WBUK.DAT"), "1");
+}
+
+// A new project holds in every settings table the record its form would start with; an older
+// project gets it when it is opened, and a record the user entered is never replaced.
+TEST_F(Model, SettingsTablesStartWithTheirFormsDefaults) {
+  install_forms();
+  ASSERT_EQ(open(fill("S", "2", "0", "0", "1", "1")), 0);
+  ses_save_model();
+  ses_free_model();
+  wfc_close_all();
+  for (const char* t : kSettings) EXPECT_EQ(header_count(table(t)), 1) << t;
+  Cski c = record_at<Cski>(table("CSKI"), 0);
+  EXPECT_FLOAT_EQ(c.shear_factor[0][0], 1.5f);
+  EXPECT_FLOAT_EQ(c.shear_factor[0][1], 1.5f);
+  const JisK j = record_at<JisK>(table("JIS_K"), 0);
+  EXPECT_FLOAT_EQ(j.soil_tc, 0.6f);
+  EXPECT_FLOAT_EQ(j.zone_z, 1.0f);
+  EXPECT_EQ(j.terrain, 3);
+
+  // An older project: CSKI without a record gets the default, a JIS_K the user entered stays.
+  wfc_del(F_CSKI);
+  JisK entered = j;
+  entered.soil_tc = 0.4f;
+  wfc_writ(F_JIS_K, 0, 1, &entered);
+  wfc_close_all();
+  ASSERT_EQ(open(), 0);
+  ses_free_model();
+  wfc_close_all();
+  ASSERT_EQ(header_count(table("CSKI")), 1);
+  EXPECT_FLOAT_EQ(record_at<Cski>(table("CSKI"), 0).shear_factor[0][1], 1.5f);
+  EXPECT_FLOAT_EQ(record_at<JisK>(table("JIS_K"), 0).soil_tc, 0.4f);
+
+  c.shear_factor[0][0] = c.shear_factor[0][1] = 2.0f;
+  wfc_writ(F_CSKI, 0, 1, &c);
+  wfc_close_all();
+  ASSERT_EQ(open(), 0);
+  ses_free_model();
+  wfc_close_all();
+  EXPECT_FLOAT_EQ(record_at<Cski>(table("CSKI"), 0).shear_factor[0][0], 2.0f);
+}
+
+// Without the installation's form definitions nothing is made up: the tables stay empty.
+TEST_F(Model, SettingsTablesStayEmptyWithoutTheFormDefinitions) {
+  ASSERT_EQ(open(fill("S", "1", "0", "0", "1", "1")), 0);
+  ses_free_model();
+  wfc_close_all();
+  for (const char* t : kSettings) EXPECT_LE(header_count(table(t)), 0) << t;
 }
 
 // Every node, segment and panel of a larger grid has its own record, all of them used.
@@ -217,8 +284,10 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &w), 0);
   ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
   wfc_close_all();
-  // P_SEG written with records twice the layout's size.
-  std::string big(2 * sizeof(PSeg) * 4, '\x5a');
+  // P_SEG written with records twice the layout's size (by another release): record r
+  // begins with the layout's bytes 'A' + r.
+  std::string big;
+  for (int rec = 0; rec < 4; ++rec) big += std::string(sizeof(PSeg), static_cast<char>('A' + rec)) + std::string(sizeof(PSeg), 'z');
   TableHeader h{};
   std::strcpy(h.name, "P_SEG");
   h.rsize = 2 * sizeof(PSeg);
@@ -231,13 +300,18 @@ TEST_F(Model, DamagedCountsAndRecordSizesAreNotTrusted) {
   const SesModel& m = ses_model();
   EXPECT_EQ(m.rcnt.cell_count, 25);
   EXPECT_EQ(m.rcnt.segment_count, 4);
-  EXPECT_EQ(m.nodes[0].x, 0);  // the oversized records were not read
+  // The oversized records are read in the layout's size, never past a node of the array.
+  EXPECT_EQ(m.nodes[0].x, 0x41414141);
+  EXPECT_EQ(m.nodes[3].x, 0x44444444);
   EXPECT_EQ(std::string(m.project.name).size(), 30u);
-  // Saving replaces the oversized table with records of the layout.
+  // Saving writes the table anew in the layout's size, with what was read.
   ses_save_model();
   wfc_close_all();
-  EXPECT_EQ(header_count(table("P_SEG")), 4);
-  EXPECT_EQ(table("P_SEG").size(), 40 + 4 * sizeof(PSeg));
+  const std::string nodes = table("P_SEG");
+  EXPECT_EQ(header_count(nodes), 4);
+  ASSERT_EQ(nodes.size(), 40 + 4 * sizeof(PSeg));
+  for (int rec = 0; rec < 4; ++rec)
+    EXPECT_EQ(nodes.substr(40 + rec * sizeof(PSeg), sizeof(PSeg)), std::string(sizeof(PSeg), static_cast<char>('A' + rec)));
 }
 
 TEST_F(Model, SavingStopsAtTheFirstArrayNotAllocated) {

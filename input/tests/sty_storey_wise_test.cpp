@@ -228,24 +228,63 @@ TEST_F(StoreyWise, CellsAreSelectedByThePressAndOpenedByTheButton) {
   EXPECT_EQ(record(F_KI_WL, 1), plain);
 }
 
-TEST_F(StoreyWise, ResizingInsertsOrDropsARecord) {
+// Record r of every table belongs to level L - 1 - r, per level or per storey alike: a
+// position is the same record in both kinds, and a removal closes the gap.
+TEST_F(StoreyWise, ResizingInsertsOrRemovesARecordAtAPosition) {
+  building(2);
+  ASSERT_EQ(sty_default_records(), 0);  // KI_WL 3 records, WIND 2
+  auto marked = [&](int16_t table, int32_t r, uint8_t mark) {
+    std::vector<uint8_t> b = record(table, r);
+    b.back() = mark;
+    wfc_writ(table, r, 1, b.data());
+  };
+  marked(F_KI_WL, 0, 1);
+  marked(F_KI_WL, 1, 2);
+  marked(F_WIND, 0, 1);
+  marked(F_WIND, 1, 2);
+  ASSERT_EQ(sty_resize_records(1, 1), 0);
+  ASSERT_EQ(wfc_rcnt(F_KI_WL), 4);
+  ASSERT_EQ(wfc_rcnt(F_WIND), 3);
+  for (int16_t t : {F_KI_WL, F_WIND}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(record(t, 0).back(), 1);
+    EXPECT_EQ(record(t, 1), default_of(t, static_cast<size_t>(wfc_rsize(t))));
+    EXPECT_EQ(record(t, 2).back(), 2);
+  }
+  // Removing the inserted record again gives the tables back as they were.
+  ASSERT_EQ(sty_resize_records(0, 1), 0);
+  ASSERT_EQ(wfc_rcnt(F_KI_WL), 3);
+  ASSERT_EQ(wfc_rcnt(F_WIND), 2);
+  EXPECT_EQ(record(F_KI_WL, 1).back(), 2);
+  EXPECT_EQ(record(F_WIND, 1).back(), 2);
+  // The base level's position: a per-storey table has no record there and loses its last.
+  ASSERT_EQ(sty_resize_records(0, 2), 0);
+  EXPECT_EQ(wfc_rcnt(F_KI_WL), 2);
+  EXPECT_EQ(wfc_rcnt(F_WIND), 1);
+  EXPECT_EQ(record(F_KI_WL, 1).back(), 2);
+}
+
+// After a level change every table must fit the levels; one that does not (here one left
+// empty, one too long) is rebuilt with defaults and the run log names it.
+TEST_F(StoreyWise, ALevelChangeRebuildsOnlyTheTablesThatDoNotFit) {
   building(2);
   ASSERT_EQ(sty_default_records(), 0);
-  std::vector<uint8_t> marked = record(F_KI_WL, 1);
-  marked[51] = 7;
-  wfc_writ(F_KI_WL, 1, 1, marked.data());
-  // Storey position 0: record 1 of a per-level table, record 0 of a per-storey table.
-  ASSERT_EQ(sty_resize_records(1, 0), 0);
-  EXPECT_EQ(wfc_rcnt(F_KI_WL), 4);
-  EXPECT_EQ(wfc_rcnt(F_WIND), 3);
-  EXPECT_EQ(record(F_KI_WL, 1), default_of(F_KI_WL, 52));
-  EXPECT_EQ(record(F_KI_WL, 2), marked);
-  // Dropping: only the last record goes.
-  ASSERT_EQ(sty_resize_records(0, 0), 0);
-  EXPECT_EQ(wfc_rcnt(F_KI_WL), 4);
-  ASSERT_EQ(sty_resize_records(0, 2), 0);
-  EXPECT_EQ(wfc_rcnt(F_KI_WL), 3);
-  EXPECT_EQ(wfc_rcnt(F_WIND), 2);
+  std::vector<uint8_t> mark = record(F_O_WARI, 0);
+  mark.back() = 9;
+  wfc_writ(F_O_WARI, 0, 1, mark.data());
+  wfc_del(F_S_S);
+  wfc_writ(F_SO_GP, 3, 1, record(F_SO_GP, 0).data());  // 4 records for 3 levels
+  building(1);  // level 1 gone: 2 levels left
+  ASSERT_EQ(sty_follow_level_change(0, 1), 0);
+  EXPECT_EQ(wfc_rcnt(F_O_WARI), 2);
+  EXPECT_EQ(record(F_O_WARI, 0).back(), 9);
+  EXPECT_EQ(wfc_rcnt(F_S_S), 2);
+  EXPECT_EQ(wfc_rcnt(F_SO_GP), 2);
+  EXPECT_EQ(record(F_SO_GP, 1), default_of(F_SO_GP, static_cast<size_t>(wfc_rsize(F_SO_GP))));
+  const std::string log = get("c/ODRIX4/ZELVO.LOG");
+  EXPECT_NE(log.find("S_S: 0 records for 2 levels, rebuilt with defaults"), std::string::npos) << log;
+  EXPECT_NE(log.find("SO_GP: 3 records for 2 levels, rebuilt with defaults"), std::string::npos) << log;
+  EXPECT_EQ(log.find("O_WARI"), std::string::npos) << log;
 }
 
 }  // namespace

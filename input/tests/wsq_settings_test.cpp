@@ -13,6 +13,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/display.h"
 #include "common/platform/headless.h"
+#include "common/tables/kslist.h"
 #include "input/scr_command.h"
 #include "input/scr_status.h"
 #include "input/tests/grid_test_support.h"
@@ -164,6 +165,44 @@ TEST_F(Settings, CommandsEditTheirFieldOnThePiecesTheyTake) {
               0);
     EXPECT_EQ(it.inflection + it.dt, 0.0f);
   }
+}
+
+// Command 404 on the foundation column whose load number is 4: list 1 takes entry 5 with
+// 100 %, list 2 takes it over, a right click takes it out of every list.
+TEST_F(Settings, FootingListsGatherTheirColumns) {
+  KslistRecord lists[2] = {};
+  lists[1].member_count = 1;
+  lists[1].members[0] = 2;
+  lists[1].shares[0] = 50.0f;
+  wfc_writ(F_KSLIST, 0, 2, lists);
+  piece(0, 2, 1, kFoundationColumn);
+  records_[0].item[0].col_load = 4;
+  wfc_writ(F_WL_SQAR, 0, 1, records_.data());
+  ASSERT_EQ(wsq_load(404), 1);
+  auto list = [](int r) {
+    KslistRecord k{};
+    wfc_read(F_KSLIST, r, 1, &k);
+    return k;
+  };
+  const int16_t cell[3] = {2, 1, 1};
+  scr_edit_mode().current_value = 1;
+  wsq_edit_item(1, 0, 0, cell);
+  EXPECT_EQ(loaded(0).footing, 1);
+  EXPECT_EQ(list(0).member_count, 1);
+  EXPECT_EQ(list(0).members[0], 5);
+  EXPECT_EQ(list(0).shares[0], 100.0f);
+
+  scr_edit_mode().current_value = 2;
+  wsq_edit_item(1, 0, 0, cell);
+  EXPECT_EQ(list(0).member_count, 0);
+  EXPECT_EQ(list(1).member_count, 2);
+  EXPECT_EQ(list(1).members[1], 5);
+  EXPECT_EQ(list(1).shares[0], 50.0f) << "the other column keeps its share";
+
+  wsq_edit_item(0, 0, 0, cell);
+  EXPECT_EQ(loaded(0).footing, 0);
+  EXPECT_EQ(list(1).member_count, 1);
+  EXPECT_EQ(list(1).members[0], 2);
 }
 
 // Command 65 with 850 in the panel: a left click stores 0.85 and a redraw shows "0.850" 10

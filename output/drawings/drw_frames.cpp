@@ -252,13 +252,20 @@ int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, boo
       uint32_t colour;
       int brush;
       if (p.P & kColumnPiece) {
-        if (checking(printer, mode)) return !(found = true);
+        // The bar elevation marks beams only: its walls are no drawing of the item.
+        if (checking(printer, mode)) {
+          if (bars) continue;
+          return !(found = true);
+        }
         column_panel(el, p, q);
         colour = bars ? kGreyFill : kWallFill;
         brush = 2;
         if (!bars) std::snprintf(text, sizeof text, "%.2f", p.INFL_H);
       } else if (p.P & girders) {
-        if (checking(printer, mode)) return !(found = true);
+        if (checking(printer, mode)) {
+          if (bars && p.BEAM_BAR < 1) continue;
+          return !(found = true);
+        }
         double d = girder_depth(el, p);
         int32_t x0 = el.ul.x + p.MP;
         int32_t x1 = x0 + static_cast<int32_t>(p.OT[0] * std::cos(el.angle));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
 #include "output/diagrams/leg_pages.h"
@@ -155,15 +156,41 @@ int32_t print_floors(DrwContext& c, int row, int16_t code, int32_t count, bool o
   return result;
 }
 
+// Whether frame line p of a direction has anything to draw, by the drawing's own check as the
+// start-up check asks it: a line without any of the item's values would print its frame alone.
+bool line_shows(DrwContext& c, int row, int direction, int32_t p) {
+  ItemWork* w = itw_row(row);
+  if (w == nullptr) return true;
+  const int16_t saved = itw_draw_direction(*w);
+  itw_draw_direction(*w) = static_cast<int16_t>(direction);
+  const bool shows = drw_generate(c, 0, drw_mode::check, nullptr, 0, row, p) == 1;
+  itw_draw_direction(*w) = saved;
+  return shows;
+}
+
+// The frame lines to print: those chosen that have something to draw, by entry of the line list.
+std::vector<bool> lines_to_print(DrwContext& c, int row, int32_t x_entries) {
+  const GridState& g = outp_grid();
+  std::vector<bool> print(static_cast<size_t>(std::max<int32_t>(g.line_count, 0)), false);
+  for (int direction = 0; direction < 2; ++direction) {
+    const int32_t along = direction == 0 ? g.ny : g.nx;
+    for (int32_t p = 1; p < along - 1; p += 2) {
+      const int32_t entry = direction == 0 ? p / 2 : x_entries + p / 2;
+      if (chosen(g.lines, g.line_count, entry)) print[static_cast<size_t>(entry)] = line_shows(c, row, direction, p);
+    }
+  }
+  return print;
+}
+
 // Frame lines of one direction: 0 the X frame lines (at odd y), 1 the Y frame lines (odd x).
 int32_t print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t count, int32_t y_chosen,
-                    int32_t x_entries, int32_t result) {
+                    int32_t x_entries, const std::vector<bool>& print, int32_t result) {
   const GridState& g = outp_grid();
   int32_t along = direction == 0 ? g.ny : g.nx;
   int32_t drawn = 0;
   for (int32_t p = 1; p < along - 1; p += 2) {
     int32_t entry = direction == 0 ? p / 2 : x_entries + p / 2;
-    if (!chosen(g.lines, g.line_count, entry)) continue;
+    if (entry < 0 || entry >= static_cast<int32_t>(print.size()) || !print[static_cast<size_t>(entry)]) continue;
     ++drawn;
     std::string first = caption(code, c.category, outp_line_name(direction == 0 ? F_WSPY : F_WSPX, p / 2));
     use_figure(c, c.figure);
@@ -381,15 +408,14 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
     result = print_floors(c, row, code, count, one_drawing);
   } else {
     int32_t x_entries = 0, x_chosen = 0, y_chosen = 0;
-    for (int32_t e = 0; e < g.line_count && g.lines != nullptr; ++e) {
-      bool x_line = g.lines[e].direction == 0;
-      x_entries += x_line ? 1 : 0;
-      if (g.lines[e].selected == 1) (x_line ? x_chosen : y_chosen) += 1;
-    }
+    for (int32_t e = 0; e < g.line_count && g.lines != nullptr; ++e) x_entries += g.lines[e].direction == 0 ? 1 : 0;
+    const std::vector<bool> print = lines_to_print(c, row, x_entries);
+    for (int32_t e = 0; e < g.line_count && g.lines != nullptr; ++e)
+      if (print[static_cast<size_t>(e)]) (g.lines[e].direction == 0 ? x_chosen : y_chosen) += 1;
     c.paper_direction = 0;
     c.layout = c.layout_x;
     drw_place_figure(c);
-    result = print_lines(c, row, code, 0, x_chosen, y_chosen, x_entries, result);
+    result = print_lines(c, row, code, 0, x_chosen, y_chosen, x_entries, print, result);
     c.paper_direction = 1;
     // A new sheet for the Y frame lines unless they can go on with the X lines' layout; none
     // when no Y frame line follows, so no page is left empty.
@@ -403,7 +429,7 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
     }
     c.layout = c.layout_y;
     drw_place_figure(c);
-    result = print_lines(c, row, code, 1, y_chosen, 0, x_entries, result);
+    result = print_lines(c, row, code, 1, y_chosen, 0, x_entries, print, result);
   }
   outp_state().drawing_printed = 1;
   return result;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
@@ -269,6 +270,15 @@ bool drw_joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
   if (j.piece < 0 || j.piece >= pieces) return false;
   *piece = &elm.ELM[j.piece];
   return true;
+}
+
+bool drw_foundation_girder(const WtElm& e) {
+  auto elm = std::make_unique<WlElm>();
+  for (int j = 0; j < e.joint_count; ++j) {
+    const ElmPiece* piece = nullptr;
+    if (drw_joint_piece(e.first_joint + j, *elm, &piece) && (piece->P & piece_flag::foundation_girder)) return true;
+  }
+  return false;
 }
 
 // ---- frame elevation ----
@@ -559,10 +569,47 @@ struct Diagram {
 
 }  // namespace
 
+namespace {
+
+// Whether one of the beam's pieces names a girder load record, whose C, Mo and Q it would show.
+bool has_load_record(const WtElm& e) {
+  auto elm = std::make_unique<WlElm>();
+  for (int j = 0; j < e.joint_count; ++j) {
+    const ElmPiece* piece = nullptr;
+    if (drw_joint_piece(e.first_joint + j, *elm, &piece) && piece->FRD >= 0) return true;
+  }
+  return false;
+}
+
+// Whether the frame line shows any value of the item: a wall diagram (seismic case), a beam
+// diagram from the beam's end forces, a foundation beam's values, or a beam's C, Mo and Q. The
+// axes, arms and panels alone are no drawing of the item.
+bool moments_shown(const Frame& f, int k, bool cmoq, const DrwBeamValues* values) {
+  WtElm e{};
+  for (int32_t i = 0; i < f.n; ++i) {
+    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (wall_column(e)) {
+      KwFow w{};
+      if (!cmoq && k == 2 && values == nullptr && read(F_KW_FOW, e.member_number, w)) return true;
+      continue;
+    }
+    KwFog g{};
+    if (values != nullptr && values->beam) {
+      if (values->beam(e, g) == 1) return true;
+      continue;
+    }
+    if (drw_foundation_girder(e) || !read(F_KW_FOG, e.member_number, g)) continue;
+    if (!cmoq || has_load_record(e)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq,
                           const DrwBeamValues* values) {
   const Frame f = frame(c, printer, false);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  if (checking(printer, mode)) return f.n > 0 && moments_shown(f, k, cmoq, values) ? 1 : -1;
   if (!cmoq && (k < 0 || k >= kFoCases)) return -1;
   const float largest = values != nullptr ? values->largest : cmoq ? 0 : largest_moment(k);
   const double scale = cmoq ? 0 : drw_moment_scale(c, printer, largest, outp_grid().min_storey_height);
@@ -578,12 +625,17 @@ int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, in
       if (!cmoq && k == 2 && values == nullptr && !d.wall(e, p)) break;
       arms(c, printer, mode, dc, p, kMember);
     } else {
+      // A foundation girder has no end forces of the frame: it shows only a foundation beam's
+      // own values, and its missing record does not end the drawing of the line.
+      const bool foundation = drw_foundation_girder(e);
       KwFog g{};
-      if (!read(F_KW_FOG, e.member_number, g)) break;
+      if (!foundation && !read(F_KW_FOG, e.member_number, g)) break;
       if (values != nullptr && values->beam) {
         const int use = values->beam(e, g);
         if (use < 0) break;
         if (use == 0) continue;
+      } else if (foundation) {
+        continue;
       }
       if (cmoq)
         d.cmoq(e, p);
@@ -746,10 +798,29 @@ int32_t each_element(DrwContext& c, int printer, int mode, plat::Dc* dc, const F
   return result;
 }
 
+// Whether the frame line shows any ultimate-strength value: a wall's or a beam's mechanism
+// record; in the bending resistance diagram a wall only at the first storey above the
+// basements.
+bool mechanisms_shown(const Frame& f, bool bending) {
+  const int32_t basements = outp_grid().rcnt.basement;
+  WtElm e{};
+  for (int32_t i = 0; i < f.n; ++i) {
+    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (wall_column(e)) {
+      CkwPcw w{};
+      if (read(F_CKW_PCW, e.ultimate_record, w) && (!bending || w.kai == basements + 1)) return true;
+      continue;
+    }
+    CkwPcg g{};
+    if (read(F_CKW_PCG, e.ultimate_record, g)) return true;
+  }
+  return false;
+}
+
 // The node (mus, nlk, q) and collapse (mcs, qm, with the diagram) moment diagrams.
 int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int d, bool collapse) {
   const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, false) ? 1 : -1;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const double scale =
       collapse ? drw_moment_scale(c, printer, largest_collapse_moment(d), outp_grid().min_storey_height) : 0;
@@ -821,7 +892,7 @@ int32_t drw_collapse_moment_diagram(DrwContext& c, int printer, int mode, plat::
 
 int32_t drw_bending_resistance_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, true) ? 1 : -1;
   const int d = drw_kind_index(item_code(c)) == 64 ? 1 : 0;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const int32_t basements = outp_grid().rcnt.basement;
@@ -858,11 +929,32 @@ int32_t drw_bending_resistance_diagram(DrwContext& c, int printer, int mode, pla
 
 // ---- section check ratios ----
 
+namespace {
+
+// Whether the frame line shows any ratio: a wall's (not in the long term, not of a slender
+// wall) or a beam's check result.
+bool ratios_shown(const Frame& f, bool long_term) {
+  WtElm e{};
+  for (int32_t i = 0; i < f.n; ++i) {
+    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (wall_column(e)) {
+      KwCdaw w{};
+      if (e.kind != kWtElmNarrow && !long_term && read(F_KW_CDAW, e.check_record, w)) return true;
+      continue;
+    }
+    KwGdaw g{};
+    if (read(F_KW_GDAW, e.check_record, g)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   const Frame f = frame(c, printer, false);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
   const int16_t code = item_code(c);
   const bool long_term = code == -457;
+  if (checking(printer, mode)) return f.n > 0 && ratios_shown(f, long_term) ? 1 : -1;
   const int d = code == -461 ? 1 : 0;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const Pen pen{1, 1};

@@ -47,6 +47,10 @@ struct DrwBeamValues {
 int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq,
                           const DrwBeamValues* values = nullptr);
 
+// Whether a frame element is a foundation girder: its joints name an element piece of the
+// foundation girder, which has no end forces of the frame.
+bool drw_foundation_girder(const WtElm& e);
+
 // Pieces of the frame drawings that their sub-items draw with. A quadrilateral in the panel
 // colour (on screen painting only, clipped to the client area; on paper brush 10 with a thin
 // outline).

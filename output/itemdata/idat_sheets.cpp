@@ -99,8 +99,8 @@ int contents_page(IdatLine& l) {
   }
   // The index is kept only for a job that printed something listed; a failed write changes
   // nothing on the page.
-  // The table's record size comes from its file: only a record of the index's own size is
-  // written from it.
+  // Only a table whose records are the index's size is written from it (a file of another
+  // release keeps its own record size; the storage layer writes the index into its record).
   static_assert(sizeof(outp_state().page_index) == sizeof(Mokup));
   if (numbered && wfc_rsize(F_MOKUP) == static_cast<int32_t>(sizeof(Mokup))) wfc_writ(F_MOKUP, 0, 1, index);
   return 1;

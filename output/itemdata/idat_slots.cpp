@@ -3,9 +3,11 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "output/print/prn_page.h"
 #include "output/report/item_work.h"
 #include "output/report/ws_template.h"
 
@@ -44,7 +46,7 @@ void idat_put_text(int row, int field, int line, const char* format, ...) {
   if (f == nullptr) return;
   va_list ap;
   va_start(ap, format);
-  const std::string text = plat::vsformat(format, ap);
+  const std::string text = prn_tidy_numbers(plat::vsformat(format, ap));
   va_end(ap);
   char* slot = f->text_values + static_cast<size_t>(line) * kWsTextSlot;
   const size_t n = plat::sjis_cut_len(text, kWsTextSlot - 1);
@@ -75,7 +77,7 @@ void idat_set_lines(int row, int lines) {
 
 bool idat_read(int16_t table, int32_t index, void* buffer, size_t size) {
   std::memset(buffer, 0, size);
-  // The record size comes from the table file's header: a file that claims records larger
+  // The table's record size, whatever size its file holds: a table whose records are larger
   // than the buffer is not read into it.
   const int32_t rsize = wfc_rsize(table);
   if (rsize <= 0 || static_cast<size_t>(rsize) > size) return false;

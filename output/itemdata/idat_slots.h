@@ -35,6 +35,7 @@ void idat_reset();
 // Writes a text made by format into field's slot of line (snprintf into the 100-byte slot:
 // at most 99 bytes, never cut inside a double-byte character).
 void idat_put_text(int row, int field, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
+// The text goes through prn_tidy_numbers, as every printed text does.
 void idat_put_long(int row, int field, int line, int32_t value);
 void idat_put_real(int row, int field, int line, float value);
 void idat_put_short(int row, int field, int line, int16_t value);

@@ -78,7 +78,7 @@ void prn_set_draw_font(double angle, int width, int size) {
 int prn_text_mm(PrnPoint at, std::string_view text) {
   bool refused;
   if (!begin_drawing(kPrnSetDrawing, &refused)) return -1;
-  return dc().text_out(dev(at.x), dev(at.y), text) ? 0 : -1;
+  return dc().text_out(dev(at.x), dev(at.y), prn_tidy_numbers(std::string(text))) ? 0 : -1;
 }
 
 int prn_set_line_type(int slot, int line_type) {

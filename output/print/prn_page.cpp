@@ -481,6 +481,52 @@ void prn_signature_block(const PrnFont& font, std::string_view title, std::strin
   }
 }
 
+namespace {
+
+bool ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool number_char(unsigned char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+}  // namespace
+
+std::string prn_tidy_numbers(std::string text) {
+  // A byte may start a word only after a blank, a sign or another single-byte mark; a
+  // double-byte character (Shift-JIS) is stepped over whole and is no part of a number.
+  bool after_word = false;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t len = plat::sjis_char_len(text, i);
+    if (len == 2) {
+      after_word = true;
+      i += 2;
+      continue;
+    }
+    const size_t sign = c == '-' ? 1 : 0;
+    if (!after_word && (sign || number_char(c) || ascii_letter(c))) {
+      size_t end = i + sign;
+      while (end < text.size() && (number_char(static_cast<unsigned char>(text[end])) || ascii_letter(static_cast<unsigned char>(text[end]))))
+        ++end;
+      const std::string word = text.substr(i + sign, end - i - sign);
+      const bool not_finite = word == "nan" || word == "inf" || word == "NAN" || word == "INF";
+      // A negative number that shows only zeros: too small for its decimals.
+      const bool minus_zero = sign && word.find('.') != std::string::npos &&
+                              word.find_first_not_of("0.") == std::string::npos && word.find('0') != std::string::npos;
+      if (not_finite) {
+        text.replace(i, end - i, std::string(end - i - 1, ' ') + "0");
+      } else if (minus_zero) {
+        text[i] = ' ';
+      }
+      if (end > i) {
+        after_word = ascii_letter(static_cast<unsigned char>(text[end - 1])) || number_char(static_cast<unsigned char>(text[end - 1]));
+        i = end;
+        continue;
+      }
+    }
+    after_word = ascii_letter(c) || number_char(c) || (c >= 0x80 && len == 1);
+    ++i;
+  }
+  return text;
+}
+
 int prn_text(int column, int row, std::string_view text) {
   PageGrid& g = prn_state().grid;
   if (!prn_ensure_page()) return -1;
@@ -491,7 +537,7 @@ int prn_text(int column, int row, std::string_view text) {
   prn_grid_mapping();
   g.rows_used = std::max(g.rows_used, row);
   prn_select_set(kPrnSetGrid);
-  return g.dc->text_out(column * g.cell_width, row * g.cell_height, text) ? 0 : -1;
+  return g.dc->text_out(column * g.cell_width, row * g.cell_height, prn_tidy_numbers(std::string(text))) ? 0 : -1;
 }
 
 int prn_vrule(int column, int row, int length) {

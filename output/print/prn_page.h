@@ -161,6 +161,12 @@ void prn_signature_block(const PrnFont& font, std::string_view title, std::strin
 // Text with its top-left at the cell (0, or -1 when refused; -1 while counting, which only
 // records the row); rules through the cells' centres (0, -1 when the page cannot start).
 int prn_text(int column, int row, std::string_view text);
+// A text as the paper shows it: a number printed as nan or inf (which the calculation never
+// stores; an older result file may hold one) becomes 0, and a negative number that shows only
+// zeros ("-0.0") loses its minus sign; the text keeps its length. Letters, names and
+// double-byte characters around numbers stay as they are. Every text of the pages and
+// drawings goes through it, and the item texts when they are made.
+std::string prn_tidy_numbers(std::string text);
 int prn_vrule(int column, int row, int length);
 int prn_hrule(int column, int row, int length);
 // The centre (mode 0 or 1) or top-left corner (mode 2) of a cell in grid coordinates

@@ -38,6 +38,16 @@ int capped_width(int width, size_t size) {
   return std::clamp(width, 0, room);
 }
 
+// Writes a value as the report shows it. A value that is not finite has no figure to print (the
+// calculation never stores one; an older result file may hold one): it shows as 0. A negative
+// value too small for the decimals shown shows without its minus sign.
+void print_real(char* buffer, size_t size, int width, int decimals, double value) {
+  if (!std::isfinite(value)) value = 0.0;
+  std::snprintf(buffer, size, "%*.*f", width, decimals, value);
+  if (std::strchr(buffer, '-') != nullptr && std::strpbrk(buffer, "123456789") == nullptr)
+    std::snprintf(buffer, size, "%*.*f", width, decimals, 0.0);
+}
+
 }  // namespace
 
 void itm_format_rounded(double shape, float value, char* buffer, size_t size) {
@@ -48,14 +58,12 @@ void itm_format_rounded(double shape, float value, char* buffer, size_t size) {
   float scaled = (value >= 0 ? value + half : value - half) * p;
   float r = value;
   // Truncating a value beyond the 64-bit range (or not a number) is undefined; such values
-  // are written as they are.
+  // are not rounded here.
   if (std::isfinite(scaled) && std::fabs(scaled) < 9.0e18f) {
     long long n = static_cast<long long>(scaled);
     r = static_cast<float>(n) / p;
   }
-  int width = capped_width(s.width, size);
-  int decimals = capped_width(s.decimals, size);
-  std::snprintf(buffer, size, "%*.*f", width, decimals, static_cast<double>(r));
+  print_real(buffer, size, capped_width(s.width, size), capped_width(s.decimals, size), static_cast<double>(r));
 }
 
 void itm_format_field(int row, int field, int record, char* buffer, size_t size) {
@@ -91,8 +99,7 @@ void itm_format_field(int row, int field, int record, char* buffer, size_t size)
         itm_format_rounded(f.shape, f.float_values[record], buffer, size);
         return;
       }
-      std::snprintf(format, sizeof format, "%%%d.%df", width, capped_width(s.decimals, size));
-      std::snprintf(buffer, size, format, static_cast<double>(f.float_values[record]));
+      print_real(buffer, size, width, capped_width(s.decimals, size), static_cast<double>(f.float_values[record]));
       return;
     case kFieldShort:
       if (f.short_values == nullptr) break;

@@ -317,5 +317,10 @@ void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck c
     }
     if (progress) plat::send_message(progress, plat::pbm::step_it);
   }
-  if (s.snow_mode == 0) outp_item_state().items[kRowSnowMoments].available = 0;
+  // The snow case exists only when snow is considered: neither snow moment diagram is offered
+  // otherwise.
+  if (s.snow_mode == 0) {
+    outp_item_state().items[kRowSnowMoments].available = 0;
+    outp_item_state().items[kRowSnowFoundationMoments].available = 0;
+  }
 }

@@ -86,15 +86,8 @@ void small_beam_side(const FloorLoadRequest& rq, const CmqSideFrame& f, const Fl
     const CmqPt mine[2] = {A, B}, theirs[2] = {G0, G1};
     const int r = cmq_same_segment(mine, theirs);
     m.BYTE_A = static_cast<uint8_t>(r ^ (reverse ? 1 : 0));
-    const CmqPt& touch = r == 1 ? B : A;
-    if (N >= 2) {
-      const double d = distance(touch, (r == 1) != reverse ? G0 : G1);
-      m.POS = d > m.LEN / 2.0 ? m.LEN : 0;
-    } else {
-      const FlrElsm* slot = flr_side(ps[3 * j], ps[3 * j + 1]);
-      const bool back = slot && slot->p == 1;
-      m.POS = half_up(distance(touch, back ? G1 : G0));
-    }
+    const FlrElsm* slot = flr_side(ps[3 * j], ps[3 * j + 1]);
+    m.POS = cmq_receiver_position(r == 1 ? B : A, theirs, m.LEN, N, slot && slot->p == 1);
     m.BYTE_B = static_cast<uint8_t>(cmq_end_mode());
     if (cmq_small_beam_girder(m, sh.girder[j]) == 1) sh.girder_share[j] = true;
   }

@@ -359,7 +359,8 @@ int flr_piece_ends(int d, int level, int side, int entry, int32_t out[6]) {
   const PSeg* pa = node_at(nodes[0][0], nodes[0][1], a->elp[2]);
   const PSeg* pb = node_at(nodes[1][0], nodes[1][1], a->elp[2]);
   const WlElm* e = flr_host().element(a->elp[0], a->elp[1], a->elp[2]);
-  if (!e || !pa || !pb || a->elp[3] < 0 || a->elp[3] >= kWlElmPieces) return 0;
+  // Only the pieces in use: one beyond them holds no member, whatever the element's room.
+  if (!e || !pa || !pb || a->elp[3] < 0 || a->elp[3] >= kWlElmPieces || a->elp[3] >= e->N) return 0;
   const double dx = pb->x - pa->x, dy = pb->y - pa->y, dz = pb->z - pa->z;
   if (std::fabs(dx) <= 0.1 && std::fabs(dy) <= 0.1) return 0;
   const double t = std::atan2(dy, dx);

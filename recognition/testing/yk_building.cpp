@@ -11,6 +11,8 @@ namespace yk_test {
 
 namespace {
 
+constexpr int32_t kSupportsBelowStorey = 500;  // mm: the support distance under the storey height
+
 template <typename T>
 int32_t append(std::vector<T>& list, const T& record) {
   list.push_back(record);
@@ -123,7 +125,10 @@ Building::Building(const Plan& plan) {
       const std::string storey = std::to_string(nz - r) + "F";
       std::snprintf(w.level_name, sizeof w.level_name, "%.5s", storey.c_str());
       std::snprintf(w.storey_name, sizeof w.storey_name, "%.5s", storey.c_str());
-      w.storey_height = w.support_distance = plan.storeys[static_cast<size_t>(nz - r - 1)];
+      // The distance between vertical supports (+20), which the wall-thickness rule takes,
+      // is not the storey height (+16): the two differ, so a reader of the wrong field shows.
+      w.storey_height = plan.storeys[static_cast<size_t>(nz - r - 1)];
+      w.support_distance = w.storey_height - kSupportsBelowStorey;
     }
   }
   concretes[0].name[0] = 'C';

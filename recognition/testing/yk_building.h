@@ -32,7 +32,9 @@ namespace yk_test {
 struct Plan {
   std::vector<int32_t> spans_x{6000};  // span lengths along x, mm, first grid line at 0
   std::vector<int32_t> spans_y{4000};  // along y
-  std::vector<int32_t> storeys{3000};  // storey heights from the lowest up, mm; levels = storeys + 1
+  // Storey heights from the lowest up, mm; levels = storeys + 1. The storey table gives each
+  // a distance between vertical supports 500 less.
+  std::vector<int32_t> storeys{3000};
   std::string title = "テスト物件";
   uint32_t status = 0;                 // CCPM status word
 };

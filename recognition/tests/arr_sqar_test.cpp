@@ -29,6 +29,21 @@ class Arrangement : public wal_test::WallFixture {
   static std::vector<WlSqar> old_records(int32_t count = -1) {
     return std::vector<WlSqar>(static_cast<size_t>(count < 0 ? auto_elements().count : count));
   }
+  // Two spans of 3000 whose foundation girders of level 0 are foundation columns with the
+  // column load numbers given.
+  void foundation_columns(int32_t first, int32_t second) {
+    yk_test::Building b = line({3000, 3000});
+    const int32_t fg = b.add_beam_list(2, 400, 1200);
+    b.beam(2, 1, 0, fg);
+    b.beam(4, 1, 0, fg);
+    load(b);
+    shapes();
+    for (auto [x, frd] : {std::pair{2, first}, {4, second}}) {
+      ElmPiece& p = elm(x, 1, 0).ELM[0];
+      p.P = 0x1001;
+      p.FRD = frd;
+    }
+  }
   static WlSqarItem item(int x, int y, int z, int piece = 0) {
     WlSqarItem it{};
     it.x = static_cast<uint8_t>(x), it.y = static_cast<uint8_t>(y), it.level = static_cast<uint8_t>(z);
@@ -102,23 +117,14 @@ TEST_F(Arrangement, SettingsCarriedOver) {
 }
 
 // Foundation columns whose load number moved: every entry is renumbered once, by the first
-// pair that matches it; the footing number after the entries is never touched.
+// pair that matches it; the footing number after the entries is never touched. Also when
+// the grid grew since the old records were written.
 TEST_F(Arrangement, FoundationGroupsRenumbered) {
   for (bool grew : {false, true}) {
     SCOPED_TRACE(grew ? "grid grew" : "same grid");
     restart();
     arr_reset();
-    yk_test::Building b = line({3000, 3000});
-    const int32_t fg = b.add_beam_list(2, 400, 1200);
-    b.beam(2, 1, 0, fg);
-    b.beam(4, 1, 0, fg);
-    load(b);
-    shapes();
-    for (auto [x, frd] : {std::pair{2, 6}, {4, 8}}) {
-      ElmPiece& p = elm(x, 1, 0).ELM[0];
-      p.P = 0x1001;
-      p.FRD = frd;
-    }
+    foundation_columns(6, 8);
     std::vector<WlSqar> old = old_records(grew ? auto_elements().count - 1 : -1);
     for (auto [x, load] : {std::pair{2, 4}, {4, 6}}) {
       WlSqar& rec = old[static_cast<size_t>(element(x, 1, 0))];
@@ -134,12 +140,64 @@ TEST_F(Arrangement, FoundationGroupsRenumbered) {
     write_table(F_KSLIST, std::vector<KslistRecord>{k});
     ASSERT_EQ(arr_main(), 0);
     const KslistRecord got = read_table<KslistRecord>(F_KSLIST).at(0);
-    const std::vector<int> want = grew ? std::vector<int>{5, 3, 7, 5} : std::vector<int>{7, 3, 9, 7};
-    EXPECT_EQ(std::vector<int>(got.members, got.members + 4), want);
+    EXPECT_EQ(std::vector<int>(got.members, got.members + 4), (std::vector<int>{7, 3, 9, 7}));
     EXPECT_EQ(got.footing_list, 5);
     const WlSqar rec = read_table<WlSqar>(F_WL_SQAR).at(static_cast<size_t>(element(2, 1, 0)));
     EXPECT_EQ(rec.item[0].col_load, 6);
     EXPECT_EQ(rec.item[0].kind, sq_flag::column | sq_flag::foundation);
+  }
+}
+
+// A grid line added before the foundation column moves its item by the line shift to a cell
+// whose element has another number and more elements than old records: the saved load
+// number follows the member, so its entry moves from 5 to 7 (load number 4 to 6) in the
+// same run, while the column now standing where it stood keeps what it had.
+TEST_F(Arrangement, FoundationGroupFollowsItsColumnWhenTheGridGrows) {
+  foundation_columns(2, 6);
+  // The old grid had one span: its column stood at (2, 1, 0), which now holds another one.
+  ASSERT_NE(element(2, 1, 0), element(4, 1, 0));
+  std::vector<WlSqar> old = old_records(auto_elements().count - 1);
+  WlSqar& rec = old[static_cast<size_t>(element(2, 1, 0))];
+  rec.count = 1;
+  rec.line_shift = 1;
+  rec.item[0] = item(2, 1, 0);
+  rec.item[0].col_load = 4;
+  write_table(F_WL_SQAR, old);
+  KslistRecord k{};
+  k.member_count = 2;
+  k.members[0] = 5, k.members[1] = 3;
+  write_table(F_KSLIST, std::vector<KslistRecord>{k});
+  ASSERT_EQ(arr_main(), 0);
+  const KslistRecord got = read_table<KslistRecord>(F_KSLIST).at(0);
+  EXPECT_EQ(got.members[0], 7);
+  EXPECT_EQ(got.members[1], 3);
+  const std::vector<WlSqar> now = read_table<WlSqar>(F_WL_SQAR);
+  EXPECT_EQ(now.at(static_cast<size_t>(element(4, 1, 0))).item[0].col_load, 6);
+  EXPECT_EQ(now.at(static_cast<size_t>(element(2, 1, 0))).item[0].col_load, 2);
+}
+
+// A project whose footing lists were placed before the lists gathered their columns: the
+// column's entry is added to the list placed on it, with 100 %, once; a list number beyond
+// the table adds nothing.
+TEST_F(Arrangement, PlacedFootingListGetsItsMissingColumn) {
+  foundation_columns(6, 8);
+  elm(2, 1, 0).ELM[0].FOOT_GRP = 1;
+  elm(4, 1, 0).ELM[0].FOOT_GRP = 3;
+  KslistRecord k{};
+  k.member_count = 1;
+  k.members[0] = 3;
+  k.shares[0] = 40.0f;
+  write_table(F_KSLIST, std::vector<KslistRecord>{k, KslistRecord{}});
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(arr_main(), 0);
+    const std::vector<KslistRecord> got = read_table<KslistRecord>(F_KSLIST);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].member_count, 2);
+    EXPECT_EQ(std::vector<int>(got[0].members, got[0].members + 3), (std::vector<int>{3, 7, 0}));
+    EXPECT_EQ(got[0].shares[0], 40.0f);
+    EXPECT_EQ(got[0].shares[1], 100.0f);
+    EXPECT_EQ(got[1].member_count, 0);
   }
 }
 

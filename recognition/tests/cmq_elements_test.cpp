@@ -331,6 +331,35 @@ TEST_F(SmallBeamEnds, SharedBetweenTheMembersOfTheJoint) {
   }
 }
 
+// The start of the small beam rests on the node between girder L (0 to 3000) and girder R
+// (3000 to 6000): each takes its half at its end at the node, L's j-end and R's i-end,
+// whichever way the small beam and the girders' rows run (a reversed row's load line runs
+// back, and the position is measured from its end).
+TEST_F(SmallBeamEnds, TwoGirdersTakeTheirHalvesAtTheNode) {
+  for (int16_t beam_reverse : {0, 1})
+    for (int16_t girders_reverse : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "small beam reverse " << beam_reverse << ", girders reverse "
+                                      << girders_reverse);
+      restart();
+      fresh_state();
+      restart();
+      panel(two_lines);
+      rests_on({{0, 0}, {1, 0}});
+      flr_work().SKN[1].ELSM[0].p = beam_reverse;
+      for (int side : {0, 1}) flr_work().SKN[0].ELSM[side].p = girders_reverse;
+      EXPECT_EQ(carry(), 1);
+      const KwKjgw* g = flr_loads().kjgw;
+      const int at_node[2] = {1, 0};
+      for (int n = 0; n < 2; ++n) {
+        EXPECT_NEAR(g[n].S_K[at_node[n]], RK / 2, kTol) << n;
+        EXPECT_EQ(g[n].S_K[1 - at_node[n]], 0.0f) << n;
+        EXPECT_NEAR(g[n].B_D[at_node[n]], P / 2, 1e-5) << n;
+      }
+      flr_discard_loads();
+      cmq_end();
+    }
+}
+
 TEST_F(ElementLoads, CantileverSlabPartWithItsEdgeLineLoad) {
   one_cell_panel();
   outline();

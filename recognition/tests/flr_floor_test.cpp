@@ -291,6 +291,20 @@ TEST_F(LoadLineTest, InnerPieceGetsTheWholeLineWithItsEndLengths) {
   }
 }
 
+TEST_F(LoadLineTest, PieceEndsOnlyOfPiecesInUse) {
+  line(0);
+  int32_t out[6] = {7, 7, 7, 7, 7, 7};
+  flr_piece_ends(0, 0, 0, 0, out);
+  EXPECT_NE(out[0], 7) << "piece 0 of the element is in use";
+  // The element has one piece: piece 1 is room, not a member, and gives no ends.
+  flr_work().SKN[0].ELSM[0].EL_A[0].elp[3] = 1;
+  elm(4, 1, 1).ELM[1].OT[0] = 500;
+  const int32_t before[6] = {7, 7, 7, 7, 7, 7};
+  std::copy(std::begin(before), std::end(before), out);
+  flr_piece_ends(0, 0, 0, 0, out);
+  EXPECT_TRUE(std::equal(std::begin(out), std::end(out), std::begin(before)));
+}
+
 TEST_F(LoadLineTest, LinesThatCannotBeMade) {
   line(0, 0x4 | 0x100 | 0x200);
   int32_t out[6] = {7, 7, 7, 7, 7, 7};

@@ -133,8 +133,7 @@ class NodeBeamLoads : public SpecialLoads {
     t.wE = 1;
     t.flags = special_flag::reactions | special_flag::rows;
     calc_test::write_table(F_CTLST, std::vector<Ctlst>{t});
-    // The special loads are read only when the span list has records too.
-    calc_test::write_table(F_TLIST, std::vector<Tlist>(1));
+    calc_test::write_table(F_TLIST, std::vector<Tlist>{});  // no span special load at all
     WlElm& e = elm(2, 1, 1);
     e.N = 1;
     e.ELM[0] = ElmPiece{};
@@ -177,6 +176,7 @@ TEST_F(NodeBeamLoads, LoadGoesToTheCarryingMemberAtTheBeamsEnd) {
     EXPECT_EQ((p.P & 0x40000) != 0, !c.sub);
     EXPECT_EQ(p.CGA[0].P & 0x1, c.sub ? 1 : 0);
     EXPECT_EQ(flr_search_keys().key[0][0], 1);
+    EXPECT_EQ(log().find("iimalloc error"), std::string::npos) << log();
     flr_discard_loads();
     flr_free_ircg();
     cmq_end();

@@ -114,6 +114,44 @@ TEST_F(GirderLines, Breaks) {
   }
 }
 
+// With the column bits of the wall step set: a wall column beside the start of a girder (on
+// the perpendicular span at the inner node) splits the line there; one straight on, in the
+// line itself, leaves the girders after it one line.
+TEST_F(GirderLines, WallColumnBitsAtTheStart) {
+  struct Case {
+    const char* name;
+    bool perpendicular;  // the wall on the y span at node (3, 1), else on the x span (2, 1)
+    uint16_t bit;        // the column bit element (4, 1) gets at its start
+    size_t records;
+  };
+  const Case cases[] = {
+      {"perpendicular wall column at the inner node", true, 0x2, 2},
+      {"wall column in line before the girders", false, 0x4, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    yk_test::Building b = girders({3000, 3000, 3000});
+    const int32_t wall = b.add_wall_list(1, kThickness);
+    if (c.perpendicular) {
+      beams_on(b, {2, 4, 6});
+      b.wall(3, 2, 1, wall);
+    } else {
+      b.wall(2, 1, 1, wall);
+      beams_on(b, {4, 6});
+    }
+    load(b);
+    shapes();
+    for (int16_t z = 0; z < auto_nz(); ++z)
+      for (int16_t y = 0; y < auto_ny(); ++y)
+        for (int16_t x = 0; x < auto_nx(); ++x)
+          if ((x + y) % 2 == 1) wal_column_bits(x, y, z);
+    EXPECT_EQ(elm(4).BTS & 0x0F07, c.bit);
+    lines();
+    EXPECT_EQ(read_table<GlElm>(F_GL_ELM).size(), c.records);
+  }
+}
+
 // A deeper wall girder joins the line: the line keeps the least depth, the excess goes to
 // the wall above.
 TEST_F(GirderLines, DeeperWallGirder) {

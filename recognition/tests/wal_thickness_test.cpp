@@ -38,11 +38,12 @@ TEST_F(Thickness, LeastThicknessByStorey) {
     int16_t kind, t;
     bool marked, warned;
   };
+  // The storeys are storey heights; the rule takes the support distances, 500 less.
   const Case cases[] = {
       {"150 in two storeys of 2900", {2900, 2900}, 0, true, 1, 150, false, false},
       {"150 in the lowest of three", {2900, 2900, 2900}, 0, true, 1, 150, true, true},
-      {"180 in a basement of 3600", {3600, 2900}, 1, true, 1, 180, true, true},
-      {"200 in a basement of 3600", {3600, 2900}, 1, true, 1, 200, false, false},
+      {"180 in a basement with supports 3600 apart", {4100, 2900}, 1, true, 1, 180, true, true},
+      {"200 in a basement with supports 3600 apart", {4100, 2900}, 1, true, 1, 200, false, false},
       {"110 without the switches", {2900}, 0, false, 1, 110, true, false},
       {"120 without the switches", {2900}, 0, false, 1, 120, false, false},
       {"non-bearing", {2900}, 0, false, 2, 300, true, false},
@@ -64,6 +65,26 @@ TEST_F(Thickness, LeastThicknessByStorey) {
     EXPECT_EQ(marked(1), c.marked);
     EXPECT_EQ(warn_state().record.flag[kWalThinWallWarning], c.warned ? 1 : 0);
   }
+}
+
+// The rule takes the distance between vertical supports, not the storey height: a 150 mm
+// wall in the top storey of three, 3500 high with supports 3000 apart, passes by
+// h/22 = 136 (by the storey height it would need 159).
+TEST_F(Thickness, SupportDistanceNotStoreyHeight) {
+  yk_test::Building b = line({3000}, {3000, 3000, 3500});
+  ASSERT_EQ(b.storeys[1].storey_height, 3500);
+  ASSERT_EQ(b.storeys[1].support_distance, 3000);
+  b.jis_k.byte71 = b.jis_k.byte86 = 1;
+  b.wall(2, 1, 3, b.add_wall_list(1, 150));
+  load(b);
+  shapes();
+  wal_jis_k() = b.jis_k;
+  EXPECT_EQ(wal_thickness_limit(3), 150);
+  wal_min_thickness(2, 1, 3);
+  const WlElm& e = elm(2, 1, 3);
+  ASSERT_GT(e.N, 0);
+  for (int i = 0; i < e.N; ++i) EXPECT_EQ(e.ELM[i].P & 0x20000u, 0u) << i;
+  EXPECT_EQ(warn_state().record.flag[kWalThinWallWarning], 0);
 }
 
 // A non-bearing wall's girder pieces keep no mark.

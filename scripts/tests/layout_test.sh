@@ -27,8 +27,9 @@ inst="$root/c/ODRIX4"
 mkdir -p "$root/run"
 chmod 700 "$root/run"
 
-# Each program with its arguments and a script that leaves it at its first screen; the
-# recognition program runs on sample A to its end by itself.
+# Each program with its arguments and a script that ends it at its first screen; the
+# recognition program, which starts its run at once, on an empty project number, whose
+# missing plan grid it refuses with its fatal box. (The demo test runs it on a sample.)
 starts() {
   local exe=$1 args=$2 script=$3
   if [ ! -x "$inst/$exe" ]; then
@@ -51,7 +52,8 @@ starts ODRIX4 "" 'wait ヴェルタ４
 key Escape
 window "Select Data"
 key Escape'
-starts YUSK4 "1" ''
+starts YUSK4 "3" 'expect-message 規模データエラー
+answer OK'
 starts VORN4 "1" 'window Computation
 ctl-click 中止'
 starts ravlet4 "1" 'window "出力選択    PDF"

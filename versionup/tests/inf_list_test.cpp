@@ -35,7 +35,9 @@ TEST_F(InfList, HeadersAndSections) {
       {crlf({"[Files]", "a,1-1:a,1:a,"}), 0, 1},  // no [End]
       {crlf({"a,1-1:a,1:a,", "[Files]", "; b,1-1:b,1:b,", "", "c,1-1:c,1:c,", "[End]"}), 1, 1},
       {"[Files]\r\na,1-1:a,1:a,\r\n[End]", 1, 1},  // last line without a line end
-      {"[Files]\na,1-1:a,1:a,\n[End]\n", 0, 0},     // lines end at a CR only
+      {"[Files]\na,1-1:a,1:a,\n[End]\n", 1, 1},     // lines end at a LF only
+      {"[Files]\ra,1-1:a,1:a,\r[End]\r", 1, 1},     // at a CR only
+      {"[Files]\r\n\na,1-1:a,1:a,\n\r\r[End]", 1, 1},  // mixed, with empty lines
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -217,6 +219,43 @@ TEST_F(InfList, LoadResults) {
   inf_list_free();
   EXPECT_EQ(inf_file_count(), 0);
   EXPECT_EQ(inf_find_disk(1), nullptr);
+}
+
+// A list saved with LF or CR line ends (by another system's editor) reads as its CR LF copy.
+TEST_F(InfList, AnyLineEndGivesTheSameList) {
+  const std::string crlf_text = std::string(kHead) + crlf({"[Files]", "a.exe,1-2:a.exe,3:a.exe,y", "b,1-1:b,1:c,n", "[End]"});
+  auto with_ends = [&](const char* end) {
+    std::string t;
+    for (size_t at = 0; at < crlf_text.size();) {
+      size_t e = crlf_text.find("\r\n", at);
+      t += crlf_text.substr(at, e - at) + end;
+      at = e + 2;
+    }
+    return t;
+  };
+  put("d/rel/CRLF.INF", crlf_text);
+  inf_list_init();
+  ASSERT_EQ(inf_load("D:\\rel\\CRLF.INF"), 0);
+  const InstallList want = inf_list();
+  for (const char* end : {"\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR");
+    put("d/rel/OTHER.INF", with_ends(end));
+    inf_list_init();
+    ASSERT_EQ(inf_load("D:\\rel\\OTHER.INF"), 0);
+    const InstallList& got = inf_list();
+    EXPECT_EQ(got.app_name, want.app_name);
+    ASSERT_EQ(got.disks.size(), want.disks.size());
+    EXPECT_EQ(got.disks[0].label, want.disks[0].label);
+    ASSERT_EQ(got.src_dirs.size(), want.src_dirs.size());
+    ASSERT_EQ(got.dst_dirs.size(), want.dst_dirs.size());
+    for (size_t i = 0; i < want.dst_dirs.size(); ++i) EXPECT_EQ(got.dst_dirs[i].folder, want.dst_dirs[i].folder);
+    ASSERT_EQ(got.files.size(), 2u);
+    for (size_t i = 0; i < want.files.size(); ++i) {
+      EXPECT_EQ(got.files[i].name, want.files[i].name);
+      EXPECT_EQ(got.files[i].dst_name, want.files[i].dst_name);
+      EXPECT_EQ(got.files[i].shared, want.files[i].shared);
+    }
+  }
 }
 
 // Only the first 40,959 bytes of a long file are read: the [End] beyond them is never seen.

@@ -63,19 +63,34 @@ class Sidlo : public verta_test::TempRoot {
     std::sort(v.begin(), v.end());
     return v;
   }
+
+  // Runs a whole version-up of the release (Yes at the confirmation) and checks the
+  // installation it leaves.
+  void install_and_check() {
+    EXPECT_EQ(run(u8s(u8"window Release\n"
+                      u8"expect-text #1008 \"[1.2]  →  [1.25]\"\n"
+                      u8"ctl-click はい\n"
+                      u8"expect-message バージョンアップが完了しました。\n"
+                      u8"answer OK\n")),
+              0);
+    EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
+    EXPECT_EQ(get("c/ODRIX4/sub/b.dll"), "library B 1.25");
+    EXPECT_EQ(get("c/ODRIX4/c.exe"), "program C 1.25");
+    EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.25\r\n");
+  }
 };
 
-TEST_F(Sidlo, InstallsTheListedFilesAndRecordsTheVersion) {
-  EXPECT_EQ(run(u8s(u8"window Release\n"
-                    u8"expect-text #1008 \"[1.2]  →  [1.25]\"\n"
-                    u8"ctl-click はい\n"
-                    u8"expect-message バージョンアップが完了しました。\n"
-                    u8"answer OK\n")),
-            0);
-  EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
-  EXPECT_EQ(get("c/ODRIX4/sub/b.dll"), "library B 1.25");
-  EXPECT_EQ(get("c/ODRIX4/c.exe"), "program C 1.25");
-  EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.25\r\n");
+TEST_F(Sidlo, InstallsTheListedFilesAndRecordsTheVersion) { install_and_check(); }
+
+// ODRIX4.INI naming the installation relative to the folder SIDLO starts in, and a list
+// saved with LF line ends: the same installation as with their usual forms.
+TEST_F(Sidlo, ARelativeInstallationAndAnLfListInstallAsUsual) {
+  put("windows/ODRIX4.INI", "ODRIX4\\\r\n[WINDOW]\r\n");  // SIDLO starts in the root of C:
+  std::string lf = kList;
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+  put("d/rel/SIDLO.INF", lf);
+  install_and_check();
+  EXPECT_FALSE(has("c/ODRIX4/ODRIX4"));
 }
 
 TEST_F(Sidlo, RunsThatChangeNothing) {

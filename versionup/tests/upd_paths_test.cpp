@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/platform/files.h"
 #include "versionup/tests/upd_test_support.h"
 #include "versionup/inf_list.h"
 
@@ -19,6 +20,20 @@ TEST_F(UpdPaths, JoinAndFolder) {
   EXPECT_EQ(upd_folder_of("D:\\rel\\SIDLO"), "D:\\rel\\");
   EXPECT_EQ(upd_folder_of("D:\\ソ"), "D:\\");
   EXPECT_EQ(upd_folder_of("SIDLO"), "");
+}
+
+TEST_F(UpdPaths, FoldersMadeAbsoluteFromTheCurrentFolder) {
+  std::filesystem::create_directories(root_ + "/d/rel");
+  ASSERT_TRUE(plat::set_current_dir("D:\\rel"));
+  struct Case {
+    const char* folder;
+    const char* absolute;
+  };
+  const Case cases[] = {
+      {"ODRIX4\\", "D:\\rel\\ODRIX4\\"}, {"..\\ODRIX4", "D:\\rel\\..\\ODRIX4"}, {"\\ODRIX4", "D:\\ODRIX4"},
+      {"C:\\ODRIX4\\", "C:\\ODRIX4\\"},   {"/opt/odrix4", "/opt/odrix4"},           {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(upd_absolute(c.folder), c.absolute) << c.folder;
 }
 
 TEST_F(UpdPaths, UnusableNames) {

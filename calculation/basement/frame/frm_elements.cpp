@@ -370,7 +370,9 @@ void cmqp(int nml) {
       frm_progress("<<< cmqp : fabs Error >>> FL=%9G", solver.fl);
       length_lines(i, j);
     }
-    if (s != 0.0) v[1] = -v[1];
+    // The axial end term comes with the sign of the shear terms (as −QI): turned for every
+    // member, a horizontal one included.
+    v[1] = -v[1];
     double* fx = &solver.fixed[7 * m];
     fx[0] += v[1];
     fx[2] += v[3];

@@ -87,7 +87,15 @@ TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
        [](BoxInp& in) { in.concrete = 0; in.steel = 0; in.spans = 5; in.height = 0.0f; in.spring = 0.0f; },
        {"入力マスター番号エラー", "スパン数エラー", "スパン長エラー", "スパン長エラー", "スパン長エラー", "高さエラー",
         "支点の水平バネエラー"}},
-      {"negative values pass", [](BoxInp& in) { in.height = -3.0f; in.spring = -1.0f; }, {}},
+      {"negative height and spring", [](BoxInp& in) { in.height = -3.0f; in.spring = -1.0f; },
+       {"高さエラー", "支点の水平バネエラー"}},
+      {"spans adding up to 0", [](BoxInp& in) { in.spans = 2; in.span[0] = 2.0f; in.span[1] = -2.0f; },
+       {"スパン長エラー"}},
+      {"a master number naming no record",
+       [](BoxInp& in) { in.concrete = 2; }, {"入力マスター番号エラー"}},
+      {"a steel master number naming no record",
+       [](BoxInp& in) { in.steel = 300; }, {"入力マスター番号エラー"}},
+      {"positive values pass", [](BoxInp& in) { in.height = 3.0f; in.spring = 1.0f; }, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,6 +416,30 @@ TEST_F(BoxTest, GroundReactionFollowsTheEccentricity) {
     EXPECT_EQ(head().extreme[kBoxGround].min_at, c.min_at);
     EXPECT_NEAR(head().extreme[kBoxGround].max, 43.7, 1e-4);
     EXPECT_NEAR(head().extreme[kBoxGround].min, 28.7, 1e-4);
+  }
+}
+
+TEST_F(BoxTest, GroundReactionOutsideTheMiddleThird) {
+  // The symmetric box weighs 124.8 kN about x = 2; 124.8 kN more at x = 4 puts the resultant
+  // at x = 3, e = S/4 = 1 m. The ground takes no tension: qmin 0 and
+  // qmax = 2 ΣW / (3 (S/2 - e)) = 166.4 kN/m² over the contact width 3 m from the right end.
+  for (float x : {4.0f, 0.0f}) {
+    SCOPED_TRACE(x);
+    BoxInp in = closed_box();
+    in.point_count = 1;
+    in.point[0] = {0, 0, 0, {}, x, 124.8f, 0.0f, {}};
+    ASSERT_EQ(check(in), 0);
+    EXPECT_NEAR(head().ecc, x > 0 ? 1.0 : -1.0, 1e-5);
+    EXPECT_NEAR(head().q_max, 166.4, 1e-3);
+    EXPECT_EQ(head().q_min, 0.0f);
+    EXPECT_TRUE(std::isfinite(head().q_avg));
+    std::vector<FrameMemberLoad> g = loads(6);
+    ASSERT_EQ(g.size(), 6u) << "the two members off the ground take nothing";
+    double total = 0;
+    for (const FrameMemberLoad& l : g) total += (l.value[2] + l.value[4]) / 2 * (l.value[3] - l.value[1]);
+    EXPECT_NEAR(total, 249.6, 1e-3);
+    EXPECT_NEAR(head().extreme[kBoxGround].max, 166.4, 1e-3);
+    EXPECT_EQ(head().extreme[kBoxGround].min, 0.0f);
   }
 }
 

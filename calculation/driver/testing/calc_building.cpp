@@ -14,6 +14,7 @@
 #include "common/tables/ki_wl.h"
 #include "common/tables/ki_qi.h"
 #include "common/tables/kicnt.h"
+#include "common/storage/kslist_members.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kw_kjgw.h"
 #include "common/tables/mconc.h"
@@ -50,7 +51,7 @@ void set_name(char (&field)[N], const char* text) {
 
 bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
 
-enum class Member { wall, girder, none };
+enum class Member { wall, girder, foundation_column, none };
 
 // A concrete master "C" of unit weight 24 kN/m3.
 Mconc concrete_of(float strength, float young, float shear) {
@@ -170,9 +171,12 @@ Building write_building(const BuildingPlan& plan) {
         } else if (x % 2 == 1 || y % 2 == 1) {
           c.kind = cell_kind::segment;
           c.record = static_cast<int32_t>(segs.size());
-          const Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
+          Member member = z == 0 ? (plan.base_members ? Member::girder : Member::none) : member_of(plan, x, y);
+          const bool wall_above = b.nz > 1 && member_of(plan, x, y) == Member::wall;
+          if (member == Member::girder && z == 0 && plan.supported_base && wall_above)
+            member = Member::foundation_column;
           WSeg w{};
-          if (member == Member::girder) {
+          if (member == Member::girder || member == Member::foundation_column) {
             w.beam_list = 1;
             c.flags = 0x4;
           } else if (member == Member::wall) {
@@ -195,9 +199,14 @@ Building write_building(const BuildingPlan& plan) {
           p.MP = 0;
           p.EP = len;
           p.OT[0] = static_cast<int16_t>(len);
-          if (member == Member::girder) {
+          if (member == Member::foundation_column) {
+            p.P = piece_flag::wall_column | piece_flag::foundation_girder;
+            p.OT[1] = 600;
+            p.OT[2] = 300;
+          } else if (member == Member::girder) {
             // A girder line of its own: the piece holds both its ends.
             p.P = piece_flag::girder | 0x100 | 0x200;
+            if (z == 0 && plan.supported_base) p.P |= piece_flag::foundation_girder;
             p.OT[1] = 600;
             p.OT[2] = 300;
             p.GL_REC = static_cast<int32_t>(gls.size());
@@ -347,22 +356,22 @@ Building write_building(const BuildingPlan& plan) {
   beam.shape = 3;
   beam.slab_thickness = 150;
 
-  // Footing lists: each girder of the lowest level gathers the wall standing on it.
+  // Footing lists, placed as the input program places them: one on each foundation column of
+  // the lowest level, gathering that column's own load.
   std::vector<KslistRecord> footings;
   if (plan.footings)
     for (int y = 1; y < b.ny - 1; ++y)
       for (int x = 1; x < b.nx - 1; ++x) {
-        const int e = element_number(b, x, y, 0), up = b.nz > 1 ? element_number(b, x, y, 1) : -1;
-        if (e < 0 || up < 0 || elms[static_cast<size_t>(e)].N == 0) continue;
-        const ElmPiece& wall = elms[static_cast<size_t>(up)].ELM[0];
-        if (elms[static_cast<size_t>(up)].N == 0 || !(wall.P & piece_flag::wall_column)) continue;
+        const int e = element_number(b, x, y, 0);
+        if (e < 0 || elms[static_cast<size_t>(e)].N == 0) continue;
+        ElmPiece& column = elms[static_cast<size_t>(e)].ELM[0];
+        const uint32_t foundation_column = piece_flag::wall_column | piece_flag::foundation_girder;
+        if ((column.P & foundation_column) != foundation_column) continue;
         KslistRecord k{};
         k.name[0] = 'F';
-        k.member_count = 1;
-        k.members[0] = static_cast<int16_t>(wall.FRD + 1);
-        k.shares[0] = 100.0f;
+        kslist_add_member(k, static_cast<int16_t>(column.FRD + 1));
         footings.push_back(k);
-        elms[static_cast<size_t>(e)].ELM[0].FOOT_GRP = static_cast<int16_t>(footings.size());
+        column.FOOT_GRP = static_cast<int16_t>(footings.size());
       }
   Snows snow{};
   snow.mode = plan.snow_long != 0.0f ? 2 : 0;
@@ -384,12 +393,13 @@ Building write_building(const BuildingPlan& plan) {
   return b;
 }
 
-Building write_box_building(int spans_x, int spans_y, int above) {
+Building write_box_building(int spans_x, int spans_y, int above, bool supported) {
   BuildingPlan plan;
   plan.spans_x = spans_x;
   plan.spans_y = spans_y;
   plan.above = above;
-  plan.base_members = false;
+  plan.base_members = supported;
+  plan.supported_base = supported;
   plan.slab_list = 1;
   const Building b = write_building(plan);
   write_table(F_MCONC, std::vector<Mconc>{concrete_of(2400.0f, 2270.0f, 944.5f)});
@@ -423,7 +433,9 @@ Building write_box_building(int spans_x, int spans_y, int above) {
   write_table(F_HAN_I, std::vector<HanI>(static_cast<size_t>(b.nz + 1)));
   // Load numbers run level by level, the walls along x first (line by line), then those
   // along y; a wall takes the tributary area of the bay on each side it has one.
-  std::vector<KwKjcw> floor;
+  // The foundation columns of the base come first and take no floor load.
+  const int walls = (spans_y + 1) * spans_x + (spans_x + 1) * spans_y;
+  std::vector<KwKjcw> floor(static_cast<size_t>(b.column_loads - above * walls));
   auto add = [&floor](int bays, float area) {
     KwKjcw f{};
     f.S_K = 6.0f * area * static_cast<float>(bays);

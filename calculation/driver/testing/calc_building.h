@@ -31,8 +31,14 @@ struct BuildingPlan {
   std::vector<std::pair<int, int>> girders;
   std::vector<std::pair<int, int>> empty;
   float snow_long = 0.0f;   // SNOWS long-term share of the snow
-  bool footings = false;    // a footing list for every lowest girder: the wall standing on it
+  bool footings = false;    // a footing list on every foundation column (supported_base): its own load
   bool base_members = true;  // the foundation girders of the lowest level; false leaves it bare
+  // The lowest level as the recognition leaves it under walls: a foundation column piece
+  // (0x1001) under every wall standing on the level above, foundation girders (0x1004)
+  // elsewhere, so that the walls stand on supports. Without it the walls stand on plain
+  // girders that meet without columns: the stress step finds no support under them and the
+  // takedown's girder joints have no fixed node.
+  bool supported_base = false;
   int16_t slab_list = 0;     // slab list + 1 of every panel above the lowest level, 0 none
 };
 
@@ -48,16 +54,17 @@ struct Building {
 // closes all tables.
 Building write_building(const BuildingPlan& plan = {});
 
-// The box building of the whole runs: spans of 6 m in x and 4 m in y, `above` storeys of 3 m
-// over a bare base level, a 180 mm wall on every span of the levels above and a slab panel in
-// every bay. It brings the masters, lists and settings the input program would: concrete of
-// γ 24, Fc 24 and G 944.5; slab list 1 of 150 mm with a finish of 600 N/m2 on a load master
-// with live loads of 1800 (frames) and 800 N/m2 (seismic weight), so that a panel carries
-// 6.0 and 5.0 kN/m2; JIS_K with period height 3 m a storey, Z 1.0, Tc 0.6, Co 0.2, i 1.0,
-// θ 45°, terrain 2 and V0 34; the torsion check on with minimum 0; and the floor loads the
-// recognition leaves on the walls by 45° tributary areas (8 m2 of a bay on a 6 m wall, 4 m2
-// on a 4 m wall).
-Building write_box_building(int spans_x = 2, int spans_y = 1, int above = 2);
+// The box building of the whole runs: spans of 6 m in x and 4 m in y, `above` storeys of 3 m,
+// a 180 mm wall on every span of the levels above standing on a foundation column (600 x
+// 300) of the base level, and a slab panel in every bay. It brings the masters, lists and
+// settings the input program would: concrete of γ 24, Fc 24 and G 944.5; slab list 1 of
+// 150 mm with a finish of 600 N/m2 on a load master with live loads of 1800 (frames) and
+// 800 N/m2 (seismic weight), so that a panel carries 6.0 and 5.0 kN/m2; JIS_K with period
+// height 3 m a storey, Z 1.0, Tc 0.6, Co 0.2, i 1.0, θ 45°, terrain 2 and V0 34; the torsion
+// check on with minimum 0; and the floor loads the recognition leaves on the walls by 45°
+// tributary areas (8 m2 of a bay on a 6 m wall, 4 m2 on a 4 m wall). Without supports the
+// base level is bare, and nothing carries the walls of the lowest storey.
+Building write_box_building(int spans_x = 2, int spans_y = 1, int above = 2, bool supported = true);
 
 // Clears table id and writes the records.
 template <typename T>

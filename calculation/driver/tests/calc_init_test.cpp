@@ -9,6 +9,7 @@
 
 #include "calculation/driver/testing/calc_plan.h"
 #include "calculation/driver/testing/calc_test_fixture.h"
+#include "common/platform/memory.h"
 #include "common/tables/glist.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/kw_kjc.h"
@@ -131,6 +132,29 @@ TEST_F(FileInit, NoGirderLoadsStillNamesTheColumns) {
   for (const KwKjc& r : columns) EXPECT_NE(r.NAME[0], 0);
   // The girders' load numbers lie outside the (empty) table: each is logged, none written.
   EXPECT_NE(log().find("load record 0 of (2,1,0) piece 0 outside the 0 records"), std::string::npos);
+}
+
+// Without memory for the zeroed load records the run stops with error 7000 and its log line;
+// the girder table comes first, so a failure of the column block leaves the girders written.
+TEST_F(FileInit, NoMemoryForTheLoadRecordsStopsWithError7000) {
+  struct Case {
+    int nth;  // the allocation that fails
+    const char* line;
+    int32_t girders;
+  };
+  const Case cases[] = {{1, "(1) ge malloc error\r\n", 0}, {2, "(1) ce malloc error\r\n", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    wfc_close_all();
+    plat::mem_fail_nth(c.nth);
+    EXPECT_EQ(calc_file_init(), -1);
+    plat::reset_memory();
+    EXPECT_EQ(errors(), std::string("7000 メモリーアロケートエラー\t\r\n"));
+    EXPECT_NE(log().find(c.line), std::string::npos) << log();
+    EXPECT_EQ(wfc_rcnt(F_KW_KJG), c.girders < 0 ? b_.girder_lines : c.girders);
+    EXPECT_EQ(wfc_rcnt(F_KW_KJC), 0);
+    wfc_clear_errors();
+  }
 }
 
 class FarElement : public calc_test::CalcTest {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculation/driver/testing/calc_test_fixture.h"
+#include "common/platform/memory.h"
 #include "common/tables/mload.h"
 #include "common/tables/slist.h"
 #include "common/tables/snows.h"
@@ -28,6 +29,11 @@ class Masters : public calc_test::CalcTest {
   void TearDown() override {
     cmq_reset();
     CalcTest::TearDown();
+  }
+  // The counts of the five arrays, con to ctkj.
+  static std::vector<int> counts() {
+    const CmqMasters& kj = cmq_state().kj;
+    return {kj.con_count, kj.kwl_count, kj.kgs_count, kj.tkj_count, kj.ctkj_count};
   }
   void write_masters() {
     Mconc c{};
@@ -78,22 +84,18 @@ TEST_F(Masters, BeginReadsEveryArrayAndEndFreesThem) {
   EXPECT_EQ(cmq_end(), 0);  // absent arrays are skipped
 }
 
-// An empty table counts as a failed allocation: its line, and the later arrays stay absent.
-TEST_F(Masters, EmptyTablesStopTheReading) {
+// An empty table leaves only its own array absent: no line, and the later arrays are read.
+TEST_F(Masters, EmptyTablesLeaveOnlyTheirArrayAbsent) {
   struct Case {
     int16_t empty;
-    const char* line;
-    int con, kwl, kgs, tkj, ctkj;
+    std::vector<int> counts;  // con, kwl, kgs, tkj, ctkj
   };
   const std::vector<Case> cases = {
-      {F_MCONC, "kj.con iimalloc error", 0, 0, 0, 2, 1},
-      {F_KI_WL, "kj.kwl iimalloc error", 2, 0, 0, 2, 1},
-      {F_SO_GS, "kj.kgs iimalloc error", 2, 3, 0, 2, 1},
-      {F_TLIST, "kj.tkj iimalloc error", 2, 3, 4, 0, 0},
-      {F_CTLST, "kj.ctkj iimalloc error", 2, 3, 4, 2, 0},
+      {F_MCONC, {0, 3, 4, 2, 1}}, {F_KI_WL, {2, 0, 4, 2, 1}}, {F_SO_GS, {2, 3, 0, 2, 1}},
+      {F_TLIST, {2, 3, 4, 0, 1}}, {F_CTLST, {2, 3, 4, 2, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.empty);
     restart();
     cmq_reset();
     wfc_log(nullptr);
@@ -102,13 +104,46 @@ TEST_F(Masters, EmptyTablesStopTheReading) {
     wfc_close_all();
     EXPECT_EQ(cmq_begin(), 0);
     const CmqMasters& kj = cmq_state().kj;
-    EXPECT_EQ(kj.con_count, c.con);
-    EXPECT_EQ(kj.kwl_count, c.kwl);
-    EXPECT_EQ(kj.kgs_count, c.kgs);
-    EXPECT_EQ(kj.tkj_count, c.tkj);
-    EXPECT_EQ(kj.ctkj_count, c.ctkj);
-    EXPECT_EQ(kj.tkj == nullptr, c.tkj == 0);
-    EXPECT_NE(log().find(std::string("(1) ") + c.line + "\r\n"), std::string::npos);
+    EXPECT_EQ(counts(), c.counts);
+    EXPECT_EQ(kj.tkj == nullptr, c.counts[3] == 0);
+    EXPECT_EQ(kj.ctkj == nullptr, c.counts[4] == 0);
+    EXPECT_EQ(log().find("iimalloc error"), std::string::npos) << log();
+    // The cantilever special loads are there without any special load.
+    if (c.empty == F_TLIST) {
+      EXPECT_EQ(cmq_special(1), nullptr);
+      ASSERT_NE(cmq_cant_special(1), nullptr);
+      EXPECT_EQ(cmq_cant_special(1)->type, 2);
+    }
+    cmq_end();
+  }
+}
+
+// A block that cannot be had logs its line and stops the reading: the later arrays stay absent.
+TEST_F(Masters, FailedBlockStopsTheReading) {
+  struct Case {
+    int (*read)();
+    int nth;
+    const char* line;
+    std::vector<int> counts;  // con, kwl, kgs, tkj, ctkj
+  };
+  const std::vector<Case> cases = {
+      {cmq_read_masters, 1, "kj.con iimalloc error", {0, 0, 0, 0, 0}},
+      {cmq_read_masters, 2, "kj.kwl iimalloc error", {2, 0, 0, 0, 0}},
+      {cmq_read_masters, 3, "kj.kgs iimalloc error", {2, 3, 0, 0, 0}},
+      {cmq_read_special, 1, "kj.tkj iimalloc error", {0, 0, 0, 0, 0}},
+      {cmq_read_special, 2, "kj.ctkj iimalloc error", {0, 0, 0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    restart();
+    cmq_reset();
+    wfc_log(nullptr);
+    write_masters();
+    plat::mem_fail_nth(c.nth);
+    EXPECT_EQ(c.read(), -1);
+    plat::reset_memory();
+    EXPECT_EQ(counts(), c.counts);
+    EXPECT_NE(log().find(std::string("(1) ") + c.line + "\r\n"), std::string::npos) << log();
     cmq_end();
   }
 }

@@ -450,37 +450,37 @@ TEST_F(Transfer, OneGirderInsideItsSpan) {
 }
 
 TEST_F(Transfer, TwoGirdersTakeTheLoadAtAnEnd) {
-  // Two girders of 6 m through the touching end of the side, from 1 m before it to 5 m after
-  // it. Which end of each takes its half shows the rule: the far end when the distance from
-  // the touching end of the side to the girder's start (unmirrored P2) or end (unmirrored P1;
-  // the other way round in a mirrored row) passes half the girder.
-  struct Case {
-    const char* name;
-    int k;           // the side's end the girders meet: at P1 (x = 0) or P2 (x = 4000)
-    int16_t mirror;  // the side's row
-    int end;         // the girders' end that takes the load
-  };
-  const std::vector<Case> cases = {
-      {"P2 touches, unmirrored: 1 m from the start", 1, 0, 0},
-      {"P1 touches, unmirrored: 5 m from the end", 0, 0, 1},
-      {"P2 touches, mirrored: 5 m from the end", 1, 1, 1},
-      {"P1 touches, mirrored: 1 m from the start", 0, 1, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    redo();
-    row(0, c.mirror);
-    const double x = c.k == 0 ? 0 : 4000;
-    receiver(c.k, 0, 0, false, {x, -1000, 0}, {x, 5000, 0});
-    receiver(c.k, 1, 1, false, {x, -1000, 0}, {x, 5000, 0});
-    cmq_member_loads_core(beam_side(), girder(3));
-    for (int n = 0; n < 2; ++n) {
-      const KwKjgw& g = girders_[static_cast<size_t>(n)];
-      EXPECT_NEAR(g.S_K[c.end], kRb * kWK / 2, kTol) << n;
-      EXPECT_EQ(g.S_K[1 - c.end], 0.0f) << n;
-      EXPECT_NEAR(g.B_D[c.end], kPb / 2, kTol) << n;
-    }
-  }
+  // The touching end of the side rests on the node between girders L, 6 m up to the node, and
+  // R, 6 m on from it. Each takes its half at its end at the node, L's j-end and R's i-end,
+  // whichever end of the side touches and whichever way the side's row and the receivers'
+  // row run: a mirrored row's member ends come swapped, and the position is measured from
+  // the second.
+  for (int k = 0; k < 2; ++k)
+    for (int16_t side_mirror : {0, 1})
+      for (int16_t receiver_mirror : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "end " << k << " side mirrored " << side_mirror << " receivers mirrored "
+                                        << receiver_mirror);
+        redo();
+        row(0, side_mirror);
+        const double x = k == 0 ? 0 : 4000;
+        const CmqPt l0{x, -6000, 0}, node{x, 0, 0}, r1{x, 6000, 0};
+        if (receiver_mirror) {
+          receiver(k, 0, 0, false, node, l0);
+          receiver(k, 1, 1, false, r1, node);
+        } else {
+          receiver(k, 0, 0, false, l0, node);
+          receiver(k, 1, 1, false, node, r1);
+        }
+        row(1, receiver_mirror);
+        cmq_member_loads_core(beam_side(), girder(3));
+        const int at_node[2] = {1, 0};
+        for (int n = 0; n < 2; ++n) {
+          const KwKjgw& g = girders_[static_cast<size_t>(n)];
+          EXPECT_NEAR(g.S_K[at_node[n]], kRb * kWK / 2, kTol) << n;
+          EXPECT_EQ(g.S_K[1 - at_node[n]], 0.0f) << n;
+          EXPECT_NEAR(g.B_D[at_node[n]], kPb / 2, kTol) << n;
+        }
+      }
 }
 
 TEST_F(Transfer, StoreyWithoutSlab) {

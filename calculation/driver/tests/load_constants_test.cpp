@@ -1,4 +1,4 @@
-// Load step driver and load constants: the concrete of each level by the two cursors, the
+// Load step driver and load constants: the concrete of each level from its own records, the
 // unit weights in the member records, the refusals on short or bad concrete data, the slab
 // list refresh, the mat-foundation tables, and the whole step on a small building.
 #include "calculation/driver/load_constants.h"
@@ -83,11 +83,12 @@ class Constants : public calc_test::LoadCells {
   }
 };
 
-TEST_F(Constants, LevelsTakeTheirConcreteByTheCursors) {
+TEST_F(Constants, LevelsTakeTheirOwnConcreteRecords) {
   ASSERT_EQ(load_constants(), 0);
-  // Storeys 0 and 1 share the last KI_WL record (concrete 2), storey 2 the one before (3).
-  EXPECT_EQ(load_constants_state().wall_unit_weight, (std::vector<float>{22.0f, 22.0f, 23.0f}));
-  EXPECT_EQ(load_wall_unit_weight(2), 23.0f);
+  // Both tables list the levels from the top: level z takes record 2 - z of each, the walls
+  // of level 0 concrete 2, of level 1 concrete 3 and of level 2 concrete 4.
+  EXPECT_EQ(load_constants_state().wall_unit_weight, (std::vector<float>{22.0f, 23.0f, 24.0f}));
+  EXPECT_EQ(load_wall_unit_weight(2), 24.0f);
   EXPECT_EQ(load_wall_unit_weight(3), 0.0f);
   const std::vector<KwKjc> c = columns();
   const std::vector<KwKjg> g = girders();
@@ -95,8 +96,8 @@ TEST_F(Constants, LevelsTakeTheirConcreteByTheCursors) {
     float w, s, f, a, b;
   } column[] = {
       {21, 24, 21, 2101, 901},  // storey 0: the walls take the level's first concrete
-      {22, 24, 22, 2102, 902},
-      {23, 21, 24, 2103, 903},
+      {23, 24, 22, 2103, 903},
+      {24, 21, 24, 2104, 904},
   };
   for (int z = 0; z < 3; ++z) {
     SCOPED_TRACE(z);
@@ -114,8 +115,8 @@ TEST_F(Constants, LevelsTakeTheirConcreteByTheCursors) {
   }
   // A girder takes its values from the first concrete, a wall girder from the wall concrete.
   EXPECT_EQ(g[1].CON_A, 2102.0f);
-  EXPECT_EQ(g[2].CON_A, 2103.0f);
-  EXPECT_EQ(g[2].CON_B, 903.0f);
+  EXPECT_EQ(g[2].CON_A, 2104.0f);
+  EXPECT_EQ(g[2].CON_B, 904.0f);
 }
 
 TEST_F(Constants, ShortOrMissingConcreteDataStopsTheStep) {
@@ -127,6 +128,7 @@ TEST_F(Constants, ShortOrMissingConcreteDataStopsTheStep) {
     const char* error;
   } cases[] = {
       {"one wall record for three levels", F_KI_WL, 1, "(1) KI_WL 無し\r\n", nullptr},
+      {"two wall records for three levels", F_KI_WL, 2, "(1) KI_WL 無し\r\n", nullptr},
       {"two level records for three levels", F_SO_GS, 2, "(1) SO_GS 無し\r\n", nullptr},
       {"no concrete", F_MCONC, 0, "(1) con iimalloc error\r\n", "8000 メモリーアロケートエラー\t\r\n"},
       {"no wall concrete", F_KI_WL, 0, "(1) kwl iimalloc error\r\n", "8000"},
@@ -152,7 +154,7 @@ TEST_F(Constants, ConcreteNumberOutsideTheMastersWeighsNothing) {
   write_table(F_KI_WL, wall_concretes({4, 0, 0}));
   write_table(F_SO_GS, level_concretes({{9, 1}, {2, 4}, {1, 4}}));
   ASSERT_EQ(load_constants(), 0);
-  EXPECT_EQ(load_constants_state().wall_unit_weight, (std::vector<float>{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(load_constants_state().wall_unit_weight, (std::vector<float>{0.0f, 0.0f, 24.0f}));
   const std::vector<KwKjc> c = columns();
   EXPECT_EQ(c[0].CON_W, 21.0f);  // storey 0 walls use the first concrete all the same
   EXPECT_EQ(c[1].CON_W, 0.0f);

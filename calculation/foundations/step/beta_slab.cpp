@@ -64,16 +64,16 @@ void slab_case(KwBtsRecord& p, int i, double w, int f, double lx, double ly, dou
 // short-term ones.
 int beta_slab_panels(int mode) {
   const FtkyopiRecord settings = zcmft.kyopi.empty() ? FtkyopiRecord{} : zcmft.kyopi[0];
-  // A load point that cannot be read leaves the one before in place, as the span flag reads it.
-  KwBtbRecord point{};
   for (int32_t n = 0; n < wfc_rcnt(F_KW_BTS); ++n) {
     Mconc concrete{};
     Mtetsu bar{};
     KwBtsRecord p{};
+    KwBtbRecord point{};
     // A panel that cannot be read is passed over: writing the buffer back would copy another
-    // panel over it.
+    // panel over it. So is one whose first load point cannot be read: its span flag would be
+    // another panel's.
     if (!read_into(F_KW_BTS, n, p)) continue;
-    read_into(F_KW_BTB, p.points[0], point);
+    if (!read_into(F_KW_BTB, p.points[0], point)) continue;
     const bool odd = point.x % 2 != 0;
     const int f = p.lx <= p.ly ? !odd : odd;
     p.side = static_cast<uint8_t>(f);

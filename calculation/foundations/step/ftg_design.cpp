@@ -135,8 +135,9 @@ void torsion_point(FtoutpRecord& p) {
   value_at(p, 64) = f.length_x;
   value_at(p, 68) = f.length_y;
   value_at(p, 72) = value_at(p, 76) = f.depth;
-  // The masters are those of the bytes just stored.
-  const int concrete = p.torsion_codes[2], bar = p.torsion_codes[3];
+  // The masters by their whole numbers: the tables hold more records than a byte can name,
+  // so the stored low bytes may name another record.
+  const int concrete = f.concrete, bar = f.bar_master;
   if (concrete == 0 || bar == 0 || !read_record(F_MCONC, concrete - 1, c.concrete) ||
       !read_record(F_MTETSU, bar - 1, c.bar))
     return;

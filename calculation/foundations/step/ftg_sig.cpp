@@ -59,6 +59,12 @@ bool read_pile_end(const KslistRecord& list, KPsanRecord& pile, FtftinRecord* fo
   FtoutpRecord point{};
   FtsSuiRecord sui{};
   if (footing && !read_numbered(F_FTFTIN, list.footing_list, *footing)) return false;
+  // A spread footing has no piles: its end takes no pile forces, and its contact pressure
+  // (from the footing's design) loads the beam.
+  if (list.footing_kind == kSpreadFooting) {
+    pile = KPsanRecord{};
+    return true;
+  }
   if (!read_numbered(F_FTOUTP, list.point, point)) return false;
   // Only the low half of the horizontal-resistance number is kept by the footing routines.
   if (!read_numbered(F_FTS_SUI, static_cast<int16_t>(point.ssui_rec & 0xFFFF), sui)) return false;
@@ -117,7 +123,7 @@ void single_span(int d, float L, const KmmRecord& list, const KPsanRecord piles[
     s.ML = ml * list.head_factor[0] * c1;
     s.MR = mr * list.head_factor[1] * c2;
     s.MC = (s.MR - s.ML) / 2;
-    s.QL = s.QR = (s.ML + s.MR) / span;
+    s.QL = s.QR = span < kMinSpan ? 0.0f : (s.ML + s.MR) / span;
   }
 }
 
@@ -148,7 +154,7 @@ void interior_piles(int d, float L, const KmmRecord& list, const KPsanRecord& pi
     s.ML = list.head_factor[0] * m * c1;
     s.MC = m / 2;
     s.MR = list.head_factor[1] * m * c2;
-    s.QL = s.QR = 2 * m / L;
+    s.QL = s.QR = L < kMinSpan ? 0.0f : 2 * m / L;
   }
 }
 
@@ -181,7 +187,7 @@ void ftg_uniform_load_fem(double w, double b, double L, double out[kFtgBeamValue
 }
 
 void ftg_beam_point_loads(int n, double L, const double* loads, double sums[kFtgBeamValues]) {
-  if (n < 1) return;
+  if (n < 1 || L < kMinSpan) return;  // no beam: the loads add nothing
   std::vector<double> at(static_cast<size_t>(n - 1)), moment(static_cast<size_t>(n - 1));
   for (int i = 1; i < n; ++i) {
     const double a = i * L / n;
@@ -189,7 +195,9 @@ void ftg_beam_point_loads(int n, double L, const double* loads, double sums[kFtg
     ftg_point_load_fem(loads[i - 1], L, a, out);
     for (int v = 0; v < kFtgBeamValues; ++v) sums[v] += out[v];
     at[static_cast<size_t>(i - 1)] = a;
-    moment[static_cast<size_t>(i - 1)] = out[4];
+    // The simple-beam moment under the load itself: the span value out[4] is the moment at
+    // mid-span, which is smaller for a load off the centre.
+    moment[static_cast<size_t>(i - 1)] = loads[i - 1] * a * (L - a) / L;
   }
   // The moment at a point: each load's moment at itself carried to the point along the
   // straight lines to the two supports.

@@ -336,6 +336,7 @@ TEST_F(PileBearing, PrecastDesignCapacity) {
 TEST_F(PileBearing, CastInPlaceDesignCapacity) {
   kind(5);
   list().formula_variant = 1;
+  list().adjacent_pct = 10;
   list().rows[0][0].diameter = 1.0f;
   entry().num[kPmFc] = 240;
   row_item(0, kRowDiameter) = 1.0f;
@@ -345,7 +346,7 @@ TEST_F(PileBearing, CastInPlaceDesignCapacity) {
     PilePointWork w = point(2);
     w.formula_variant = 1;
     w.length = length;
-    w.adjacent_pct = 10;
+    w.adjacent_site = 1;
     EXPECT_EQ(pile_row_setup(0, 0, w), 0);
     w.ra[0] = 500;
     w.ra[1] = 1000;
@@ -379,15 +380,65 @@ TEST_F(PileBearing, CastInPlaceDesignCapacity) {
 
   entry().num[kPmLdLimit] = 0;  // variant 0: the ground capacity caps the formula
   list().formula_variant = 0;
-  row_item(0, kRowGroundLong) = 100;
-  w = point(2);
-  w.length = 20;
-  ASSERT_EQ(pile_row_setup(0, 0, w), 0);
-  w.ra[0] = 500;
-  w.ra[1] = 300;
-  pile_design_capacity(0, 0, w, 0);
+  // Formula capacities 500 and 300 of 2 piles under the given ground capacity per pile.
+  auto variant0 = [&](float ground) {
+    row_item(0, kRowGroundLong) = ground;
+    PilePointWork v = point(2);
+    v.length = 20;
+    EXPECT_EQ(pile_row_setup(0, 0, v), 0);
+    v.ra[0] = 500;
+    v.ra[1] = 300;
+    pile_design_capacity(0, 0, v, 0);
+    return v;
+  };
+  w = variant0(100);
   EXPECT_NEAR(w.design[0], 200, 1e-9);
   EXPECT_NEAR(w.design[1], 300, 1e-9);
+  // No ground capacity given: the formula capacity stands, not 0.
+  w = variant0(0);
+  EXPECT_NEAR(w.design[0], 500, 1e-9);
+  EXPECT_NEAR(w.design[1], 300, 1e-9);
+}
+
+TEST_F(PileBearing, AdjacentSiteAfterPrecastSlot) {
+  // A precast slot clears the point's reduction for itself; a cast-in-place slot tried after
+  // it on the same work record takes the list's 20 % again.
+  list().adjacent_pct = 20;
+  list().formula_variant = 1;
+  list().rows[0][0].diameter = 400;
+  PilePointWork w = point(2);
+  w.length = 40;
+  w.formula_variant = 1;
+  w.adjacent_flag = w.adjacent_site = 1;
+  w.adjacent_pct = 20;
+  kind(1);
+  ASSERT_EQ(pile_row_setup(0, 0, w), 0);
+  w.ra[0] = 80;
+  w.ra[1] = 160;
+  pile_design_capacity(0, 0, w, 0);
+  EXPECT_EQ(w.adjacent_pct, 0);
+  EXPECT_EQ(w.adjacent_flag, 0);
+
+  kind(5);
+  list().rows[0][0].diameter = 1.0f;
+  entry().num[kPmFc] = 240;
+  row_item(0, kRowDiameter) = 1.0f;
+  auto cast_design = [&](PilePointWork v) {
+    EXPECT_EQ(pile_row_setup(0, 0, v), 0);
+    v.ra[0] = 500;
+    v.ra[1] = 1000;
+    pile_design_capacity(0, 0, v, 0);
+    return v;
+  };
+  const PilePointWork reduced = cast_design(w);
+  EXPECT_EQ(reduced.adjacent_flag, 1);
+  EXPECT_EQ(reduced.adjacent_pct, 20);
+  w.adjacent_site = 0;
+  const PilePointWork plain = cast_design(w);
+  EXPECT_EQ(plain.adjacent_pct, 0);
+  EXPECT_GT(plain.design[0], 0);
+  EXPECT_NEAR(reduced.design[0], 0.8 * plain.design[0], 1e-9);
+  EXPECT_NEAR(reduced.design[1], 0.8 * plain.design[1], 1e-9);
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ TEST_F(PileSui, FinitePileEndConditions) {
     pile_sui_at(0, 0, w, 0, y, theta, m, q);
     EXPECT_NEAR(y, y0, 1e-9 + 1e-6 * y0) << c.code << " " << c.alpha;
     EXPECT_NEAR(m, -m0, 1e-6 * 10000 / (2 * w.fts_sui.beta[0]));
+    // The head rotation equals that of the beam-on-elastic-foundation solution at the head
+    // (theta0 is counted the other way round), for every tip; a fixed head does not turn.
+    EXPECT_NEAR(theta0, -theta, 1e-6 * std::fabs(theta) + 1e-12) << c.code << " " << c.alpha;
 
     // The tip: free (M = Q = 0), pinned (y = M = 0) or fixed (y = theta = 0).
     double yt, tt, mt, qt;
@@ -312,6 +315,7 @@ TEST_F(PileSuiStep, PointsLeftOut) {
   EXPECT_NE(log().find("Input Data Error : plst[  0].kuid[  0][  0].Kh = 0.000"), std::string::npos);
   sui = read_table<FtsSuiRecord>(F_FTS_SUI);
   EXPECT_EQ(sui[0].y0[0][0], 0);
+  EXPECT_EQ(sui[0].error_design, 1) << "the section design reads the pile as not designed";
   EXPECT_NEAR(sui[1].q_pile[0][0], 30.0 / 2, 1e-4);  // the other point carries the group alone
 
   // A pile count list of 99 takes the vertical bearing counts; another value is taken as given.

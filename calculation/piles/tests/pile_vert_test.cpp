@@ -242,6 +242,26 @@ TEST_F(PileVert, SlotsWithoutUsableRow) {
   EXPECT_EQ(zcmft.skihon[0].pile_count[0], 0);
   EXPECT_EQ(zcmft.verp[0].design[0], 0);
 
+  // A fixed row without a size shows that row with no piles, for a fixed and a designed
+  // count; the row before it is never tried in its place.
+  row(1, 50, 100);
+  list().fixed_row[0] = 3;
+  for (int16_t fixed : {int16_t{4}, int16_t{0}}) {
+    pile_vert_reset();
+    zcmft.pind.clear();
+    point().pile_count_list = 0;
+    if (fixed) fix_count(fixed);
+    pile_vert_main(0);
+    EXPECT_TRUE(trials().empty()) << fixed;
+    EXPECT_EQ(zcmft.skihon[0].row[0], 3) << fixed;
+    EXPECT_EQ(zcmft.skihon[0].pile_count[0], 0) << fixed;
+    EXPECT_EQ(zcmft.skihon[0].capacity[0][0], 0) << fixed;
+  }
+  zcmft.pind.clear();
+  point().pile_count_list = 0;
+  list().rows[0][1] = FtpilSizeRow{};
+  list().fixed_row[0] = 0;
+
   // A fixed row beyond the ten rows is searched instead, with a run-log line.
   pile_vert_reset();
   row(0, 50, 100);

@@ -557,8 +557,10 @@ int beamchk_begin(const WtElm& e, Wtjt (&joints)[kWtjtMax], int& n, KwFog& f, Be
   const CalcModel& model = calc_model();
   const int level = joints[0].level;
   if (!model.stor || level < 0 || level >= model.stor_count) return -1;
-  w.storey = model.stor[level].Z;
-  if (w.storey < 0 || w.storey >= static_cast<int>(g_step.storeys.size())) return -1;
+  // SO_GS and SO_GP hold one record a plan level: the beam's own level picks its entry, also
+  // where levels that share one storey number make Z run behind the level.
+  w.storey = level;
+  if (w.storey >= static_cast<int>(g_step.storeys.size())) return -1;
   return 0;
 }
 

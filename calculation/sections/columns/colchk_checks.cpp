@@ -16,6 +16,7 @@ constexpr double kMqdMin = 1, kMqdMax = 3;        // of M/(Q·d)
 constexpr double kFlangeWidth = 1.5;              // be is at most this times t
 constexpr double kAnchorArm = 50;                 // cm: the lever arm adds at most this
 constexpr int kDouble = 2, kStaggered = 3;        // wall bar arrangements
+constexpr double kKnCmToNCm = 1000;               // kN·cm to N·cm
 
 const Mconc kNoConcrete{};
 const Mtetsu kNoSteel{};
@@ -324,8 +325,8 @@ int colchk_ult_moments(ColWork& w, ColCase&) {
   double W = 0, X1 = 0, X2 = 0, l = 0.9 * L;
   if (cdk().attached_walls != 0) {
     W = w.W;
-    X1 = w.X[0];
-    X2 = w.X[1];
+    X1 = kKnCmToNCm * w.X[0];  // the attached walls' moments come in kN·cm
+    X2 = kKnCmToNCm * w.X[1];
     l = L - w.t;
   }
   const ColForces& F = forces();
@@ -362,7 +363,7 @@ double colchk_web_bars(ColWork& w) {
   }
   double A = 0;
   if (c1 != 0 && size1 != 0) A += rbar_area_s(static_cast<int16_t>(c1), size1);
-  if (c2 != 1 && size2 != 0) A += rbar_area_s(static_cast<int16_t>(c2), size2);
+  if (c2 != 0 && size2 != 0) A += rbar_area_s(static_cast<int16_t>(c2), size2);
   r.web_area = A;
   return 1.1 * steel(r.shear_bar_steel).ft_short * A;
 }

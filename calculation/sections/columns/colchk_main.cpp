@@ -124,8 +124,18 @@ double opening_factor(const WtElm& e, const Wtjt* joints, int32_t count) {
   }
   if (l0 == 0) return 1;
   const double L = e.length, h = (e.left_height + e.right_height) / 2.0;
-  const double r1 = 1 - l0 / L;
-  const double r2 = 1 - std::sqrt(h0 * l0 / (h * L));
+  // A wall without length or height has no face to reduce: the reduction whose divisor is
+  // not positive is none, rather than an infinite or undefined factor that no shear exceeds.
+  double r1 = 1, r2 = 1;
+  if (L > 0)
+    r1 = 1 - l0 / L;
+  else
+    wfc_logf("opening reduction (%d,%d,%d): length %d, l0/L taken as 0\n", e.direction, e.line, e.floor, e.length);
+  if (h * L > 0)
+    r2 = 1 - std::sqrt(h0 * l0 / (h * L));
+  else
+    wfc_logf("opening reduction (%d,%d,%d): h*L %.0f, sqrt(h0*l0/(h*L)) taken as 0\n", e.direction, e.line, e.floor,
+             h * L);
   return std::min(r1, r2);
 }
 

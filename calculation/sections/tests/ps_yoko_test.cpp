@@ -97,6 +97,7 @@ TEST_F(Horizontal, LargestPitchAndJudgement) {
     int16_t type, kei1, kei2, pich;
     double X;
     int16_t han;
+    float t = 18.0f;  // cm
   } cases[] = {
       {"double, one size", 2, 10, 0, 300, 31.56, 1},
       {"double, one size, wider pitch", 2, 10, 0, 320, 31.56, 0},
@@ -104,6 +105,8 @@ TEST_F(Horizontal, LargestPitchAndJudgement) {
       {"single, second size only", 1, 0, 13, 200, 1.27 / 0.045, 1},
       {"staggered, two sizes", 3, 6, 51, 200, (0.32 + 20.27) / 0.045, 1},
       {"unknown arrangement", 4, 10, 0, 10, 0.0, 0},
+      // No thickness to spread the bars over: no pitch, and even a pitch of 0 does not pass.
+      {"no thickness", 2, 10, 0, 0, 0.0, 0, 0.0f},
   };
   PsYokoState& st = ps_yoko_state();
   st.wbcnt = 1;
@@ -119,7 +122,7 @@ TEST_F(Horizontal, LargestPitchAndJudgement) {
     r.kei1[1] = c.kei1;
     r.kei2[1] = c.kei2;
     r.pich[1] = c.pich;
-    r.t[1] = 18.0f;
+    r.t[1] = c.t;
     r.ps[1] = 0.25f;
     st.masters[1] = 7;
     ps_yoko_max_pitch(0);
@@ -129,6 +132,7 @@ TEST_F(Horizontal, LargestPitchAndJudgement) {
     EXPECT_EQ(r.X[0], 0.0f);  // no kind in X
   }
   EXPECT_NE(log().find("Ps: storey [2F] Y master 7: arrangement type 4 unknown"), std::string::npos);
+  EXPECT_NE(log().find("Ps: storey [2F] Y master 7: t 0.0 ps 0.250, no pitch"), std::string::npos) << log();
 }
 
 TEST_F(Horizontal, WallKindsOfAStoreyAndDirection) {

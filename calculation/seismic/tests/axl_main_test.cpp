@@ -267,6 +267,7 @@ TEST_F(Takedown, GirderEndWithoutCarrierIsReported) {
 TEST_F(Takedown, MatRunLeavesTheCalculationsTablesAndFootingsAlone) {
   calc_test::BuildingPlan plan;
   plan.footings = true;
+  plan.supported_base = true;
   build(plan);
   IdSeg* panel = calc_cell(2, 2, 1);
   panel->flags |= panel_flag::floor_panel;
@@ -278,7 +279,7 @@ TEST_F(Takedown, MatRunLeavesTheCalculationsTablesAndFootingsAlone) {
   const WlElm& footing = element(2, 1, 0);
   ASSERT_NE(footing.ELM[0].FOOT_GRP, 0);
   const float ks = footing.ELM[0].KS_N;
-  EXPECT_NEAR(ks, columns()[static_cast<size_t>(frd(2, 1, 1))].N_T, 1e-3);
+  EXPECT_NEAR(ks, columns()[static_cast<size_t>(frd(2, 1, 0))].N_T, 1e-3);
   ASSERT_EQ(load_main(1), 0);
   ASSERT_EQ(axl_main(1), 0);
   wfc_close_all();

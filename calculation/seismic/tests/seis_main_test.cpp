@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -164,24 +165,79 @@ TEST_F(Seismic, AiDistributionOverThreeStoreys) {
 }
 
 TEST_F(Seismic, VibrationCharacteristic) {
+  // The period height, when given, sets T; the building height stays hb of the report.
   struct Case {
-    int height;
+    int height, period_height;
     float period;
     double T, Rt;
     bool slot;
-  } cases[] = {{12000, 0, 0.24, 1.0, false}, {40000, 0, 0.8, 0.97778, false}, {9000, 1.5f, 1.5, 0.64, true}};
+  } cases[] = {{12000, 0, 0, 0.24, 1.0, false},      {12000, 11000, 0, 0.22, 1.0, false},
+               {40000, 0, 0, 0.8, 0.97778, false},   {12000, 40000, 0, 0.8, 0.97778, false},
+               {9000, 0, 1.5f, 1.5, 0.64, true},     {9000, 11000, 1.5f, 1.5, 0.64, true},
+               {12000, -5000, 0, 0.24, 1.0, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.height);
+    SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.period_height));
     levels({0, 1}, {100, 100});
     calc_model().jis_k.height = c.height;
+    calc_model().jis_k.period_height = c.period_height;
     calc_model().jis_k.period[0] = c.period;
     warn_reset();
     KwJist jist{};
     ASSERT_EQ(seis_setup(jist), 2);
+    EXPECT_NEAR(jist.value[jist::hb], c.height / 1000.0, 1e-6);
     EXPECT_NEAR(jist.value[jist::Tn], c.T, 1e-5);
     EXPECT_NEAR(jist.value[jist::Rt], c.Rt, 1e-5);
     EXPECT_EQ(warn_state().record.flag[15], c.slot ? 1 : 0);
   }
+}
+
+// A building 12 m high whose period height is 11 m: T = 0.22 s, not 0.24 s. With Tc 0.2 s,
+// Rt = 1 - 0.2 x (0.22 / 0.2 - 1)^2 = 0.998, and Ai, Ci and Qi of each storey follow, as a
+// hand computation in double precision gives them.
+TEST_F(Seismic, PeriodHeightSetsRtAndTheAiDistribution) {
+  levels({0, 1, 1, 1}, {500, 1200, 1200, 1000});
+  JisK& k = calc_model().jis_k;
+  k.height = 12000;
+  k.period_height = 11000;
+  k.soil_tc = 0.2f;
+  ASSERT_EQ(seis_main(), 0);
+  const std::vector<KwJis> r = jis();
+  ASSERT_EQ(r.size(), 8u);
+  const double T = 0.02 * 11.0, Rt = 1 - 0.2 * (T / 0.2 - 1) * (T / 0.2 - 1), sum = 3400;
+  const KwJist t = read_table<KwJist>(F_KW_JIST).at(0);
+  EXPECT_NEAR(t.value[jist::hb], 12.0, 1e-6);
+  for (int d = 0; d < 2; ++d) {
+    EXPECT_NEAR(t.value[jist::Tn + d], 0.22, 1e-6);
+    EXPECT_NEAR(t.value[jist::Rt + d], Rt, 1e-6);
+  }
+  const double above[] = {3400, 2200, 1000};  // TWi of levels 1 to 3
+  for (int l = 1; l <= 3; ++l)
+    for (int d = 0; d < 2; ++d) {
+      SCOPED_TRACE(l * 10 + d);
+      const KwJis& j = r[static_cast<size_t>(2 * l + d)];
+      const double a = above[l - 1] / sum;
+      const double Ai = 1 + (1 / std::sqrt(a) - a) * 2 * T / (1 + 3 * T);
+      const double Ci = 1.0 * Rt * Ai * 0.2 * 1.0;
+      EXPECT_NEAR(j.Ai, Ai, Ai * 1e-5);
+      EXPECT_NEAR(j.Ci, Ci, Ci * 1e-5);
+      EXPECT_NEAR(j.Qi, Ci * above[l - 1], Ci * above[l - 1] * 1e-5);
+    }
+}
+
+// Without a soil period (which the data check refuses) Rt is 0, never 0 / 0, and the run
+// log says why.
+TEST_F(Seismic, NoSoilPeriodGivesRtZeroWithALogLine) {
+  for (int height : {0, 12000}) {
+    SCOPED_TRACE(height);
+    levels({0, 1}, {100, 100});
+    calc_model().jis_k.height = height;
+    calc_model().jis_k.soil_tc = 0.0f;
+    KwJist jist{};
+    ASSERT_EQ(seis_setup(jist), 2);
+    EXPECT_EQ(jist.value[jist::Rt], 0.0f);
+    EXPECT_EQ(jist.value[jist::Rt + 1], 0.0f);
+  }
+  EXPECT_NE(log().find("Rt: soil period Tc (0) not above 0, Rt 0"), std::string::npos) << log();
 }
 
 TEST_F(Seismic, DirectInputsAndPointLoads) {

@@ -291,6 +291,21 @@ TEST_F(WallGroupTable, StackedWallsIntoTheBeamsBelow) {
   }
 }
 
+// A chain member without length has no lever for its moment: its seismic axial force is 0,
+// logged, and no infinite value reaches its record.
+TEST_F(WallGroupTable, ChainMemberWithoutLength) {
+  start(2);
+  const int w = wall(1, 0, 2000, 2000, wall_forces(0, 1, 2));
+  members_[static_cast<size_t>(w)].SP = 1;
+  run();
+  const auto fow = read_table<KwFow>(F_KW_FOW);
+  ASSERT_EQ(fow.size(), 1u);
+  EXPECT_EQ(fow[0].N[2], 0.0f);
+  EXPECT_NEAR(fow[0].MR[2], 3, kTol);  // the moment itself still goes down the chain
+  EXPECT_EQ(members()[0].axial_sum, 0.0f);
+  EXPECT_NE(log().find("wte: wall (0,0,1) length 0, N taken as 0"), std::string::npos) << log();
+}
+
 // A wall beside a beam carrying a wall (MR 70, on the beam 3 m from its left support and
 // 4 m from its right one) gets that wall's share of the axial force: through its two edges
 // when the wall on the beam is a chain of its own, at its axis when it has beams beside it

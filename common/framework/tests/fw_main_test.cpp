@@ -1,11 +1,16 @@
 #include "common/framework/fw_main.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "common/framework/fw_hooks.h"
 #include "common/framework/tests/fw_test_support.h"
+#include "common/platform/instance.h"
 #include "common/storage/storage_hooks.h"
 
 namespace {
@@ -98,6 +103,42 @@ TEST_F(Entry, SecondCopyEndsAtOnce) {
   plat::create_window(kFwMainClass, "", plat::style::popup, 0, 0, 10, 10);
   EXPECT_EQ(fw_win_main("", record_main), 0);
   EXPECT_EQ(g_calls, 2);
+}
+
+// A copy of the program running in another process holds its instance lock: this one ends
+// without running its main routine, and starts once that copy has gone.
+TEST_F(Entry, ACopyRunningInAnotherProcessIsRefused) {
+  const std::string lock = plat::instance_lock_path(plat::instance_name());
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {  // the running copy, as the lock shows it
+    const int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0600);
+    char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) < 0) _exit(2);
+    _exit(0);  // ends without letting go: the lock goes with the process
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  EXPECT_EQ(c, 'y');
+  EXPECT_EQ(fw_win_main("", record_main), 0);
+  EXPECT_EQ(g_calls, 0);
+  EXPECT_EQ(write(go[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  EXPECT_EQ(fw_win_main("", record_main), 0);
+  EXPECT_EQ(g_calls, 1);
+  // The lock is held while the main routine runs, and let go after it.
+  static bool held_inside = false;
+  fw_win_main("", [](const char*) {
+    held_inside = !verta_test::lock_free(plat::instance_lock_path(plat::instance_name()));
+    return 0;
+  });
+  EXPECT_TRUE(held_inside);
+  EXPECT_TRUE(verta_test::lock_free(plat::instance_lock_path(plat::instance_name())));
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <random>
 
 #include "common/platform/tests/test_support.h"
@@ -208,6 +213,50 @@ TEST_F(LzCopy, ErrorCodes) {
   EXPECT_EQ(lz_copy("C:\\s\\D.DAT", "C:\\t\\X.DAT"), LZ_READ);
   EXPECT_EQ(get("c/t/X.DAT"), "untouched");  // the header is judged before the target is made
   EXPECT_EQ(lz_copy("C:\\s\\C.DAT", "C:\\t\\X.DAT"), LZ_READ);
+}
+
+// A copy that fails part-way (damaged compressed data, a full disk) leaves the target as it
+// was, or no target at all, and nothing beside it.
+TEST_F(LzCopy, AFailedCopyLeavesNoPartOfTheTarget) {
+  const std::string packed = szdd_compress(sample_text());
+  put("c/s/DAMAGED.DAT", packed.substr(0, 200));
+  put("c/s/PACKED.DAT", packed);
+  put("c/s/PLAIN.DAT", std::string(100000, 'q'));
+  put("c/t/OLD.DAT", "old contents");
+  struct Case {
+    const char* what;
+    const char* source;
+    const char* target;
+    int64_t room;  // file-size limit, 0 none
+    int64_t result;
+  };
+  const Case cases[] = {
+      {"damaged data, new target", "C:\\s\\DAMAGED.DAT", "C:\\t\\NEW.DAT", 0, LZ_READ},
+      {"damaged data, old target", "C:\\s\\DAMAGED.DAT", "C:\\t\\OLD.DAT", 0, LZ_READ},
+      {"full disk while expanding", "C:\\s\\PACKED.DAT", "C:\\t\\OLD.DAT", 1000, LZ_WRITE},
+      {"full disk while copying", "C:\\s\\PLAIN.DAT", "C:\\t\\NEW.DAT", 50000, LZ_WRITE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    if (c.room) low.rlim_cur = static_cast<rlim_t>(c.room);
+    auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    const int64_t r = lz_copy(c.source, c.target);
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(r, c.result);
+    EXPECT_FALSE(has("c/t/NEW.DAT"));
+    EXPECT_EQ(get("c/t/OLD.DAT"), "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ + "/c/t"), {}), 1);
+  }
+  // A whole copy replaces the target and keeps its mode.
+  std::filesystem::permissions(root_ + "/c/t/OLD.DAT", std::filesystem::perms(0600));
+  EXPECT_EQ(lz_copy("C:\\s\\PACKED.DAT", "C:\\t\\OLD.DAT"), static_cast<int64_t>(sample_text().size()));
+  EXPECT_EQ(get("c/t/OLD.DAT"), sample_text());
+  EXPECT_EQ(std::filesystem::status(root_ + "/c/t/OLD.DAT").permissions(), std::filesystem::perms(0600));
 }
 
 TEST_F(LzCopy, CopyOntoItselfKeepsTheFile) {

@@ -321,6 +321,72 @@ TEST_F(AfFiles, RefusedWritesAreToldAndCountOnlyWhatWasWritten) {
   }
 }
 
+
+// A record cut off at the end of the file (a full disk, a program stopped mid-write) is not
+// counted, and the next append writes over it: every record stays in its place.
+TEST_F(AfFiles, AppendsLandAtTheRecordCountPastACutOffTail) {
+  struct Case {
+    const char* what;
+    int folder;
+    int (*call)(void* buf);
+    int result;
+  };
+  const Case cases[] = {
+      {"af_writ at the count", 0, [](void* b) { return af_writ(kConc, 2, b); }, 2},
+      {"af_writ below -1", 0, [](void* b) { return af_writ(kConc, -2, b); }, 2},
+      {"af_writb below -1", 1, [](void* b) { return af_writb(kConc, 1, -3, b); }, 2},
+      {"af_writn at the count", 0, [](void* b) { return af_writn(kConc, 2, b, 1); }, 1},
+      {"af_writnb below -1", 1, [](void* b) { return af_writnb(kConc, 1, -2, b, 1); }, 1},
+  };
+  mkdir("ad001");
+  const std::vector<uint8_t> want = conc_record(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    af_reset();
+    af_init();
+    const std::string rel = c.folder ? "ad001/V8CONC.DAT" : "V8CONC.DAT";
+    put_work(rel, disk_header(2, 1) + std::string(2 * kConcSize, 'o') + "TAIL!");
+    ASSERT_EQ(af_open(kConc, c.folder, 0), 0);
+    af_bset(0);
+    std::vector<uint8_t> rec = want;
+    EXPECT_EQ(c.call(rec.data()), c.result);
+    std::vector<uint8_t> back(kConcSize);
+    EXPECT_EQ(af_readb(kConc, c.folder, 2, back.data()), 2);
+    EXPECT_EQ(back, want);
+    af_end();
+    const std::string file = work(rel);
+    EXPECT_EQ(file.size(), 32u + 3 * kConcSize);
+    EXPECT_EQ(be32_at(file, 0), 3);
+    EXPECT_EQ(file.substr(32, 2 * kConcSize), std::string(2 * kConcSize, 'o'));
+  }
+
+  // The tail left by a write that the file system cut off after 5 bytes.
+  af_reset();
+  af_init();
+  put_work("V8CONC.DAT", disk_header(2, 1) + std::string(2 * kConcSize, 'o'));
+  ASSERT_EQ(af_open(kConc, 0, 0), 0);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = 32 + 2 * kConcSize + 5;
+  auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+  std::vector<uint8_t> rec = conc_record(3);
+  const int cut = af_writ(kConc, -2, rec.data());
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(cut, -5);
+  EXPECT_EQ(af_rcnt(kConc), 2);
+  ASSERT_EQ(work("V8CONC.DAT").size(), 32u + 2 * kConcSize + 5) << "the write was cut off after 5 bytes";
+  rec = want;
+  EXPECT_EQ(af_writ(kConc, -2, rec.data()), 2);
+  std::vector<uint8_t> back(kConcSize);
+  EXPECT_EQ(af_read(kConc, 2, back.data()), 2);
+  EXPECT_EQ(back, want);
+  af_end();
+  EXPECT_EQ(work("V8CONC.DAT").size(), 32u + 3 * kConcSize);
+  EXPECT_EQ(be32_at(work("V8CONC.DAT"), 0), 3);
+}
 TEST_F(AfFiles, ImpossibleHeaderCountsAreRefused) {
   struct Case {
     const char* what;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cinttypes>
+#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <random>
@@ -313,6 +316,27 @@ TEST_F(Archive, ASaveThatCannotWriteEndsWithItsFailure) {
   EXPECT_EQ(rec.boxes.back(), names_[0] + ".DAT を保存できませんでした");
   EXPECT_EQ(std::count(rec.boxes.begin(), rec.boxes.end(), "保存終了"), 0);
   EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+}
+
+// A size list cut short (here by a file-size limit, as by a full disk) cannot restore the
+// archive: the save tells it as it tells a table that could not be saved.
+TEST_F(Archive, ASizeListNotWrittenWholeShowsTheSaveFailure) {
+  put_table(0, "abc");
+  drive.free = 2000000000;
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = 300;  // the compressed table fits, the 256 lines of the list do not
+  auto* old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+  const int rc = sav_save(slots(), kProjectDir, kArchive);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(rc, -1);
+  ASSERT_FALSE(rec.boxes.empty());
+  EXPECT_EQ(rec.boxes.back(), "odrix.wbd を保存できませんでした");
+  EXPECT_EQ(std::count(rec.boxes.begin(), rec.boxes.end(), "保存終了"), 0);
+  EXPECT_FALSE(has("a/zd001/" + names_[0] + ".DAT"));
 }
 
 TEST_F(Archive, SpaceRules) {

@@ -164,6 +164,35 @@ TEST_F(Tables, ReadsGiveWhatTheFileHoldsWhateverTheMixOfTransfers) {
   EXPECT_EQ(f.substr(40), model);
 }
 
+// A block that ends with the file and is then written past a gap holds nothing for the gap:
+// the gap must read as the zeros the file gives, not as what the block's memory held before.
+// Here the block's memory last held another part of the file, all non-zero.
+TEST_F(Tables, AWritePastAGapInAReusedBlockReadsTheGapAsZeros) {
+  constexpr int32_t kSize = 120;  // KW_KJC; record i at 40 + 120 i, blocks of 32768 bytes
+  constexpr int32_t kRecords = 1100;  // the file ends 968 bytes into its fifth block
+  std::string records(static_cast<size_t>(kRecords) * kSize, '\0');
+  for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<char>('A' + i % 23);
+  ASSERT_GE(wfc_writ(F_KW_KJC, 0, kRecords, records.data()), 0);
+  std::string got(kSize, 'x');
+  // Records wholly inside blocks 0 to 3 fill the four blocks; record 1099 then takes the
+  // place of block 0, the least used, and holds only the file's 968 bytes of block 4.
+  for (int32_t r : {0, 300, 600, 900, 1099}) {
+    ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
+    ASSERT_EQ(got, records.substr(static_cast<size_t>(r) * kSize, kSize)) << r;
+  }
+  // Record 1130 lies in block 4 beyond the file's end: records 1100 to 1129 are a gap.
+  const std::string last(kSize, 'z');
+  ASSERT_GE(wfc_writ(F_KW_KJC, 1130, 1, last.data()), 0);
+  for (int32_t r : {1100, 1110, 1129}) {
+    ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
+    EXPECT_EQ(got, std::string(kSize, '\0')) << r;
+  }
+  ASSERT_GE(wfc_read(F_KW_KJC, 1130, 1, got.data()), 0);
+  EXPECT_EQ(got, last);
+  ASSERT_GE(wfc_read(F_KW_KJC, 1099, 1, got.data()), 0);
+  EXPECT_EQ(got, records.substr(static_cast<size_t>(1099) * kSize, kSize));
+}
+
 // What another program writes into a table after it was closed, or after the project was
 // selected again or the layer reset, is what the next read gives.
 TEST_F(Tables, AReadAfterACloseSeesTheFileAsItIsNow) {
@@ -247,30 +276,87 @@ TEST_F(Tables, TheNinthOpenClosesTheOtherEight) {
   }
 }
 
-// A file whose header gives record size 1 moves exactly the bytes asked for.
-TEST_F(Tables, PiecesOf32000BytesAndTheFilesOwnRecordSize) {
-  std::string data(64001, '\0');
+// Transfers move pieces of 32,000 bytes and a last piece of the remainder, which they return.
+TEST_F(Tables, PiecesOf32000Bytes) {
+  constexpr int32_t kSize = 40;  // SL_GO
+  std::string data(64040, '\0');
   for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<char>(i * 7);
-  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", 1, 64001) + data);
-  EXPECT_EQ(wfc_rsize(F_SL_GO), 1);
-  EXPECT_EQ(wfc_rcnt(F_SL_GO), 64001);
-  std::string buf(64001, '\0');
-  EXPECT_EQ(wfc_read(F_SL_GO, 0, 64000, buf.data()), 0);
-  EXPECT_EQ(wfc_read(F_SL_GO, 0, 64001, buf.data()), 1);
+  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", kSize, 1601) + data);
+  EXPECT_EQ(wfc_rcnt(F_SL_GO), 1601);
+  std::string buf(data.size(), '\0');
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, 1600, buf.data()), 0);  // 64,000 bytes
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, 1601, buf.data()), 40);
   EXPECT_EQ(buf, data);
-  EXPECT_EQ(wfc_read(F_SL_GO, 1, 32000, buf.data()), 0);
-  EXPECT_EQ(buf.substr(0, 32000), data.substr(1, 32000));
-  EXPECT_EQ(wfc_writ(F_SL_GO, 0, 64000, data.data()), 0);
-  EXPECT_EQ(wfc_writ(F_SL_GO, 64001, 5, data.data()), 5);
-  EXPECT_EQ(wfc_rcnt(F_SL_GO), 64006);
+  EXPECT_EQ(wfc_read(F_SL_GO, 1, 800, buf.data()), 0);
+  EXPECT_EQ(buf.substr(0, 32000), data.substr(kSize, 32000));
+  EXPECT_EQ(wfc_writ(F_SL_GO, 0, 1600, data.data()), 0);
+  EXPECT_EQ(wfc_writ(F_SL_GO, 1601, 5, data.data()), 200);
+  EXPECT_EQ(wfc_rcnt(F_SL_GO), 1606);
+  // At the current position: 64,001 bytes end with a piece of 1.
+  ASSERT_GE(wfc_read(F_SL_GO, 0, 1, buf.data()), 0);
+  EXPECT_EQ(wfc_get(F_SL_GO, 64001, buf.data()), 1);
+  EXPECT_EQ(buf.substr(0, 64000), data.substr(kSize, 64000));
+}
 
-  // A record size of 100 where the catalogue says 40.
-  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", 100, 2) + std::string(200, 'q'));
+// A file of another release (or a damaged one) whose header gives another record size than
+// the catalogue: the callers' records keep the catalogue's size, the file its own. Each
+// record moves the smaller size; the rest of a record read is zero, the rest of a record in
+// the file is kept, and a record written past the end is made whole.
+TEST_F(Tables, AFileOfAnotherRecordSizeMovesTheCataloguesRecords) {
+  constexpr int32_t kSize = 52;  // KI_WL
+  for (int32_t file_size : {100, 20}) {
+    SCOPED_TRACE(file_size);
+    ASSERT_EQ(wfc_close_all(), 0);
+    std::string records;
+    for (int r = 0; r < 3; r++)
+      for (int b = 0; b < file_size; b++) records += static_cast<char>('a' + r * 7 + b % 5);
+    put(std::string(kProject) + "KI_WL.DAT", header_bytes("KI_WL", file_size, 3) + records);
+    wfc_select(1);
+    EXPECT_EQ(wfc_rsize(F_KI_WL), kSize);
+    EXPECT_EQ(wfc_file_rsize(F_KI_WL), file_size);
+    EXPECT_EQ(wfc_slot(F_KI_WL)->rsize, kSize);
+    const size_t part = static_cast<size_t>(std::min(kSize, file_size));
+    auto record = [&](int r) {  // record r as the callers get it
+      std::string rec = records.substr(static_cast<size_t>(r * file_size), part);
+      return rec + std::string(kSize - part, '\0');
+    };
+
+    std::vector<char> three(3 * kSize, 'x');  // exactly the callers' records: no byte more
+    EXPECT_GE(wfc_read(F_KI_WL, 0, 3, three.data()), 0);
+    EXPECT_EQ(std::string(three.begin(), three.end()), record(0) + record(1) + record(2));
+    std::vector<char> one(kSize, 'x');
+    EXPECT_GE(wfc_read(F_KI_WL, 2, 1, one.data()), 0);  // from the blocks read before
+    EXPECT_EQ(std::string(one.begin(), one.end()), record(2));
+    EXPECT_EQ(wfc_read(F_KI_WL, 3, 1, one.data()), -1);
+    // The stream stands at the file's next record after a read.
+    ASSERT_GE(wfc_read(F_KI_WL, 0, 1, one.data()), 0);
+    std::vector<char> raw(static_cast<size_t>(file_size));
+    EXPECT_GE(wfc_get(F_KI_WL, file_size, raw.data()), 0);
+    EXPECT_EQ(std::string(raw.begin(), raw.end()), records.substr(static_cast<size_t>(file_size), raw.size()));
+
+    const std::string mine(kSize, 'M');
+    EXPECT_GE(wfc_writ(F_KI_WL, 1, 1, mine.data()), 0);
+    EXPECT_GE(wfc_writ(F_KI_WL, 4, 1, mine.data()), 0);  // past a gap of one record
+    EXPECT_EQ(wfc_rcnt(F_KI_WL), 5);
+    EXPECT_GE(wfc_read(F_KI_WL, 1, 1, one.data()), 0);
+    EXPECT_EQ(std::string(one.begin(), one.end()), mine.substr(0, part) + std::string(kSize - part, '\0'));
+    EXPECT_GE(wfc_read(F_KI_WL, 3, 1, one.data()), 0);
+    EXPECT_EQ(std::string(one.begin(), one.end()), std::string(kSize, '\0'));
+    ASSERT_EQ(wfc_close_all(), 0);
+    const std::string f = table("KI_WL");
+    EXPECT_EQ(i32_at(f, 20), file_size);
+    EXPECT_EQ(i32_at(f, 24), 5);
+    ASSERT_EQ(f.size(), 40u + 5 * static_cast<size_t>(file_size));
+    std::string want1 = mine.substr(0, part) + records.substr(static_cast<size_t>(file_size) + part, file_size - part);
+    EXPECT_EQ(f.substr(40 + static_cast<size_t>(file_size), static_cast<size_t>(file_size)), want1);
+    EXPECT_EQ(f.substr(40 + 4 * static_cast<size_t>(file_size)),
+              mine.substr(0, part) + std::string(static_cast<size_t>(file_size) - part, '\0'));
+  }
+  // A file that holds no records takes the catalogue's size.
+  ASSERT_EQ(wfc_close_all(), 0);
+  put(std::string(kProject) + "KI_WL.DAT", header_bytes("KI_WL", 100, 0));
   wfc_select(1);
-  EXPECT_EQ(wfc_rsize(F_SL_GO), 100);
-  char two[200];
-  EXPECT_EQ(wfc_read(F_SL_GO, 0, 2, two), 200);
-  EXPECT_EQ(two[199], 'q');
+  EXPECT_EQ(wfc_file_rsize(F_KI_WL), kSize);
 }
 
 TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {
@@ -443,7 +529,8 @@ TEST_F(Tables, NamesAreNineBytesPerRecordWithinTheCapacity) {
   ASSERT_EQ(wfc_close_all(), 0);
   put(std::string(kProject) + "FTPIND.DAT", header_bytes("FTPIND", INT32_MAX, 0));
   wfc_select(1);
-  EXPECT_EQ(wfc_rsize(F_FTPIND), INT32_MAX);
+  EXPECT_EQ(wfc_rsize(F_FTPIND), 44);
+  EXPECT_EQ(wfc_file_rsize(F_FTPIND), 44);  // no records: the catalogue's layout
   EXPECT_EQ(wfc_names(F_FTPIND, out, 4), 0);
   EXPECT_EQ(out[0], 0x7F);
 }

@@ -330,4 +330,17 @@ TEST_F(DrwElementElevationTest, BeamBarAndInflectionElevations) {
   EXPECT_EQ(polygons(3).size(), 2u);
 }
 
+// The bar elevation marks the beams that have a bar arrangement: its start-up check answers 1
+// only for a line with such a beam, whatever walls it holds; the inflection elevation for any
+// wall or girder piece.
+TEST_F(DrwElementElevationTest, BarElevationCheckWantsANumberedBeam) {
+  EXPECT_EQ(draw(-318, 0, drw_mode::check), 1);
+  std::vector<unsigned char> raw(sizeof(WlElm), 0);
+  ASSERT_GE(wfc_read(F_WL_ELM, 1, 1, raw.data()), 0);
+  reinterpret_cast<WlElm*>(raw.data())->ELM[1].BEAM_BAR = 0;
+  ASSERT_GE(wfc_writ(F_WL_ELM, 1, 1, raw.data()), 0);
+  EXPECT_EQ(draw(-318, 0, drw_mode::check), -1);
+  EXPECT_EQ(draw(-319, 0, drw_mode::check), 1);
+}
+
 }  // namespace

@@ -401,12 +401,19 @@ TEST_F(DrwFoundationBeamTest, OnlyFoundationBeamsGetDiagrams) {
     EXPECT_EQ(diagram_lines(), 0) << forces << " " << check;
     EXPECT_EQ(text("-50.00"), nullptr);
   }
-  // The check of the screen answers from the frame line alone.
+  // The check of the screen answers whether a foundation beam of the line has its forces and
+  // its check: a frame without them would print alone.
   const int row = item(-455);
   screen_values();
   rec.clear();
+  EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), -1);
+  model.elements[2].foundation_beam = 0;
+  model.write();
   EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), 1);
   EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 3), -1);
+  model.elements[2].fogkm_record = 0;
+  model.write();
+  EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1), -1);
   EXPECT_TRUE(rec.empty());
 }
 

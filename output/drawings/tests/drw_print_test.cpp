@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "common/tables/wkouzsn.h"
 #include "output/drawings/drw_prim.h"
@@ -425,7 +427,9 @@ TEST_F(DrwPrintTest, AxialPlanHeadingFollowsTheOptions) {
 }
 
 TEST_F(DrwPrintTest, FrameLinesShareASheetWhenTheLayoutsAgree) {
-  load();
+  SmallBuilding b;
+  b.walls.push_back({3, 2});  // a wall on X2 too: every frame line has something to draw
+  load(b);
   plat::PrinterDc* dc = open_doc();
   ASSERT_NE(dc, nullptr);
   int row = row_of(-306);
@@ -448,6 +452,20 @@ TEST_F(DrwPrintTest, FrameLinesShareASheetWhenTheLayoutsAgree) {
   std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[1].word("[X3]"), nullptr);
+}
+
+// A chosen frame line with nothing of the item on it (X2 holds no wall) is not printed: its
+// frame alone would stand on the sheet.
+TEST_F(DrwPrintTest, FrameLineWithNothingToDrawIsLeftOut) {
+  load();
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  drw_shared().category = 3;
+  drw_print(dc, row_of(-306), 0);
+  std::vector<std::string> names;
+  for (const DrwRecord* r : captions()) names.push_back(r->text);
+  EXPECT_EQ(names, (std::vector<std::string>{"[Y1]", "[Y2]", "[X1]", "[X3]"}));
+  prn_end_doc(0);
 }
 
 }  // namespace

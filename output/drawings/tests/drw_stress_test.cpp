@@ -312,6 +312,72 @@ TEST_F(DrwStressTest, WallBeamCMoQByGirderLoadRecord) {
   EXPECT_FALSE(has_text("80.00"));  // walls show no values
 }
 
+// A foundation girder has no end forces of the frame: standing first in its line, it must not
+// end the line's drawing, and it shows no beam diagram of its own.
+TEST_F(DrwStressTest, FoundationGirderWithoutEndForcesKeepsTheLine) {
+  WlElm elm{};
+  elm.N = 1;
+  elm.ELM[0].P = piece_flag::girder | piece_flag::foundation_girder;
+  elm.ELM[0].FRD = -1;
+  ASSERT_GE(wfc_writ(F_WL_ELM, 0, 1, &elm), 0);
+  joints({{2, 1, 1, 0, {}}});
+  WtElm girder{};
+  girder.kind = kWtElmGirder;
+  girder.member_number = 7;  // no KW_FOG record
+  girder.first_joint = 0;
+  girder.joint_count = 1;
+  model.elements.insert(model.elements.begin(), girder);
+  for (WtElm& e : model.elements)
+    for (int16_t* link : {&e.left_link, &e.right_link})
+      if (*link > 0) ++*link;
+  const int row = item(-409, 2);
+  EXPECT_EQ(paper(row), 1);
+  EXPECT_TRUE(has_text("80.00"));    // W0's seismic top moment
+  EXPECT_TRUE(has_text("150.00"));   // the beam's left moment
+  EXPECT_EQ(paper(item(-409, 0)), 1);
+  EXPECT_TRUE(has_text("-250.00"));  // the long-term diagram of the beam after it
+}
+
+// The start-up check of the frame diagrams answers whether a line shows any value of the item:
+// walls give moments only in the seismic case and ratios only under lateral loading; beams need
+// their end forces, their check results, girder load records for C, Mo and Q, or foundation
+// beam forces for the foundation-beam items; the ultimate-strength diagrams need mechanism
+// records.
+TEST_F(DrwStressTest, CheckAnswersWhetherTheLineShowsValues) {
+  struct Case {
+    int16_t code;
+    int nth;
+    int full, walls_only;
+  } cases[] = {{-409, 0, 1, -1}, {-409, 1, 1, -1}, {-409, 2, 1, 1}, {-462, 0, -1, -1},
+               {-457, 0, 1, -1}, {-460, 0, 1, 1},  {-461, 0, 1, 1},  {-454, 0, -1, -1},
+               {-456, 0, -1, -1}};
+  auto check = [&](const Case& k) {
+    const int row = item(k.code, k.nth);
+    return drw_generate(c, 0, drw_mode::check, nullptr, 0, row, 1);
+  };
+  for (const Case& k : cases) EXPECT_EQ(check(k), k.full) << k.code << " " << k.nth;
+  StressModel full = model;
+  model.elements.pop_back();  // the beam
+  model.beams.clear();
+  model.beam_checks.clear();
+  for (const Case& k : cases) EXPECT_EQ(check(k), k.walls_only) << k.code << " " << k.nth << " walls only";
+  // The ultimate-strength diagrams need the members' mechanism records.
+  for (int16_t code : {-410, -411, -412, -413, -463, -464}) EXPECT_EQ(check({code, 0, 1, 1}), 1) << code;
+  model.wall_mechanisms.clear();
+  wfc_del(F_CKW_PCW);
+  wfc_del(F_CKW_PCG);
+  for (int16_t code : {-410, -411, -412, -413, -463, -464}) EXPECT_EQ(check({code, 0, 1, 1}), -1) << code;
+  // C, Mo and Q of a beam whose pieces name girder load records.
+  model = full;
+  element_record();
+  joints({{2, 1, 1, 1, {}}});
+  std::vector<KwKjg> loads(8);
+  ASSERT_GE(wfc_writ(F_KW_KJG, 0, 8, loads.data()), 0);
+  model.elements[2].first_joint = 0;
+  model.elements[2].joint_count = 1;
+  EXPECT_EQ(check({-462, 0, 1, 1}), 1);
+}
+
 TEST_F(DrwStressTest, NodeMomentsHingesAndTexts) {
   struct Case {
     int16_t code;

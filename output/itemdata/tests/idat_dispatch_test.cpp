@@ -69,14 +69,21 @@ TEST_F(IdatTest, ContentsLeavesTheIndexTableAloneWithoutPageNumbers) {
   }
 }
 
-TEST_F(IdatTest, ContentsDoesNotWriteAnIndexTableOfAnotherRecordSize) {
-  const std::string damaged = storage_test::header_bytes("MOKUP", 4096, 1) + std::string(4096, '\x01');
-  put(std::string(kProject) + "MOKUP.DAT", damaged);
+// An index table of another release, with records of 4,096 bytes: the index takes the first
+// 2,048 bytes of its record, the rest of the record and the file's record size stay.
+TEST_F(IdatTest, ContentsWritesTheIndexIntoATableOfAnotherRecordSize) {
+  const std::string other = storage_test::header_bytes("MOKUP", 4096, 1) + std::string(4096, '\x01');
+  put(std::string(kProject) + "MOKUP.DAT", other);
   outp_state().page_index[126] = 3;
   ASSERT_EQ(build(kRowContents), 1);
   EXPECT_EQ(text(kRowContents, 0), "P.3");
   wfc_close_all();
-  EXPECT_TRUE(table("MOKUP") == damaged);
+  const std::string file = table("MOKUP");
+  ASSERT_EQ(file.size(), other.size());
+  EXPECT_EQ(file.substr(0, 40), other.substr(0, 40));
+  const std::string index(reinterpret_cast<const char*>(outp_state().page_index), sizeof(Mokup));
+  EXPECT_EQ(file.substr(40, sizeof(Mokup)), index);
+  EXPECT_EQ(file.substr(40 + sizeof(Mokup)), std::string(4096 - sizeof(Mokup), '\x01'));
 }
 
 TEST_F(IdatTest, OverviewSheetShowsTheProjectJobDateAndDesignerBlock) {

@@ -180,7 +180,30 @@ TEST_F(IdatTest, WallEndBarsByStoreyPosition) {
   }
 }
 
-TEST_F(IdatTest, WallQuantityAndRatioByConcreteStrength) {
+// The wall quantity pages over one entry with Wi = Ai = 1 and 4 cm2 of walls in X (4 x 2.5 x
+// 100 / 1000 = 1.0 before alpha), Z 1 and K 2.
+class WallQuantityPages : public IdatTest {
+ protected:
+  void TearDown() override {
+    outp_grid().rcnt.penthouse = 0;  // the grid outlives the test
+    IdatTest::TearDown();
+  }
+  void write_one_wall_quantity() {
+    Kw2iaw q{};
+    q.Wi = 1;
+    q.Ai = 1;
+    q.quantity[0] = 4;
+    write(F_KW_2IAW, q);
+    JisK j{};
+    j.zone_z = 1.0f;
+    write(F_JIS_K, j);
+    KwJist jist{};
+    jist.value[1] = 2;
+    write(F_KW_JIST, jist);
+  }
+};
+
+TEST_F(WallQuantityPages, WallQuantityAndRatioByConcreteStrength) {
   struct Case {
     float fc;
     double alpha, beta;
@@ -191,17 +214,7 @@ TEST_F(IdatTest, WallQuantityAndRatioByConcreteStrength) {
                         {36, std::sqrt(2.0), std::sqrt(0.5)},
                         {37, std::sqrt(2.0), std::sqrt(0.5)},
                         {17, 1.0, 1.0}};
-  Kw2iaw q{};
-  q.Wi = 1;
-  q.Ai = 1;
-  q.quantity[0] = 4;  // 4 x 2.5 x 100 / 1000 = 1.0 before alpha
-  write(F_KW_2IAW, q);
-  JisK j{};
-  j.zone_z = 1.0f;
-  write(F_JIS_K, j);
-  KwJist jist{};
-  jist.value[1] = 2;
-  write(F_KW_JIST, jist);
+  write_one_wall_quantity();
   write(F_KI_WL, KiWl{1, {}});
   for (const Case& c : cases) {
     Mconc m{};
@@ -248,6 +261,23 @@ TEST_F(IdatTest, WallRatioTakesTheStoreysConcretePastThePenthouse) {
   ASSERT_EQ(lines(kRowQuantity2), 1);
   EXPECT_NEAR(reals(kRowQuantity2, 3), std::sqrt(24.0 / 18), 1e-6);
   outp_grid().rcnt.penthouse = 0;
+}
+
+// Under a penthouse storey the wall quantity's first entry is the top main storey: KI_WL
+// lists the penthouse first (Fc 45), then that storey (Fc 21). Both pages take 21.
+TEST_F(WallQuantityPages, WallQuantityAndRatioTakeTheStoreyBelowThePenthouse) {
+  write_one_wall_quantity();
+  write(F_KI_WL, std::vector<KiWl>{KiWl{2, {}}, KiWl{1, {}}, KiWl{1, {}}});
+  std::vector<Mconc> m(2);
+  for (Mconc& c : m) c.name[0] = 'C';
+  m[0].strength = 2100;
+  m[1].strength = 4500;
+  write(F_MCONC, m);
+  outp_grid().rcnt.penthouse = 1;
+  ASSERT_EQ(build(kRowQuantity2, 1), 0);
+  EXPECT_NEAR(reals(kRowQuantity2, 3), std::sqrt(21.0 / 18), 1e-6);
+  ASSERT_EQ(build(kRowRatio, 1), 0);
+  EXPECT_NEAR(reals(kRowRatio, 2), 2 * std::sqrt(18.0 / 21), 1e-6);
 }
 
 TEST_F(IdatTest, WindSumsGrowDownTheStoreys) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/storage/tests/storage_fixture.h"
 #include "common/tables/mokup.h"
@@ -88,11 +89,16 @@ TEST_F(IdatSlotTest, AFailedReadLeavesAClearedRecord) {
 }
 
 TEST_F(IdatSlotTest, ARecordLargerThanTheBufferIsNotRead) {
-  // A table file whose header claims records of 4,096 bytes.
+  // A table file of another release whose header gives records of 4,096 bytes: the record
+  // comes in the table's own 2,048 bytes, and never into a buffer smaller than those.
   put(std::string(kProject) + "MOKUP.DAT", storage_test::header_bytes("MOKUP", 4096, 1) + std::string(4096, '\x01'));
   Mokup m;
-  EXPECT_FALSE(idat_read(F_MOKUP, 0, m));
-  EXPECT_EQ(m.first_page[0], 0);
+  EXPECT_TRUE(idat_read(F_MOKUP, 0, m));
+  EXPECT_EQ(m.first_page[0], 0x01010101);
+  EXPECT_EQ(m.first_page[kMokupEntries - 1], 0x01010101);
+  std::vector<char> small(sizeof(Mokup) - 1, 'x');
+  EXPECT_FALSE(idat_read(F_MOKUP, 0, small.data(), small.size()));
+  EXPECT_EQ(small[0], 0);
 }
 
 TEST_F(IdatSlotTest, FixedWidthTextsStopAtTheirField) {

@@ -3,6 +3,14 @@
 // declare.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/platform/text.h"
+
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/shell/outp_select.h"
 
@@ -48,6 +56,65 @@ TEST_F(IdatTest, EveryTemplateOfTheListsAndResultsTakesEveryWrite) {
       ADD_FAILURE() << "row " << it.row << ": field " << d.field << " line " << d.line << " type " << d.type;
   }
   outp_grid_reset();
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// The page image of a template source (UTF-8): its lines from DDEF up to END.
+std::vector<std::string> page_image(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  bool in_image = false;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("DDEF", 0) == 0) {
+      in_image = true;
+      continue;
+    }
+    if (line.rfind("END", 0) == 0) break;
+    if (in_image) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Every label of the installed templates names its quantity: no numbered stand-in such as
+// "値(3)", "値2" or "割増5", and no column headed by a bare "値".
+TEST(IdatTemplateLabels, NoPlaceholderLabels) {
+  const std::regex placeholder(u8s(u8"値\\(\\d+\\)|値\\d|割増\\d|項目\\d|\\|\\s*値\\s*\\|"));
+  int templates = 0;
+  for (const auto& e : fs::directory_iterator(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir")) {
+    if (e.path().extension() != ".WS") continue;
+    ++templates;
+    int n = 0;
+    for (const std::string& line : page_image(e.path())) {
+      ++n;
+      if (std::regex_search(line, placeholder)) ADD_FAILURE() << e.path().filename() << " line " << n << ": " << line;
+    }
+  }
+  EXPECT_GT(templates, 0);
+}
+
+// The seismic coefficients of 地震層せん断力 are written into its page image at fixed places:
+// each place is blank for its value and follows its label's "=".
+TEST(IdatTemplateLabels, SeismicCoefficientPlacesFollowTheirLabels) {
+  std::vector<std::string> image = page_image(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir" / "C-9.WS");
+  for (std::string& line : image) line = plat::utf8_to_cp932(line);
+  struct Place {
+    size_t line, column, width;
+  } places[] = {{8, 30, 6},  {9, 32, 4},  {10, 32, 4}, {8, 68, 5},  {9, 68, 5},  {10, 68, 4},
+                {11, 68, 4}, {8, 107, 4}, {9, 107, 4}, {10, 107, 4}, {11, 107, 4}};
+  for (const Place& p : places) {
+    ASSERT_LT(p.line, image.size());
+    std::string line = image[p.line] + std::string(200, ' ');
+    EXPECT_EQ(line.substr(p.column, p.width), std::string(p.width, ' ')) << p.line << "," << p.column;
+    EXPECT_EQ(line.substr(p.column - 2, 2), "= ") << p.line << "," << p.column;
+  }
 }
 
 }  // namespace

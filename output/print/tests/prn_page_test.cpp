@@ -450,4 +450,20 @@ TEST_F(PrintPages, AnAbortedDocumentLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(root_ + "/out"));
 }
 
+// Printed texts never show nan, inf or a minus sign before a zero; everything else, names with
+// hyphens and double-byte text included, stays byte for byte, at the same length.
+TEST(TidyNumbers, NonNumbersBecomeZeroAndMinusZeroLosesItsSign) {
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {"      -0.0 |     -0.0 |         0.0", "       0.0 |      0.0 |         0.0"},
+      {"  -0.00|-0.000 -0.05 -1.0", "   0.00| 0.000 -0.05 -1.0"},
+      {"   -nan |  nan | -inf|inf", "      0 |    0 |    0|  0"},
+      {"Y01-01A2 X1-0.0 D-0.0 -0 info nano", "Y01-01A2 X1-0.0 D-0.0 -0 info nano"},
+      {"\x95\x81-0.0 \x95\x81 -0.0(-0.0)", "\x95\x81-0.0 \x95\x81  0.0( 0.0)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(prn_tidy_numbers(c.in), c.want) << c.in;
+}
+
 }  // namespace

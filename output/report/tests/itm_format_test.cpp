@@ -42,6 +42,12 @@ TEST_F(Format, EachTypeByItsPlaceholder) {
       {"rounded negative", "3.1.1.", "XXX.XX", [](int r) { itm_fixture::set_real(r, 0, 0, -1.236f); }, " -1.24"},
       {"rounded half away", "3.1.1.", "XX.X", [](int r) { itm_fixture::set_real(r, 0, 0, -2.25f); }, "-2.3"},
       {"unrounded real %6.2f", "3.1.0.", "XXX.XX", [](int r) { itm_fixture::set_real(r, 0, 0, 1.236f); }, "  1.24"},
+      // No value prints as nan, inf or -0.00.
+      {"not a number", "3.1.0.", "XXX.XX", [](int r) { itm_fixture::set_real(r, 0, 0, -std::nanf("")); }, "  0.00"},
+      {"infinite", "3.1.0.", "XXX.XX", [](int r) { itm_fixture::set_real(r, 0, 0, -INFINITY); }, "  0.00"},
+      {"small negative", "3.1.0.", "XXX.XX", [](int r) { itm_fixture::set_real(r, 0, 0, -0.004f); }, "  0.00"},
+      {"rounded small negative", "3.1.1.", "XX.X", [](int r) { itm_fixture::set_real(r, 0, 0, -0.04f); }, " 0.0"},
+      {"negative zero", "3.1.1.", "XX.X", [](int r) { itm_fixture::set_real(r, 0, 0, -0.0f); }, " 0.0"},
       {"long of eight X", "2.1.", "XXXXXXXX", [](int r) { itm_fixture::set_long(r, 0, 0, 1234); }, "    1234"},
       {"short", "4.1.0.", "XXXX", [](int r) { itm_fixture::set_short(r, 0, 0, -12); }, " -12"},
       {"text right", "1.10.1.0.", "XXXXXXXXXX", [](int r) { itm_fixture::set_text(r, 0, 0, "壁A"); }, "壁A"},
@@ -77,12 +83,14 @@ TEST_F(Format, RecordsBeyondTheValuesAndOtherTypesWriteNothingOfThem) {
   itw_row(kRow)->fields[0].type = kFieldLong;
 }
 
-TEST(FormatRounded, HugeAndOddValuesAreWrittenWithoutOverflow) {
+TEST(FormatRounded, HugeAndOddValuesAreWrittenWithoutOverflowOrANonNumber) {
   char text[100];
   itm_format_rounded(6.2, 3.0e30f, text, sizeof text);
   EXPECT_GT(std::strlen(text), 30u);  // as it is, not rounded
   itm_format_rounded(6.2, std::nanf(""), text, sizeof text);
-  EXPECT_STREQ(text, "   nan");
+  EXPECT_STREQ(text, "  0.00");
+  itm_format_rounded(6.2, INFINITY, text, sizeof text);
+  EXPECT_STREQ(text, "  0.00");
 }
 
 }  // namespace

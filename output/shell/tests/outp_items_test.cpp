@@ -164,11 +164,15 @@ TEST_F(Availability, BendingBitBondCheckAndSnowMode) {
   run(1u << 12, 1);
   EXPECT_TRUE(available(123));
 
+  // Without snow neither snow moment diagram: the frame's nor the foundation beams'.
   run(1u << 12, 1, 0);
   EXPECT_FALSE(available(98));
+  EXPECT_FALSE(available(181));
   EXPECT_TRUE(available(97));
+  EXPECT_TRUE(available(180));
   run(1u << 12, 1, 1);
   EXPECT_TRUE(available(98));
+  EXPECT_TRUE(available(181));
 }
 
 TEST_F(Availability, LoadsAndChecksRowsThatAreStillAvailable) {

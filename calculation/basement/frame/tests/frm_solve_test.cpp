@@ -74,6 +74,29 @@ TEST_F(Solve, FixedBeamUnderAUniformLoad) {
                                                 "##########################"}));
 }
 
+TEST_F(Solve, AxialMemberLoadOnHorizontalAndVerticalMembers) {
+  // 40 kN along the member at 0.4 of its length from I: NI and NJ as the model builder
+  // writes them (NI with the sign of -QI). The end loads are -24 and -16 (-40 in all), and the
+  // supports answer with +40 whatever the member's direction (a horizontal member once took
+  // +24 and -16, so its supports answered with -8).
+  const TestFrame::Cmq axial{1, 1, {-24, 0, 0, 16, 0, 0, 0}};
+  TestFrame f = fixed_beam();
+  f.cmq = {axial};
+  install(f);
+  ASSERT_EQ(frm_solve(), 0);
+  const Fk5fooRecord* r = frm_row<kFrmFoo>(1);
+  EXPECT_NEAR(r[1].rx + r[2].rx, 40, 1e-9);
+  EXPECT_NEAR(r[3].total_x, 40, 1e-9);
+  EXPECT_NEAR(r[3].total_y, 0, 1e-9);
+
+  f.joints = {{0, 0}, {0, 600}};
+  install(f);
+  ASSERT_EQ(frm_solve(), 0);
+  r = frm_row<kFrmFoo>(1);
+  EXPECT_NEAR(r[3].total_y, 40, 1e-9);
+  EXPECT_NEAR(r[3].total_x, 0, 1e-9);
+}
+
 TEST_F(Solve, TwoSpansWithAndWithoutShear) {
   struct Case {
     int deform;

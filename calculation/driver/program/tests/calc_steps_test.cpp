@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "common/platform/script.h"
 #include "common/tables/han_i.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/ki_wl.h"
 #include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_gou.h"
 #include "common/tables/kw_fog.h"
@@ -45,6 +47,7 @@ using calc_test::read_table;
 using calc_test::write_table;
 
 namespace {
+
 
 std::vector<std::string> g_calls;
 std::string g_fail;  // the routine that fails
@@ -367,7 +370,9 @@ TEST_F(Program, DialogOverTheProgressWindow) {
 }
 
 TEST_F(Program, RunFromTheDialog) {
-  calc_test::write_building();
+  calc_test::BuildingPlan plan;
+  plan.supported_base = true;
+  calc_test::write_building(plan);
   put(std::string(kProject) + "CERR.DAT", "9999 old\r\n");
   run_program("window Computation\nctl-click #100\nctl-click #1\n");
   const std::string l = log();
@@ -376,9 +381,11 @@ TEST_F(Program, RunFromTheDialog) {
                            "(1) [F    ][1F   ]Z(0)B(0)H(0.000000)SI(0.000000)CSI(0.000000)SIF(1)\r\n"
                            "(1) ファイル初期化\r\n";
   EXPECT_EQ(l.substr(0, head.size()), head);
-  // The old error list went at the start; the foundation girders of the test building meet
-  // without columns, so the takedown may have begun a new one.
+  // The old error list went at the start. The walls stand on foundation columns: no girder
+  // joint of the takedown is left without a fixed node, and every wall passes its stress down.
   EXPECT_EQ(table("CERR").find("9999 old"), std::string::npos);
+  EXPECT_EQ(table("CERR").find("9101"), std::string::npos) << table("CERR");
+  EXPECT_EQ(l.find("壁の応力が伝達できない"), std::string::npos);
   EXPECT_EQ(table("KW_WARN").size(), 40u + 336u);
   EXPECT_EQ(table("KW_STOR").size(), 40u + 2 * 48u);
   int32_t count = -1;
@@ -389,6 +396,21 @@ TEST_F(Program, RunFromTheDialog) {
   EXPECT_GE(plat::ui_signals().beeps, 1);
 }
 
+
+// Deliberately unsupported: walls on plain girders that meet without columns leave the
+// takedown's girder joints without a fixed node (9101); the box on a bare base leaves the
+// walls of its lowest storey without support in the stress step, line by line.
+TEST_F(Program, UnsupportedBuildingFromTheDialog) {
+  calc_test::write_building();
+  run_program("window Computation\nctl-click #100\nctl-click #1\n");
+  EXPECT_NE(table("CERR").find("9101 "), std::string::npos) << table("CERR");
+}
+
+TEST_F(Program, BoxOnABareBaseFromTheDialog) {
+  calc_test::write_box_building(2, 1, 2, false);
+  run_program("window Computation\nctl-click #100\nctl-click #1\n");
+  EXPECT_NE(log().find("壁の応力が伝達できない"), std::string::npos);
+}
 
 // Every step from the dialog's "全マーク": steps 0 to 8.
 // The box building: two storeys of 3 m, two spans of 6 m in X and one of 4 m in Y; its slabs
@@ -417,17 +439,19 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
   // Self-weights 6 x 3 x 0.18 x 24 and 4 x 3 x 0.18 x 24: a level's walls weigh 466.56 kN
   // and its slabs bring 48 x 6.0 = 288 kN to them; level 1's walls carry both levels.
   const std::vector<KwKjc> kjc = read_table<KwKjc>(F_KW_KJC);
-  ASSERT_EQ(kjc.size(), 14u);
+  ASSERT_EQ(kjc.size(), 21u);  // the 7 foundation columns of the base, then the 14 walls
   double n_first = 0;
   for (const KwKjc& k : kjc) {
     SCOPED_TRACE(std::string(k.NAME, 10));
+    if (k.NAME_Z == 0) continue;
     EXPECT_NEAR(k.W_D, k.NAME_DIR == 0 ? 77.76 : 51.84, 1e-3);
     if (k.NAME_Z == 1) n_first += k.N_T;
   }
   EXPECT_NEAR(n_first, 2 * (466.56 + 288), 0.01);
 
   // Half a storey's walls and the level's slabs (48 x 5.0) to each level: 473.28 at the top,
-  // 706.56 at level 1, 233.28 at the base outside the sum 1179.84. T = 0.02 x 6 = 0.12 s, so
+  // 706.56 at level 1, and at the base outside the sum 1179.84 233.28 with the foundation
+  // columns' 36 m of 300 x 450 below the slab at 24: 349.92. T = 0.02 x 6 = 0.12 s, so
   // Rt 1; at the top αi 0.40114 and Ai = 1 + (1/√αi - αi) x 0.24 / 1.36 = 1.20784.
   const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
   ASSERT_EQ(jis.size(), 6u);
@@ -437,7 +461,7 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
   };
   const Level levels[] = {{2, 473.28, 473.28, 0.40114, 1.20784, 0.24157, 114.33},
                           {1, 706.56, 1179.84, 1.0, 1.0, 0.2, 235.97},
-                          {0, 233.28, 1413.12, 0, 0, 0, 0}};
+                          {0, 349.92, 1529.76, 0, 0, 0, 0}};
   for (const KwJis& j : jis) {
     SCOPED_TRACE(j.ZID);
     const Level& l = levels[2 - j.ZID];
@@ -516,10 +540,14 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
   }
   for (const WlElm& el : read_table<WlElm>(F_WL_ELM))
     for (int i = 0; i < std::min<int>(el.N, kWlElmPieces); ++i)
-      if (el.ELM[i].P & piece_flag::wall_column) EXPECT_TRUE(el.ELM[i].P & 0x8000u) << "a wall piece without the bearing mark";
+      if ((el.ELM[i].P & piece_flag::wall_column) && !(el.ELM[i].P & piece_flag::foundation_girder))
+        EXPECT_TRUE(el.ELM[i].P & 0x8000u) << "a wall piece without the bearing mark";
 
-  // The run log holds the steps' lines in their order.
+  // The run log holds the steps' lines in their order. The walls stand on the foundation
+  // columns: every one passes its stress down, and the takedown leaves no error.
   const std::string l = log();
+  EXPECT_EQ(l.find("壁の応力が伝達できない"), std::string::npos);
+  EXPECT_EQ(table("CERR"), "");
   const char* order[] = {"Execute Compulate Number(1)", "[2F   ][RF   ]Z(2)B(1)H(3.000000)", "ファイル初期化", "荷重計算",
                          "CONS", "ENENEN", "軸力計算", "水平荷重集計", "地震力計算", "X[2F   ]", "X[1F   ]",
                          "Y[2F   ]", "Y[1F   ]", "壁量", "剛性率偏心率計算", "剛性率・偏心率(wk_gohen)",
@@ -532,5 +560,77 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
     at = next;
   }
 }
+
+// The box building over three storeys whose walls use concretes of their own, entered as the
+// input program writes them: KI_WL one record a level, the top level first, the base level's
+// record last. Each storey's walls weigh by their own concrete, 36 m of 180 mm walls 3 m
+// high being 19.44 kN per kN/m3, and the seismic weights, Ai, Ci and Qi follow by hand:
+// half a storey's walls to the level above and below it and 48 m2 x 5.0 kN/m2 of slab to
+// each level, T = 0.02 x 9 = 0.18 s, Rt 1. The wall quantity takes Fc from the same record.
+class WallConcretes : public Program {
+ protected:
+  // walls: the unit weight of the walls of storeys 1 to 3, kN/m3; 24 is concrete 1 (Fc 24),
+  // 18 concrete 2 (Fc 21).
+  void run_and_check(const std::array<double, 3>& walls) {
+    calc_test::write_box_building(2, 1, 3);
+    std::vector<Mconc> concretes = read_table<Mconc>(F_MCONC);
+    ASSERT_EQ(concretes.size(), 1u);
+    Mconc light = concretes[0];
+    light.unit_weight = 18.0f;
+    light.strength = 2100.0f;
+    concretes.push_back(light);
+    calc_test::write_table(F_MCONC, concretes);
+    std::vector<KiWl> by_level(4);  // levels 3, 2, 1 and the base level
+    for (int storey = 1; storey <= 3; ++storey)
+      by_level[static_cast<size_t>(3 - storey)].concrete = walls[static_cast<size_t>(storey - 1)] == 18 ? 2 : 1;
+    by_level[3].concrete = 1;
+    calc_test::write_table(F_KI_WL, by_level);
+    run_program("window Computation\nctl-click #100\nctl-click #1\n");
+    auto gamma = [&](int level) { return walls[static_cast<size_t>(level - 1)]; };
+
+    const std::vector<KwKjc> kjc = read_table<KwKjc>(F_KW_KJC);
+    ASSERT_EQ(kjc.size(), 21u);
+    for (const KwKjc& k : kjc) {
+      SCOPED_TRACE(std::string(k.NAME, 10));
+      ASSERT_TRUE(k.NAME_Z >= 1 && k.NAME_Z <= 3);
+      const double per_gamma = k.NAME_DIR == 0 ? 6 * 3 * 0.18 : 4 * 3 * 0.18;
+      EXPECT_NEAR(k.W_D, per_gamma * gamma(k.NAME_Z), per_gamma * gamma(k.NAME_Z) * 1e-6);
+    }
+
+    double W[4] = {};  // the walls of each storey, kN
+    for (int z = 1; z <= 3; ++z) W[z] = 19.44 * gamma(z);
+    const double wi[4] = {W[1] / 2, (W[1] + W[2]) / 2 + 240, (W[2] + W[3]) / 2 + 240, W[3] / 2 + 240};
+    const double sum = wi[1] + wi[2] + wi[3], T = 0.18;
+    const std::vector<KwJis> jis = read_table<KwJis>(F_KW_JIS);
+    ASSERT_EQ(jis.size(), 8u);
+    for (const KwJis& j : jis) {
+      SCOPED_TRACE(j.ZID);
+      ASSERT_TRUE(j.ZID >= 0 && j.ZID <= 3);
+      EXPECT_NEAR(j.WI, wi[j.ZID], wi[j.ZID] * 1e-5);
+      if (j.ZID == 0) continue;
+      double above = 0;
+      for (int l = j.ZID; l <= 3; ++l) above += wi[l];
+      const double a = above / sum, Ai = 1 + (1 / std::sqrt(a) - a) * 2 * T / (1 + 3 * T);
+      const double Qi = 1.0 * 1.0 * Ai * 0.2 * 1.0 * above;  // Z Rt Ai Co i TWi
+      EXPECT_NEAR(j.TWi, above, above * 1e-5);
+      EXPECT_NEAR(j.Ai, Ai, Ai * 1e-5);
+      EXPECT_NEAR(j.Qi, Qi, Qi * 1e-5);
+    }
+
+    // 18 cm walls: f = 15/18 on the top storey (T0 0.15 m), 1 below it (T0 0.18 m); L0 12.
+    const std::vector<Kw2iaw> iaw = read_table<Kw2iaw>(F_KW_2IAW);
+    ASSERT_EQ(iaw.size(), 3u);
+    for (const Kw2iaw& q : iaw) {
+      SCOPED_TRACE(q.zid);
+      ASSERT_TRUE(q.zid >= 1 && q.zid <= 3);
+      const double fc = gamma(q.zid) == 18 ? 21 : 24, f = q.zid == 3 ? 15.0 / 18 : 1.0;
+      EXPECT_NEAR(q.KX, 12 * f * std::sqrt(18 / fc), 1e-4);
+      EXPECT_NEAR(q.KY, 12 * f * std::sqrt(18 / fc), 1e-4);
+    }
+  }
+};
+
+TEST_F(WallConcretes, TopStoreyOf18) { run_and_check({24, 24, 18}); }
+TEST_F(WallConcretes, LowestStoreyOf18) { run_and_check({18, 24, 24}); }
 
 }  // namespace

@@ -65,9 +65,14 @@ calc_test::Building write_test_building() {
   s.loads[3] = 1800;
   s.loads[4] = 800;
   calc_test::write_table(F_SLIST, std::vector<Slist>{s});
-  // Empty special-load lists, so that the load masters read without a complaint.
-  calc_test::write_table(F_TLIST, std::vector<Tlist>(1));
-  calc_test::write_table(F_CTLST, std::vector<Ctlst>(1));
+  // No special load of a span (an empty table, as the input program leaves it) and one
+  // cantilever special load that no member names: the masters read without a complaint.
+  calc_test::write_table(F_TLIST, std::vector<Tlist>{});
+  Ctlst cantilever{};
+  cantilever.name[0] = 'C';
+  cantilever.type = 2;
+  cantilever.w = 2;
+  calc_test::write_table(F_CTLST, std::vector<Ctlst>{cantilever});
   // Every panel is a panel of one cell: its far corner is its own cell.
   auto cells = read_table<IdSeg>(F_IDSEG);
   auto panels = read_table<SSeg>(F_S_SEG);

@@ -186,6 +186,19 @@ TEST_F(MatSlab, PanelsLeftAsTheyWereWithoutMasters) {
   }
 }
 
+TEST_F(MatSlab, PanelWithoutReadableFirstPointIsPassedOver) {
+  // The first panel's load point has an odd x index; the second's names no load point, so it
+  // has no span flag of its own and is left as it was (not given the first panel's flag).
+  const std::vector<KwBtsRecord> panels = {panel(3000, 5000, 1, 1), panel(3000, 5000, 1, 7)};
+  write_table(F_KW_BTS, panels);
+  ASSERT_EQ(beta_slab(0), 0);
+  const auto out = read_table<KwBtsRecord>(F_KW_BTS);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].side, 0);
+  EXPECT_NEAR(out[0].moment[0][0], 45, 1e-4);
+  EXPECT_EQ(std::memcmp(&out[1], &panels[1], sizeof(KwBtsRecord)), 0);
+}
+
 TEST_F(MatSlab, PanelWithoutSizeKeepsFiniteValues) {
   write_table(F_KW_BTS, std::vector<KwBtsRecord>{panel(0, 0), panel(0, 4000, 1, 1)});
   ASSERT_EQ(beta_slab(0), 0);

@@ -227,6 +227,18 @@ class CapTorsion : public FootingDesign {
     }
   }
   static float result(const FtoutpRecord& p, size_t off) { return at(p, off); }
+  // One point on list K1 with footing f and pile-head forces in both directions, through the
+  // step; the point as written.
+  FtoutpRecord one_cap(const FtftinRecord& f) {
+    write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1)});
+    write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
+    FtsSuiRecord s{};
+    for (int j = 0; j < 2; ++j) s.m_head[j][0] = 5, s.q_pile[j][0] = 3, s.all_hon[j][0] = 4;
+    write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{s});
+    points(1);
+    EXPECT_EQ(ftg_load_conc(), 0);
+    return read_table<FtoutpRecord>(F_FTOUTP).at(0);
+  }
 };
 
 TEST_F(CapTorsion, PileHeadForcesTwistTheFooting) {
@@ -301,14 +313,7 @@ TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
     c.change(f, b);
     write_table(F_MCONC, std::vector<Mconc>(1));
     write_table(F_MTETSU, std::vector<Mtetsu>{b});
-    write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1)});
-    write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
-    FtsSuiRecord s{};
-    for (int j = 0; j < 2; ++j) s.m_head[j][0] = 5, s.q_pile[j][0] = 3, s.all_hon[j][0] = 4;
-    write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{s});
-    points(1);
-    ASSERT_EQ(ftg_load_conc(), 0);
-    const FtoutpRecord p = read_table<FtoutpRecord>(F_FTOUTP).at(0);
+    const FtoutpRecord p = one_cap(f);
     for (float v : p.torsion_results) EXPECT_TRUE(std::isfinite(v));
     for (float v : p.torsion_values) EXPECT_TRUE(std::isfinite(v));
     EXPECT_EQ(result(p, 592), 0);
@@ -320,6 +325,24 @@ TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
     EXPECT_NE(lines.find(x), std::string::npos);
     EXPECT_EQ(lines.find(y) != std::string::npos, c.directions == 2);
   }
+}
+
+TEST_F(CapTorsion, MastersByTheirWholeNumbers) {
+  // Bar master 257: its stored byte is 1, but the record read is number 257, whose stress is
+  // 0 here (record 1 would give a full check).
+  std::vector<Mtetsu> bars(257);
+  bars[0].ft_short = 34500;
+  write_table(F_MTETSU, bars);
+  FtftinRecord f = cap();
+  f.bar_master = 257;
+  const FtoutpRecord p = one_cap(f);
+  EXPECT_EQ(p.torsion_codes[3], 1) << "the stored byte stays the low byte";
+  EXPECT_EQ(result(p, 592), 0);
+  EXPECT_NE(log().find("Ｘ方向  杭頭のねじれを検定できません"), std::string::npos);
+
+  // The same with bar master 1 checks the torsion.
+  f.bar_master = 1;
+  EXPECT_NE(result(one_cap(f), 592), 0);
 }
 
 TEST_F(CapTorsion, PointsPassedOver) {

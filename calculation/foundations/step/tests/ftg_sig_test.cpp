@@ -55,7 +55,8 @@ TEST(FtgBeamFormulas, PointAndUniformLoads) {
 
 TEST(FtgBeamFormulas, InteriorPointLoads) {
   // Two loads of 10 at the third points of 6 m: the six values add up, and the moment
-  // value is the largest of those at the two loads and at mid-span (all 15, the first kept).
+  // value is the largest of those at the two loads and at mid-span (all 20 = P L / 3, the
+  // closed form of a simple beam with two equal loads at its third points).
   const double loads[] = {10, 10};
   double sums[kFtgBeamValues] = {};
   ftg_beam_point_loads(3, 6, loads, sums);
@@ -63,15 +64,26 @@ TEST(FtgBeamFormulas, InteriorPointLoads) {
   EXPECT_NEAR(sums[1], -8.8888889 - 4.4444444, 1e-5);
   EXPECT_NEAR(sums[2], 10, 1e-9);
   EXPECT_NEAR(sums[3], -10, 1e-9);
-  EXPECT_NEAR(sums[4], 15, 1e-9);
+  EXPECT_NEAR(sums[4], 20, 1e-9);
   EXPECT_NEAR(sums[5], 2 * (3 * 36 - 4 * 4) * 2 * 10 / 48.0, 1e-9);
 
   // Unequal loads: the largest by size wins even when negative, the first on a tie.
   const double mixed[] = {-30, 6};
   double m[kFtgBeamValues] = {};
   ftg_beam_point_loads(3, 6, mixed, m);
-  // At x = 2: -30 + 6 x 2/4 = -27; at x = 4: -30 x 2/4 + 6 = -9; at x = 3: -22.5 + 4.5 = -18.
-  EXPECT_NEAR(m[4], -27, 1e-9);
+  // Own-point moments P a b / L: -40 and 8. At x = 2: -40 + 8 x 2/4 = -36; at x = 4:
+  // -40 x 2/4 + 8 = -12; at x = 3: -30 + 6 = -24.
+  EXPECT_NEAR(m[4], -36, 1e-9);
+
+  // One central load still gives P L / 4; one load at a quarter point gives P a b / L there.
+  const double one[] = {8};
+  double central[kFtgBeamValues] = {};
+  ftg_beam_point_loads(2, 6, one, central);
+  EXPECT_NEAR(central[4], 8 * 6 / 4.0, 1e-9);
+  const double quarter[] = {8, 0, 0};
+  double q[kFtgBeamValues] = {};
+  ftg_beam_point_loads(4, 8, quarter, q);
+  EXPECT_NEAR(q[4], 8 * 2 * 6 / 8.0, 1e-9);
 
   // No interior point: nothing is added.
   double none[kFtgBeamValues] = {};
@@ -261,13 +273,14 @@ TEST_F(FtgSig, BeamOverInteriorPiles) {
   ASSERT_EQ(run(), 0);
   const KwFogkm k = records().at(0);
   EXPECT_EQ(k.span_count, 3);
-  // Long term: loads -NL - wf = -110 at 2 m and 4 m.
-  expect_case(k, 0, {146.667, 146.667 - 165, -146.667, 110, -110});
+  // Long term: loads -NL - wf = -110 at 2 m and 4 m; the simple-beam moment under each load
+  // is P a b / L = 220 (P L / 3).
+  expect_case(k, 0, {146.667, 146.667 - 220, -146.667, 110, -110});
   // Snow: the snow pile load -NL - NS x s = -110, less wf.
   EXPECT_NEAR(k.snow_pile_load, -110, 1e-4);
   EXPECT_NEAR(k.forces.QL[1], 120, 1e-3);
   // First seismic case: -Nk1 = -30 at both points, the left end shared and factored.
-  expect_case(k, 2, {2 * 40 * 0.5, 40 - 45, -40, 30, -30});
+  expect_case(k, 2, {2 * 40 * 0.5, 40 - 60, -40, 30, -30});
   EXPECT_NEAR(k.seismic2.QL, -30, 1e-3);
   EXPECT_NEAR(k.seismic2.ML, -40, 1e-3);
   // Pile heads: -(M - Q h) = -35 and its negated twin 35.
@@ -370,6 +383,49 @@ TEST_F(FtgSig, ContactPressure) {
   k = records().at(0);
   EXPECT_FLOAT_EQ(k.sigma0, 30);
   EXPECT_EQ(k.delta_sigma[0], 0);
+}
+
+TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
+  // Both end lists are spread footings: no foundation point, no pile results. The beam still
+  // gets its record, with no pile forces and the footing's contact pressure.
+  for (KslistRecord& l : lists) {
+    l.footing_kind = 1;
+    l.point = 0;
+    l.spread_design = 1;
+  }
+  designs.resize(1);
+  designs[0].pressure_e[0][0] = 50;
+  designs[0].pressure_e[0][2] = 70;
+  designs[0].pressure_e[0][4] = 40;
+  points[0].psan_rec = points[1].psan_rec = 9;  // nothing of the piles can be read
+  points[0].ssui_rec = points[1].ssui_rec = 9;
+  ASSERT_EQ(run(), 0);
+  const auto r = records();
+  ASSERT_EQ(r.size(), 1u);
+  const KwFogkm& k = r[0];
+  EXPECT_FLOAT_EQ(k.sigma0, 50);
+  EXPECT_FLOAT_EQ(k.delta_sigma[0], 20);
+  EXPECT_FLOAT_EQ(k.pile_load, 0);
+  for (const KwFogkmSet& s : k.pile_head) {
+    EXPECT_EQ(s.ML, 0);
+    EXPECT_EQ(s.MR, 0);
+    EXPECT_EQ(s.QL, 0);
+  }
+  // -50 over the footing's 2 m width along 6 m.
+  expect_case(k, 0, {300, 300 - 450, -300, 300, -300});
+  EXPECT_EQ(links()[0].fogkm_record, 1);
+  EXPECT_EQ(piece(2, 1).FOGKM, 1);
+
+  // A pile point at one end and a spread footing at the other: the footing end takes no
+  // pile forces.
+  lists[0].footing_kind = 0;
+  lists[0].point = 1;
+  points[0].psan_rec = 1;
+  points[0].ssui_rec = 1;
+  ASSERT_EQ(run(), 0);
+  const KwFogkm m = records().at(0);
+  EXPECT_NEAR(m.pile_head[0].ML, -140, 1e-4);
+  EXPECT_NEAR(m.pile_head[0].MR, 0, 1e-4);
 }
 
 TEST_F(FtgSig, JointsTriedInTurn) {

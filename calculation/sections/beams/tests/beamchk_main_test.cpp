@@ -229,6 +229,27 @@ TEST_F(BeamStepTest, PerMemberDt) {
   }
 }
 
+// The bar depth comes from SO_GP by the beam's own level (record 1 of three, 6 cm: depth 54),
+// also when that level shares its storey number with the level below (Z 0, whose record 2
+// has 4 cm).
+TEST_F(BeamStepTest, StoreyTablesByTheBeamsLevel) {
+  for (int16_t z : {1, 0}) {
+    SCOPED_TRACE(z);
+    restart();
+    fresh();
+    beam(2, 1);
+    install_all();
+    calc_model().stor[1].Z = z;
+    std::vector<SoGp> gp(kLevels);
+    for (int r = 0; r < kLevels; ++r) gp[static_cast<size_t>(r)].dt[0] = gp[static_cast<size_t>(r)].dt[1] = 8.0f - 2 * r;
+    write_table(F_SO_GP, gp);
+    ASSERT_EQ(beamchk_main(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0].top_depth[0], 54, 1e-4);
+  }
+}
+
 // The storey's force factors scale the seismic moments; without a record for the storey
 // the forces stay as they are.
 TEST_F(BeamStepTest, StoreyForceFactors) {

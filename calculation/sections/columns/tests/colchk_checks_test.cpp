@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "calculation/sections/bars/bar_tables.h"
 #include "calculation/sections/columns/tests/colchk_fixture.h"
 
 namespace colchk_test {
@@ -59,6 +60,15 @@ class Checks : public ColumnCheck {
     w.p = static_cast<int16_t>(p);
     w.c = static_cast<int16_t>(c);
     return w.cs[p][c];
+  }
+  // The first short-term case at the head, its design shear by the mechanism: N 430.5 and
+  // 190.5 kN in the two senses, end tension capacities 198,030 N.
+  ColCase& mechanism_case() {
+    F().N[1] = 430.5f;
+    F().N[2] = 190.5f;
+    st().cski.shear_method[0][0] = 1;
+    w.S[0] = w.S[1] = 198030;
+    return at(0, 1);
   }
   ColForces& F() { return colchk_state().f; }
   ColchkState& st() { return colchk_state(); }
@@ -238,11 +248,7 @@ TEST_F(Checks, UltimateShearStrength) {
 }
 
 TEST_F(Checks, MechanismShear) {
-  F().N[1] = 430.5f;
-  F().N[2] = 190.5f;
-  st().cski.shear_method[0][0] = 1;
-  w.S[0] = w.S[1] = 198030;
-  ColCase& cs = at(0, 1);
+  ColCase& cs = mechanism_case();
   colchk_ult_moments(w, cs);
   EXPECT_NEAR(rec().web_area, 18.46, 1e-9);
   EXPECT_NEAR(rec().ultimate[0], 197801055, 20);
@@ -255,6 +261,48 @@ TEST_F(Checks, MechanismShear) {
     colchk_design_shear(w, cs, 0);
     EXPECT_NEAR(cs.QD[0] / 1000, h0 > 0 ? 1816.0 : 1210.7, 0.05);  // the wall's height when no clear height
     EXPECT_TRUE(std::isfinite(cs.QD[0]));
+  }
+}
+
+// The attached walls' moment comes in kN·cm and enters the ultimate moments in N·cm; without
+// the option the same values leave every figure as it is.
+TEST_F(Checks, AttachedWallMomentInNewtonCentimetres) {
+  ColCase& cs = mechanism_case();
+  auto run = [&](uint8_t option, double X1) {
+    st().cdk.attached_walls = option;
+    w.W = 0;
+    w.X[0] = X1;
+    w.X[1] = -X1;
+    colchk_ult_moments(w, cs);
+    colchk_design_shear(w, cs, 0);
+    return std::vector<double>{rec().ultimate[0], rec().ultimate[1], rec().ultimate[3], cs.QD[0]};
+  };
+  const std::vector<double> plain = run(1, 0), attached = run(1, 3750);
+  EXPECT_NEAR(attached[0] - plain[0], 3750000, 32);   // Mu1 + X1
+  EXPECT_NEAR(attached[1] - plain[1], -3750000, 32);  // -|Mu3|, Mu3 + X1
+  EXPECT_NEAR(attached[2] - plain[2], -3750000, 32);  // Mu2 + X2
+  // QD = (U1 - U2) / (h0 / 10) with h0 2,000 mm: 7,500,000 / 200 more.
+  EXPECT_NEAR(attached[3] - plain[3], 37500, 0.5);
+  EXPECT_EQ(run(0, 3750), run(0, 0));
+}
+
+// Each vertical bar size counts from one bar on: with c1 = c2 = 1 both areas are in U.
+TEST_F(Checks, WebBarsOfTwoSizes) {
+  rec().shear_bar_type[0] = 1;
+  rec().shear_bar_pitch[0] = 800;  // 80 cm: two bars over 300 - 8 - 2 x 80 cm
+  struct Case {
+    int16_t size1, size2;
+    double area;
+  } cases[] = {{10, 13, rbar_area_s(1, 10) + rbar_area_s(1, 13)},
+               {13, 10, rbar_area_s(1, 13) + rbar_area_s(1, 10)},
+               {10, 0, rbar_area_s(2, 10)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size1 << "/" << c.size2);
+    rec().shear_bar_sizes[0] = static_cast<uint8_t>(c.size1);
+    rec().shear_bar_sizes[1] = static_cast<uint8_t>(c.size2);
+    const double U = colchk_web_bars(w);
+    EXPECT_NEAR(rec().web_area, c.area, 1e-9);
+    EXPECT_NEAR(U, 1.1 * 29500 * c.area, 1e-6);
   }
 }
 

@@ -316,26 +316,64 @@ TEST_F(ColumnCheck, StoreyFactors) {
   }
 }
 
-TEST_F(ColumnCheck, OpeningReduction) {
-  Member m = wall();
-  m.piece.P |= piece_flag::has_openings;
-  m.piece.MP = 700;
-  m.piece.OT[0] = 900;
-  element_.FLG = 1;
-  element_.OLST[0].EP[0][0] = 700;
-  element_.OLST[0].klist = 1;
-  element_.OLST[0].type = 2;
-  line({m});
-  Klist k{};
-  k.name[0] = 'K';
-  k.openings[1].height = 2000;
-  write_table(F_KLIST, std::vector<Klist>{k});
-  ASSERT_EQ(colchk_main(), 0);
-  const KwCdaw r = records().at(0);
+// A wall of the given length and height with one opening of 900 mm from 700 mm, 2,000 mm
+// high (opening list 1, its second opening), written as the line, its KW_CDAW record read
+// after the step.
+class Openings : public ColumnCheck {
+ protected:
+  KwCdaw check_with_opening(int32_t length = 3000, int16_t height = 3000) {
+    Member m = wall();
+    m.length = length;
+    m.height = height;
+    m.piece.P |= piece_flag::has_openings;
+    m.piece.MP = 700;
+    m.piece.OT[0] = 900;
+    element_ = WlElm{};
+    element_.FLG = 1;
+    element_.OLST[0].EP[0][0] = 700;
+    element_.OLST[0].klist = 1;
+    element_.OLST[0].type = 2;
+    line({m});
+    Klist k{};
+    k.name[0] = 'K';
+    k.openings[1].height = 2000;
+    write_table(F_KLIST, std::vector<Klist>{k});
+    EXPECT_EQ(colchk_main(), 0);
+    return records().at(0);
+  }
+};
+
+TEST_F(Openings, OpeningReduction) {
+  const KwCdaw r = check_with_opening();
   const double factor = 1 - std::sqrt(0.2);  // below 1 - 900/3000
   EXPECT_NEAR(r.opening_factor, factor, 1e-6);
   // Every case block takes it: the long-term allowable shear r·fs·t·j without forces (α 1).
   for (int p = 0; p < 3; ++p) EXPECT_NEAR(r.allow_shear[p][0], factor * 70 * 18 * 240 / 1000, 1e-3) << p;
+}
+
+// A wall without height or length has no face to reduce: the reduction of that divisor is
+// none and logged, and no infinite or undefined factor reaches the record.
+TEST_F(Openings, OpeningReductionWithoutHeightOrLength) {
+  struct Case {
+    const char* what;
+    int32_t length;
+    int16_t height;
+    double factor;
+    const char* log;
+  } cases[] = {
+      {"no height", 3000, 0, 1 - 900 / 3000.0, "opening reduction (0,2,1): h*L 0, sqrt(h0*l0/(h*L)) taken as 0"},
+      {"no length", 0, 3000, 1, "opening reduction (0,2,1): length 0, l0/L taken as 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    colchk_reset();
+    const KwCdaw r = check_with_opening(c.length, c.height);
+    EXPECT_NEAR(r.opening_factor, c.factor, 1e-6);
+    EXPECT_NE(log().find(c.log), std::string::npos) << log();
+    for (int p = 0; p < 3; ++p)
+      for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(r.allow_shear[p][k])) << p << k;
+  }
 }
 
 TEST_F(ColumnCheck, NeighbouringBeams) {

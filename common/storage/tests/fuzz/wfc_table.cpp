@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wfc_reset();
     return 0;
   }
-  const int32_t count = wfc_rcnt(id), rsize = wfc_rsize(id);
-  VERTA_FUZZ_CHECK(count >= 0 && rsize > 0);
-  VERTA_FUZZ_CHECK(before.empty() || 40 + static_cast<int64_t>(count) * rsize <= static_cast<int64_t>(before.size()));
+  const int32_t count = wfc_rcnt(id), rsize = wfc_rsize(id), file_rsize = wfc_file_rsize(id);
+  VERTA_FUZZ_CHECK(count >= 0 && rsize > 0 && file_rsize > 0);
+  VERTA_FUZZ_CHECK(before.empty() || 40 + static_cast<int64_t>(count) * file_rsize <= static_cast<int64_t>(before.size()));
   std::vector<uint8_t> records(static_cast<size_t>(count) * static_cast<size_t>(rsize) + 1);
   VERTA_FUZZ_CHECK(wfc_read(id, 0, count, records.data()) >= 0);
   VERTA_FUZZ_CHECK(wfc_writ(id, 0, count, records.data()) >= 0);

@@ -1,0 +1,354 @@
+// The two sample buildings from input to paper, as a user takes them: the project the input
+// program's scripts entered, with the seismic settings its form gives, in an installation laid
+// out as run.sh lays it out, recognised by its recognition program, calculated by its
+// calculation program (全マーク, 保有水平耐力 and 基礎), and printed by its output program in
+// submission order with every item chosen.
+// The PDF is read back through poppler: every item the contents page lists with a page starts
+// on that page, no page of a drawing holds only its header, frame and grid, the items that
+// print nothing are the ones the building has nothing for, and known values stand on their
+// pages. One run a sample: the programs run under the sanitizers, so every check of a sample
+// looks at the same document.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/platform/tests/test_support.h"
+#include "common/platform/text.h"
+#include "common/tables/jis_k.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wsp.h"
+#include "input/tests/sample_projects.h"
+#include "output/print/tests/print_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using verta_test::PdfPage;
+using verta_test::PdfWord;
+
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The words of a text without its blanks (ASCII and full-width), so that a title matches
+// however the page spaced it.
+std::string squeezed(const std::string& s) {
+  std::string out;
+  const std::string wide_blank = u8s(u8"　");
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, wide_blank.size(), wide_blank) == 0) {
+      i += wide_blank.size();
+      continue;
+    }
+    if (s[i] != ' ' && s[i] != '\n' && s[i] != '\r' && s[i] != '\t') out += s[i];
+    ++i;
+  }
+  return out;
+}
+
+// A title as its page writes it: the graph pages spell "グラフ" in full-width letters, and the
+// ultimate-strength graph heads its page "保有水平耐力比較グラフ".
+std::string as_on_page(std::string title) {
+  if (title == u8s(u8"保有水平耐力ｸﾞﾗﾌ")) title = u8s(u8"保有水平耐力比較グラフ");
+  const std::string half = u8s(u8"ｸﾞﾗﾌ"), full = u8s(u8"グラフ");
+  for (size_t at; (at = title.find(half)) != std::string::npos;) title.replace(at, half.size(), full);
+  return squeezed(title);
+}
+
+// A table file of the project folder, read whole: its records.
+template <typename T>
+std::vector<T> records(const fs::path& file) {
+  const std::string bytes = read_file(file);
+  std::vector<T> out;
+  if (bytes.size() < 40) return out;
+  int32_t size = 0, count = 0, offset = 0;
+  std::memcpy(&size, bytes.data() + 0x14, 4);
+  std::memcpy(&count, bytes.data() + 0x18, 4);
+  std::memcpy(&offset, bytes.data() + 0x1C, 4);
+  if (size != static_cast<int32_t>(sizeof(T)) || count < 0 || offset < 40) return out;
+  for (int32_t i = 0; i < count && offset + static_cast<size_t>(i + 1) * sizeof(T) <= bytes.size(); ++i) {
+    T r;
+    std::memcpy(&r, bytes.data() + offset + static_cast<size_t>(i) * sizeof(T), sizeof(T));
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Writes a one-record table file with the header the storage layer writes.
+template <typename T>
+void write_one(const fs::path& file, const char* name, const T& record) {
+  char head[40] = {};
+  std::strncpy(head, name, 15);
+  const int32_t size = sizeof(T), count = 1, offset = 40, capacity = 1, flags = 3;
+  std::memcpy(head + 0x14, &size, 4);
+  std::memcpy(head + 0x18, &count, 4);
+  std::memcpy(head + 0x1C, &offset, 4);
+  std::memcpy(head + 0x20, &capacity, 4);
+  std::memcpy(head + 0x24, &flags, 4);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(head, sizeof head);
+  out.write(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// The seismic, wind and load settings as the form "地震力・荷重計算係数" gives them to a user
+// who enters the building height and the calculation route and keeps every other default.
+JisK seismic_settings(int32_t height, uint8_t route) {
+  JisK j{};
+  j.height = j.eaves_height = j.period_height = height;
+  j.penthouse_k = 1.0f;
+  j.zone_z = 1.0f;
+  j.soil_tc = 0.6f;
+  j.co[0] = j.co[1] = 0.2f;
+  j.ci_factor = 1.0f;
+  j.col_run_sw = 1;
+  j.transfer_angle = 45.0f;
+  j.end_moment_factor = j.centre_moment_factor = 1.0f;
+  j.gl_end_div = 2;
+  j.terrain = 3;
+  j.wind_speed = 34;
+  j.byte86 = route;
+  j.value88 = 15.0f;
+  return j;
+}
+
+struct Sample {
+  const char* folder;
+  int32_t height;  // mm, the building height entered on the form
+  uint8_t route;   // 1 route 1, 3 route 3
+};
+
+class SampleReports : public verta_test::TempRoot {
+ public:
+  // Runs a built program from the installation folder with a script; its exit status.
+  int run(const std::string& exe, const std::string& args, const std::string& script, const std::string& name) {
+    const std::string path = put(name + ".script", script);
+    const std::string cmd = "cd '" + root_ + "/c/ODRIX4' && env VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
+                            "' VERTA_SCRIPT='" + path + "' VERTA_PRINT_FILE='" + root_ +
+                            "/report.pdf' ASAN_OPTIONS=detect_leaks=0 timeout 1200 '" + exe + "' " + args + " > '" +
+                            root_ + "/" + name + ".out' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The sample installed as project 1 of a fresh installation, recognised, calculated and
+  // printed; the pages of the document.
+  std::vector<PdfPage> print(const Sample& s) {
+    const std::string layout = std::string("'") + VERTA_SOURCE_DIR + "/scripts/layout.sh' '" + VERTA_BUILD_DIR + "' '" +
+                               root_ + "' > '" + root_ + "/layout.txt' 2>&1";
+    EXPECT_EQ(std::system(layout.c_str()), 0) << get("layout.txt");
+    project_ = fs::path(root_) / "c" / "ODRIX4DATA" / "zd001";
+    EXPECT_TRUE(sample_projects::install(s.folder, project_.string(), root_ + "/c/ODRIX4/zmast"));
+    write_one(project_ / "JIS_K.DAT", "JIS_K", seismic_settings(s.height, s.route));
+    put("c/ODRIX4DATA/WBUK.DAT", "1");
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    // The programs of the installation, as the input program starts them.
+    const std::string inst = root_ + "/c/ODRIX4/";
+    EXPECT_TRUE(has("c/ODRIX4/YUSK4") && has("c/ODRIX4/VORN4") && has("c/ODRIX4/ravlet4"));
+    EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
+    EXPECT_EQ(run(inst + "VORN4", "1",
+                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
+                  "ctl-click #1\n",
+                  "vorn"),
+              0)
+        << get("vorn.out");
+    EXPECT_EQ(run(inst + "ravlet4", "1",
+                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
+                      u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
+                      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                  "ravlet"),
+              0)
+        << get("ravlet.out");
+    // VERTA_KEEP_PDF=FOLDER keeps the document there, to look at.
+    if (const char* keep = std::getenv("VERTA_KEEP_PDF")) {
+      std::error_code ec;
+      fs::copy_file(root_ + "/report.pdf", std::string(keep) + "/" + s.folder + ".pdf", fs::copy_options::overwrite_existing, ec);
+    }
+    return verta_test::read_pdf(root_ + "/report.pdf");
+  }
+
+  // The printed page number of a page: the number after "PAGE" in its header; 0 for the
+  // unnumbered cover, overview and contents.
+  static int number_of(const PdfPage& p) {
+    std::smatch m;
+    static const std::regex number("PAGE\\s+(\\d+)");
+    return std::regex_search(p.text, m, number) ? std::stoi(m[1]) : 0;
+  }
+
+  // The contents page: each title with its page number, 0 for a title without one.
+  static std::vector<std::pair<std::string, int>> contents_of(const std::vector<PdfPage>& pages) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const PdfPage& p : pages) {
+      if (p.text.find(u8s(u8"目")) == std::string::npos || p.text.find(u8s(u8"次")) == std::string::npos ||
+          number_of(p) != 0)
+        continue;
+      // Two columns a line, cells apart by two blanks or more: title, optional "P.n", title,
+      // optional "P.n".
+      std::istringstream lines(p.text);
+      for (std::string line; std::getline(lines, line);) {
+        // Split on runs of two or more blanks.
+        std::vector<std::string> cells;
+        std::string cell;
+        int blanks = 0;
+        for (char ch : line + "  ") {
+          if (ch == ' ') {
+            ++blanks;
+            if (blanks >= 2 && !cell.empty()) {
+              while (!cell.empty() && cell.back() == ' ') cell.pop_back();
+              cells.push_back(cell);
+              cell.clear();
+            }
+            if (!cell.empty()) cell += ch;
+            continue;
+          }
+          blanks = 0;
+          cell += ch;
+        }
+        for (size_t i = 0; i < cells.size(); ++i) {
+          if (cells[i].rfind("P.", 0) == 0) continue;
+          const std::string bare = squeezed(cells[i]);
+          if (bare.empty() || bare == "\f" || bare == u8s(u8"目") || bare == u8s(u8"次")) continue;
+          int n = 0;
+          if (i + 1 < cells.size() && cells[i + 1].rfind("P.", 0) == 0) n = std::atoi(cells[i + 1].c_str() + 2);
+          out.emplace_back(cells[i], n);
+        }
+      }
+      break;
+    }
+    return out;
+  }
+
+  // The words of the frame of a drawing: grid-line and level names, spans and storey heights,
+  // the unit "(mm)" and the captions' brackets.
+  std::set<std::string> frame_words() const {
+    std::set<std::string> w = {"(mm)", "[", "]", u8s(u8"単位：mm"), u8s(u8"(mm)")};
+    auto add_name = [&](const char* name, size_t n) {
+      std::string t(name, strnlen(name, n));
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      if (t.empty()) return;
+      const std::string u = plat::cp932_to_utf8(t);
+      w.insert(u);
+      w.insert("[" + u);
+      w.insert("[" + u + "]");
+      w.insert(u + "]");
+    };
+    for (const char* table : {"WSPX.DAT", "WSPY.DAT"})
+      for (const Wsp& r : records<Wsp>(project_ / table)) {
+        add_name(r.line_name, sizeof r.line_name);
+        w.insert(std::to_string(r.span_length));
+      }
+    for (const Wkai& r : records<Wkai>(project_ / "WKAI.DAT")) {
+      add_name(r.level_name, sizeof r.level_name);
+      add_name(r.storey_name, sizeof r.storey_name);
+      w.insert(std::to_string(r.storey_height));
+    }
+    return w;
+  }
+
+  // Whether a page is a drawing page of the document whose content is only its header band,
+  // its frame, grid and captions.
+  static bool frame_only(const PdfPage& p, const std::set<std::string>& frame) {
+    const PdfWord* header = p.word(u8s(u8"《"));
+    if (header == nullptr) return false;
+    // The stress wall and frame elevation draws the stress model itself: its panels, axes and
+    // rigid arms are the drawing, and it writes no text.
+    if (squeezed(p.text).find(squeezed(u8s(u8"応力壁･ﾌﾚｰﾑ 軸組図"))) != std::string::npos) return false;
+    int content = 0;
+    for (const PdfWord& w : p.words) {
+      if (w.y <= header->y + header->h) continue;  // the header band
+      if (frame.count(w.text) != 0) continue;
+      ++content;
+    }
+    return content == 0;
+  }
+
+  fs::path project_;
+};
+
+
+// What a sample's document must hold: the titles the contents page lists without a page (the
+// items the building has nothing for, or that its calculation route leaves out), and values
+// with the title of the page they stand on.
+struct Expected {
+  std::vector<std::string> unprinted;
+  std::vector<std::pair<std::string, std::vector<std::string>>> values;
+};
+
+void check_document(const std::vector<PdfPage>& pages, const std::set<std::string>& frame,
+                    const Expected& e) {
+  ASSERT_GT(pages.size(), 10u);
+  // Every listed item with a page starts on that page; the others are the expected ones.
+  const auto listed = SampleReports::contents_of(pages);
+  ASSERT_FALSE(listed.empty());
+  std::vector<std::string> unprinted;
+  for (const auto& [title, number] : listed) {
+    if (number == 0) {
+      unprinted.push_back(title);
+      continue;
+    }
+    const PdfPage* page = nullptr;
+    for (const PdfPage& p : pages)
+      if (SampleReports::number_of(p) == number) page = &p;
+    ASSERT_NE(page, nullptr) << title << " P." << number;
+    EXPECT_NE(squeezed(page->text).find(as_on_page(title)), std::string::npos) << title << " on P." << number;
+  }
+  std::vector<std::string> expected = e.unprinted;
+  std::sort(expected.begin(), expected.end());
+  std::sort(unprinted.begin(), unprinted.end());
+  EXPECT_EQ(unprinted, expected);
+  // No drawing page shows its frame alone.
+  for (const PdfPage& p : pages)
+    EXPECT_FALSE(SampleReports::frame_only(p, frame))
+        << "page " << SampleReports::number_of(p) << ": " << p.text.substr(0, 200);
+  // Known values on their pages.
+  for (const auto& [title, values] : e.values) {
+    const PdfPage* page = nullptr;
+    for (const PdfPage& p : pages)
+      if (squeezed(p.text).find(squeezed(title)) != std::string::npos && SampleReports::number_of(p) != 0) {
+        page = &p;
+        break;
+      }
+    ASSERT_NE(page, nullptr) << title;
+    for (const std::string& v : values) EXPECT_NE(page->text.find(v), std::string::npos) << title << ": " << v;
+  }
+}
+
+TEST_F(SampleReports, SampleA) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1});
+  Expected e;
+  // Route 1 leaves the ultimate-strength items out; the building has no girder above the
+  // foundation, no cantilever beam, no pile, no wall element of 2 m or less; its calculation
+  // ran without the input program, which writes the end-of-run summary.
+  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+                 u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
+                 u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
+                 u8s(u8"代表データ"),        u8s(u8"縦方向せん断筋"),       u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"地震層せん断力"), {"109.2", "227.6", "5.90", u8s(u8"建物高さ h (m) =")}}};
+  check_document(pages, frame_words(), e);
+}
+
+TEST_F(SampleReports, SampleB) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3});
+  Expected e;
+  // Route 3: the ultimate-strength items print. The building has no cantilever beam, no pile,
+  // no wall element of 2 m or less, and its calculation ran without the input program.
+  e.unprinted = {u8s(u8"片持梁 Mo, Qo"), u8s(u8"代表データ"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"地震層せん断力"), {"130.1", "270.4", "374.0", "9.00", u8s(u8"標準せん断力係数 Co X =")}},
+              {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
+  check_document(pages, frame_words(), e);
+}
+
+}  // namespace
