@@ -57,7 +57,7 @@
 DDEF
  梁断面検定
  （単位：kN，kN・m，cm）
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
  | 部材名  リスト  判定                   | 階  通り  スパン                       |
  | 節点間距離 L' / 内法 L (m)             | 左端 / 右端の位置 (m)                  |
  | 設計法 / n / 終局強度式                | 位置                                   |
@@ -85,7 +85,7 @@ DDEF
  | 必要 ψ 上                             | 必要 ψ 下                             |
  | 必要定着 上                            | 必要定着 下                            |
  | 必要本数 上                            | 必要本数 下                            |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
@@ -114,5 +114,5 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 END

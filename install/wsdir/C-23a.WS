@@ -62,7 +62,7 @@
 DDEF
  梁断面検定
  （単位：kN，kN・m，cm）
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
  | 部材名  リスト  判定                   | 階  通り  スパン                       |
  | 節点間距離 L' / 内法 L (m)             | 左端 / 右端の位置 (m)                  |
  | 設計法 / n / 終局強度式                | 位置                                   |
@@ -93,7 +93,7 @@ DDEF
  | τ1 長期 下                            | τ2 長期 下                            |
  | τ1 短期 上                            | τ2 短期 上                            |
  | τ1 短期 下                            | τ2 短期 下                            |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
@@ -125,5 +125,5 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 END

@@ -54,7 +54,7 @@
 DDEF
  壁断面検定
  （単位：kN，kN・m，cm）
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
  | 部材名  判定                           | 階  通り  スパン                       |
  | h / h0 / h0' (m)                       | 上部 / 下部 (m)                        |
  | 設計法 / n / 耐力式                    | 位置                                   |
@@ -82,7 +82,7 @@ DDEF
  | 必要 ps (%)                            |                                        |
  | 必要 ψ                                | 必要本数                               |
  | 必要定着長                             |                                        |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
@@ -111,5 +111,5 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                                        |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                                        |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 END

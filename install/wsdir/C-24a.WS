@@ -55,7 +55,7 @@
 DDEF
  壁断面検定
  （単位：kN，kN・m，cm）
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
  | 部材名  判定                           | 階  通り  スパン                       |
  | h / h0 / h0' (m)                       | 上部 / 下部 (m)                        |
  | 設計法 / n / 耐力式                    | 位置                                   |
@@ -83,7 +83,7 @@ DDEF
  | 必要 ps (%)                            |                                        |
  | 有効定着長                             | 許容付着                               |
  | τ1                                    | τ2                                    |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
@@ -112,5 +112,5 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                                        |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- -----------------------------------------------------------------------------------
+ ----------------------------------------------------------------------------------
 END

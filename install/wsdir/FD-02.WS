@@ -171,7 +171,7 @@
 1.2.168.0.
 DDEF
  杭リスト
- --------------------------------------------------------------------------------------------------------------------------------------
+ -------------------------------------------------------------------------------------------------------------------------------------
  | リスト番号・名称                               指針                              杭種                              記号・番号      |
  | 杭仕様                                砂質土  杭長    打設      杭間隔  qu       固定度  区分  主筋  へり    粘性土  杭頭  かぶり  |
  |                                       Ls(m)   L(m)                      kN/m2            1     種別  あき    Lc(m)         (mm)    |
@@ -179,7 +179,7 @@ DDEF
  | (%)       N×10           (%)         (%)       Lh(mm)            N      2               N                                         |
  | No  杭径      先端径  長期       短期       間隔      へりあき  ヤング    断面積      断面二次      w          kh       主筋  主筋 |
  |                       支持力     支持力                         係数      (cm2)       (cm4)                             中    頭   |
- --------------------------------------------------------------------------------------------------------------------------------------
+ -------------------------------------------------------------------------------------------------------------------------------------
 HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXX    |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXX.XX  XXX.XX  XXXXXXXX  XXX.XX  XXXXX.X  XX.XX   XX    XX    XXX.XX  XXX.XX  XXXX  XXXX.X  |
@@ -194,5 +194,5 @@ HEND
  | XX  XXXXXXXX  XXXXXX  XXXXXXXXX  XXXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXXXX  XXXXXXXXXXXX  XXXXXXXXX  XXXXXXX  XX    XX   |
  | XX  XXXXXXXX  XXXXXX  XXXXXXXXX  XXXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXXXX  XXXXXXXXXXXX  XXXXXXXXX  XXXXXXX  XX    XX   |
  | XX  XXXXXXXX  XXXXXX  XXXXXXXXX  XXXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXX  XXXXXXXXXX  XXXXXXXXXXXX  XXXXXXXXX  XXXXXXX  XX    XX   |
- --------------------------------------------------------------------------------------------------------------------------------------
+ -------------------------------------------------------------------------------------------------------------------------------------
 END

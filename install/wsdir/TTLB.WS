@@ -31,22 +31,22 @@
 1.64.26.0.
 DDEF
  概要・設計者記入欄
- --------------------------------------------------------------------------------------------------------------
+ ------------------------------------------------------------------------------------------------------------
  |  建物名称      | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX                                                 |
  |  建設場所      | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX                                                 |
  |  主要用途      | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX                                                 |
  |  構造設計者    | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX                                                 |
  |  物件名        | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX                                                 |
- |  階数          |  地上 XXX 階   地下 XXX 階   塔屋 XXX 階                                                |
- |  スパン数      |  Ｘ方向 XXX   Ｙ方向 XXX                                                                   |
+ |  階数          |  地上 XXX 階   地下 XXX 階   塔屋 XXX 階                                                 |
+ |  スパン数      |  Ｘ方向 XXX   Ｙ方向 XXX                                                                 |
  |  ＪＯＢ番号    |  XXXXX                                                                                   |
  |  計算日時      |  XXXXXXXXXXXXXX                                                                          |
- --------------------------------------------------------------------------------------------------------------
- |  設計者記入欄                                                                                              |
+ ------------------------------------------------------------------------------------------------------------
+ |  設計者記入欄                                                                                             |
  |  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XX |
  |  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XX |
  |  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX     |
  |  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX     |
- |  確認日        XXXXXXXXXXXXXXXXXXXXXXXXX                                                                   |
- --------------------------------------------------------------------------------------------------------------
+ |  確認日        XXXXXXXXXXXXXXXXXXXXXXXXX                                                                  |
+ ------------------------------------------------------------------------------------------------------------
 END

@@ -1,6 +1,7 @@
 // Wall axial-force plans: the axial forces of the wall pieces of a floor (long term and under
 // seismic load, as the user chose in the axial plan options), and the seismic axial forces of
 // the wall elements of the wall-group table for loading from the left and from the right.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +22,7 @@ constexpr uint32_t kWallPiece = 0x1;       // piece flag: column-type (wall) pie
 constexpr uint32_t kBandPiece = 0x1000;    // piece flag: shown as a band under the upper edge
 constexpr int kSeismicCase = 2;            // the load case of KW_FOW's seismic axial force
 constexpr int kTextHeight = 10;
+constexpr double kLabelMmAByte = 1.25;     // width of a byte of a 6-point label on paper
 
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
@@ -196,7 +198,11 @@ int32_t drw_seismic_axial_plan(DrwContext& c, int printer, int mode, plat::Dc* d
           label(x0 + 0.5, my, a), label(x0 + 3.0, my, b);
         } else {
           label(x0 + 0.5, y0 + 0.5, a), label(x0 + 3.0, y0 + 0.5, b);
-          label(x0 + 0.5, y1 - 9.0, b), label(x0 + 3.0, y1 - 9.0, a);
+          // The top end's values read upwards from 9 mm below the end; a long value would
+          // reach into the two rows of values that a wall along X puts under the same end
+          // (down to 5.5 mm below it), so it ends half a millimetre under them instead.
+          auto top_start = [&](char* t) { return std::min(y1 - 9.0, y1 - 6.0 - kLabelMmAByte * drw_label_len(t)); };
+          label(x0 + 0.5, top_start(b), b), label(x0 + 3.0, top_start(a), a);
         }
       }
       result = 1;

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kBandTextHeight = 12;  // screen band texts, pixels
+constexpr double kPlanUnitTop = 4.0;  // paper mm above the last Y grid line: the top of the unit "(mm)"
 
 // One position of a band: model coordinate and the name written at it.
 struct BandMark {
@@ -286,8 +287,10 @@ void drw_paper_grid_dims(DrwContext& c) {
     std::snprintf(text, sizeof text, "%d", up[i + 1].at - up[i].at);
     drw_label(c, 0, 0, x - 17, y + (y2 - y) / 2 + 1, text);
     if (!frames(c) && i + 2 == up.size()) {
+      // One millimetre higher than centred on the last name's top edge (y2 + 1): the unit
+      // then clears the name, as it does at the last level of a frame.
       std::snprintf(text, sizeof text, "(mm)");
-      drw_label(c, 1, 0, x - 14, y2 + 3, text);
+      drw_label(c, 1, 0, x - 14, y2 + kPlanUnitTop, text);
     }
   }
 }

@@ -162,6 +162,22 @@ int32_t drw_wall_member(DrwContext& c, int32_t position, int32_t level, int prin
                             wall, wall, eccentricity);
 }
 
+namespace {
+constexpr double kLabelHeight = 2.5;  // paper mm of a 6-point name across its line
+constexpr double kFaceGap = 0.3;      // paper mm between a name and a face it keeps off
+
+// The low edge of a name spanning low .. low + size across a member whose faces stand at
+// faces[0] and faces[1]: unchanged when the name crosses no face, else moved towards side
+// (+1 or -1) just far enough to clear the outer face on that side.
+double clear_of_faces(double low, double size, const double faces[2], int side) {
+  bool crosses = false;
+  for (int i = 0; i < 2; ++i) crosses |= faces[i] > low - kFaceGap && faces[i] < low + size + kFaceGap;
+  if (!crosses) return low;
+  if (side > 0) return std::max(low, std::max(faces[0], faces[1]) + kFaceGap);
+  return std::min(low, std::min(faces[0], faces[1]) - kFaceGap - size);
+}
+}  // namespace
+
 int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint axis[2],
                            const char* name, plat::PenStyle style, int width, int32_t thickness, int beam,
                            int upright, const int32_t clip[4], int filled, int grey, int32_t eccentricity) {
@@ -199,10 +215,29 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
     PrnPoint p[2];
     drw_to_paper(c, 2, axis, p);
     double mx = (p[0].x + p[1].x) / 2, my = (p[0].y + p[1].y) / 2;
-    if (upright)
-      drw_label_angle(c, 90, 1, 0, mx + (wall ? -2 : 2), my, label);
-    else
-      drw_label(c, 1, 0, mx, my + (wall ? 3 : -1), label);
+    // The faces' paper positions across the member at its middle: the name keeps off them.
+    double faces[2] = {upright ? mx : my, upright ? mx : my};
+    if (thickness != 0) {
+      DrwPoint left[2], right[2];
+      drw_offset_line(axis, thickness / 2 + eccentricity, left);
+      drw_offset_line(axis, eccentricity - thickness / 2, right);
+      PrnPoint l[2], r[2];
+      drw_to_paper(c, 2, left, l);
+      drw_to_paper(c, 2, right, r);
+      faces[0] = upright ? (l[0].x + l[1].x) / 2 : (l[0].y + l[1].y) / 2;
+      faces[1] = upright ? (r[0].x + r[1].x) / 2 : (r[0].y + r[1].y) / 2;
+    }
+    if (upright) {
+      // Turned, the name reads upwards and stands right of its point, one text height wide;
+      // centring moves the point left by half a millimetre a byte.
+      double shift = drw_label_len(label) / 2.0;
+      double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, kLabelHeight, faces, wall ? -1 : 1) + shift;
+      drw_label_angle(c, 90, 1, 0, x, my, label);
+    } else {
+      // Flat, it hangs from its point, one text height deep.
+      double top = clear_of_faces(my + (wall ? 3 : -1) - kLabelHeight, kLabelHeight, faces, wall ? 1 : -1) + kLabelHeight;
+      drw_label(c, 1, 0, mx, top, label);
+    }
   } else if (mode == drw_mode::paint) {
     plat::Point p[2];
     drw_to_screen(c, 2, axis, p);

@@ -327,15 +327,45 @@ int prn_new_page() {
 
 // ---- header ----
 
+std::string prn_fit_field(std::string_view text, size_t width) {
+  std::string t(text);
+  while (!t.empty() && t.back() == ' ' && t.size() > width) t.pop_back();
+  // Runs of blanks between the words give way first, the longest (the rightmost of equals)
+  // one blank at a time, down to one blank each: the words themselves stay whole.
+  while (t.size() > width) {
+    size_t best = std::string::npos, best_len = 1;
+    for (size_t i = 0; i < t.size();) {
+      if (t[i] != ' ') {
+        i += plat::sjis_char_len(t, i);
+        continue;
+      }
+      size_t j = i;
+      while (j < t.size() && t[j] == ' ') ++j;
+      if (i > 0 && j < t.size() && j - i >= best_len) {
+        best = i;
+        best_len = j - i;
+      }
+      i = j;
+    }
+    if (best == std::string::npos || best_len < 2) break;
+    t.erase(best, 1);
+  }
+  if (t.size() > width) t.resize(plat::sjis_cut_len(t, width));
+  return t;
+}
+
 void prn_page_header(int with_job) {
   PrintState& s = prn_state();
   HeaderData& h = s.header;
   if (s.grid.rows_used > 0) --h.page;
   int row = h.header_row;
-  prn_text(kColTitle, row, h.title);
-  prn_text(kColProduct, row, h.product);
-  if (with_job) prn_text(kColJob, row, h.job);
-  if (h.show_date > 0) prn_text(kColDate, row, h.date);
+  // Each text keeps to its field, up to the column of the next field printed: a long
+  // title or name would otherwise be covered by the next field's opaque text.
+  int after_product = with_job ? kColJob : h.show_date > 0 ? kColDate : kColPage;
+  prn_text(kColTitle, row, prn_fit_field(h.title, kColProduct - kColTitle));
+  prn_text(kColProduct, row, prn_fit_field(h.product, static_cast<size_t>(after_product - kColProduct)));
+  if (with_job) prn_text(kColJob, row, prn_fit_field(h.job, h.show_date > 0 ? kColDate - kColJob : kColPage - kColJob));
+  if (h.show_date > 0) prn_text(kColDate, row, prn_fit_field(h.date, kColPage - kColDate));
   prn_text(kColPage, row, plat::sformat("PAGE %04d", static_cast<int>(h.page)));
   ++h.page;
 }
@@ -404,6 +434,31 @@ void set_grid_font(const PrnFont& f) {
 }
 }  // namespace
 
+namespace {
+constexpr int kCoverTitleColumn = 24;
+constexpr double kCoverFrames[2] = {10.0, 12.0};  // mm inside the page edges
+constexpr double kMmAnInch = 25.4;
+
+// The cover title's column: 24, or as far left as it must go for the whole title, slant
+// included, to end a cell inside the inner frame (a long title in the large font would
+// run past it); never left of the inner frame.
+int title_column(const PrnFont& font, std::string_view title) {
+  const PageGrid& g = prn_state().grid;
+  if (!g.dc || g.cell_width <= 0) return kCoverTitleColumn;
+  plat::MapMode old = g.dc->set_map_mode(plat::MapMode::text);
+  plat::TextMetrics m = g.dc->metrics_of(font_desc(font));
+  g.dc->set_map_mode(old);
+  int width = static_cast<int>(title.size()) * m.ave_char_width + (font.italic ? m.ascent / 5 : 0);
+  double px_a_mm = g.dc->caps().dpi_x / kMmAnInch;
+  int inner = static_cast<int>(kCoverFrames[1] * px_a_mm) - kPrnGridOrigin;  // grid pixels
+  int right = static_cast<int>((g.page_width - kCoverFrames[1]) * px_a_mm) - kPrnGridOrigin - g.cell_width;
+  int first = inner / g.cell_width + 1;
+  int column = kCoverTitleColumn;
+  if (column * g.cell_width + width > right) column = std::max(first, (right - width) / g.cell_width);
+  return std::min(column, kCoverTitleColumn);
+}
+}  // namespace
+
 void prn_signature_block(const PrnFont& font, std::string_view title, std::string_view building,
                          std::string_view designer) {
   prn_text(1, 1, " ");
@@ -411,7 +466,7 @@ void prn_signature_block(const PrnFont& font, std::string_view title, std::strin
   PrnFont f = font;
   f.height = static_cast<int32_t>(static_cast<float>(font.height) * s);
   set_grid_font(f);
-  prn_text(24, 20, title);
+  prn_text(title_column(f, title), 20, title);
   f.height = static_cast<int32_t>(60 * s);
   set_grid_font(f);
   prn_text(40, 45, "建築物名称");
@@ -420,7 +475,7 @@ void prn_signature_block(const PrnFont& font, std::string_view title, std::strin
   prn_text(70, 48, designer);
   const PageGrid& g = prn_state().grid;
   double w = g.page_width, h = g.page_height;
-  for (double d : {10.0, 12.0}) {
+  for (double d : kCoverFrames) {
     PrnPoint frame[4] = {{d, d}, {d, h - d}, {w - d, h - d}, {w - d, d}};
     prn_polyline_mm(4, frame);
   }

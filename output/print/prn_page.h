@@ -131,6 +131,10 @@ int prn_new_page();
 // Prints the page header on the header row (with_job: the JOB field too) and advances the
 // page counter; a header printed again on a used page keeps that page's number.
 void prn_page_header(int with_job);
+// A text of at most width bytes for a header field: trailing blanks dropped, then runs of
+// blanks between words shortened (never below one), then cut without splitting a
+// double-byte character.
+std::string prn_fit_field(std::string_view text, size_t width);
 void prn_set_header_data(int32_t start_page, int16_t show_date, std::string_view version, int32_t job,
                          std::string_view date);
 // The title printed at column 2; foundation (1 for the foundation items) is only kept.

@@ -176,6 +176,50 @@ TEST_F(DrwFoundationTest, SeismicAxialPlanPlacesBothLoadings) {
   EXPECT_EQ(texts("-12.50").size(), 3u);
 }
 
+// The values at the top end of a wall along Y read upwards; long ones stop short of the two
+// rows of values that a wall along X puts under the same corner, and no two labels of the
+// plan cover each other.
+TEST_F(DrwFoundationTest, SeismicAxialPlanCornerValuesKeepApart) {
+  model.write();
+  WtElm e{};
+  ASSERT_NE(wfc_read(F_WT_ELM, 2, 1, &e), -1);
+  e.group_mark = 1;  // X1, along Y: its value at both ends
+  ASSERT_GE(wfc_writ(F_WT_ELM, 2, 1, &e), 0);
+  KwFow v{};
+  v.N[2] = 12345.67f;
+  ASSERT_GE(wfc_writ(F_KW_FOW, 2, 1, &v), 0);
+  load_model(false);
+  EXPECT_EQ(paper(-235, 1), 1);
+  const double top = at(0, 5000).y;
+  for (const char* t : {"12345.67", "-12345.67"}) {
+    std::vector<DrwRecord> r = texts(t);
+    ASSERT_EQ(r.size(), 2u) << t;
+    const DrwRecord& upper = r[0].paper[0].y > r[1].paper[0].y ? r[0] : r[1];
+    double end = upper.paper[0].y + 1.25 * static_cast<double>(upper.text.size());
+    EXPECT_LE(upper.paper[0].y, top - 9.0) << t;
+    EXPECT_LE(end, top - 6.0 + 1e-9) << t;
+  }
+  // Text boxes of the 6-point labels: 2.5 mm high, 1.25 mm a byte long; flat ones hang from
+  // their point, turned ones (reading upwards) run up from it to the right of it.
+  struct Box {
+    double x0, y0, x1, y1;
+    std::string text;
+  };
+  std::vector<Box> boxes;
+  for (const DrwRecord& r : rec) {
+    if (r.paper.empty() || (r.what != "label" && r.what != "label_angle")) continue;
+    double len = 1.25 * static_cast<double>(r.text.size()), x = r.paper[0].x, y = r.paper[0].y;
+    if (r.what == "label") boxes.push_back({x, y - 2.5, x + len, y, r.text});
+    else boxes.push_back({x, y, x + 2.5, y + len, r.text});
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      bool apart = a.x1 <= b.x0 + 1e-9 || b.x1 <= a.x0 + 1e-9 || a.y1 <= b.y0 + 1e-9 || b.y1 <= a.y0 + 1e-9;
+      EXPECT_TRUE(apart) << a.text << " and " << b.text;
+    }
+}
+
 TEST_F(DrwFoundationTest, SeismicAxialPlanFloorsAndBaseValue) {
   load_model();
   struct Case {

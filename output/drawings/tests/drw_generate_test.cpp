@@ -230,7 +230,9 @@ TEST_F(DrwGenerateTest, WallMemberWithEccentricity) {
   }
   ASSERT_EQ(of("label").size(), 1u);
   EXPECT_DOUBLE_EQ(of("label")[0].paper[0].x, 58.5);
-  EXPECT_DOUBLE_EQ(of("label")[0].paper[0].y, 33.0);
+  // 3 mm above the axis the name (2.5 mm deep) would reach down over the upper face at 31.2:
+  // it rises to stand 0.3 mm clear of it.
+  EXPECT_DOUBLE_EQ(of("label")[0].paper[0].y, 31.2 + 0.3 + 2.5);
   // X1 Y1-Y2 runs in y: the eccentricity counts the other way, the name stands upright.
   rec.clear();
   EXPECT_EQ(drw_wall_member(c, 1 | (2 << 16), 1, 1, 1, nullptr, 0, clip), 0);
@@ -240,7 +242,38 @@ TEST_F(DrwGenerateTest, WallMemberWithEccentricity) {
   EXPECT_NEAR(polygons[0].paper[2].x, 30 + 1.2, 1e-9);  // right face at x = +120
   ASSERT_EQ(of("label_angle").size(), 1u);
   EXPECT_EQ(of("label_angle")[0].angle, 90);
-  EXPECT_DOUBLE_EQ(of("label_angle")[0].paper[0].x, 30 - 2 - 1.5);
+  EXPECT_DOUBLE_EQ(of("label_angle")[0].paper[0].x, 30 - 2 - 1.5);  // clear of the left face already
+}
+
+// A beam's name keeps off the faces it would lie on: 1 mm under the axis (flat) or 2 mm right
+// of it (upright) it would cross a face of a wide beam, so it moves out just past that face.
+TEST_F(DrwGenerateTest, MemberNamesStandBesideTheirFaces) {
+  load();
+  paper_values();
+  drawing_row(kRowWallPlan, -100);
+  c.row = kRowWallPlan;
+  const int32_t clip[4] = {0, 0, 400, 300};
+  char name[] = "FG1";
+  struct Case {
+    DrwPoint axis[2];
+    int upright, beam;
+    int32_t thickness;
+    double want;  // the recorded x of the label (upright, after centring) or its y (flat)
+  } cases[] = {
+      {{{0, 0, 0}, {6000, 0, 0}}, 0, 1, 450, 30 - 2.25 - 0.3},       // under the lower face
+      {{{0, 0, 0}, {6000, 0, 0}}, 0, 1, 100, 30 - 1.0},              // a narrow beam: 1 mm under
+      {{{0, 0, 0}, {0, 5000, 0}}, 1, 1, 450, 30 + 2.25 + 0.3},        // right of the right face
+      {{{0, 0, 0}, {0, 5000, 0}}, 1, 1, 0, 30 + 2 - 1.5},             // an axis line only: 2 mm right
+      {{{0, 0, 0}, {6000, 0, 0}}, 0, 0, 180, 30 + 0.9 + 0.3 + 2.5},   // a wall: over its upper face
+  };
+  for (const Case& k : cases) {
+    rec.clear();
+    drw_member_outline(c, 1, 1, nullptr, k.axis, name, plat::PenStyle::solid, 1, k.thickness, k.beam, k.upright, clip,
+                       k.beam == 0, k.beam == 0, 0);
+    std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
+    ASSERT_EQ(l.size(), 1u) << k.thickness;
+    EXPECT_NEAR(k.upright ? l[0].paper[0].x : l[0].paper[0].y, k.want, 1e-9) << k.thickness << " " << k.upright;
+  }
 }
 
 TEST_F(DrwGenerateTest, BeamMemberIsAnOutline) {

@@ -2,6 +2,7 @@
 // the figures a sheet, and whole items printed on the PDF printer.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -69,7 +70,20 @@ TEST_F(DrwPaperBandsTest, StoreyPlanBands) {
     if (r.text == "(mm)" && r.paper[0].x < 20) mm = &r;
   ASSERT_NE(mm, nullptr);
   EXPECT_NEAR(mm->paper[0].x, 14, 1e-9);
-  EXPECT_NEAR(mm->paper[0].y, 83, 1e-9);
+  EXPECT_NEAR(mm->paper[0].y, 84, 1e-9);
+  // The unit's text box clears every name's box: a 6-point label is 2.5 mm high and 1.25 mm
+  // a byte wide, its recorded point its top-left corner.
+  auto box_of = [](const DrwRecord& r) {
+    double w = 1.25 * static_cast<double>(r.text.size());
+    return std::array<double, 4>{r.paper[0].x, r.paper[0].y - 2.5, r.paper[0].x + w, r.paper[0].y};
+  };
+  std::array<double, 4> unit = box_of(*mm);
+  for (const DrwRecord& r : rec) {
+    if (r.text.empty() || &r == mm || r.what != "label") continue;
+    std::array<double, 4> b = box_of(r);
+    bool apart = b[2] <= unit[0] || unit[2] <= b[0] || b[3] <= unit[1] || unit[3] <= b[1];
+    EXPECT_TRUE(apart) << r.text << " at " << r.paper[0].x << ", " << r.paper[0].y;
+  }
 }
 
 TEST_F(DrwPaperBandsTest, FrameLevelsAndThePileItemsBandBelow) {

@@ -10,6 +10,7 @@
 #include "common/platform/text.h"
 #include "output/print/prn_draw.h"
 #include "output/print/tests/print_support.h"
+#include "output/print/tests/raster_support.h"
 
 using namespace verta_test;
 
@@ -18,6 +19,8 @@ namespace {
 using plat::PrintOpKind;
 
 const char* const kTitle = "＊＊＊   マスターリスト   ＊＊＊";
+// Where the cover's title begins at 300 dots an inch: column 24 less what its width asks.
+constexpr int kCoverTitleColumn = 7;
 
 class PrintPages : public PrintTest {
  protected:
@@ -229,6 +232,67 @@ TEST_F(PrintPages, HeaderTextsStayInTheirFieldsWithoutSplittingACharacter) {
   EXPECT_STREQ(h.job, "ID:  JOB:1234567");
 }
 
+TEST(PrintHeaderFields, ALongTextGivesUpBlanksBeforeItIsCut) {
+  struct Case {
+    const char* text;
+    size_t width;
+    const char* want;
+  } cases[] = {
+      {"《  7-(3)   断面検定比図(長期)   》", 35, "《  7-(3)   断面検定比図(長期)   》"},
+      {"《  7-(3)   断面検定比図(左加力時)  》", 35, "《  7-(3) 断面検定比図(左加力時) 》"},
+      {"ab   ", 3, "ab "},
+      {"a  b  c", 5, "a b c"},
+      {"abcdef", 4, "abcd"},
+      {"アイウ", 5, "アイ"},  // a double-byte character is never split
+      {"  ab", 3, "  a"},      // leading blanks are no run between words: cut
+  };
+  for (const Case& c : cases) EXPECT_EQ(prn_fit_field(c.text, c.width), c.want) << c.text;
+}
+
+// No text of the page header reaches into the next field: the long title of an item of
+// chapter 7-(3) and a long project name both keep to their fields, on the device and on
+// the paper.
+TEST_F(PrintPages, HeaderTextsEndBeforeTheNextField) {
+  std::string name;
+  for (int i = 0; i < 40; ++i) name += "ア";
+  prn_set_project_name(name);
+  ASSERT_NE(open_doc(), nullptr);
+  prn_set_header_title("《  7-(3)   断面検定比図(左加力時)  》");
+  prn_page_header(1);
+  int cw = prn_state().grid.cell_width;
+  std::vector<plat::PrintOp> texts = ops(PrintOpKind::text);
+  ASSERT_EQ(texts.size(), 5u);
+  for (size_t i = 0; i + 1 < texts.size(); ++i) {
+    int end = texts[i].points[0].x / cw + static_cast<int>(texts[i].text.size());
+    EXPECT_LE(end, texts[i + 1].points[0].x / cw) << texts[i].text;
+  }
+  EXPECT_EQ(texts[0].text, "《  7-(3) 断面検定比図(左加力時) 》");
+  prn_end_doc(0);
+  // On the paper: every word of a field ends left of the next field's first word.
+  std::vector<PdfPage> pages = read_pdf(out_);
+  ASSERT_EQ(pages.size(), 1u);
+  // The closing bracket of the title ends where the product line begins, on no other glyph.
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(out_));
+  std::unique_ptr<poppler::page> page(doc->create_page(0));
+  double close_right = -1, product_left = -1;
+  for (const poppler::text_box& b : page->text_list()) {
+    poppler::ustring u = b.text();  // the header's characters are one UTF-16 unit a glyph box
+    for (size_t i = 0; i < u.size(); ++i) {
+      if (u[i] == 0x300B && close_right < 0) close_right = b.char_bbox(i).right();
+      if (u[i] == 0x3010 && product_left < 0) product_left = b.char_bbox(i).left();
+    }
+  }
+  ASSERT_GE(close_right, 0);
+  ASSERT_GE(product_left, 0);
+  EXPECT_LE(close_right, product_left + 0.5);
+  const PdfWord* id = pages[0].word("ID:");
+  ASSERT_NE(id, nullptr);
+  for (const PdfWord& w : pages[0].words)
+    if (w.y < id->y + id->h && w.x < id->x) {
+      EXPECT_LE(w.x + w.w, id->x + 0.5) << w.text;
+    }
+}
+
 TEST_F(PrintPages, RulesRunThroughTheCellCentres) {
   ASSERT_NE(open_doc(), nullptr);
   ASSERT_EQ(prn_vrule(5, 10, 3), 0);
@@ -279,7 +343,9 @@ TEST_F(PrintPages, TheCoverPage) {
   ASSERT_EQ(texts.size(), std::size(want));
   for (size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(texts[i].text, want[i].text);
-    EXPECT_EQ(texts[i].points[0], (plat::Point{want[i].col * cw, want[i].row * ch}));
+    // The title in the large font would run past the frame from column 24: it moves left.
+    if (i == 1) EXPECT_EQ(texts[i].points[0], (plat::Point{kCoverTitleColumn * cw, want[i].row * ch}));
+    else EXPECT_EQ(texts[i].points[0], (plat::Point{want[i].col * cw, want[i].row * ch}));
     EXPECT_EQ(texts[i].font.height, want[i].height);
     EXPECT_EQ(texts[i].font.italic, i > 0);
   }
@@ -297,6 +363,19 @@ TEST_F(PrintPages, TheCoverPage) {
   std::vector<PdfPage> pages = read_pdf(out_);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_NE(pages[0].text.find(u8s(u8"建築物名称")), std::string::npos);
+  // On the paper the title's glyphs lie inside the inner frame: no dark pixel of the title's
+  // rows between the inner frame's right edge and the outer one.
+  const double dpi = 100, px_a_mm = dpi / 25.4, margin = 0.25 * dpi;  // the printable area starts a quarter inch in
+  Raster r = rasterise(out_, 0, dpi);
+  ASSERT_GT(r.width, 0);
+  int inner = static_cast<int>(margin + (w / 10.0 - 12) * px_a_mm), outer = static_cast<int>(margin + (w / 10.0 - 10) * px_a_mm);
+  int top = static_cast<int>(margin + (30 + 20 * ch) * dpi / 300), bottom = static_cast<int>(margin + (30 + 20 * ch + 600) * dpi / 300);
+  int stray = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = inner + 2; x < outer - 1; ++x) stray += r.at(x, y);
+  EXPECT_EQ(stray, 0);
+  // And the title keeps clear of the inner frame's left edge.
+  EXPECT_GT(texts[1].points[0].x + kPrnGridOrigin, static_cast<int>(12 * 300 / 25.4));
 }
 
 TEST_F(PrintPages, ThePapersOfTheDefaultPrinter) {
