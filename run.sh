@@ -18,11 +18,8 @@ if [ "$headless" = 1 ] && [ -z "${VERTA_SCRIPT:-}" ]; then
 fi
 
 . ./scripts/setup.sh
-verta_install_packages
-
+verta_build_release
 build=${VERTA_RUN_BUILD:-build/release}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF
-cmake --build "$build"
 
 root=${VERTA_ROOT:-$HOME/.verta}
 export VERTA_ROOT="$root"

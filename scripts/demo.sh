@@ -24,10 +24,8 @@ done
 
 if [ -z "$build" ]; then
   . ./scripts/setup.sh
-  verta_install_packages
+  verta_build_release
   build=${VERTA_RUN_BUILD:-build/release}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF
-  cmake --build "$build"
 fi
 build=$(cd "$build" && pwd)
 [ -n "$root" ] || root=$(mktemp -d "${TMPDIR:-/tmp}/verta-demo.XXXXXX")

@@ -21,3 +21,13 @@ verta_install_packages() {
 # what an earlier build compiled.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+
+# Installs what is needed and builds the release configuration (no tests, no sanitizers) in
+# the folder VERTA_RUN_BUILD names (default build/release). run.sh and
+# demo.sh build the programs they run so.
+verta_build_release() {
+  verta_install_packages
+  local build=${VERTA_RUN_BUILD:-build/release}
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF
+  cmake --build "$build"
+}
