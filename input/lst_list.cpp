@@ -772,9 +772,6 @@ int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t reco
           if (scr_edit_mode().mode_code != 0) scr_mark_current_change();
           lst_draw_chooser();
           open_choice_form(mode, record_size);
-          // The chooser and its form are one editor: an Escape that ended the form ends both,
-          // as at the first event.
-          if (ev.code == ev_key && ev.key == fw_key::escape) done = true;
         }
         break;
       case ev_right_down:

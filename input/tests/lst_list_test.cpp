@@ -496,7 +496,7 @@ TEST_F(Chooser, TheSelectorsFormOpensAtTheFirstEventAndAPictureSwitchesTheKind) 
   scr_edit_mode().mode_code = 26;
   int16_t r = -1;
   scripted(u8s(u8"window 選んで下さい\nmove 300 20\nwindow \"Input Window\"\nexpect-form kind2\nwindow 選んで下さい\nclick ") + picture(2) +
-               "\nwindow \"Input Window\"\nexpect-form kind3\nkey Escape\n",
+               u8s(u8"\nwindow \"Input Window\"\nexpect-form kind3\nkey Escape\nwindow 選んで下さい\nkey Escape\n"),
            [&] { r = lst_choose(0, "kinds", rec_, sizeof rec_); });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(rec_[20], 3);
