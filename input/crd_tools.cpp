@@ -19,6 +19,7 @@
 #include "input/lin_field.h"
 #include "input/pick_hit.h"
 #include "input/pld_view.h"
+#include "input/plt_tools.h"
 #include "input/scr_status.h"
 #include "input/ses_main.h"
 #include "input/ses_model.h"
@@ -291,6 +292,7 @@ int16_t crd_merge_nodes(int16_t mode) {
       pld_setup_projection();
       pld_redraw_plan();
     } else if ((code == ev_key && ev.key == fw_key::escape) || code == ev_right_down) {
+      if (code == ev_key) fw_drop_key_char();  // one press, one step back
       --step;
       if (step > 0)
         crd_mark_node(picked[0], 0, kMarkSize);
@@ -566,6 +568,7 @@ int16_t crd_move_by_distance_tool(int16_t button, const int16_t rect[4]) {
       flag(last[0], last[1], l, segment_flag::end_shift2, true);
     }
   }
+  plt_reset_segment_cache();  // the ends just written replace what it keeps
   redraw_after_move();
   scr_mark_current_change();
   return 0;

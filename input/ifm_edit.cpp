@@ -141,6 +141,7 @@ Step edit_choice(FwEvent& ev) {
           case fw_key::del:
             return {result::del, true};
           case fw_key::escape:
+            fw_drop_key_char();  // its character would end the window below as well
             return {result::escape, true};
           case fw_key::left:
           case fw_key::right:

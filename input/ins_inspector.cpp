@@ -566,7 +566,10 @@ int16_t ins_text_window(int32_t packed, int16_t level) {
   unpack(packed, &x, &y);
   for (;;) {
     const int code = fw_wait_event(&ev);
-    if (code == ev_key && ev.key == fw_key::escape) break;
+    if (code == ev_key && ev.key == fw_key::escape) {
+      fw_drop_key_char();  // its character would end the input screen as well
+      break;
+    }
     if (code == ev_key && (ev.key == fw_key::left || ev.key == fw_key::right)) {
       // The arrows walk along the line's spans and stay on them at both ends.
       const int step = ev.key == fw_key::left ? -2 : 2;

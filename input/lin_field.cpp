@@ -178,7 +178,10 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
       continue;
     }
     const uint8_t k = ev->key;
-    if (ends_field(k)) return f.finish(k);
+    if (ends_field(k)) {
+      fw_drop_key_char();  // Escape's character would end the window below as well
+      return f.finish(k);
+    }
     const int last = f.width - 1;
     if (k >= key::first_printable && k <= key::last_printable) {
       f.typed = true;

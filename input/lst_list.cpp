@@ -38,6 +38,8 @@ constexpr int16_t kFace = 46, kInk = 0, kLight = 1;
 constexpr int16_t kAreaFace = 22, kCurrentFace = 23, kArrowXor = 19;
 constexpr int kColumns = 6, kRows = 8, kPage = 16;
 constexpr int16_t kColumnCells = 16;
+// The grid's cells in framework pixels: columns of 128 from x 8, rows of 16 from y 16 upwards.
+constexpr int kCellsLeft = 8, kColumnWidth = 8 * kColumnCells, kCellsBottom = 16, kRowHeight = 16;
 constexpr int16_t kButtonY = 152, kButtonTop = 168, kButtonWidth = 80;
 constexpr int16_t kArrowY = 151, kArrowWidth = 128, kArrowHeight = 16;
 constexpr int16_t kBackArrowX = 458, kForwardArrowX = 602;
@@ -128,11 +130,15 @@ void draw_entry(bool highlighted, int e) {
   draw_cell(e, highlighted);
 }
 
-void select_at(const int16_t point[2]) {
+// False when the point lies on no cell: nothing is selected then.
+bool select_at(const int16_t point[2]) {
+  const int16_t e = lst_entry_at(point);
+  if (e < 0) return false;
   draw_entry(false, g_state.current);
-  g_state.current = lst_entry_at(point);
+  g_state.current = e;
   scr_edit_mode().current_value = static_cast<int16_t>(g_state.current + 1);
   draw_entry(true, g_state.current);
+  return true;
 }
 
 bool in_list_area(const FwEvent& ev) { return ev.x > 6 && ev.x < 779 && ev.y > 14 && ev.y < 144; }
@@ -149,8 +155,7 @@ void double_click(const FwEvent& ev) {
     lst_page(1);
   } else if (in_list_area(ev)) {
     const int16_t point[2] = {ev.x, ev.y};
-    select_at(point);
-    lst_edit_entry(action::input);
+    if (select_at(point)) lst_edit_entry(action::input);
   }
 }
 
@@ -576,7 +581,11 @@ int16_t lst_write_with_gap(int16_t table, int32_t r, const uint8_t* buffer) {
 }
 
 int16_t lst_entry_at(const int16_t point[2]) {
-  const int e = g_state.first + kRows * ((point[0] - 8) / 128) + kRows - point[1] / 16;
+  // The frame's pixels would count as a cell of the next column or page, which is not shown.
+  if (point[0] < kCellsLeft || point[0] >= kCellsLeft + kColumns * kColumnWidth || point[1] < kCellsBottom ||
+      point[1] >= kCellsBottom + kRows * kRowHeight)
+    return -1;
+  const int e = g_state.first + kRows * ((point[0] - kCellsLeft) / kColumnWidth) + kRows - point[1] / kRowHeight;
   if (!valid_entry(e)) {
     fw_alert();
     return g_state.current;
@@ -747,7 +756,10 @@ int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t reco
     const int16_t redispatch_before = st.redispatch;
     switch (ev.code) {
       case ev_key:
-        if (ev.key == fw_key::escape) done = true;
+        if (ev.key == fw_key::escape) {
+          fw_drop_key_char();  // its character would end the window below as well
+          done = true;
+        }
         break;
       case ev_left_down:
         if (ev.slot != kLstChooserSlot) {

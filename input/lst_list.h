@@ -52,7 +52,7 @@ int16_t lst_draw_button(int16_t n, int16_t pressed);
 int16_t lst_click(FwEvent* event);
 
 // The entry under framework point (x, y) of slot 4; past the capacity an alert and the
-// current entry.
+// current entry; -1 for a point on none of the shown page's cells (the frame around them).
 int16_t lst_entry_at(const int16_t point[2]);
 // Pages the grid by 16 entries (direction 1 forward, 0 back). Returns 0.
 int16_t lst_page(int16_t direction);

@@ -14,6 +14,7 @@
 #include "common/platform/window.h"
 #include "input/mdr_draw.h"
 #include "input/mdr_settings.h"
+#include "input/plt_tools.h"
 #include "input/ses_model.h"
 #include "input/ses_state.h"
 
@@ -94,6 +95,12 @@ bool grid_segment(const int a[3], const int b[3]) {
   return true;
 }
 
+// Where a grid name stands: the given distance before its line, but never nearer the window's
+// left or bottom edge than a line close to that edge puts it (8 and 16 pixels), so that a
+// name is never cut off by the edge.
+int16_t name_x(int16_t line_x, int offset) { return static_cast<int16_t>(std::max(8, line_x - offset)); }
+int16_t name_y(int16_t line_y, int offset) { return static_cast<int16_t>(std::max(16, line_y - offset)); }
+
 // Grid lines and their names of the current view; false when a left press stopped them.
 bool draw_grid(int16_t cw, int16_t ch) {
   const SesState& s = ses_state();
@@ -105,7 +112,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
       const int z = s.current_level;
       for (int j = 1; j < ny - 1; j += 2) {
         node_point(1, j, z, p);
-        fw_text(p[0] <= 32 ? 8 : static_cast<int16_t>(p[0] - 8 * cw), p[1], cell_name(0, j, 0));
+        fw_text(name_x(p[0], 8 * cw), p[1], cell_name(0, j, 0));
         for (int x = 1; x + 2 < nx - 1; x += 2) {
           const int a[3] = {x, j, z}, b[3] = {x + 2, j, z};
           if (!grid_segment(a, b)) return false;
@@ -113,7 +120,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
       }
       for (int i = 1; i < nx - 1; i += 2) {
         node_point(i, 1, z, p);
-        fw_text(p[0], p[1] <= 32 ? 16 : static_cast<int16_t>(p[1] - 2 * ch), cell_name(i, 0, 0));
+        fw_text(p[0], name_y(p[1], 2 * ch), cell_name(i, 0, 0));
         for (int y = 1; y + 2 < ny - 1; y += 2) {
           const int a[3] = {i, y, z}, b[3] = {i, y + 2, z};
           if (!grid_segment(a, b)) return false;
@@ -136,7 +143,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
         int n[3];
         node(1, z, n);
         node_point(n[0], n[1], n[2], p);
-        fw_text(p[0] <= 32 ? 8 : static_cast<int16_t>(p[0] - 32), p[1], cell_name(0, 0, z));
+        fw_text(name_x(p[0], 32), p[1], cell_name(0, 0, z));
         for (int k = 1; k + 2 < along - 1; k += 2) {
           int a[3], b[3];
           node(k, z, a);
@@ -148,7 +155,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
         int n[3];
         node(k, 0, n);
         node_point(n[0], n[1], n[2], p);
-        fw_text(p[0], p[1] <= 32 ? 16 : static_cast<int16_t>(p[1] - 32), fx ? cell_name(k, 0, 0) : cell_name(0, k, 0));
+        fw_text(p[0], name_y(p[1], 32), fx ? cell_name(k, 0, 0) : cell_name(0, k, 0));
         for (int z = 1; z < nlev; ++z) {
           int a[3], b[3];
           node(k, z - 1, a);
@@ -467,6 +474,7 @@ int16_t pld_view_cell_range(int16_t low[3], int16_t high[3]) {
 int16_t pld_redraw_plan() {
   const SesState& s = ses_state();
   if (s.view_kind == kPldNoView) return 0;
+  plt_reset_segment_cache();  // a tool may have moved the ends of the segment it keeps
   fw_select_slot(kPlanSlot);
   pld_fill_scene();
   mdr_grid_font();

@@ -37,7 +37,7 @@ int16_t plt_slab_division_display(int16_t lower);
 // it carries them. The last segment asked for is kept. Return 0.
 int16_t plt_segment_values(int16_t pair, int16_t x, int16_t y, int16_t level, int16_t out[2]);
 int16_t plt_segment_values(int16_t pair, const int16_t cell[3], int16_t out[2]);
-// Forgets the kept segment (tests, and a model read anew).
+// Forgets the kept segment: every full redraw and every tool that moves ends calls it.
 void plt_reset_segment_cache();
 // Sets the plan window up for labels: the view applied, clipped to the plan area, colour 19
 // on background 0.

@@ -91,6 +91,9 @@ constexpr TableCommand kStoreyWise[] = {
 constexpr TableCommand kLists[] = {
     {39, 55, 0, F_ALOD, "alod"},     {221, 55, 0, F_MCONC, "mconc"}, {222, 56, 0, F_MTETSU, "mtetsu"},
     {223, 57, 0, F_MLOAD, "mload"},  {96, 49, 0, F_BOX_INP, "box_inp"},
+    // The pile, pile-count and footing lists are referenced from the foundation-load lists,
+    // not from a wall: a click on the plan must not write their number over a wall's list.
+    {402, 0, 0, F_FTPIL, "ftpil"},   {403, 0, 0, F_FTPIND, "ftpind"}, {406, 0, 0, F_FTFTIN, "ftftin"},
 };
 
 // Placement modes of the plan window and the window each opens.
@@ -130,9 +133,6 @@ constexpr Placement kPlacements[] = {
      Window::panel, 0, "wcset.wv", 0},
     {224, 58, 2, 2, 0, 5, 10, 10, nullptr, mdr_flash_wall_face, nullptr, false, Window::list, F_MLWLL, "mlwll", 0},
     {225, 60, 2, 2, 0, 5, 11, 11, nullptr, mdr_flash_wall_face, nullptr, false, Window::list, F_MLGIR, "mlgir", 0},
-    {402, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, false, Window::list, F_FTPIL, "ftpil", 0},
-    {403, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, false, Window::list, F_FTPIND, "ftpind", 0},
-    {406, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, false, Window::list, F_FTFTIN, "ftftin", 0},
     {407, 90, 4, 8, 16, kKeep, 0, 0, slb_lower_slab_tool, mdr_draw_lower_slabs, nullptr, false, Window::list, F_SLIST,
      "slist", 0},
     {408, 91, 2, 2, 1024, 5, 0, 0, mbt_lower_cantilever_slab_tool, mdr_draw_lower_cantilever_slabs,

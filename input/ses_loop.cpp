@@ -206,11 +206,13 @@ void ses_file_saver_tick(FwEvent*) {
   SesState& st = ses_state();
   if (ses_now() - st.file_saver_last < st.file_saver_interval) return;
   const int16_t kept = fw_current_slot();
+  const int16_t colour = fw_colour();  // the window that is drawing goes on in its own colour
   fw_select_slot(kPlanSlot);
   fw_set_colour(kFileSaverColour);
   fw_cell_text_transparent(0, 0, kFileSaverText);
   ses_save_model();
   wfc_close_all();
+  fw_set_colour(colour);
   fw_select_slot(kept);
   st.file_saver_last = ses_now();
 }

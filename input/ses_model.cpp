@@ -107,6 +107,9 @@ bool create_project_records(SesModel& m) {
 
   Webase e{};
   std::memcpy(e.name, name.data(), name.size());
+  // The report's pages and the output program's status bar show this field; until the
+  // output scale form fills it, they show the name the project was created with.
+  std::memcpy(e.project_name, name.data(), name.size());
   ses_scale_counts(w, e);
   wfc_writ(F_WEBASE, 0, 1, &e);
 

@@ -33,8 +33,11 @@ int calc_progress_on(CalcProgressState& page, const char* text, size_t max_bytes
   wfc_log(text);
   fw_select_slot(kFwMainSlot);
   if (page.clear) {
+    // The whole client, also where the user made the window larger than its first size.
+    int16_t size[2] = {};
+    fw_window_size(kFwMainSlot, size);
     fw_set_colour(0);
-    fw_fill_box(0, 0, kCalcProgressWidth, kCalcProgressHeight);
+    fw_fill_box(0, 0, std::max<int16_t>(size[0], kCalcProgressWidth), std::max<int16_t>(size[1], kCalcProgressHeight));
     page.clear = 0;
   }
   fw_set_colour(1);

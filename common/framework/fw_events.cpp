@@ -135,6 +135,8 @@ int16_t fw_wait_event(FwEvent* ev) {
   return static_cast<int16_t>(r);
 }
 
+int16_t fw_drop_key_char() { return plat::drop_translated(fw_state().message) ? 1 : 0; }
+
 int16_t fw_set_event_hook(FwEventHook hook) {
   fw_state().event_hook = hook;
   return 0;

@@ -55,6 +55,11 @@ int fw_get_event(FwEvent* event);
 // Calls fw_get_event until it gives a non-zero value; returns it as a 16-bit number.
 int16_t fw_wait_event(FwEvent* event);
 
+// A loop that ends on the key-down event of the message just taken calls this: the character
+// message of the same press (Escape gives both) is dropped, so that the one press does not
+// end the loop that runs next as well. Returns 1 when one was dropped, 0 when none waits.
+int16_t fw_drop_key_char();
+
 // The event hook (called with the record of every message fw_get_event takes) and the
 // destroy hook (called when a window of the main procedure is destroyed); nullptr turns a
 // hook off. Return 0.

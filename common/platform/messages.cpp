@@ -247,6 +247,16 @@ bool translate_message(const Message& m) {
   return true;
 }
 
+bool drop_translated(const Message& key_down) {
+  if (key_down.kind != msg::key_down) return false;
+  auto& q = state().translated;
+  const size_t before = q.size();
+  std::erase_if(q, [&](const Message& c) {
+    return c.kind == msg::character && c.hwnd == key_down.hwnd && c.time == key_down.time && c.lp == key_down.lp;
+  });
+  return q.size() != before;
+}
+
 LResult dispatch_message(const Message& m) {
   if (m.kind == msg::idle || m.kind == msg::quit) return 0;
   return send_message(m.hwnd, m.kind, m.wp, m.lp);

@@ -118,6 +118,10 @@ bool peek_message(Message& m, bool remove);
 // Escape 27, Tab 9, Backspace 8, Ctrl+letter 1 to 26); they are taken next, before any other
 // message. True when it made one.
 bool translate_message(const Message& m);
+// Drops the character messages that translate_message made from key_down and that are still
+// waiting; a window that ended on the key's down message uses it, so that the key's second
+// report does not reach the window below. True when one was dropped.
+bool drop_translated(const Message& key_down);
 
 // Calls the procedure of the message's window; 0 for no window or the idle message.
 LResult dispatch_message(const Message& m);

@@ -279,6 +279,28 @@ TEST_F(Coordinates, ShiftingASegmentOrARunByADistance) {
   EXPECT_EQ(ys(1, 1), (std::vector<int32_t>{0, 100, 300, 0, 0}));
 }
 
+// The plan draws the ends of a segment from the one segment kept by plt_segment_values: ends
+// moved by the tool, or changed before a full redraw, are what the plan shows next.
+TEST_F(Coordinates, TheDrawnEndsFollowAMoveAndARedraw) {
+  building(4, 1, 1);
+  cell(2, 1, 1).flags |= segment_flag::wall;
+  cell(8, 1, 1).flags |= segment_flag::wall;
+  cell(4, 1, 1).flags |= segment_flag::end_shift;
+  segment(4, 1, 1).end_offset[1] = 50;
+  int16_t v[2] = {};
+  plt_segment_values(0, 4, 1, 1, v);
+  ASSERT_EQ(v[1], 50);
+  type("200");
+  const int16_t run[4] = {90, 40, 210, 60};
+  crd_move_by_distance_tool(1, run);
+  plt_segment_values(0, 4, 1, 1, v);
+  EXPECT_EQ(v[1], 200);
+  segment(4, 1, 1).end_offset[1] = 75;
+  pld_redraw_plan();
+  plt_segment_values(0, 4, 1, 1, v);
+  EXPECT_EQ(v[1], 75);
+}
+
 TEST_F(Coordinates, StraighteningMovesTheNodesBetweenInYOnly) {
   building(4, 1, 1);
   all_rows(true);

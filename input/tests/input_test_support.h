@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "common/platform/dialog.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/script.h"
+#include "common/platform/text.h"
 #include "common/platform/window.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_paths.h"
@@ -70,10 +73,9 @@ inline std::vector<std::string>& script_errors() {
 }
 
 // The script lines that end the storey-height and span editors that a new project opens
-// with: a right-button press in each (an Esc would leave its character message behind for
-// the next editor).
+// with: Escape in each, which ends that editor alone.
 inline std::string end_new_editors() {
-  return "window \"STORY LENGTH\"\nclick 8 8 right\nwindow \"SPAN LENGTH\"\nclick 8 8 right\n";
+  return "window \"STORY LENGTH\"\nkey Escape\nwindow \"SPAN LENGTH\"\nkey Escape\n";
 }
 
 // Flag bit that the scripts set on node (1, 1, 0): a change made while editing.
@@ -212,6 +214,29 @@ class InputTest : public verta_test::FwTest {
   }
 
   std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
+
+  // The screen, panel and picture definitions of the source tree in the test's installation
+  // folder, the text definitions in Shift-JIS as the build lays them out.
+  void lay_out_screens() {
+    namespace fs = std::filesystem;
+    for (const char* folder : {"wsr", "wvr", "scr"}) {
+      const fs::path from = fs::path(VERTA_SOURCE_DIR) / "install" / folder;
+      ASSERT_TRUE(fs::is_directory(from)) << from;
+      for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (name == "README.md") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), {});
+        const std::string ext = e.path().extension().string();
+        if (ext == ".ws" || ext == ".wv") {
+          bool ok = false;
+          data = plat::utf8_to_cp932(data, &ok);
+          ASSERT_TRUE(ok) << name << ": a character without a Shift-JIS form";
+        }
+        put(std::string("c/ODRIX4/") + folder + "/" + name, data);
+      }
+    }
+  }
 
   // The project database started on the installation with project 1 selected.
   void start_database() {

@@ -162,28 +162,9 @@ class InstallData : public input_test::ScreenTest {
     ScreenTest::TearDown();
   }
 
-  // The installation data of the source tree in the test's installation folder, the text
-  // definitions in Shift-JIS as the build lays them out.
+  // The installation data of the source tree in the test's installation folder.
   void lay_out_installation() {
-    for (const char* folder : {"wsr", "wvr", "scr"}) {
-      const fs::path from = fs::path(VERTA_SOURCE_DIR) / "install" / folder;
-      ASSERT_TRUE(fs::is_directory(from)) << from;
-      for (const fs::directory_entry& e : fs::directory_iterator(from)) {
-        const std::string name = e.path().filename().string();
-        if (name == "README.md") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        std::string data = bytes.str();
-        const std::string ext = e.path().extension().string();
-        if (ext == ".ws" || ext == ".wv") {
-          bool ok = false;
-          data = plat::utf8_to_cp932(data, &ok);
-          ASSERT_TRUE(ok) << name << ": a character without a Shift-JIS form";
-        }
-        put(std::string("c/ODRIX4/") + folder + "/" + name, data);
-      }
-    }
+    lay_out_screens();
     std::string error;
     ASSERT_EQ(zmt_write_tables(std::string(VERTA_SOURCE_DIR) + "/install/zmast", root_ + "/c/ODRIX4/zmast", false, error), 0)
         << error;

@@ -198,6 +198,33 @@ TEST_F(ListWindow, ClicksSelectEntriesAndACellPastTheCapacityAlerts) {
   EXPECT_EQ(wfc_rcnt(F_WLIST), 2);
 }
 
+// The frame of the list area lies outside the cells: a press there selects nothing (the cells of
+// the next column or page, which it would fall into, are not shown), nor does a double click
+// input an entry.
+TEST_F(ListWindow, APressOnTheFrameSelectsNothing) {
+  names_table("WLIST", 56, {"W1", "W2"});
+  ASSERT_EQ(lst_list_select(F_WLIST, "wlist", 0), 0);
+  const LstState& s = lst_state();
+  click(at_cell(0, 3));
+  ASSERT_EQ(s.current, 3);
+  plat::reset_ui_signals();
+  const int16_t frame[][2] = {{776, 100}, {777, 100}, {778, 100}, {7, 100}, {100, 15}, {777, 15}};
+  for (const auto& p : frame) {
+    SCOPED_TRACE(std::to_string(p[0]) + " " + std::to_string(p[1]));
+    EXPECT_EQ(lst_entry_at(p), -1);
+    click(at_point(p[0], p[1], ev_left_down));
+    click(at_point(p[0], p[1], ev_double_click));
+    EXPECT_EQ(s.current, 3);
+    EXPECT_EQ(scr_edit_mode().current_value, 4);
+  }
+  EXPECT_EQ(wfc_rcnt(F_WLIST), 2);
+  EXPECT_EQ(plat::ui_signals().beeps, 0);
+  // The cells' own edge pixels still count.
+  const int16_t top_left[2] = {8, 143}, bottom_right[2] = {775, 16};
+  EXPECT_EQ(lst_entry_at(top_left), 0);
+  EXPECT_EQ(lst_entry_at(bottom_right), 47);
+}
+
 TEST_F(ListWindow, InputOnAnEmptyEntryPastTheEndWritesTheGapAsZeroRecords) {
   ws("wlist", "2\n30 6\n\"name \" 1 1 c 0 0 1\n8 0 0 0\n\"t \" 1 2 s 150 10 1\n4 0 0 999\n");
   names_table("WLIST", 56, {"W1", "W2", "W3", "W4"});
@@ -469,7 +496,7 @@ TEST_F(Chooser, TheSelectorsFormOpensAtTheFirstEventAndAPictureSwitchesTheKind) 
   scr_edit_mode().mode_code = 26;
   int16_t r = -1;
   scripted(u8s(u8"window 選んで下さい\nmove 300 20\nwindow \"Input Window\"\nexpect-form kind2\nwindow 選んで下さい\nclick ") + picture(2) +
-               "\nwindow \"Input Window\"\nexpect-form kind3\nkey Escape\n",
+               u8s(u8"\nwindow \"Input Window\"\nexpect-form kind3\nkey Escape\nwindow 選んで下さい\nkey Escape\n"),
            [&] { r = lst_choose(0, "kinds", rec_, sizeof rec_); });
   EXPECT_EQ(r, 0);
   EXPECT_EQ(rec_[20], 3);

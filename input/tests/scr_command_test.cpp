@@ -3,6 +3,7 @@
 // commands that run programs, save or show files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "input/crd_tools.h"
 #include "input/grd_grid.h"
 #include "input/ins_inspector.h"
+#include "input/lst_list.h"
 #include "input/mbt_tools.h"
 #include "input/mdr_draw.h"
 #include "input/plt_tools.h"
 #include "input/slb_tools.h"
 #include "input/sty_editors.h"
+#include "input/tests/plan_test_support.h"
 #include "input/tests/screen_test_support.h"
 #include "input/wsq_settings.h"
 
@@ -100,9 +103,6 @@ TEST_F(Command, EveryPlacementCommandSetsItsRow) {
       {38, 33, 2, 4, 0, 1, 14, 14, wsq_wall_column_tool, mdr_flash_wall_face, wsq_draw_column_fixity, nullptr},
       {224, 58, 2, 2, 0, 5, 10, 10, nullptr, mdr_flash_wall_face, nullptr, nullptr},
       {225, 60, 2, 2, 0, 5, 11, 11, nullptr, mdr_flash_wall_face, nullptr, nullptr},
-      {402, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
-      {403, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
-      {406, 0, 2, 4, 1, 0, 0, 0, nullptr, mdr_draw_walls, nullptr, nullptr},
       {407, 90, 4, 8, 16, kKept, 0, 0, slb_lower_slab_tool, mdr_draw_lower_slabs, nullptr, nullptr},
       {408, 91, 2, 2, 1024, 5, 0, 0, mbt_lower_cantilever_slab_tool, mdr_draw_lower_cantilever_slabs,
        mbt_draw_lower_cantilever_slabs, nullptr},
@@ -247,6 +247,7 @@ TEST_F(Command, InputWindowsTakeTheirModeCodes) {
       {9, 11, 1, 0},    {10, 12, 1, 0},   {11, 15, 1, 0},   {12, 16, 1, 0},   {15, 15, 1, 0},
       {66, 80, 1, 0},   {73, 38, 1, 0},   {76, 38, 1, 0},   {77, 38, 1, 0},   {302, 82, 1, 0},
       {39, 55, 1, 0},   {221, 55, 1, 0},  {222, 56, 1, 0},  {223, 57, 1, 0},  {96, 49, 1, 0},
+      {402, 0, 1, 0},   {403, 0, 1, 0},   {406, 0, 1, 0},
       {4, 5, 0, 0},     {5, 6, 0, 0},     {6, 7, 0, 0},     {7, 8, 0, 0},     {8, 10, 0, 0},
       {71, 36, 0, 0},   {72, 37, 0, 0},   {74, 50, 0, 0},   {75, 51, 0, 0},   {301, 81, 0, 0},
       {401, 39, 0, 0},  {405, 0, 0, 0},   {90, 52, 0, 0},   {1, 1, 0, 0},     {505, 62, 0, 0},
@@ -570,6 +571,41 @@ TEST_F(Command, TheBoxTableIsReadWhole) {
   EXPECT_EQ(scr_read_box_table(), 0);
   EXPECT_EQ(hk_noop_a(), 0);
   EXPECT_EQ(hk_noop_b(), 0);
+}
+
+// The pile, pile-count and footing lists only pick their entry: a band over every wall of the
+// plan leaves the walls' own list numbers as they were, while the wall command writes them.
+class PlanCommand : public input_test::PlanTest {};
+
+TEST_F(PlanCommand, FoundationListsLeaveTheWallsListAlone) {
+  build(2, 1, 1);
+  SesModel& m = ses_model();
+  for (int32_t i = 0; i < m.rcnt.cell_count; ++i) {
+    IdSeg& c = m.cells[i];
+    if (c.kind != cell_kind::segment || c.record < 0 || c.record >= m.rcnt.segment_count) continue;
+    c.flags |= segment_flag::wall;
+    m.segments[c.record].wall_list = 7;
+  }
+  auto lists = [&m] {
+    std::vector<int32_t> v;
+    for (int32_t i = 0; i < m.rcnt.segment_count; ++i) v.push_back(m.segments[i].wall_list);
+    return v;
+  };
+  const std::vector<int32_t> kept = lists();
+  for (int16_t command : {402, 403, 406, 21}) {
+    SCOPED_TRACE(command);
+    scr_edit_mode() = ScrEditMode{};
+    scr_dispatch_command(command);
+    send(ev_left_down, 0, 2, 2);
+    send(ev_left_up, 0, 613, 525);
+    const std::vector<int32_t> now = lists();
+    if (command == 21) {
+      EXPECT_NE(std::count(now.begin(), now.end(), 1), 0);  // the band reaches walls: the wall command placed
+    } else {
+      EXPECT_EQ(now, kept);
+    }
+  }
+  lst_close();
 }
 
 }  // namespace

@@ -196,6 +196,22 @@ TEST_F(Loop, TheFileSaverSettingKeepsTheIntervalOnEsc) {
   EXPECT_EQ(fw_state().event_hook, ses_file_saver_tick);
 }
 
+// The File Saver writes its notice in its own colour and leaves the drawing colour and the
+// current window as they were.
+TEST_F(Loop, TheFileSaverKeepsTheDrawingColour) {
+  existing_project();
+  SesState& st = ses_state();
+  st.file_saver_last = 1000;
+  input_test::fake_now() = 1000 + st.file_saver_interval;
+  fw_select_slot(1);
+  fw_set_colour(3);
+  FwEvent ev;
+  ses_file_saver_tick(&ev);
+  EXPECT_EQ(st.file_saver_last, input_test::fake_now());  // it saved
+  EXPECT_EQ(fw_colour(), 3);
+  EXPECT_EQ(fw_current_slot(), 1);
+}
+
 // Flags 15 leave the model freed with the enforce-terminate hook; 240 reloads it.
 TEST_F(Loop, ChildRunsSaveFreeAndReloadTheModel) {
   install_stay();

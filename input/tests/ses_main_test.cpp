@@ -78,6 +78,21 @@ TEST_F(Program, SaveEscYesAndARestartGiveByteIdenticalTables) {
   EXPECT_EQ(fw_state().destroy_hook, nullptr);
 }
 
+// Escape ends the window that took it and nothing more: the new project's storey editor (the
+// span editor still opens), a form and a number cell of a panel; the editing loop goes on and
+// opens the next window, and only an Escape of its own ends it.
+TEST_F(Program, EscapeEndsOnlyTheWindowThatTookIt) {
+  lay_out_screens();
+  const std::string seismic_form = "window \"Menu Window\"\nclick 50 42\nclick 150 94\nwindow \"Input Window\"\n";
+  run_program(new_project() + seismic_form + "key Escape\n" +
+              // The cantilever-slab panel: its start-position cell edited, then left with Escape.
+              "window \"Menu Window\"\nclick 50 68\nclick 150 224\nwindow \"Set Parameter\"\nclick 110 40\n"
+              "key Escape\nexpect-slot 4 1\n" +
+              seismic_form + "key Escape\nexpect-slot 0 1\n" +
+              "key Escape\n" + u8s(u8"expect-message 保存しますか？\n") + "answer Yes\n");
+  EXPECT_EQ(header_count(table("JIS_K")), 1);
+}
+
 TEST_F(Program, NoAtTheQuestionRestoresTheSnapshot) {
   create_project();
   run_program(reopen() + "poke-flag\nexpect-flag 1\nkey Escape\nanswer No\n");
@@ -190,18 +205,31 @@ TEST_F(Program, WithoutTheConfigurationTheProgramDoesNotStart) {
 }
 
 // Sparkles come from the generator: with one that always gives 1, a 1-pixel box at (1, 51) in
-// colour 2.
+// colour 2. The splash runs on the test's clock, one second a look: the idle wake-ups advance
+// it to the 10-second end by themselves, however slow the machine, and the pixels are read on
+// the last look, after several sparkles and before the window closes.
+int32_t g_splash_now = 0;
+int g_splash_looks = 0;
+bool g_sparkle_seen = false;
+int32_t splash_clock() {
+  if (++g_splash_looks == 10)
+    g_sparkle_seen = input_test::pixel_is(0, 1, 51, 2) && input_test::pixel_is(0, 2, 52, 2) &&
+                     input_test::pixel_is(0, 3, 53, 0);
+  return g_splash_now + g_splash_looks;
+}
+
 TEST_F(Program, SparklesFollowTheGenerator) {
   ses_set_random([]() -> uint32_t { return 1; });
-  // The sleep spans many idle messages (each one a sparkle), so that a loaded machine still
-  // draws one before the pixels are checked.
-  load(u8s(u8"window ヴェルタ４\nsleep 200\nexpect-pixel 0 1 51 2\nexpect-pixel 0 2 52 2\nexpect-pixel 0 3 53 0\nkey Escape\n"));
-  // Generous: on a loaded machine the script can lag far behind, and a watchdog that fires
-  // would end the splash before the pixels are checked.
+  g_splash_now = input_test::fake_now();
+  g_splash_looks = 0;
+  g_sparkle_seen = false;
+  ses_set_clock(splash_clock);
   input_test::Watchdog dog(60000);
   EXPECT_EQ(ses_startup(1), 0);
-  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
   EXPECT_FALSE(dog.fired());
+  EXPECT_TRUE(g_sparkle_seen);
+  EXPECT_FALSE(fw_slot_open(0));
+  ses_set_clock(input_test::fake_clock);
 }
 
 TEST_F(Program, AQuitRequestEndsTheSplashAndStaysPosted) {

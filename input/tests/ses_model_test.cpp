@@ -129,6 +129,7 @@ TEST_F(Model, NewProjectOfOneStoreyAndOneSpan) {
   ASSERT_EQ(header_count(webase), 1);
   const Webase e = record_at<Webase>(webase, 0);
   EXPECT_STREQ(e.name, "ビル");
+  EXPECT_STREQ(e.project_name, "ビル");  // the report's own name, shown until the output scale form sets it
   EXPECT_EQ(e.above, 1);
   EXPECT_EQ(e.spans_y, 1);
   const std::string rcnt = table("RCNT");

@@ -392,18 +392,22 @@ TEST_F(Editors, RebuildsAfterAStoreyIsAdded) {
 // Pictures of the storey-height editor of a three-storey building, of the span editor and of
 // the output storey editor (written to $VERTA_SHOTS too when it is set).
 TEST_F(Editors, Screenshots) {
-  // shot NAME: the editor's window as a picture.
-  plat::script_register("shot", [this](plat::ScriptCall& c) {
+  // editor-shot NAME: the editor's window as a picture in this test's own folder. A command of
+  // its own name: a command is registered once per process, and another test's "shot" may
+  // already stand; it reads the folder of the test that runs.
+  static std::string folder;
+  folder = root_;
+  plat::script_register("editor-shot", [](plat::ScriptCall& c) {
     const std::string name = c.args.at(0);
-    if (!plat::screenshot_window(fw_hwnd(5), root_ + "/" + name)) return plat::ScriptResult::fail("no picture");
+    if (!plat::screenshot_window(fw_hwnd(5), folder + "/" + name)) return plat::ScriptResult::fail("no picture");
     if (const char* dir = std::getenv("VERTA_SHOTS")) plat::screenshot_window(fw_hwnd(5), std::string(dir) + "/" + name);
     return plat::ScriptResult::done();
   });
   scale(3, 0, 0, 3, 2);
   wfc_del(F_WKAI);
-  ASSERT_EQ(run(sty_edit_wkai, "window \"STORY LENGTH\"\nshot storey_editor.png\nkey Escape\n"), 0);
-  ASSERT_EQ(run(sty_edit_spans, "window \"SPAN LENGTH\"\nshot span_editor.png\nkey Escape\n"), 0);
-  ASSERT_EQ(run(sty_edit_wekst, "window \"STORY LENGTH\"\nshot output_storeys.png\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_wkai, "window \"STORY LENGTH\"\neditor-shot storey_editor.png\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_spans, "window \"SPAN LENGTH\"\neditor-shot span_editor.png\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_wekst, "window \"STORY LENGTH\"\neditor-shot output_storeys.png\nkey Escape\n"), 0);
   for (const char* name : {"storey_editor.png", "span_editor.png", "output_storeys.png"})
     EXPECT_TRUE(std::filesystem::exists(root_ + "/" + name)) << name;
 }

@@ -69,6 +69,19 @@ TEST_F(Progress, TheThirtyThirdLineStartsAnEmptyPage) {
     plat::screenshot_window(fw_hwnd(kFwMainSlot), std::string(dir) + "/progress_33.png");
 }
 
+// A window made larger than its first size is emptied whole by the 33rd line.
+TEST_F(Progress, TheNewPageClearsALargerWindowWhole) {
+  fw_move_window(kFwMainSlot, 0, 0, 800, 700);
+  fw_select_slot(kFwMainSlot);
+  fw_set_colour(5);
+  fw_fill_box(0, 0, 800, 700);
+  for (int i = 0; i < 33; ++i) calc_progress("x");
+  const plat::Surface s = plat::capture_window(fw_hwnd(kFwMainSlot));
+  const plat::Point off = plat::client_offset(fw_hwnd(kFwMainSlot));
+  for (const plat::Point p : {plat::Point{700, 10}, plat::Point{10, 650}, plat::Point{799, 699}})
+    EXPECT_EQ(s.get(off.x + p.x, off.y + p.y), fw_palette_rgb(0)) << p.x << "," << p.y;
+}
+
 // A line longer than the buffer is drawn cut between two characters and logged whole.
 TEST_F(Progress, LongLinesAreCutBetweenCharacters) {
   std::string text = "x";

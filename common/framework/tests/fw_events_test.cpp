@@ -82,6 +82,26 @@ TEST_F(Events, KeyTable) {
   }
 }
 
+// A loop that ends on Escape's key-down drops the character of the same press; the next press
+// gives its two events again, and with no character waiting nothing is dropped.
+TEST_F(Events, TheCharacterOfAKeyDownTakenCanBeDropped) {
+  FwEvent ev;
+  plat::set_focus(h0());
+  for (int press = 0; press < 2; ++press) {
+    plat::press_key(plat::vk::escape);
+    ASSERT_EQ(fw_wait_event(&ev), ev_key);
+    EXPECT_EQ(ev.key, fw_key::escape);
+    EXPECT_EQ(fw_drop_key_char(), 1);
+    EXPECT_EQ(fw_drop_key_char(), 0);
+    std::vector<std::pair<int, int>> rest;
+    for (const Seen& s : collect()) rest.emplace_back(s.code, s.key);
+    EXPECT_EQ(rest, (std::vector<std::pair<int, int>>{{-1, 27}}));
+  }
+  plat::press_key('A');  // a character without a key-down event of its own: nothing to drop
+  EXPECT_EQ(fw_wait_event(&ev), ev_key);
+  EXPECT_EQ(fw_drop_key_char(), 0);
+}
+
 TEST_F(Events, LeftPressAtTheTopIsTheHighestRow) {
   plat::mouse_press_at(h0(), {10, 0});
   auto down = with_code(collect(), ev_left_down);
