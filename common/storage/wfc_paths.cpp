@@ -354,7 +354,8 @@ RunLog& run_log() {
   return log;
 }
 
-void flush_at_exit() { wfc_log_flush(); }
+void flush_before_start() { wfc_log_flush(); }
+void close_at_exit() { wfc_log_close(); }
 
 }  // namespace
 
@@ -388,8 +389,8 @@ int wfc_log(const char* text) {
       log.path = path;
       log.owner = getpid();
       static const bool registered = [] {
-        std::atexit(flush_at_exit);
-        plat::add_before_start(flush_at_exit);
+        std::atexit(close_at_exit);
+        plat::add_before_start(flush_before_start);
         return true;
       }();
       (void)registered;
