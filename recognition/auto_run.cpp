@@ -102,7 +102,11 @@ void auto_main(const char*) {
   finish();
 }
 
-int auto_step_log(const char* text) { return calc_progress_on(g_run.page, text, kAutoShownLine); }
+// A step's line: the step before it has ended, and its run-log lines reach the file.
+int auto_step_log(const char* text) {
+  wfc_log_flush();
+  return calc_progress_on(g_run.page, text, kAutoShownLine);
+}
 
 int auto_write_back() {
   const CalcGrid& g = calc_grid();

@@ -113,7 +113,7 @@ int bret_group() {
       if (w.kind != kWtElmWall || bret_value(members, n, i, ratio) != 0) continue;
       for (int j = 0; j < std::min<int>(w.joint_count, kWtjtMax); ++j) {
         Wtjt t{};
-        if (!wte_record(F_WTJT, w.first_joint + j, t)) continue;
+        if (!wte_record(F_WTJT, wt_first_joint(w) + j, t)) continue;
         const IdSeg* c = calc_cell(t.x, t.y, t.level);
         if (!c || c->kind != cell_kind::segment || t.piece < 0 || t.piece >= kWlElmPieces) continue;
         ELMS(t.x, t.y, t.level)->ELM[t.piece].INFL_H = ratio;

@@ -354,7 +354,7 @@ void write_line(WstLine& line) {
     for (size_t i = 0; i < ms.size(); ++i) {
       WstMember& m = ms[i];
       if (m.removed || (m.flags & wst_flag::excluded) || m.wtjt.empty()) continue;
-      m.wt_elm.first_joint = static_cast<int16_t>(st.joints);
+      wt_set_first_joint(m.wt_elm, st.joints);
       for (size_t j = 0; j < m.wtjt.size(); ++j) {
         if (wfc_writ(F_WTJT, st.joints, 1, &m.wtjt[j]) == -1) {
           fail(kErrWrite, -1, 0, 0);

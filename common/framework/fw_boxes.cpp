@@ -15,6 +15,7 @@
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 
@@ -61,6 +62,7 @@ std::vector<plat::FileFilter> parse_filter(const char* filter) {
 }  // namespace
 
 int16_t fw_fatal(const char* text) {
+  wfc_log_flush();  // the run log is whole while the box waits, whatever the answer
   int r = box(0, text, kFatalCaption, plat::mb::ok_cancel | plat::mb::icon_stop | plat::mb::system_modal);
   if (r == plat::id::ok) std::exit(kFatalExitCode);
   return 0;

@@ -45,6 +45,7 @@ struct QueueState {
   Hwnd capture = 0;
   int cursor_shape = cursor::arrow;
   InputFeed feed = nullptr;
+  bool feed_exhausted = false;  // the feed last answered feed_done
   int idle_ms = idle_interval_ms;
   bool started = false;
 };
@@ -215,6 +216,7 @@ bool get_message(Message& m) {
     int wait = ms_until(idle_at);
     if (s.feed) {
       int f = s.feed();
+      s.feed_exhausted = f == feed_done;
       if (f == 0) continue;  // it injected input (or asked to be called again at once)
       if (f > 0) wait = std::min(wait, f);
     }
@@ -407,7 +409,15 @@ bool kill_timer(Hwnd h, uint32_t id) {
   return found;
 }
 
-void set_input_feed(InputFeed feed) { state().feed = feed; }
+void set_input_feed(InputFeed feed) {
+  state().feed = feed;
+  state().feed_exhausted = false;
+}
+
+bool input_feed_exhausted() {
+  auto& s = state();
+  return !s.feed || s.feed_exhausted;
+}
 
 void set_display_wait(const DisplayWait& w) {
   auto& s = state();
@@ -438,6 +448,7 @@ void reset_messages() {
   s.capture = 0;
   s.cursor_shape = cursor::arrow;
   s.feed = nullptr;
+  s.feed_exhausted = false;
   s.idle_ms = idle_interval_ms;
   s.started = false;
 }

@@ -180,6 +180,9 @@ bool kill_timer(Hwnd hwnd, uint32_t id);
 constexpr int feed_done = -1;
 using InputFeed = int (*)();
 void set_input_feed(InputFeed feed);
+// True when there is no feed, or when it answered feed_done the last time it was asked: no
+// more input will come from it.
+bool input_feed_exhausted();
 // The display back end's wait: waits up to ms for device input (injecting what arrives
 // with the input_* calls) and returns early after its wake function was called, which
 // wake_queue and post_message do. Without one the queue waits on its own condition.

@@ -4,10 +4,15 @@
 #include "common/platform/msgbox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "common/platform/controls_internal.h"
 #include "common/platform/dialog.h"
+#include "common/platform/headless.h"
+#include "common/platform/messages.h"
+#include "common/platform/text.h"
 
 namespace plat {
 
@@ -25,6 +30,9 @@ constexpr int kMargin = 12;
 constexpr int kButtonW = 80;
 constexpr int kButtonH = 24;
 constexpr int kButtonGap = 8;
+constexpr uint32_t kUnansweredTimer = 0xFFF0;  // looks whether a stop box can still be answered
+constexpr int kUnansweredCheckMs = 200;
+constexpr int kUnansweredExitCode = 1;
 
 struct ButtonDef {
   int id;
@@ -116,6 +124,20 @@ void layout(Hwnd box, Hwnd owner, const std::string& text, uint32_t flags) {
   move_window(box, x, y, outer.width(), outer.height(), true);
 }
 
+// A stop box shown without a display, once its script (if any) has nothing left to give, would
+// wait for an answer that cannot come: its caption and text go to standard error and the
+// program ends as the box's OK would end it.
+bool watch_unanswered(uint32_t flags) {
+  return (flags & mb::icon_mask) == mb::icon_stop && headless_mode();
+}
+
+[[noreturn]] void end_unanswered(const std::string& caption, const std::string& text) {
+  std::string line = cp932_to_utf8(caption) + ": " + cp932_to_utf8(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  std::exit(kUnansweredExitCode);
+}
+
 }  // namespace
 
 int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags) {
@@ -132,11 +154,17 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   auto has = [defs](int want) {
     return std::any_of(defs.begin(), defs.end(), [want](const ButtonDef& b) { return b.id == want; });
   };
-  DialogProc proc = [owner, body, flags, has](Hwnd h, uint32_t kind, WParam wp, LParam) -> LResult {
+  std::string title = t.caption;
+  DialogProc proc = [owner, body, title, flags, has](Hwnd h, uint32_t kind, WParam wp, LParam) -> LResult {
     switch (kind) {
       case dm::init:
         layout(h, owner, body, flags);
+        if (watch_unanswered(flags)) set_timer(h, kUnansweredTimer, kUnansweredCheckMs);
         return 1;  // the focus to the first button
+      case msg::timer:
+        // Timers come only when no input waits, so an exhausted feed here means no answer.
+        if (wp == kUnansweredTimer && input_feed_exhausted()) end_unanswered(title, body);
+        return 0;
       case msg::command: {
         int cid = static_cast<int>(wp & 0xFFFF);
         if (cid == id::cancel && !has(id::cancel)) {

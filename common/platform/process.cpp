@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -302,10 +303,21 @@ std::vector<std::string> split_command_line(std::string_view cmdline) {
   return out;
 }
 
+std::vector<void (*)()>& before_start() {
+  static std::vector<void (*)()> fns;
+  return fns;
+}
+
+void add_before_start(void (*fn)()) {
+  auto& fns = before_start();
+  if (fn && std::find(fns.begin(), fns.end(), fn) == fns.end()) fns.push_back(fn);
+}
+
 int start_program(std::string_view cmdline) {
   reap_ended();
   std::vector<std::string> args = split_command_line(cmdline);
   if (args.empty()) return kNotFound;
+  for (auto fn : before_start()) fn();  // a viewer too may be shown a file this program writes
   if (is_viewer(args[0])) return open_viewer(args.size() > 1 ? args[1] : std::string());
   Found f = find_program(args[0]);
   if (f.code != 0) return f.code;

@@ -23,6 +23,11 @@ std::vector<std::string> split_command_line(std::string_view cmdline);
 // 8 it could not be started.
 int start_program(std::string_view cmdline);
 
+// A function start_program calls before it starts a program or a viewer, so
+// that what this program holds back in memory reaches its files before the child reads or
+// appends to them. Adding the same function twice keeps one.
+void add_before_start(void (*fn)());
+
 // The path of the running program's own file in its Windows form ("C:\ODRIX4\SIDLO" for a
 // program under the root; a native path elsewhere); "" when it cannot be found.
 std::string program_path();

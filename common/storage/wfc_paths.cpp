@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_internal.h"
@@ -334,17 +337,69 @@ int wfc_archive(int mode, int16_t n) {
   return 0;
 }
 
+namespace {
+
+constexpr size_t kLogHold = 64 * 1024;  // bytes of lines held before they are written
+
+// The run log of this program: opened once, written in blocks.
+struct RunLog {
+  std::string path;     // the Windows path it was opened under
+  FILE* file = nullptr;
+  std::string held;     // lines not yet written
+  pid_t owner = 0;      // the process that opened it (a forked copy writes nothing)
+};
+
+RunLog& run_log() {
+  static RunLog log;
+  return log;
+}
+
+void flush_before_start() { wfc_log_flush(); }
+void close_at_exit() { wfc_log_close(); }
+
+}  // namespace
+
+void wfc_log_flush() {
+  RunLog& log = run_log();
+  if (!log.file || log.held.empty() || log.owner != getpid()) return;
+  fwrite(log.held.data(), 1, log.held.size(), log.file);
+  fflush(log.file);
+  log.held.clear();
+}
+
+void wfc_log_close() {
+  RunLog& log = run_log();
+  wfc_log_flush();
+  if (log.file && log.owner == getpid()) fclose(log.file);
+  log.file = nullptr;
+  log.held.clear();
+  log.path.clear();
+}
+
 int wfc_log(const char* text) {
   const WfcState& s = wfc_state();
   std::string path = install_path(s.log_name);
+  RunLog& log = run_log();
+  if (log.file && (log.path != path || log.owner != getpid())) wfc_log_close();
   if (text) {
     storage_hooks().trace(text);
-    FILE* f = plat::file_open(path, "a");
-    if (!f) return -1;
-    fprintf(f, "(%d) %s", s.project, text);
-    fclose(f);
+    if (!log.file) {
+      log.file = plat::file_open(path, "a");
+      if (!log.file) return -1;
+      log.path = path;
+      log.owner = getpid();
+      static const bool registered = [] {
+        std::atexit(close_at_exit);
+        plat::add_before_start(flush_before_start);
+        return true;
+      }();
+      (void)registered;
+    }
+    log.held += plat::sformat("(%d) %s", s.project, text);
+    if (log.held.size() >= kLogHold) wfc_log_flush();
     return 0;
   }
+  wfc_log_close();
   if (FILE* f = plat::file_open(path, "w")) {
     fprintf(f, "Execute Compulate Number(%d)\n", s.project);
     fclose(f);

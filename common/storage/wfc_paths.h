@@ -54,7 +54,14 @@ int wfc_archive(int mode, int16_t n);
 
 // text given: traces it and appends "(project) text" to the run log (0, -1 when the log
 // cannot be opened). text null: truncates the run log to its header line; 0.
+// The log stays open for the run and its lines are held in memory until wfc_log_flush.
 int wfc_log(const char* text);
+
+// Writes the run-log lines held in memory to the file. Called at each step's end
+// (wfc_close_all), before a child program starts, at exit (also the fatal exits) and by
+// wfc_reset, which closes the log too.
+void wfc_log_flush();
+void wfc_log_close();
 
 // printf-style wfc_log.
 int wfc_logf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,6 +5,7 @@
 
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_paths.h"
 
 namespace {
 WfcState g_state;
@@ -13,6 +14,7 @@ WfcState g_state;
 WfcState& wfc_state() { return g_state; }
 
 void wfc_reset() {
+  wfc_log_close();
   for (FILE*& f : g_state.files) {
     if (f) fclose(f);
     f = nullptr;

@@ -612,6 +612,7 @@ int wfc_close_all() {
     fclose(f);
   }
   s.open_count = 0;
+  wfc_log_flush();  // the end of a step: its log lines go out with its tables
   return rc;
 }
 

@@ -44,7 +44,7 @@ struct WtElm {
   int16_t left_link;     // 0 none; n > 0 record n - 1 of the same floor; n < 0 record -n - 1 above
   int16_t right_link;
   int32_t check_record;  // record of the member's section check result; -1 a failed beam check
-  int16_t first_joint;   // first WTJT record of the member's joints
+  int16_t first_joint;   // first WTJT record of the member's joints: its low 16 bits (wt_first_joint)
   int16_t joint_count;   // WTJT records of the member
   int32_t ext_left;      // distance from the left axis end to the supporting wall's middle, mm
   int32_t ext_right;     // the same at the right end
@@ -66,8 +66,20 @@ struct WtElm {
   int32_t wall_group;    // beams: 0 no wall on it, else 1 + the first KW_GSEPA record
   int32_t overhang[2];   // lower walls: 0 none, else 1 + the KW_OVH record of a wall standing on it
   float axial_sum;       // walls on a foundation girder: the summed seismic axial value
-  uint8_t reserved172[68];
+  int16_t first_joint_high;  // the bits of the first WTJT record above the low 16; 0 below 65536
+  uint8_t reserved174[66];
 };
+
+// The first WTJT record of a member: a joint table of a large building outgrows 16 bits, so
+// the low bits stay where they always were and the rest sit beside them (0 on smaller ones).
+inline int32_t wt_first_joint(const WtElm& e) {
+  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(e.first_joint_high)) << 16) |
+                              static_cast<uint16_t>(e.first_joint));
+}
+inline void wt_set_first_joint(WtElm& e, int32_t record) {
+  e.first_joint = static_cast<int16_t>(static_cast<uint16_t>(record & 0xFFFF));
+  e.first_joint_high = static_cast<int16_t>(record >> 16);
+}
 
 constexpr uint8_t kWtElmWall = 0;
 constexpr uint8_t kWtElmGirder = 1;
@@ -101,6 +113,7 @@ static_assert(offsetof(WtElm, right_link) == 102);
 static_assert(offsetof(WtElm, check_record) == 104);
 static_assert(offsetof(WtElm, first_joint) == 108);
 static_assert(offsetof(WtElm, joint_count) == 110);
+static_assert(offsetof(WtElm, first_joint_high) == 172);
 static_assert(offsetof(WtElm, ext_left) == 112);
 static_assert(offsetof(WtElm, ext_right) == 116);
 static_assert(offsetof(WtElm, HAN) == 120);
@@ -120,4 +133,4 @@ static_assert(offsetof(WtElm, group_mark) == 151);
 static_assert(offsetof(WtElm, wall_group) == 156);
 static_assert(offsetof(WtElm, overhang) == 160);
 static_assert(offsetof(WtElm, axial_sum) == 168);
-static_assert(offsetof(WtElm, reserved172) == 172);
+static_assert(offsetof(WtElm, reserved174) == 174);

@@ -74,7 +74,7 @@ bool element_line(const DrwContext& c, const WtElm& e, DrwPoint line[2], WlElm& 
   bool any = false;
   for (int i = 0; i < e.joint_count; ++i) {
     Wtjt j{};
-    if (!drw_read_record(F_WTJT, e.first_joint + i, j)) continue;
+    if (!drw_read_record(F_WTJT, wt_first_joint(e) + i, j)) continue;
     if (j.x < 0 || j.x >= g.nx || j.y < 0 || j.y >= g.ny || j.level < 0 || j.level >= g.nz) continue;
     int n = drw_read_element(j.x, j.y, j.level, element);
     if (j.piece < 0 || j.piece >= n) continue;

@@ -42,7 +42,7 @@ bool on_piles(const WtElm& e) {
   auto elm = std::make_unique<WlElm>();
   for (int j = 0; j < e.joint_count; ++j) {
     const ElmPiece* piece = nullptr;
-    if (!drw_joint_piece(e.first_joint + j, *elm, &piece)) continue;
+    if (!drw_joint_piece(wt_first_joint(e) + j, *elm, &piece)) continue;
     KmmRecord beam{};
     KslistRecord list{};
     if (piece->GBEAM != 0 && read(F_KMM, piece->GBEAM - 1, beam) && beam.end_list[0] != 0 &&

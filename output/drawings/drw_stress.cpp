@@ -166,7 +166,7 @@ void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, 
     for (int j = 0; j < e.joint_count; ++j) {
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      if (!drw_joint_piece(e.first_joint + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
+      if (!drw_joint_piece(wt_first_joint(e) + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
       piece_panel(c, printer, mode, dc, f, elm, *piece);
     }
   }
@@ -525,7 +525,7 @@ struct Diagram {
     for (int j = 0; j < e.joint_count; ++j) {
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      if (!drw_joint_piece(e.first_joint + j, elm, &piece) || piece->FRD < 0) continue;
+      if (!drw_joint_piece(wt_first_joint(e) + j, elm, &piece) || piece->FRD < 0) continue;
       Group* g = nullptr;
       for (Group& x : groups)
         if (x.record == piece->FRD) g = &x;

@@ -33,8 +33,8 @@ double idat_bar_area(int arrangement, int size) {
 int idat_wall_group_label(char* text, size_t size, const WtElm& element) {
   if (text == nullptr || size == 0) return 0;
   Wtjt first, last;
-  idat_read(F_WTJT, element.first_joint, first);
-  idat_read(F_WTJT, element.first_joint + element.joint_count - 1, last);
+  idat_read(F_WTJT, wt_first_joint(element), first);
+  idat_read(F_WTJT, wt_first_joint(element) + element.joint_count - 1, last);
   const bool along_x = element.direction == 0;
   const int16_t table = along_x ? F_WSPX : F_WSPY;
   const int a = (along_x ? first.x : first.y) / 2 - 1, b = (along_x ? last.x : last.y) / 2;

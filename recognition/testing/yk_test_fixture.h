@@ -47,7 +47,10 @@ class YkTest : public calc_test::CalcTest {
     auto_run().project = 1;
   }
 
-  std::string log() { return get(kLog); }
+  std::string log() {
+    wfc_log_flush();  // the lines the run still holds
+    return get(kLog);
+  }
 
 #ifdef YUSK4_PATH
   // Runs the built program (by default the recognition program) headless on project 1 with a

@@ -166,13 +166,19 @@ void run_step11() {
   g_driver.entries.basement();
 }
 
+// The end of a step, whether it succeeded: its run-log lines reach the file.
+bool step_ended(bool ok) {
+  wfc_log_flush();
+  return ok;
+}
+
 // The chain from step first; returns when it ends, normally or by a failure.
 void run_chain(int first, int last, const int16_t* states) {
   enum Next { kFoundations, kBasement, kStep12, kStep9, kEnd };
   Next next = kEnd;
   if (first <= 8) {
     for (int step = first; step <= 8; ++step) {
-      if (!(step == 0 ? run_step0() : run_plain_step(step))) return;
+      if (!step_ended(step == 0 ? run_step0() : run_plain_step(step))) return;
       if (step == last) return;
       fw_pump();
       if (step == 7 && g_driver.ghan[kGhanBendingReturn]) {
@@ -198,18 +204,22 @@ void run_chain(int first, int last, const int16_t* states) {
     next = first == 9 ? kStep9 : first == 10 ? kFoundations : first == 11 ? kBasement : kStep12;
   }
   if (next == kStep12 || next == kStep9) {
-    if (!(next == kStep12 ? run_step12() : run_step9())) return;
+    if (!step_ended(next == kStep12 ? run_step12() : run_step9())) return;
     fw_pump();
     if (next == kStep9 && last < 10) return;
     next = states[10] ? kFoundations : states[11] ? kBasement : kEnd;
   }
   if (next == kFoundations) {
     run_step10();
+    step_ended(true);
     if (!states[11]) return;
     fw_pump();
     next = kBasement;
   }
-  if (next == kBasement) run_step11();
+  if (next == kBasement) {
+    run_step11();
+    step_ended(true);
+  }
 }
 
 void end_of_run() {

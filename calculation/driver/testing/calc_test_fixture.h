@@ -104,7 +104,10 @@ class CalcTest : public verta_test::FwTest {
   }
 
   std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
-  std::string log() { return get(kLog); }
+  std::string log() {
+    wfc_log_flush();  // the lines the run still holds
+    return get(kLog);
+  }
   std::string errors() { return table("CERR"); }
 };
 

@@ -374,9 +374,9 @@ bool contact_pressure(const ContactTables& t, const Wtjt& joint, KwFogkm& r) {
 std::vector<Wtjt> element_joints(const WtElm& e) {
   std::vector<Wtjt> joints;
   const int count = e.joint_count;
-  if (count < 1 || count > kWtjtMax || e.first_joint < 0 || e.first_joint + count > wfc_rcnt(F_WTJT)) return joints;
+  if (count < 1 || count > kWtjtMax || wt_first_joint(e) + count > wfc_rcnt(F_WTJT)) return joints;
   joints.resize(static_cast<size_t>(count));
-  if (wfc_read(F_WTJT, e.first_joint, count, joints.data()) == -1) joints.clear();
+  if (wfc_read(F_WTJT, wt_first_joint(e), count, joints.data()) == -1) joints.clear();
   return joints;
 }
 

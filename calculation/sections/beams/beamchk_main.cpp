@@ -518,7 +518,7 @@ int beam_upper_wall(const WtElm& e) {
   if (e.kind != kWtElmGirder) return 0;
   for (int k = 0; k < std::min<int>(e.joint_count, kWtjtMax); ++k) {
     Wtjt t{};
-    if (!wte_record(F_WTJT, e.first_joint + k, t)) continue;
+    if (!wte_record(F_WTJT, wt_first_joint(e) + k, t)) continue;
     const ElmPiece* p = piece_of(t);
     if (p && p->TRANS_BEAM) return 1;
   }
@@ -552,7 +552,7 @@ int beam_upper_wall_find(int index, int count, int32_t first) {
 int beamchk_begin(const WtElm& e, Wtjt (&joints)[kWtjtMax], int& n, KwFog& f, BeamWork& w) {
   n = e.joint_count;
   if (n <= 0 || n > kWtjtMax) return -1;
-  if (e.first_joint < 0 || e.first_joint > wfc_rcnt(F_WTJT) - n || wfc_read(F_WTJT, e.first_joint, n, joints) == -1) return -1;
+  if (wt_first_joint(e) > wfc_rcnt(F_WTJT) - n || wfc_read(F_WTJT, wt_first_joint(e), n, joints) == -1) return -1;
   if (!wte_record(F_KW_FOG, e.member_number, f)) return -1;
   const CalcModel& model = calc_model();
   const int level = joints[0].level;

@@ -302,13 +302,13 @@ int colchk_element(int16_t i, int16_t n, WtElm* e) {
     wfc_log("HASIRA NASI\n");
     return -1;
   }
-  if (el.joint_count < 0 || el.joint_count > kWtjtMax || el.first_joint < 0 ||
-      el.first_joint + el.joint_count > wfc_rcnt(F_WTJT)) {
+  if (el.joint_count < 0 || el.joint_count > kWtjtMax ||
+      wt_first_joint(el) + el.joint_count > wfc_rcnt(F_WTJT)) {
     wfc_logf("WTJT range error (%d,%d,%d)\n", el.direction, el.line, el.floor);
     return -1;
   }
   Wtjt joints[kWtjtMax];
-  if (wfc_read(F_WTJT, el.first_joint, el.joint_count, joints) == -1) return -1;
+  if (wfc_read(F_WTJT, wt_first_joint(el), el.joint_count, joints) == -1) return -1;
   KwFow f{};
   wte_record(F_KW_FOW, el.member_number, f);
   const CalcModel& model = calc_model();

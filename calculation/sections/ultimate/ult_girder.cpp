@@ -37,7 +37,7 @@ double layer_area(const CkwPcg& r, int p, int t) {
 double slab_area(const WtElm& girder) {
   for (int16_t j = 0; j < girder.joint_count; ++j) {
     Wtjt t{};
-    if (!wte_record(F_WTJT, girder.first_joint + j, t)) continue;
+    if (!wte_record(F_WTJT, wt_first_joint(girder) + j, t)) continue;
     const IdSeg* cell = calc_cell(t.x, t.y, t.level);
     const WSeg* seg = cell && cell->kind == cell_kind::segment ? calc_cell_wseg(cell) : nullptr;
     if (!seg || seg->slab_bar == 0) continue;
@@ -54,7 +54,7 @@ double bond_cover(const KwGdaw& g, const WtElm& girder) {
   int16_t first_level = 0;
   for (int16_t j = 0; j < girder.joint_count; ++j) {
     Wtjt t{};
-    if (!wte_record(F_WTJT, girder.first_joint + j, t)) continue;
+    if (!wte_record(F_WTJT, wt_first_joint(girder) + j, t)) continue;
     if (j == 0) first_level = t.level;
     const WlElm* el = ELMS(t.x, t.y, t.level);
     if (!el || t.piece < 0 || t.piece >= elm_pieces(el)) continue;

@@ -35,7 +35,7 @@ Mtetsu steel(int16_t index) {
 
 std::vector<Wtjt> joints_of(const WtElm& el) {
   std::vector<Wtjt> out(static_cast<size_t>(std::max<int16_t>(el.joint_count, 0)));
-  for (size_t j = 0; j < out.size(); ++j) wte_record(F_WTJT, el.first_joint + static_cast<int32_t>(j), out[j]);
+  for (size_t j = 0; j < out.size(); ++j) wte_record(F_WTJT, wt_first_joint(el) + static_cast<int32_t>(j), out[j]);
   return out;
 }
 
@@ -129,7 +129,7 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
         dn[0] += is_left ? g.q[0] : -g.q[0];
         dn[1] += is_left ? -g.q[1] : g.q[1];
         Wtjt t{};
-        if (o.joint_count > 0 && wte_record(F_WTJT, o.first_joint, t))
+        if (o.joint_count > 0 && wte_record(F_WTJT, wt_first_joint(o), t))
           if (const ElmPiece* p = piece_at(t, t.level)) depth = std::max(depth, p->OT[1]);
       } else if (o.kind == kWtElmWall && o.floor == w.floor + 1 &&
                  std::abs(o.D2[WtElm::U] - w.D1[WtElm::U]) < kAboveReach) {

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -138,6 +139,37 @@ TEST_F(MessageBoxes, OwnerAndModality) {
     EXPECT_FALSE(other_enabled);
     EXPECT_TRUE(is_enabled(owner));
     EXPECT_TRUE(is_enabled(other));
+  }
+}
+
+// Headless, a stop box that nothing can answer any more (no script, or a script that is
+// through) puts its caption and text on standard error and ends the program with 1 at once.
+TEST_F(MessageBoxes, AnUnanswerableStopBoxEndsTheProgram) {
+  struct Case {
+    const char* name;
+    const char8_t* script;  // nullptr: no script at all
+  } cases[] = {
+      {"no script", nullptr},
+      {"script through", u8"answer Yes\n"},  // it answers the question before the stop box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          setenv("VERTA_HEADLESS", "1", 1);
+          // Within a second of the box, or the alarm ends the program by a signal; the leak
+          // check of a sanitised build after the exit is not counted.
+          std::atexit([] { alarm(0); });
+          if (c.script) {
+            script(u8s(c.script));
+            if (message_box(0, "続けますか？", "！！！", mb::yes_no) != id::yes) std::exit(5);
+          }
+          alarm(1);
+          message_box(0, "ELMS Access Over (0,0,-1)", "エラー・・・強制終了しますか？",
+                      mb::ok_cancel | mb::icon_stop | mb::system_modal);
+          std::exit(4);  // the box must not return
+        },
+        ::testing::ExitedWithCode(1), u8s(u8"エラー・・・強制終了しますか？: ELMS Access Over \\(0,0,-1\\)"));
   }
 }
 

@@ -304,6 +304,23 @@ TEST_F(Process, HeadlessViewerOnlyRecordsTheFile) {
   EXPECT_TRUE(viewer_requests().empty());
 }
 
+// What the program holds back for its files is written before a program or a viewer starts
+// (each function once, however often it was added); a line without a program starts nothing.
+TEST_F(Process, FunctionsRunBeforeAStart) {
+  static int calls = 0;
+  void (*count)() = [] { ++calls; };
+  add_before_start(count);
+  add_before_start(count);
+  EnvVar headless("VERTA_HEADLESS", "1");
+  start_program("");
+  EXPECT_EQ(calls, 0);
+  start_program("Notepad.exe C:\\X.TXT");
+  EXPECT_EQ(calls, 1);
+  install("c/ODRIX4/YUSK4");
+  EXPECT_TRUE(run("C:\\ODRIX4\\YUSK4.EXE 1").has_value());
+  EXPECT_EQ(calls, 2);
+}
+
 TEST_F(Process, ViewerRunsVisualWithTheFileAsOneArgument) {
   EnvVar headless("VERTA_HEADLESS", nullptr);
   EnvVar display("DISPLAY", ":0");

@@ -86,7 +86,10 @@ class StorageTest : public verta_test::TempRoot {
   }
 
   std::string table(const char* name) { return get(std::string(kProject) + name + ".DAT"); }
-  std::string log() { return get(kLog); }
+  std::string log() {
+    wfc_log_flush();  // the lines the run still holds
+    return get(kLog);
+  }
   bool logged(const std::string& line) { return log().find(line) != std::string::npos; }
 };
 

@@ -65,17 +65,49 @@ TEST_F(Paths, RunLogOfEachProgram) {
     EXPECT_EQ(wfc_log(nullptr), 0);
     EXPECT_EQ(wfc_log("first\n"), 0);
     EXPECT_EQ(wfc_logf("%s %d\n", "second", 2), 0);
+    wfc_log_flush();
     EXPECT_EQ(get(std::string("c/ODRIX4/") + c.log),
               "Execute Compulate Number(7)\r\n(7) first\r\n(7) second 2\r\n")
         << c.log;
   }
   EXPECT_EQ(rec.traces.back(), "second 2\n");
-  // A log that cannot be opened loses the entry.
+  // A log that cannot be opened (by the next run) loses the entry.
+  wfc_log_close();
   std::filesystem::remove(root_ + "/c/ODRIX4/ZELVO.LOG");
   std::filesystem::create_directories(root_ + "/c/ODRIX4/ZELVO.LOG");
   wfc_configure(WfcProgram::input);
   EXPECT_EQ(wfc_log("lost\n"), -1);
   EXPECT_EQ(wfc_log(nullptr), 0);
+}
+
+// The log is opened once and its lines are held until the end of a step, a child program's
+// start or the program's end; the bytes are those of lines written one by one.
+TEST_F(Paths, RunLogLinesAreHeldUntilAFlush) {
+  const std::string header = "Execute Compulate Number(1)\r\n";
+  const std::string lines = "(1) one\r\n(1) two 2\r\n";
+  wfc_log(nullptr);
+  wfc_log("one\n");
+  wfc_logf("two %d\n", 2);
+  EXPECT_EQ(get(kLog), header);
+  wfc_close_all();  // a step's end
+  EXPECT_EQ(get(kLog), header + lines);
+  wfc_log("three\n");
+  wfc_log(nullptr);  // a new log: the held line goes out before the file starts again
+  EXPECT_EQ(get(kLog), header);
+  // The program's end, also through a fatal exit, writes what is held; a forked copy of the
+  // program does not write the parent's lines a second time.
+  wfc_log("held\n");
+  EXPECT_EXIT(std::exit(1), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(get(kLog), header);
+  EXPECT_EXIT(
+      {
+        wfc_log("own\n");
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(get(kLog), header + "(1) own\r\n");
+  wfc_log_flush();
+  EXPECT_EQ(get(kLog), header + "(1) own\r\n(1) held\r\n");
 }
 
 TEST_F(Paths, CurrentProjectNumber) {

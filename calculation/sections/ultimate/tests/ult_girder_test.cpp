@@ -2,6 +2,7 @@
 // end, the moments moved to the joints and the ultimate shear strength.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "calculation/driver/calc_grid.h"
@@ -107,8 +108,6 @@ TEST_F(UltGirderTest, SlabBarsFromTheFirstJointNamingAList) {
   with_area.area = 5.0f;
   bars_only.bar_count = 4, bars_only.bar_size = 13;
   write_table(F_SLKL, std::vector<Slkl>{with_area, bars_only});
-  write_table(F_WTJT, std::vector<Wtjt>{Wtjt{0, 0, 0, 0, {}}, Wtjt{1, 0, 0, 0, {}}});
-  elements_[0].first_joint = 0, elements_[0].joint_count = 2;
   CalcGrid& grid = calc_grid();
   grid.rcnt.cells_x = 2, grid.rcnt.cells_y = 1, grid.rcnt.cell_levels = 1, grid.rcnt.segment_count = 2;
   grid.idseg = static_cast<IdSeg*>(iimalloc(2 * sizeof(IdSeg)));
@@ -123,8 +122,15 @@ TEST_F(UltGirderTest, SlabBarsFromTheFirstJointNamingAList) {
   }
   const double bars = rbar_area_s(3, 22);
   auto strength = [](double area) { return area / 10000 * 34500 * 10 * 0.9 * 54 / 100; };
+  // The joint table of a large building runs past 16 bits: the joints are found there too.
+  for (int32_t first : {0, 40000, 70000})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " at joint " + std::to_string(first));
+    std::vector<Wtjt> joints(static_cast<size_t>(first) + 2, Wtjt{0, 0, 0, 0, {}});
+    joints.back().x = 1;
+    write_table(F_WTJT, joints);
+    wt_set_first_joint(elements_[0], first);
+    elements_[0].joint_count = 2;
     for (int i = 0; i < 2; ++i) grid.wseg[i].slab_bar = c.lists[i];
     CkwPcg r{};
     ult_girder(r, g_, elements_.data(), 0, 1);
