@@ -144,20 +144,20 @@ TEST_F(FootingListRun, APlacedListCarriesItsColumnsLoadIntoTheFootingDesign) {
   EXPECT_EQ(designs[0].list, 1);
   EXPECT_NEAR(designs[0].n_w[0], n_t + kAddedLoad, 1e-2);
   EXPECT_NEAR(designs[0].n_w[1], n_t + kAddedLoad, 1e-2);
-  std::printf("footing list run: entry %d -> %d, N_T %.3f kN, design load %.3f kN\n", entry, now, n_t,
-              designs[0].n_w[0]);
 
   // The foundation step's data check reports the foundation columns no list names, and not
   // this one.
   const std::string mine = plat::sformat("部材No.%03d", now);
-  int unlisted = 0;
+  int unlisted = 0, named = 0;
   for (const ChkrslRecord& c : read_table<ChkrslRecord>(F_CHKRSL)) {
     if (c.code != 75) continue;
     ++unlisted;
     const std::string where(c.location, strnlen(c.location, sizeof c.location));
-    EXPECT_EQ(where.find(mine), std::string::npos) << where;
+    named += where.find("部材No.") != std::string::npos;
+    EXPECT_EQ(where.find(mine), std::string::npos) << "the listed column is reported";
   }
   EXPECT_GT(unlisted, 0) << "the check did not run";
+  EXPECT_EQ(named, unlisted) << "a report without its member number";
 }
 
 }  // namespace

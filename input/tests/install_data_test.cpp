@@ -1117,8 +1117,9 @@ TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
 
 // The footing list form shows the list's count and members beside their shares and takes
 // nothing typed into them, while a share typed is taken; a new list starts without members,
-// though the window's buffer last held a list with them.
-TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneStartsWithout) {
+// though the window's buffer last held a list with them, and so does a copy, which stands on
+// no column.
+TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithout) {
   KslistRecord k{};
   std::memcpy(k.name, "F1", 2);
   k.member_count = 2;
@@ -1156,11 +1157,23 @@ TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneStartsWithout) {
 
   lst_state().current = 1;
   input_entry(walk(form_named("kslist"), "F2", {{632, "1"}}));
-  lst_close();
   ASSERT_GT(wfc_read(F_KSLIST, 1, 1, &got), -1);
   EXPECT_EQ(std::string(got.name, 3), std::string("F2\0", 3));
   EXPECT_EQ(got.member_count, 0);
   EXPECT_EQ(std::count(got.members, got.members + kKslistMembers, 0), kKslistMembers);
+
+  lst_state().current = 0;
+  lst_edit_entry(2);
+  lst_close();
+  ASSERT_EQ(wfc_rcnt(F_KSLIST), 3);
+  ASSERT_GT(wfc_read(F_KSLIST, 2, 1, &got), -1);
+  EXPECT_EQ(std::string(got.name, 3), std::string("F1\0", 3));
+  EXPECT_EQ(got.footing_list, 1);
+  EXPECT_EQ(got.shares[1], 60.0f);
+  EXPECT_EQ(got.member_count, 0);
+  EXPECT_EQ(std::count(got.members, got.members + kKslistMembers, 0), kKslistMembers);
+  ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
+  EXPECT_EQ(got.member_count, 2) << "the original keeps its members";
 }
 
 }  // namespace
