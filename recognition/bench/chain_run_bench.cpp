@@ -11,8 +11,10 @@
 // The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
 // more than 4.5 times the chain on 20 x 20 (four times the cells), or when the larger of the
 // two programs' peak memories exceeds 1.5 times the bytes of the tables the run writes.
-// Every time is the shortest of repeated runs (at least five, and more until they have
-// taken a second): on a busy machine the shortest run is the least disturbed.
+// The six are timed in rounds, one run of each a round, and every time is the shortest of
+// at least five rounds, and of more until they have taken a second: on a busy machine the
+// shortest run is the least disturbed, and side by side the runs a ratio compares see the
+// same bursts of load.
 //
 //   chain_run_bench [benchmark options]
 //   chain_run_bench --write-building SPANS STOREYS DIR
@@ -49,7 +51,7 @@ namespace {
 
 constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
 constexpr double kMaxAgainstFloor = 3.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
-constexpr int kRuns = 5, kMostRuns = 100;
+constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
 // The calculation's dialog: every step (全マーク), 保有水平耐力 and 基礎, then 実行.
@@ -192,20 +194,6 @@ const Measured& measure(int n) {
   return measured()[n] = m;
 }
 
-template <typename Prepare, typename Work>
-void report_shortest(benchmark::State& state, Prepare prepare, Work work) {
-  bench::time_shortest(state, prepare, work, [] {}, kRuns, kSeconds, kMostRuns);
-}
-
-void whole_chain(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  measure(n);
-  bool failed = false;
-  report_shortest(state, [n] { write_building(n); }, [&failed] { failed = !run_chain() || failed; });
-  if (failed) state.SkipWithError("the chain did not end well");
-}
-BENCHMARK(whole_chain)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
 // Reads up to `most` bytes of a file from its start in one sequential pass, a megabyte a
 // call; the bytes read.
 size_t read_part(const std::string& path, size_t most) {
@@ -242,25 +230,27 @@ size_t write_part(const std::string& path, const std::string& bytes, size_t size
 // calls), read from the files the run left and written over those it wrote with their own
 // bytes, file after file, each from its start in one sequential pass, going round the files
 // again while bytes remain. The files stay as they were.
-void physical_floor(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const Measured& m = measure(n);
-  // The files as a run of this building leaves them (another building's runs came between).
-  write_building(n);
-  if (!run_chain()) state.SkipWithError("the chain did not end well");
-  const uintmax_t to_read = m.recognition.rchar + m.calculation.rchar;
-  const uintmax_t to_write = m.recognition.wchar + m.calculation.wchar;
-  const std::map<std::string, std::string> now = project_files();
+struct Floor {
+  const Measured* m = nullptr;
+  std::map<std::string, std::string> now;  // the files as the run left them
   std::vector<std::pair<std::string, const std::string*>> written;
-  for (const std::string& path : m.written)
-    if (const auto at = now.find(fs::path(path).filename().string()); at != now.end() && !at->second.empty())
-      written.emplace_back(path, &at->second);
-  report_shortest(state, [] {}, [&] {
+
+  // After a run of the building: its files' bytes.
+  void prepare() {
+    now = project_files();
+    written.clear();
+    for (const std::string& path : m->written)
+      if (const auto at = now.find(fs::path(path).filename().string()); at != now.end() && !at->second.empty())
+        written.emplace_back(path, &at->second);
+  }
+  void work() const {
+    const uintmax_t to_read = m->recognition.rchar + m->calculation.rchar;
+    const uintmax_t to_write = m->recognition.wchar + m->calculation.wchar;
     uintmax_t read_so_far = 0, written_so_far = 0;
     for (bool any = true; any && read_so_far < to_read;) {
       any = false;
-      for (size_t i = 0; i < m.files.size() && read_so_far < to_read; ++i) {
-        const size_t got = read_part(m.files[i], static_cast<size_t>(to_read - read_so_far));
+      for (size_t i = 0; i < m->files.size() && read_so_far < to_read; ++i) {
+        const size_t got = read_part(m->files[i], static_cast<size_t>(to_read - read_so_far));
         read_so_far += got;
         any = any || got > 0;
       }
@@ -268,7 +258,42 @@ void physical_floor(benchmark::State& state) {
     while (!written.empty() && written_so_far < to_write)
       for (size_t i = 0; i < written.size() && written_so_far < to_write; ++i)
         written_so_far += write_part(written[i].first, *written[i].second, static_cast<size_t>(to_write - written_so_far));
-  });
+  }
+};
+
+// Every timed run, in interleaved rounds: on each building the chain, then its floor on the
+// files that run left. The shortest of each by name ("chain/40", "floor/40").
+struct Shortest {
+  std::map<std::string, double> ms;
+  int rounds = 0;
+  bool failed = false;
+};
+const Shortest& shortest() {
+  static Shortest s;
+  static std::map<int, Floor> floors;
+  if (s.rounds > 0) return s;
+  std::vector<bench::Timed> items;
+  for (int n : {kTiny, kSmall, kLarge}) {
+    Floor& f = floors[n];
+    f.m = &measure(n);
+    const std::string size = "/" + std::to_string(n);
+    items.push_back({"chain" + size, [n] { write_building(n); }, [] { s.failed = !run_chain() || s.failed; }, nullptr});
+    items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});
+  }
+  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
+  return s;
+}
+
+void whole_chain(benchmark::State& state) {
+  const Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("chain/" + std::to_string(state.range(0))), s.rounds);
+  if (s.failed) state.SkipWithError("the chain did not end well");
+}
+BENCHMARK(whole_chain)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void physical_floor(benchmark::State& state) {
+  const Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("floor/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(physical_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

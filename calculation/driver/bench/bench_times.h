@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -50,42 +51,45 @@ inline double now_ms() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The shortest of repeated runs of work, in ms, each run after an untimed prepare() and
-// followed by an untimed finish(): at least `runs` runs, and more until they have taken
-// `seconds` in all (at most `most`). On a busy machine the shortest run is the one least
-// disturbed; with enough of them its verdict holds from one invocation to the next. The
-// number of runs made goes to *made when given.
-template <typename Prepare, typename Work, typename Finish>
-double shortest_run(Prepare prepare, Work work, Finish finish, int runs = 10, double seconds = 1.0,
-                    int most = 1000, int* made = nullptr) {
-  double least = 0.0, total = 0.0;
+// One timed item of interleaved rounds: its work, with an untimed prepare before and finish
+// after each run.
+struct Timed {
+  std::string name;
+  std::function<void()> prepare, work, finish;
+};
+
+// Runs the items in rounds, each item once a round in their order, and gives the shortest run
+// of each (ms) by name: at least `rounds` rounds, and more until they have taken `seconds` in
+// all (at most `most` rounds); the rounds made go to *made when given. On a busy
+// machine the shortest run is the one least disturbed, and as the items a ratio compares run
+// side by side, bursts of load reach them alike: the verdict holds from one invocation to the
+// next.
+inline std::map<std::string, double> shortest_in_rounds(const std::vector<Timed>& items, int rounds, double seconds,
+                                                        int most, int* made = nullptr) {
+  std::map<std::string, double> least;
+  double total = 0.0;
   int n = 0;
-  while (n < most && (n < runs || total < seconds * 1000.0)) {
-    prepare();
-    const double start = now_ms();
-    work();
-    const double ms = now_ms() - start;
-    finish();
-    least = n == 0 ? ms : std::min(least, ms);
-    total += ms;
-    ++n;
-  }
+  for (; n < most && (n < rounds || total < seconds * 1000.0); ++n)
+    for (const Timed& t : items) {
+      if (t.prepare) t.prepare();
+      const double start = now_ms();
+      t.work();
+      const double ms = now_ms() - start;
+      if (t.finish) t.finish();
+      auto [at, fresh] = least.emplace(t.name, ms);
+      if (!fresh) at->second = std::min(at->second, ms);
+      total += ms;
+    }
   if (made) *made = n;
   return least;
 }
 
-// The shortest of the repeated runs (shortest_run) as the benchmark's one manual time, with
-// the number of runs as its counter "runs"; for a benchmark registered with UseManualTime()
-// and Iterations(1).
-template <typename Prepare, typename Work, typename Finish>
-void time_shortest(benchmark::State& state, Prepare prepare, Work work, Finish finish, int runs, double seconds,
-                   int most) {
-  for (auto _ : state) {
-    int made = 0;
-    const double ms = shortest_run(prepare, work, finish, runs, seconds, most, &made);
-    state.SetIterationTime(ms / 1000.0);
-    state.counters["runs"] = made;
-  }
+// Reports a time worked out beforehand (ms) as the benchmark's one manual time, with the
+// runs it is the shortest of as the counter "runs"; for a benchmark registered with
+// UseManualTime() and Iterations(1).
+inline void report_time(benchmark::State& state, double ms, int runs) {
+  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
+  state.counters["runs"] = runs;
 }
 
 // The time run_all gave benchmark `name` with argument n, 0 when it did not run.

@@ -9,9 +9,10 @@
 // The program exits 1 when steps 0 to 4 on 20 x 20 spans take more than twice their
 // reference, when 40 x 40 spans (four times the cells) take more than 4.5 times as long as
 // 20 x 20, or when the 40 x 40 run's peak memory exceeds 1.5 times the bytes of the tables it
-// writes. Each time is the shortest of at least ten runs, and of more until they have taken
-// a second: on a busy machine the shortest runs are the least disturbed, and the shortest of
-// so many gives the same verdict from one invocation to the next.
+// writes. The four are timed in rounds, one run of each a round, and each time is the
+// shortest of at least ten rounds, and of more until they have taken a second: on a busy
+// machine the shortest runs are the least disturbed, and side by side the runs a ratio
+// compares see the same bursts of load, so the verdict holds from one invocation to the next.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target calc_run_bench.
 #include <benchmark/benchmark.h>
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int kSmall = 20, kLarge = 40;
 constexpr double kMaxAgainstWrites = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
-// Each time: the shortest of at least kRuns runs and of as many more as a second of runs takes.
+// Each time: the shortest of at least kRuns rounds, and of more until they have taken kSeconds.
 constexpr int kRuns = 10, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
@@ -224,37 +225,48 @@ const Measured& measure(int n) {
   return measured()[n] = m;
 }
 
-template <typename Prepare, typename Work, typename Finish>
-void report_shortest(benchmark::State& state, Prepare prepare, Work work, Finish finish) {
-  bench::time_shortest(state, prepare, work, finish, kRuns, kSeconds, kMostRuns);
+// The reference: the run's tables cleared and written again, one record a call, and closed.
+void write_tables(const Measured& m) {
+  std::vector<char> record;
+  for (const Written& t : m.tables) {
+    wfc_del(t.id);
+    record.assign(static_cast<size_t>(t.rsize), 0);
+    for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
+  }
+  wfc_close_all();
+}
+
+// Every timed run, in interleaved rounds of steps 0 to 4 and their reference on both
+// buildings: the shortest of each by name ("steps/20", "writes/40").
+struct Shortest {
+  std::map<std::string, double> ms;
+  int rounds = 0;
+  bool failed = false;
+};
+const Shortest& shortest() {
+  static Shortest s;
+  if (s.rounds > 0) return s;
+  std::vector<bench::Timed> items;
+  for (int n : {kSmall, kLarge}) {
+    const Measured& m = measure(n);
+    const std::string size = "/" + std::to_string(n);
+    items.push_back({"steps" + size, [n] { prepare(n); }, [] { s.failed = !run_steps() || s.failed; }, [] { finish(); }});
+    items.push_back({"writes" + size, nullptr, [&m] { write_tables(m); }, nullptr});
+  }
+  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
+  return s;
 }
 
 void steps_0_to_4(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  measure(n);
-  bool failed = false;
-  report_shortest(
-      state, [n] { prepare(n); }, [&failed] { failed = !run_steps() || failed; }, [] { finish(); });
-  if (failed) state.SkipWithError("a step failed");
+  const Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("steps/" + std::to_string(state.range(0))), s.rounds);
+  if (s.failed) state.SkipWithError("a step failed");
 }
 BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// The reference: the run's tables cleared and written again, one record a call, and closed.
 void table_writes(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const Measured& m = measure(n);
-  std::vector<char> record;
-  report_shortest(
-      state, [] {},
-      [&] {
-        for (const Written& t : m.tables) {
-          wfc_del(t.id);
-          record.assign(static_cast<size_t>(t.rsize), 0);
-          for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
-        }
-        wfc_close_all();
-      },
-      [] {});
+  const Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("writes/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(table_writes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
