@@ -263,13 +263,8 @@ struct Floor {
 
 // Every timed run, in interleaved rounds: on each building the chain, then its floor on the
 // files that run left. The shortest of each by name ("chain/40", "floor/40").
-struct Shortest {
-  std::map<std::string, double> ms;
-  int rounds = 0;
-  bool failed = false;
-};
-const Shortest& shortest() {
-  static Shortest s;
+const bench::Shortest& shortest() {
+  static bench::Shortest s;
   static std::map<int, Floor> floors;
   if (s.rounds > 0) return s;
   std::vector<bench::Timed> items;
@@ -285,14 +280,14 @@ const Shortest& shortest() {
 }
 
 void whole_chain(benchmark::State& state) {
-  const Shortest& s = shortest();
+  const bench::Shortest& s = shortest();
   bench::report_time(state, s.ms.at("chain/" + std::to_string(state.range(0))), s.rounds);
   if (s.failed) state.SkipWithError("the chain did not end well");
 }
 BENCHMARK(whole_chain)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void physical_floor(benchmark::State& state) {
-  const Shortest& s = shortest();
+  const bench::Shortest& s = shortest();
   bench::report_time(state, s.ms.at("floor/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(physical_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

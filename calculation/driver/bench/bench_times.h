@@ -84,6 +84,14 @@ inline std::map<std::string, double> shortest_in_rounds(const std::vector<Timed>
   return least;
 }
 
+// What a benchmark's rounds gave: the shortest run of each item by name, the rounds, and
+// whether a run failed.
+struct Shortest {
+  std::map<std::string, double> ms;
+  int rounds = 0;
+  bool failed = false;
+};
+
 // Reports a time worked out beforehand (ms) as the benchmark's one manual time, with the
 // runs it is the shortest of as the counter "runs"; for a benchmark registered with
 // UseManualTime() and Iterations(1).

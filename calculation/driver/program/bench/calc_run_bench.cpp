@@ -238,13 +238,8 @@ void write_tables(const Measured& m) {
 
 // Every timed run, in interleaved rounds of steps 0 to 4 and their reference on both
 // buildings: the shortest of each by name ("steps/20", "writes/40").
-struct Shortest {
-  std::map<std::string, double> ms;
-  int rounds = 0;
-  bool failed = false;
-};
-const Shortest& shortest() {
-  static Shortest s;
+const bench::Shortest& shortest() {
+  static bench::Shortest s;
   if (s.rounds > 0) return s;
   std::vector<bench::Timed> items;
   for (int n : {kSmall, kLarge}) {
@@ -258,14 +253,14 @@ const Shortest& shortest() {
 }
 
 void steps_0_to_4(benchmark::State& state) {
-  const Shortest& s = shortest();
+  const bench::Shortest& s = shortest();
   bench::report_time(state, s.ms.at("steps/" + std::to_string(state.range(0))), s.rounds);
   if (s.failed) state.SkipWithError("a step failed");
 }
 BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void table_writes(benchmark::State& state) {
-  const Shortest& s = shortest();
+  const bench::Shortest& s = shortest();
   bench::report_time(state, s.ms.at("writes/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(table_writes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
