@@ -11,6 +11,7 @@
 // The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
 // more than 4.5 times the chain on 20 x 20 (four times the cells), or when the larger of the
 // two programs' peak memories exceeds 1.5 times the bytes of the tables the run writes.
+// Each timed run starts with nothing of the earlier runs left to write back to the disk.
 // The six are timed in rounds, one run of each a round, and every time is the shortest of
 // at least five rounds, and of more until they have taken a second: on a busy machine the
 // shortest run is the least disturbed, and side by side the runs a ratio compares see the
@@ -158,6 +159,16 @@ void write_building(int n, int storeys = kStoreys) {
   wfc_close_all();
 }
 
+// Writes back what the file system holds of the project's files, so that a timed run starts
+// with nothing of an earlier run waiting to go to the disk (the kernel would slow the writes
+// of the timed run for it, by as much as other work on the machine has left waiting too).
+void settle() {
+  const int fd = open(project().folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
 std::map<std::string, std::string> project_files() { return bench::folder_files(project().folder); }
 
 // One untimed run of n x n spans: the files the run left and those it wrote (new or changed),
@@ -235,9 +246,10 @@ struct Floor {
   std::map<std::string, std::string> now;  // the files as the run left them
   std::vector<std::pair<std::string, const std::string*>> written;
 
-  // After a run of the building: its files' bytes.
+  // After a run of the building: its files' bytes, with nothing left to write back.
   void prepare() {
     now = project_files();
+    settle();
     written.clear();
     for (const std::string& path : m->written)
       if (const auto at = now.find(fs::path(path).filename().string()); at != now.end() && !at->second.empty())
@@ -272,7 +284,8 @@ const bench::Shortest& shortest() {
     Floor& f = floors[n];
     f.m = &measure(n);
     const std::string size = "/" + std::to_string(n);
-    items.push_back({"chain" + size, [n] { write_building(n); }, [] { s.failed = !run_chain() || s.failed; }, nullptr});
+    items.push_back({"chain" + size, [n] { write_building(n), settle(); }, [] { s.failed = !run_chain() || s.failed; },
+                     nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});
   }
   s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
