@@ -36,6 +36,7 @@
 #include "common/tables/jis_k.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kst.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
@@ -481,7 +482,7 @@ void more_members(const fs::path& project) {
   pile.type_no[0] = 1;
   pile.entry_no[0] = 1;
   pile.length = 10;
-  pile.fixity = 0;
+  pile.fixity = 1;  // heads fixed in the caps
   FtpilSizeRow& row = pile.rows[0][0];
   row.given_long = 500;
   row.given_short = 1000;
@@ -509,8 +510,8 @@ void more_members(const fs::path& project) {
   write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
 }
 
-// The per-member settings: a foundation list of piles on every foundation column, the
-// foundation-beam list on every foundation girder (its ends on the first two lists), and bar
+// The per-member settings: a foundation list of piles on every foundation column (the lists
+// making one group that resists the horizontal force), the foundation-beam list on every foundation girder (its ends on the first two lists), and bar
 // set 1 on every girder above.
 void arrange_members(const fs::path& project) {
   std::vector<WlSqar> settings = records<WlSqar>(project / "WL_SQAR.DAT");
@@ -535,12 +536,21 @@ void arrange_members(const fs::path& project) {
     }
   write_all(project / "WL_SQAR.DAT", settings);
   write_all(project / "KSLIST.DAT", lists);
+  // One horizontal-resistance group of every foundation list, taking a horizontal force of
+  // 286 kN (a tenth of the weight on the foundation) in X and in Y.
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  groups.resize(1);
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", lists.size());
+  groups[0].values[0][0] = groups[0].values[0][1] = 286;
+  write_all(project / "KST.DAT", groups);
   KmmRecord fb{};
   std::snprintf(fb.name, sizeof fb.name, "FB1");
   fb.spans = 1;
   fb.end_list[0] = 1;
   fb.end_list[1] = lists.size() > 1 ? 2 : 1;
   fb.moment_factor[0] = fb.moment_factor[1] = fb.moment_factor[2] = 1;
+  fb.head_factor[0] = fb.head_factor[1] = 1;
+  fb.height = 0.5f;
   write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
 }
 
@@ -555,8 +565,11 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   // kN/m, so over 1.5 m Mo = 2.52 x 1.5^2 / 2 = 2.835 and Qo = 3.78; the girder of 350 x 700
   // weighs 0.35 x 0.55 x 24 = 4.62 kN/m, so over 6 m C = 4.62 x 36 / 12 = 13.86, Mo = 20.79
   // and Q = 13.86. The pile master's 70 t and 140 t a pile, Fc 800 kgf/cm2 and prestress 40
-  // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2.
+  // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2. The foundation beam of line
+  // Y1 (9 m) takes the pile-head moments of 24.21 kN・m at its two ends, so its seismic shear
+  // is 2 x 24.21 / 9.0 = 5.38 kN.
   e.values = {{u8s(u8"片持梁 Mo, Qo"), {"2.84", "3.78"}},
+              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)"}},
               {u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"), {"X02-01A4", "-13.86", "20.79", "13.86"}},
               {u8s(u8"代表データ"), {"PHC", "400.0", "686.5", "1372.9", "78.5", "3.92"}}};
   check_document(pages, frame_words(), e);
