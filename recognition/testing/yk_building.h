@@ -92,4 +92,11 @@ class Building {
   void write() const;
 };
 
+// Writes the input tables of a generated box building into the current project and closes
+// the tables, as the input program leaves them: the storey tables, masters and settings of
+// the calculation's box building (calc_test::write_box_building) of n x n spans and the given
+// number of storeys, and its grid with a 150 wall holding one 1200 x 1200 window on every
+// span of every grid line and a 150 slab on the load master in every panel; no elements yet.
+void write_box_input(int n, int storeys);
+
 }  // namespace yk_test
