@@ -630,6 +630,7 @@ namespace {
 void flush_own_tables() {
   for (int id = 0; id < kWfcSlots; id++)
     if (g_cache[id].owner == getpid()) flush_table(static_cast<int16_t>(id));
+  wfc_log_flush();  // a failure's line, should the log have gone before
 }
 
 }  // namespace
