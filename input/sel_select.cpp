@@ -72,6 +72,7 @@ void set_name(char* e, std::string_view name) {
 // Record 0 of project n's WKIBO.DAT: -1 when the file cannot be opened, 0 when the record
 // cannot be read (w then empty), 1 when read.
 int read_project_record(int n, Wkibo& w) {
+  wfc_flush();  // the file itself is read: records this program holds go to it first
   FILE* f = plat::file_open(plat::sformat("%szd%03d\\WKIBO.DAT", wfc_datadir(), n), "rb");
   if (!f) return -1;
   w = Wkibo{};

@@ -2,6 +2,7 @@
 // table files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,5 +15,10 @@ std::string wfc_table_path(int16_t n, const char* name);
 // The catalogue name of id, or nullptr when the id is not in the catalogue.
 const char* wfc_catalogue_name(int16_t id);
 
-// Drops the read cache of every table; for closing the files outside the table functions.
+// Drops the held blocks of every table, held records unwritten (wfc_flush first); for closing
+// the files outside the table functions.
 void wfc_forget_caches();
+
+// Sets the number of 65,536-byte blocks of the open tables held in memory, at least 2; 0 puts
+// back the program's own number. Held records are written first. For tests.
+void wfc_set_cache_limit(size_t blocks);

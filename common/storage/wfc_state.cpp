@@ -15,11 +15,13 @@ WfcState& wfc_state() { return g_state; }
 
 void wfc_reset() {
   wfc_log_close();
+  wfc_flush();  // the records held reach the files; the headers are not rewritten
   for (FILE*& f : g_state.files) {
     if (f) fclose(f);
     f = nullptr;
   }
   wfc_forget_caches();
+  wfc_set_cache_limit(0);
   std::memset(g_state.slots, 0, sizeof g_state.slots);
   std::memset(g_state.file_rsize, 0, sizeof g_state.file_rsize);
   g_state.open_count = 0;

@@ -28,7 +28,8 @@ struct WfcState {
 // The layer's state.
 WfcState& wfc_state();
 
-// Back to the start of a run: open files are closed without headers, every slot is empty,
+// Back to the start of a run: open files are closed without headers (their held records
+// written), every slot is empty,
 // project 1, no paths, the input program's names, the default (empty) hooks.
 void wfc_reset();
 

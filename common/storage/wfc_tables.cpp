@@ -3,19 +3,26 @@
 #include "common/storage/wfc_tables.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdarg>
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <climits>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <list>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
@@ -326,118 +333,206 @@ bool seek_record(FILE* f, int16_t id, int32_t first) {
   return fseeko(f, record_offset(id, first), SEEK_SET) == 0;
 }
 
-// Read cache of the open tables. The calculation steps read records one at a time, by row,
-// by column and back and forth between levels; each read is otherwise a seek and a read of
-// the file. A table keeps a few aligned blocks of its file as read from it; every write
-// still goes to the file at once and is copied into the blocks it covers, so a block always
-// holds what the file holds. A table's blocks go when its file is closed, and nothing else
-// changes the file while it is open.
-constexpr int64_t kCacheBlock = 32768;
-constexpr int kCacheBlocks = 4;
+// Block cache of the open tables. The programs read and write records one at a time, by row,
+// by column and back and forth between levels; each transfer would otherwise be a seek and a
+// system call. Aligned blocks of the open files are held in memory, shared by all tables, the
+// least recently used going first when the cache is full. A held block holds what the file
+// will hold once the table is flushed: the file's bytes, zeros past the file's end (a gap that
+// a write leaves reads as zeros) and the writes not yet in the file.
+//
+// Writes land in their blocks and reach the file when the table is flushed: when it is closed,
+// defined again or deleted, when the project is selected, when the layer is reset, before a
+// child program starts, at exit and when a block holding writes must make room. A flush writes
+// the table's held bytes in file order, each run of adjacent bytes in one call, so that a
+// program killed on the way leaves every file as a prefix of what it was to hold; the header,
+// which counts the records, reaches the file only at close, after the records. Transfers larger
+// than a block, at the current position or of a file of another record size go to the file
+// itself, after the table's held bytes; the table's blocks then go. Nothing else changes a file
+// while it is open.
+constexpr int64_t kCacheBlock = 65536;
+constexpr size_t kCacheBlocks = 1024;  // 64 MB at most, shared by all tables
+size_t g_cache_limit = kCacheBlocks;
 
 struct CachedBlock {
-  int64_t start = -1;  // file offset of the block, -1 when unused
-  int64_t valid = 0;   // bytes from start known to be the file's
-  uint64_t used = 0;   // for replacing the least recently used block
-  std::vector<char> bytes;
+  int16_t id = -1;
+  int64_t number = 0;                 // file offset / kCacheBlock
+  int64_t dirty_from = 0, dirty_to = 0;  // bytes of the block the file does not hold yet
+  std::vector<char> bytes;            // kCacheBlock bytes
 };
+using BlockList = std::list<CachedBlock>;
+
+BlockList g_blocks;  // every held block, the most recently used first
 
 struct TableCache {
-  CachedBlock blocks[kCacheBlocks];
-  int64_t stream = -1;  // where the file would stand after a read served here; -1 it stands right
+  std::unordered_map<int64_t, BlockList::iterator> blocks;  // by number
+  std::set<int64_t> dirty;  // numbers of the blocks that hold writes
+  int64_t disk = 0;         // the file's length
+  int64_t size = 0;         // its length once the held writes reach it
+  int64_t stream = -1;      // where the file would stand after a transfer served here; -1 it stands right
+  bool failed = false;      // a flush failed: the file may lack records the slot counts
+  pid_t owner = 0;          // the process that opened the file (a forked copy writes nothing)
 };
 
 TableCache g_cache[kWfcSlots];
-uint64_t g_cache_clock = 0;
 
 void forget_blocks(int16_t id) {
-  for (CachedBlock& b : g_cache[id].blocks) {
-    b.start = -1;
-    b.valid = 0;
-    std::vector<char>().swap(b.bytes);
-  }
+  TableCache& c = g_cache[id];
+  for (auto& [number, at] : c.blocks) g_blocks.erase(at);
+  c.blocks.clear();
+  c.dirty.clear();
 }
 
 void forget_cache(int16_t id) {
   forget_blocks(id);
-  g_cache[id].stream = -1;
+  g_cache[id] = TableCache{};
 }
 
-// The block of id starting at start, read from the file when it is not held; nullptr when
-// the file cannot be read there.
-CachedBlock* cached_block(int16_t id, FILE* f, int64_t start) {
+// Takes the file's length as the table's, as after a transfer of the file itself.
+void sizes_from_file(int16_t id, FILE* f) {
+  struct stat st;
   TableCache& c = g_cache[id];
-  CachedBlock* victim = &c.blocks[0];
-  for (CachedBlock& b : c.blocks) {
-    if (b.start == start) {
-      b.used = ++g_cache_clock;
-      return &b;
-    }
-    if (b.start < 0 || (victim->start >= 0 && b.used < victim->used)) victim = &b;
-  }
-  victim->bytes.resize(static_cast<size_t>(kCacheBlock));
-  int64_t got = 0;
-  while (got < kCacheBlock) {
-    const ssize_t r = pread(fileno(f), victim->bytes.data() + got, static_cast<size_t>(kCacheBlock - got),
-                            static_cast<off_t>(start + got));
-    if (r < 0) {
-      victim->start = -1;
-      victim->valid = 0;
-      return nullptr;
-    }
-    if (r == 0) break;  // the end of the file
-    got += r;
-  }
-  victim->start = start;
-  victim->valid = got;
-  victim->used = ++g_cache_clock;
-  return victim;
+  if (fstat(fileno(f), &st) == 0) c.disk = c.size = st.st_size;
 }
 
-// Serves bytes at file offset pos from the cache; false when the file does not hold them
-// all (the caller then reads the file itself and reports as it does).
-bool cached_read(int16_t id, FILE* f, int64_t pos, int64_t bytes, void* buffer) {
-  char* out = static_cast<char*>(buffer);
-  const int64_t end = pos + bytes;
-  for (int64_t at = pos; at < end;) {
-    const int64_t start = at / kCacheBlock * kCacheBlock;
-    const CachedBlock* b = cached_block(id, f, start);
-    if (!b) return false;
-    const int64_t upto = std::min(end, start + kCacheBlock);
-    if (upto > start + b->valid) return false;
-    at = upto;
+// Writes bytes [from, to) of id's held blocks to the file at their place, in calls of at most
+// IOV_MAX pieces; a longer run is cut at a record boundary. False when a call fails.
+bool write_run(int16_t id, int fd, int64_t from, int64_t to) {
+  const TableCache& c = g_cache[id];
+  const int64_t rsize = std::max<int32_t>(wfc_state().file_rsize[id], 1);
+  std::vector<iovec> pieces;
+  while (from < to) {
+    int64_t end = to;
+    if ((to - from) / kCacheBlock + 2 > IOV_MAX) {
+      end = from + (IOV_MAX - 2) * kCacheBlock;
+      const int64_t boundary = kWfcHeaderSize + (end - kWfcHeaderSize) / rsize * rsize;
+      if (boundary > from) end = boundary;
+    }
+    pieces.clear();
+    for (int64_t at = from; at < end;) {
+      const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
+      const int64_t upto = std::min(end, start + kCacheBlock);
+      pieces.push_back({c.blocks.at(number)->bytes.data() + (at - start), static_cast<size_t>(upto - at)});
+      at = upto;
+    }
+    const ssize_t w = pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    from += w;
   }
-  for (int64_t at = pos; at < end;) {  // every block is held now: copy
-    const int64_t start = at / kCacheBlock * kCacheBlock;
-    const int64_t upto = std::min(end, start + kCacheBlock);
-    for (const CachedBlock& b : g_cache[id].blocks)
-      if (b.start == start) std::memcpy(out + (at - pos), b.bytes.data() + (at - start), static_cast<size_t>(upto - at));
-    at = upto;
-  }
-  g_cache[id].stream = end;
   return true;
 }
 
-// Bytes written to the file at pos: copied into the blocks they touch. A block that the
-// write does not continue (a gap the file fills with zeros) is let go.
-void cache_written(int16_t id, int64_t pos, int64_t bytes, const void* data) {
-  const char* in = static_cast<const char*>(data);
-  for (CachedBlock& b : g_cache[id].blocks) {
-    if (b.start < 0) continue;
-    const int64_t from = std::max(pos, b.start), upto = std::min(pos + bytes, b.start + kCacheBlock);
-    if (from >= upto) continue;
-    if (from > b.start + b.valid) {
-      b.start = -1;
-      b.valid = 0;
-      continue;
+// Writes the held bytes of id to its file in file order; the blocks stay, holding the file's
+// bytes. -1 (run-log line, the table's blocks let go) when a write fails.
+int flush_table(int16_t id) {
+  TableCache& c = g_cache[id];
+  FILE* f = wfc_state().files[id];
+  if (c.dirty.empty() || !f) return 0;
+  bool ok = true;
+  int64_t run_from = -1, run_to = -1;
+  for (int64_t number : c.dirty) {
+    CachedBlock& b = *c.blocks.at(number);
+    const int64_t from = number * kCacheBlock + b.dirty_from, to = number * kCacheBlock + b.dirty_to;
+    if (run_to != from) {
+      if (run_from >= 0 && ok) ok = write_run(id, fileno(f), run_from, run_to);
+      run_from = from;
     }
-    std::memcpy(b.bytes.data() + (from - b.start), in + (from - pos), static_cast<size_t>(upto - from));
-    b.valid = std::max(b.valid, upto - b.start);
+    run_to = to;
   }
+  if (run_from >= 0 && ok) ok = write_run(id, fileno(f), run_from, run_to);
+  if (!ok) {
+    wfc_logf("%s seek=%ld write error\n", slot_name(wfc_state().slots[id]).c_str(), static_cast<long>(run_from));
+    forget_blocks(id);
+    sizes_from_file(id, f);
+    c.failed = true;
+    return -1;
+  }
+  for (int64_t number : c.dirty) c.blocks.at(number)->dirty_from = c.blocks.at(number)->dirty_to = 0;
+  c.dirty.clear();
+  c.disk = std::max(c.disk, c.size);
+  return 0;
 }
 
-// Before a transfer at the file's current position: the position a cached read left.
-bool restore_stream(int16_t id, FILE* f) {
+// The block number of id, held now as the most recently used; read from the file when it was
+// not held. nullptr when the file cannot be read there.
+CachedBlock* held_block(int16_t id, FILE* f, int64_t number) {
+  TableCache& c = g_cache[id];
+  if (auto at = c.blocks.find(number); at != c.blocks.end()) {
+    g_blocks.splice(g_blocks.begin(), g_blocks, at->second);
+    return &*at->second;
+  }
+  std::vector<char> bytes;
+  while (g_blocks.size() >= g_cache_limit) {  // the least recently used block makes room
+    CachedBlock& last = g_blocks.back();
+    const int16_t owner = last.id;
+    // Held writes go in file order with the table's others; a failed flush lets them all go.
+    if (last.dirty_to > last.dirty_from && flush_table(owner) != 0) continue;
+    g_cache[owner].blocks.erase(last.number);
+    bytes.swap(last.bytes);
+    g_blocks.pop_back();
+  }
+  bytes.assign(static_cast<size_t>(kCacheBlock), 0);
+  const int64_t start = number * kCacheBlock;
+  for (int64_t got = 0, want = std::min(kCacheBlock, c.disk - start); got < want;) {
+    const ssize_t r = pread(fileno(f), bytes.data() + got, static_cast<size_t>(want - got), static_cast<off_t>(start + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return nullptr;
+    if (r == 0) break;  // the file is shorter than it was: the rest reads as zeros
+    got += r;
+  }
+  g_blocks.push_front(CachedBlock{id, number, 0, 0, std::move(bytes)});
+  c.blocks[number] = g_blocks.begin();
+  return &g_blocks.front();
+}
+
+// Serves bytes at file offset pos from the blocks; false when the file will not hold them all
+// or cannot be read (the caller then reads the file itself and reports as it does).
+bool cached_read(int16_t id, FILE* f, int64_t pos, int64_t bytes, void* buffer) {
+  TableCache& c = g_cache[id];
+  if (pos < 0 || pos + bytes > c.size) return false;
+  char* out = static_cast<char*>(buffer);
+  for (int64_t at = pos; at < pos + bytes;) {
+    const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
+    const int64_t upto = std::min(pos + bytes, start + kCacheBlock);
+    const CachedBlock* b = held_block(id, f, number);
+    if (!b) return false;
+    std::memcpy(out + (at - pos), b->bytes.data() + (at - start), static_cast<size_t>(upto - at));
+    at = upto;
+  }
+  c.stream = pos + bytes;
+  return true;
+}
+
+// Holds bytes written at file offset pos in the blocks; false when a block cannot be read (the
+// caller then writes the file itself: what was held reaches it first and is overwritten).
+bool cached_write(int16_t id, FILE* f, int64_t pos, int64_t bytes, const void* data) {
+  TableCache& c = g_cache[id];
+  const char* in = static_cast<const char*>(data);
+  for (int64_t at = pos; at < pos + bytes;) {
+    const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
+    const int64_t upto = std::min(pos + bytes, start + kCacheBlock);
+    CachedBlock* b = held_block(id, f, number);
+    if (!b) return false;
+    std::memcpy(b->bytes.data() + (at - start), in + (at - pos), static_cast<size_t>(upto - at));
+    if (b->dirty_to <= b->dirty_from) {
+      b->dirty_from = at - start;
+      b->dirty_to = upto - start;
+    } else {
+      b->dirty_from = std::min(b->dirty_from, at - start);
+      b->dirty_to = std::max(b->dirty_to, upto - start);
+    }
+    c.dirty.insert(number);
+    c.size = std::max(c.size, upto);
+    at = upto;
+  }
+  c.stream = pos + bytes;
+  return true;
+}
+
+// Before a transfer of the file itself: the table's held bytes reach the file, and the file
+// stands where the last transfer served from the blocks left it.
+bool to_file(int16_t id, FILE* f) {
+  flush_table(id);
   TableCache& c = g_cache[id];
   if (c.stream < 0) return true;
   const int64_t at = c.stream;
@@ -494,7 +589,6 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
       rc = -1;
       break;
     }
-    cache_written(id, at, part, in);
   }
   const int64_t from = record_offset(id, first), end = record_offset(id, static_cast<int64_t>(first) + done);
   struct stat st;
@@ -502,7 +596,8 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(end - from));
     rc = -1;
   }
-  if (rc < 0) forget_blocks(id);  // what the failure left in the file is not worked out
+  forget_blocks(id);  // the file itself changed
+  sizes_from_file(id, f);
   *whole = fstat(fileno(f), &st) == 0 ? std::clamp<int64_t>((st.st_size - from) / s.file_rsize[id], 0, done) : 0;
   return rc < 0 ? -1 : static_cast<int>(static_cast<int64_t>(n) * size % kWfcPiece);
 }
@@ -514,6 +609,31 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
 void wfc_forget_caches() {
   for (int id = 0; id < kWfcSlots; id++) forget_cache(static_cast<int16_t>(id));
 }
+
+void wfc_set_cache_limit(size_t blocks) {
+  g_cache_limit = blocks ? std::max<size_t>(blocks, 2) : kCacheBlocks;
+  wfc_flush();
+  while (g_blocks.size() > g_cache_limit) forget_blocks(g_blocks.back().id);
+}
+
+int wfc_flush() {
+  int rc = 0;
+  for (int id = 0; id < kWfcSlots; id++)
+    if (flush_table(static_cast<int16_t>(id)) != 0) rc = -1;
+  return rc;
+}
+
+namespace {
+
+// Before a child program starts and at exit: the held records reach the files (the headers
+// stay as they are). A forked copy of the program writes nothing.
+void flush_own_tables() {
+  for (int id = 0; id < kWfcSlots; id++)
+    if (g_cache[id].owner == getpid()) flush_table(static_cast<int16_t>(id));
+  wfc_log_flush();  // a failure's line, should the log have gone before
+}
+
+}  // namespace
 
 std::string wfc_project_dir(int16_t n) { return plat::sformat("%szd%03d", wfc_state().datadir.c_str(), n); }
 
@@ -531,7 +651,8 @@ const char* wfc_catalogue_name(int16_t id) {
 int wfc_define(int16_t id) {
   if (!valid_id(id)) return 0;
   WfcState& s = wfc_state();
-  if (s.files[id]) {  // let go of the file; its header is not rewritten
+  if (s.files[id]) {  // let go of the file, its records written; its header is not rewritten
+    flush_table(id);
     fclose(s.files[id]);
     s.files[id] = nullptr;
     forget_cache(id);
@@ -589,6 +710,15 @@ int wfc_open(int16_t id) {
   s.files[id] = f;
   h.flags |= kWfcOpen;
   s.open_count++;
+  forget_cache(id);
+  sizes_from_file(id, f);
+  g_cache[id].owner = getpid();
+  static const bool registered = [] {
+    std::atexit(flush_own_tables);
+    plat::add_before_start(flush_own_tables);
+    return true;
+  }();
+  (void)registered;
   return 0;
 }
 
@@ -598,12 +728,21 @@ int wfc_close_all() {
   for (int id = 0; id < kWfcSlots; id++) {
     FILE* f = s.files[id];
     if (!f) continue;
+    // The records first, then the header that counts them; where records did not reach the
+    // file, the header counts only the whole records it holds.
+    const bool flushed = flush_table(static_cast<int16_t>(id)) == 0 && !g_cache[id].failed;
     s.files[id] = nullptr;
     forget_cache(static_cast<int16_t>(id));
     TableHeader& h = s.slots[id];
     TableHeader disk = h;  // the open flag stays set in the file
     disk.handle = 0;
     disk.rsize = s.file_rsize[id];
+    struct stat st;
+    if (!flushed) {
+      rc = -1;
+      const int64_t whole = fstat(fileno(f), &st) == 0 ? (st.st_size - kWfcHeaderSize) / std::max(disk.rsize, 1) : 0;
+      disk.rcount = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::max(disk.rcount, 0)));
+    }
     if (fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
       rc = -1;
@@ -691,6 +830,7 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   if (!resized && first >= 0 && bytes > 0 && bytes <= kCacheBlock &&
       cached_read(id, f, record_offset(id, first), bytes, buffer))
     return static_cast<int>(bytes % kWfcPiece);
+  flush_table(id);  // the file itself is read
   g_cache[id].stream = -1;
   if (!seek_record(f, id, first)) {
     wfc_logf("%s Read Seek Error\n", slot_name(h).c_str());
@@ -705,27 +845,41 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
   if (!f) return -1;
   WfcState& s = wfc_state();
   TableHeader& h = s.slots[id];
-  g_cache[id].stream = -1;
-  if (!seek_record(f, id, first)) {
+  TableCache& c = g_cache[id];
+  c.stream = -1;
+  if (first < 0) {
     wfc_logf("%s Write Seek Err\n", slot_name(h).c_str());
     return -1;
   }
-  int rc;
-  int64_t whole = 0;  // records that reached the file whole
-  if (s.file_rsize[id] != h.rsize && n > 0) {
-    rc = write_resized(id, f, first, n, static_cast<const char*>(buffer), &whole);
-  } else {
-    int64_t written = 0;
-    rc = put_bytes(id, static_cast<int64_t>(n) * h.rsize, buffer, &written);
-    // What reached the file goes into the cache; after a failure the rest of the range is
-    // unknown, so the table's blocks go.
-    if (rc < 0)
-      forget_blocks(id);
-    else
-      cache_written(id, record_offset(id, first), written, buffer);
-    whole = written / h.rsize;
+  const bool resized = s.file_rsize[id] != h.rsize;
+  const int64_t bytes = static_cast<int64_t>(n) * h.rsize;
+  if (bytes == 0) {  // nothing moves; the file stands at the record
+    c.stream = record_offset(id, first);
+    return 0;
   }
-  // Only whole records that reached the file count, so the header never claims more.
+  int rc;
+  int64_t whole = 0;  // records held or written whole
+  if (!resized && bytes > 0 && bytes <= kCacheBlock && cached_write(id, f, record_offset(id, first), bytes, buffer)) {
+    rc = static_cast<int>(bytes % kWfcPiece);
+    whole = n;
+  } else {
+    flush_table(id);  // the file itself is written, after what the table holds
+    c.stream = -1;
+    if (!seek_record(f, id, first)) {
+      wfc_logf("%s Write Seek Err\n", slot_name(h).c_str());
+      return -1;
+    }
+    if (resized && n > 0) {
+      rc = write_resized(id, f, first, n, static_cast<const char*>(buffer), &whole);
+    } else {
+      int64_t written = 0;
+      rc = put_bytes(id, bytes, buffer, &written);
+      forget_blocks(id);
+      sizes_from_file(id, f);
+      whole = written / h.rsize;
+    }
+  }
+  // Only whole records count, so the header never claims more than the file is given.
   int64_t end = first + whole;
   if (whole > 0 && end <= INT32_MAX && static_cast<uint32_t>(end) > static_cast<uint32_t>(h.rcount))
     h.rcount = static_cast<int32_t>(end);
@@ -733,24 +887,28 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
 }
 
 int wfc_get(int16_t id, int32_t bytes, void* buffer) {
-  if (valid_id(id) && wfc_state().files[id] && !restore_stream(id, wfc_state().files[id])) return -1;
+  if (valid_id(id) && wfc_state().files[id] && !to_file(id, wfc_state().files[id])) return -1;
   return get_bytes(id, bytes, buffer);
 }
 
 int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
-  if (valid_id(id) && wfc_state().files[id]) {
-    if (!restore_stream(id, wfc_state().files[id])) return -1;
-    forget_blocks(id);  // a write at the stream's position: the blocks it touches are not worked out
-  }
+  FILE* f = valid_id(id) ? wfc_state().files[id] : nullptr;
+  if (f && !to_file(id, f)) return -1;
   int64_t written = 0;
-  return put_bytes(id, bytes, buffer, &written);
+  const int rc = put_bytes(id, bytes, buffer, &written);
+  if (f) {  // the file itself changed at the stream's position
+    forget_blocks(id);
+    sizes_from_file(id, f);
+  }
+  return rc;
 }
 
 int wfc_names(int16_t id, char* out, int32_t capacity) {
   FILE* f = open_file(id);
   if (!f || !out) return 0;
   const TableHeader& h = wfc_state().slots[id];
-  g_cache[id].stream = -1;  // the names are read by seeking
+  flush_table(id);  // the names are read from the file, by seeking
+  g_cache[id].stream = -1;
   int32_t count = h.rcount < capacity ? h.rcount : capacity;
   if (count <= 0) return 0;
   if (id == F_FTPIND) {

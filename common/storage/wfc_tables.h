@@ -3,7 +3,11 @@
 //
 // A table opens on first use and stays open until wfc_close_all; at most kWfcMaxOpen table
 // files are open at once, and a header reaches its file only when the table is closed.
-// Records are opaque little-endian memory images of the owning tables' layouts.
+// Records are opaque little-endian memory images of the owning tables' layouts. Records
+// written are held in memory and reach the file, in file order and before the header that
+// counts them, at close, when the table is defined again or deleted, when a project is
+// selected, when the layer is reset, before a child program starts, at exit, by wfc_flush,
+// and when the memory they take is wanted.
 #pragma once
 
 #include <cstddef>
@@ -201,7 +205,7 @@ constexpr int16_t F_BOX_INP = 199;
 constexpr int16_t F_BOX_OUTPUT = 200;
 
 // (Re)initialises slot id from the catalogue (an empty undefined slot for other ids). An
-// open file of the slot is let go without writing its header. Returns 0.
+// open file of the slot is let go, its held records written but not its header. Returns 0.
 int wfc_define(int16_t id);
 
 // Makes n the current project, sets the open count to 0 and re-defines all 256 slots.
@@ -218,8 +222,13 @@ int wfc_select(int16_t n);
 // re-defined) when the file can be neither opened nor created or is damaged.
 int wfc_open(int16_t id);
 
-// Closes every open table, rewriting its header first. 0, or -1 when a header write failed.
+// Closes every open table, its records written and then its header. 0, or -1 when a write
+// failed; the header then counts only the whole records the file holds.
 int wfc_close_all();
+
+// Writes the records held for every open table to its file; the headers stay as they are.
+// 0, or -1 when a write failed (run-log line).
+int wfc_flush();
 
 // Record count and record size, opening the table on demand; the count is 0 for a table
 // that is undefined or cannot be opened. The record size is the catalogue's: the size of
@@ -255,7 +264,8 @@ TableHeader* wfc_slot(int16_t id);
 // Reads / writes records first .. first + n - 1, each wfc_rsize bytes in the buffer. -1 on
 // failure (with a run-log line), else the size of the last piece moved (0 when the byte count
 // is a multiple of 32,000). A write past the end extends the file (a gap reads as zeros) and
-// raises the record count by the whole records actually written; a failed read leaves the
+// raises the record count by the whole records actually written or held (a held record that
+// fails to reach the file later is reported then, and by wfc_close_all); a failed read leaves the
 // part of the buffer it was to fill unchanged. A negative first fails the seek. Where the
 // file's record size differs, each record moves the smaller of the two sizes at its place
 // in the file: the rest of a record read is zero, the rest of a record in the file is kept.

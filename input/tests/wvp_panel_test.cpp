@@ -80,7 +80,9 @@ class Panel : public input_test::InputTest {
     put(std::string(kProject) + table + ".DAT", file);
   }
 
+  // Record index as the table's file holds it, the records the program holds written first.
   std::string record(const char* table, int rsize, int index) {
+    wfc_flush();
     const std::string file = this->table(table);
     const size_t at = 40 + static_cast<size_t>(index) * static_cast<size_t>(rsize);
     return file.size() >= at + static_cast<size_t>(rsize) ? file.substr(at, static_cast<size_t>(rsize)) : std::string();

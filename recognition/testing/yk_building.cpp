@@ -239,7 +239,7 @@ void Building::write() const {
   write_table(F_MTETSU, bars);
 }
 
-void write_box_input(int spans_x, int spans_y, int storeys) {
+void write_box_input(int spans_x, int spans_y, int storeys, int wall_thickness, bool windows) {
   calc_test::write_box_building(spans_x, spans_y, storeys);  // the storey tables, masters and settings
   for (int16_t id : {F_WL_ELM, F_GL_ELM, F_KICNT, F_KW_KJCW, F_KW_KJGW}) wfc_del(id);
   Plan plan;
@@ -247,7 +247,7 @@ void write_box_input(int spans_x, int spans_y, int storeys) {
   plan.spans_y.assign(static_cast<size_t>(spans_y), 4000);
   plan.storeys.assign(static_cast<size_t>(storeys), 3000);
   Building b(plan);
-  const int32_t wall = b.add_wall_list(1, 180);
+  const int32_t wall = b.add_wall_list(1, wall_thickness);
   const int32_t slab = b.add_slab_list(150);
   Slist& s = b.slab_lists.back();
   const Mload load = calc_test::read_table<Mload>(F_MLOAD).at(0);
@@ -258,15 +258,26 @@ void write_box_input(int spans_x, int spans_y, int storeys) {
   std::memcpy(s.master_name, load.load_name, sizeof load.load_name);
   b.concretes = calc_test::read_table<Mconc>(F_MCONC);
   b.jis_k = calc_test::read_table<JisK>(F_JIS_K).at(0);
+  int32_t opening = 0;
+  if (windows) {
+    KlistOpening window{};
+    window.ref_x = 1000, window.ref_y = 900, window.width = 1200, window.height = 1200;
+    opening = b.add_opening_list({window});
+  }
+  auto wall_at = [&](int x, int y, int z) {
+    b.wall(x, y, z, wall);
+    if (windows) b.opening(x, y, z, opening);
+  };
   for (int z = 1; z < b.nz; ++z) {
     for (int y = 1; y < b.ny - 1; y += 2)
-      for (int x = 2; x < b.nx - 1; x += 2) b.wall(x, y, z, wall);
+      for (int x = 2; x < b.nx - 1; x += 2) wall_at(x, y, z);
     for (int x = 1; x < b.nx - 1; x += 2)
-      for (int y = 2; y < b.ny - 1; y += 2) b.wall(x, y, z, wall);
+      for (int y = 2; y < b.ny - 1; y += 2) wall_at(x, y, z);
     for (int y = 2; y < b.ny - 2; y += 2)
       for (int x = 2; x < b.nx - 2; x += 2) b.slab(x, y, z, slab);
   }
   b.write();
+  wfc_close_all();
 }
 
 }  // namespace yk_test

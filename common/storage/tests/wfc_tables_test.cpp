@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/storage/tests/storage_fixture.h"
+#include "common/storage/wfc_internal.h"
 
 namespace storage_test {
 namespace {
@@ -98,99 +99,115 @@ TEST_F(Tables, WritingPastTheEndFillsTheGapAndTheHeaderComesAtClose) {
   EXPECT_EQ(wfc_rcnt(F_WKIBO), 8);
 }
 
-// Records are read back from memory where the file was read before. Whatever mix of reads,
-// writes, transfers at the current position and closes a program makes, every read gives
-// what the file holds and the file ends as the writes left it. Blocks of the file are 32768
-// bytes: records of 120 bytes cross them, and transfers of more than a block bypass them.
+// Records are read from and written to blocks of the file held in memory. Whatever mix of
+// reads, writes, transfers at the current position, name lists and closes a program makes,
+// every read gives what the writes left and the file after a close holds exactly that.
+// Blocks are 65536 bytes: records of 120 bytes cross them, and transfers of more than a block
+// go to the file itself. With the cache's own size and with three blocks, which makes blocks
+// holding writes give way all the time.
 TEST_F(Tables, ReadsGiveWhatTheFileHoldsWhateverTheMixOfTransfers) {
-  constexpr int32_t kSize = 120;
-  std::mt19937 random(2026);
-  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  std::string model;  // the records as the file must hold them
-  auto records = [&] { return static_cast<int32_t>(model.size() / kSize); };
-  auto fill = [&](int32_t n) {
-    std::string bytes(static_cast<size_t>(n) * kSize, '\0');
-    for (char& c : bytes) c = static_cast<char>(pick(1, 255));
-    return bytes;
-  };
-  auto store = [&](int32_t first, const std::string& bytes) {
-    const size_t at = static_cast<size_t>(first) * kSize;
-    if (model.size() < at + bytes.size()) model.resize(at + bytes.size(), '\0');
-    model.replace(at, bytes.size(), bytes);
-  };
-  for (int step = 0; step < 3000; ++step) {
-    SCOPED_TRACE(step);
-    const int what = pick(0, 99);
-    if (what < 35) {  // write: mostly single records, some runs, some past the end
-      const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
-      const int32_t first = pick(0, records() + 40);
-      const std::string bytes = fill(n);
-      ASSERT_GE(wfc_writ(F_KW_KJC, first, n, bytes.data()), 0);
-      store(first, bytes);
-      if (first + n < records() && pick(0, 4) == 0) {  // and the next record at the current position
-        const std::string next = fill(1);
-        ASSERT_GE(wfc_put(F_KW_KJC, kSize, next.data()), 0);
-        store(first + n, next);
-      }
-    } else if (what < 90) {  // read, now and then past the end
-      const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
-      const int32_t first = pick(0, records() + 2);
-      std::string got(static_cast<size_t>(n) * kSize, 'x');
-      const bool inside = static_cast<size_t>(first + n) * kSize <= model.size();
-      const int rc = wfc_read(F_KW_KJC, first, n, got.data());
-      if (inside) {
-        ASSERT_GE(rc, 0);
-        ASSERT_EQ(got, model.substr(static_cast<size_t>(first) * kSize, got.size()));
-        if (first + n < records() && pick(0, 3) == 0) {  // and the next record at the current position
-          std::string next(kSize, 'x');
-          ASSERT_GE(wfc_get(F_KW_KJC, kSize, next.data()), 0);
-          ASSERT_EQ(next, model.substr(static_cast<size_t>(first + n) * kSize, kSize));
+  for (size_t limit : {size_t{0}, size_t{3}}) {
+    SCOPED_TRACE(limit);
+    wfc_reset();
+    std::filesystem::remove_all(root_ + "/" + kProject);
+    std::filesystem::create_directories(root_ + "/" + kProject);
+    ASSERT_EQ(wfc_init(), 0);
+    wfc_select(1);
+    wfc_set_cache_limit(limit);
+    constexpr int32_t kSize = 120;
+    std::mt19937 random(2026);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::string model;  // the records as the file must hold them
+    int closes = 0;
+    auto records = [&] { return static_cast<int32_t>(model.size() / kSize); };
+    auto fill = [&](int32_t n) {
+      std::string bytes(static_cast<size_t>(n) * kSize, '\0');
+      for (char& c : bytes) c = static_cast<char>(pick(1, 255));
+      return bytes;
+    };
+    auto store = [&](int32_t first, const std::string& bytes) {
+      const size_t at = static_cast<size_t>(first) * kSize;
+      if (model.size() < at + bytes.size()) model.resize(at + bytes.size(), '\0');
+      model.replace(at, bytes.size(), bytes);
+    };
+    for (int step = 0; step < 3000; ++step) {
+      SCOPED_TRACE(step);
+      const int what = pick(0, 99);
+      if (what < 35) {  // write: mostly single records, some runs, some past the end
+        const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
+        const int32_t first = pick(0, records() + 40);
+        const std::string bytes = fill(n);
+        ASSERT_GE(wfc_writ(F_KW_KJC, first, n, bytes.data()), 0);
+        store(first, bytes);
+        if (first + n < records() && pick(0, 4) == 0) {  // and the next record at the current position
+          const std::string next = fill(1);
+          ASSERT_GE(wfc_put(F_KW_KJC, kSize, next.data()), 0);
+          store(first + n, next);
         }
-      } else {
-        ASSERT_EQ(rc, -1);
-        if (got.size() < static_cast<size_t>(kWfcPiece)) ASSERT_EQ(got, std::string(got.size(), 'x'));
+      } else if (what < 90) {  // read, now and then past the end
+        const int32_t n = pick(0, 9) == 0 ? pick(2, 400) : 1;
+        const int32_t first = pick(0, records() + 2);
+        std::string got(static_cast<size_t>(n) * kSize, 'x');
+        const bool inside = static_cast<size_t>(first + n) * kSize <= model.size();
+        const int rc = wfc_read(F_KW_KJC, first, n, got.data());
+        if (inside) {
+          ASSERT_GE(rc, 0);
+          ASSERT_EQ(got, model.substr(static_cast<size_t>(first) * kSize, got.size()));
+          if (first + n < records() && pick(0, 3) == 0) {  // and the next record at the current position
+            std::string next(kSize, 'x');
+            ASSERT_GE(wfc_get(F_KW_KJC, kSize, next.data()), 0);
+            ASSERT_EQ(next, model.substr(static_cast<size_t>(first + n) * kSize, kSize));
+          }
+        } else {
+          ASSERT_EQ(rc, -1);
+          if (got.size() < static_cast<size_t>(kWfcPiece)) ASSERT_EQ(got, std::string(got.size(), 'x'));
+        }
+      } else if (what < 97) {
+        ASSERT_EQ(wfc_close_all(), 0);
+        if (++closes % 8 == 0) ASSERT_EQ(table("KW_KJC").substr(40), model);
+      } else {  // the table's records as names, read by seeking
+        std::vector<char> names(static_cast<size_t>(records() + 1) * kWfcListName);
+        wfc_names(F_KW_KJC, names.data(), records());
       }
-    } else if (what < 97) {
-      ASSERT_EQ(wfc_close_all(), 0);
-    } else {  // the table's records as names, read by seeking
-      std::vector<char> names(static_cast<size_t>(records() + 1) * kWfcListName);
-      wfc_names(F_KW_KJC, names.data(), records());
+      ASSERT_EQ(wfc_rcnt(F_KW_KJC), records());
     }
-    ASSERT_EQ(wfc_rcnt(F_KW_KJC), records());
+    ASSERT_EQ(wfc_close_all(), 0);
+    const std::string f = table("KW_KJC");
+    EXPECT_EQ(i32_at(f, 24), records());
+    EXPECT_EQ(f.substr(40), model);
   }
-  ASSERT_EQ(wfc_close_all(), 0);
-  const std::string f = table("KW_KJC");
-  EXPECT_EQ(i32_at(f, 24), records());
-  EXPECT_EQ(f.substr(40), model);
 }
 
 // A block that ends with the file and is then written past a gap holds nothing for the gap:
 // the gap must read as the zeros the file gives, not as what the block's memory held before.
 // Here the block's memory last held another part of the file, all non-zero.
 TEST_F(Tables, AWritePastAGapInAReusedBlockReadsTheGapAsZeros) {
-  constexpr int32_t kSize = 120;  // KW_KJC; record i at 40 + 120 i, blocks of 32768 bytes
-  constexpr int32_t kRecords = 1100;  // the file ends 968 bytes into its fifth block
+  wfc_set_cache_limit(4);
+  constexpr int32_t kSize = 120;  // KW_KJC; record i at 40 + 120 i, blocks of 65536 bytes
+  constexpr int32_t kRecords = 2200;  // the file ends 1896 bytes into its fifth block
   std::string records(static_cast<size_t>(kRecords) * kSize, '\0');
   for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<char>('A' + i % 23);
   ASSERT_GE(wfc_writ(F_KW_KJC, 0, kRecords, records.data()), 0);
   std::string got(kSize, 'x');
-  // Records wholly inside blocks 0 to 3 fill the four blocks; record 1099 then takes the
-  // place of block 0, the least used, and holds only the file's 968 bytes of block 4.
-  for (int32_t r : {0, 300, 600, 900, 1099}) {
+  // Records wholly inside blocks 0 to 3 fill the four blocks; record 2199 then takes the
+  // place of block 0, the least used, and holds only the file's 1896 bytes of block 4.
+  for (int32_t r : {0, 600, 1200, 1800, 2199}) {
     ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
     ASSERT_EQ(got, records.substr(static_cast<size_t>(r) * kSize, kSize)) << r;
   }
-  // Record 1130 lies in block 4 beyond the file's end: records 1100 to 1129 are a gap.
+  // Record 2230 lies in block 4 beyond the file's end: records 2200 to 2229 are a gap.
   const std::string last(kSize, 'z');
-  ASSERT_GE(wfc_writ(F_KW_KJC, 1130, 1, last.data()), 0);
-  for (int32_t r : {1100, 1110, 1129}) {
+  ASSERT_GE(wfc_writ(F_KW_KJC, 2230, 1, last.data()), 0);
+  for (int32_t r : {2200, 2210, 2229}) {
     ASSERT_GE(wfc_read(F_KW_KJC, r, 1, got.data()), 0);
     EXPECT_EQ(got, std::string(kSize, '\0')) << r;
   }
-  ASSERT_GE(wfc_read(F_KW_KJC, 1130, 1, got.data()), 0);
+  ASSERT_GE(wfc_read(F_KW_KJC, 2230, 1, got.data()), 0);
   EXPECT_EQ(got, last);
-  ASSERT_GE(wfc_read(F_KW_KJC, 1099, 1, got.data()), 0);
-  EXPECT_EQ(got, records.substr(static_cast<size_t>(1099) * kSize, kSize));
+  ASSERT_GE(wfc_read(F_KW_KJC, 2199, 1, got.data()), 0);
+  EXPECT_EQ(got, records.substr(static_cast<size_t>(2199) * kSize, kSize));
+  ASSERT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(table("KW_KJC").substr(40), records + std::string(30 * kSize, '\0') + last);
 }
 
 // What another program writes into a table after it was closed, or after the project was
@@ -263,7 +280,7 @@ TEST_F(Tables, TheNinthOpenClosesTheOtherEight) {
     EXPECT_TRUE(wfc_state().slots[id].flags & kWfcOpen);
   }
   EXPECT_EQ(wfc_state().open_count, 8);
-  for (int16_t id : ids) EXPECT_EQ(table(wfc_state().slots[id].name).size(), 40u + wfc_rsize(id));
+  for (int16_t id : ids) EXPECT_EQ(table(wfc_state().slots[id].name), "");  // the records are held
 
   EXPECT_EQ(wfc_rcnt(F_SL_GO), 0);  // the ninth
   EXPECT_EQ(wfc_state().open_count, 1);
@@ -271,6 +288,7 @@ TEST_F(Tables, TheNinthOpenClosesTheOtherEight) {
   for (int16_t id : ids) {
     EXPECT_FALSE(wfc_state().slots[id].flags & kWfcOpen);
     std::string f = table(wfc_state().slots[id].name);
+    EXPECT_EQ(f.size(), 40u + wfc_rsize(id));
     EXPECT_EQ(i32_at(f, 24), 1) << wfc_state().slots[id].name;
     EXPECT_EQ(static_cast<uint8_t>(f[36]), 3);
   }
@@ -430,18 +448,20 @@ TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {
   EXPECT_EQ(rec.traces.back(), "WKIBO Write Seek Err\n");
 }
 
+// A record larger than a block goes to the file at once and a failure shows at once; a
+// smaller one is held, and its failure shows when it is written, at the latest at close.
 TEST_F(Tables, AFailedWriteRaisesTheCountOnlyByWhatWasWritten) {
   std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "WKIBO.DAT");
   std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "SISIN_MAST.DAT");
   Rec76 one = {};
-  EXPECT_EQ(wfc_writ(F_WKIBO, 3, 1, &one), -1);
-  EXPECT_TRUE(logged("(1) WKIBO seek=0 write error\r\n"));
-  EXPECT_EQ(wfc_rcnt(F_WKIBO), 0);
+  EXPECT_EQ(wfc_writ(F_WKIBO, 3, 1, &one), 76);
+  EXPECT_EQ(wfc_rcnt(F_WKIBO), 4);
   std::vector<char> big(206584);
   EXPECT_EQ(wfc_writ(F_SISIN_MAST, 0, 1, big.data()), -1);
   EXPECT_TRUE(logged("(1) SISIN_MAST BYTE_PER write error\r\n"));
   EXPECT_EQ(wfc_rcnt(F_SISIN_MAST), 0);
   EXPECT_EQ(wfc_close_all(), -1);
+  EXPECT_TRUE(logged("(1) WKIBO seek=268 write error\r\n"));
   EXPECT_TRUE(logged("(1) WKIBO 管理ライトエラー\r\n"));
   EXPECT_TRUE(logged("(1) SISIN_MAST 管理ライトエラー\r\n"));
   EXPECT_EQ(wfc_state().open_count, 0);
