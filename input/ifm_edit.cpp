@@ -81,9 +81,9 @@ Step edit_text(FwEvent& ev) {
   std::memcpy(text.data(), shown.data(), shown.size());
   Step step;
   if (it.kind == ifm_kind::kanji) {
-    fw_kanji_input(kIfmSlot, width, text.data());
+    // Escape in the dialog ends the form, which would otherwise open it field after field.
+    step.result = fw_kanji_input(kIfmSlot, width, text.data()) == kFwKanjiEscape ? result::escape : result::enter;
     fw_select_slot(kIfmSlot);
-    step.result = result::enter;
   } else {
     step.result = lin_edit_field(static_cast<int16_t>(it.x + std::strlen(it.label)), it.y, text.data(), width,
                                  kFieldInk, kFieldFace, &ev);

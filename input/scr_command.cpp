@@ -264,6 +264,11 @@ void run_scale_dialog() {
   }
   wfc_writ(F_WKIBO, 0, 1, &rec);
   ses_set_title(&p);
+  Webase scale;
+  if (wfc_rcnt(F_WEBASE) > 0 && wfc_rsize(F_WEBASE) == static_cast<int32_t>(sizeof scale)) {
+    wfc_read(F_WEBASE, 0, 1, &scale);
+    if (ses_fill_report_name(scale, name)) wfc_writ(F_WEBASE, 0, 1, &scale);
+  }
 }
 
 // ---- plan modes

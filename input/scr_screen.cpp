@@ -36,6 +36,7 @@ constexpr int16_t kMenuSlot = 3;
 constexpr int16_t kHookSlots[3] = {4, 5, 7};
 
 constexpr int16_t kButtonHeight = 24;
+constexpr int16_t kSmallFontW = 7, kSmallFontH = 14;  // for labels that fill their buttons
 constexpr int16_t kButtonFace = 39;
 constexpr int16_t kDark = 0;
 constexpr int16_t kLight = 1;
@@ -528,6 +529,7 @@ void panel_click(const FwEvent& ev) {
       draw_panel_row(r);
     }
   }
+  draw_panel_frame();  // its left edge lies on the rows' first pixel column
   follow_panel();
 }
 
@@ -763,7 +765,7 @@ int16_t scr_story_panel_scroll(int16_t direction) {
   fw_fill_box(kScrollX, direction ? kScrollDownY : kScrollUpY, kFlashW, kFlashH);
   fw_set_xor(xor_kept);
   draw_panel_rows();
-  fw_bmp_draw(kScrollX, kScrollDownY, ses_bitmap_path(kScrollPicture));
+  draw_panel_frame();  // the frame over the rows' first pixel column, and the scroll picture
   return 1;
 }
 
@@ -817,14 +819,26 @@ void scr_draw_frame(int16_t x, int16_t y, int16_t w, int16_t h, int16_t bottom_r
 }
 
 int16_t scr_draw_menu_item(int16_t style, int16_t x, int16_t y, const char* text) {
-  const int16_t w = static_cast<int16_t>(8 * std::strlen(text));
+  const size_t bytes = std::strlen(text);
+  const int16_t w = static_cast<int16_t>(8 * bytes);
   int16_t p[10];
   scr_box_points(x, y, w, kButtonHeight, p);
   fw_set_colour(kButtonFace);
   fw_fill_polygon(5, p);
   fw_set_colour(kDark);
   fw_set_bkcolour(kButtonFace);
-  fw_text_opaque(x, static_cast<int16_t>(y + 4), text);
+  if (bytes > 0 && (text[0] != ' ' || text[bytes - 1] != ' ')) {
+    // A label without a blank at an end fills its button to the edges, which would cut its
+    // outer strokes: it is drawn in the smaller font, in the middle of the button.
+    int16_t kept[2];
+    fw_font_size(kept);
+    fw_set_font_size(kSmallFontW, kSmallFontH);
+    fw_text_opaque(static_cast<int16_t>(x + (w - kSmallFontW * static_cast<int>(bytes)) / 2), static_cast<int16_t>(y + 4),
+                   text);
+    fw_set_font_size(kept[0], kept[1]);
+  } else {
+    fw_text_opaque(x, static_cast<int16_t>(y + 4), text);
+  }
   if (style == 0 || style == 1) {
     fw_set_colour(style == 0 ? kDark : kLight);
     fw_polyline(3, p);

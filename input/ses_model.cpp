@@ -107,9 +107,7 @@ bool create_project_records(SesModel& m) {
 
   Webase e{};
   std::memcpy(e.name, name.data(), name.size());
-  // The report's pages and the output program's status bar show this field; until the
-  // output scale form fills it, they show the name the project was created with.
-  std::memcpy(e.project_name, name.data(), name.size());
+  ses_fill_report_name(e, name);
   ses_scale_counts(w, e);
   wfc_writ(F_WEBASE, 0, 1, &e);
 
@@ -156,6 +154,17 @@ void ses_scale_counts(const Wkibo& w, Webase& e) {
   e.penthouse = w.penthouse;
   e.spans_x = w.spans_x;
   e.spans_y = w.spans_y;
+}
+
+bool ses_fill_report_name(Webase& e, const std::string& name) {
+  const char* f = e.project_name;
+  const size_t used = strnlen(f, sizeof e.project_name);
+  for (size_t i = 0; i < used; ++i)
+    if (f[i] != ' ') return false;
+  const size_t n = name.size() < sizeof e.project_name ? name.size() : sizeof e.project_name - 1;
+  std::memset(e.project_name, 0, sizeof e.project_name);
+  std::memcpy(e.project_name, name.data(), n);
+  return true;
 }
 
 void ses_grid_counts(Rcnt& r) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/tables/a_seg.h"
 #include "common/tables/ccpm.h"
@@ -47,6 +48,11 @@ inline int32_t ses_cell_index(int x, int y, int level) {
 
 // The output scale record takes the project record's storey and span counts.
 void ses_scale_counts(const Wkibo& project, Webase& scale);
+
+// The report's pages and the output program's status bar show the output scale record's own
+// project name; while it is blank (until the output scale form fills it) it takes the name
+// the project goes by. True when it was blank and now holds the name.
+bool ses_fill_report_name(Webase& scale, const std::string& name);
 
 // Sets the grid sizes and the record counts of rcnt from its nx, ny and levels.
 void ses_grid_counts(Rcnt& rcnt);

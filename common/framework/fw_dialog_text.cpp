@@ -85,13 +85,17 @@ int16_t fw_kanji_input(int16_t slot, int16_t n, char* text) {
           const std::string s = plat::item_text(dlg, kEdit, kKanjiRead);
           std::memcpy(work, s.c_str(), s.size() + 1);
           plat::end_dialog(dlg, fw_dlg::ok);
+        } else if (fw_dlg::command_id(wp) == fw_dlg::cancel) {
+          // Escape: nothing read, and the caller learns that the user wants out (a form
+          // of many text fields opens this dialog once per field).
+          plat::end_dialog(dlg, fw_dlg::cancel);
         }
-        return 1;  // Escape and every other command do nothing
+        return 1;
       default:
         return 0;
     }
   };
-  fw_dlg::run_modal(kanji_template(), slot, proc);
+  const int ended = fw_dlg::run_modal(kanji_template(), slot, proc);
   if (work[0] != '\0') {
     // The first n bytes, cut before a double-byte character that n would split; the rest of
     // the n bytes zero.
@@ -99,7 +103,7 @@ int16_t fw_kanji_input(int16_t slot, int16_t n, char* text) {
     std::memcpy(text, work, keep);
     std::memset(text + keep, 0, static_cast<size_t>(n) - keep + 1);
   }
-  return 0;
+  return static_cast<int16_t>(ended == fw_dlg::cancel ? kFwKanjiEscape : 0);
 }
 
 int16_t fw_machine_dialog(int16_t slot, char* text) {

@@ -20,9 +20,11 @@ constexpr int kFwProjectTitle = 76;   // bytes of one title of fw_project_names 
 constexpr int kFwListName = 9;        // bytes of one name of dialog 127's list
 
 // Dialog 101 "漢字入力": an edit box over the slot's window showing text (at most 255 bytes
-// are shown). Enter takes what was typed; the close box or a right click keep the caller's
-// text. A non-empty result goes into text as its first n bytes and a NUL (text holds at least
-// n + 1 bytes; n is taken as 255 when larger). Returns 0.
+// are shown). Enter takes what was typed; the close box, a right click or Escape keep the
+// caller's text. A non-empty result goes into text as its first n bytes and a NUL (text holds
+// at least n + 1 bytes; n is taken as 255 when larger). Returns kFwKanjiEscape when Escape
+// ended it, else 0.
+constexpr int16_t kFwKanjiEscape = 27;
 int16_t fw_kanji_input(int16_t slot, int16_t n, char* text);
 
 // Dialog 111 "描画設定": check boxes of drawing-mask bits 0 to 8. OK rebuilds the mask from

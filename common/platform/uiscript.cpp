@@ -179,12 +179,24 @@ ScriptResult cmd_select(ScriptCall& c, bool open) {
 
 std::string state_text(Hwnd h) { return window_text(h); }
 
+// With a part number the control is a status bar and the part's text is compared.
 ScriptResult cmd_expect_text(ScriptCall& c) {
-  if (c.args.size() != 2) return ScriptResult::fail("expected: CONTROL TEXT");
+  int part = -1;
+  if (c.args.size() != 2 && (c.args.size() != 3 || !script_int(c.args[2], &part) || part < 0))
+    return ScriptResult::fail("expected: CONTROL TEXT [PART]");
   Hwnd h = 0;
   ScriptResult r;
   if (!target_control(c, &h, &r)) return r;
-  std::string have = state_text(h);
+  std::string have;
+  if (part < 0) {
+    have = state_text(h);
+  } else if (cls(h) != ctl::statusbar_class) {
+    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" is no status bar");
+  } else if (part >= send_message(h, sbr::get_parts)) {
+    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" has no part " + c.args[2]);
+  } else {
+    send_message(h, sbr::get_text, static_cast<WParam>(part), reinterpret_cast<LParam>(&have));
+  }
   if (have != c.args[1])
     return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" holds \"" + utf8(have) + "\", not \"" + utf8(c.args[1]) + "\"");
   return ScriptResult::done();

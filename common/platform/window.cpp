@@ -387,7 +387,10 @@ bool enable_window(Hwnd h, bool enable) {
     if (state().focus && within(state().focus, h)) set_focus(0);
   }
   send_message(h, msg::enable, enable ? 1 : 0, 0);
-  if (find(h)) invalidate(h, true);
+  // A control looks different when disabled and is drawn again; a top-level window (the
+  // owner a modal dialog disables) keeps what was drawn in it, which a program that draws
+  // outside its paint handling would otherwise lose under every dialog.
+  if (Window* after = find(h); after && (after->style & style::child)) invalidate(h, true);
   return was;
 }
 

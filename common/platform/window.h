@@ -145,7 +145,8 @@ std::string window_title(Hwnd hwnd);
 // The topmost match, shown or not; 0 when there is none.
 Hwnd find_window(const char* class_name, const char* title);
 
-// Enabling: a disabled window gets no mouse or keyboard input.
+// Enabling: a disabled window gets no mouse or keyboard input. A child window is invalidated
+// (and erased) when its state changes; a top-level window's client is left as it is.
 bool enable_window(Hwnd hwnd, bool enable);
 bool is_enabled(Hwnd hwnd);
 

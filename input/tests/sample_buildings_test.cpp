@@ -175,8 +175,8 @@ class SampleBuildings : public verta_test::TempRoot {
 
   // Recognition, every step of the calculation and the printed report of everything the output
   // program offers, on project 1; then no table the two runs wrote may hold a non-finite value,
-  // and no value on the printed pages may read nan, inf or -0.0.
-  void calculate_and_print(const std::string& name) {
+  // no value on the printed pages may read nan, inf or -0.0, and the pages name the project.
+  void calculate_and_print(const std::string& name, const std::string& project_name) {
     const std::map<std::string, std::string> before = project_files();
     ASSERT_EQ(run_installed("YUSK4", "", name + "_yusk"), 0) << get(name + "_yusk.out");
     // 全マーク ticks steps 0 to 8; the ultimate strength, the foundations and the basement too.
@@ -216,6 +216,7 @@ class SampleBuildings : public verta_test::TempRoot {
         << get(name + "_print.out");
     const std::string text = pdf_text(root_ + "/" + name + "_print.pdf");
     ASSERT_GT(text.size(), 10000u) << "the report is printed";
+    EXPECT_NE(text.find(project_name), std::string::npos) << "the pages name the project";
     std::smatch m;
     const std::regex bad("(^|[^A-Za-z])(-?(nan|NAN|NaN|inf|INF|Inf))([^A-Za-z]|$)|(^|[^0-9.])-0\\.0+([^0-9]|$)");
     EXPECT_FALSE(std::regex_search(text, m, bad)) << m.str() << " printed at " << m.position();
@@ -384,6 +385,15 @@ TEST_F(SampleBuildings, BuildingAEnteredThroughTheScreensReopensUnchangedAndEqua
   ASSERT_NO_FATAL_FAILURE(reopen_and_save(kA));
   check_reopened(kA, before);
   compare_with_kept(kA);
+
+  // The output program names the project in its status bar by the name it was created with.
+  EXPECT_EQ(run_installed("ravlet4",
+                          u8s(u8"window \"出力選択    PDF\"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    PDF\"\n"
+                              u8"window \"ヴェルタ４ OUTPUT\"\nexpect-text #1100 \"物件名 : サンプルＡ\" 1\nscreenshot ") +
+                              kShots + "/a_output.png\nclose\n",
+                          "a_output"),
+            0)
+      << get("a_output.out");
 }
 
 TEST_F(SampleBuildings, BuildingBEnteredThroughTheScreensReopensUnchangedAndEqualsTheKeptSample) {
@@ -436,11 +446,11 @@ TEST_F(SampleBuildings, SettingsNeverOpenedStillCalculateAndPrintFiniteValues) {
   ASSERT_EQ(header_count(cski), 1);
   EXPECT_FLOAT_EQ(record_at<Cski>(cski, 0).shear_factor[0][0], 1.5f);
   EXPECT_FLOAT_EQ(record_at<Cski>(cski, 0).shear_factor[0][1], 1.5f);
-  ASSERT_NO_FATAL_FAILURE(calculate_and_print("a"));
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("a", u8s(u8"サンプルＡ")));
 
   fs::remove_all(project_);
   ASSERT_TRUE(sample_projects::install("sample_b", project_, inst_ + "/zmast"));
-  ASSERT_NO_FATAL_FAILURE(calculate_and_print("b"));
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("b", u8s(u8"サンプルＢ")));
 
   fs::remove_all(project_);
   ASSERT_TRUE(sample_projects::install("sample_a", project_, inst_ + "/zmast"));
@@ -456,7 +466,7 @@ TEST_F(SampleBuildings, SettingsNeverOpenedStillCalculateAndPrintFiniteValues) {
   run(u8s(u8"timeout 20000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nkey Escape\nanswer Yes\n"), "older");
   EXPECT_EQ(header_count(table("JIS_K")), 1);
   EXPECT_EQ(header_count(table("CSKI")), 1);
-  ASSERT_NO_FATAL_FAILURE(calculate_and_print("older"));
+  ASSERT_NO_FATAL_FAILURE(calculate_and_print("older", u8s(u8"サンプルＡ")));
 }
 
 }  // namespace

@@ -380,6 +380,32 @@ TEST_F(Command, TheBuildingScaleCommandTakesBackOnlyTheName) {
   EXPECT_STREQ(ses_model().project.name, "新しい名前");
 }
 
+// The output scale record's report name takes the new name while it is blank, as a new
+// project's does; a name the output scale form gave it stays, and so does the rest.
+TEST_F(Command, TheBuildingScaleCommandNamesABlankReport) {
+  struct Case {
+    const char* report;  // +256 before
+    const char* after;
+  } cases[] = {{"", "新しい名前"}, {"     ", "新しい名前"}, {"報告書の名前", "報告書の名前"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    Webase w{};
+    std::strcpy(w.name, "P");
+    std::strcpy(w.project_name, c.report);
+    w.above = 2;
+    std::strcpy(w.block[11], "block");
+    wfc_writ(F_WEBASE, 0, 1, &w);
+    load(u8s(u8"window 初期データ\nctl-set #1000 新しい名前\nctl-click 決定\n"));
+    scr_dispatch_command(1);
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    Webase back{};
+    wfc_read(F_WEBASE, 0, 1, &back);
+    EXPECT_STREQ(back.project_name, c.after);
+    std::strcpy(w.project_name, c.after);
+    EXPECT_EQ(std::memcmp(&back, &w, sizeof w), 0) << "nothing else changes";
+  }
+}
+
 // ---- the plan window's protocol
 
 struct ToolCall {

@@ -264,6 +264,9 @@ TEST_F(Screen, SidePanelOfThePlanListsTheLevelsFromTheTop) {
   // Below the last row nothing is toggled.
   send(ev_double_click, 1, 3 * 8 + 4, 400 - 7 * 16 - 8);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(on(i));
+  // Rows drawn again by the clicks still have the frame's edge on their first pixel column,
+  // as a panel drawn whole has.
+  for (int r = 2; r <= 5; ++r) EXPECT_TRUE(pixel_is(1, 3 * 8, 400 - r * 16 - 8, 0)) << "row " << r;
 }
 
 TEST_F(Screen, FrameViewsFollowTheFirstLineSwitchedOn) {
@@ -303,6 +306,8 @@ TEST_F(Screen, FrameViewsScrollByThreeRowsWhenTheyHaveMoreThan21) {
   st.panel_first_row = 6;
   click(1, 28, 400 - 2 * 16 - 8);
   EXPECT_TRUE(on(6));
+  send(ev_left_down, 1, down[0], down[1]);
+  for (int r = 2; r <= 22; ++r) EXPECT_TRUE(pixel_is(1, 3 * 8, 400 - r * 16 - 8, 0)) << "row " << r;
   // More than 21 rows: a frame of 352 pixels, its right edge 2 pixels right of the text.
   EXPECT_TRUE(pixel_is(1, 24 + 8 * 11 + 1, 400 - 16 - 351, 1));
   EXPECT_TRUE(pixel_is(1, 24 + 8 * 11 + 1, 400 - 16 - 300, 1));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/files.h"
 #include "common/platform/profile.h"
+#include "common/tables/webase.h"
 #include "input/tests/input_test_support.h"
 
 using input_test::header_count;
@@ -91,6 +93,24 @@ TEST_F(Program, EscapeEndsOnlyTheWindowThatTookIt) {
               seismic_form + "key Escape\nexpect-slot 0 1\n" +
               "key Escape\n" + u8s(u8"expect-message 保存しますか？\n") + "answer Yes\n");
   EXPECT_EQ(header_count(table("JIS_K")), 1);
+}
+
+// The output scale form opens the kanji dialog for its first text field at once: the form
+// stands drawn under it (its face colour round the heading, the heading's ink), and Escape in
+// the dialog ends the form, not the editing loop, which opens the next form; the record keeps
+// the names the new project gave it.
+TEST_F(Program, TheOutputScaleFormIsDrawnUnderItsFieldDialogAndEscapeEndsIt) {
+  lay_out_screens();
+  const char* dir = std::getenv("VERTA_SHOTS");
+  const std::string shot = (dir ? std::string(dir) : root_) + "/webase_dialog.png";
+  run_program(new_project() + "window \"Menu Window\"\nclick 50 198\nclick 150 16\n" + u8s(u8"window 漢字入力\n") +
+              "expect-cell-colour 5 2 1 46\nexpect-cell-colour 5 2 1 0\nexpect-cell-colour 5 60 26 46\n"
+              "screenshot " + shot + "\nkey Escape\nexpect-slot 5 0\n" +
+              "window \"Menu Window\"\nclick 50 42\nclick 150 94\nwindow \"Input Window\"\nkey Escape\n"
+              "expect-slot 5 0\nexpect-slot 0 1\nkey Escape\n" + u8s(u8"expect-message 保存しますか？\n") + "answer Yes\n");
+  const Webase w = record_at<Webase>(table("WEBASE"), 0);
+  EXPECT_STREQ(w.name, "テスト");
+  EXPECT_STREQ(w.project_name, "テスト");
 }
 
 TEST_F(Program, NoAtTheQuestionRestoresTheSnapshot) {

@@ -259,23 +259,27 @@ TEST_F(Dialogs, KanjiInputCopiesTheFirstBytesOnEnterOnly) {
     int16_t n;
     const char8_t* lines;
     std::string after;
+    int16_t result = 0;
   } cases[] = {
       {8, u8"expect-text #1000 \"UnName  \"\nctl-set #1000 壁A\nkey Enter\n", std::string("壁A\0\0\0\0\0\0", 9)},
       {4, u8"ctl-set #1000 ABCDEF\nkey Enter\n", std::string("ABCD\0", 5)},
       {3, u8"ctl-set #1000 壁壁\nkey Enter\n", std::string("壁\0\0\0", 4)},  // never half a character
       {8, u8"ctl-set #1000 XYZ\nclose\n", std::string("UnName  \0", 9)},
-      {8, u8"ctl-set #1000 XYZ\nkey Escape\nclick 3 3 right\n", std::string("UnName  \0", 9)},
+      {8, u8"ctl-set #1000 XYZ\nclick 3 3 right\n", std::string("UnName  \0", 9)},
+      {8, u8"ctl-set #1000 XYZ\nkey Escape\n", std::string("UnName  \0", 9), kFwKanjiEscape},
       {8, u8"ctl-set #1000 \"\"\nkey Enter\n", std::string("UnName  \0", 9)},  // empty keeps the text
   };
   for (const Case& c : cases) {
     char text[16] = "UnName  ";
     load(u8s(u8"漢字入力"), u8s(c.lines));
+    int16_t result = -1;
     {
       Watchdog dog(8000);
-      fw_kanji_input(0, c.n, text);
+      result = fw_kanji_input(0, c.n, text);
     }
     done();
     EXPECT_EQ(std::string(text, c.after.size()), c.after) << u8s(c.lines);
+    EXPECT_EQ(result, c.result) << u8s(c.lines);
   }
 }
 

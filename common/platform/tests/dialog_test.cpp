@@ -175,9 +175,11 @@ TEST_F(Dialogs, APressOnTheCloseBoxIsACloseRequest) {
   EXPECT_EQ(r, id::cancel);
 }
 
+// The owner keeps what was drawn in it: being disabled and enabled again does not erase it.
 TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndGetsTheFocusBack) {
   Hwnd owner = owner_window();
   ASSERT_EQ(get_focus(), owner);
+  window_surface(owner)->set(300, 200, rgb(9, 9, 9));
   Watchdog dog;
   Seen seen;
   bool owner_enabled_inside = true;
@@ -198,6 +200,8 @@ TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndGetsTheFocusBack) {
   EXPECT_EQ(get_focus(), owner);
   EXPECT_EQ(active_window(), owner);
   EXPECT_TRUE(shown_dialogs().empty());
+  pump_messages();
+  EXPECT_EQ(window_surface(owner)->get(300, 200), rgb(9, 9, 9));
 }
 
 TEST_F(Dialogs, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
@@ -623,6 +627,22 @@ TEST_F(DialogScripts, ControlsFoundByTextOrIdAreDrivenAndChecked) {
   EXPECT_TRUE(wall);
 }
 
+// A status bar's parts are read by their numbers; without a number, its window text (part 0).
+TEST_F(DialogScripts, AStatusBarPartIsReadByItsNumber) {
+  Hwnd owner = owner_window();
+  Hwnd status = create_window(ctl::statusbar_class, "準備完了", style::child | style::visible, 0, 0, 10, 10, owner, 200);
+  ASSERT_NE(status, 0u);
+  int edges[] = {100, -1};
+  send_message(status, sbr::set_parts, 2, reinterpret_cast<LParam>(edges));
+  send_text_message(status, sbr::set_text, 1, "壁");
+  Watchdog dog;
+  script(verta_test::u8s(u8"window Owner\nexpect-text #200 準備完了\nexpect-text #200 準備完了 0\nexpect-text #200 壁 1\n"
+                         u8"window テスト\nctl-click OK\n"));
+  Seen seen;
+  EXPECT_EQ(dialog_box(test_template(), owner, ending_proc(seen)), id::ok);
+  EXPECT_TRUE(verta_test::script_errors().empty()) << verta_test::script_errors().front();
+}
+
 TEST_F(DialogScripts, FailuresSayWhatWasFound) {
   struct Case {
     const char8_t* line;
@@ -633,6 +653,7 @@ TEST_F(DialogScripts, FailuresSayWhatWasFound) {
       {u8"ctl-click 無い", "no control"},
       {u8"ctl-select #100 x", "no list"},
       {u8"expect-message x", "no message box"},
+      {u8"expect-text #100 x 1", "is no status bar"},
   };
   for (const Case& c : cases) {
     Watchdog dog;
