@@ -17,7 +17,7 @@ namespace {
 constexpr int kLongTerm = 0, kSeismic = 2;
 // Positions of the check and the entries of its design moments and shears there.
 constexpr int kLeftFace = 0, kRightFace = 2;
-constexpr int kSeismicPositive = 1, kShortTermShear = 3;
+constexpr int kLongTermMoment = 0, kCaseOne = 3, kShortTermShear = 3;
 constexpr uint8_t kPileFoundation = 0;
 
 template <typename T>
@@ -31,7 +31,7 @@ float largest_design_moment() {
   float largest = 0;
   auto m = std::make_unique<KmGdawRecord>();
   for (int32_t i = 0; read(F_KM_GDAW, i, *m); ++i)
-    for (int p = 0; p < kKmGdawPositions; ++p) drw_keep_largest(largest, m->design_moment[p][3]);
+    for (int p = 0; p < kKmGdawPositions; ++p) drw_keep_largest(largest, m->design_moment[p][kCaseOne]);
   return largest;
 }
 
@@ -65,8 +65,10 @@ int foundation_beam(const WtElm& e, KwFog& g) {
   g = f->forces;
   float* moments[kKmGdawPositions] = {g.ML, g.MC, g.MR};
   for (int p = 0; p < kKmGdawPositions; ++p) {
-    // The check's seismic moment at p, with the footing parts.
-    moments[p][kSeismic] = m->design_moment[p][kSeismicPositive];
+    // The seismic moment the check designs with at p: its case-1 moment less its long-term
+    // one, so that the footing parts, the pile-head moments among them, are in it. The
+    // "seismic +" entry leaves the pile heads out.
+    moments[p][kSeismic] = m->design_moment[p][kCaseOne] - m->design_moment[p][kLongTermMoment];
     if (long_term_checked) moments[p][kLongTerm] = m->member_moment[p][0];
   }
   // The check's short-term shears of the two ends (the faces are positions 0 and 2).

@@ -66,10 +66,11 @@ struct PileForces {
 // foundation list 1, a pile foundation.
 // KW_FOGKM 1, load cases 0, 1, 2: left moments -50, -40, -30, mid-span 30, 20, 10, right 60,
 // 45, 35; left shears 15, 12, 9, right -15, -12, -9; the switch at offset 292 0.
-// KM_GDAW 0: design moments (the scale) 40, -100, 60; long-term moments 11, 12, 13 and shears
-// 21 (left), 23 (right); seismic moments at 220 + 24 p 33, 22, 55; shears at 360 + 32 p 10, 5,
-// 20 and at 372 + 32 p 45, 25, 70: the seismic diagram shows 33, 22, 55 with the shears 45
-// (left end) and 70 (right end).
+// KM_GDAW 0: case-1 design moments (the scale) 40, -100, 60 over long-term design moments 7,
+// -122, 5; the beam check's long-term moments 11, 12, 13 and shears 21 (left), 23 (right);
+// "seismic +" moments, the pile heads left out, 31, 17, 19; shears at 360 + 32 p 10, 5, 20 and
+// at 372 + 32 p 45, 25, 70: the seismic diagram shows the case-1 moments less the long-term
+// ones, 33, 22, 55, with the shears 45 (left end) and 70 (right end).
 struct FoundationBeam {
   int16_t switch_292 = 0;
 
@@ -92,9 +93,11 @@ struct FoundationBeam {
     f.span_count = switch_292;
     ASSERT_GE(wfc_writ(F_KW_FOGKM, 0, 1, &f), 0);
     KmGdawRecord m{};
-    const float design[3] = {40, -100, 60}, long_term[3] = {11, 12, 13}, seismic[3] = {33, 22, 55};
+    const float design[3] = {40, -100, 60}, long_term_design[3] = {7, -122, 5};
+    const float long_term[3] = {11, 12, 13}, seismic[3] = {31, 17, 19};
     const float first[3] = {10, 5, 20}, second[3] = {45, 25, 70};
     for (int p = 0; p < 3; ++p) {
+      m.design_moment[p][0] = long_term_design[p];
       m.design_moment[p][1] = seismic[p];
       m.design_moment[p][3] = design[p];
       m.member_moment[p][0] = long_term[p];

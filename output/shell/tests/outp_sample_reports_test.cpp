@@ -567,9 +567,10 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   // and Q = 13.86. The pile master's 70 t and 140 t a pile, Fc 800 kgf/cm2 and prestress 40
   // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2. The foundation beam of line
   // Y1 (9 m) takes the pile-head moments of 24.21 kN・m at its two ends, so its seismic shear
-  // is 2 x 24.21 / 9.0 = 5.38 kN.
+  // is 2 x 24.21 / 9.0 = 5.38 kN; with no long-term moment there, its seismic diagram runs
+  // from -24.21 at X1 to 24.21 at X3, the case-1 moments of its check.
   e.values = {{u8s(u8"片持梁 Mo, Qo"), {"2.84", "3.78"}},
-              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)"}},
+              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)", "-24.21"}},
               {u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"), {"X02-01A4", "-13.86", "20.79", "13.86"}},
               {u8s(u8"代表データ"), {"PHC", "400.0", "686.5", "1372.9", "78.5", "3.92"}}};
   check_document(pages, frame_words(), e);
@@ -590,6 +591,19 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
       right = std::max(right, w.x + w.w);
     }
   EXPECT_GT(right - left, 0.75 * (x3->x - x1->x));
+  // Its seismic diagram: the pile-head moments at the ends, with the sense of the check's
+  // case-1 moments, nothing at mid-span.
+  const PdfPage* seismic = nullptr;
+  for (const PdfPage& p : pages)
+    if (squeezed(p.text).find(squeezed(u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"))) != std::string::npos && p.word("[Y1") != nullptr &&
+        SampleReports::number_of(p) != 0)
+      seismic = &p;
+  ASSERT_NE(seismic, nullptr);
+  const PdfWord* at_x1 = seismic->word("-24.21");
+  const PdfWord* at_x3 = seismic->word("24.21");
+  ASSERT_TRUE(at_x1 != nullptr && at_x3 != nullptr);
+  EXPECT_LT(at_x1->x, at_x3->x);
+  EXPECT_NE(seismic->word("0.00"), nullptr);
 }
 
 }  // namespace
