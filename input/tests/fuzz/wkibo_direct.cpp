@@ -9,49 +9,17 @@
 #include <vector>
 
 #include "common/framework/fw_dialogs.h"
-#include "common/framework/fw_draw.h"
-#include "common/framework/fw_slots.h"
 #include "common/fuzz/fuzz_target.h"
-#include "common/platform/controls.h"
-#include "common/platform/messages.h"
-#include "common/platform/script.h"
 #include "common/platform/text.h"
-#include "common/platform/window.h"
-#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/tables/wkibo.h"
-#include "input/scr_screen.h"
 #include "input/sel_select.h"
 #include "input/ses_state.h"
-
-static bool start_editing(const std::string& root) {
-  std::filesystem::create_directories(root + "/windows");
-  std::filesystem::create_directories(root + "/c/ODRIX4");
-  std::filesystem::create_directories(root + "/c/ODRIX4DATA/zd001");
-  const std::string ini = "C:\\ODRIX4\\\r\n", crdir = "C:\\ODRIX4DATA\\\r\n";
-  verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
-  verta_fuzz::write_file(root + "/c/ODRIX4/CRDIR.DAT", crdir.data(), crdir.size());
-  setenv("VERTA_HEADLESS", "1", 1);
-  setenv("VERTA_ROOT", root.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-  plat::reset_ui();
-  plat::set_idle_interval(5);
-  plat::controls_register();
-  fw_reset_state();
-  fw_init();
-  wfc_reset();
-  if (wfc_init() != 0) return false;
-  wfc_select(1);
-  ses_reset_state();
-  scr_reset_state();
-  ses_state().current_project = 1;
-  // A small main window: every box over it repaints it pixel by pixel.
-  return fw_open_window(0, 0, 0, 32, 32, 0, "main") == 0;
-}
+#include "input/tests/fuzz/fuzz_editing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string root = verta_fuzz::scratch("root");
-  static const bool ready = start_editing(root);
+  static const bool ready = input_fuzz::start_editing(root);
   VERTA_FUZZ_CHECK(ready);
   verta_fuzz::write_file(root + "/c/ODRIX4DATA/zd001/WKIBO.DAT", data, size);
 
@@ -70,14 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VERTA_FUZZ_CHECK(field.compare(0, kept, name, 0, kept) == 0);
   VERTA_FUZZ_CHECK(field.find_first_not_of(' ', kept) == std::string::npos);
 
-  // The old units make the check ask; the script declines the converter.
-  std::string error;
-  VERTA_FUZZ_CHECK(plat::script_load_text("answer No\n", &error));
+  // The old units make the check ask; the answer declines the converter.
+  input_fuzz::boxes().shown = 0;
   const int16_t asked = sel_check_units();
-  const bool script_through = plat::script_line() == 0;
-  plat::reset_script();
   VERTA_FUZZ_CHECK(asked == (whole && w.unit_flag == 0 ? 1 : 0));
-  VERTA_FUZZ_CHECK(script_through == (asked == 1));
+  VERTA_FUZZ_CHECK(input_fuzz::boxes().shown == asked);
 
   // The titles walk all 300 project folders: only one input in 64 takes them.
   if (size % 64 == 0) {

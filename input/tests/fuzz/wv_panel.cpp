@@ -1,26 +1,19 @@
 // Fuzz target of the parameter panel definitions (.wv): any file either opens as a panel
 // whose counts, sizes and names keep within the format's bounds, which draws and converts its
 // values, or is refused with a report that leaves no window and nothing allocated.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
 #include "common/fuzz/fuzz_target.h"
-#include "common/platform/controls.h"
-#include "common/platform/messages.h"
-#include "common/platform/script.h"
-#include "common/platform/window.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "input/lst_list.h"
-#include "input/scr_screen.h"
 #include "input/ses_state.h"
 #include "input/wvp_panel.h"
+#include "input/tests/fuzz/fuzz_editing.h"
 
 // The list table WLIST of the project: its header with the capacity hint and three names.
 static std::string names_table() {
@@ -40,44 +33,23 @@ static std::string names_table() {
   return file;
 }
 
-static bool start_editing(const std::string& root) {
-  std::filesystem::create_directories(root + "/windows");
-  std::filesystem::create_directories(root + "/c/ODRIX4/wvr");
-  std::filesystem::create_directories(root + "/c/ODRIX4DATA/zd001");
-  const std::string ini = "C:\\ODRIX4\\\r\n", crdir = "C:\\ODRIX4DATA\\\r\n", wlist = names_table();
-  verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
-  verta_fuzz::write_file(root + "/c/ODRIX4/CRDIR.DAT", crdir.data(), crdir.size());
-  verta_fuzz::write_file(root + "/c/ODRIX4DATA/zd001/WLIST.DAT", wlist.data(), wlist.size());
-  setenv("VERTA_HEADLESS", "1", 1);
-  setenv("VERTA_ROOT", root.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-  plat::reset_ui();
-  plat::set_idle_interval(5);
-  plat::controls_register();
-  fw_reset_state();
-  fw_init();
-  wfc_reset();
-  if (wfc_init() != 0) return false;
-  wfc_select(1);
-  ses_reset_state();
-  scr_reset_state();
-  // A small main window: every box over it repaints it pixel by pixel.
-  return fw_open_window(0, 0, 0, 32, 32, 0, "main") == 0;
-}
-
 static bool within(const char* text, size_t size) { return strnlen(text, size) < size; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string root = verta_fuzz::scratch("root");
-  static const bool ready = start_editing(root);
+  static const bool ready = [] {
+    const bool started = input_fuzz::start_editing(root);
+    const std::string wlist = names_table();
+    verta_fuzz::write_file(root + "/c/ODRIX4DATA/zd001/WLIST.DAT", wlist.data(), wlist.size());
+    return started;
+  }();
   VERTA_FUZZ_CHECK(ready);
   verta_fuzz::write_file(root + "/c/ODRIX4/wvr/fuzz.wv", data, size);
 
-  // A refusal shows its report in a box, which the script answers so that the program goes on.
-  std::string error;
-  VERTA_FUZZ_CHECK(plat::script_load_text("answer Cancel\n", &error));
+  // A refusal shows its report in a box, which is answered so that the program goes on.
+  input_fuzz::boxes().shown = 0;
   const int16_t opened = wvp_open_panel("fuzz.wv");
-  plat::reset_script();
+  VERTA_FUZZ_CHECK(input_fuzz::boxes().shown == (opened == 0 ? 0 : 1));
   const WvpState& s = wvp_state();
   if (opened != 0) {
     VERTA_FUZZ_CHECK(opened == -1);
