@@ -725,7 +725,7 @@ void lst_scale_master_values(int16_t table, uint8_t* record, int32_t record_size
   }
 }
 
-int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t record_size) {
+int16_t lst_read_chooser(int16_t mode, const char* name, uint8_t* record, int32_t record_size) {
   Chooser& c = g_chooser;
   c = Chooser{};
   c.record = record;
@@ -745,7 +745,12 @@ int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t reco
     return -1;
   }
   if (has_initial) record[c.selector] = static_cast<uint8_t>(initial);
+  return 0;
+}
 
+int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t record_size) {
+  if (lst_read_chooser(mode, name, record, record_size) != 0) return -1;
+  const Chooser& c = g_chooser;
   fw_open_window(kLstChooserSlot, 32, 32, static_cast<int16_t>(c.width * 8), static_cast<int16_t>(c.height * kCell),
                  kWindowKind, kChooserTitle);
   scr_set_window_hook(kLstChooserSlot, lst_draw_chooser);

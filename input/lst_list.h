@@ -82,3 +82,7 @@ void lst_scale_master_values(int16_t table, uint8_t* record, int32_t record_size
 //   "picture.bmp" x y value "form"     one line per choice
 // 0, or -1 when the file is missing or malformed (reported with its path and " error").
 int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t record_size);
+// The first step of lst_choose: reads the chooser file and, in mode 0, writes the initial
+// value into the selector byte of record. 0, or -1 when the file is missing or malformed
+// (reported as lst_choose reports it); nothing is shown.
+int16_t lst_read_chooser(int16_t mode, const char* name, uint8_t* record, int32_t record_size);

@@ -90,16 +90,6 @@ bool read_name(int n, std::string& name) {
   return true;
 }
 
-void build_entry(char* table, int n) {
-  char* e = entry(table, n);
-  std::memset(e, 0, kSelEntryBytes);
-  std::snprintf(e, kNameAt + 1, "|%3d|", n);
-  std::string name;
-  const bool found = read_name(n, name);
-  set_name(e, found ? std::string_view(name) : std::string_view(kEmpty));
-  e[kExistsAt] = found ? 1 : 0;
-}
-
 void draw_row(const char* table, int n) {
   if (!on_page(n)) return;
   char text[kNameAt + kNameCells + 1];
@@ -278,6 +268,16 @@ void restore_project(char* table) {
 
 SelState& sel_state() { return g_sel; }
 
+void sel_build_entry(char* table, int n) {
+  char* e = entry(table, n);
+  std::memset(e, 0, kSelEntryBytes);
+  std::snprintf(e, kNameAt + 1, "|%3d|", n);
+  std::string name;
+  const bool found = read_name(n, name);
+  set_name(e, found ? std::string_view(name) : std::string_view(kEmpty));
+  e[kExistsAt] = found ? 1 : 0;
+}
+
 void sel_draw_list(const char* table) {
   fw_set_xor(0);
   fw_set_colour(kBackground);
@@ -384,7 +384,7 @@ int16_t sel_select_project() {
     ses_report_error("btbl malloc error");
     return -1;
   }
-  for (int p = 1; p <= kSelProjects; ++p) build_entry(table, p);
+  for (int p = 1; p <= kSelProjects; ++p) sel_build_entry(table, p);
   sel_draw_list(table);
   int16_t result = sel_key_loop(table);
   const int16_t chosen = g_sel.selection;

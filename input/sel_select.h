@@ -12,6 +12,10 @@ constexpr int kSelPageRows = 30;
 // Runs the screen: 0 when a project was chosen (it is then the current project, it exists and
 // it was copied to the snapshot project 999), non-zero to end the program. Sets running to 1.
 int16_t sel_select_project();
+// Fills entry n (project n, 1 to kSelProjects) of the project table: "|%3d|", the name of
+// record 0 of the project's WKIBO.DAT (or the empty text) padded to 60 cells, a NUL, and the
+// exists flag, 1 when the project's WKIBO.DAT could be opened.
+void sel_build_entry(char* table, int n);
 // Draws the current page of the project table.
 void sel_draw_list(const char* table);
 // The screen's event loop: 0 when a project was chosen, 1 to end, -1 when memory failed.

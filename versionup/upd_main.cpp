@@ -101,9 +101,11 @@ double upd_version_value(std::string_view version) {
 std::string upd_read_install_dir() {
   std::string line;
   if (!first_line(plat::windows_dir() + "\\ODRIX4.INI", kIniRead, line)) return "";
-  if (line.empty() || line.size() > kUpdIniLineMax || !plat::dir_exists(line)) return "";
+  if (line.empty() || line.size() > kUpdIniLineMax) return "";
   // The program changes folder before it installs: a relative folder must keep its place.
-  return upd_absolute(line);
+  // The folder is looked for as it will be used, so that one found is one the program reaches.
+  std::string folder = upd_absolute(line);
+  return plat::dir_exists(folder) ? folder : "";
 }
 
 std::string upd_read_version(std::string_view install_dir) {

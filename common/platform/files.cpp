@@ -82,6 +82,18 @@ void ensure_drive(const std::string& root, const std::string& drive) {
   mkdir(drive.c_str(), 0755);
 }
 
+// The length of the drive folder ("<root>/c") or the Windows directory ("<root>/windows")
+// that the native path n lies in; 0 when it lies in neither.
+size_t drive_folder_length(const std::string& root, std::string_view n) {
+  auto ends_at = [n](size_t len) { return n.size() == len || n[len] == '/'; };
+  const std::string windows = root + "/windows";
+  if (n.substr(0, windows.size()) == windows && ends_at(windows.size())) return windows.size();
+  if (n.size() >= root.size() + 2 && n.substr(0, root.size()) == root && n[root.size()] == '/' &&
+      isalpha(static_cast<unsigned char>(n[root.size() + 1])) && ends_at(root.size() + 2))
+    return root.size() + 2;
+  return 0;
+}
+
 // Resolves components below base, which may be climbed back to floor by "..".
 std::string resolve_below(std::string base, const std::string& floor, const std::vector<std::string>& parts) {
   bool exists = true;
@@ -141,7 +153,8 @@ std::string map_path(std::string_view winpath) {
     ensure_drive(root, base);
   } else {
     base = native_cwd();
-    floor = "";
+    // ".." climbs no higher than the drive (or the Windows directory) of the current folder.
+    floor = base.substr(0, drive_folder_length(root, base));
   }
   return resolve_below(base, floor, split_components(rest));
 }
@@ -156,12 +169,9 @@ std::string unmap_path(std::string_view native) {
       if (c == '/') c = '\\';  // UTF-8 to CP932 output: a '/' here was a real separator
     return t;
   };
-  if (n.compare(0, root.size() + 8, root + "/windows") == 0 &&
-      (n.size() == root.size() + 8 || n[root.size() + 8] == '/'))
-    return windows_dir() + tail(root.size() + 8);
-  if (n.size() >= root.size() + 2 && n.compare(0, root.size() + 1, root + "/") == 0 &&
-      isalpha(static_cast<unsigned char>(n[root.size() + 1])) &&
-      (n.size() == root.size() + 2 || n[root.size() + 2] == '/')) {
+  const size_t drive = drive_folder_length(root, n);
+  if (drive != 0 && drive != root.size() + 2) return windows_dir() + tail(drive);
+  if (drive != 0) {
     win = std::string(1, static_cast<char>(toupper(static_cast<unsigned char>(n[root.size() + 1])))) + ":";
     std::string t = tail(root.size() + 2);
     return win + (t.empty() ? "\\" : t);

@@ -37,6 +37,13 @@ TEST_F(Files, ParentComponentsStayOnTheirDrive) {
       {"D:\\x\\..\\..\\C:\\y", "/d/C:/y"},
   };
   for (const Case& c : cases) EXPECT_EQ(map_path(c.path), root_ + c.native) << c.path;
+  // So do relative paths from a current folder on a drive.
+  ASSERT_TRUE(make_dir("C:\\ODRIX4") && make_dir("C:\\ODRIX4\\SUB") && make_dir("C:\\WINDOWS"));
+  ASSERT_TRUE(set_current_dir("C:\\ODRIX4\\SUB"));
+  EXPECT_EQ(map_path("..\\..\\..\\etc\\passwd"), root_ + "/c/etc/passwd");
+  EXPECT_EQ(map_path("..\\x"), root_ + "/c/ODRIX4/x");
+  ASSERT_TRUE(set_current_dir("C:\\WINDOWS"));
+  EXPECT_EQ(map_path("..\\..\\c\\y"), root_ + "/windows/c/y");
   // Back from a folder that does not exist, names are matched without regard to case again.
   put("c/ODRIX4/ZD001/WKIBO.DAT", "x");
   EXPECT_EQ(map_path("C:\\nope\\..\\odrix4\\zd001\\wkibo.dat"), root_ + "/c/ODRIX4/ZD001/WKIBO.DAT");

@@ -57,10 +57,36 @@ std::string status_part(int part) {
   return t;
 }
 
-class Program : public OutpTest {
+// The refusal of project 7 with a damaged IDSEG, as a script answers it.
+constexpr char8_t kDamagedNotice[] =
+    u8"wait notice\nexpect-message \"IDSEG のデータが壊れています\\nC:\\ODRIX4\\DATA\\zd007\"\nanswer OK\n";
+
+// Project 7 of the output tests with a damaged table at hand.
+class DamageTest : public OutpTest {
+ protected:
+  static constexpr const char* kDir = "c/ODRIX4/DATA/zd007/";
+  // Gives IDSEG.DAT record size 72 (the catalogue's is 36) with the count its bytes hold.
+  void damage_idseg() {
+    std::string idseg = get(std::string(kDir) + "IDSEG.DAT");
+    ASSERT_GE(idseg.size(), 40u + 72);
+    const int32_t rsize = 72, count = static_cast<int32_t>((idseg.size() - 40) / 72);
+    idseg.replace(20, 4, reinterpret_cast<const char*>(&rsize), 4);
+    idseg.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+    put(std::string(kDir) + "IDSEG.DAT", idseg);
+  }
+  // Every file of the project with its bytes.
+  std::map<std::string, std::string> project_files() {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + kDir))
+      all[e.path().filename().string()] = get(std::string(kDir) + e.path().filename().string());
+    return all;
+  }
+};
+
+class Program : public DamageTest {
  protected:
   void SetUp() override {
-    OutpTest::SetUp();
+    DamageTest::SetUp();
     register_commands();
     probe() = nullptr;
     outp_test::write_project("テスト物件   ", 42);
@@ -69,7 +95,7 @@ class Program : public OutpTest {
   }
   void TearDown() override {
     probe() = nullptr;
-    OutpTest::TearDown();
+    DamageTest::TearDown();
   }
   // Runs WinMain on a command line with a script (UTF-8); its result.
   int run(const char* cmdline, const std::string& script) {
@@ -133,25 +159,11 @@ TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
 // table and the project, the program ends before reading any of it, and every file of the
 // project stays as it was.
 TEST_F(Program, ATableOfAnotherRecordSizeIsRefusedAndLeftAsItWas) {
-  const std::string dir = "c/ODRIX4/DATA/zd007/";
-  std::string idseg = get(dir + "IDSEG.DAT");
-  ASSERT_GE(idseg.size(), 40u + 72);
-  const int32_t rsize = 72, count = static_cast<int32_t>((idseg.size() - 40) / 72);
-  idseg.replace(20, 4, reinterpret_cast<const char*>(&rsize), 4);
-  idseg.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
-  put(dir + "IDSEG.DAT", idseg);
-  auto files = [&] {
-    std::map<std::string, std::string> all;
-    for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + dir))
-      all[e.path().filename().string()] = get(dir + e.path().filename().string());
-    return all;
-  };
-  const auto before = files();
-  EXPECT_EQ(run("7", u8s(u8"wait notice\nexpect-message \"IDSEG のデータが壊れています\\nC:\\ODRIX4\\DATA\\zd007\"\n"
-                         u8"answer OK\n")),
-            0);
+  damage_idseg();
+  const auto before = project_files();
+  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 0);
   EXPECT_EQ(plat::find_window("MdiFrame", nullptr), 0u);
-  EXPECT_TRUE(files() == before);
+  EXPECT_TRUE(project_files() == before);
 }
 
 TEST_F(Program, DamagedGridCountsStillOpen) {
@@ -404,13 +416,15 @@ TEST_F(Program, SubmissionPrintFromTheSelectionWritesTheDocument) {
 
 // ---------------------------------------------------------------- the program itself
 
-class Ravlet : public OutpTest {
+class Ravlet : public DamageTest {
  protected:
   // Runs ravlet4 with arguments and a script (UTF-8); its exit code (3 after a script error).
+  // What it writes to standard output and error goes to out.txt.
   int run(const std::string& args, const std::string& script) {
     put("script.txt", "timeout 10000\n" + script);
     std::string cmd = "cd '" + root_ + "' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" + root_ +
-                      "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" VERTA_RAVLET_EXE "' " + args;
+                      "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" VERTA_RAVLET_EXE "' " + args +
+                      " > '" + root_ + "/out.txt' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -432,6 +446,20 @@ TEST_F(Ravlet, CommandLineChoosesTheProject) {
     std::string script = u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nexpect-text #1100 \"") + u8s(c.job) + "\"\nclose\n";
     EXPECT_EQ(run(c.args, script), 0) << c.args;
   }
+}
+
+// The program itself meets the damaged project as WinMain does: the notice, no sanitizer
+// report, and every file of the project as it was.
+TEST_F(Ravlet, ATableOfAnotherRecordSizeIsRefusedWithoutASanitizerReport) {
+  outp_test::write_project("七", 7);
+  TinyGrid().write();
+  wfc_close_all();
+  damage_idseg();
+  const auto before = project_files();
+  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 0) << get("out.txt");
+  EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
+  EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
+  EXPECT_TRUE(project_files() == before);
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Workspace paths from the two lines.
   start_library();
-  std::vector<uint8_t> record(static_cast<size_t>(af_rsize(296)));
+  // One buffer of FTPMAS's record size for every input: a block this large costs a fresh
+  // mapping of the sanitizer's allocator each time, which was most of an input's time.
+  static std::vector<uint8_t> record;
+  record.resize(static_cast<size_t>(af_rsize(296)));
   const int read = Wks_readnb(296, 0, 0, record.data(), 1, nullptr);
   VERTA_FUZZ_CHECK(read >= -6 && read <= 1);
   VERTA_FUZZ_CHECK(Wks_rcnt(296) >= 0);

@@ -1,0 +1,140 @@
+// Fuzz target of the archive's outside bytes: the size list odrix.wbd, the volume marks and
+// the pieces that a restore joins and expands. Input: the size list, a 0 byte, the bytes of
+// every volume mark, a 0 byte, then the piece of the first two tables of the catalogue (the
+// same bytes for both). The mark check answers whether the mark begins with its own name; a
+// restore replaces a table only with the whole expansion of as many bytes of its piece as the
+// list gives, keeps every other table as it was and leaves no compressed file behind.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/fuzz/fuzz_target.h"
+#include "common/storage/bpe_codec.h"
+#include "common/storage/sav_archive.h"
+#include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+
+static const char* const kArchive = "A:\\zd001";
+static const char* const kProject = "C:\\ODRIX4\\DATA\\zd001";
+
+static void quiet(const char*) {}
+static int ok_box(const char*) { return 1; }
+// Yes to the restore itself, No to every further disk: a mark that does not fit ends the run.
+static int answer(const char* text) { return std::string(text) == "復元実行"; }
+static uint64_t floppy_free(std::string_view) { return kSavFloppyCapacity; }
+
+static std::string part(const uint8_t*& p, const uint8_t* end) {
+  const uint8_t* stop = p;
+  while (stop < end && *stop != 0) ++stop;
+  std::string s(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p));
+  p = stop < end ? stop + 1 : end;
+  return s;
+}
+
+// The size that a list line gives: leading blanks, then digits; -1 past a 32-bit long.
+static int64_t line_size(const std::string& line) {
+  size_t i = line.find_first_not_of(" \t");
+  int64_t n = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+    if ((n = n * 10 + (line[i] - '0')) > 2147483647) return -1;
+  return n;
+}
+
+static std::vector<int64_t> list_sizes(const std::string& list) {
+  std::vector<int64_t> sizes;
+  size_t at = 0;
+  while (at < list.size() && sizes.size() < kSavTables) {
+    size_t nl = list.find('\n', at);
+    if (nl == std::string::npos) nl = list.size();
+    sizes.push_back(line_size(list.substr(at, nl - at)));
+    at = nl + 1;
+  }
+  sizes.resize(kSavTables, 0);
+  return sizes;
+}
+
+static std::string native(const std::string& below_root) { return verta_fuzz::scratch("root/" + below_root); }
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static std::vector<int> ids;
+  static const bool ready = [] {
+    std::filesystem::create_directories(native("windows"));
+    std::filesystem::create_directories(native("c/ODRIX4/DATA/zd001"));
+    std::filesystem::create_directories(native("a/zd001"));
+    const std::string ini = "C:\\ODRIX4\\\r\n", crdir = "C:\\ODRIX4\\DATA\\\r\n";
+    verta_fuzz::write_file(native("windows/ODRIX4.INI"), ini.data(), ini.size());
+    verta_fuzz::write_file(native("c/ODRIX4/CRDIR.DAT"), crdir.data(), crdir.size());
+    setenv("VERTA_ROOT", verta_fuzz::scratch("root").c_str(), 1);
+    wfc_reset();
+    StorageHooks h = storage_hooks();
+    h.trace = quiet;
+    h.message_box = ok_box;
+    h.ask = answer;
+    storage_set_hooks(h);
+    sav_state().free_bytes = floppy_free;
+    for (int id = 0; id < kSavTables && ids.size() < 2; ++id) {
+      wfc_define(static_cast<int16_t>(id));
+      if (wfc_state().slots[id].flags & kWfcDefined) ids.push_back(id);
+    }
+    return wfc_init() == 0 && ids.size() == 2;
+  }();
+  VERTA_FUZZ_CHECK(ready);
+
+  const uint8_t* p = data;
+  const uint8_t* end = data + size;
+  const std::string list = part(p, end);
+  const std::string mark = part(p, end);
+  const std::string piece(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
+
+  const std::string archive = native("a/zd001/");
+  std::filesystem::remove_all(archive);
+  std::filesystem::create_directories(archive);
+  verta_fuzz::write_file(archive + "odrix.wbd", list.data(), list.size());
+  const char* const marks[] = {"flp_1st.fld", "flp_2nd.fld", "flp_3th.fld"};
+  for (const char* name : marks) verta_fuzz::write_file(archive + name, mark.data(), mark.size());
+  for (int d = 1; d <= 3; ++d) {
+    const std::string name = marks[d - 1];
+    VERTA_FUZZ_CHECK(sav_volume_mark(0, d, kArchive) == (mark.compare(0, name.size(), name) == 0 ? 1 : 0));
+  }
+
+  // The project's tables before, and what each may become.
+  const std::vector<int64_t> sizes = list_sizes(list);
+  std::vector<std::string> before, restored;
+  bool all_expand = true;
+  for (int k = 0; k < 2; ++k) {
+    const TableHeader& slot = wfc_state().slots[ids[k]];
+    const std::string name = std::string(slot.name) + ".DAT";
+    verta_fuzz::write_file(archive + name, piece.data(), piece.size());
+    const std::string table = native("c/ODRIX4/DATA/zd001/" + name);
+    before.push_back("ORIGINAL " + name);
+    verta_fuzz::write_file(table, before.back().data(), before.back().size());
+    const int64_t n = sizes[static_cast<size_t>(ids[k])];
+    restored.push_back(before.back());
+    if (n > 0 && static_cast<size_t>(n) <= piece.size()) {
+      const std::string packed = verta_fuzz::scratch("packed"), plain = verta_fuzz::scratch("plain");
+      verta_fuzz::write_file(packed, piece.data(), static_cast<size_t>(n));
+      if (bpe_expand_file(packed.c_str(), plain.c_str()) == 0) {
+        const std::vector<uint8_t> bytes = verta_fuzz::read_file(plain);
+        restored.back().assign(bytes.begin(), bytes.end());
+        continue;
+      }
+    }
+    if (n != 0) all_expand = false;
+  }
+
+  const int rc = sav_restore(wfc_state().slots, kArchive, kProject);
+  VERTA_FUZZ_CHECK(rc == 0 || rc == -1);
+  for (int k = 0; k < 2; ++k) {
+    const std::string name = std::string(wfc_state().slots[ids[k]].name) + ".DAT";
+    const std::vector<uint8_t> now = verta_fuzz::read_file(native("c/ODRIX4/DATA/zd001/" + name));
+    VERTA_FUZZ_CHECK(std::string(now.begin(), now.end()) == restored[static_cast<size_t>(k)]);
+  }
+  if (rc == 0) VERTA_FUZZ_CHECK(all_expand);
+  for (const auto& e : std::filesystem::directory_iterator(native("c/ODRIX4/DATA/TMP")))
+    VERTA_FUZZ_CHECK(!e.is_regular_file());
+  return 0;
+}
