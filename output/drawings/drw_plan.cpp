@@ -165,6 +165,7 @@ int32_t drw_wall_member(DrwContext& c, int32_t position, int32_t level, int prin
 namespace {
 constexpr double kLabelHeight = 2.5;  // paper mm of a 6-point name across its line
 constexpr double kFaceGap = 0.3;      // paper mm between a name and a face it keeps off
+constexpr double kNameGap = 1.25;     // paper mm between two names side by side: a blank's width
 
 // The low edge of a name spanning low .. low + size across a member whose faces stand at
 // faces[0] and faces[1]: unchanged when the name crosses no face, else moved towards side
@@ -175,6 +176,39 @@ double clear_of_faces(double low, double size, const double faces[2], int side) 
   if (!crosses) return low;
   if (side > 0) return std::max(low, std::max(faces[0], faces[1]) + kFaceGap);
   return std::min(low, std::min(faces[0], faces[1]) - kFaceGap - size);
+}
+
+bool boxes_overlap(const DrwLabelBox& a, const DrwLabelBox& b) {
+  constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > kTouch &&
+         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kTouch;
+}
+
+// How far a name's box slides along its member (in x for a flat name, in y for an upright
+// one) to clear every label written before it in the figure, such as a cantilever slab's name
+// where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
+// that leaves a blank between it and each of them.
+double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y) {
+  auto moved = [&](double d) {
+    DrwLabelBox b = box;
+    (along_y ? b.bottom : b.left) += d;
+    (along_y ? b.top : b.right) += d;
+    return b;
+  };
+  auto clear = [&](double d) {
+    const DrwLabelBox b = moved(d);
+    return std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
+  };
+  if (clear(0)) return 0;
+  std::vector<double> slides;
+  for (const DrwLabelBox& p : placed) {
+    slides.push_back(along_y ? p.top + kNameGap - box.bottom : p.right + kNameGap - box.left);
+    slides.push_back(along_y ? p.bottom - kNameGap - box.top : p.left - kNameGap - box.right);
+  }
+  std::sort(slides.begin(), slides.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+  for (double d : slides)
+    if (clear(d)) return d;
+  return 0;
 }
 }  // namespace
 
@@ -230,13 +264,17 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
     if (upright) {
       // Turned, the name reads upwards and stands right of its point, one text height wide;
       // centring moves the point left by half a millimetre a byte.
-      double shift = drw_label_len(label) / 2.0;
+      const int n = drw_label_len(label);
+      double shift = n / 2.0;
       double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, kLabelHeight, faces, wall ? -1 : 1) + shift;
-      drw_label_angle(c, 90, 1, 0, x, my, label);
+      double y = my + slide_clear_of_labels(c.paper_labels, drw_label_box(90, 0, x - shift, my, n), true);
+      drw_label_angle(c, 90, 1, 0, x, y, label);
     } else {
       // Flat, it hangs from its point, one text height deep.
+      const int n = drw_label_len(label);
       double top = clear_of_faces(my + (wall ? 3 : -1) - kLabelHeight, kLabelHeight, faces, wall ? 1 : -1) + kLabelHeight;
-      drw_label(c, 1, 0, mx, top, label);
+      double x = mx + slide_clear_of_labels(c.paper_labels, drw_label_box(0, 0, mx - n / 2.0, top, n), false);
+      drw_label(c, 1, 0, x, top, label);
     }
   } else if (mode == drw_mode::paint) {
     plat::Point p[2];

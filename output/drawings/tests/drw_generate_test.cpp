@@ -268,11 +268,57 @@ TEST_F(DrwGenerateTest, MemberNamesStandBesideTheirFaces) {
   };
   for (const Case& k : cases) {
     rec.clear();
+    c.paper_labels.clear();
     drw_member_outline(c, 1, 1, nullptr, k.axis, name, plat::PenStyle::solid, 1, k.thickness, k.beam, k.upright, clip,
                        k.beam == 0, k.beam == 0, 0);
     std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
     ASSERT_EQ(l.size(), 1u) << k.thickness;
     EXPECT_NEAR(k.upright ? l[0].paper[0].x : l[0].paper[0].y, k.want, 1e-9) << k.thickness << " " << k.upright;
+  }
+}
+
+// A wall's name that would stand on a label written before it in the figure (a cantilever
+// slab's name over the wall) slides along the wall by the shortest way that leaves a blank
+// between it and every earlier label; one that meets none stays. The flat name "W1" of the
+// wall (0, 0)-(6000, 0) stands in [59, 61.5] x [31.2, 33.7] mm, the upright one of (0, 0)-(0,
+// 5000) in [26.3, 28.8] x [55, 57.5].
+TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
+  load();
+  paper_values();
+  drawing_row(kRowWallPlan, -100);
+  c.row = kRowWallPlan;
+  const int32_t clip[4] = {0, 0, 400, 300};
+  struct Earlier {
+    double x, top;  // a flat "S2" written left-aligned there: 2.5 x 2.5 mm hanging from it
+  };
+  struct Case {
+    const char* what;
+    int upright;
+    std::vector<Earlier> earlier;
+    double want;  // the recorded x (flat) or y (upright) of the name
+  } cases[] = {
+      {"no earlier label", 0, {}, 59},
+      {"one far off", 0, {{70, 33}}, 59},
+      {"meeting only at an edge", 0, {{61.5, 33}}, 59},
+      {"a slab's name over it, nearer its left end", 0, {{59.5, 33}}, 59.5 - 1.25 - 2.5},
+      {"the shorter way blocked by another", 0, {{59.5, 33}, {54, 33.5}}, 62 + 1.25},
+      {"upright, under a name", 1, {{26, 58}}, 55.5 - 1.25 - 2.5},
+  };
+  for (const Case& k : cases) {
+    rec.clear();
+    c.paper_labels.clear();
+    for (const Earlier& e : k.earlier) {
+      char s2[] = "S2";
+      drw_label(c, 0, 0, e.x, e.top, s2);
+    }
+    char name[] = "W1";
+    const DrwPoint flat[2] = {{0, 0, 0}, {6000, 0, 0}}, upright[2] = {{0, 0, 0}, {0, 5000, 0}};
+    drw_member_outline(c, 1, 1, nullptr, k.upright ? upright : flat, name, plat::PenStyle::solid, 1, 180, 0,
+                       k.upright, clip, 1, 1, 0);
+    std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
+    ASSERT_FALSE(l.empty()) << k.what;
+    EXPECT_NEAR(k.upright ? l.back().paper[0].y : l.back().paper[0].x, k.want, 1e-9) << k.what;
+    EXPECT_NEAR(k.upright ? l.back().paper[0].x : l.back().paper[0].y, k.upright ? 26.3 : 33.7, 1e-9) << k.what;
   }
 }
 
