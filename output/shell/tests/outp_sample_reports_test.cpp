@@ -7,8 +7,8 @@
 // on that page, no page of a drawing holds only its header, frame and grid, the items that
 // print nothing are the ones the building has nothing for, known values stand on their pages,
 // and on every plan no two labels overlap, none reaches the paper's edge and no line runs
-// through one (on the page's raster). One run a sample: the programs run under the sanitizers, so every check of a sample
-// looks at the same document.
+// through one (on the page's raster). One run a sample: the programs run under the
+// sanitizers, so every check of a sample looks at the same document.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
