@@ -27,6 +27,7 @@
 #include "common/platform/tests/test_support.h"
 #include "common/platform/text.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/webase.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
 #include "input/tests/sample_projects.h"
@@ -233,15 +234,20 @@ class SampleReports : public verta_test::TempRoot {
     return out;
   }
 
+  // A name of a table record (Shift-JIS, blank-padded) in UTF-8 without its blanks.
+  static std::string name_of(const char* name, size_t n) {
+    std::string t(name, strnlen(name, n));
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return plat::cp932_to_utf8(t);
+  }
+
   // The words of the frame of a drawing: grid-line and level names, spans and storey heights,
   // the unit "(mm)" and the captions' brackets.
   std::set<std::string> frame_words() const {
     std::set<std::string> w = {"(mm)", "[", "]", u8s(u8"単位：mm"), u8s(u8"(mm)")};
     auto add_name = [&](const char* name, size_t n) {
-      std::string t(name, strnlen(name, n));
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      if (t.empty()) return;
-      const std::string u = plat::cp932_to_utf8(t);
+      const std::string u = name_of(name, n);
+      if (u.empty()) return;
       w.insert(u);
       w.insert("[" + u);
       w.insert("[" + u + "]");
@@ -282,15 +288,13 @@ class SampleReports : public verta_test::TempRoot {
   std::vector<size_t> plan_pages(const std::vector<PdfPage>& pages) const {
     std::set<std::string> captions;
     for (const Wkai& r : records<Wkai>(project_ / "WKAI.DAT"))
-      for (const auto& [name, n] : {std::pair{r.level_name, sizeof r.level_name}, {r.storey_name, sizeof r.storey_name}}) {
-        std::string t(name, strnlen(name, n));
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        if (!t.empty()) captions.insert("[" + plat::cp932_to_utf8(t));
-      }
+      for (const std::string& name :
+           {name_of(r.level_name, sizeof r.level_name), name_of(r.storey_name, sizeof r.storey_name)})
+        if (!name.empty()) captions.insert("[" + name);
+    auto captioned = [&](const PdfWord& w) { return captions.count(w.text) != 0; };
     std::vector<size_t> out;
     for (size_t i = 0; i < pages.size(); ++i)
-      if (number_of(pages[i]) != 0 &&
-          std::any_of(pages[i].words.begin(), pages[i].words.end(), [&](const PdfWord& w) { return captions.count(w.text) != 0; }))
+      if (number_of(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned))
         out.push_back(i);
     return out;
   }
@@ -308,6 +312,19 @@ class SampleReports : public verta_test::TempRoot {
       for (const std::string& f : verta_test::words_off_paper(p, 5 * 72 / 25.4)) faults.push_back(f);
       for (const std::string& f : verta_test::crossed_words(r, p)) faults.push_back(f);
       for (const std::string& f : faults) ADD_FAILURE() << "page " << number_of(p) << ": " << f;
+    }
+  }
+
+  // Every numbered page's header names the project as its output scale record does (the
+  // cover names it as well).
+  void check_headers(const std::vector<PdfPage>& pages) const {
+    const std::vector<Webase> scale = records<Webase>(project_ / "WEBASE.DAT");
+    ASSERT_EQ(scale.size(), 1u);
+    const std::string name = name_of(scale[0].project_name, sizeof scale[0].project_name);
+    ASSERT_FALSE(name.empty());
+    for (const PdfPage& p : pages) {
+      if (number_of(p) == 0) continue;
+      EXPECT_NE(p.text.find(u8s(u8"物件 [ ") + name + " "), std::string::npos) << "page " << number_of(p);
     }
   }
 
@@ -375,6 +392,7 @@ TEST_F(SampleReports, SampleA) {
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"地震層せん断力"), {"109.2", "227.6", "5.90", u8s(u8"建物高さ h (m) =")}}};
   check_document(pages, frame_words(), e);
+  check_headers(pages);
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_plan_labels(pages, 7);
 }
@@ -388,6 +406,7 @@ TEST_F(SampleReports, SampleB) {
   e.values = {{u8s(u8"地震層せん断力"), {"130.1", "270.4", "374.0", "9.00", u8s(u8"標準せん断力係数 Co X =")}},
               {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
   check_document(pages, frame_words(), e);
+  check_headers(pages);
   // Those of sample A and 特殊荷重伏図.
   check_plan_labels(pages, 8);
 }
