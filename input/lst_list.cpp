@@ -17,6 +17,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
+#include "common/storage/kslist_members.h"
 #include "common/storage/wfc_tables.h"
 #include "input/ifm_form.h"
 #include "input/mdr_draw.h"
@@ -233,6 +234,14 @@ void copy_entry(int16_t r) {
   const ListEntry& entry = s.entries[r];
   if (entry.name[0] == 0) return;
   wfc_read(s.table, r, 1, s.record);
+  if (s.table == F_KSLIST && s.record_size >= static_cast<int16_t>(sizeof(KslistRecord))) {
+    // A footing list gathers the columns placed on it; its copy stands on none yet, and the
+    // columns of the original would otherwise be carried by two footings.
+    KslistRecord k;
+    std::memcpy(&k, s.record, sizeof k);
+    kslist_clear_members(k);
+    std::memcpy(s.record, &k, sizeof k);
+  }
   for (int16_t j = 0; j < s.capacity; ++j) {
     if (j == r || s.entries[j].name[0] != 0) continue;
     if (write_record(j, s.record)) {

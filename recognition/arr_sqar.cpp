@@ -153,17 +153,15 @@ int arr_main() {
     for (int32_t r = 0; r < lists; ++r) {
       KslistRecord k{};
       if (wfc_read(F_KSLIST, r, 1, &k) < 0) continue;
-      const int entries = std::clamp<int>(k.member_count, 0, kArrKslistEntries);
-      int16_t* entry = reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(&k) + 16);
-      for (int i = 0; i < entries; ++i) {
-        int16_t v;
-        std::memcpy(&v, entry + i, sizeof v);
+      // The count is the file's: never past the member slots, so that the shares after them
+      // are not taken for entries.
+      const int entries = std::clamp<int>(k.member_count, 0, kKslistMembers);
+      for (int i = 0; i < entries; ++i)
         for (const auto& [from, to] : g_arr.pairs)
-          if (from == v) {
-            std::memcpy(entry + i, &to, sizeof to);
+          if (from == k.members[i]) {
+            k.members[i] = to;
             break;
           }
-      }
       wfc_writ(F_KSLIST, r, 1, &k);
     }
   }

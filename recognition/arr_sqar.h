@@ -11,8 +11,6 @@
 #include "common/tables/wl_elm.h"
 #include "common/tables/wl_sqar.h"
 
-constexpr int kArrKslistEntries = (632 - 16) / 2;  // entries before the footing number at 632
-
 // The arrangement step itself is arr_main (recognition/auto_steps.h): 0, or -1 when memory
 // for the records runs out (WL_SQAR is then left as it was).
 

@@ -55,8 +55,8 @@ ctl-click #1
 EOF
 
 # The input program: past the splash, project 1 (サンプルＡ) chosen, 計算処理 / 一貫計算 from the
-# menu window; once the programs it started have ended and it has read the results back (its
-# wait loop takes every key until then, so the script gives it time after the children end),
+# menu window. It shows the wait cursor from the start of recognition until it has read the
+# calculation's results back (its wait loop takes every key until then); at the arrow again,
 # Escape ends the session and the project is saved.
 cat > "$work/odrix4.script" <<EOF
 timeout 60000
@@ -68,8 +68,8 @@ window "Menu Window"
 child-script $work/vorn4.script
 click 50 172
 click 150 42
-wait-children 1800000
-sleep 5000
+wait-cursor wait 60000
+wait-cursor arrow 1800000
 window "Menu Window"
 key Escape
 answer Yes

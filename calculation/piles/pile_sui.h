@@ -17,6 +17,10 @@
 constexpr int kSuiSlots = 4;
 constexpr int kSuiDesign = 1;  // the step's modes: design
 constexpr int kSuiCheck = 2;   // and check
+// Error-list code of a pile list row without a horizontal subgrade reaction coefficient: an
+// input error of the foundation step, in the family of the step's other codes; the shared
+// message table has no text for it, so the line names the code alone.
+constexpr int16_t kSuiErrNoKh = 20003;
 
 struct PileSuiWork {
   int32_t skihon_rec = 0;          // S_KIHON record number of the point (FTOUTP 248)

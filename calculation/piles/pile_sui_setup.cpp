@@ -13,6 +13,7 @@
 #include "calculation/piles/pile_entry.h"
 #include "calculation/piles/pile_material.h"
 #include "calculation/piles/pile_sui.h"
+#include "common/storage/wfc_paths.h"
 
 namespace {
 
@@ -138,8 +139,10 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
                     row, static_cast<double>(r.kh));
       calc_progress(text);
       // Without kh the pile has no horizontal result: it must read as not designed rather
-      // than be checked with no moment.
+      // than be checked with no moment. The error list names the slot once, not again for the
+      // second direction.
       exclude(w);
+      if (d == 0) wfc_error(kSuiErrNoKh, -1, -1, -1);
     }
 
     if (sk) {

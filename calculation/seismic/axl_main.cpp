@@ -84,10 +84,10 @@ constexpr EndField kColumnFields[] = {
 int first_end(int side) { return side == kBothSides ? 0 : side; }
 int last_end(int side) { return side == kBothSides ? 1 : side; }
 
-// Calls f(el, piece) for every column-type piece of the level along the grid line of (x, y),
-// span positions from the line's start, excluded cells passed over.
+// Calls f(cx, cy, el, i) for every column-type piece i of the level along the grid line of
+// (x, y), span positions from the line's start, excluded cells passed over.
 template <typename F>
-void walk_line_columns(int x, int y, int z, F f) {
+void walk_line_pieces(int x, int y, int z, F f) {
   const bool in_x = along_x(y);
   const int last = in_x ? calc_nx() - 1 : calc_ny() - 1;
   for (int k = 0; k <= last; k += 2) {
@@ -95,9 +95,86 @@ void walk_line_columns(int x, int y, int z, F f) {
     if (excluded(cx, cy, z)) continue;
     const WlElm& el = element(cx, cy, z);
     for (int i = 0; i < elm_pieces(&el); ++i)
-      if (is_column(el.ELM[i])) f(el, el.ELM[i]);
+      if (is_column(el.ELM[i])) f(cx, cy, el, i);
   }
 }
+
+// The same, calling f(el, piece).
+template <typename F>
+void walk_line_columns(int x, int y, int z, F f) {
+  walk_line_pieces(x, y, z, [&f](int, int, const WlElm& el, int i) { f(el, el.ELM[i]); });
+}
+
+// The column-type pieces of the grid lines of one level in the order walk_line_columns
+// visits them, each with the extent it covers along its line, so that a member below visits
+// only the pieces that can share in its range instead of its whole line: on a building of
+// n x n spans the whole walks grow with the cube of n. A share needs the piece's extent and
+// the range to meet (both taken from their smaller to their larger end), so the pieces passed
+// over are exactly those the share would refuse, and the visited ones keep the walk's order.
+class LineColumns {
+ public:
+  // Starts answering for level z; every line is indexed when first asked for.
+  void start(int z) {
+    level_ = z;
+    lines_.assign(static_cast<size_t>(std::max(calc_nx(), 0) + std::max(calc_ny(), 0)), Line{});
+  }
+  void stop() {
+    level_ = -1;
+    lines_.clear();
+  }
+  bool serves(int z) const { return level_ >= 0 && z == level_; }
+
+  // Calls f(el, piece) for the column-type pieces of the line of (x, y) whose extent meets
+  // [lo, hi], in the walk's order.
+  template <typename F>
+  void visit(int x, int y, double lo, double hi, F f) {
+    if (!(lo <= hi)) return;  // a range that is not a number meets nothing
+    const Line& line = indexed(x, y);
+    const std::vector<Entry>& e = line.entries;
+    // The entries before the first whose reach comes to lo all end before it.
+    const auto first = std::lower_bound(line.reach.begin(), line.reach.end(), lo);
+    for (size_t i = static_cast<size_t>(first - line.reach.begin()); i < e.size(); ++i) {
+      if (line.ordered && e[i].lo > hi) break;
+      if (e[i].hi < lo || e[i].lo > hi) continue;
+      const WlElm& el = element(e[i].x, e[i].y, level_);
+      f(el, el.ELM[e[i].piece]);
+    }
+  }
+
+ private:
+  struct Entry {
+    double lo, hi;
+    int x, y, piece;
+  };
+  struct Line {
+    bool built = false;
+    bool ordered = true;          // the starts never decrease along the walk
+    std::vector<Entry> entries;
+    std::vector<double> reach;    // the largest end of the entries up to each
+  };
+
+  Line& indexed(int x, int y) {
+    const bool in_x = along_x(y);
+    Line& line = lines_.at(static_cast<size_t>(in_x ? y : calc_ny() + x));
+    if (line.built) return line;
+    line.built = true;
+    walk_line_pieces(x, y, level_, [&line](int cx, int cy, const WlElm& el, int i) {
+      const ElmPiece& c = el.ELM[i];
+      const double CS = static_cast<double>(el.MP) + c.MP, CE = CS + c.OT[0];
+      const double lo = std::min(CS, CE), hi = std::max(CS, CE);
+      if (!line.entries.empty() && lo < line.entries.back().lo) line.ordered = false;
+      line.reach.push_back(line.reach.empty() ? hi : std::max(line.reach.back(), hi));
+      line.entries.push_back({lo, hi, cx, cy, i});
+    });
+    return line;
+  }
+
+  int level_ = -1;
+  std::vector<Line> lines_;
+};
+
+// The lines of the level above while a level's columns take its loads.
+LineColumns g_upper;
 
 // The neighbouring element position along the line, `step` spans away (negative towards
 // the start).
@@ -230,7 +307,10 @@ int pass_side(int side, int16_t x, int16_t y, int16_t z, int piece);
 
 AxlState& axl_state() { return g_axl; }
 
-void axl_reset() { g_axl = AxlState{}; }
+void axl_reset() {
+  g_axl = AxlState{};
+  g_upper.stop();
+}
 
 int axl_link_test(const WlElm& el, int d, const WlElm& n) {
   if (d < 0 || d >= kElmLinks) return 0;
@@ -482,7 +562,7 @@ void axl_distribute(int16_t x, int16_t y, int16_t z, int piece) {
   if (kj_read_column(p.FRD, own) != 0) return;
   const double start = static_cast<double>(el.MP) + p.MP;
   const double WS = start - own.MV[0] * 1000.0, WE = start + p.OT[0] + own.MV[1] * 1000.0;
-  walk_line_columns(x, y, z + 1, [&](const WlElm& upper, const ElmPiece& c) {
+  auto take = [&](const WlElm& upper, const ElmPiece& c) {
     const double CS = static_cast<double>(upper.MP) + c.MP, CE = CS + c.OT[0];
     double par = 0.0;
     KwKjc up{};
@@ -490,8 +570,20 @@ void axl_distribute(int16_t x, int16_t y, int16_t z, int piece) {
     own.N_T += static_cast<float>(up.N_T * par);
     own.N_JT += static_cast<float>(up.N_JT * par);
     own.N_S += static_cast<float>(up.N_S * par);
-  });
+  };
+  if (g_upper.serves(z + 1))
+    g_upper.visit(x, y, std::min(WS, WE), std::max(WS, WE), take);
+  else
+    walk_line_columns(x, y, z + 1, take);
   kj_write_column(p.FRD, own);
+}
+
+void axl_distribute_level(int16_t z) {
+  g_upper.start(z + 1);
+  each_piece(z, [](int16_t x, int16_t y, int16_t zz, const WlElm& el, int i) {
+    if (is_column(el.ELM[i])) axl_distribute(x, y, zz, i);
+  });
+  g_upper.stop();
 }
 
 void axl_side_transfer(int16_t x, int16_t y, int16_t z, int piece) {
@@ -646,10 +738,7 @@ int axl_main(int mode) {
       const uint32_t P = el.ELM[i].P;
       if ((P & kGirderTypes) && (P & (kLineEnds | kCantilever))) axl_lr_transfer(x, y, zz, i);
     });
-    if (below_top)
-      each_piece(z, [](int16_t x, int16_t y, int16_t zz, const WlElm& el, int i) {
-        if (is_column(el.ELM[i])) axl_distribute(x, y, zz, i);
-      });
+    if (below_top) axl_distribute_level(static_cast<int16_t>(z));
   }
   axl_floor_sums();
   axl_walk_members();

@@ -87,6 +87,10 @@ int axl_support_search(int16_t x, int16_t y, int16_t z, int piece, int side);
 // The column-type pieces of the level above within the catch range of a column piece (its
 // length widened by its spread lengths) add their N_T, N_JT and N_S by their share.
 void axl_distribute(int16_t x, int16_t y, int16_t z, int piece);
+// axl_distribute on every column piece of level z in the step's order, each visiting only the
+// pieces of the level above whose extent meets its catch range (the same sums, in the same
+// order, as the walk of the whole line that axl_distribute alone makes).
+void axl_distribute_level(int16_t z);
 // The sub-girders of a piece: both their ends into its column record, or as point loads at
 // their positions on its girder line.
 void axl_sub_girder_reactions(int16_t x, int16_t y, int16_t z, int piece);

@@ -169,6 +169,25 @@ ScriptResult cmd_wait_children(ScriptCall& c) {
   return ScriptResult::again(20);
 }
 
+// Waits until the program shows the named cursor shape. A program shows the wait cursor
+// while it waits for the programs it started and reads their results back, so the arrow
+// after it says the program is at its input again.
+ScriptResult cmd_wait_cursor(ScriptCall& c) {
+  if (auto r = need_args(c, 1, 2); r.failed) return r;
+  static const std::pair<const char*, int> shapes[] = {
+      {"arrow", cursor::arrow}, {"cross", cursor::cross}, {"wait", cursor::wait}, {"ibeam", cursor::ibeam}};
+  int shape = -1;
+  for (const auto& [name, value] : shapes)
+    if (lower(c.args[0]) == name) shape = value;
+  if (shape < 0) return ScriptResult::fail("expected: wait-cursor arrow|cross|wait|ibeam [MS]");
+  int limit = 0;
+  if (!wait_timeout(c, 1, &limit)) return ScriptResult::fail("bad time-out");
+  if (cursor_shape() == shape) return ScriptResult::done();
+  if (c.elapsed_ms >= limit)
+    return ScriptResult::fail("the cursor did not become " + c.args[0] + " within " + std::to_string(limit) + " ms");
+  return ScriptResult::again(20);
+}
+
 // The current window, checked.
 bool target_ok(const ScriptCall& c, ScriptResult* r) {
   if (!*c.target) {
@@ -354,6 +373,7 @@ ScriptConfig& config() {
       {"screenshot", cmd_screenshot},
       {"child-script", cmd_child_script},
       {"wait-children", cmd_wait_children},
+      {"wait-cursor", cmd_wait_cursor},
   }};
   return cfg;
 }

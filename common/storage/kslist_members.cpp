@@ -1,6 +1,7 @@
 #include "common/storage/kslist_members.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/storage/wfc_tables.h"
 
@@ -40,6 +41,11 @@ bool kslist_remove_member(KslistRecord& list, int16_t entry) {
   list.shares[n - 1] = 0.0f;
   list.member_count = static_cast<int16_t>(n - 1);
   return true;
+}
+
+void kslist_clear_members(KslistRecord& list) {
+  list.member_count = 0;
+  std::fill(std::begin(list.members), std::end(list.members), int16_t{0});
 }
 
 int kslist_place_member(int16_t list, int16_t entry) {

@@ -17,6 +17,9 @@ bool kslist_add_member(KslistRecord& list, int16_t entry);
 // there.
 bool kslist_remove_member(KslistRecord& list, int16_t entry);
 
+// Takes every entry out of the list (a copy of a list stands on no column yet).
+void kslist_clear_members(KslistRecord& list);
+
 // Places entry on list number `list` (1-based) of the KSLIST table and takes it out of every
 // other list; list 0 takes it out of all. Returns 0, or -1 when the list is not in the table,
 // is full, or a record cannot be written.

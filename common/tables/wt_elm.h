@@ -85,6 +85,19 @@ constexpr uint8_t kWtElmWall = 0;
 constexpr uint8_t kWtElmGirder = 1;
 constexpr uint8_t kWtElmNarrow = 2;
 
+// The ends of a member's axis (u, v). The stress model stores a foundation girder without one
+// (both ends at (0, 0)), so that no wall takes it for a beam it stands on; its axis is then
+// its upper edge, as that of every other girder.
+struct WtAxis {
+  int32_t d1[2];
+  int32_t d2[2];
+};
+inline WtAxis wt_axis(const WtElm& e) {
+  if (e.kind == kWtElmGirder && e.D1[0] == 0 && e.D1[1] == 0 && e.D2[0] == 0 && e.D2[1] == 0)
+    return {{e.wza[WtElm::L_U][0], e.wza[WtElm::L_U][1]}, {e.wza[WtElm::R_U][0], e.wza[WtElm::R_U][1]}};
+  return {{e.D1[0], e.D1[1]}, {e.D2[0], e.D2[1]}};
+}
+
 static_assert(sizeof(WtElm) == 240);
 static_assert(offsetof(WtElm, line) == 1);
 static_assert(offsetof(WtElm, floor) == 2);

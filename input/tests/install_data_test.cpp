@@ -279,7 +279,12 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
         const WsTextField& t = s.tp1[it.extra];
         EXPECT_LE(it.x + label + t.width, s.width);
         if (it.type != 'c') {
-          EXPECT_TRUE(it.default_value >= t.min && it.default_value <= t.max) << "default outside the limits";
+          // An item whose limits hold no value shows its field and takes nothing typed; a new
+          // record holds 0 there.
+          if (t.min > t.max)
+            EXPECT_EQ(it.default_value, 0.0) << "a shown-only item starts a new record with a value";
+          else
+            EXPECT_TRUE(it.default_value >= t.min && it.default_value <= t.max) << "default outside the limits";
           std::string shown;
           ifm_set_defaults();
           ifm_convert_value(0, static_cast<int16_t>(i), shown);
@@ -858,6 +863,7 @@ TEST_F(InstallData, TheFoundationFormsOfferWhatTheirReadersTakeAndNotWhatTheProg
     const char* form;
     std::vector<int32_t> offered;
     Ranges written;
+    std::vector<int32_t> shown = {};  // shown and never taken from the user
   };
   auto step = [](std::vector<int32_t>& v, int32_t from, int32_t to, int32_t by) {
     for (int32_t o = from; o < to; o += by) v.push_back(o);
@@ -880,8 +886,10 @@ TEST_F(InstallData, TheFoundationFormsOfferWhatTheirReadersTakeAndNotWhatTheProg
   }
   cases.push_back({"ftkyopi", {0, 4, 8, 12, 16, 20, 24, 28, 30, 32, 33, 37, 44, 48, 52, 53, 54, 55, 56, 60}, {{51, 52}}});
   {
-    Case c{"kslist", {0, 12, 616, 618, 628, 632, 634, 635, 636, 640, 644, 648}, {{10, 12}, {16, 216}, {652, 668}}};
+    // The count and the members come from the placement: shown beside the shares, not taken.
+    Case c{"kslist", {0, 12, 616, 618, 628, 632, 634, 635, 636, 640, 644, 648}, {{652, 668}}, {10}};
     step(c.offered, 216, 616, 4);  // the shares of the hundred members
+    step(c.shown, 16, 216, 2);
     cases.push_back(c);
   }
   {
@@ -917,14 +925,18 @@ TEST_F(InstallData, TheFoundationFormsOfferWhatTheirReadersTakeAndNotWhatTheProg
     std::vector<uint8_t> record;
     ASSERT_TRUE(read_form(form_named(c.form), record));
     const IfmState& s = ifm_state();
-    std::set<int32_t> offsets;
+    std::set<int32_t> offsets, shown_only;
     std::vector<bool> covered(record.size(), false);
     for (int i = 0; i < s.item_count; ++i) {
-      offsets.insert(s.items[i].offset);
-      for (int32_t b = 0; b < ifm_field_bytes(s.items[i]); ++b) covered[static_cast<size_t>(s.items[i].offset + b)] = true;
+      const WsItem& it = s.items[i];
+      const bool field = it.kind == ifm_kind::kanji || it.kind == ifm_kind::field;
+      (field && s.tp1[it.extra].min > s.tp1[it.extra].max ? shown_only : offsets).insert(it.offset);
+      for (int32_t b = 0; b < ifm_field_bytes(it); ++b) covered[static_cast<size_t>(it.offset + b)] = true;
     }
     ifm_free_names();
     for (int32_t o : c.offered) EXPECT_TRUE(offsets.count(o)) << "no item at " << o;
+    for (int32_t o : c.shown) EXPECT_TRUE(shown_only.count(o)) << "no shown-only item at " << o;
+    EXPECT_EQ(shown_only.size(), c.shown.size()) << "an item takes nothing typed";
     for (const auto& [from, to] : c.written)
       for (int32_t b = from; b < to; ++b) EXPECT_FALSE(covered[static_cast<size_t>(b)]) << "an item covers " << b;
   }
@@ -1101,6 +1113,67 @@ TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
   EXPECT_TRUE(std::equal(before + 10, before + 12, after + 10)) << "the count changed";
   EXPECT_TRUE(std::equal(before + 16, before + 216, after + 16)) << "the entries changed";
   EXPECT_EQ(std::string(got.name, 3), std::string("F1\0", 3));
+}
+
+// The footing list form shows the list's count and members beside their shares and takes
+// nothing typed into them, while a share typed is taken; a new list starts without members,
+// though the window's buffer last held a list with them, and so does a copy, which stands on
+// no column.
+TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithout) {
+  KslistRecord k{};
+  std::memcpy(k.name, "F1", 2);
+  k.member_count = 2;
+  k.members[0] = 5;
+  k.members[1] = 7;
+  k.shares[0] = 100.0f;
+  k.shares[1] = 40.0f;
+  k.centre_position = 9999999;
+  k.footing_list = 1;
+  ASSERT_GT(wfc_writ(F_KSLIST, 0, 1, &k), -1);
+
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(read_form(form_named("kslist"), record));
+  std::memcpy(record.data(), &k, sizeof k);
+  std::map<int32_t, std::string> shown;
+  for (int i = 0; i < ifm_state().item_count; ++i)
+    if (ifm_state().items[i].offset < 224) ifm_convert_value(0, static_cast<int16_t>(i), shown[ifm_state().items[i].offset]);
+  ifm_free_names();
+  EXPECT_EQ(shown[10], "  2");
+  EXPECT_EQ(shown[16], "   5");
+  EXPECT_EQ(shown[18], "   7");
+  EXPECT_EQ(shown[20], "   0");
+  EXPECT_EQ(shown[216], "100.0");
+  EXPECT_EQ(shown[220], " 40.0");
+
+  ASSERT_EQ(lst_list_select(F_KSLIST, "kslist", 0), 0);
+  plat::pump_messages();
+  input_entry(walk(form_named("kslist"), "F1", {{10, "0"}, {16, "9"}, {18, "1"}, {220, "60"}}));
+  KslistRecord got{};
+  ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
+  EXPECT_EQ(got.member_count, 2);
+  EXPECT_EQ(got.members[0], 5);
+  EXPECT_EQ(got.members[1], 7);
+  EXPECT_EQ(got.shares[1], 60.0f);
+
+  lst_state().current = 1;
+  input_entry(walk(form_named("kslist"), "F2", {{632, "1"}}));
+  ASSERT_GT(wfc_read(F_KSLIST, 1, 1, &got), -1);
+  EXPECT_EQ(std::string(got.name, 3), std::string("F2\0", 3));
+  EXPECT_EQ(got.member_count, 0);
+  EXPECT_EQ(std::count(got.members, got.members + kKslistMembers, 0), kKslistMembers);
+
+  lst_state().current = 0;
+  lst_edit_entry(2);
+  lst_close();
+  ASSERT_EQ(wfc_rcnt(F_KSLIST), 3);
+  ASSERT_GT(wfc_read(F_KSLIST, 2, 1, &got), -1);
+  EXPECT_EQ(std::string(got.name, 3), std::string("F1\0", 3));
+  EXPECT_EQ(got.footing_list, 1);
+  EXPECT_EQ(got.shares[1], 60.0f);
+  EXPECT_EQ(got.member_count, 0);
+  EXPECT_EQ(std::count(got.members, got.members + kKslistMembers, 0), kKslistMembers);
+  ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
+  EXPECT_EQ(got.member_count, 2) << "the original keeps its members";
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ DrwPoint moved(const Frame& f, int32_t x, int32_t y) { return {x + f.h, y + f.v,
 
 Points points(const Frame& f, const WtElm& e) {
   Points p;
-  p.e0 = moved(f, e.D1[0], e.D1[1]);
-  p.e1 = moved(f, e.D2[0], e.D2[1]);
+  const WtAxis a = wt_axis(e);
+  p.e0 = moved(f, a.d1[0], a.d1[1]);
+  p.e1 = moved(f, a.d2[0], a.d2[1]);
   for (int i = 0; i < 4; ++i) p.corner[i] = moved(f, e.wza[i][0], e.wza[i][1]);
   return p;
 }

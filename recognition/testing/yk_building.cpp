@@ -6,6 +6,7 @@
 
 #include "calculation/driver/testing/calc_building.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/mload.h"
 
 namespace yk_test {
 
@@ -236,6 +237,36 @@ void Building::write() const {
   write_table(F_SLIST, slab_lists);
   write_table(F_MCONC, concretes);
   write_table(F_MTETSU, bars);
+}
+
+void write_box_input(int spans_x, int spans_y, int storeys) {
+  calc_test::write_box_building(spans_x, spans_y, storeys);  // the storey tables, masters and settings
+  for (int16_t id : {F_WL_ELM, F_GL_ELM, F_KICNT, F_KW_KJCW, F_KW_KJGW}) wfc_del(id);
+  Plan plan;
+  plan.spans_x.assign(static_cast<size_t>(spans_x), 6000);
+  plan.spans_y.assign(static_cast<size_t>(spans_y), 4000);
+  plan.storeys.assign(static_cast<size_t>(storeys), 3000);
+  Building b(plan);
+  const int32_t wall = b.add_wall_list(1, 180);
+  const int32_t slab = b.add_slab_list(150);
+  Slist& s = b.slab_lists.back();
+  const Mload load = calc_test::read_table<Mload>(F_MLOAD).at(0);
+  s.finish_load = 600;
+  s.load_master = 1;
+  s.use_master = 1;
+  std::memcpy(s.loads, load.load, sizeof s.loads);
+  std::memcpy(s.master_name, load.load_name, sizeof load.load_name);
+  b.concretes = calc_test::read_table<Mconc>(F_MCONC);
+  b.jis_k = calc_test::read_table<JisK>(F_JIS_K).at(0);
+  for (int z = 1; z < b.nz; ++z) {
+    for (int y = 1; y < b.ny - 1; y += 2)
+      for (int x = 2; x < b.nx - 1; x += 2) b.wall(x, y, z, wall);
+    for (int x = 1; x < b.nx - 1; x += 2)
+      for (int y = 2; y < b.ny - 1; y += 2) b.wall(x, y, z, wall);
+    for (int y = 2; y < b.ny - 2; y += 2)
+      for (int x = 2; x < b.nx - 2; x += 2) b.slab(x, y, z, slab);
+  }
+  b.write();
 }
 
 }  // namespace yk_test

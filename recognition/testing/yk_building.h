@@ -92,4 +92,11 @@ class Building {
   void write() const;
 };
 
+// The box building of calc_test::write_box_building as the input program leaves it for the
+// recognition: its storey tables, masters and settings, no elements yet, and the plan of
+// spans_x by spans_y spans of 6000 by 4000 and `storeys` storeys of 3000 with a 180 wall on
+// every span and a 150 slab (the box's slab list) in every panel of the levels above the
+// lowest. The tables are closed.
+void write_box_input(int spans_x, int spans_y, int storeys);
+
 }  // namespace yk_test

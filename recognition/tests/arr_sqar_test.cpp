@@ -117,8 +117,9 @@ TEST_F(Arrangement, SettingsCarriedOver) {
 }
 
 // Foundation columns whose load number moved: every entry is renumbered once, by the first
-// pair that matches it; the footing number after the entries is never touched. Also when
-// the grid grew since the old records were written.
+// pair that matches it, and only within the member slots whatever the count says: the shares
+// and the footing number after them are never touched. Also when the grid grew since the old
+// records were written.
 TEST_F(Arrangement, FoundationGroupsRenumbered) {
   for (bool grew : {false, true}) {
     SCOPED_TRACE(grew ? "grid grew" : "same grid");
@@ -136,11 +137,18 @@ TEST_F(Arrangement, FoundationGroupsRenumbered) {
     KslistRecord k{};
     k.member_count = 400;
     k.members[0] = 5, k.members[1] = 3, k.members[2] = 7, k.members[3] = 5;
+    // A share whose first two bytes read as an entry 5 would be renumbered, were the count
+    // taken past the member slots.
+    const uint32_t share_bits = 0x40A00005u;
+    std::memcpy(&k.shares[0], &share_bits, sizeof share_bits);
     k.footing_list = 5;
     write_table(F_KSLIST, std::vector<KslistRecord>{k});
     ASSERT_EQ(arr_main(), 0);
     const KslistRecord got = read_table<KslistRecord>(F_KSLIST).at(0);
     EXPECT_EQ(std::vector<int>(got.members, got.members + 4), (std::vector<int>{7, 3, 9, 7}));
+    uint32_t got_bits = 0;
+    std::memcpy(&got_bits, &got.shares[0], sizeof got_bits);
+    EXPECT_EQ(got_bits, share_bits);
     EXPECT_EQ(got.footing_list, 5);
     const WlSqar rec = read_table<WlSqar>(F_WL_SQAR).at(static_cast<size_t>(element(2, 1, 0)));
     EXPECT_EQ(rec.item[0].col_load, 6);

@@ -232,36 +232,6 @@ TEST_F(WholeRun, SmallBuildingFromItsInputTables) {
   EXPECT_EQ(s.pixels, ref.pixels);
 }
 
-// The box building of the calculation's dialog test entered as the input program leaves it:
-// the grid with its walls and slabs, the lists and masters, the storey tables and settings,
-// and no elements yet.
-void write_box_input_tables() {
-  calc_test::write_box_building();  // the storey tables, masters and settings of the box
-  for (int16_t id : {F_WL_ELM, F_GL_ELM, F_KICNT, F_KW_KJCW, F_KW_KJGW}) wfc_del(id);
-  yk_test::Plan plan;
-  plan.spans_x = {6000, 6000};
-  plan.spans_y = {4000};
-  plan.storeys = {3000, 3000};
-  yk_test::Building b(plan);
-  const int32_t wall = b.add_wall_list(1, 180);
-  const int32_t slab = b.add_slab_list(150);
-  Slist& s = b.slab_lists.back();
-  const Mload load = read_table<Mload>(F_MLOAD).at(0);
-  s.finish_load = 600;
-  s.load_master = 1;
-  s.use_master = 1;
-  std::memcpy(s.loads, load.load, sizeof s.loads);
-  std::memcpy(s.master_name, load.load_name, sizeof load.load_name);
-  b.concretes = read_table<Mconc>(F_MCONC);
-  b.jis_k = read_table<JisK>(F_JIS_K).at(0);
-  for (int z = 1; z <= 2; ++z) {
-    for (auto [x, y] : {std::pair{2, 1}, {4, 1}, {2, 3}, {4, 3}, {1, 2}, {3, 2}, {5, 2}}) b.wall(x, y, z, wall);
-    b.slab(2, 2, z, slab);
-    b.slab(4, 2, z, slab);
-  }
-  b.write();
-}
-
 // Recognised and then calculated, the box building gives the seismic weights and forces
 // worked by hand for its model; and the calculation's progress window at the end, looked at,
 // holds the run's progress lines and none of the lines that go to the run log alone.
@@ -297,7 +267,8 @@ TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
 }
 
 TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
-  write_box_input_tables();
+  // The box building of the calculation's dialog test as the input program leaves it.
+  yk_test::write_box_input(2, 1, 2);
   plat::clipboard_set_text("START");
   ASSERT_EQ(run_program(""), 0) << get("out.txt");
   const char* keep = std::getenv("VERTA_SHOT_DIR");

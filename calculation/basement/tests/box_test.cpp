@@ -103,6 +103,7 @@ TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
     in.span[1] = in.span[2] = in.span[3] = 0.0f;
     c.edit(in);
     calc_reset_progress();
+    wfc_log_close();  // the run holds its log open: close it before starting a new one
     std::remove((root_ + "/" + kLog).c_str());
     write_table<BoxInp>(F_BOX_INP, {in});
     box_main();

@@ -5,8 +5,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +44,80 @@ inline std::map<std::string, double> run_all(int* argc, char** argv, bool least 
   return least ? keeper.least : keeper.times;
 }
 
+// A monotonic clock in ms (<chrono> does not compile with the suite's execution character set).
+inline double now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// One timed item of interleaved rounds: its work, with an untimed prepare before and finish
+// after each run.
+struct Timed {
+  std::string name;
+  std::function<void()> prepare, work, finish;
+};
+
+// Runs the items in rounds, each item once a round in their order, and gives the shortest run
+// of each (ms) by name: at least `rounds` rounds, and more until they have taken `seconds` in
+// all (at most `most` rounds); the rounds made go to *made when given. On a busy
+// machine the shortest run is the one least disturbed, and as the items a ratio compares run
+// side by side, bursts of load reach them alike: the verdict holds from one invocation to the
+// next.
+inline std::map<std::string, double> shortest_in_rounds(const std::vector<Timed>& items, int rounds, double seconds,
+                                                        int most, int* made = nullptr) {
+  std::map<std::string, double> least;
+  double total = 0.0;
+  int n = 0;
+  for (; n < most && (n < rounds || total < seconds * 1000.0); ++n)
+    for (const Timed& t : items) {
+      if (t.prepare) t.prepare();
+      const double start = now_ms();
+      t.work();
+      const double ms = now_ms() - start;
+      if (t.finish) t.finish();
+      auto [at, fresh] = least.emplace(t.name, ms);
+      if (!fresh) at->second = std::min(at->second, ms);
+      total += ms;
+    }
+  if (made) *made = n;
+  return least;
+}
+
+// What a benchmark's rounds gave: the shortest run of each item by name, the rounds, and
+// whether a run failed.
+struct Shortest {
+  std::map<std::string, double> ms;
+  int rounds = 0;
+  bool failed = false;
+};
+
+// Reports a time worked out beforehand (ms) as the benchmark's one manual time, with the
+// runs it is the shortest of as the counter "runs"; for a benchmark registered with
+// UseManualTime() and Iterations(1).
+inline void report_time(benchmark::State& state, double ms, int runs) {
+  for (auto _ : state) state.SetIterationTime(ms / 1000.0);
+  state.counters["runs"] = runs;
+}
+
+// The time run_all gave benchmark `name` with argument n, 0 when it did not run.
+inline double time_of(const std::map<std::string, double>& times, const char* name, int n) {
+  const std::string prefix = std::string(name) + "/" + std::to_string(n) + "/";
+  for (const auto& [run, time] : times)
+    if (run.rfind(prefix, 0) == 0) return time;
+  return 0.0;
+}
+
+// The bytes of every file of a folder, by name.
+inline std::map<std::string, std::string> folder_files(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
 // Writes bytes to the file rel below root, making its folders.
 inline void put_file(const std::string& root, const std::string& rel, const std::string& bytes) {
   const std::filesystem::path p = std::filesystem::path(root) / rel;
@@ -47,10 +126,11 @@ inline void put_file(const std::string& root, const std::string& rel, const std:
 }
 
 // A temporary installation C:\ODRIX4 with its data folder and an empty project 1, made the
-// root of the suite's paths; its folder, for the caller to remove.
-inline std::string temp_installation() {
+// root of the suite's paths; its folder, for the caller to remove. With `at`, the
+// installation goes into that folder instead.
+inline std::string temp_installation(const std::string& at = "") {
   char tmpl[] = "/tmp/verta-bench-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = at.empty() ? std::string(mkdtemp(tmpl)) : at;
   setenv("VERTA_ROOT", root.c_str(), 1);
   put_file(root, "windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
   put_file(root, "c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");

@@ -390,7 +390,8 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   if (e.joint_count == 0 || e.kind == kWtElmWall) return true;
   const std::vector<Wtjt> joints = element_joints(e);
   g_sig.element = e;
-  const float L = static_cast<float>(std::abs(static_cast<int64_t>(e.D2[0]) - e.D1[0])) / 1000.0f;
+  const WtAxis axis = wt_axis(e);
+  const float L = static_cast<float>(std::abs(static_cast<int64_t>(axis.d2[0]) - axis.d1[0])) / 1000.0f;
   for (const Wtjt& joint : joints) {
     KwFogkm r{};
     r.span = L;

@@ -299,10 +299,11 @@ TEST_F(PileSuiStep, GroupSharingAndDepthTables) {
 }
 
 TEST_F(PileSuiStep, PointsLeftOut) {
-  // A diameter number of 0: the message and the design exclusion byte.
+  // A diameter number of 0: the message and the design exclusion byte, no error-list line.
   zcmft.skihon[0].row[0] = 0;
   ASSERT_EQ(pile_sui_main(kSuiDesign), 0);
   EXPECT_NE(log().find("***< Y[ 1] X[ 2] 杭径番号エラー >***"), std::string::npos);
+  EXPECT_EQ(errors(), "");
   auto sui = read_table<FtsSuiRecord>(F_FTS_SUI);
   ASSERT_EQ(sui.size(), 2u);
   EXPECT_EQ(sui[0].error_design, 1);
@@ -316,6 +317,10 @@ TEST_F(PileSuiStep, PointsLeftOut) {
   sui = read_table<FtsSuiRecord>(F_FTS_SUI);
   EXPECT_EQ(sui[0].y0[0][0], 0);
   EXPECT_EQ(sui[0].error_design, 1) << "the section design reads the pile as not designed";
+  // One error-list line for the slot, though both directions set it up: the code, no message of
+  // the shared table and no grid position.
+  EXPECT_EQ(errors(), "20003 \t\r\n");
+  EXPECT_NE(log().find("ERROR....(20003)"), std::string::npos);
   EXPECT_NEAR(sui[1].q_pile[0][0], 30.0 / 2, 1e-4);  // the other point carries the group alone
 
   // A pile count list of 99 takes the vertical bearing counts; another value is taken as given.

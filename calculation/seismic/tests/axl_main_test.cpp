@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "calculation/driver/load_records.h"
 #include "calculation/driver/testing/load_cells.h"
 #include "calculation/driver/warn.h"
+#include "calculation/seismic/axl_cells.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kw_chihan.h"
 #include "common/tables/kw_kjgw.h"
@@ -291,6 +294,71 @@ TEST_F(Takedown, MatRunLeavesTheCalculationsTablesAndFootingsAlone) {
   const std::vector<KwKjc> own = columns(), mat = columns(F_KW_KJC2);
   ASSERT_EQ(mat.size(), own.size());
   for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(mat[i].N_T, own[i].N_T) << i;
+}
+
+// Each column of a level takes the pieces of the level above standing within its catch range:
+// through the level's pass it visits only the pieces whose extent meets the range, and every
+// sum comes out as the walk of the whole line gives it. The pieces are scattered so that the
+// lines hold overlapping, reversed (negative length) and out-of-order pieces, girders among
+// them, and ranges widened, narrowed or turned round by the spread lengths (one not a number).
+TEST_F(Takedown, LevelPassSumsAsTheWalkOfTheWholeLine) {
+  calc_test::BuildingPlan plan;
+  plan.spans_x = 7;
+  plan.spans_y = 3;
+  plan.above = 2;
+  b_ = calc_test::write_building(plan);
+  load_model();
+  std::mt19937 random(125);
+  auto between = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  int32_t records = 0;
+  for (int z = 1; z < b_.nz; ++z)
+    for (int y = 0; y < b_.ny; ++y)
+      for (int x = 0; x < b_.nx; ++x) {
+        const int e = calc_test::element_number(b_, x, y, z);
+        if (e < 0) continue;
+        WlElm& el = calc_model().elms[e];
+        // Most elements where the line puts them, some moved back over their neighbours.
+        if (between(0, 5) == 0) el.MP -= between(1000, 9000);
+        el.N = static_cast<uint8_t>(between(1, 3));
+        for (int i = 0; i < el.N; ++i) {
+          ElmPiece& p = el.ELM[i];
+          p = ElmPiece{};
+          p.P = between(0, 4) == 0 ? piece_flag::girder : piece_flag::wall_column;
+          p.MP = between(-1500, 7000);
+          p.OT[0] = static_cast<int16_t>(between(-800, 4000));
+          p.FRD = records++;
+        }
+      }
+  std::vector<KwKjc> start(static_cast<size_t>(records));
+  for (KwKjc& c : start) {
+    c.N_T = static_cast<float>(between(0, 100000)) / 7.0f;
+    c.N_JT = static_cast<float>(between(0, 100000)) / 11.0f;
+    c.N_S = static_cast<float>(between(0, 100000)) / 13.0f;
+    c.MV[0] = static_cast<float>(between(-300, 2500)) / 1000.0f;
+    c.MV[1] = static_cast<float>(between(-300, 2500)) / 1000.0f;
+  }
+  start[5].MV[1] = std::nanf("");
+  kj_select(0);
+  auto sums = [&](bool whole_walks) {
+    write_table(F_KW_KJC, start);
+    for (int z = b_.nz - 2; z >= 0; --z) {
+      if (whole_walks)
+        axl::each_piece(z, [](int16_t x, int16_t y, int16_t zz, const WlElm& el, int i) {
+          if (axl::is_column(el.ELM[i])) axl_distribute(x, y, zz, i);
+        });
+      else
+        axl_distribute_level(static_cast<int16_t>(z));
+    }
+    return columns();
+  };
+  const std::vector<KwKjc> walked = sums(true), passed = sums(false);
+  ASSERT_EQ(passed.size(), walked.size());
+  int changed = 0;
+  for (size_t i = 0; i < walked.size(); ++i) {
+    EXPECT_EQ(std::memcmp(&passed[i], &walked[i], sizeof(KwKjc)), 0) << "record " << i;
+    changed += std::memcmp(&walked[i], &start[i], sizeof(KwKjc)) != 0;
+  }
+  EXPECT_GT(changed, 40);  // of about 150 columns of level 1, the only ones under others
 }
 
 class Footings : public calc_test::LoadCells {};

@@ -157,14 +157,16 @@ TEST_F(MessageBoxes, AnUnanswerableStopBoxEndsTheProgram) {
     EXPECT_EXIT(
         {
           setenv("VERTA_HEADLESS", "1", 1);
-          // Within a second of the box, or the alarm ends the program by a signal; the leak
-          // check of a sanitised build after the exit is not counted.
+          // The box looks every 200 ms whether it can still be answered; the alarm ends a box
+          // that waits for ever by a signal. It allows a few seconds, as a sanitised child on a
+          // loaded test machine can take more than one to get there; the leak check after the
+          // exit is not counted.
           std::atexit([] { alarm(0); });
           if (c.script) {
             script(u8s(c.script));
             if (message_box(0, "続けますか？", "！！！", mb::yes_no) != id::yes) std::exit(5);
           }
-          alarm(1);
+          alarm(4);
           message_box(0, "ELMS Access Over (0,0,-1)", "エラー・・・強制終了しますか？",
                       mb::ok_cancel | mb::icon_stop | mb::system_modal);
           std::exit(4);  // the box must not return

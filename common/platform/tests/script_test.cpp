@@ -143,6 +143,33 @@ TEST_F(ScriptTest, WaitsForWindowsToComeAndGo) {
   EXPECT_GE(ticks, 4);
 }
 
+// The program shows the wait cursor while it is busy and the arrow when it is at its input
+// again: a key the script sends after "wait-cursor arrow" reaches the program's input, not its
+// busy loop.
+TEST_F(ScriptTest, WaitsForTheCursorShape) {
+  Hwnd main = open("plain", "Main", style::popup, 0, 0, 100, 100);
+  set_cursor(cursor::arrow);
+  set_timer(main, 1, 20);  // busy from the 2nd to the 5th tick
+  std::string err;
+  ASSERT_TRUE(script_load_text("wait-cursor wait\nwait-cursor Arrow\nwindow Main\nkey Enter\n", &err)) << err;
+  Message m;
+  int ticks = 0;
+  int key_at = 0;
+  for (int guard = 0; guard < 100000 && (script_running() || !key_at); ++guard) {
+    ASSERT_TRUE(get_message(m));
+    if (m.kind == msg::timer) {
+      ++ticks;
+      if (ticks == 2) set_cursor(cursor::wait);
+      if (ticks == 5) set_cursor(cursor::arrow);
+    }
+    if (m.kind == msg::key_down && !key_at) key_at = ticks;
+    dispatch_message(m);
+  }
+  EXPECT_TRUE(errors().empty()) << (errors().empty() ? "" : errors()[0]);
+  EXPECT_GE(key_at, 5);
+  kill_timer(main, 1);
+}
+
 TEST_F(ScriptTest, Errors) {
   open("plain", "Main", style::popup, 0, 0, 100, 100);
   struct Case {
@@ -160,6 +187,8 @@ TEST_F(ScriptTest, Errors) {
       {"sleep 9999999999\n", "script:1: sleep: expected: sleep MS"},
       {"window Main\nclick 4294967306 1\n", "script:2: click: expected: X Y [left|right|middle]"},
       {"wheel 0\n", "script:1: wheel: expected: wheel NOTCHES (non-zero, positive away from the user)"},
+      {"wait-cursor hourglass\n", "script:1: wait-cursor: expected: wait-cursor arrow|cross|wait|ibeam [MS]"},
+      {"wait-cursor wait 0\n", "script:1: wait-cursor: the cursor did not become wait within 0 ms"},
   };
   for (const Case& c : cases) {
     errors().clear();

@@ -13,10 +13,12 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -26,8 +28,22 @@
 
 #include "common/platform/tests/test_support.h"
 #include "common/platform/text.h"
+#include "common/storage/af_kinds.h"
+#include "common/storage/af_layouts.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftpil.h"
+#include "common/tables/glist.h"
+#include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kst.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/pile_master.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
+#include "common/tables/wl_sqar.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
 #include "input/tests/sample_projects.h"
@@ -107,6 +123,21 @@ void write_one(const fs::path& file, const char* name, const T& record) {
   out.write(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
+// Writes the records of a table file over those it held, keeping the header the storage layer
+// wrote (its name, record size and flags).
+template <typename T>
+void write_all(const fs::path& file, const std::vector<T>& list) {
+  std::string head = read_file(file).substr(0, 40);
+  head.resize(40, '\0');
+  const int32_t size = sizeof(T), count = static_cast<int32_t>(list.size()), offset = 40;
+  std::memcpy(head.data() + 0x14, &size, 4);
+  std::memcpy(head.data() + 0x18, &count, 4);
+  std::memcpy(head.data() + 0x1C, &offset, 4);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(head.data(), 40);
+  if (!list.empty()) out.write(reinterpret_cast<const char*>(list.data()), static_cast<std::streamsize>(list.size() * sizeof(T)));
+}
+
 // The seismic, wind and load settings as the form "地震力・荷重計算係数" gives them to a user
 // who enters the building height and the calculation route and keeps every other default.
 JisK seismic_settings(int32_t height, uint8_t route) {
@@ -132,6 +163,11 @@ struct Sample {
   const char* folder;
   int32_t height;  // mm, the building height entered on the form
   uint8_t route;   // 1 route 1, 3 route 3
+  // What the user enters on top of the kept sample before the recognition, and in the
+  // per-member settings after it (then recognised again); none when empty.
+  std::function<void(const fs::path&)> input;
+  std::function<void(const fs::path&)> arrange;
+  const char* name = nullptr;  // the kept document's name; the folder's when none
 };
 
 class SampleReports : public verta_test::TempRoot {
@@ -156,12 +192,17 @@ class SampleReports : public verta_test::TempRoot {
     project_ = fs::path(root_) / "c" / "ODRIX4DATA" / "zd001";
     EXPECT_TRUE(sample_projects::install(s.folder, project_.string(), root_ + "/c/ODRIX4/zmast"));
     write_one(project_ / "JIS_K.DAT", "JIS_K", seismic_settings(s.height, s.route));
+    if (s.input) s.input(project_);
     put("c/ODRIX4DATA/WBUK.DAT", "1");
     put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
     // The programs of the installation, as the input program starts them.
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_TRUE(has("c/ODRIX4/YUSK4") && has("c/ODRIX4/VORN4") && has("c/ODRIX4/ravlet4"));
     EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
+    if (s.arrange) {
+      s.arrange(project_);
+      EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
+    }
     EXPECT_EQ(run(inst + "VORN4", "1",
                   "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
                   "ctl-click #1\n",
@@ -178,7 +219,12 @@ class SampleReports : public verta_test::TempRoot {
     // VERTA_KEEP_PDF=FOLDER keeps the document there, to look at.
     if (const char* keep = std::getenv("VERTA_KEEP_PDF")) {
       std::error_code ec;
-      fs::copy_file(root_ + "/report.pdf", std::string(keep) + "/" + s.folder + ".pdf", fs::copy_options::overwrite_existing, ec);
+      fs::copy_file(root_ + "/report.pdf", std::string(keep) + "/" + (s.name ? s.name : s.folder) + ".pdf", fs::copy_options::overwrite_existing, ec);
+      fs::copy(project_, std::string(keep) + "/" + (s.name ? s.name : s.folder), fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+      for (const auto& f : fs::directory_iterator(root_ + "/c/ODRIX4", ec))
+        if (f.path().extension() == ".LOG")
+          fs::copy_file(f.path(), std::string(keep) + "/" + (s.name ? s.name : s.folder) + "-" + f.path().filename().string(),
+                        fs::copy_options::overwrite_existing, ec);
     }
     return verta_test::read_pdf(root_ + "/report.pdf");
   }
@@ -366,16 +412,16 @@ void check_document(const std::vector<PdfPage>& pages, const std::set<std::strin
   for (const PdfPage& p : pages)
     EXPECT_FALSE(SampleReports::frame_only(p, frame))
         << "page " << SampleReports::number_of(p) << ": " << p.text.substr(0, 200);
-  // Known values on their pages.
+  // Known values on the pages of their item (the numbered pages that carry its title).
   for (const auto& [title, values] : e.values) {
-    const PdfPage* page = nullptr;
+    std::vector<const PdfPage*> item;
     for (const PdfPage& p : pages)
-      if (squeezed(p.text).find(squeezed(title)) != std::string::npos && SampleReports::number_of(p) != 0) {
-        page = &p;
-        break;
-      }
-    ASSERT_NE(page, nullptr) << title;
-    for (const std::string& v : values) EXPECT_NE(page->text.find(v), std::string::npos) << title << ": " << v;
+      if (squeezed(p.text).find(squeezed(title)) != std::string::npos && SampleReports::number_of(p) != 0)
+        item.push_back(&p);
+    ASSERT_FALSE(item.empty()) << title;
+    for (const std::string& v : values)
+      EXPECT_TRUE(std::any_of(item.begin(), item.end(), [&](const PdfPage* p) { return p->text.find(v) != std::string::npos; }))
+          << title << ": " << v;
   }
 }
 
@@ -409,6 +455,200 @@ TEST_F(SampleReports, SampleB) {
   check_headers(pages);
   // Those of sample A and 特殊荷重伏図.
   check_plan_labels(pages, 8);
+}
+
+// The pile master of the project (the 2001 guidelines, a record file of big-endian records
+// behind a 32-byte header) with the pile type the pile master program gives a user who adds
+// one: guideline 1, type block 1 a driven PHC pile (formula kind 1), entry 1 of 400 mm, in
+// the master's gravitational units.
+bool add_pile_type(const fs::path& file) {
+  constexpr size_t kSet = sizeof(PileMasterRecord) * kPileGuidelines;
+  std::string bytes = read_file(file);
+  if (bytes.size() != 32 + kSet) return false;
+  std::vector<PileMasterRecord> six(kPileGuidelines);
+  std::memcpy(static_cast<void*>(six.data()), bytes.data() + 32, kSet);
+  cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
+  PileTypeBlock& block = six[0].pile_types[0];
+  block.pile_type_no = 1;
+  std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "PHC");
+  PileMasterEntry& e = block.entries[0];
+  std::snprintf(e.entry_name, sizeof e.entry_name, "PHC A");
+  std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "PHC-A");
+  e.entry_pile_type_no = 1;
+  e.num[0] = 40;      // effective prestress, kgf/cm2
+  e.num[4] = 800;     // Fc, kgf/cm2
+  e.num[41] = 400000; // Young's modulus, kgf/cm2
+  const float coefficients[6] = {30, 1, 2, 5, 1, 2};
+  std::copy(coefficients, coefficients + 6, e.num + 16);
+  const float size[16] = {400, 65, 0, 0, 0, 0, 0, 0, 684, 99600, 0, 70, 140, 0, 0, 0};
+  std::copy(size, size + 16, e.num + pile_size_item(1, 0));
+  cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
+  std::memcpy(bytes.data() + 32, static_cast<const void*>(six.data()), kSet);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  return true;
+}
+
+// Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
+// the wall on line X2 of the top storey, a cantilever beam at the roof corner X3/Y1, and a pile
+// foundation: a pile list, a footing list, a foundation list of its own on every foundation
+// column and a foundation-beam list on every foundation girder, with the beams' bar set.
+void more_members(const fs::path& project) {
+  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
+  auto cell = [&](int x, int y, int z) -> IdSeg& {
+    return cells.at(static_cast<size_t>((z * grid.cells_y + y) * grid.cells_x + x));
+  };
+  std::vector<GlistRecord> beams = records<GlistRecord>(project / "GLIST.DAT");
+  auto beam_list = [&](const char* name, int16_t width, int16_t depth) {
+    GlistRecord g{};
+    std::snprintf(g.name, sizeof g.name, "%s", name);
+    g.kind = 1;
+    g.width = width;
+    g.depth = depth;
+    g.shape = 1;
+    g.slab_thickness = 150;
+    beams.push_back(g);
+    return static_cast<int16_t>(beams.size());
+  };
+  const int16_t girder = beam_list("G1", 350, 700), cantilever = beam_list("CG1", 300, 500);
+  write_all(project / "GLIST.DAT", beams);
+  // The girder: segment (3, 2) of the top level.
+  std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
+  const int top = grid.cell_levels - 1;
+  IdSeg& g = cell(3, 2, top);
+  WSeg& gs = segs.at(static_cast<size_t>(g.record));
+  gs.wall_list = 0;
+  gs.beam_list = girder;
+  g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  write_all(project / "W_SEG.DAT", segs);
+  // The cantilever beam: 1500 along +x from node (5, 1) of the top level.
+  std::vector<PSeg> nodes = records<PSeg>(project / "P_SEG.DAT");
+  IdSeg& n = cell(5, 1, top);
+  CantileverBeamSlot& b = nodes.at(static_cast<size_t>(n.record)).cantilever[0];
+  b.beam_list = cantilever;
+  b.length = 1500;
+  b.quadrant = 0;
+  b.dx = 1500;
+  n.flags |= node_flag::cantilever_beam | 0x10u;
+  write_all(project / "P_SEG.DAT", nodes);
+  write_all(project / "IDSEG.DAT", cells);
+  ASSERT_TRUE(add_pile_type(project / "FTPMAS2.DAT"));
+  // The pile list: PHC 400 of 10 m, capacities given (long 500 kN, short 1000 kN a pile).
+  FtpilRecord pile{};
+  std::snprintf(pile.name, sizeof pile.name, "P1");
+  std::snprintf(pile.description, sizeof pile.description, "PHC 400");
+  pile.guideline = 1;
+  pile.type_no[0] = 1;
+  pile.entry_no[0] = 1;
+  pile.length = 10;
+  pile.fixity = 1;  // heads fixed in the caps
+  FtpilSizeRow& row = pile.rows[0][0];
+  row.given_long = 500;
+  row.given_short = 1000;
+  row.spacing = 2.5f;
+  row.edge = 1;
+  row.diameter = row.tip_diameter = 400;
+  row.modulus = 40000;
+  row.area = 684;
+  row.inertia = 99600;
+  row.ground_modulus = 7000;
+  row.kh = static_cast<float>(0.8 * 7000 * std::pow(40.0, -0.75));
+  write_all(project / "FTPIL.DAT", std::vector<FtpilRecord>{pile});
+  // The footing: a pile cap of 1.5 m square, 0.8 m deep at Df 1.2 m.
+  FtftinRecord cap{};
+  std::snprintf(cap.name, sizeof cap.name, "F1");
+  cap.area_load = 10;
+  cap.depth_df = 1.2f;
+  cap.unit_weight = 20;
+  cap.pressure_factor = 1;
+  cap.bar_centre = 10;
+  cap.cover = 0.07f;
+  cap.length_x = cap.length_y = 1.5f;
+  cap.depth = 0.8f;
+  cap.concrete = cap.bar_master = 1;
+  write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
+}
+
+// The per-member settings: a foundation list of piles on every foundation column (the lists
+// making one group that resists the horizontal force), the foundation-beam list on every foundation girder (its ends on the first two lists), and bar
+// set 1 on every girder above.
+void arrange_members(const fs::path& project) {
+  std::vector<WlSqar> settings = records<WlSqar>(project / "WL_SQAR.DAT");
+  std::vector<KslistRecord> lists;
+  for (WlSqar& r : settings)
+    for (int i = 0; i < std::clamp<int>(r.count, 0, kWlSqarItems); ++i) {
+      WlSqarItem& it = r.item[i];
+      if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation)) {
+        KslistRecord k{};
+        std::snprintf(k.name, sizeof k.name, "K%zu", lists.size() + 1);
+        k.centre_position = 9999999;
+        k.pile_list = 1;
+        k.footing_list = 1;
+        k.footing_kind = 0;
+        lists.push_back(k);
+        it.footing = static_cast<int16_t>(lists.size());
+      } else if (it.kind & sq_flag::foundation) {
+        it.ground_beam = 1;
+      } else if (!(it.kind & sq_flag::column)) {
+        it.beam_bar = 1;
+      }
+    }
+  write_all(project / "WL_SQAR.DAT", settings);
+  write_all(project / "KSLIST.DAT", lists);
+  // One horizontal-resistance group of every foundation list, taking a horizontal force of
+  // 286 kN (a tenth of the weight on the foundation) in X and in Y.
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  groups.resize(1);
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", lists.size());
+  groups[0].values[0][0] = groups[0].values[0][1] = 286;
+  write_all(project / "KST.DAT", groups);
+  KmmRecord fb{};
+  std::snprintf(fb.name, sizeof fb.name, "FB1");
+  fb.spans = 1;
+  fb.end_list[0] = 1;
+  fb.end_list[1] = lists.size() > 1 ? 2 : 1;
+  fb.moment_factor[0] = fb.moment_factor[1] = fb.moment_factor[2] = 1;
+  fb.head_factor[0] = fb.head_factor[1] = 1;
+  fb.height = 0.5f;
+  write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
+}
+
+TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_members, "sample_c"});
+  Expected e;
+  // Every item the samples left out for want of members prints now, but for the vertical
+  // shear bars (no wall element of 2 m or less) and the end-of-run summary, which the input
+  // program writes.
+  e.unprinted = {u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  // By hand: the cantilever beam of 300 x 500 under a 150 slab weighs 0.3 x 0.35 x 24 = 2.52
+  // kN/m, so over 1.5 m Mo = 2.52 x 1.5^2 / 2 = 2.835 and Qo = 3.78; the girder of 350 x 700
+  // weighs 0.35 x 0.55 x 24 = 4.62 kN/m, so over 6 m C = 4.62 x 36 / 12 = 13.86, Mo = 20.79
+  // and Q = 13.86. The pile master's 70 t and 140 t a pile, Fc 800 kgf/cm2 and prestress 40
+  // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2. The foundation beam of line
+  // Y1 (9 m) takes the pile-head moments of 24.21 kN・m at its two ends, so its seismic shear
+  // is 2 x 24.21 / 9.0 = 5.38 kN.
+  e.values = {{u8s(u8"片持梁 Mo, Qo"), {"2.84", "3.78"}},
+              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)"}},
+              {u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"), {"X02-01A4", "-13.86", "20.79", "13.86"}},
+              {u8s(u8"代表データ"), {"PHC", "400.0", "686.5", "1372.9", "78.5", "3.92"}}};
+  check_document(pages, frame_words(), e);
+  // The foundation beam of line Y1 runs from X1 to X3: its values stand at its two ends and
+  // its middle, not all at the frame's origin.
+  const PdfPage* beam = nullptr;
+  for (const PdfPage& p : pages)
+    if (squeezed(p.text).find(squeezed(u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"))) != std::string::npos && p.word("[Y1") != nullptr)
+      beam = &p;
+  ASSERT_NE(beam, nullptr);
+  const PdfWord* x1 = beam->word("X1");
+  const PdfWord* x3 = beam->word("X3");
+  ASSERT_TRUE(x1 != nullptr && x3 != nullptr);
+  double left = 1e9, right = -1e9;
+  for (const PdfWord& w : beam->words)
+    if (std::regex_match(w.text, std::regex("\\(?-?\\d+\\.\\d\\d\\)?"))) {
+      left = std::min(left, w.x);
+      right = std::max(right, w.x + w.w);
+    }
+  EXPECT_GT(right - left, 0.75 * (x3->x - x1->x));
 }
 
 }  // namespace

@@ -9,13 +9,13 @@
 // The program exits 1 when steps 0 to 4 on 20 x 20 spans take more than twice their
 // reference, when 40 x 40 spans (four times the cells) take more than 4.5 times as long as
 // 20 x 20, or when the 40 x 40 run's peak memory exceeds 1.5 times the bytes of the tables it
-// writes. Each verdict takes the shortest of three runs: a run is long and the machine may
-// be busy.
+// writes. The four are timed in rounds, one run of each a round, and each time is the
+// shortest of at least ten rounds, and of more until they have taken a second: on a busy
+// machine the shortest runs are the least disturbed, and side by side the runs a ratio
+// compares see the same bursts of load, so the verdict holds from one invocation to the next.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target calc_run_bench.
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +45,9 @@ namespace {
 
 constexpr int kSmall = 20, kLarge = 40;
 constexpr double kMaxAgainstWrites = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
+// Each time: the shortest of at least kRuns rounds, and of more until they have taken kSeconds.
+constexpr int kRuns = 10, kMostRuns = 200;
+constexpr double kSeconds = 1.0;
 
 // A temporary installation with project 1 for the calculation program, removed at the end.
 struct Project {
@@ -75,11 +78,7 @@ CalcStepEntries g_real = calc_default_entries();
 std::map<int, std::map<std::string, double>> g_profile;
 int g_profiled = 0;  // the building size being profiled
 
-double now_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::now_ms;
 
 template <typename F>
 int timed(const char* name, F work) {
@@ -113,14 +112,7 @@ struct Written {
   uintmax_t bytes;
 };
 
-std::map<std::string, std::string> project_files() {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::directory_iterator(project().folder)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  return out;
-}
+std::map<std::string, std::string> project_files() { return bench::folder_files(project().folder); }
 
 // Resident-memory figures of this process from /proc, in bytes: "VmRSS" or "VmHWM" (the peak).
 uintmax_t memory(const char* key) {
@@ -233,47 +225,51 @@ const Measured& measure(int n) {
   return measured()[n] = m;
 }
 
-void steps_0_to_4(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  measure(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(n);
-    state.ResumeTiming();
-    if (!run_steps()) state.SkipWithError("a step failed");
-    state.PauseTiming();
-    finish();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-
 // The reference: the run's tables cleared and written again, one record a call, and closed.
-void table_writes(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const Measured& m = measure(n);
+void write_tables(const Measured& m) {
   std::vector<char> record;
-  for (auto _ : state) {
-    for (const Written& t : m.tables) {
-      wfc_del(t.id);
-      record.assign(static_cast<size_t>(t.rsize), 0);
-      for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
-    }
-    wfc_close_all();
+  for (const Written& t : m.tables) {
+    wfc_del(t.id);
+    record.assign(static_cast<size_t>(t.rsize), 0);
+    for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
   }
+  wfc_close_all();
 }
-BENCHMARK(table_writes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+// Every timed run, in interleaved rounds of steps 0 to 4 and their reference on both
+// buildings: the shortest of each by name ("steps/20", "writes/40").
+const bench::Shortest& shortest() {
+  static bench::Shortest s;
+  if (s.rounds > 0) return s;
+  std::vector<bench::Timed> items;
+  for (int n : {kSmall, kLarge}) {
+    const Measured& m = measure(n);
+    const std::string size = "/" + std::to_string(n);
+    items.push_back({"steps" + size, [n] { prepare(n); }, [] { s.failed = !run_steps() || s.failed; }, [] { finish(); }});
+    items.push_back({"writes" + size, nullptr, [&m] { write_tables(m); }, nullptr});
+  }
+  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
+  return s;
+}
+
+void steps_0_to_4(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("steps/" + std::to_string(state.range(0))), s.rounds);
+  if (s.failed) state.SkipWithError("a step failed");
+}
+BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void table_writes(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("writes/" + std::to_string(state.range(0))), s.rounds);
+}
+BENCHMARK(table_writes)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
-  auto time_of = [&](const char* bench, int n) {
-    const std::string prefix = std::string(bench) + "/" + std::to_string(n) + "/";
-    for (const auto& [name, time] : t)
-      if (name.rfind(prefix, 0) == 0) return time;
-    return 0.0;
-  };
+  auto time_of = [&t](const char* name, int n) { return bench::time_of(t, name, n); };
   for (const auto& [n, steps] : g_profile) {
     std::printf("untimed run of %d x %d spans, ms:", n, n);
     for (const auto& [name, ms] : steps) std::printf(" %s %.0f", name.c_str(), ms);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <vector>
 
 #include "calculation/driver/testing/calc_test_fixture.h"
@@ -219,6 +221,21 @@ TEST_F(FtgSig, SingleSpanBetweenTwoPilePoints) {
   for (int c = 0; c < 4; ++c) EXPECT_EQ(k.forces.ML[c], 0);
   EXPECT_EQ(links()[0].fogkm_record, 1);
   EXPECT_EQ(piece(2, 1).FOGKM, 1);
+}
+
+// A foundation girder as the stress model writes it: no axis (both ends at (0, 0)), its
+// outline 6 m long from u = 2000 and 1200 deep under v = 0. Its span is its upper edge, and the
+// pile-head shears are taken over it.
+TEST_F(FtgSig, FoundationGirderWithoutAxis) {
+  WtElm& e = elements.at(0);
+  e.D1[0] = e.D2[0] = 0;
+  const int32_t corners[4][2] = {{2000, -1200}, {8000, -1200}, {8000, 0}, {2000, 0}};
+  std::memcpy(e.wza, corners, sizeof corners);
+  ASSERT_EQ(run(), 0);
+  const auto r = records();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_FLOAT_EQ(r[0].span, 6);
+  EXPECT_NEAR(r[0].pile_head[0].QL, -46.667, 1e-3);
 }
 
 TEST_F(FtgSig, SingleSpanEndsAndSharing) {

@@ -1,0 +1,369 @@
+// The whole chain of the built programs (headless) on generated box buildings: the recognition,
+// then every step of the calculation (steps 0 to 8, the ultimate strength and the foundation)
+// through its dialog to "ENDSIM", on n x n spans of 6000 by 4000, three storeys of 3000, a
+// 180 wall on every span and a slab in every bay. The input tables are written before each
+// run and are not timed.
+//
+// The floor, measured in the same run: as many bytes as the two programs read and wrote (the
+// totals of their read and write calls), read from the files of the project as a run leaves
+// them and written over those it wrote with their own bytes, each file from its start in one
+// sequential pass; that is what moving the run's bytes costs at least.
+// The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
+// more than 4.5 times the chain on 20 x 20 (four times the cells), or when the larger of the
+// two programs' peak memories exceeds 1.5 times the bytes of the tables the run writes.
+// Each timed run starts with nothing of the earlier runs left to write back to the disk.
+// The six are timed in rounds, one run of each a round, and every time is the shortest of
+// at least five rounds, and of more until they have taken a second: on a busy machine the
+// shortest run is the least disturbed, and side by side the runs a ratio compares see the
+// same bursts of load.
+//
+//   chain_run_bench [benchmark options]
+//   chain_run_bench --write-building SPANS STOREYS DIR
+//       lays out an installation in DIR (a new folder) with the box building of SPANS x SPANS
+//       spans and STOREYS storeys as project 1 and the calculation's script, and says how to
+//       run the chain on it; nothing is timed.
+//
+// Built by an optimised configuration with VERTA_BENCH=ON as the target chain_run_bench.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/bench/bench_times.h"
+#include "common/platform/clipboard.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+#include "recognition/testing/yk_building.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
+constexpr double kMaxAgainstFloor = 3.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
+constexpr int kRuns = 5, kMostRuns = 200;
+constexpr double kSeconds = 1.0;
+
+// The calculation's dialog: every step (全マーク), 保有水平耐力 and 基礎, then 実行.
+constexpr const char* kEveryStep =
+    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\nctl-click #1\n";
+
+// An installation with project 1, made the root of the suite's paths and of the programs'
+// clipboard; the temporary one of the benchmark is removed at the end.
+struct Project {
+  std::string root;
+  std::string folder;
+  bool keep = false;
+  explicit Project(const std::string& at = "") : root(bench::temp_installation(at)), keep(!at.empty()) {
+    folder = root + "/c/ODRIX4/DATA/zd001";
+    bench::put_file(root, "vorn4.script", kEveryStep);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    setenv("VERTA_HEADLESS", "1", 1);
+    wfc_configure(WfcProgram::recognition);
+    wfc_init();
+    wfc_select(1);
+  }
+  ~Project() {
+    wfc_close_all();
+    std::error_code ec;
+    if (!keep) fs::remove_all(root, ec);
+  }
+};
+
+Project* g_project = nullptr;
+Project& project() {
+  if (!g_project) g_project = new Project();
+  return *g_project;
+}
+
+// What a program's run took: its exit status, wall time, peak resident memory and the bytes
+// and calls of its reads and writes (from /proc before it is reaped; 0 where not readable).
+struct Ran {
+  int status = -1;
+  double ms = 0;
+  uintmax_t peak = 0;
+  uintmax_t rchar = 0, wchar = 0, syscr = 0, syscw = 0;
+};
+
+void read_io(pid_t pid, Ran& r) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string key;
+  uintmax_t value = 0;
+  while (in >> key >> value) {
+    if (key == "rchar:") r.rchar = value;
+    if (key == "wchar:") r.wchar = value;
+    if (key == "syscr:") r.syscr = value;
+    if (key == "syscw:") r.syscw = value;
+  }
+}
+
+// Runs the program on project 1, its output into out.txt of the root, with the script when
+// given.
+Ran run_program(const char* path, const std::string& script = "") {
+  const Project& p = project();
+  const std::string out = p.root + "/out.txt";
+  Ran r;
+  const double start = bench::now_ms();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 1), dup2(fd, 2);
+    if (script.empty())
+      unsetenv("VERTA_SCRIPT");
+    else
+      setenv("VERTA_SCRIPT", script.c_str(), 1);
+    execl(path, path, "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return r;
+  siginfo_t info{};
+  waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+  r.ms = bench::now_ms() - start;
+  read_io(pid, r);
+  int status = 0;
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.peak = static_cast<uintmax_t>(use.ru_maxrss) * 1024;
+  return r;
+}
+
+// The recognition, then the calculation's every step; false unless both end with 0 and the
+// calculation leaves "ENDSIM".
+bool run_chain(Ran* recognition = nullptr, Ran* calculation = nullptr) {
+  plat::clipboard_set_text("START");
+  const Ran a = run_program(YUSK4_PATH);
+  const Ran b = a.status == 0 ? run_program(VORN4_PATH, project().root + "/vorn4.script") : Ran{};
+  if (recognition) *recognition = a;
+  if (calculation) *calculation = b;
+  return a.status == 0 && b.status == 0 && plat::clipboard_get_text().value_or("") == "ENDSIM";
+}
+
+// The project folder emptied and the building of n x n spans written into it.
+void write_building(int n, int storeys = kStoreys) {
+  Project& p = project();
+  wfc_close_all();
+  for (const auto& e : fs::directory_iterator(p.folder)) fs::remove_all(e.path());
+  yk_test::write_box_input(n, n, storeys);
+  wfc_close_all();
+}
+
+// Writes back what the file system holds of the project's files, so that a timed run starts
+// with nothing of an earlier run waiting to go to the disk (the kernel would slow the writes
+// of the timed run for it, by as much as other work on the machine has left waiting too).
+void settle() {
+  const int fd = open(project().folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
+std::map<std::string, std::string> project_files() { return bench::folder_files(project().folder); }
+
+// One untimed run of n x n spans: the files the run left and those it wrote (new or changed),
+// the bytes of the tables among them, and what each program took.
+struct Measured {
+  bool ok = false;
+  std::vector<std::string> files, written;
+  uintmax_t read_bytes = 0, written_bytes = 0, table_bytes = 0;
+  Ran recognition, calculation;
+};
+std::map<int, Measured>& measured() {
+  static std::map<int, Measured> m;
+  return m;
+}
+
+const Measured& measure(int n) {
+  auto at = measured().find(n);
+  if (at != measured().end()) return at->second;
+  write_building(n);
+  const std::map<std::string, std::string> before = project_files();
+  Measured m;
+  m.ok = run_chain(&m.recognition, &m.calculation);
+  if (!m.ok) std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", n, n, project().root.c_str());
+  for (const auto& [name, bytes] : project_files()) {
+    const std::string path = project().folder + "/" + name;
+    m.files.push_back(path);
+    m.read_bytes += bytes.size();
+    const auto old = before.find(name);
+    if (old != before.end() && old->second == bytes) continue;
+    m.written.push_back(path);
+    m.written_bytes += bytes.size();
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) m.table_bytes += bytes.size();
+  }
+  return measured()[n] = m;
+}
+
+// Reads up to `most` bytes of a file from its start in one sequential pass, a megabyte a
+// call; the bytes read.
+size_t read_part(const std::string& path, size_t most) {
+  static std::vector<char> chunk(size_t{1} << 20);
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return 0;
+  size_t done = 0;
+  while (done < most) {
+    const ssize_t got = read(fd, chunk.data(), std::min(chunk.size(), most - done));
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  return done;
+}
+
+// Writes the first `size` of a file's own bytes over it in one sequential pass. Not truncated
+// first: the file system would then push a rewritten file to the disk at its close.
+size_t write_part(const std::string& path, const std::string& bytes, size_t size) {
+  const int fd = open(path.c_str(), O_WRONLY);
+  if (fd < 0) return 0;
+  size = std::min(size, bytes.size());
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = write(fd, bytes.data() + done, size - done);
+    if (put <= 0) break;
+    done += static_cast<size_t>(put);
+  }
+  close(fd);
+  return done;
+}
+
+// The floor: the bytes the two programs read and wrote (the totals of their read and write
+// calls), read from the files the run left and written over those it wrote with their own
+// bytes, file after file, each from its start in one sequential pass, going round the files
+// again while bytes remain. The files stay as they were.
+struct Floor {
+  const Measured* m = nullptr;
+  std::map<std::string, std::string> now;  // the files as the run left them
+  std::vector<std::pair<std::string, const std::string*>> written;
+
+  // After a run of the building: its files' bytes, with nothing left to write back.
+  void prepare() {
+    now = project_files();
+    settle();
+    written.clear();
+    for (const std::string& path : m->written)
+      if (const auto at = now.find(fs::path(path).filename().string()); at != now.end() && !at->second.empty())
+        written.emplace_back(path, &at->second);
+  }
+  void work() const {
+    const uintmax_t to_read = m->recognition.rchar + m->calculation.rchar;
+    const uintmax_t to_write = m->recognition.wchar + m->calculation.wchar;
+    uintmax_t read_so_far = 0, written_so_far = 0;
+    for (bool any = true; any && read_so_far < to_read;) {
+      any = false;
+      for (size_t i = 0; i < m->files.size() && read_so_far < to_read; ++i) {
+        const size_t got = read_part(m->files[i], static_cast<size_t>(to_read - read_so_far));
+        read_so_far += got;
+        any = any || got > 0;
+      }
+    }
+    while (!written.empty() && written_so_far < to_write)
+      for (size_t i = 0; i < written.size() && written_so_far < to_write; ++i)
+        written_so_far += write_part(written[i].first, *written[i].second, static_cast<size_t>(to_write - written_so_far));
+  }
+};
+
+// Every timed run, in interleaved rounds: on each building the chain, then its floor on the
+// files that run left. The shortest of each by name ("chain/40", "floor/40").
+const bench::Shortest& shortest() {
+  static bench::Shortest s;
+  static std::map<int, Floor> floors;
+  if (s.rounds > 0) return s;
+  std::vector<bench::Timed> items;
+  for (int n : {kTiny, kSmall, kLarge}) {
+    Floor& f = floors[n];
+    f.m = &measure(n);
+    const std::string size = "/" + std::to_string(n);
+    items.push_back({"chain" + size, [n] { write_building(n), settle(); }, [] { s.failed = !run_chain() || s.failed; },
+                     nullptr});
+    items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});
+  }
+  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
+  return s;
+}
+
+void whole_chain(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("chain/" + std::to_string(state.range(0))), s.rounds);
+  if (s.failed) state.SkipWithError("the chain did not end well");
+}
+BENCHMARK(whole_chain)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void physical_floor(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("floor/" + std::to_string(state.range(0))), s.rounds);
+}
+BENCHMARK(physical_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void print_program(const char* name, const Ran& r) {
+  std::printf("  %s: %.0f ms, peak memory %ju bytes, read %ju bytes in %ju calls, wrote %ju bytes in %ju calls\n", name,
+              r.ms, r.peak, r.rchar, r.syscr, r.wchar, r.syscw);
+}
+
+// Lays out the building for a run by hand.
+int write_only(int spans, int storeys, const std::string& dir) {
+  if (spans < 1 || storeys < 1 || dir.empty() || fs::exists(dir)) {
+    std::fprintf(stderr, "usage: chain_run_bench --write-building SPANS STOREYS NEW-DIR\n");
+    return 2;
+  }
+  fs::create_directories(dir);
+  g_project = new Project(fs::absolute(dir).string());
+  write_building(spans, storeys);
+  const std::string& root = g_project->root;
+  std::printf("cd %s && export VERTA_ROOT=%s XDG_RUNTIME_DIR=%s VERTA_HEADLESS=1\n", root.c_str(), root.c_str(), root.c_str());
+  std::printf("%s 1 && VERTA_SCRIPT=%s/vorn4.script %s 1\n", YUSK4_PATH, root.c_str(), VORN4_PATH);
+  delete g_project;
+  g_project = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--write-building") return write_only(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
+  auto time_of = [&t](const char* name, int n) { return bench::time_of(t, name, n); };
+  bool ok = true;
+  for (const auto& [n, m] : measured()) {
+    std::printf("untimed run of %d x %d spans%s: %zu files of %ju bytes, %zu written of %ju bytes (tables %ju)\n", n, n,
+                m.ok ? "" : " (FAILED)", m.files.size(), m.read_bytes, m.written.size(), m.written_bytes, m.table_bytes);
+    print_program("recognition", m.recognition);
+    print_program("calculation", m.calculation);
+    ok = ok && m.ok;
+  }
+  for (int n : {kTiny, kSmall, kLarge}) {
+    const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
+    if (chain > 0 && floor > 0)
+      std::printf("whole chain on %d x %d against its floor: %.2f%s\n", n, n, chain / floor,
+                  n == kLarge ? " (at most 3.0)" : "");
+  }
+  const double large = time_of("whole_chain", kLarge), floor = time_of("physical_floor", kLarge);
+  if (large > 0 && floor > 0) ok = ok && large / floor <= kMaxAgainstFloor;
+  const double small = time_of("whole_chain", kSmall);
+  if (small > 0 && large > 0) {
+    const double ratio = large / small;
+    std::printf("whole chain on %d x %d against %d x %d: %.2f (at most %.1f)\n", kLarge, kLarge, kSmall, kSmall, ratio,
+                kMaxGrowth);
+    ok = ok && ratio <= kMaxGrowth;
+  }
+  if (const auto at = measured().find(kLarge); at != measured().end() && at->second.table_bytes > 0) {
+    const Measured& m = at->second;
+    const uintmax_t peak = std::max(m.recognition.peak, m.calculation.peak);
+    const double ratio = static_cast<double>(peak) / static_cast<double>(m.table_bytes);
+    std::printf("peak memory on %d x %d: %ju bytes, tables written %ju bytes: %.2f (at most %.1f)\n", kLarge, kLarge,
+                peak, m.table_bytes, ratio, kMaxMemory);
+    ok = ok && ratio <= kMaxMemory;
+  }
+  delete g_project;
+  return ok ? 0 : 1;
+}
