@@ -210,7 +210,59 @@ double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLa
     if (clear(d)) return d;
   return 0;
 }
+
+// Half the drawn width of a paper line type, in mm (the pens are in tenths of a millimetre).
+double half_line_width(int line_type) { return line_type == 3 ? 0.3 : line_type == 2 ? 0.15 : 0.05; }
 }  // namespace
+
+DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_type, double width, double height,
+                            int side) {
+  const double dx = q[1].x - q[0].x, dy = q[1].y - q[0].y, length = std::hypot(dx, dy);
+  const double mx = (q[0].x + q[1].x) / 2, my = (q[0].y + q[1].y) / 2;
+  const bool flat = std::abs(dx) >= std::abs(dy);
+  // Across the line the block keeps the line's half width and a gap off it; a sloping line
+  // comes nearer at the block's ends by its slope times half the block.
+  const double along = flat ? std::abs(dx) : std::abs(dy), skew = flat ? std::abs(dy) : std::abs(dx);
+  const double clear = length > 0 ? (half_line_width(line_type) + kFaceGap) * length / along +
+                                        skew / along * (flat ? width : height) / 2
+                                  : half_line_width(line_type) + kFaceGap;
+  auto placed = [&](int s) {
+    if (flat) {
+      const double bottom = s > 0 ? my + clear : my - clear - height;
+      return DrwLabelBox{mx - width / 2, bottom, mx + width / 2, bottom + height};
+    }
+    const double left = s > 0 ? mx + clear : mx - clear - width;
+    return DrwLabelBox{left, my - height / 2, left + width, my + height / 2};
+  };
+  auto free = [&](const DrwLabelBox& b) {
+    return std::none_of(c.paper_labels.begin(), c.paper_labels.end(),
+                        [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
+  };
+  for (int s : {side, -side})
+    if (free(placed(s))) return placed(s);
+  // Taken on both sides: the preferred side, slid along the line clear of the others.
+  DrwLabelBox b = placed(side);
+  const double d = slide_clear_of_labels(c.paper_labels, b, !flat);
+  (flat ? b.left : b.bottom) += d;
+  (flat ? b.right : b.top) += d;
+  return b;
+}
+
+void drw_line_value(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* value,
+                    int line_type, int size_class) {
+  if (printer == 0) {
+    drw_mid_name(c, printer, mode, dc, seg[0], seg[1], value, 6, 1.0, size_class);
+    return;
+  }
+  if (value == nullptr || value[0] == '\0') return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s", value);
+  PrnPoint q[2];
+  drw_to_paper(c, 2, seg, q);
+  const DrwLabelBox size = drw_label_box(0, size_class, 0, 0, drw_label_len(text));
+  const DrwLabelBox b = drw_beside_line(c, q, line_type, size.right - size.left, size.top - size.bottom, 1);
+  drw_label(c, 0, size_class, b.left, b.top, text);
+}
 
 int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint axis[2],
                            const char* name, plat::PenStyle style, int width, int32_t thickness, int beam,

@@ -322,6 +322,38 @@ TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
   }
 }
 
+// A value's block stands beside its line, off the line's half width (0.15 mm for line type 2)
+// by a 0.3 mm gap, centred along it: above a flat line or right of an upright one for side 1;
+// on the other side when an earlier label takes the first; slid along the line when both are
+// taken. A sloping line keeps clear of the block's near corner.
+TEST_F(DrwGenerateTest, ValuesStandBesideTheirLines) {
+  const PrnPoint flat[2] = {{0, 0}, {10, 0}}, upright[2] = {{0, 0}, {0, 10}}, slope[2] = {{0, 0}, {10, 5}};
+  const double rise = 0.45 * std::hypot(10, 5) / 10;  // the clearance measured upright
+  struct Case {
+    const char* what;
+    const PrnPoint* line;
+    double width;
+    int side;
+    std::vector<DrwLabelBox> earlier;
+    DrwLabelBox want;
+  } cases[] = {
+      {"above a flat line", flat, 5, 1, {}, {2.5, 0.45, 7.5, 2.95}},
+      {"below it", flat, 5, -1, {}, {2.5, -2.95, 7.5, -0.45}},
+      {"right of an upright line", upright, 5, 1, {}, {0.45, 3.75, 5.45, 6.25}},
+      {"above taken: below", flat, 5, 1, {{4, 1, 6, 3}}, {2.5, -2.95, 7.5, -0.45}},
+      {"both taken: slid above", flat, 5, 1, {{3, 1, 6, 3}, {4, -3, 6, -1}}, {7.25, 0.45, 12.25, 2.95}},
+      {"a sloping line", slope, 4, 1, {}, {3, 3.5 + rise, 7, 6 + rise}},
+  };
+  for (const Case& k : cases) {
+    c.paper_labels = k.earlier;
+    const DrwLabelBox b = drw_beside_line(c, k.line, 2, k.width, 2.5, k.side);
+    EXPECT_NEAR(b.left, k.want.left, 1e-9) << k.what;
+    EXPECT_NEAR(b.bottom, k.want.bottom, 1e-9) << k.what;
+    EXPECT_NEAR(b.right, k.want.right, 1e-9) << k.what;
+    EXPECT_NEAR(b.top, k.want.top, 1e-9) << k.what;
+  }
+}
+
 TEST_F(DrwGenerateTest, BeamMemberIsAnOutline) {
   load();
   screen_values();

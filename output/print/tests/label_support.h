@@ -1,6 +1,6 @@
 // Test support for the labels of printed drawings, on a page read back through poppler: the
 // words whose boxes run into each other, the words that reach the paper's edge, and the words
-// a line is drawn through on the page's raster.
+// a line is drawn through or that stand on a line, on the page's raster.
 #pragma once
 
 #include <algorithm>
@@ -81,6 +81,29 @@ inline std::vector<std::string> crossed_words(const Raster& r, const PdfPage& p)
     for (int y = y0 + 1; y < y1 && !crossed; ++y) crossed = dark_row(y, x0 - 2, x1 + 2);
     for (int x = x0 + 1; x < x1 && !crossed; ++x) crossed = dark_column(x, y0 - 2, y1 + 2);
     if (crossed) out.push_back(describe(w) + " has a line through it");
+  }
+  return out;
+}
+
+// Each word of a page that stands on a line: a row (or column) of the word's box, a pixel in
+// from its edges, along which a line runs up to the box from both sides (dark over the reach
+// pixels before the box and the reach after it) while the box hides it, as a value printed on
+// an opaque ground over the middle of the line it labels does.
+inline std::vector<std::string> words_on_lines(const Raster& r, const PdfPage& p, int reach = 4) {
+  std::vector<std::string> out;
+  const double k = r.dpi / 72;
+  auto dark = [&](int x0, int y0, int dx, int dy) {
+    for (int i = 0; i < reach; ++i)
+      if (!r.at(x0 + i * dx, y0 + i * dy)) return false;
+    return true;
+  };
+  for (const PdfWord& w : p.words) {
+    const int x0 = static_cast<int>(w.x * k + 0.5), x1 = static_cast<int>((w.x + w.w) * k);
+    const int y0 = static_cast<int>(w.y * k + 0.5), y1 = static_cast<int>((w.y + w.h) * k);
+    bool on = false;
+    for (int y = y0 + 1; y < y1 && !on; ++y) on = dark(x0 - 1, y, -1, 0) && dark(x1 + 1, y, 1, 0);
+    for (int x = x0 + 1; x < x1 && !on; ++x) on = dark(x, y0 - 1, 0, -1) && dark(x, y1 + 1, 0, 1);
+    if (on) out.push_back(describe(w) + " stands on a line");
   }
   return out;
 }

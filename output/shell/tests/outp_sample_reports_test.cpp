@@ -347,7 +347,7 @@ class SampleReports : public verta_test::TempRoot {
 
   // The labels of every plan page: no two overlap (grid names, spans, the unit "(mm)",
   // captions and the drawing's own names and values), none comes within 5 mm of the paper's
-  // edge, and no line is drawn through one.
+  // edge, no line is drawn through one and none stands on the line it labels.
   void check_plan_labels(const std::vector<PdfPage>& pages, size_t expected_plans) const {
     const std::vector<size_t> plans = plan_pages(pages);
     EXPECT_EQ(plans.size(), expected_plans);
@@ -357,6 +357,7 @@ class SampleReports : public verta_test::TempRoot {
       std::vector<std::string> faults = verta_test::overlapping_words(p);
       for (const std::string& f : verta_test::words_off_paper(p, 5 * 72 / 25.4)) faults.push_back(f);
       for (const std::string& f : verta_test::crossed_words(r, p)) faults.push_back(f);
+      for (const std::string& f : verta_test::words_on_lines(r, p)) faults.push_back(f);
       for (const std::string& f : faults) ADD_FAILURE() << "page " << number_of(p) << ": " << f;
     }
   }
