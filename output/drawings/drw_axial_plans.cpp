@@ -2,6 +2,7 @@
 // seismic load, as the user chose in the axial plan options), and the seismic axial forces of
 // the wall elements of the wall-group table for loading from the left and from the right.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -58,10 +59,28 @@ void wall_piece(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoi
   drw_paper_line(c, 2, line);
   PrnPoint q[2];
   drw_to_paper(c, 2, line, q);
-  double mx = (q[0].x + q[1].x) / 2, my = (q[0].y + q[1].y) / 2;
-  drw_label(c, 1, 0, mx, my + 1.0, number);
-  if (axial) drw_label(c, 1, 0, mx, my - 1.5, long_term);
-  if (seismic) drw_label(c, 1, 0, mx, my - 4.0, quake);
+  // Beside the line, not on it: over a flat wall the number above and the values below it,
+  // beside an upright one the three stacked in one block; each label centred in its block.
+  char* rows[3] = {number, axial ? long_term : nullptr, seismic ? quake : nullptr};
+  const int count = seismic ? 3 : axial ? 2 : 1;
+  const bool flat = std::abs(q[1].x - q[0].x) >= std::abs(q[1].y - q[0].y);
+  const DrwLabelBox one = drw_label_box(0, 0, 0, 0, 1);
+  const double row = one.top - one.bottom, byte = one.right - one.left;
+  auto block = [&](int first, int last, int side) {
+    int widest = 0;
+    for (int i = first; i < last; ++i) widest = std::max(widest, drw_label_len(rows[i]));
+    const DrwLabelBox b = drw_beside_line(c, q, 2, widest * byte, (last - first) * row, side);
+    for (int i = first; i < last; ++i) {
+      char* t = rows[i];
+      drw_label(c, 0, 0, (b.left + b.right) / 2 - drw_label_len(t) * byte / 2, b.top - (i - first) * row, t);
+    }
+  };
+  if (flat) {
+    block(0, 1, 1);
+    if (count > 1) block(1, count, -1);
+  } else {
+    block(0, count, 1);
+  }
 }
 
 // The line of a wall-group element from its joint entries: from the start of the first

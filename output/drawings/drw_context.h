@@ -31,6 +31,11 @@ struct DrwRecord {
   double angle = 0;
 };
 
+// The box a label takes on paper, in mm with y upwards.
+struct DrwLabelBox {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+
 struct DrwContext {
   // The drawing.
   int row = 0;                 // item row
@@ -72,6 +77,9 @@ struct DrwContext {
   int32_t paper_width = 0, paper_height = 0, area_width = 0, area_height = 0;
   PrnPoint centre_one{};
   double centre_left = 0, centre_right = 0, centre_upper = 0, centre_lower = 0;
+  // The boxes of the labels written on paper since the drawing of the current figure began:
+  // a member's name keeps clear of those written before it.
+  std::vector<DrwLabelBox> paper_labels;
   // Grid-walk counters, reset by every loop that uses them.
   int32_t gx = 0, gy = 0, gl = 0;
   // Tests: every primitive appends what it drew.

@@ -49,6 +49,7 @@ int32_t drw_generate(DrwContext& c, int printer, int mode, plat::Dc* dc, plat::H
   c.row = row;
   c.index = index;
   c.category = static_cast<int16_t>(code / -100);
+  if (printer != 0) c.paper_labels.clear();
   DrawingKind kind = drw_kind(code);
   if (kind == DK_NONE) return -1;
   return kRoutines[kind](c, printer, mode, dc) == 1 ? 1 : -1;

@@ -35,12 +35,13 @@ std::string special_loads(const WSeg& w) {
   return out;
 }
 
-// A segment label: on screen the segment's line with it, on paper the label alone.
+// A segment label: on screen the segment's line with it, on paper the label alone, beside the
+// thin line of the frame.
 void segment_label(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* text) {
   if (printer == 0)
     drw_screen_member_line(c, mode, dc, seg, text, plat::PenStyle::solid, 1);
   else
-    drw_mid_name(c, printer, mode, dc, seg[0], seg[1], text, 6, 1.0);
+    drw_line_value(c, printer, mode, dc, seg, text, 1);
 }
 
 // A node label, left aligned: on screen up pixels above the node's point (painting), on paper

@@ -80,10 +80,17 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
       drw_piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
       char text[16];
       std::snprintf(text, sizeof text, "%d", number);
-      if (kind != Number::wall_length)
+      // On paper a wall's number stands beside its line; a beam's section number as before.
+      if (kind == Number::beam_section)
         drw_mid_name(c, printer, mode, dc, line[0], line[1], text, 6, 1.0);
-      else
+      else if (kind != Number::wall_length)
+        drw_line_value(c, printer, mode, dc, line, text, 2);
+      else if (printer == 0)
         drw_named_member(c, printer, mode, dc, line, text, 2, 2, 2);
+      else {
+        drw_paper_line(c, 2, line);
+        drw_line_value(c, printer, mode, dc, line, text, 2, 2);
+      }
       result = 1;
     }
   });

@@ -165,6 +165,7 @@ int32_t drw_wall_member(DrwContext& c, int32_t position, int32_t level, int prin
 namespace {
 constexpr double kLabelHeight = 2.5;  // paper mm of a 6-point name across its line
 constexpr double kFaceGap = 0.3;      // paper mm between a name and a face it keeps off
+constexpr double kNameGap = 1.25;     // paper mm between two names side by side: a blank's width
 
 // The low edge of a name spanning low .. low + size across a member whose faces stand at
 // faces[0] and faces[1]: unchanged when the name crosses no face, else moved towards side
@@ -176,7 +177,92 @@ double clear_of_faces(double low, double size, const double faces[2], int side) 
   if (side > 0) return std::max(low, std::max(faces[0], faces[1]) + kFaceGap);
   return std::min(low, std::min(faces[0], faces[1]) - kFaceGap - size);
 }
+
+bool boxes_overlap(const DrwLabelBox& a, const DrwLabelBox& b) {
+  constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > kTouch &&
+         std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kTouch;
+}
+
+// How far a name's box slides along its member (in x for a flat name, in y for an upright
+// one) to clear every label written before it in the figure, such as a cantilever slab's name
+// where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
+// that leaves a blank between it and each of them.
+double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y) {
+  auto moved = [&](double d) {
+    DrwLabelBox b = box;
+    (along_y ? b.bottom : b.left) += d;
+    (along_y ? b.top : b.right) += d;
+    return b;
+  };
+  auto clear = [&](double d) {
+    const DrwLabelBox b = moved(d);
+    return std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
+  };
+  if (clear(0)) return 0;
+  std::vector<double> slides;
+  for (const DrwLabelBox& p : placed) {
+    slides.push_back(along_y ? p.top + kNameGap - box.bottom : p.right + kNameGap - box.left);
+    slides.push_back(along_y ? p.bottom - kNameGap - box.top : p.left - kNameGap - box.right);
+  }
+  std::sort(slides.begin(), slides.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+  for (double d : slides)
+    if (clear(d)) return d;
+  return 0;
+}
+
+// Half the drawn width of a paper line type, in mm (the pens are in tenths of a millimetre).
+double half_line_width(int line_type) { return line_type == 3 ? 0.3 : line_type == 2 ? 0.15 : 0.05; }
 }  // namespace
+
+DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_type, double width, double height,
+                            int side) {
+  const double dx = q[1].x - q[0].x, dy = q[1].y - q[0].y, length = std::hypot(dx, dy);
+  const double mx = (q[0].x + q[1].x) / 2, my = (q[0].y + q[1].y) / 2;
+  const bool flat = std::abs(dx) >= std::abs(dy);
+  // Across the line the block keeps the line's half width and a gap off it; a sloping line
+  // comes nearer at the block's ends by its slope times half the block.
+  const double along = flat ? std::abs(dx) : std::abs(dy), skew = flat ? std::abs(dy) : std::abs(dx);
+  const double clear = length > 0 ? (half_line_width(line_type) + kFaceGap) * length / along +
+                                        skew / along * (flat ? width : height) / 2
+                                  : half_line_width(line_type) + kFaceGap;
+  auto placed = [&](int s) {
+    if (flat) {
+      const double bottom = s > 0 ? my + clear : my - clear - height;
+      return DrwLabelBox{mx - width / 2, bottom, mx + width / 2, bottom + height};
+    }
+    const double left = s > 0 ? mx + clear : mx - clear - width;
+    return DrwLabelBox{left, my - height / 2, left + width, my + height / 2};
+  };
+  auto free = [&](const DrwLabelBox& b) {
+    return std::none_of(c.paper_labels.begin(), c.paper_labels.end(),
+                        [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
+  };
+  for (int s : {side, -side})
+    if (free(placed(s))) return placed(s);
+  // Taken on both sides: the preferred side, slid along the line clear of the others.
+  DrwLabelBox b = placed(side);
+  const double d = slide_clear_of_labels(c.paper_labels, b, !flat);
+  (flat ? b.left : b.bottom) += d;
+  (flat ? b.right : b.top) += d;
+  return b;
+}
+
+void drw_line_value(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* value,
+                    int line_type, int size_class) {
+  if (printer == 0) {
+    drw_mid_name(c, printer, mode, dc, seg[0], seg[1], value, 6, 1.0, size_class);
+    return;
+  }
+  if (value == nullptr || value[0] == '\0') return;
+  char text[64];
+  std::snprintf(text, sizeof text, "%s", value);
+  PrnPoint q[2];
+  drw_to_paper(c, 2, seg, q);
+  const DrwLabelBox size = drw_label_box(0, size_class, 0, 0, drw_label_len(text));
+  const DrwLabelBox b = drw_beside_line(c, q, line_type, size.right - size.left, size.top - size.bottom, 1);
+  drw_label(c, 0, size_class, b.left, b.top, text);
+}
 
 int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint axis[2],
                            const char* name, plat::PenStyle style, int width, int32_t thickness, int beam,
@@ -230,13 +316,17 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
     if (upright) {
       // Turned, the name reads upwards and stands right of its point, one text height wide;
       // centring moves the point left by half a millimetre a byte.
-      double shift = drw_label_len(label) / 2.0;
+      const int n = drw_label_len(label);
+      double shift = n / 2.0;
       double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, kLabelHeight, faces, wall ? -1 : 1) + shift;
-      drw_label_angle(c, 90, 1, 0, x, my, label);
+      double y = my + slide_clear_of_labels(c.paper_labels, drw_label_box(90, 0, x - shift, my, n), true);
+      drw_label_angle(c, 90, 1, 0, x, y, label);
     } else {
       // Flat, it hangs from its point, one text height deep.
+      const int n = drw_label_len(label);
       double top = clear_of_faces(my + (wall ? 3 : -1) - kLabelHeight, kLabelHeight, faces, wall ? 1 : -1) + kLabelHeight;
-      drw_label(c, 1, 0, mx, top, label);
+      double x = mx + slide_clear_of_labels(c.paper_labels, drw_label_box(0, 0, mx - n / 2.0, top, n), false);
+      drw_label(c, 1, 0, x, top, label);
     }
   } else if (mode == drw_mode::paint) {
     plat::Point p[2];

@@ -69,6 +69,18 @@ void drw_plain_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const Dr
 void drw_mid_name(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b,
                   const char* name, int screen_up, double paper_up, int size_class = 0);
 
+// On paper, the box of a block of flat labels width x height mm that belongs to the line q of
+// the line type: centred along the line and beside it, off its drawn width by a small gap,
+// above a flat line or right of an upright one for side 1, the other way for -1. The other
+// side is taken when the block would overlap a label written before it in the figure; when
+// both would, the block slides along the line on the given side.
+DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_type, double width, double height,
+                            int side);
+// A value of a member line: on screen as drw_mid_name puts it, on paper beside the line (as
+// drw_beside_line puts a block of one label) so the line is not broken under it.
+void drw_line_value(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint seg[2], const char* value,
+                    int line_type, int size_class = 0);
+
 // The small beams of a panel record, taken within the 0 to 5 the record has room for.
 int drw_small_beams(const SSeg& s);
 // The start (end false) or end of line entry 0..6 of a panel record, from its base point.

@@ -57,6 +57,7 @@ void label(DrwContext& c, const char* what, double angle, int align, int size_cl
   if (align == 1) x -= n / 2.0;
   if (align == 2) x -= n * 1.3;
   prn_text_mm({x, y}, text);
+  c.paper_labels.push_back(drw_label_box(angle, size_class, x, y, n));
   DrwRecord r;
   r.what = what;
   r.mode = 1;
@@ -315,6 +316,13 @@ void drw_hatch_polygon(DrwContext& c, int brush, int line_type, int n, const Prn
   r.brush = brush;
   r.line_type = line_type;
   record(c, std::move(r));
+}
+
+DrwLabelBox drw_label_box(double angle, int size_class, double x, double y, int bytes) {
+  // A 6-point label is 2.5 mm deep and 1.25 mm a byte long; the smaller classes in proportion.
+  const double k = label_points(size_class) / 6.0, deep = 2.5 * k, length = 1.25 * k * bytes;
+  if (angle == 90) return {x, y, x + deep, y + length};  // reads upwards, standing right of its point
+  return {x, y - deep, x + length, y};                    // hangs from its point
 }
 
 void drw_label(DrwContext& c, int align, int size_class, double x, double y, char* text) {

@@ -68,3 +68,6 @@ void drw_hatch_polygon(DrwContext& c, int brush, int line_type, int n, const Prn
 // millimetre a character, 2 by 1.3 mm a character.
 void drw_label(DrwContext& c, int align, int size_class, double x, double y, char* text);
 void drw_label_angle(DrwContext& c, double angle, int align, int size_class, double x, double y, char* text);
+// The box of a label of so many bytes written at (x, y) mm (after its alignment), flat or at
+// 90 degrees; every label on paper adds its box to the context's paper labels.
+DrwLabelBox drw_label_box(double angle, int size_class, double x, double y, int bytes);

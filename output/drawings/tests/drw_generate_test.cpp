@@ -268,11 +268,89 @@ TEST_F(DrwGenerateTest, MemberNamesStandBesideTheirFaces) {
   };
   for (const Case& k : cases) {
     rec.clear();
+    c.paper_labels.clear();
     drw_member_outline(c, 1, 1, nullptr, k.axis, name, plat::PenStyle::solid, 1, k.thickness, k.beam, k.upright, clip,
                        k.beam == 0, k.beam == 0, 0);
     std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
     ASSERT_EQ(l.size(), 1u) << k.thickness;
     EXPECT_NEAR(k.upright ? l[0].paper[0].x : l[0].paper[0].y, k.want, 1e-9) << k.thickness << " " << k.upright;
+  }
+}
+
+// A wall's name that would stand on a label written before it in the figure (a cantilever
+// slab's name over the wall) slides along the wall by the shortest way that leaves a blank
+// between it and every earlier label; one that meets none stays. The flat name "W1" of the
+// wall (0, 0)-(6000, 0) stands in [59, 61.5] x [31.2, 33.7] mm, the upright one of (0, 0)-(0,
+// 5000) in [26.3, 28.8] x [55, 57.5].
+TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
+  load();
+  paper_values();
+  drawing_row(kRowWallPlan, -100);
+  c.row = kRowWallPlan;
+  const int32_t clip[4] = {0, 0, 400, 300};
+  struct Earlier {
+    double x, top;  // a flat "S2" written left-aligned there: 2.5 x 2.5 mm hanging from it
+  };
+  struct Case {
+    const char* what;
+    int upright;
+    std::vector<Earlier> earlier;
+    double want;  // the recorded x (flat) or y (upright) of the name
+  } cases[] = {
+      {"no earlier label", 0, {}, 59},
+      {"one far off", 0, {{70, 33}}, 59},
+      {"meeting only at an edge", 0, {{61.5, 33}}, 59},
+      {"a slab's name over it, nearer its left end", 0, {{59.5, 33}}, 59.5 - 1.25 - 2.5},
+      {"the shorter way blocked by another", 0, {{59.5, 33}, {54, 33.5}}, 62 + 1.25},
+      {"upright, under a name", 1, {{26, 58}}, 55.5 - 1.25 - 2.5},
+  };
+  for (const Case& k : cases) {
+    rec.clear();
+    c.paper_labels.clear();
+    for (const Earlier& e : k.earlier) {
+      char s2[] = "S2";
+      drw_label(c, 0, 0, e.x, e.top, s2);
+    }
+    char name[] = "W1";
+    const DrwPoint flat[2] = {{0, 0, 0}, {6000, 0, 0}}, upright[2] = {{0, 0, 0}, {0, 5000, 0}};
+    drw_member_outline(c, 1, 1, nullptr, k.upright ? upright : flat, name, plat::PenStyle::solid, 1, 180, 0,
+                       k.upright, clip, 1, 1, 0);
+    std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
+    ASSERT_FALSE(l.empty()) << k.what;
+    EXPECT_NEAR(k.upright ? l.back().paper[0].y : l.back().paper[0].x, k.want, 1e-9) << k.what;
+    EXPECT_NEAR(k.upright ? l.back().paper[0].x : l.back().paper[0].y, k.upright ? 26.3 : 33.7, 1e-9) << k.what;
+  }
+}
+
+// A value's block stands beside its line, off the line's half width (0.15 mm for line type 2)
+// by a 0.3 mm gap, centred along it: above a flat line or right of an upright one for side 1;
+// on the other side when an earlier label takes the first; slid along the line when both are
+// taken. A sloping line keeps clear of the block's near corner.
+TEST_F(DrwGenerateTest, ValuesStandBesideTheirLines) {
+  const PrnPoint flat[2] = {{0, 0}, {10, 0}}, upright[2] = {{0, 0}, {0, 10}}, slope[2] = {{0, 0}, {10, 5}};
+  const double rise = 0.45 * std::hypot(10, 5) / 10;  // the clearance measured upright
+  struct Case {
+    const char* what;
+    const PrnPoint* line;
+    double width;
+    int side;
+    std::vector<DrwLabelBox> earlier;
+    DrwLabelBox want;
+  } cases[] = {
+      {"above a flat line", flat, 5, 1, {}, {2.5, 0.45, 7.5, 2.95}},
+      {"below it", flat, 5, -1, {}, {2.5, -2.95, 7.5, -0.45}},
+      {"right of an upright line", upright, 5, 1, {}, {0.45, 3.75, 5.45, 6.25}},
+      {"above taken: below", flat, 5, 1, {{4, 1, 6, 3}}, {2.5, -2.95, 7.5, -0.45}},
+      {"both taken: slid above", flat, 5, 1, {{3, 1, 6, 3}, {4, -3, 6, -1}}, {7.25, 0.45, 12.25, 2.95}},
+      {"a sloping line", slope, 4, 1, {}, {3, 3.5 + rise, 7, 6 + rise}},
+  };
+  for (const Case& k : cases) {
+    c.paper_labels = k.earlier;
+    const DrwLabelBox b = drw_beside_line(c, k.line, 2, k.width, 2.5, k.side);
+    EXPECT_NEAR(b.left, k.want.left, 1e-9) << k.what;
+    EXPECT_NEAR(b.bottom, k.want.bottom, 1e-9) << k.what;
+    EXPECT_NEAR(b.right, k.want.right, 1e-9) << k.what;
+    EXPECT_NEAR(b.top, k.want.top, 1e-9) << k.what;
   }
 }
 

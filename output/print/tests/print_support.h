@@ -24,10 +24,12 @@
 
 namespace verta_test {
 
-// One word of a PDF page: its text (UTF-8) and box in points from the page's top-left.
+// One word of a PDF page: its text (UTF-8), box in points from the page's top-left, and its
+// turn in quarter turns (0 upright, 1 to 3 turned; a text turned 90 degrees reads 1 or 3).
 struct PdfWord {
   std::string text;
   double x = 0, y = 0, w = 0, h = 0;
+  int rotation = 0;
 };
 
 struct PdfPage {
@@ -60,7 +62,7 @@ inline std::vector<PdfPage> read_pdf(const std::string& path) {
     for (const poppler::text_box& b : p->text_list()) {
       poppler::byte_array u = b.text().to_utf8();
       poppler::rectf bb = b.bbox();
-      pg.words.push_back({std::string(u.begin(), u.end()), bb.x(), bb.y(), bb.width(), bb.height()});
+      pg.words.push_back({std::string(u.begin(), u.end()), bb.x(), bb.y(), bb.width(), bb.height(), b.rotation()});
     }
     pages.push_back(std::move(pg));
   }

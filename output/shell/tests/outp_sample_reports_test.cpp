@@ -5,9 +5,10 @@
 // submission order with every item chosen.
 // The PDF is read back through poppler: every item the contents page lists with a page starts
 // on that page, no page of a drawing holds only its header, frame and grid, the items that
-// print nothing are the ones the building has nothing for, and known values stand on their
-// pages. One run a sample: the programs run under the sanitizers, so every check of a sample
-// looks at the same document.
+// print nothing are the ones the building has nothing for, known values stand on their pages,
+// and on every plan no two labels overlap, none reaches the paper's edge and no line runs
+// through one (on the page's raster). One run a sample: the programs run under the
+// sanitizers, so every check of a sample looks at the same document.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -41,10 +42,12 @@
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/w_seg.h"
+#include "common/tables/webase.h"
 #include "common/tables/wl_sqar.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
 #include "input/tests/sample_projects.h"
+#include "output/print/tests/label_support.h"
 #include "output/print/tests/print_support.h"
 
 namespace {
@@ -277,15 +280,20 @@ class SampleReports : public verta_test::TempRoot {
     return out;
   }
 
+  // A name of a table record (Shift-JIS, blank-padded) in UTF-8 without its blanks.
+  static std::string name_of(const char* name, size_t n) {
+    std::string t(name, strnlen(name, n));
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return plat::cp932_to_utf8(t);
+  }
+
   // The words of the frame of a drawing: grid-line and level names, spans and storey heights,
   // the unit "(mm)" and the captions' brackets.
   std::set<std::string> frame_words() const {
     std::set<std::string> w = {"(mm)", "[", "]", u8s(u8"単位：mm"), u8s(u8"(mm)")};
     auto add_name = [&](const char* name, size_t n) {
-      std::string t(name, strnlen(name, n));
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      if (t.empty()) return;
-      const std::string u = plat::cp932_to_utf8(t);
+      const std::string u = name_of(name, n);
+      if (u.empty()) return;
       w.insert(u);
       w.insert("[" + u);
       w.insert("[" + u + "]");
@@ -319,6 +327,52 @@ class SampleReports : public verta_test::TempRoot {
       ++content;
     }
     return content == 0;
+  }
+
+  // The plans of a document, by their index: the pages whose figures are captioned with a
+  // storey's or a level's name ("[1F"), where elevations caption theirs with a grid line's.
+  std::vector<size_t> plan_pages(const std::vector<PdfPage>& pages) const {
+    std::set<std::string> captions;
+    for (const Wkai& r : records<Wkai>(project_ / "WKAI.DAT"))
+      for (const std::string& name :
+           {name_of(r.level_name, sizeof r.level_name), name_of(r.storey_name, sizeof r.storey_name)})
+        if (!name.empty()) captions.insert("[" + name);
+    auto captioned = [&](const PdfWord& w) { return captions.count(w.text) != 0; };
+    std::vector<size_t> out;
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (number_of(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned))
+        out.push_back(i);
+    return out;
+  }
+
+  // The labels of every plan page: no two overlap (grid names, spans, the unit "(mm)",
+  // captions and the drawing's own names and values), none comes within 5 mm of the paper's
+  // edge, no line is drawn through one and none stands on the line it labels.
+  void check_plan_labels(const std::vector<PdfPage>& pages, size_t expected_plans) const {
+    const std::vector<size_t> plans = plan_pages(pages);
+    EXPECT_EQ(plans.size(), expected_plans);
+    for (size_t i : plans) {
+      const PdfPage& p = pages[i];
+      const verta_test::Raster r = verta_test::rasterise(root_ + "/report.pdf", static_cast<int>(i), 150);
+      std::vector<std::string> faults = verta_test::overlapping_words(p);
+      for (const std::string& f : verta_test::words_off_paper(p, 5 * 72 / 25.4)) faults.push_back(f);
+      for (const std::string& f : verta_test::crossed_words(r, p)) faults.push_back(f);
+      for (const std::string& f : verta_test::words_on_lines(r, p)) faults.push_back(f);
+      for (const std::string& f : faults) ADD_FAILURE() << "page " << number_of(p) << ": " << f;
+    }
+  }
+
+  // Every numbered page's header names the project as its output scale record does (the
+  // cover names it as well).
+  void check_headers(const std::vector<PdfPage>& pages) const {
+    const std::vector<Webase> scale = records<Webase>(project_ / "WEBASE.DAT");
+    ASSERT_EQ(scale.size(), 1u);
+    const std::string name = name_of(scale[0].project_name, sizeof scale[0].project_name);
+    ASSERT_FALSE(name.empty());
+    for (const PdfPage& p : pages) {
+      if (number_of(p) == 0) continue;
+      EXPECT_NE(p.text.find(u8s(u8"物件 [ ") + name + " "), std::string::npos) << "page " << number_of(p);
+    }
   }
 
   fs::path project_;
@@ -385,6 +439,9 @@ TEST_F(SampleReports, SampleA) {
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"地震層せん断力"), {"109.2", "227.6", "5.90", u8s(u8"建物高さ h (m) =")}}};
   check_document(pages, frame_words(), e);
+  check_headers(pages);
+  // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
+  check_plan_labels(pages, 7);
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -396,6 +453,9 @@ TEST_F(SampleReports, SampleB) {
   e.values = {{u8s(u8"地震層せん断力"), {"130.1", "270.4", "374.0", "9.00", u8s(u8"標準せん断力係数 Co X =")}},
               {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
   check_document(pages, frame_words(), e);
+  check_headers(pages);
+  // Those of sample A and 特殊荷重伏図.
+  check_plan_labels(pages, 8);
 }
 
 // The pile master of the project (the 2001 guidelines, a record file of big-endian records
