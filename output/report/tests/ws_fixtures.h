@@ -7,6 +7,7 @@
 
 #include "common/platform/memory.h"
 #include "common/storage/tests/storage_fixture.h"
+#include "common/storage/wfc_tables.h"
 #include "output/report/item_work.h"
 #include "output/report/ws_template.h"
 #include "output/shell/outp_items.h"
@@ -153,6 +154,12 @@ class WsTest : public storage_test::StorageTest {
     itw_reset();
     ws_reset();
     StorageTest::TearDown();
+  }
+
+  // A table's file as the program leaves it for a reader: the records it still holds first.
+  std::string table(const char* name) {
+    wfc_flush();
+    return StorageTest::table(name);
   }
 
   // Writes a template of the folder (Shift-JIS bytes as given).
