@@ -42,6 +42,7 @@ struct WindowState {
   std::unordered_map<Hwnd, std::unique_ptr<Window>> windows;
   std::vector<Hwnd> z;            // top-level windows, bottom to top
   std::vector<Hwnd> paint_queue;  // windows with a pending paint, in order of invalidation
+  std::vector<std::vector<uint32_t>> spare_pixels;  // see keep_pixels
   Hwnd next_handle = 1;
   Hwnd focus = 0;
   Hwnd active = 0;
@@ -119,8 +120,47 @@ bool within(Hwnd h, Hwnd ancestor) {
   return false;
 }
 
+// The pixel buffers of destroyed windows and of windows that grew, kept for the next window
+// that needs one as large. Dialogs and popups come and go by the hundred, and a large buffer
+// is otherwise a fresh mapping of memory each time, whose first touch of every page costs more
+// than filling it.
+constexpr size_t kSpareBuffers = 8;
+constexpr size_t kSmallestSpare = 16 * 1024;        // pixels; smaller ones are cheap to allocate
+constexpr size_t kMostSparePixels = 16 * 1024 * 1024;  // all the spares together
+
+void keep_pixels(std::vector<uint32_t>&& pixels) {
+  auto& spare = state().spare_pixels;
+  if (pixels.capacity() < kSmallestSpare) return;
+  size_t held = pixels.capacity();
+  for (const auto& p : spare) held += p.capacity();
+  if (spare.size() < kSpareBuffers && held <= kMostSparePixels) {
+    spare.push_back(std::move(pixels));
+    return;
+  }
+  // Full: the new buffer takes the place of the smallest one when it is larger and fits.
+  auto smallest = std::min_element(spare.begin(), spare.end(),
+                                   [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+  if (smallest != spare.end() && smallest->capacity() < pixels.capacity() &&
+      held - smallest->capacity() <= kMostSparePixels)
+    *smallest = std::move(pixels);
+}
+
 void fill_surface(Window& w) {
   uint32_t bg = w.cls && w.cls->has_background ? w.cls->background : 0;
+  const size_t need = static_cast<size_t>(std::max(0, w.rect.width())) * static_cast<size_t>(std::max(0, w.rect.height()));
+  auto& spare = state().spare_pixels;
+  if (w.surface.pixels.capacity() < need) {
+    std::vector<uint32_t> old = std::move(w.surface.pixels);
+    w.surface.pixels.clear();
+    auto best = spare.end();
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+      if (it->capacity() >= need && (best == spare.end() || it->capacity() < best->capacity())) best = it;
+    if (best != spare.end()) {
+      w.surface.pixels = std::move(*best);
+      spare.erase(best);
+    }
+    keep_pixels(std::move(old));
+  }
   w.surface.resize(w.rect.width(), w.rect.height(), bg);
 }
 
@@ -245,6 +285,7 @@ bool destroy_window(Hwnd h) {
   remove_from(s.z, h);
   if (s.focus == h) s.focus = 0;
   if (s.active == h) s.active = 0;
+  keep_pixels(std::move(w->surface.pixels));
   s.windows.erase(h);
   if (was_visible) changed();
   return true;
