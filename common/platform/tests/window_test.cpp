@@ -218,6 +218,40 @@ TEST_F(WindowTest, FocusAndActivation) {
   EXPECT_EQ(get_focus(), 0u);
 }
 
+// Windows take over the pixel buffers of destroyed windows and give theirs up when they grow:
+// whatever a buffer held before, a window starts with its own background only.
+TEST_F(WindowTest, ANewOrResizedWindowShowsNoneOfAnEarlierWindowsPixels) {
+  const uint32_t red = rgb(255, 0, 0), white = rgb(255, 255, 255);
+  auto scribble = [&](Hwnd h) {
+    Surface* s = window_surface(h);
+    for (uint32_t& p : s->pixels) p = red;
+  };
+  auto only_background = [&](Hwnd h, int w, int ht) {
+    Surface* s = window_surface(h);
+    ASSERT_EQ(s->width, w);
+    ASSERT_EQ(s->height, ht);
+    ASSERT_EQ(s->pixels.size(), static_cast<size_t>(w) * ht);
+    for (uint32_t p : s->pixels) ASSERT_EQ(p, white);
+  };
+  // Large enough to be kept: several sizes, so that a later window finds one larger than it needs.
+  for (int size : {300, 400, 500}) {
+    Hwnd h = open("plain", "big", style::popup, 0, 0, size, size);
+    scribble(h);
+    destroy_window(h);
+  }
+  Hwnd a = open("plain", "a", style::popup, 0, 0, 350, 350);
+  only_background(a, 350, 350);
+  scribble(a);
+  move_window(a, 0, 0, 480, 480, true);  // grows into a kept buffer; gives up its own
+  only_background(a, 480, 480);
+  Hwnd b = open("plain", "b", style::popup, 0, 0, 200, 200);
+  only_background(b, 200, 200);
+  move_window(b, 0, 0, 0, 0, true);
+  only_background(b, 0, 0);
+  move_window(b, 0, 0, 700, 700, true);  // larger than every kept buffer
+  only_background(b, 700, 700);
+}
+
 TEST_F(WindowTest, ScreenSize) {
   EXPECT_EQ(screen_width(), 1024);
   EXPECT_EQ(screen_height(), 768);
