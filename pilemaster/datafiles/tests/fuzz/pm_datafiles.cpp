@@ -82,10 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VERTA_FUZZ_CHECK(Wks_rcnt(296) >= 0);
   VERTA_FUZZ_CHECK(af_bget() == 5);
 
-  // Data sets from the record file under the library's own path. No input holds a whole
-  // FTPMAS record (206,584 bytes), so its count is 0 or refused and its block only the
-  // minimum asked for: it is asked for none, since three empty records would be a fresh
-  // sanitizer mapping on every input and test nothing of the bytes read.
+  // Data sets from the record file under the library's own path. An input of the fuzzer's
+  // usual length holds no whole FTPMAS record (206,584 bytes), so its count is 0 or refused
+  // and its block only the minimum asked for: FTPMAS is asked for none, since three empty
+  // records would be a fresh sanitizer mapping on every input and test nothing of the bytes.
   start_library();
   for (int member : {296, 303, 327}) {
     VERTA_FUZZ_CHECK(cmftdset(2, 1, member == 296 ? 0 : 3, member, kDsRead) == 0);
