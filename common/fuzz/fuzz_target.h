@@ -7,8 +7,10 @@
 // linked into one test executable.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -63,12 +65,20 @@ inline const std::string& scratch_dir() {
 inline std::string scratch(std::string_view name) { return scratch_dir() + "/" + std::string(name); }
 
 // Writes bytes to a native path (replaced); aborts when it cannot, since a target that cannot
-// set up its input tests nothing.
+// set up its input tests nothing. Plain descriptors: a stream's buffer would be one more
+// block for the sanitizer's allocator on every input.
 inline void write_file(const std::string& path, const void* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  VERTA_FUZZ_CHECK(f != nullptr);
-  VERTA_FUZZ_CHECK(size == 0 || std::fwrite(data, 1, size, f) == size);
-  VERTA_FUZZ_CHECK(std::fclose(f) == 0);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  VERTA_FUZZ_CHECK(fd >= 0);
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t w = ::write(fd, p, size);
+    if (w < 0 && errno == EINTR) continue;
+    VERTA_FUZZ_CHECK(w > 0);
+    p += w;
+    size -= static_cast<size_t>(w);
+  }
+  VERTA_FUZZ_CHECK(::close(fd) == 0);
 }
 
 // The bytes of a native path; empty when it cannot be read.

@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "common/platform/text.h"
 
@@ -21,50 +24,141 @@ namespace {
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
-std::string fold_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+// Equal without regard to the case of ASCII letters (UTF-8 names: ASCII bytes never occur
+// inside a multi-byte sequence, so folding ASCII is safe).
+bool iequal_ascii(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
 }
 
-bool exists_native(const std::string& p) {
+bool exists_native(const char* p) {
   struct stat st;
-  return lstat(p.c_str(), &st) == 0;
+  return lstat(p, &st) == 0;
 }
 
-// The entry of folder dir whose name equals name without regard to case (UTF-8 names: ASCII
-// bytes never occur inside a multi-byte sequence, so folding ASCII is safe). The exact name
-// wins; among several case variants the smallest name, so the choice does not depend on
-// the order of the folder.
-std::string match_component(const std::string& dir, const std::string& name) {
-  if (exists_native(dir + "/" + name)) return name;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return name;
-  std::string want = fold_ascii(name), best;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (fold_ascii(n) == want && (best.empty() || n < best)) best = n;
+bool exists_native(const std::string& p) { return exists_native(p.c_str()); }
+
+// Folder listings kept for the matching of names, so that a folder looked through for
+// several missing names is read once. A kept listing is used only while the folder is known
+// unchanged: its device, inode, size, link count and both change times (to the nanosecond)
+// are as they were when it was read, asked of the file system itself (a network file system
+// asks its server). Every change of a folder's entries sets its times to the time of the
+// change, so a later change shows as other times, also where times are kept in seconds (or
+// two); a folder that had changed less than kListingSettled before it was read could change
+// again within the same tick unseen, and its listing is not kept.
+constexpr int64_t kListingSettled = int64_t{3'000'000'000};  // ns
+constexpr size_t kListingsKept = 32;
+
+struct FolderStamp {
+  uint32_t dev_major = 0, dev_minor = 0;
+  uint64_t ino = 0, size = 0;
+  uint32_t nlink = 0;
+  int64_t mtime = 0, ctime = 0;  // ns
+  bool operator==(const FolderStamp&) const = default;
+};
+
+struct Listing {
+  std::string dir;
+  FolderStamp stamp;
+  std::vector<std::string> names;
+};
+
+struct Listings {
+  std::mutex lock;
+  std::vector<Listing> kept;
+  size_t next = 0;  // the one replaced next when all places are taken
+};
+
+Listings& listings() {
+  static Listings l;
+  return l;
+}
+
+int64_t ns_of(const statx_timestamp& t) { return t.tv_sec * int64_t{1'000'000'000} + t.tv_nsec; }
+
+// The stamp of a folder; false when it is no folder or cannot be asked.
+bool folder_stamp(const char* dir, FolderStamp& out) {
+  struct statx sx;
+  if (statx(AT_FDCWD, dir, AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0 || !S_ISDIR(sx.stx_mode)) return false;
+  out = {sx.stx_dev_major, sx.stx_dev_minor, sx.stx_ino, sx.stx_size, sx.stx_nlink, ns_of(sx.stx_mtime),
+         ns_of(sx.stx_ctime)};
+  return true;
+}
+
+// Calls use(names) with the entry names of folder dir (a kept listing or a fresh one); false
+// when the folder cannot be read.
+template <class Use>
+bool with_listing(const char* dir, Use use) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  FolderStamp stamp;
+  const bool stamped = folder_stamp(dir, stamp);
+  Listings& ls = listings();
+  std::lock_guard<std::mutex> guard(ls.lock);
+  Listing* same_dir = nullptr;
+  for (Listing& l : ls.kept) {
+    if (l.dir != dir) continue;
+    if (stamped && l.stamp == stamp) {
+      use(l.names);
+      return true;
+    }
+    same_dir = &l;
   }
+  DIR* d = opendir(dir);
+  if (!d) return false;
+  Listing fresh{dir, stamp, {}};
+  while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
   closedir(d);
-  return best.empty() ? name : best;
+  use(fresh.names);
+  const int64_t settled = now.tv_sec * int64_t{1'000'000'000} + now.tv_nsec - kListingSettled;
+  if (!stamped || stamp.mtime > settled || stamp.ctime > settled) return true;
+  if (same_dir) {
+    *same_dir = std::move(fresh);
+  } else if (ls.kept.size() < kListingsKept) {
+    ls.kept.push_back(std::move(fresh));
+  } else {
+    ls.kept[ls.next] = std::move(fresh);
+    ls.next = (ls.next + 1) % kListingsKept;
+  }
+  return true;
+}
+
+// Matches the last component of path (dir_len: where its separator stands) against the
+// entries of its folder without regard to case and spells it as the entry does: the exact
+// name wins; among several case variants the smallest name, so the choice does not depend
+// on the order of the folder. True when the entry it names exists.
+bool match_component(std::string& path, size_t dir_len) {
+  if (exists_native(path)) return true;
+  const std::string_view want = std::string_view(path).substr(dir_len + 1);
+  std::string best;
+  path[dir_len] = '\0';  // the folder, for a moment
+  const bool listed = with_listing(path.c_str(), [&](const std::vector<std::string>& names) {
+    for (const std::string& n : names)
+      if (iequal_ascii(n, want) && (best.empty() || n < best)) best = n;
+  });
+  path[dir_len] = '/';
+  if (!listed || best.empty()) return false;
+  path.replace(dir_len + 1, std::string::npos, best);
+  return exists_native(path);
 }
 
 // Splits a Windows path into components at '\' and '/', stepping over double-byte characters.
-std::vector<std::string> split_components(std::string_view s) {
-  std::vector<std::string> parts;
-  std::string cur;
+std::vector<std::string_view> split_components(std::string_view s) {
+  std::vector<std::string_view> parts;
+  parts.reserve(8);
+  size_t start = 0;
   for (size_t i = 0; i < s.size();) {
-    size_t len = sjis_char_len(s, i);
+    const size_t len = sjis_char_len(s, i);
     if (len == 1 && is_sep(s[i])) {
-      if (!cur.empty()) parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur.append(s.substr(i, len));
+      if (i > start) parts.push_back(s.substr(start, i - start));
+      start = i + 1;
     }
     i += len;
   }
-  if (!cur.empty()) parts.push_back(cur);
+  if (s.size() > start) parts.push_back(s.substr(start));
   return parts;
 }
 
@@ -84,32 +178,35 @@ void ensure_drive(const std::string& root, const std::string& drive) {
 
 // The length of the drive folder ("<root>/c") or the Windows directory ("<root>/windows")
 // that the native path n lies in; 0 when it lies in neither.
-size_t drive_folder_length(const std::string& root, std::string_view n) {
+size_t drive_folder_length(std::string_view root, std::string_view n) {
   auto ends_at = [n](size_t len) { return n.size() == len || n[len] == '/'; };
-  const std::string windows = root + "/windows";
-  if (n.substr(0, windows.size()) == windows && ends_at(windows.size())) return windows.size();
+  constexpr std::string_view kWindows = "/windows";
+  if (n.size() >= root.size() + kWindows.size() && n.substr(0, root.size()) == root &&
+      n.substr(root.size(), kWindows.size()) == kWindows && ends_at(root.size() + kWindows.size()))
+    return root.size() + kWindows.size();
   if (n.size() >= root.size() + 2 && n.substr(0, root.size()) == root && n[root.size()] == '/' &&
       isalpha(static_cast<unsigned char>(n[root.size() + 1])) && ends_at(root.size() + 2))
     return root.size() + 2;
   return 0;
 }
 
-// Resolves components below base, which may be climbed back to floor by "..".
-std::string resolve_below(std::string base, const std::string& floor, const std::vector<std::string>& parts) {
+// Resolves components below base, which ".." may climb back to its first floor bytes.
+std::string resolve_below(std::string base, size_t floor, const std::vector<std::string_view>& parts) {
+  size_t room = base.size();
+  for (std::string_view part : parts) room += part.size() * 3 + 1;  // a byte becomes at most 3 in UTF-8
+  base.reserve(room);
   bool exists = true;
-  for (const std::string& part : parts) {
+  for (std::string_view part : parts) {
     if (part == ".") continue;
     if (part == "..") {
-      if (base.size() > floor.size()) base.erase(base.rfind('/'));
+      if (base.size() > floor) base.erase(base.rfind('/'));
       exists = exists_native(base.empty() ? "/" : base);  // back in a folder that may exist
       continue;
     }
-    std::string name = cp932_to_utf8(part);
-    if (exists) {
-      name = match_component(base, name);
-      exists = exists_native(base + "/" + name);
-    }
-    base += "/" + name;
+    const size_t dir_len = base.size();
+    base += '/';
+    base += cp932_to_utf8(part);
+    if (exists) exists = match_component(base, dir_len);
   }
   return base;
 }
@@ -133,30 +230,34 @@ std::string windows_dir() { return "C:\\WINDOWS"; }
 
 std::string map_path(std::string_view winpath) {
   if (!winpath.empty() && winpath[0] == '/') return cp932_to_utf8(winpath);
-  std::string root = verta_root();
-  std::string base, floor;
-  std::string_view rest = winpath;
+  const std::string root = verta_root();
+  std::string base;
   if (winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]))) {
-    char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
-    base = floor = root + "/" + letter;
-    rest = winpath.substr(2);
-    std::vector<std::string> parts = split_components(rest);
+    const char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
+    std::vector<std::string_view> parts = split_components(winpath.substr(2));
+    base = root;
     if (letter == 'c' && !parts.empty() && sjis_iequal(parts[0], "WINDOWS")) {
-      base = floor = root + "/windows";
+      base += "/windows";
       parts.erase(parts.begin());
+    } else {
+      base += '/';
+      base += letter;
     }
     ensure_drive(root, base);
-    return resolve_below(base, floor, parts);
+    const size_t floor = base.size();
+    return resolve_below(std::move(base), floor, parts);
   }
+  size_t floor;
   if (!winpath.empty() && is_sep(winpath[0])) {
-    base = floor = root + "/" + static_cast<char>(tolower(current_drive()));
+    base = root + "/" + static_cast<char>(tolower(current_drive()));
+    floor = base.size();
     ensure_drive(root, base);
   } else {
     base = native_cwd();
     // ".." climbs no higher than the drive (or the Windows directory) of the current folder.
-    floor = base.substr(0, drive_folder_length(root, base));
+    floor = drive_folder_length(root, base);
   }
-  return resolve_below(base, floor, split_components(rest));
+  return resolve_below(std::move(base), floor, split_components(winpath));
 }
 
 std::string unmap_path(std::string_view native) {
@@ -316,8 +417,9 @@ FILE* file_open(std::string_view winpath, const char* mode) {
   std::string path = map_path(winpath);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
+  // Opened for writing, a folder is refused by open itself (EISDIR).
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
     return nullptr;

@@ -90,13 +90,20 @@ Converter& converter(int which) {
 template <class Skip>
 std::string convert(int which, const char* in, size_t inlen, std::string_view repl, Skip skip, bool* ok) {
   Converter& c = converter(which);
-  std::lock_guard<std::mutex> guard(c.lock);
   if (ok) *ok = true;
   std::string out;
   if (c.cd == reinterpret_cast<iconv_t>(-1)) {
     if (ok) *ok = false;
     return out;
   }
+  // Between CP932 and UTF-8 (converters 0 and 1) ASCII stays as it is: most names and paths
+  // need no converter.
+  if ((which == 0 || which == 1) &&
+      std::all_of(in, in + inlen, [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    out.assign(in, inlen);
+    return out;
+  }
+  std::lock_guard<std::mutex> guard(c.lock);
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
   char* src = const_cast<char*>(in);
   size_t left = inlen;

@@ -1,6 +1,8 @@
 // Record-file library: the open-file matrix, the af_ functions and the library's helpers.
 #include "common/storage/af_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -160,9 +162,10 @@ bool header_plausible(int kind, FILE* f, const RecordFileHeader& h) {
   if (h.count < 0) return false;
   const int32_t rsize = g_af.rsize[kind];
   if (rsize <= 0) return true;
-  if (fseeko(f, 0, SEEK_END) != 0) return false;
-  const int64_t size = ftello(f);
-  return size >= 0 && record_pos(h.count, rsize) <= size;
+  // Every access seeks first, so the size is asked without moving to the end.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return false;
+  return record_pos(h.count, rsize) <= static_cast<int64_t>(st.st_size);
 }
 
 int open_step(int kind, int folder, int mode, const std::string& path) {

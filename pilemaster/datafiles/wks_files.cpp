@@ -18,6 +18,8 @@ namespace {
 bool first_line(const std::string& path, std::string& line) {
   FILE* f = plat::file_open(path, "r");
   if (!f) return false;
+  char buffer[512];  // a line is read in a few pieces; the stream's own buffer would be 8 KB
+  setvbuf(f, buffer, _IOFBF, sizeof buffer);
   line.clear();
   int c;
   while ((c = std::fgetc(f)) != EOF && c != '\n' && line.size() < 4096) line.push_back(static_cast<char>(c));

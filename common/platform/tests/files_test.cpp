@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
+
+#include <cstdio>
 
 #include "common/platform/tests/test_support.h"
 
@@ -64,6 +67,24 @@ TEST_F(Files, NewNamesKeepTheirSpelling) {
   ASSERT_NE(f, nullptr);
   fclose(f);
   EXPECT_TRUE(has("c/Odrix4/New.Txt"));
+}
+
+// A folder is looked through for names given in another case; what is kept of a folder that
+// had not changed for a while must not outlive its next change.
+TEST_F(Files, FolderListingsFollowTheirChanges) {
+  put("c/DIR/Name.DAT", "x");
+  const timespec settle{3, 200'000'000};
+  nanosleep(&settle, nullptr);  // long unchanged: its listing is kept
+  EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/Name.DAT");
+  EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/Name.DAT");
+  put("c/DIR/NAME.dat", "y");  // a smaller case variant appears
+  EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/NAME.dat");
+  ASSERT_TRUE(delete_file("C:\\DIR\\NAME.dat"));
+  ASSERT_TRUE(delete_file("C:\\DIR\\Name.DAT"));
+  EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/NAME.DAT");  // none left: as given
+  ASSERT_EQ(std::rename((root_ + "/c/DIR").c_str(), (root_ + "/c/Old").c_str()), 0);
+  put("c/DIR/nAME.DAT", "z");  // another folder under the same path
+  EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/nAME.DAT");
 }
 
 TEST_F(Files, TextModeWritesCrLfAndReadsBoth) {

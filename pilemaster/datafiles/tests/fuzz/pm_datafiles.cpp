@@ -41,22 +41,35 @@ static void start_library() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string root = verta_fuzz::scratch("root");
-  std::filesystem::create_directories(root + "/windows");
-  std::filesystem::create_directories(root + "/c/ODRIX");
-  std::filesystem::create_directories(root + "/run/ad005");
+  // The folders are made once (no reader removes one), and the record file once under every
+  // name a reader opens: the names are links to one file, so writing it gives each reader the
+  // input's bytes. No reader writes to these files (only a file it finds missing is made).
+  static const std::string root = [] {
+    const std::string r = verta_fuzz::scratch("root");
+    std::filesystem::create_directories(r + "/windows");
+    std::filesystem::create_directories(r + "/c/ODRIX");
+    std::filesystem::create_directories(r + "/run/ad005");
+    const std::string first = r + "/run/ad005/FTPMAS.DAT";
+    verta_fuzz::write_file(first, "", 0);
+    for (const char* name : {"FTFRM9.DAT", "FTFRM71.DAT", "V8GSEX.DAT", "V8COM0.DAT", "V8MAX.DAT", "V8WHQ.DAT"})
+      VERTA_FUZZ_CHECK(link(first.c_str(), (r + "/run/ad005/" + name).c_str()) == 0);
+    return r;
+  }();
+  static const std::string run = root + "/run";
+  static const std::string records = root + "/run/ad005/FTPMAS.DAT";
+  static const std::string ini_file = root + "/windows/ODRIX4.INI";
+  static const std::string crdir_file = root + "/c/ODRIX/CRDIR.DAT";
   setenv("VERTA_ROOT", root.c_str(), 1);
-  VERTA_FUZZ_CHECK(chdir((root + "/run").c_str()) == 0);
+  VERTA_FUZZ_CHECK(chdir(run.c_str()) == 0);
 
   const uint8_t* p = data;
   const uint8_t* end = data + size;
   // The INI line always names a drive, so no message box waits for an answer.
   const std::string ini = "C:" + part(p, end);
   const std::string crdir = part(p, end);
-  verta_fuzz::write_file(root + "/windows/ODRIX4.INI", ini.data(), ini.size());
-  verta_fuzz::write_file(root + "/c/ODRIX/CRDIR.DAT", crdir.data(), crdir.size());
-  for (const char* name : {"FTPMAS.DAT", "FTFRM9.DAT", "FTFRM71.DAT", "V8GSEX.DAT", "V8COM0.DAT", "V8MAX.DAT", "V8WHQ.DAT"})
-    verta_fuzz::write_file(root + "/run/ad005/" + name, p, static_cast<size_t>(end - p));
+  verta_fuzz::write_file(ini_file, ini.data(), ini.size());
+  verta_fuzz::write_file(crdir_file, crdir.data(), crdir.size());
+  verta_fuzz::write_file(records, p, static_cast<size_t>(end - p));
 
   // Workspace paths from the two lines.
   start_library();
@@ -69,10 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VERTA_FUZZ_CHECK(Wks_rcnt(296) >= 0);
   VERTA_FUZZ_CHECK(af_bget() == 5);
 
-  // Data sets from the record file under the library's own path.
+  // Data sets from the record file under the library's own path. An input of the fuzzer's
+  // usual length holds no whole FTPMAS record (206,584 bytes), so its count is 0 or refused
+  // and its block only the minimum asked for: FTPMAS is asked for none, since three empty
+  // records would be a fresh sanitizer mapping on every input and test nothing of the bytes.
   start_library();
   for (int member : {296, 303, 327}) {
-    VERTA_FUZZ_CHECK(cmftdset(2, 1, 3, member, kDsRead) == 0);
+    VERTA_FUZZ_CHECK(cmftdset(2, 1, member == 296 ? 0 : 3, member, kDsRead) == 0);
     VERTA_FUZZ_CHECK(cmft_member(member) != nullptr);
     VERTA_FUZZ_CHECK(cmftdset(2, 1, 3, member, kDsFree) == 0);
   }
