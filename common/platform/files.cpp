@@ -36,18 +36,25 @@ bool exists_native(const std::string& p) {
 // The entry of folder dir whose name equals name without regard to case (UTF-8 names: ASCII
 // bytes never occur inside a multi-byte sequence, so folding ASCII is safe). The exact name
 // wins; among several case variants the smallest name, so the choice does not depend on
-// the order of the folder.
-std::string match_component(const std::string& dir, const std::string& name) {
+// the order of the folder. *found tells whether the folder holds such an entry.
+std::string match_component(const std::string& dir, const std::string& name, bool* found) {
+  *found = true;
   if (exists_native(dir + "/" + name)) return name;
   DIR* d = opendir(dir.c_str());
-  if (!d) return name;
-  std::string want = fold_ascii(name), best;
-  while (dirent* e = readdir(d)) {
-    std::string n = e->d_name;
-    if (fold_ascii(n) == want && (best.empty() || n < best)) best = n;
+  if (d) {
+    std::string want = fold_ascii(name), best;
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (fold_ascii(n) == want && (best.empty() || n < best)) best = n;
+    }
+    closedir(d);
+    if (!best.empty()) {
+      *found = exists_native(dir + "/" + best);  // it may have gone since it was seen
+      return best;
+    }
   }
-  closedir(d);
-  return best.empty() ? name : best;
+  *found = false;
+  return name;
 }
 
 // Splits a Windows path into components at '\' and '/', stepping over double-byte characters.
@@ -105,10 +112,7 @@ std::string resolve_below(std::string base, const std::string& floor, const std:
       continue;
     }
     std::string name = cp932_to_utf8(part);
-    if (exists) {
-      name = match_component(base, name);
-      exists = exists_native(base + "/" + name);
-    }
+    if (exists) name = match_component(base, name, &exists);
     base += "/" + name;
   }
   return base;
@@ -268,9 +272,13 @@ ssize_t text_write(void* cookie, const char* buf, size_t size) {
   auto* ts = static_cast<TextStream*>(cookie);
   std::string out;
   out.reserve(size + size / 16);
-  for (size_t i = 0; i < size; i++) {
-    if (buf[i] == '\n') out += '\r';
-    out += buf[i];
+  for (size_t i = 0; i < size;) {  // each run of bytes up to a line end, a CR before the LF
+    const void* lf = std::memchr(buf + i, '\n', size - i);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - buf) : size;
+    out.append(buf + i, end - i);
+    if (!lf) break;
+    out += "\r\n";
+    i = end + 1;
   }
   return write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
 }
