@@ -9,6 +9,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/platform/display.h"
 #include "common/platform/instance.h"
+#include "common/platform/memory.h"
 #include "common/platform/messages.h"
 #include "common/storage/storage_hooks.h"
 
@@ -48,6 +49,7 @@ void register_main_class() {
 
 int fw_win_main(const char* cmdline, FwProgramMain program_main) {
   if (!cmdline) cmdline = "";
+  plat::mem_keep_freed();
   FwState& st = fw_state();
   st.startup = *cmdline ? static_cast<int8_t>(std::atoi(cmdline)) : 0;
   for (WindowSlot& s : st.slots) s.kind = 0;

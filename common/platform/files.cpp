@@ -369,9 +369,13 @@ ssize_t text_write(void* cookie, const char* buf, size_t size) {
   auto* ts = static_cast<TextStream*>(cookie);
   std::string out;
   out.reserve(size + size / 16);
-  for (size_t i = 0; i < size; i++) {
-    if (buf[i] == '\n') out += '\r';
-    out += buf[i];
+  for (size_t i = 0; i < size;) {  // each run of bytes up to a line end, a CR before the LF
+    const void* lf = std::memchr(buf + i, '\n', size - i);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - buf) : size;
+    out.append(buf + i, end - i);
+    if (!lf) break;
+    out += "\r\n";
+    i = end + 1;
   }
   return write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
 }

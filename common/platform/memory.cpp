@@ -2,6 +2,7 @@
 // heaps (one heap serves both).
 #include "common/platform/memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -26,6 +27,11 @@ void prefer_huge_pages(void* block, size_t bytes) {
 }
 
 }  // namespace
+
+void mem_keep_freed() {
+  mallopt(M_MMAP_MAX, 0);                 // large blocks too come from the heap and return to it
+  mallopt(M_TRIM_THRESHOLD, INT32_MAX);  // the heap's free top is kept
+}
 
 void mem_fail_nth(int n) { g_fail_countdown = n > 0 ? n : 0; }
 

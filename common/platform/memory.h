@@ -15,6 +15,11 @@ void* mem_realloc(void* block, size_t bytes);
 // Frees a block of mem_alloc or mem_realloc; nullptr is harmless.
 void mem_free(void* block);
 
+// For a program's whole run: memory that freed blocks give back stays with the program for
+// the blocks that follow instead of going back to the system, since touching fresh pages
+// again costs far more than reusing them.
+void mem_keep_freed();
+
 // Test support: the n-th mem_alloc from now (1 the next one) gives nullptr, as when memory
 // is short; the later ones succeed again. 0 fails none.
 void mem_fail_nth(int n);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,20 @@ struct AfState {
 AfState g_af;
 // The matrix lives beside the state and only the entries ever opened (listed in g_used) are
 // cleared: an entry changes only while its file is open, and clearing all 350,000 would cost
-// every start of the library (and every fuzz input) far more than its work.
-std::vector<AfEntry> g_matrix(static_cast<size_t>(kAfFolderCount) * kAfKindCount);
+// every start of the library (and every fuzz input) far more than its work. Its memory comes
+// zero-filled from the system and is never written as a whole, so that a program touches only
+// the pages of the entries it opens.
+struct Matrix {
+  AfEntry* entries;
+  Matrix() : entries(static_cast<AfEntry*>(std::calloc(static_cast<size_t>(kAfFolderCount) * kAfKindCount, sizeof(AfEntry)))) {
+    if (!entries) throw std::bad_alloc();
+  }
+  ~Matrix() { std::free(entries); }
+  Matrix(const Matrix&) = delete;
+  Matrix& operator=(const Matrix&) = delete;
+  AfEntry& operator[](size_t i) { return entries[i]; }
+};
+Matrix g_matrix;
 std::vector<uint32_t> g_used;
 
 // Closes (without writing) and clears every entry opened since the last clearing.

@@ -2,6 +2,8 @@
 // table files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,3 +24,7 @@ void wfc_forget_caches();
 // Sets the number of 65,536-byte blocks of the open tables held in memory, at least 2; 0 puts
 // back the program's own number. Held records are written first. For tests.
 void wfc_set_cache_limit(size_t blocks);
+
+// The id of this process, asked of the system once per process (a forked copy asks again):
+// the run log and the tables write only in the process that opened them.
+pid_t wfc_own_pid();

@@ -2,7 +2,10 @@
 // project folders, the run log and the error list.
 #include "common/storage/wfc_paths.h"
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +341,21 @@ int wfc_archive(int mode, int16_t n) {
 }
 
 namespace {
+pid_t g_pid = 0;
+void forget_pid() { g_pid = 0; }
+}  // namespace
+
+pid_t wfc_own_pid() {
+  static const bool registered = [] {
+    pthread_atfork(nullptr, nullptr, forget_pid);
+    return true;
+  }();
+  (void)registered;
+  if (g_pid == 0) g_pid = getpid();
+  return g_pid;
+}
+
+namespace {
 
 constexpr size_t kLogHold = 64 * 1024;  // bytes of lines held before they are written
 
@@ -347,6 +365,10 @@ struct RunLog {
   FILE* file = nullptr;
   std::string held;     // lines not yet written
   pid_t owner = 0;      // the process that opened it (a forked copy writes nothing)
+  // What the path was made of: a line whose drive, folder and log name are these goes to
+  // the same path without building it again (a run writes tens of thousands of lines).
+  std::string drive, folder;
+  const char* log_name = nullptr;
 };
 
 RunLog& run_log() {
@@ -357,11 +379,16 @@ RunLog& run_log() {
 void flush_before_start() { wfc_log_flush(); }
 void close_at_exit() { wfc_log_close(); }
 
+// Whether the run log open now is the one of the current drive, folder and log name.
+bool same_log(const RunLog& log, const WfcState& s) {
+  return log.log_name == s.log_name && log.drive == s.drive && log.folder == s.folder;
+}
+
 }  // namespace
 
 void wfc_log_flush() {
   RunLog& log = run_log();
-  if (!log.file || log.held.empty() || log.owner != getpid()) return;
+  if (!log.file || log.held.empty() || log.owner != wfc_own_pid()) return;
   fwrite(log.held.data(), 1, log.held.size(), log.file);
   fflush(log.file);
   log.held.clear();
@@ -370,7 +397,7 @@ void wfc_log_flush() {
 void wfc_log_close() {
   RunLog& log = run_log();
   wfc_log_flush();
-  if (log.file && log.owner == getpid()) fclose(log.file);
+  if (log.file && log.owner == wfc_own_pid()) fclose(log.file);
   log.file = nullptr;
   log.held.clear();
   log.path.clear();
@@ -378,16 +405,23 @@ void wfc_log_close() {
 
 int wfc_log(const char* text) {
   const WfcState& s = wfc_state();
-  std::string path = install_path(s.log_name);
   RunLog& log = run_log();
-  if (log.file && (log.path != path || log.owner != getpid())) wfc_log_close();
+  if (log.file && !(same_log(log, s) && log.owner == wfc_own_pid())) {
+    if (log.path != install_path(s.log_name) || log.owner != wfc_own_pid()) {
+      wfc_log_close();
+    } else {
+      log.drive = s.drive, log.folder = s.folder, log.log_name = s.log_name;
+    }
+  }
   if (text) {
     storage_hooks().trace(text);
     if (!log.file) {
+      std::string path = install_path(s.log_name);
       log.file = plat::file_open(path, "a");
       if (!log.file) return -1;
       log.path = path;
-      log.owner = getpid();
+      log.drive = s.drive, log.folder = s.folder, log.log_name = s.log_name;
+      log.owner = wfc_own_pid();
       static const bool registered = [] {
         std::atexit(close_at_exit);
         plat::add_before_start(flush_before_start);
@@ -395,10 +429,18 @@ int wfc_log(const char* text) {
       }();
       (void)registered;
     }
-    log.held += plat::sformat("(%d) %s", s.project, text);
+    // "(project) text"
+    char number[16];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, static_cast<int>(s.project));
+    (void)ec;
+    log.held += '(';
+    log.held.append(number, end);
+    log.held += ") ";
+    log.held += text;
     if (log.held.size() >= kLogHold) wfc_log_flush();
     return 0;
   }
+  std::string path = install_path(s.log_name);
   wfc_log_close();
   if (FILE* f = plat::file_open(path, "w")) {
     fprintf(f, "Execute Compulate Number(%d)\n", s.project);

@@ -261,39 +261,47 @@ bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot, int32_t*
 }
 
 // Reads bytes at the current position in pieces; each piece goes through a scratch block
-// so that a failed piece leaves its part of the buffer as it was.
+// so that a failed piece leaves its part of the buffer as it was. Several pieces are asked of
+// the file in one call: the pieces read whole before a failure reach the buffer, as they
+// would piece by piece.
 int get_bytes(int16_t id, int64_t bytes, void* buffer) {
   WfcState& s = wfc_state();
   FILE* f = valid_id(id) ? s.files[id] : nullptr;
   if (!f) return -1;
-  std::string name = slot_name(s.slots[id]);
   if (bytes < 0) {
-    wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), 0);
+    wfc_logf("%s seek=%ld read %d.bytes error\n", slot_name(s.slots[id]).c_str(), static_cast<long>(bytes), 0);
     return -1;
   }
-  std::vector<char> piece(static_cast<size_t>(bytes < kWfcPiece ? bytes : kWfcPiece));
+  constexpr int64_t kPiecesPerCall = 8;
+  static std::vector<char> scratch;
+  const int64_t chunk = std::min(bytes, kPiecesPerCall * kWfcPiece);
+  if (static_cast<int64_t>(scratch.size()) < chunk) scratch.resize(static_cast<size_t>(chunk));
+  const int64_t whole = bytes / kWfcPiece * kWfcPiece;  // the bytes of the full pieces
   char* p = static_cast<char*>(buffer);
-  int64_t left = bytes;
-  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
-    if (fread(piece.data(), kWfcPiece, 1, f) != 1) {
-      wfc_logf("%s BYTE_PER read error\n", name.c_str());
-      return -1;
+  for (int64_t done = 0; done < bytes;) {
+    const int64_t want = std::min(chunk, bytes - done);
+    const int64_t got = static_cast<int64_t>(fread(scratch.data(), 1, static_cast<size_t>(want), f));
+    if (got == want) {
+      std::memcpy(p + done, scratch.data(), static_cast<size_t>(got));
+      done += got;
+      continue;
     }
-    std::memcpy(p, piece.data(), kWfcPiece);
-  }
-  if (left > 0) {
-    size_t items = fread(piece.data(), static_cast<size_t>(left), 1, f);
-    if (items != 1) {
-      wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), static_cast<int>(items));
-      return -1;
+    // The pieces read whole go to the buffer; the piece that failed does not.
+    const int64_t kept = std::min((done + got) / kWfcPiece * kWfcPiece, whole) - done;
+    if (kept > 0) std::memcpy(p + done, scratch.data(), static_cast<size_t>(kept));
+    if (done + kept < whole) {
+      wfc_logf("%s BYTE_PER read error\n", slot_name(s.slots[id]).c_str());
+    } else {
+      wfc_logf("%s seek=%ld read %d.bytes error\n", slot_name(s.slots[id]).c_str(), static_cast<long>(bytes), 0);
     }
-    std::memcpy(p, piece.data(), static_cast<size_t>(left));
+    return -1;
   }
-  return static_cast<int>(left);
+  return static_cast<int>(bytes - whole);
 }
 
 // Writes bytes at the current position in pieces and flushes; *written receives the bytes
-// known to be written.
+// known to be written. The pieces go to the file in one call, the same bytes in the same
+// order; a failure is told of the piece it stopped in, as piece by piece.
 int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   WfcState& s = wfc_state();
   *written = 0;
@@ -304,21 +312,24 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
     wfc_logf("%s seek=%ld write error\n", name.c_str(), 0L);
     return -1;
   }
-  const char* p = static_cast<const char*>(buffer);
-  int64_t left = bytes;
-  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
-    if (fwrite(p, kWfcPiece, 1, f) != 1) {
+  const int64_t whole = bytes / kWfcPiece * kWfcPiece;  // the bytes of the full pieces
+  const int64_t put = bytes > 0 ? static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f)) : 0;
+  if (put < bytes) {
+    *written = std::min(put / kWfcPiece * kWfcPiece, whole);  // the pieces written whole
+    if (*written < whole) {
       wfc_logf("%s BYTE_PER write error\n", name.c_str());
-      return -1;
+    } else {
+      wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
     }
-    *written += kWfcPiece;
+    return -1;
   }
-  if ((left > 0 && fwrite(p, static_cast<size_t>(left), 1, f) != 1) || fflush(f) != 0) {
+  if (fflush(f) != 0) {
+    *written = whole;
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
     return -1;
   }
-  *written += left;
-  return static_cast<int>(left);
+  *written = bytes;
+  return static_cast<int>(bytes - whole);
 }
 
 // File offset of record i of table id: records lie in the file at the file's record size.
@@ -629,7 +640,7 @@ namespace {
 // stay as they are). A forked copy of the program writes nothing.
 void flush_own_tables() {
   for (int id = 0; id < kWfcSlots; id++)
-    if (g_cache[id].owner == getpid()) flush_table(static_cast<int16_t>(id));
+    if (g_cache[id].owner == wfc_own_pid()) flush_table(static_cast<int16_t>(id));
   wfc_log_flush();  // a failure's line, should the log have gone before
 }
 
@@ -712,7 +723,7 @@ int wfc_open(int16_t id) {
   s.open_count++;
   forget_cache(id);
   sizes_from_file(id, f);
-  g_cache[id].owner = getpid();
+  g_cache[id].owner = wfc_own_pid();
   static const bool registered = [] {
     std::atexit(flush_own_tables);
     plat::add_before_start(flush_own_tables);

@@ -118,6 +118,23 @@ TEST_F(Files, TextModeWritesCrLfAndReadsBoth) {
   EXPECT_EQ(got, big + "\nb");
 }
 
+// Every line end of a write becomes CR LF, wherever it stands in the bytes written.
+TEST_F(Files, TextModeLineEndsAnywhereInAWrite) {
+  struct Case {
+    const char* written;
+    const char* stored;
+  } cases[] = {{"", ""},           {"no end", "no end"},        {"\n", "\r\n"},
+               {"\n\nx", "\r\n\r\nx"}, {"a\nb", "a\r\nb"},         {"a\n\n\nb\n", "a\r\n\r\n\r\nb\r\n"}};
+  ASSERT_TRUE(make_dir("C:\\t"));
+  for (const Case& c : cases) {
+    FILE* f = file_open("C:\\t\\e.txt", "w");
+    ASSERT_NE(f, nullptr);
+    fputs(c.written, f);
+    fclose(f);
+    EXPECT_EQ(get("c/t/e.txt"), c.stored) << c.written;
+  }
+}
+
 // A lone CR held back at the end of one read must survive a reader that takes one byte at a
 // time and a position query in between.
 TEST_F(Files, TextModeLoneCarriageReturns) {

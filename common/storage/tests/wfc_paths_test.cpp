@@ -110,6 +110,22 @@ TEST_F(Paths, RunLogLinesAreHeldUntilAFlush) {
   EXPECT_EQ(get(kLog), header + "(1) own\r\n(1) held\r\n");
 }
 
+// A line written after the program's log name changed goes to the new log; the lines held
+// for the old one reach it first.
+TEST_F(Paths, RunLogFollowsTheLogName) {
+  std::filesystem::remove(root_ + "/c/ODRIX4/YUSKO.LOG");
+  wfc_configure(WfcProgram::input);
+  wfc_log(nullptr);
+  wfc_log("one\n");
+  wfc_configure(WfcProgram::recognition);
+  wfc_log("two\n");
+  wfc_configure(WfcProgram::calculation);  // the same log as the input program's
+  wfc_log("three\n");
+  wfc_log_flush();
+  EXPECT_EQ(get(kLog), "Execute Compulate Number(1)\r\n(1) one\r\n(1) three\r\n");
+  EXPECT_EQ(get("c/ODRIX4/YUSKO.LOG"), "(1) two\r\n");
+}
+
 TEST_F(Paths, CurrentProjectNumber) {
   EXPECT_EQ(wfc_curno(0), 1);  // no WBUK.DAT yet
   EXPECT_EQ(wfc_curno(12), 1);

@@ -448,6 +448,31 @@ TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {
   EXPECT_EQ(rec.traces.back(), "WKIBO Write Seek Err\n");
 }
 
+// A read of several pieces that the file cannot give whole: the pieces before the one that
+// fails reach the buffer, the failed piece and those after it keep what the buffer held.
+TEST_F(Tables, AReadFailingAfterWholePiecesKeepsTheRestOfTheBuffer) {
+  constexpr int32_t kRecord = 6480;  // WL_ELM: eleven records are 71,280 bytes
+  std::vector<unsigned char> stored(11 * kRecord);
+  for (size_t i = 0; i < stored.size(); i++) stored[i] = static_cast<unsigned char>(i * 7 + 1);
+  ASSERT_GE(wfc_writ(F_WL_ELM, 0, 11, stored.data()), 0);
+  struct Case {
+    int32_t records;    // asked for from record 0
+    const char* line;   // the failure's run-log line
+  } cases[] = {{16, "(1) WL_ELM BYTE_PER read error\r\n"},           // the third full piece fails
+               {12, "(1) WL_ELM seek=77760 read 0.bytes error\r\n"}};  // the last, shorter piece fails
+  for (const Case& c : cases) {
+    std::vector<unsigned char> got(static_cast<size_t>(c.records) * kRecord, 0x5A);
+    EXPECT_EQ(wfc_read(F_WL_ELM, 0, c.records, got.data()), -1) << c.records;
+    EXPECT_TRUE(logged(c.line)) << c.line;
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 64000, stored.begin())) << c.records;
+    EXPECT_TRUE(std::all_of(got.begin() + 64000, got.end(), [](unsigned char b) { return b == 0x5A; })) << c.records;
+  }
+  // What the file holds reads whole: eleven records in two pieces and a remainder.
+  std::vector<unsigned char> all(stored.size());
+  EXPECT_EQ(wfc_read(F_WL_ELM, 0, 11, all.data()), 71280 - 64000);
+  EXPECT_EQ(all, stored);
+}
+
 // A record larger than a block goes to the file at once and a failure shows at once; a
 // smaller one is held, and its failure shows when it is written, at the latest at close.
 TEST_F(Tables, AFailedWriteRaisesTheCountOnlyByWhatWasWritten) {
