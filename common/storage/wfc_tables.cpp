@@ -260,8 +260,16 @@ bool load_header(FILE* f, const CatalogueEntry& def, TableHeader& slot, int32_t*
   return true;
 }
 
-// Reads bytes at the current position in pieces; each piece goes through a scratch block
-// so that a failed piece leaves its part of the buffer as it was.
+// Large transfers move their pieces in batches: up to kBatchPieces whole pieces, or the rest
+// of the transfer, go in one call. A system call costs as much as copying tens of kilobytes,
+// and a project's element table is thousands of pieces. The pieces stay what they are: a
+// transfer ends at the first piece that does not move whole, with its run-log line.
+constexpr int64_t kBatchPieces = 32;
+constexpr int64_t kBatch = kBatchPieces * kWfcPiece;
+
+// Reads bytes at the current position in pieces; each batch of pieces goes through a scratch
+// block and only the pieces that arrived whole reach the buffer, so that a failed piece (and
+// every piece after it) leaves its part of the buffer as it was.
 int get_bytes(int16_t id, int64_t bytes, void* buffer) {
   WfcState& s = wfc_state();
   FILE* f = valid_id(id) ? s.files[id] : nullptr;
@@ -271,29 +279,26 @@ int get_bytes(int16_t id, int64_t bytes, void* buffer) {
     wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), 0);
     return -1;
   }
-  std::vector<char> piece(static_cast<size_t>(bytes < kWfcPiece ? bytes : kWfcPiece));
+  std::vector<char> scratch(static_cast<size_t>(std::min(bytes, kBatch)));
   char* p = static_cast<char*>(buffer);
-  int64_t left = bytes;
-  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
-    if (fread(piece.data(), kWfcPiece, 1, f) != 1) {
+  for (int64_t done = 0; done < bytes;) {
+    const int64_t want = std::min(kBatch, bytes - done);
+    const int64_t got = static_cast<int64_t>(fread(scratch.data(), 1, static_cast<size_t>(want), f));
+    const int64_t whole = got == want ? want : got / kWfcPiece * kWfcPiece;
+    std::memcpy(p + done, scratch.data(), static_cast<size_t>(whole));
+    done += whole;
+    if (got == want) continue;
+    if (bytes - done >= kWfcPiece)
       wfc_logf("%s BYTE_PER read error\n", name.c_str());
-      return -1;
-    }
-    std::memcpy(p, piece.data(), kWfcPiece);
+    else
+      wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), 0);
+    return -1;
   }
-  if (left > 0) {
-    size_t items = fread(piece.data(), static_cast<size_t>(left), 1, f);
-    if (items != 1) {
-      wfc_logf("%s seek=%ld read %d.bytes error\n", name.c_str(), static_cast<long>(bytes), static_cast<int>(items));
-      return -1;
-    }
-    std::memcpy(p, piece.data(), static_cast<size_t>(left));
-  }
-  return static_cast<int>(left);
+  return static_cast<int>(bytes % kWfcPiece);
 }
 
 // Writes bytes at the current position in pieces and flushes; *written receives the bytes
-// known to be written.
+// of the pieces known to be written whole.
 int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   WfcState& s = wfc_state();
   *written = 0;
@@ -305,20 +310,29 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
     return -1;
   }
   const char* p = static_cast<const char*>(buffer);
-  int64_t left = bytes;
-  for (; left >= kWfcPiece; left -= kWfcPiece, p += kWfcPiece) {
-    if (fwrite(p, kWfcPiece, 1, f) != 1) {
-      wfc_logf("%s BYTE_PER write error\n", name.c_str());
-      return -1;
+  const int64_t full = bytes - bytes % kWfcPiece;  // the bytes of the whole pieces
+  for (int64_t done = 0; done < bytes;) {
+    const int64_t want = std::min(kBatch, bytes - done);
+    const int64_t got = static_cast<int64_t>(fwrite(p + done, 1, static_cast<size_t>(want), f));
+    if (got == want) {
+      done += want;
+      *written = std::min(done, full);
+      continue;
     }
-    *written += kWfcPiece;
+    done += got / kWfcPiece * kWfcPiece;
+    *written = std::min(done, full);
+    if (bytes - done >= kWfcPiece)
+      wfc_logf("%s BYTE_PER write error\n", name.c_str());
+    else
+      wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
+    return -1;
   }
-  if ((left > 0 && fwrite(p, static_cast<size_t>(left), 1, f) != 1) || fflush(f) != 0) {
+  if (fflush(f) != 0) {
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
     return -1;
   }
-  *written += left;
-  return static_cast<int>(left);
+  *written = bytes;
+  return static_cast<int>(bytes % kWfcPiece);
 }
 
 // File offset of record i of table id: records lie in the file at the file's record size.
