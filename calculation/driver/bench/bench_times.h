@@ -3,7 +3,9 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <time.h>
 
@@ -126,6 +128,16 @@ inline std::map<std::string, std::string> folder_files(const std::string& folder
     out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   return out;
+}
+
+// Writes back what the file system holds of the files below folder, so that a timed run
+// starts with nothing of an earlier run waiting to go to the disk: the kernel would slow the
+// run's writes, and the removal of files, by what is left waiting.
+inline void settle(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
 }
 
 // Writes bytes to the file rel below root, making its folders.

@@ -3,7 +3,8 @@
 // buildings: n x n spans of 6000 by 4000, three storeys of 3000 on a bare base level, a
 // 180 wall on every span and a slab in every bay. Before each run the project folder is
 // emptied and the building written, untimed, so that every run starts from the same files;
-// the run is timed up to its tables' close.
+// the run is timed up to its tables' close. Each timed run (also of the reference) starts with
+// nothing of the earlier runs left to write back to the disk.
 //
 // The reference, measured in the same run: the tables the run writes (the files it creates or
 // changes), cleared and written again through the storage layer one record a call with the
@@ -12,7 +13,7 @@
 // reference, when 40 x 40 spans (four times the cells) take more than 4.5 times as long as
 // 20 x 20, or when the 40 x 40 run's peak memory exceeds 1.5 times the bytes of the tables it
 // writes. The four are timed in rounds, one run of each a round, and each time is the
-// shortest of at least twenty rounds, and of more until they have taken a second: on a busy
+// shortest of at least thirty rounds, and of more until they have taken a second: on a busy
 // machine the shortest runs are the least disturbed, and side by side the runs a ratio
 // compares see the same bursts of load, so the verdict holds from one invocation to the next.
 // The runs are timed by the processor time of the process (in the program and in the system
@@ -55,7 +56,7 @@ namespace {
 constexpr int kSmall = 20, kLarge = 40;
 constexpr double kMaxAgainstWrites = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
 // Each time: the shortest of at least kRuns rounds, and of more until they have taken kSeconds.
-constexpr int kRuns = 20, kMostRuns = 200;
+constexpr int kRuns = 30, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
 // A temporary installation with project 1 for the calculation program, removed at the end.
@@ -146,7 +147,9 @@ bool restart_peak() {
 void prepare(int n) {
   project();
   wfc_close_all();
+  wfc_log_close();
   for (const auto& e : fs::directory_iterator(project().folder)) fs::remove(e.path());
+  wfc_select(1);  // the slots forget the removed files
   calc_test::write_box_building(n, n, 3);
   calc_reset_grid();
   calc_reset_model();
@@ -283,8 +286,9 @@ const bench::Shortest& shortest() {
   for (int n : {kSmall, kLarge}) {
     const Measured& m = measure(n);
     const std::string size = "/" + std::to_string(n);
-    items.push_back({"steps" + size, [n] { prepare(n); }, [] { g_step_failed = !run_steps() || g_step_failed; }, [] { finish(); }});
-    items.push_back({"writes" + size, nullptr, [&m] { write_tables(m); }, nullptr});
+    items.push_back({"steps" + size, [n] { prepare(n), bench::settle(project().folder); },
+                     [] { g_step_failed = !run_steps() || g_step_failed; }, [] { finish(); }});
+    items.push_back({"writes" + size, [] { bench::settle(project().folder); }, [&m] { write_tables(m); }, nullptr});
   }
   s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds, bench::cpu_ms);
   return s;
