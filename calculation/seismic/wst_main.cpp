@@ -581,8 +581,17 @@ double wst_direction(double du, double dv) {
 void wst_sort_floor(WstFloor& floor) {
   const int n = static_cast<int>(floor.members.size());
   if (n < 2) return;
-  wst_qsort(floor.members, 0, n - 1, [](const WstMember& m) { return m.wt_elm.wza[WtElm::L_D][1]; });
-  wst_qsort(floor.members, 0, n - 1, [](const WstMember& m) { return m.wt_elm.wza[WtElm::L_D][0]; });
+  // The sorts move the members' places, and each member moves once, at the end: a member is
+  // hundreds of bytes. Places swap as the members would, so equal keys keep the same order.
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k;
+  const std::vector<WstMember>& m = floor.members;
+  wst_qsort(order, 0, n - 1, [&m](int k) { return m[static_cast<size_t>(k)].wt_elm.wza[WtElm::L_D][1]; });
+  wst_qsort(order, 0, n - 1, [&m](int k) { return m[static_cast<size_t>(k)].wt_elm.wza[WtElm::L_D][0]; });
+  std::vector<WstMember> sorted;
+  sorted.reserve(static_cast<size_t>(n));
+  for (int k : order) sorted.push_back(std::move(floor.members[static_cast<size_t>(k)]));
+  floor.members = std::move(sorted);
 }
 
 int wst_build_line(int d, int index) {

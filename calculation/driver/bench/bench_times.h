@@ -3,7 +3,9 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <time.h>
 
@@ -51,6 +53,15 @@ inline double now_ms() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The processor time of this process in ms, in the program and in the system on its behalf.
+// On an idle machine a run that waits for nothing takes as long by this clock as by now_ms;
+// on a busy one, the time other processes hold the processor is not counted.
+inline double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // One timed item of interleaved rounds: its work, with an untimed prepare before and finish
 // after each run.
 struct Timed {
@@ -63,18 +74,19 @@ struct Timed {
 // all (at most `most` rounds); the rounds made go to *made when given. On a busy
 // machine the shortest run is the one least disturbed, and as the items a ratio compares run
 // side by side, bursts of load reach them alike: the verdict holds from one invocation to the
-// next.
+// next. The runs are timed by `clock` (ms), the monotonic clock unless given.
 inline std::map<std::string, double> shortest_in_rounds(const std::vector<Timed>& items, int rounds, double seconds,
-                                                        int most, int* made = nullptr) {
+                                                        int most, int* made = nullptr,
+                                                        double (*clock)() = now_ms) {
   std::map<std::string, double> least;
   double total = 0.0;
   int n = 0;
   for (; n < most && (n < rounds || total < seconds * 1000.0); ++n)
     for (const Timed& t : items) {
       if (t.prepare) t.prepare();
-      const double start = now_ms();
+      const double start = clock();
       t.work();
-      const double ms = now_ms() - start;
+      const double ms = clock() - start;
       if (t.finish) t.finish();
       auto [at, fresh] = least.emplace(t.name, ms);
       if (!fresh) at->second = std::min(at->second, ms);
@@ -116,6 +128,16 @@ inline std::map<std::string, std::string> folder_files(const std::string& folder
     out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   return out;
+}
+
+// Writes back what the file system holds of the files below folder, so that a timed run
+// starts with nothing of an earlier run waiting to go to the disk: the kernel would slow the
+// run's writes, and the removal of files, by what is left waiting.
+inline void settle(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
 }
 
 // Writes bytes to the file rel below root, making its folders.

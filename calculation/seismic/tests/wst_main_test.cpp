@@ -1,5 +1,5 @@
 // Stress model: the member rule, the direction of a vector, the quicksort's order of equal
-// keys, the geometry of walls and girders, the line records with their numbering, the joints
+// keys and the floor sort's, the geometry of walls and girders, the line records with their numbering, the joints
 // and bearing-wall marks, slender walls with their warning, openings beside a wall, stacked
 // walls of one floor, the inflection ratios, the stress step's shear stresses, and the
 // failures that stop the run or a direction.
@@ -64,6 +64,33 @@ TEST(WstQsort, EqualKeysKeepTheSchemesOrder) {
     reference_sort(key.data(), id.data(), 0, n - 1);
     wst_qsort(records, 0, n - 1, [](const std::pair<int, int>& r) { return r.first; });
     for (int i = 0; i < n; ++i) ASSERT_EQ(records[static_cast<size_t>(i)].second, id[static_cast<size_t>(i)]) << "round " << round;
+  }
+}
+
+// The floor sort orders the members' places and moves each member once: the order, also of
+// equal keys, is that of the two sorts moving the members themselves.
+TEST(WstSortFloor, MovesTheMembersAsTheSortsOnTheMembersWould) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 100; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 40);
+    WstFloor floor;
+    for (int i = 0; i < n; ++i) {
+      WstMember m;
+      m.wt_elm.wza[WtElm::L_D][0] = static_cast<int32_t>(rng() % 3);
+      m.wt_elm.wza[WtElm::L_D][1] = static_cast<int32_t>(rng() % 3);
+      m.record = i;
+      m.extra_loads.assign(static_cast<size_t>(i % 3), i);
+      floor.members.push_back(m);
+    }
+    std::vector<WstMember> want = floor.members;
+    wst_qsort(want, 0, n - 1, [](const WstMember& m) { return m.wt_elm.wza[WtElm::L_D][1]; });
+    wst_qsort(want, 0, n - 1, [](const WstMember& m) { return m.wt_elm.wza[WtElm::L_D][0]; });
+    wst_sort_floor(floor);
+    ASSERT_EQ(floor.members.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      ASSERT_EQ(floor.members[i].record, want[i].record) << "round " << round << " place " << i;
+      ASSERT_EQ(floor.members[i].extra_loads, want[i].extra_loads);
+    }
   }
 }
 

@@ -1,21 +1,31 @@
 // Steps 0 to 4 of the calculation (loads and axial forces, the horizontal loads, the seismic
 // forces, the wall quantity, rigidity and eccentricity) in this process, on generated box
 // buildings: n x n spans of 6000 by 4000, three storeys of 3000 on a bare base level, a
-// 180 wall on every span and a slab in every bay. The building is written before each run
-// and is not timed; the run is timed up to its tables' close.
+// 180 wall on every span and a slab in every bay. Before each run the project folder is
+// emptied and the building written, untimed, so that every run starts from the same files;
+// the run is timed up to its tables' close. Each timed run (also of the reference) starts with
+// nothing of the earlier runs left to write back to the disk.
 //
-// The reference, measured in the same run: the tables the run writes, written again through
-// the storage layer one record a call with the run's record counts and sizes, and closed.
+// The reference, measured in the same run: the tables the run writes (the files it creates or
+// changes), cleared and written again through the storage layer one record a call with the
+// records the run left in them, and closed; the reference is checked to leave the same files.
 // The program exits 1 when steps 0 to 4 on 20 x 20 spans take more than twice their
 // reference, when 40 x 40 spans (four times the cells) take more than 4.5 times as long as
 // 20 x 20, or when the 40 x 40 run's peak memory exceeds 1.5 times the bytes of the tables it
 // writes. The four are timed in rounds, one run of each a round, and each time is the
-// shortest of at least ten rounds, and of more until they have taken a second: on a busy
+// shortest of at least thirty rounds, and of more until they have taken a second: on a busy
 // machine the shortest runs are the least disturbed, and side by side the runs a ratio
 // compares see the same bursts of load, so the verdict holds from one invocation to the next.
+// The runs are timed by the processor time of the process (in the program and in the system
+// on its behalf): the runs wait for no device, so on an idle machine this is their elapsed
+// time, and on a busy one the time other processes hold the processor stays out of it.
+// The process keeps the memory it frees, as the program does, so the runs after the first
+// take no fresh pages; the peak memory is measured by the first run of the large building,
+// with the heap given back before it.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target calc_run_bench.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +56,7 @@ namespace {
 constexpr int kSmall = 20, kLarge = 40;
 constexpr double kMaxAgainstWrites = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
 // Each time: the shortest of at least kRuns rounds, and of more until they have taken kSeconds.
-constexpr int kRuns = 10, kMostRuns = 200;
+constexpr int kRuns = 30, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
 // A temporary installation with project 1 for the calculation program, removed at the end.
@@ -54,6 +64,7 @@ struct Project {
   std::string root;
   std::string folder;
   Project() : root(bench::temp_installation()), folder(root + "/c/ODRIX4/DATA/zd001") {
+    calc_keep_memory();  // as the program's start does
     wfc_configure(WfcProgram::calculation);
     wfc_init();
     wfc_select(1);
@@ -109,7 +120,7 @@ CalcStepEntries profiling_entries() {
 struct Written {
   int16_t id;
   int32_t rsize, rcount;
-  uintmax_t bytes;
+  std::string name, file;  // the file's name and bytes
 };
 
 std::map<std::string, std::string> project_files() { return bench::folder_files(project().folder); }
@@ -131,11 +142,14 @@ bool restart_peak() {
   return static_cast<bool>(out);
 }
 
-// The building of n x n spans written, and the program's state as at its start with the plan
-// grid loaded and its window open.
+// The project folder emptied and the building of n x n spans written, and the program's state
+// as at its start with the plan grid loaded and its window open.
 void prepare(int n) {
   project();
   wfc_close_all();
+  wfc_log_close();
+  for (const auto& e : fs::directory_iterator(project().folder)) fs::remove(e.path());
+  wfc_select(1);  // the slots forget the removed files
   calc_test::write_box_building(n, n, 3);
   calc_reset_grid();
   calc_reset_model();
@@ -188,6 +202,7 @@ const Measured& measure(int n) {
   if (at != measured().end()) return at->second;
   prepare(n);
   const std::map<std::string, std::string> before = project_files();
+  malloc_trim(0);  // the heap the program keeps holds no freed pages: the peak counts the run's own
   const uintmax_t start = memory("VmRSS:");
   const bool peak_known = restart_peak();
   g_profiled = n;
@@ -217,45 +232,72 @@ const Measured& measure(int n) {
     if (dot == std::string::npos) continue;  // the run log and error lists are not tables
     const int id = wfc_ftn(name.substr(0, dot).c_str());
     if (id < 0) continue;
-    m.tables.push_back({static_cast<int16_t>(id), wfc_rsize(static_cast<int16_t>(id)),
-                        wfc_rcnt(static_cast<int16_t>(id)), bytes.size()});
+    const auto table = static_cast<int16_t>(id);
+    m.tables.push_back({table, wfc_rsize(table), wfc_rcnt(table), name, bytes});
     m.table_bytes += bytes.size();
   }
   wfc_close_all();
   return measured()[n] = m;
 }
 
-// The reference: the run's tables cleared and written again, one record a call, and closed.
+// The reference: the run's tables cleared and written again with the records the run left in
+// them, one record a call, and closed. A table the run left without records is only created.
 void write_tables(const Measured& m) {
-  std::vector<char> record;
   for (const Written& t : m.tables) {
     wfc_del(t.id);
-    record.assign(static_cast<size_t>(t.rsize), 0);
-    for (int32_t r = 0; r < t.rcount; ++r) wfc_writ(t.id, r, 1, record.data());
+    if (t.rcount == 0) wfc_rcnt(t.id);  // opens, and so creates, the table
+    for (int32_t r = 0; r < t.rcount; ++r)
+      wfc_writ(t.id, r, 1, t.file.data() + kWfcHeaderSize + static_cast<size_t>(r) * static_cast<size_t>(t.rsize));
   }
   wfc_close_all();
 }
+
+// Whether the reference leaves the files the run left: written once after the run of n x n
+// spans, every table's file compared byte for byte.
+bool reference_matches(int n) {
+  const Measured& m = measure(n);
+  prepare(n);
+  finish();
+  write_tables(m);
+  const std::map<std::string, std::string> files = project_files();
+  bool same = true;
+  for (const Written& t : m.tables) {
+    const auto at = files.find(t.name);
+    if (at != files.end() && at->second == t.file) continue;
+    std::fprintf(stderr, "the reference does not write %s as the run of %d x %d spans does\n", t.name.c_str(), n, n);
+    same = false;
+  }
+  return same;
+}
+
+bool g_reference_differs = false;  // the reference does not leave the run's files
+bool g_step_failed = false;        // a timed run did not complete steps 0 to 4
 
 // Every timed run, in interleaved rounds of steps 0 to 4 and their reference on both
 // buildings: the shortest of each by name ("steps/20", "writes/40").
 const bench::Shortest& shortest() {
   static bench::Shortest s;
   if (s.rounds > 0) return s;
+  // The large building first, so that its peak memory is measured in a process that has run
+  // nothing before.
+  for (int n : {kLarge, kSmall})
+    if (!reference_matches(n)) g_reference_differs = true;
   std::vector<bench::Timed> items;
   for (int n : {kSmall, kLarge}) {
     const Measured& m = measure(n);
     const std::string size = "/" + std::to_string(n);
-    items.push_back({"steps" + size, [n] { prepare(n); }, [] { s.failed = !run_steps() || s.failed; }, [] { finish(); }});
-    items.push_back({"writes" + size, nullptr, [&m] { write_tables(m); }, nullptr});
+    items.push_back({"steps" + size, [n] { prepare(n), bench::settle(project().folder); },
+                     [] { g_step_failed = !run_steps() || g_step_failed; }, [] { finish(); }});
+    items.push_back({"writes" + size, [] { bench::settle(project().folder); }, [&m] { write_tables(m); }, nullptr});
   }
-  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
+  s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds, bench::cpu_ms);
   return s;
 }
 
 void steps_0_to_4(benchmark::State& state) {
   const bench::Shortest& s = shortest();
   bench::report_time(state, s.ms.at("steps/" + std::to_string(state.range(0))), s.rounds);
-  if (s.failed) state.SkipWithError("a step failed");
+  if (g_step_failed) state.SkipWithError("a step failed");
 }
 BENCHMARK(steps_0_to_4)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -275,7 +317,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, ms] : steps) std::printf(" %s %.0f", name.c_str(), ms);
     std::printf("\n");
   }
-  bool ok = true;
+  bool ok = !g_reference_differs && !g_step_failed;
   const double small = time_of("steps_0_to_4", kSmall), large = time_of("steps_0_to_4", kLarge);
   const double writes = time_of("table_writes", kSmall);
   if (small > 0 && writes > 0) {
