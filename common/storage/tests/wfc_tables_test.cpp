@@ -316,6 +316,29 @@ TEST_F(Tables, PiecesOf32000Bytes) {
   EXPECT_EQ(buf.substr(0, 64000), data.substr(kSize, 64000));
 }
 
+// A transfer of more pieces than one call moves keeps them: the whole table arrives and is
+// written back as it was, and a read past the end fails at the piece the file does not hold
+// whole, every piece before it in the buffer and the rest of the buffer as it was.
+TEST_F(Tables, TransfersOfManyPiecesKeepThePieces) {
+  constexpr int32_t kSize = 40;         // SL_GO
+  constexpr int32_t kRecords = 27500;   // 1,100,000 bytes: 34 whole pieces and 12,000
+  std::string data(static_cast<size_t>(kRecords) * kSize, '\0');
+  for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<char>(i * 13 + i / 32000);
+  put(std::string(kProject) + "SL_GO.DAT", header_bytes("SL_GO", kSize, kRecords) + data);
+  std::string buf(data.size(), '\0');
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, kRecords, buf.data()), 12000);
+  EXPECT_EQ(buf, data);
+  EXPECT_EQ(wfc_writ(F_SL_GO, 0, kRecords, buf.data()), 12000);
+  ASSERT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(table("SL_GO").substr(kWfcHeaderSize), data);
+  // 1,140,000 bytes: piece 34 (from byte 1,088,000) is the first the file does not hold whole.
+  std::string past(data.size() + 1000 * kSize, 'y');
+  EXPECT_EQ(wfc_read(F_SL_GO, 0, kRecords + 1000, past.data()), -1);
+  EXPECT_TRUE(logged("(1) SL_GO BYTE_PER read error\r\n"));
+  EXPECT_EQ(past.substr(0, 34 * 32000), data.substr(0, 34 * 32000));
+  EXPECT_EQ(past.substr(34 * 32000), std::string(past.size() - 34 * 32000, 'y'));
+}
+
 // A file of another release (or a damaged one) whose header gives another record size than
 // the catalogue: the callers' records keep the catalogue's size, the file its own. Each
 // record moves the smaller size; the rest of a record read is zero, the rest of a record in
