@@ -384,6 +384,12 @@ bool same_log(const RunLog& log, const WfcState& s) {
   return log.log_name == s.log_name && log.drive == s.drive && log.folder == s.folder;
 }
 
+void note_inputs(RunLog& log, const WfcState& s) {
+  log.drive = s.drive;
+  log.folder = s.folder;
+  log.log_name = s.log_name;
+}
+
 }  // namespace
 
 void wfc_log_flush() {
@@ -406,12 +412,11 @@ void wfc_log_close() {
 int wfc_log(const char* text) {
   const WfcState& s = wfc_state();
   RunLog& log = run_log();
-  if (log.file && !(same_log(log, s) && log.owner == wfc_own_pid())) {
-    if (log.path != install_path(s.log_name) || log.owner != wfc_own_pid()) {
+  if (log.file && !(log.owner == wfc_own_pid() && same_log(log, s))) {
+    if (log.owner != wfc_own_pid() || log.path != install_path(s.log_name))
       wfc_log_close();
-    } else {
-      log.drive = s.drive, log.folder = s.folder, log.log_name = s.log_name;
-    }
+    else
+      note_inputs(log, s);  // the same path, made of other values
   }
   if (text) {
     storage_hooks().trace(text);
@@ -420,7 +425,7 @@ int wfc_log(const char* text) {
       log.file = plat::file_open(path, "a");
       if (!log.file) return -1;
       log.path = path;
-      log.drive = s.drive, log.folder = s.folder, log.log_name = s.log_name;
+      note_inputs(log, s);
       log.owner = wfc_own_pid();
       static const bool registered = [] {
         std::atexit(close_at_exit);
