@@ -1,8 +1,6 @@
 // The calculation program Vorn: start-up, plan grid, window title and the orderly end.
 #include "calculation/driver/program/calc_main.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "calculation/driver/calc_grid.h"
@@ -18,13 +16,7 @@ constexpr int16_t kWindowKind = 3;  // overlapped with a caption
 
 }  // namespace
 
-void calc_keep_memory() {
-  mallopt(M_MMAP_MAX, 0);         // every block from the heap, none mapped on its own
-  mallopt(M_TRIM_THRESHOLD, -1);  // and the heap never given back
-}
-
 void calc_main(const char*) {
-  calc_keep_memory();
   wfc_init();
   int16_t place[4];
   calc_progress_place(place);

@@ -14,13 +14,6 @@
 // exactly once, also when the grid cannot be loaded.
 void calc_main(const char* cmdline);
 
-// The memory the program frees stays in its heap for the blocks it takes later. Each run
-// loads the element table into one block of up to a hundred megabytes and frees it at its
-// end; fresh pages cost more to touch for the first time than the table costs to read, so
-// the next run (and every block after) takes pages the program has touched before. Called
-// first by calc_main.
-void calc_keep_memory();
-
 // Loads WKIBO, RCNT, CCPM and the six plan-grid arrays, sets the window title and the presets
 // of steps 0 to 8 (ticked when the step's completion bit is clear). 0, or -1 after a report.
 int calc_load_scale();

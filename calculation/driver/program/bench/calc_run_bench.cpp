@@ -45,6 +45,7 @@
 #include "calculation/driver/warn.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
+#include "common/platform/memory.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
@@ -64,7 +65,7 @@ struct Project {
   std::string root;
   std::string folder;
   Project() : root(bench::temp_installation()), folder(root + "/c/ODRIX4/DATA/zd001") {
-    calc_keep_memory();  // as the program's start does
+    plat::mem_keep_freed();  // as every program's start does
     wfc_configure(WfcProgram::calculation);
     wfc_init();
     wfc_select(1);
