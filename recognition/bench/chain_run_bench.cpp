@@ -162,12 +162,7 @@ void write_building(int n, int storeys = kStoreys) {
 // Writes back what the file system holds of the project's files, so that a timed run starts
 // with nothing of an earlier run waiting to go to the disk (the kernel would slow the writes
 // of the timed run for it, by as much as other work on the machine has left waiting too).
-void settle() {
-  const int fd = open(project().folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  syncfs(fd);
-  close(fd);
-}
+void settle() { bench::settle(project().folder); }
 
 std::map<std::string, std::string> project_files() { return bench::folder_files(project().folder); }
 
