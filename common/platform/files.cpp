@@ -211,18 +211,24 @@ std::string resolve_below(std::string base, size_t floor, const std::vector<std:
   return base;
 }
 
+// Sets out to the folder under which the drives lie: $VERTA_ROOT, else ~/.verta.
+void assign_root(std::string& out) {
+  const char* r = getenv("VERTA_ROOT");
+  if (r && *r) {
+    out = r;
+  } else {
+    const char* home = getenv("HOME");
+    out = home && *home ? home : ".";
+    out += "/.verta";
+  }
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+}
+
 }  // namespace
 
 std::string verta_root() {
-  const char* r = getenv("VERTA_ROOT");
   std::string root;
-  if (r && *r) {
-    root = r;
-  } else {
-    const char* home = getenv("HOME");
-    root = std::string(home && *home ? home : ".") + "/.verta";
-  }
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  assign_root(root);
   return root;
 }
 
@@ -402,6 +408,74 @@ int text_close(void* cookie) {
   return r;
 }
 
+// The native path of winpath with every component spelled as written, into out, for a path
+// that names its place without climbing (no "." or ".." component) and is relative or on a
+// drive; false otherwise. It is the mapped path whenever every component exists as spelled.
+// Asked at every open, so it builds in the caller's buffer and allocates nothing once that
+// has grown.
+bool written_spelling(std::string_view winpath, std::string& out) {
+  out.clear();
+  std::string_view rest = winpath;
+  bool on_drive = false;
+  if (winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]))) {
+    on_drive = true;
+    rest = winpath.substr(2);
+  } else if (winpath.empty() || is_sep(winpath[0])) {
+    return false;  // the current drive's root needs the current folder anyway; a native path is mapped as it is
+  }
+  bool first = true;
+  for (size_t i = 0, start = 0; i <= rest.size();) {
+    const size_t len = i < rest.size() ? sjis_char_len(rest, i) : 1;
+    if (i < rest.size() && !(len == 1 && is_sep(rest[i]))) {
+      i += len;
+      continue;
+    }
+    const std::string_view part = rest.substr(start, i - start);
+    i += len;
+    start = i;
+    if (part.empty()) continue;
+    if (part == "." || part == "..") return false;
+    if (first && on_drive) {
+      assign_root(out);
+      const char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
+      if (letter == 'c' && sjis_iequal(part, "WINDOWS")) {
+        out += "/windows";
+        first = false;
+        continue;
+      }
+      out += '/';
+      out += letter;
+    }
+    if (!out.empty()) out += '/';
+    first = false;
+    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      out.append(part);
+    else
+      out += cp932_to_utf8(part);
+  }
+  return !first;
+}
+
+// Opens winpath with the open flags given. Most names are asked for as they are spelled on
+// disk: the written spelling is tried first, without creating anything, and only a path it
+// does not reach is looked up folder by folder (a new file is made only after that lookup,
+// in the spelling a case variant on disk already has). An exclusive creation always looks up.
+int open_mapped(std::string_view winpath, int flags) {
+  thread_local std::string written;
+  if (!(flags & O_EXCL) && written_spelling(winpath, written)) {
+    const int fd = ::open(written.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
+  return ::open(map_path(winpath).c_str(), flags | O_CLOEXEC, 0644);
+}
+
+// stat of winpath, its written spelling first as open_mapped does.
+int stat_mapped(std::string_view winpath, struct stat* st) {
+  thread_local std::string written;
+  if (written_spelling(winpath, written) && stat(written.c_str(), st) == 0) return 0;
+  return stat(map_path(winpath).c_str(), st);
+}
+
 }  // namespace
 
 FILE* file_open(std::string_view winpath, const char* mode) {
@@ -418,8 +492,7 @@ FILE* file_open(std::string_view winpath, const char* mode) {
     case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: errno = EINVAL; return nullptr;
   }
-  std::string path = map_path(winpath);
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  int fd = open_mapped(winpath, flags);
   if (fd < 0) return nullptr;
   // Opened for writing, a folder is refused by open itself (EISDIR).
   struct stat st;
@@ -469,17 +542,17 @@ bool delete_file(std::string_view winpath) {
 
 bool file_exists(std::string_view winpath) {
   struct stat st;
-  return stat(map_path(winpath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat_mapped(winpath, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool dir_exists(std::string_view winpath) {
   struct stat st;
-  return stat(map_path(winpath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat_mapped(winpath, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int64_t file_size(std::string_view winpath) {
   struct stat st;
-  if (stat(map_path(winpath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (stat_mapped(winpath, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -500,7 +573,7 @@ int low_open(std::string_view winpath, int flags) {
   if (flags & kLowExclusive) o |= O_EXCL;
   if (flags & kLowTruncate) o |= O_TRUNC;
   if (flags & kLowAppend) o |= O_APPEND;
-  return ::open(map_path(winpath).c_str(), o | O_CLOEXEC, 0644);
+  return open_mapped(winpath, o);
 }
 
 int64_t low_read(int handle, void* buffer, size_t n) {

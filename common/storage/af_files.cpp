@@ -174,7 +174,7 @@ int64_t write_records(int kind, FILE* f, int64_t r, void* buf, int64_t n) {
 bool header_plausible(int kind, FILE* f, const RecordFileHeader& h) {
   if (h.count < 0) return false;
   const int32_t rsize = g_af.rsize[kind];
-  if (rsize <= 0) return true;
+  if (rsize <= 0 || h.count == 0) return true;  // the header itself was just read whole
   // Every access seeks first, so the size is asked without moving to the end.
   struct stat st;
   if (fstat(fileno(f), &st) != 0) return false;

@@ -19,9 +19,14 @@ struct DsState {
   bool failed = false;  // an injected failure happened
 };
 DsState g_ds;
+size_t g_ds_largest = 0;  // larger blocks are refused; 0: any size is tried
 
 // Every block of the mechanism comes from here, zero-filled.
 void* zalloc(size_t bytes) {
+  if (g_ds_largest != 0 && bytes > g_ds_largest) {
+    g_ds.failed = true;
+    return nullptr;
+  }
   if (g_ds.fail_after == 0) {
     g_ds.failed = true;
     if (g_ds.once) g_ds.fail_after = -1;
@@ -343,3 +348,5 @@ void ds_fail_allocation_after(int n) { g_ds = {n, false, false}; }
 void ds_fail_allocation_at(int n) { g_ds = {n, true, false}; }
 
 bool ds_allocation_failed() { return g_ds.failed; }
+
+void ds_refuse_blocks_over(size_t bytes) { g_ds_largest = bytes; }

@@ -129,3 +129,6 @@ void ds_fail_allocation_after(int n);
 void ds_fail_allocation_at(int n);
 // Test support: whether an injected failure has happened since it was set.
 bool ds_allocation_failed();
+// Test support: refuses every block larger than bytes as memory that could not be had (0:
+// none is refused for its size).
+void ds_refuse_blocks_over(size_t bytes);

@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "common/platform/tests/test_support.h"
 
@@ -85,6 +87,46 @@ TEST_F(Files, FolderListingsFollowTheirChanges) {
   ASSERT_EQ(std::rename((root_ + "/c/DIR").c_str(), (root_ + "/c/Old").c_str()), 0);
   put("c/DIR/nAME.DAT", "z");  // another folder under the same path
   EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/nAME.DAT");
+}
+
+// Opening tries the name as written before looking through folders; whichever way, the file
+// opened is the one the lookup names.
+TEST_F(Files, OpensWhatTheLookupNames) {
+  put("c/Odrix4/ZD001/Wkibo.dat", "variant");
+  put("c/Odrix4/ZD001/WKIBO.DAT", "exact");
+  put("windows/ODRIX4.INI", "windows");
+  put("c/Windows/ODRIX4.INI", "a folder of drive C");
+  put("c/Odrix4/\xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88/a.txt", "double-byte");
+  ASSERT_TRUE(set_current_dir("C:\\ODRIX4"));
+  const char* paths[] = {"C:\\Odrix4\\ZD001\\WKIBO.DAT", "C:\\ODRIX4\\zd001\\wkibo.dat", "C:\\Odrix4\\ZD001\\Wkibo.dat",
+                         "c:/Odrix4//ZD001/WKIBO.DAT",   "C:\\Windows\\ODRIX4.INI",    "C:\\WINDOWS\\odrix4.ini",
+                         "ZD001\\WKIBO.DAT",              "zd001\\Wkibo.dat",           "ZD001\\..\\ZD001\\wkibo.dat",
+                         "C:\\Odrix4\\ソフト\\a.txt",      "ソフト\\A.TXT"};
+  for (const char* path : paths) {
+    FILE* f = file_open(path, "rb");
+    ASSERT_NE(f, nullptr) << path;
+    char buf[32] = {};
+    const size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    std::ifstream in(map_path(path), std::ios::binary);
+    const std::string expected(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(std::string(buf, n), expected) << path;
+    EXPECT_TRUE(file_exists(path)) << path;
+    EXPECT_EQ(file_size(path), static_cast<int64_t>(expected.size())) << path;
+  }
+  // Writing a case variant of an existing name writes that file; an exclusive creation of one
+  // is refused; a folder is found in either case.
+  FILE* f = file_open("C:\\ODRIX4\\ZD001\\wkibo.DAT", "w");
+  ASSERT_NE(f, nullptr);
+  fputs("new", f);
+  fclose(f);
+  EXPECT_EQ(get("c/Odrix4/ZD001/WKIBO.DAT"), "new");  // the smallest of the case variants
+  EXPECT_EQ(get("c/Odrix4/ZD001/Wkibo.dat"), "variant");
+  EXPECT_FALSE(has("c/Odrix4/ZD001/wkibo.DAT"));
+  EXPECT_EQ(low_open("zd001\\WKIBO.dat", kLowWrite | kLowCreate | kLowExclusive), -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_TRUE(dir_exists("C:\\odrix4\\Zd001"));
+  EXPECT_FALSE(file_exists("C:\\odrix4\\Zd001"));
 }
 
 TEST_F(Files, TextModeWritesCrLfAndReadsBoth) {

@@ -33,6 +33,11 @@ static std::string part(const uint8_t*& p, const uint8_t* end) {
 }
 
 static void start_library() {
+  // Counts an input gives reach hundreds of megabytes. A block that large is a fresh mapping
+  // of the sanitizer's allocator, which costs more than all the rest of an input, while the
+  // code that fills a block is the same at any size: blocks over 1 MB are refused as memory
+  // that could not be had, so that those inputs run the out-of-memory paths instead.
+  ds_refuse_blocks_over(size_t{1} << 20);
   af_init_f4();
   StorageHooks h = storage_hooks();
   h.trace = quiet;
