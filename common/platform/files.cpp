@@ -145,21 +145,49 @@ bool match_component(std::string& path, size_t dir_len) {
   return exists_native(path);
 }
 
-// Splits a Windows path into components at '\' and '/', stepping over double-byte characters.
-std::vector<std::string_view> split_components(std::string_view s) {
-  std::vector<std::string_view> parts;
-  parts.reserve(8);
+// Calls f(part) with each component of a Windows path, split at '\' and '/' (stepping over
+// double-byte characters), empty ones left out, until f returns false.
+template <class F>
+void for_each_component(std::string_view s, F f) {
   size_t start = 0;
   for (size_t i = 0; i < s.size();) {
     const size_t len = sjis_char_len(s, i);
     if (len == 1 && is_sep(s[i])) {
-      if (i > start) parts.push_back(s.substr(start, i - start));
+      if (i > start && !f(s.substr(start, i - start))) return;
       start = i + 1;
     }
     i += len;
   }
-  if (s.size() > start) parts.push_back(s.substr(start));
+  if (s.size() > start) f(s.substr(start));
+}
+
+std::vector<std::string_view> split_components(std::string_view s) {
+  std::vector<std::string_view> parts;
+  parts.reserve(8);
+  for_each_component(s, [&](std::string_view part) {
+    parts.push_back(part);
+    return true;
+  });
   return parts;
+}
+
+// Whether a Windows path starts with a drive ("C:").
+bool has_drive(std::string_view winpath) {
+  return winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]));
+}
+
+// Appends the folder of drive letter to out: the Windows directory when the drive is C and
+// the path's first component is WINDOWS (true: that component is taken), else the drive's
+// own folder.
+bool append_drive_folder(std::string& out, char letter, std::string_view first) {
+  letter = static_cast<char>(tolower(static_cast<unsigned char>(letter)));
+  if (letter == 'c' && sjis_iequal(first, "WINDOWS")) {
+    out += "/windows";
+    return true;
+  }
+  out += '/';
+  out += letter;
+  return false;
 }
 
 std::string native_cwd() {
@@ -238,17 +266,11 @@ std::string map_path(std::string_view winpath) {
   if (!winpath.empty() && winpath[0] == '/') return cp932_to_utf8(winpath);
   const std::string root = verta_root();
   std::string base;
-  if (winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]))) {
-    const char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
+  if (has_drive(winpath)) {
     std::vector<std::string_view> parts = split_components(winpath.substr(2));
     base = root;
-    if (letter == 'c' && !parts.empty() && sjis_iequal(parts[0], "WINDOWS")) {
-      base += "/windows";
+    if (append_drive_folder(base, winpath[0], parts.empty() ? std::string_view() : parts[0]))
       parts.erase(parts.begin());
-    } else {
-      base += '/';
-      base += letter;
-    }
     ensure_drive(root, base);
     const size_t floor = base.size();
     return resolve_below(std::move(base), floor, parts);
@@ -411,49 +433,26 @@ int text_close(void* cookie) {
 // The native path of winpath with every component spelled as written, into out, for a path
 // that names its place without climbing (no "." or ".." component) and is relative or on a
 // drive; false otherwise. It is the mapped path whenever every component exists as spelled.
-// Asked at every open, so it builds in the caller's buffer and allocates nothing once that
-// has grown.
+// Asked at every open, so it builds in the caller's buffer.
 bool written_spelling(std::string_view winpath, std::string& out) {
   out.clear();
-  std::string_view rest = winpath;
-  bool on_drive = false;
-  if (winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]))) {
-    on_drive = true;
-    rest = winpath.substr(2);
-  } else if (winpath.empty() || is_sep(winpath[0])) {
-    return false;  // the current drive's root needs the current folder anyway; a native path is mapped as it is
-  }
-  bool first = true;
-  for (size_t i = 0, start = 0; i <= rest.size();) {
-    const size_t len = i < rest.size() ? sjis_char_len(rest, i) : 1;
-    if (i < rest.size() && !(len == 1 && is_sep(rest[i]))) {
-      i += len;
-      continue;
-    }
-    const std::string_view part = rest.substr(start, i - start);
-    i += len;
-    start = i;
-    if (part.empty()) continue;
-    if (part == "." || part == "..") return false;
-    if (first && on_drive) {
+  const bool drive = has_drive(winpath);
+  // The current drive's root needs the current folder anyway; a native path is mapped as it is.
+  if (!drive && (winpath.empty() || is_sep(winpath[0]))) return false;
+  bool plain = true, first = true;
+  for_each_component(drive ? winpath.substr(2) : winpath, [&](std::string_view part) {
+    if (part == "." || part == "..") return plain = false;
+    if (first && drive) {
+      first = false;
       assign_root(out);
-      const char letter = static_cast<char>(tolower(static_cast<unsigned char>(winpath[0])));
-      if (letter == 'c' && sjis_iequal(part, "WINDOWS")) {
-        out += "/windows";
-        first = false;
-        continue;
-      }
-      out += '/';
-      out += letter;
+      if (append_drive_folder(out, winpath[0], part)) return true;
     }
-    if (!out.empty()) out += '/';
     first = false;
-    if (std::all_of(part.begin(), part.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      out.append(part);
-    else
-      out += cp932_to_utf8(part);
-  }
-  return !first;
+    if (!out.empty()) out += '/';
+    out += cp932_to_utf8(part);
+    return true;
+  });
+  return plain && !first;
 }
 
 // Opens winpath with the open flags given. Most names are asked for as they are spelled on
