@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -527,6 +528,10 @@ bool make_dir(std::string_view winpath) {
 }
 
 bool remove_dir(std::string_view winpath) { return rmdir(map_path(winpath).c_str()) == 0; }
+
+bool move_file(std::string_view from, std::string_view to) {
+  return std::rename(map_path(from).c_str(), map_path(to).c_str()) == 0;
+}
 
 bool delete_file(std::string_view winpath) {
   std::string p = map_path(winpath);

@@ -46,6 +46,9 @@ FILE* file_open(std::string_view winpath, const char* mode);
 bool make_dir(std::string_view winpath);     // an existing folder is no error
 bool remove_dir(std::string_view winpath);   // fails when the folder is not empty
 bool delete_file(std::string_view winpath);  // false when it does not exist or cannot go
+// Puts the file from in the place of to (replacing a file there) in one step, on one file
+// system; false (errno set) when it cannot.
+bool move_file(std::string_view from, std::string_view to);
 bool file_exists(std::string_view winpath);  // a file (not a folder)
 bool dir_exists(std::string_view winpath);
 int64_t file_size(std::string_view winpath);  // -1 when it does not exist

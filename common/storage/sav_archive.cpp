@@ -53,18 +53,129 @@ uint64_t disk_capacity(uint64_t floppy, uint64_t free) {
 }
 
 // One size of the list: blanks skipped, the digits up to the first other character. False
-// for a number beyond a 32-bit long, which no save writes.
+// for a line without digits or a number beyond a 32-bit long, which no save writes.
 bool parse_size(const std::string& line, int64_t* size) {
   size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) i++;
+  const size_t digits = i;
   int64_t n = 0;
   for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; i++) {
     n = n * 10 + (line[i] - '0');
     if (n > kSizeMax) return false;
   }
   *size = n;
-  return true;
+  return i > digits;
 }
+
+// Reads the 256 sizes of the list by table id. Returns the id of the first line that is
+// missing, cut before its line end or not a size (the sizes from there on are unknown), or
+// kSavTables when the list is whole.
+int read_size_list(FILE* list, std::vector<int64_t>& sizes) {
+  constexpr size_t kLineKept = 64;  // far more than a size; the rest of a line is not read
+  std::string line;
+  int id = 0;
+  for (int c; id < kSavTables && (c = getc(list)) != EOF;) {
+    if (c != '\n') {
+      if (line.size() < kLineKept) line += static_cast<char>(c);
+      continue;
+    }
+    if (!parse_size(line, &sizes[id])) break;
+    line.clear();
+    id++;
+  }
+  return id;
+}
+
+// The first table of the catalogue from id on, or -1.
+int first_table_from(const TableHeader* slots, int id) {
+  for (; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (defined(slots[id])) return id;
+  }
+  return -1;
+}
+
+// Whether a piece has been read to its end.
+bool piece_ended(int fd) {
+  uint8_t byte;
+  return plat::low_read(fd, &byte, 1) == 0;
+}
+
+// The files of one restore: each table's joined compressed file in the temporary folder, its
+// expanded table in the folder NEW beside them until every table is whole, and the project's
+// table it replaces in the folder OLD until every table is in place.
+struct Restore {
+  const TableHeader* slots;
+  std::string temp, project;
+  bool keep_aside = false;  // a table of the project could not go back: OLD keeps it
+
+  std::string fresh_folder() const { return temp + "\\NEW"; }
+  std::string aside_folder() const { return temp + "\\OLD"; }
+  std::string packed(int id) const { return table_file(temp, slots[id]); }
+  std::string fresh(int id) const { return table_file(fresh_folder(), slots[id]); }
+  std::string aside(int id) const { return table_file(aside_folder(), slots[id]); }
+  std::string in_project(int id) const { return table_file(project, slots[id]); }
+
+  bool defined_id(int id) const {
+    wfc_define(static_cast<int16_t>(id));
+    return defined(slots[id]);
+  }
+
+  // Removes what this restore (or one before it that ended early) left in the temporary folder.
+  void clear() const {
+    for (int id = 0; id < kSavTables; id++) {
+      if (!defined_id(id)) continue;
+      plat::delete_file(packed(id));
+      plat::delete_file(fresh(id));
+      if (!keep_aside) plat::delete_file(aside(id));
+    }
+    plat::remove_dir(fresh_folder());
+    plat::remove_dir(aside_folder());
+  }
+
+  // Expands the table's joined file and checks the table's header against its layout and the
+  // file's length.
+  bool expand(int id) const {
+    plat::make_dir(fresh_folder());
+    return bpe_expand_file(packed(id).c_str(), fresh(id).c_str()) == 0 && wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) >= 0;
+  }
+
+  // Replaces the project's tables of the archive by the expanded ones. The project's own
+  // tables move aside first, so that a table that cannot be put in place brings every table
+  // back as it was. -1, or the id of that table.
+  int put_in_place(const std::vector<int64_t>& sizes) {
+    const bool had_folder = plat::dir_exists(project);
+    plat::make_dir(project);
+    plat::make_dir(aside_folder());
+    struct Placed {
+      int id;
+      bool had_table;
+    };
+    std::vector<Placed> placed;
+    int failed = -1;
+    for (int id = 0; id < kSavTables && failed < 0; id++) {
+      if (sizes[id] == 0 || !defined_id(id)) continue;
+      const bool had_table = plat::file_exists(in_project(id));
+      if (had_table && !plat::move_file(in_project(id), aside(id))) {
+        failed = id;
+      } else if (!plat::move_file(fresh(id), in_project(id))) {
+        failed = id;
+        if (had_table && !plat::move_file(aside(id), in_project(id))) keep_aside = true;
+      } else {
+        placed.push_back({id, had_table});
+      }
+    }
+    if (failed < 0) return -1;
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+      defined_id(p->id);
+      if (p->had_table ? !plat::move_file(aside(p->id), in_project(p->id)) : !plat::delete_file(in_project(p->id)))
+        keep_aside = true;
+    }
+    if (keep_aside) trace(plat::sformat("[%s]Restore Undo Error\n", aside_folder().c_str()));
+    if (!had_folder) plat::remove_dir(project);
+    return failed;
+  }
+};
 
 // The disks of one save or restore: both copy in the same chunks and test the capacity
 // before each chunk, so they change disks at the same byte.
@@ -295,7 +406,6 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
   const std::string temp = temp_folder();
   plat::make_dir(temp);
   if (!ask("復元実行")) return -1;
-  plat::make_dir(project);
   FILE* list = plat::file_open(plat::sformat("%s\\%s", archive, kSizeList), "r");
   if (!list) return -1;
   std::unique_ptr<uint8_t[]> buffer = chunk_buffer();
@@ -304,66 +414,62 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
     trace("malloc error\n");
     return -1;
   }
-
-  // Sizes by table id; lines missing at the end give 0, a size no save writes fails its table.
   std::vector<int64_t> sizes(kSavTables, 0);
-  std::vector<bool> failed(kSavTables, false);
-  std::string line;
-  int id = 0;
-  for (int c = getc(list); id < kSavTables && (c != EOF || !line.empty()); c = getc(list)) {
-    if (c != '\n' && c != EOF) {
-      line += static_cast<char>(c);
-      continue;
-    }
-    if (!parse_size(line, &sizes[id])) failed[id] = true;
-    line.clear();
-    id++;
-  }
+  const int list_end = read_size_list(list, sizes);
   fclose(list);
 
-  const char drive = archive[0];
-  const uint64_t capacity = disk_capacity(kSavFloppyCapacity, sav_free_space(drive));
-  Disks disks{buffer.get(), capacity};
-  for (id = 0; id < kSavTables; id++) {
-    if (sizes[id] == 0) continue;
-    wfc_define(static_cast<int16_t>(id));
-    if (!defined(slots[id])) continue;  // no table of that id: nothing was saved for it
-    const std::string source = table_file(archive, slots[id]);
-    const std::string target = table_file(temp, slots[id]);
-    int in, out;
-    if (sav_open_pair(3, source.c_str(), target.c_str(), &in, &out) != 0) {
-      failed[id] = true;
-      continue;
+  // Nothing of the project changes until every table of the archive has been joined,
+  // expanded and checked whole: the first table that fails names the failure.
+  Restore restore{slots, temp, project};
+  restore.clear();
+  int bad = list_end < kSavTables ? first_table_from(slots, list_end) : -1;
+  const bool list_whole = list_end == kSavTables;
+
+  if (list_whole) {
+    const char drive = archive[0];
+    const uint64_t capacity = disk_capacity(kSavFloppyCapacity, sav_free_space(drive));
+    Disks disks{buffer.get(), capacity};
+    for (int id = 0; id < kSavTables && bad < 0; id++) {
+      if (sizes[id] == 0 || !restore.defined_id(id)) continue;  // no table of that id: nothing was saved for it
+      const std::string source = table_file(archive, slots[id]);
+      int in, out;
+      if (sav_open_pair(3, source.c_str(), restore.packed(id).c_str(), &in, &out) != 0) {
+        bad = id;
+        break;
+      }
+      Copied r = copy_table(disks, in, out, sizes[id], [&](int* piece, int*) {
+        // The size list spreads the table over the disks as the save did: a piece that holds
+        // more than its share belongs to another archive, or is damaged.
+        if (!piece_ended(*piece)) return Copied::failed;
+        close_handle(piece);
+        if (!ask_for_disk(disks.disk, [&] {
+              if (sav_volume_mark(0, disks.disk, archive)) return true;
+              notify(plat::sformat("%d 枚目ではありません", disks.disk));
+              return false;
+            }))
+          return Copied::declined;
+        return sav_open_pair(1, source.c_str(), nullptr, piece, nullptr) == 0 ? Copied::whole : Copied::failed;
+      });
+      if (r == Copied::whole && !piece_ended(in)) r = Copied::failed;
+      close_handle(&in);
+      close_handle(&out);
+      if (r == Copied::declined) {
+        restore.clear();
+        return -1;
+      }
+      if (r == Copied::failed) bad = id;
     }
-    Copied r = copy_table(disks, in, out, sizes[id], [&](int* piece, int*) {
-      close_handle(piece);
-      if (!ask_for_disk(disks.disk, [&] {
-            if (sav_volume_mark(0, disks.disk, archive)) return true;
-            notify(plat::sformat("%d 枚目ではありません", disks.disk));
-            return false;
-          }))
-        return Copied::declined;
-      return sav_open_pair(1, source.c_str(), nullptr, piece, nullptr) == 0 ? Copied::whole : Copied::failed;
-    });
-    close_handle(&in);
-    close_handle(&out);
-    if (r == Copied::declined) return -1;
-    if (r == Copied::failed) failed[id] = true;
   }
   buffer.reset();
 
-  std::string first_failed;
-  for (id = 0; id < kSavTables; id++) {
-    wfc_define(static_cast<int16_t>(id));
-    if (!defined(slots[id]) || (sizes[id] == 0 && !failed[id])) continue;
-    const std::string packed = table_file(temp, slots[id]);
-    // A table not joined whole keeps the project's file; so does one that does not expand.
-    if (failed[id] || bpe_expand_file(packed.c_str(), table_file(project, slots[id]).c_str()) != 0)
-      if (first_failed.empty()) first_failed = slots[id].name;
-    plat::delete_file(packed);
-  }
-  if (!first_failed.empty()) {
-    notify(plat::sformat("%s.DAT を復元できませんでした", first_failed.c_str()));
+  for (int id = 0; id < kSavTables && bad < 0 && list_whole; id++)
+    if (sizes[id] != 0 && restore.defined_id(id) && !restore.expand(id)) bad = id;
+  if (bad < 0 && list_whole) bad = restore.put_in_place(sizes);
+  restore.clear();
+
+  if (bad >= 0 || !list_whole) {
+    const std::string name = bad >= 0 ? std::string(slots[bad].name) + ".DAT" : std::string(kSizeList);
+    notify(plat::sformat("%s を復元できませんでした", name.c_str()));
     return -1;
   }
   return 0;

@@ -33,9 +33,13 @@ int16_t sav_main(int16_t mode, const TableHeader* slots, const char* source, con
 int sav_save(const TableHeader* slots, const char* project, const char* archive);
 
 // Restores the archive into the project folder after the user agrees, asking for each further
-// disk and checking its mark. Only tables whose pieces were all joined and expand whole
-// replace the project's files. 0, or -1 when declined, the size list cannot be read, or a
-// table could not be restored (said in an OK box).
+// disk and checking its mark. The size list must hold its 256 lines whole; each listed table
+// is joined from pieces that hold exactly its size, expanded into the temporary folder and its
+// header checked against its layout and its file's length (the format has no checksum: a
+// changed data byte cannot be seen). Only when every table is whole do they replace the
+// project's files, each moved into place; a failure leaves every file of the project as it
+// was. 0, or -1 when declined, the size list cannot be opened, or the archive is not whole
+// (the first table that failed, or the size list, named in an OK box).
 int sav_restore(const TableHeader* slots, const char* archive, const char* project);
 
 // Low-level binary handles: flag 1 opens source for reading (*source_fd); flag 2 creates

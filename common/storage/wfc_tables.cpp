@@ -786,14 +786,11 @@ TableHeader* wfc_slot(int16_t id) {
 
 namespace {
 
-// The records that the file of table id in the current project holds by its header, looked at
-// without opening or creating it: 0 for a missing or empty file or an open table, -1 when the
-// file does not fit the catalogue's layout (see wfc_table_fits).
-int32_t stored_count(int16_t id) {
-  const CatalogueEntry* def = catalogue(id);
-  const WfcState& s = wfc_state();
-  if (!def || s.files[id]) return 0;  // an open table's slot is newer than its file
-  FILE* f = plat::file_open(wfc_table_path(s.project, def->name), "rb");
+// The records that the table file at path holds by its header, laid out as def, looked at
+// without taking it as a table: 0 for a missing or empty file, -1 when the file
+// does not fit the catalogue's layout (see wfc_table_fits).
+int32_t file_count(const CatalogueEntry* def, const std::string& path) {
+  FILE* f = plat::file_open(path, "rb");
   if (!f) return 0;  // no file yet: the table is empty
   int32_t count = -1;
   TableHeader disk;
@@ -813,7 +810,20 @@ int32_t stored_count(int16_t id) {
   return count;
 }
 
+// The same for the file of table id in the current project: 0 for an open table too.
+int32_t stored_count(int16_t id) {
+  const CatalogueEntry* def = catalogue(id);
+  const WfcState& s = wfc_state();
+  if (!def || s.files[id]) return 0;  // an open table's slot is newer than its file
+  return file_count(def, wfc_table_path(s.project, def->name));
+}
+
 }  // namespace
+
+int32_t wfc_file_rcnt(int16_t id, const char* path) {
+  const CatalogueEntry* def = catalogue(id);
+  return def && path ? file_count(def, path) : -1;
+}
 
 bool wfc_table_fits(int16_t id) { return stored_count(id) >= 0; }
 

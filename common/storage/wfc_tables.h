@@ -253,6 +253,11 @@ bool wfc_table_fits(int16_t id);
 // catalogue.
 int32_t wfc_stored_rcnt(int16_t id);
 
+// The record count that the table file at path (anywhere) gives when read as table id, looked
+// at the same way: 0 for a missing or empty file, -1 for a file that does not fit the layout
+// or an id outside the catalogue.
+int32_t wfc_file_rcnt(int16_t id, const char* path);
+
 // The id of the first catalogue table of the current project whose file does not fit its
 // layout, or -1 when all fit. Opens, creates and writes nothing.
 int16_t wfc_damaged_table();

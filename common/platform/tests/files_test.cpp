@@ -252,6 +252,14 @@ TEST_F(Files, Folders) {
   EXPECT_FALSE(delete_file("C:\\d\\F"));
   EXPECT_TRUE(remove_dir("C:\\d"));
   EXPECT_FALSE(dir_exists("c:\\d"));
+  // A moved file takes the place of one there, found whatever the case of its name.
+  put("c/e/new", "new");
+  put("c/e/OLD.DAT", "old");
+  EXPECT_TRUE(move_file("C:\\e\\NEW", "C:\\e\\old.dat"));
+  EXPECT_EQ(get("c/e/OLD.DAT"), "new");
+  EXPECT_FALSE(file_exists("C:\\e\\new"));
+  EXPECT_FALSE(move_file("C:\\e\\new", "C:\\e\\OLD.DAT"));
+  EXPECT_EQ(get("c/e/OLD.DAT"), "new");
   EXPECT_GT(free_bytes("C:\\no\\such\\folder"), 0u);
 }
 

@@ -7,9 +7,11 @@
 #include <sys/resource.h>
 
 #include <cinttypes>
+#include <cstring>
 #include <csignal>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,8 +84,9 @@ std::string random_bytes(size_t n, unsigned seed) {
 }
 
 // A compressed stream of exactly n bytes (n of 6 or more, not 1 to 5 past a whole number of
-// full blocks): blocks of literals, each its 4-byte table, its size and its data.
-std::string stream_of_size(size_t n, std::string* plain) {
+// full blocks): blocks of literals, each its 4-byte table, its size and its data. The
+// expanded bytes begin with start (a table's header), then letters.
+std::string stream_of_size(size_t n, std::string* plain, const std::string& start = "") {
   std::string s;
   plain->clear();
   while (s.size() < n) {
@@ -91,10 +94,36 @@ std::string stream_of_size(size_t n, std::string* plain) {
     s += std::string("\xFE\x7F\xFE\xFF", 4);
     s += static_cast<char>(data / 256);
     s += static_cast<char>(data % 256);
-    for (size_t i = 0; i < data; i++) s += static_cast<char>('a' + (i * 7 + s.size()) % 26);
+    for (size_t i = 0; i < data; i++) {
+      const size_t at = plain->size() + i;
+      s += at < start.size() ? start[at] : static_cast<char>('a' + (i * 7 + s.size()) % 26);
+    }
     plain->append(s.end() - static_cast<ptrdiff_t>(data), s.end());
   }
   return s;
+}
+
+// The compressed stream of plain: blocks of literals.
+std::string literal_stream(const std::string& plain) {
+  std::string s;
+  for (size_t at = 0; at < plain.size() || at == 0; at += kBpeBlockSize) {
+    const size_t data = std::min<size_t>(kBpeBlockSize, plain.size() - at);
+    s += std::string("\xFE\x7F\xFE\xFF", 4);
+    s += static_cast<char>(data / 256);
+    s += static_cast<char>(data % 256);
+    s += plain.substr(at, data);
+  }
+  return s;
+}
+
+// Every file below a folder, by path, with its bytes.
+std::map<std::string, std::string> files_below(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().string()] = e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+  }
+  return files;
 }
 
 class Archive : public StorageTest {
@@ -126,6 +155,31 @@ class Archive : public StorageTest {
 
   const TableHeader* slots() { return wfc_state().slots; }
   void put_table(int k, const std::string& bytes) { put(std::string(kProject) + names_[k] + ".DAT", bytes); }
+
+  // The header of table k as the project database writes it, counting count records.
+  std::string header(int k, int32_t count) {
+    wfc_define(static_cast<int16_t>(ids_[k]));
+    TableHeader h = wfc_state().slots[ids_[k]];
+    h.rcount = count;
+    h.flags = 0;
+    std::string bytes(sizeof h, '\0');
+    std::memcpy(bytes.data(), &h, sizeof h);
+    return bytes;
+  }
+  int32_t rsize(int k) {
+    wfc_define(static_cast<int16_t>(ids_[k]));
+    return wfc_state().slots[ids_[k]].rsize;
+  }
+  // Table k's file: its header, then the records that data fills whole, then the rest.
+  std::string table_of(int k, const std::string& data) {
+    return header(k, static_cast<int32_t>(data.size() / static_cast<size_t>(rsize(k)))) + data;
+  }
+  // A size list of 256 lines, 0 but for the lines given.
+  static std::string size_list(const std::map<int, std::string>& lines) {
+    std::string list;
+    for (int id = 0; id < 256; id++) list += (lines.count(id) ? lines.at(id) : "0") + "\r\n";
+    return list;
+  }
   std::string size_line(int k) { return std::to_string(ids_[k]); }
 
   // The size list's sizes by table id.
@@ -146,8 +200,8 @@ class Archive : public StorageTest {
 
 TEST_F(Archive, SavesOverThreeFloppiesAndRestoresThem) {
   // About 2.5 MB of compressed tables with a capacity of 1,024,000: three disks.
-  const std::string tables[] = {random_bytes(900000, 1), random_bytes(700000, 2), random_bytes(800000, 3),
-                                std::string(5000, 'z')};
+  const std::string tables[] = {table_of(0, random_bytes(900000, 1)), table_of(1, random_bytes(700000, 2)),
+                                table_of(2, random_bytes(800000, 3)), table_of(3, std::string(5000, 'z'))};
   for (int k = 0; k < 4; k++) put_table(k, tables[k]);
   drive.offers = {2, 3};
   ASSERT_EQ(sav_main(1, slots(), kProjectDir, kArchive), 0);
@@ -212,13 +266,10 @@ TEST_F(Archive, ARestoreJoinsTheChunksWhereTheSaveSplitThem) {
   // and two chunks of table 1 (65,535 each); the third chunk (965,535 + 65,535 crosses the
   // capacity) and the last, of 3,395 bytes, come from disk 2.
   std::string plain0, plain1;
-  std::string packed0 = stream_of_size(900000, &plain0);
-  std::string packed1 = stream_of_size(200000, &plain1);
+  std::string packed0 = stream_of_size(900000, &plain0, header(0, 1));
+  std::string packed1 = stream_of_size(200000, &plain1, header(1, 2));
   ASSERT_EQ(packed1.size(), 200000u);
-  std::string list;
-  for (int id = 0; id < 256; id++)
-    list += (id == ids_[0] ? "900000" : id == ids_[1] ? "   200000 bytes" : "0") + std::string("\r\n");
-  put("a/zd001/odrix.wbd", list);
+  put("a/zd001/odrix.wbd", size_list({{ids_[0], "900000"}, {ids_[1], "   200000 bytes"}}));
   put("a/zd001/flp_1st.fld", "flp_1st.fld");
   put("a/zd001/" + names_[0] + ".DAT", packed0);
   put("a/zd001/" + names_[1] + ".DAT", packed1.substr(0, 131070));
@@ -236,49 +287,109 @@ TEST_F(Archive, ARestoreJoinsTheChunksWhereTheSaveSplitThem) {
   EXPECT_TRUE(rec.boxes.empty());
 }
 
-TEST_F(Archive, ARestoreReplacesOnlyTablesJoinedAndExpandedWhole) {
-  std::string plain;
-  std::string good = stream_of_size(3000, &plain);
+// A restore changes the project only when every table of the archive was joined, expanded
+// and found whole: a damaged archive leaves every file of the project as it was and names
+// the first table that failed. The format has no checksum, so a changed byte of a table's
+// data, or a header changed into another that fits (a lower record count), cannot be seen.
+TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
+  const std::string good0 = table_of(0, std::string(3 * rsize(0), 'a'));
+  const std::string good1 = table_of(1, std::string(3 * rsize(1), 'b'));
+  const std::string good3 = table_of(3, std::string(2 * rsize(3), 'd'));
+  // Table 1's header with one byte changed.
+  auto flipped = [&](size_t at, char mask) {
+    std::string t = good1;
+    t[at] = static_cast<char>(t[at] ^ mask);
+    return literal_stream(t);
+  };
+  const std::string whole_list = size_list({{ids_[0], std::to_string(literal_stream(good0).size())},
+                                            {ids_[1], std::to_string(literal_stream(good1).size())},
+                                            {ids_[3], std::to_string(literal_stream(good3).size())}});
+  const size_t line1 = whole_list.find("\r\n" + std::to_string(literal_stream(good1).size()) + "\r\n") + 2;
   struct Case {
     const char* what;
-    std::string list;   // lines for tables 0 and 1; the rest of the list is missing
-    std::string piece;  // of table 1
+    std::string piece1;     // table 1's piece; "-" none
+    std::string list;       // the size list
+    std::string named;      // the file the box names
   } cases[] = {
-      {"piece shorter than its size", "3000\r\n3000\r\n", good.substr(0, 2999)},
-      {"piece damaged", "3000\r\n3000\r\n", good.substr(0, 4) + "\x20" + good.substr(5)},
-      {"size beyond a long", "3000\r\n99999999999\r\n", good},
-      {"piece missing", "3000\r\n3000\r\n", ""},
+      {"table cut", literal_stream(good1).substr(0, 100), whole_list, names_[1] + ".DAT"},
+      {"table longer than its size", literal_stream(good1) + "x", whole_list, names_[1] + ".DAT"},
+      {"table missing", "-", whole_list, names_[1] + ".DAT"},
+      {"stream damaged", literal_stream(good1).replace(4, 1, "\x20"), whole_list, names_[1] + ".DAT"},
+      {"header: name", flipped(0, 0x01), whole_list, names_[1] + ".DAT"},
+      {"header: record size", flipped(20, 0x04), whole_list, names_[1] + ".DAT"},
+      {"header: record count", flipped(24, 0x40), whole_list, names_[1] + ".DAT"},
+      {"header: data offset", flipped(28, 0x01), whole_list, names_[1] + ".DAT"},
+      {"header: cut", literal_stream(good1.substr(0, 30)), size_list({{ids_[0], std::to_string(literal_stream(good0).size())}, {ids_[1], std::to_string(literal_stream(good1.substr(0, 30)).size())}}), names_[1] + ".DAT"},
+      {"size beyond a long", literal_stream(good1), whole_list.substr(0, line1) + "99999999999" + whole_list.substr(whole_list.find("\r\n", line1)), names_[1] + ".DAT"},
+      {"size without digits", literal_stream(good1), whole_list.substr(0, line1) + "x" + whole_list.substr(whole_list.find("\r\n", line1)), names_[1] + ".DAT"},
+      {"size list cut inside table 1's line", literal_stream(good1), whole_list.substr(0, line1 + 1), names_[1] + ".DAT"},
+      {"size list cut after table 1's line", literal_stream(good1), whole_list.substr(0, whole_list.find("\r\n", line1) + 2), names_[2] + ".DAT"},
+      {"size list without its last line end", literal_stream(good1), whole_list.substr(0, whole_list.size() - 1), "odrix.wbd"},
+      {"size list empty", literal_stream(good1), "", names_[0] + ".DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    rec.boxes.clear();
-    std::string list;
-    for (int id = 0; id < 256; id++) {
-      if (id == ids_[0]) list += c.list.substr(0, c.list.find("\r\n") + 2);
-      else if (id == ids_[1]) { list += c.list.substr(c.list.find("\r\n") + 2); break; }
-      else list += "0\r\n";
-    }
-    put("a/zd001/odrix.wbd", list);
-    put("a/zd001/" + names_[0] + ".DAT", good);
-    fs::remove(root_ + "/a/zd001/" + names_[1] + ".DAT");
-    if (!c.piece.empty()) put("a/zd001/" + names_[1] + ".DAT", c.piece);
+    fs::remove_all(root_ + "/a/zd001");
+    put("a/zd001/odrix.wbd", c.list);
+    put("a/zd001/" + names_[0] + ".DAT", literal_stream(good0));
+    if (c.piece1 != "-") put("a/zd001/" + names_[1] + ".DAT", c.piece1);
+    put("a/zd001/" + names_[3] + ".DAT", literal_stream(good3));
     put_table(0, "old 0");
-    put_table(1, "old 1");
+    put_table(1, table_of(1, std::string(rsize(1), 'o')));
     put_table(2, "old 2");
+    const auto before = files_below(root_ + "/c/ODRIX4/DATA/zd001");
+    rec.boxes.clear();
     EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
-    EXPECT_TRUE(table(names_[0].c_str()) == plain);
-    EXPECT_EQ(table(names_[1].c_str()), "old 1");
-    EXPECT_EQ(table(names_[2].c_str()), "old 2");  // past the end of the list: size 0
-    EXPECT_EQ(rec.boxes, (std::vector<std::string>{names_[1] + ".DAT を復元できませんでした"}));
+    EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001"), before);
+    EXPECT_EQ(rec.boxes, (std::vector<std::string>{c.named + " を復元できませんでした"}));
     EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
   }
+
+  // The whole archive, for a project that does not exist yet: its folder comes with it.
+  fs::remove_all(root_ + "/c/ODRIX4/DATA/zd001");
+  put("a/zd001/odrix.wbd", whole_list);
+  put("a/zd001/" + names_[1] + ".DAT", literal_stream(good1));
+  rec.boxes.clear();
+  EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  EXPECT_TRUE(rec.boxes.empty());
+  EXPECT_EQ(table(names_[0].c_str()), good0);
+  EXPECT_EQ(table(names_[1].c_str()), good1);
+  EXPECT_EQ(table(names_[3].c_str()), good3);
+  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001").size(), 3u);
+  EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+
+  // A damaged archive for a project that does not exist leaves no folder behind.
+  fs::remove_all(root_ + "/c/ODRIX4/DATA/zd001");
+  put("a/zd001/" + names_[1] + ".DAT", "x");
+  EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
+  EXPECT_FALSE(has("c/ODRIX4/DATA/zd001"));
+}
+
+// A table that cannot be put in place after others were brings those back as they were.
+TEST_F(Archive, ATableThatCannotTakeItsPlaceBringsTheOthersBack) {
+  const std::string good0 = table_of(0, std::string(rsize(0), 'a'));
+  const std::string good1 = table_of(1, std::string(rsize(1), 'b'));
+  put("a/zd001/odrix.wbd", size_list({{ids_[0], std::to_string(literal_stream(good0).size())},
+                                      {ids_[1], std::to_string(literal_stream(good1).size())}}));
+  put("a/zd001/" + names_[0] + ".DAT", literal_stream(good0));
+  put("a/zd001/" + names_[1] + ".DAT", literal_stream(good1));
+  put_table(0, "old 0");
+  put_table(1, "old 1");
+  // Table 1's place in the project is taken by a folder: table 0 is in place when it fails.
+  fs::remove(root_ + "/" + kProject + names_[1] + ".DAT");
+  fs::create_directories(root_ + "/" + kProject + names_[1] + ".DAT");
+  const auto before = files_below(root_ + "/c/ODRIX4/DATA/zd001");
+  EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
+  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001"), before);
+  EXPECT_EQ(rec.boxes, (std::vector<std::string>{names_[1] + ".DAT を復元できませんでした"}));
+  EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
 }
 
 TEST_F(Archive, ARestoreDeclinedOrCancelledLeavesTheProject) {
-  std::string plain, list;
-  for (int id = 0; id <= ids_[1]; id++) list += id == ids_[1] ? "1100000\r\n" : "0\r\n";
-  put("a/zd001/odrix.wbd", list);
-  put("a/zd001/" + names_[1] + ".DAT", stream_of_size(1100000, &plain));
+  std::string plain;
+  put("a/zd001/odrix.wbd", size_list({{ids_[1], "1100000"}}));
+  // Disk 1 takes 16 chunks of the table, as many as reach its capacity.
+  put("a/zd001/" + names_[1] + ".DAT", stream_of_size(1100000, &plain, header(1, 0)).substr(0, 16 * kSavChunk));
   put_table(1, "old");
   rec.answer = 0;
   EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);

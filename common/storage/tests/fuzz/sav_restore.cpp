@@ -2,10 +2,12 @@
 // the pieces that a restore joins and expands. Input: the size list, a 0 byte, the bytes of
 // every volume mark, a 0 byte, then the piece of the first two tables of the catalogue (the
 // same bytes for both). The mark check answers whether the mark begins with its own name; a
-// restore replaces a table only with the whole expansion of as many bytes of its piece as the
-// list gives, keeps every other table as it was and leaves no compressed file behind.
+// restore changes the project only when the list is whole and every listed table's piece
+// holds exactly its size and expands to a table that fits its layout: then those tables are
+// their expansions, otherwise every table is as it was; no compressed file is left behind.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,25 +37,29 @@ static std::string part(const uint8_t*& p, const uint8_t* end) {
   return s;
 }
 
-// The size that a list line gives: leading blanks, then digits; -1 past a 32-bit long.
-static int64_t line_size(const std::string& line) {
-  size_t i = line.find_first_not_of(" \t");
+// The size that a list line gives: leading blanks, then digits (of the first 64 bytes);
+// -1 without digits or past a 32-bit long.
+static int64_t line_size(std::string line) {
+  line.resize(std::min<size_t>(line.size(), 64));
+  size_t i = std::min(line.find_first_not_of(" \t"), line.size());
+  const size_t first = i;
   int64_t n = 0;
   for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
     if ((n = n * 10 + (line[i] - '0')) > 2147483647) return -1;
-  return n;
+  return i > first ? n : -1;
 }
 
+// The 256 sizes of a whole list; empty when a line is missing, cut or not a size.
 static std::vector<int64_t> list_sizes(const std::string& list) {
   std::vector<int64_t> sizes;
   size_t at = 0;
-  while (at < list.size() && sizes.size() < kSavTables) {
-    size_t nl = list.find('\n', at);
-    if (nl == std::string::npos) nl = list.size();
+  while (sizes.size() < kSavTables) {
+    const size_t nl = list.find('\n', at);
+    if (nl == std::string::npos) return {};
     sizes.push_back(line_size(list.substr(at, nl - at)));
+    if (sizes.back() < 0) return {};
     at = nl + 1;
   }
-  sizes.resize(kSavTables, 0);
   return sizes;
 }
 
@@ -101,10 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERTA_FUZZ_CHECK(sav_volume_mark(0, d, kArchive) == (mark.compare(0, name.size(), name) == 0 ? 1 : 0));
   }
 
-  // The project's tables before, and what each may become.
+  // The project's tables before, and what each becomes when the restore is whole.
   const std::vector<int64_t> sizes = list_sizes(list);
   std::vector<std::string> before, restored;
-  bool all_expand = true;
+  bool whole = !sizes.empty();
+  for (int id = 0; id < kSavTables && whole; ++id) {  // no piece of any other table is in the archive
+    wfc_define(static_cast<int16_t>(id));
+    if (id != ids[0] && id != ids[1] && (wfc_state().slots[id].flags & kWfcDefined) && sizes[static_cast<size_t>(id)] != 0)
+      whole = false;
+  }
+  int64_t total = 0;
   for (int k = 0; k < 2; ++k) {
     const TableHeader& slot = wfc_state().slots[ids[k]];
     const std::string name = std::string(slot.name) + ".DAT";
@@ -112,29 +124,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string table = native("c/ODRIX4/DATA/zd001/" + name);
     before.push_back("ORIGINAL " + name);
     verta_fuzz::write_file(table, before.back().data(), before.back().size());
-    const int64_t n = sizes[static_cast<size_t>(ids[k])];
     restored.push_back(before.back());
-    if (n > 0 && static_cast<size_t>(n) <= piece.size()) {
-      const std::string packed = verta_fuzz::scratch("packed"), plain = verta_fuzz::scratch("plain");
-      verta_fuzz::write_file(packed, piece.data(), static_cast<size_t>(n));
-      if (bpe_expand_file(packed.c_str(), plain.c_str()) == 0) {
-        const std::vector<uint8_t> bytes = verta_fuzz::read_file(plain);
-        restored.back().assign(bytes.begin(), bytes.end());
-        continue;
-      }
+    const int64_t n = whole ? sizes[static_cast<size_t>(ids[k])] : 0;
+    total += n;
+    if (n == 0) continue;
+    whole = whole && static_cast<size_t>(n) == piece.size();
+    const std::string packed = verta_fuzz::scratch("packed"), plain = verta_fuzz::scratch("plain");
+    verta_fuzz::write_file(packed, piece.data(), piece.size());
+    if (whole && bpe_expand_file(packed.c_str(), plain.c_str()) == 0 && wfc_file_rcnt(static_cast<int16_t>(ids[k]), plain.c_str()) >= 0) {
+      const std::vector<uint8_t> bytes = verta_fuzz::read_file(plain);
+      restored.back().assign(bytes.begin(), bytes.end());
+    } else {
+      whole = false;
     }
-    if (n != 0) all_expand = false;
   }
 
   const int rc = sav_restore(wfc_state().slots, kArchive, kProject);
   VERTA_FUZZ_CHECK(rc == 0 || rc == -1);
+  // Both tables fit on one disk: a whole archive is restored; another needs a second disk,
+  // which the user declines.
+  if (total <= static_cast<int64_t>(kSavFloppyCapacity)) VERTA_FUZZ_CHECK((rc == 0) == whole);
+  if (rc == 0) VERTA_FUZZ_CHECK(whole);
   for (int k = 0; k < 2; ++k) {
     const std::string name = std::string(wfc_state().slots[ids[k]].name) + ".DAT";
     const std::vector<uint8_t> now = verta_fuzz::read_file(native("c/ODRIX4/DATA/zd001/" + name));
-    VERTA_FUZZ_CHECK(std::string(now.begin(), now.end()) == restored[static_cast<size_t>(k)]);
+    VERTA_FUZZ_CHECK(std::string(now.begin(), now.end()) == (rc == 0 ? restored : before)[static_cast<size_t>(k)]);
   }
-  if (rc == 0) VERTA_FUZZ_CHECK(all_expand);
-  for (const auto& e : std::filesystem::directory_iterator(native("c/ODRIX4/DATA/TMP")))
+  for (const auto& e : std::filesystem::recursive_directory_iterator(native("c/ODRIX4/DATA/TMP")))
     VERTA_FUZZ_CHECK(!e.is_regular_file());
   return 0;
 }
