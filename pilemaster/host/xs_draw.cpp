@@ -28,9 +28,7 @@ const plat::Font& screen_font() {
 // The surface a target argument names, or null when that slot is not in use.
 plat::Bitmap* target_image(int target) {
   XsState& s = xs_state();
-  const int slot = target == 0 ? s.current_window : s.current_pixmap;
-  if (slot < 0 || slot >= kXsSlotCount || !s.slots[slot].used) return nullptr;
-  return &s.slots[slot].image;
+  return xs_slot_image(target == 0 ? s.current_window : s.current_pixmap);
 }
 
 // Pixel value of pattern bit (px, py) in X bitmap order (leftmost pixel in bit 0).
@@ -66,6 +64,7 @@ void xs_compose() {
     std::fill_n(&surf->pixels[static_cast<size_t>(y) * surf->width + client.left], client.width(), 0u);
   for (int n : s.z) {
     const XsSlot& slot = s.slots[n];
+    if (slot.image.empty()) continue;  // nothing drawn yet: black, as the panel is
     const plat::Surface& img = *slot.image.surface();
     // The window's part of its surface, clipped to the client area.
     const plat::Rect dst = plat::Rect{slot.x, slot.y, slot.x + std::min(slot.w, img.width), slot.y + std::min(slot.h, img.height)}
@@ -207,10 +206,14 @@ int xs_move_slot(int x, int y, int w, int h) {
   slot.y = y;
   slot.w = w;
   slot.h = h;
-  if (w > slot.image.width() || h > slot.image.height())
-    slot.image = plat::Bitmap(std::max(w, slot.image.width()), std::max(h, slot.image.height()));
-  plat::Dc dc(slot.image);
-  dc.fill_rect(plat::Rect{0, 0, w, h}, plat::Brush::solid(0));
+  slot.image_w = std::max(w, slot.image_w);
+  slot.image_h = std::max(h, slot.image_h);
+  // An unmade surface stays so: it will be made black at its new size.
+  if (!slot.image.empty()) {
+    if (w > slot.image.width() || h > slot.image.height()) slot.image = plat::Bitmap(slot.image_w, slot.image_h);
+    plat::Dc dc(slot.image);
+    dc.fill_rect(plat::Rect{0, 0, w, h}, plat::Brush::solid(0));
+  }
   xs_changed();
   return 0;
 }

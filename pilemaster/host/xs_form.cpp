@@ -24,7 +24,10 @@ constexpr const char* kFormClass = "TForm1";
 constexpr const char* kFormTitle = "ヴェルタ杭マスター入力";
 constexpr uint32_t kFormStyle = plat::style::caption | plat::style::sysmenu | plat::style::minimize_box;
 constexpr uint32_t kTimerId = 1;
-constexpr int kTimerMs = 1000;
+// The program runs inside the first tick of the form's timer. A timer message comes only when
+// no other waits, so the tick comes as soon as the form has taken what arrived at its start;
+// waiting longer would only keep the first screen from the user.
+constexpr int kTimerMs = 10;
 constexpr int kNoTarget = -2;   // no control holds the mouse
 constexpr int kWorkPanel = -1;  // the work panel under every slot
 
@@ -307,7 +310,10 @@ int xs_clear_slots() {
   g_xs.ev.left_down = 0;
   g_xs.ev.key = 0;
   g_xs.left_down = 0;
-  g_xs.queue.clear();
+  // Keys typed before the program's first screen are the user's input for it and wait for its
+  // polls; pointer events name places on windows that are gone and are let go.
+  std::erase_if(g_xs.queue, [](const XsEvent& e) { return e.kind != kXsKey; });
+  for (XsEvent& e : g_xs.queue) e.window = 0;
   return 0;
 }
 
@@ -327,8 +333,8 @@ int xs_new_slot(int x, int y, int w, int h) {
     s.y = y;
     s.w = w;
     s.h = h;
-    // The surface is larger than the window, so drawing a little outside it stays on it.
-    s.image = plat::Bitmap(w >= 800 ? w + 100 : 1000, h >= 400 ? h + 100 : 700);
+    s.image_w = w >= 800 ? w + 100 : 1000;
+    s.image_h = h >= 400 ? h + 100 : 700;
     return n;
   }
   return -1;
@@ -377,9 +383,16 @@ XsSlotInfo xs_slot_info(int slot) {
   return {true, s.window, s.x, s.y, s.w, s.h};
 }
 
-plat::Surface* xs_slot_surface(int slot) {
+plat::Bitmap* xs_slot_image(int slot) {
   if (slot < 0 || slot >= kXsSlotCount || !g_xs.slots[slot].used) return nullptr;
-  return g_xs.slots[slot].image.surface();
+  XsSlot& s = g_xs.slots[slot];
+  if (s.image.empty()) s.image = plat::Bitmap(s.image_w, s.image_h);
+  return &s.image;
+}
+
+plat::Surface* xs_slot_surface(int slot) {
+  plat::Bitmap* image = xs_slot_image(slot);
+  return image ? image->surface() : nullptr;
 }
 
 // --- events ----------------------------------------------------------------------------

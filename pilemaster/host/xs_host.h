@@ -35,19 +35,21 @@ struct XsEvent {
 // --- entry -----------------------------------------------------------------------------
 
 // The process entry: makes the main form "ヴェルタ杭マスター入力" (black, minimised, its timer
-// started), runs the message loop until the form is gone; the first timer tick runs the
+// started, which ticks as soon as the form is idle), runs the message loop until the form is gone; the first timer tick runs the
 // program (the shell's ks_main) once and closes the form when it returns. 0.
 using XsProgram = int (*)(int argc, char** argv);
 int xs_win_main(int argc, char** argv, XsProgram program);
 
 // --- slots -----------------------------------------------------------------------------
 
-// Forgets every slot and clears the event record and queue; places the form at 4, 4, 1,016 x 760. 0.
+// Forgets every slot and clears the event record; of the queue only the keys stay, for the
+// program's polls. Places the form at 4, 4, 1,016 x 760. 0.
 int xs_reset();
 int xs_clear_slots();
 // A new slot at (x, y) of the work panel, w x h, taking the lowest free number; a window
 // slot gets mouse events, an off-screen slot (at 0, 0, never shown) none. Its surface is
-// w + 100 wide when w >= 800 else 1,000, h + 100 high when h >= 400 else 700, black.
+// w + 100 wide when w >= 800 else 1,000, h + 100 high when h >= 400 else 700, black, made
+// when it is first drawn on.
 // -1 when all slots are in use.
 int xs_create_window(int x, int y, int w, int h);
 int xs_create_pixmap(int w, int h);

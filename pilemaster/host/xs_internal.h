@@ -12,7 +12,11 @@ struct XsSlot {
   bool used = false;
   bool window = false;  // shown on the form with mouse events; false: an off-screen image
   int x = 0, y = 0, w = 0, h = 0;
-  plat::Bitmap image;  // the drawing surface, larger than the window
+  // The drawing surface, larger than the window so that drawing a little outside it stays on
+  // it: image_w x image_h, black, made on the first drawing (xs_slot_image). A run creates many
+  // slots that are drawn on late or never; the form shows an unmade surface as black.
+  int image_w = 0, image_h = 0;
+  plat::Bitmap image;
 };
 
 struct XsState {
@@ -43,6 +47,9 @@ struct XsState {
 };
 
 XsState& xs_state();
+
+// The surface of a slot in use, made at its size first; null for a slot not in use.
+plat::Bitmap* xs_slot_image(int slot);
 
 // Paints the work panel: black, then every window slot's surface in z-order.
 void xs_compose();

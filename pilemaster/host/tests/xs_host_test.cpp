@@ -241,6 +241,25 @@ TEST_F(Host, ABatchIsHandedOutInOrder) {
   EXPECT_EQ(drain(), (std::vector<Polled>{{3, 0, 10, 20, 1}, {-3, 0, 10, 20, 1}, {1, 'q', -1, -1, 1}, {-1, 'q', -1, -1, 1}}));
 }
 
+// Keys that reach the form before the program starts (a user who brought the form up early)
+// wait for the program's polls over its start (xs_reset); the pointer events of then do not.
+TEST_F(Host, KeysBeforeTheStartWaitForThePolls) {
+  poll();  // the form shows
+  plat::click_at(form_, {110, 120});
+  plat::input_chars("ab");
+  plat::Message m;
+  while (plat::peek_message(m, true)) {
+    plat::translate_message(m);
+    plat::dispatch_message(m);
+  }
+  xs_reset();
+  ASSERT_EQ(xw_create_window(100, 100, 400, 300, 40), 0);
+  std::vector<Polled> got;
+  for (Polled p = poll(); p.code != 0; p = poll()) got.push_back(p);
+  EXPECT_EQ(got, (std::vector<Polled>{{1, 'a', -1, -1, 0}, {-1, 'a', -1, -1, 0}, {1, 'b', -1, -1, 0},
+                                      {-1, 'b', -1, -1, 0}}));
+}
+
 TEST_F(Host, IdlePollWaitsOnceAndAScriptReachesIt) {
   poll();
   auto now_ms = [] {

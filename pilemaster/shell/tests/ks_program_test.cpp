@@ -85,6 +85,15 @@ TEST_F(Program, NewProjectGetsTheStandardMasters) {
   EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
 }
 
+// Keys sent the moment the first screen shows are the program's input: the two F10 leave the
+// menu and end the run as they do when typed later.
+TEST_F(Program, KeysSentAtTheFirstScreenAreNotLost) {
+  const std::string out = run({"TORBELN", ":0", "5"}, utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n"));
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kZmast) + "FTPMAS.DAT"));
+  EXPECT_EQ(get("run/ad005/KSCTL.DAT"), std::string(1024, '\0'));
+  EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
+}
+
 TEST_F(Program, ProjectNumberOutOfRangeTouchesNothing) {
   for (const char* word : {"999", "-1", "301"}) {
     SCOPED_TRACE(word);
