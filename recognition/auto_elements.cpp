@@ -227,7 +227,7 @@ void auto_number_cga() {
 int auto_count_elements() {
   AutoElements& e = g_elements;
   e.kicnt = Kicnt{};
-  e.kicnt.ELM_CNT = wfc_rcnt(F_WL_ELM);
+  e.kicnt.ELM_CNT = e.count;  // every record of the array reaches WL_ELM at the end of the run
   e.kicnt.GL_CNT = wfc_rcnt(F_GL_ELM);
   e.kicnt.GIR_LOADS = e.kicnt.GL_CNT;
   each_element_cell([](IdSeg& cell) {

@@ -53,7 +53,7 @@ int m_init();
 // element array. Never nullptr.
 WlElm* ELMI(int16_t x, int16_t y, int16_t z);
 
-// After the wall step: counts the elements and girder lines on disk, numbers the load
+// After the wall step: counts the elements (those of the array) and girder lines (on disk), numbers the load
 // records of every piece and sub-girder, and writes KICNT record 0. Returns 0.
 int auto_count_elements();
 // Load numbers of the pieces of element number n: a column-type piece takes the next column

@@ -81,15 +81,16 @@ void auto_main(const char*) {
   warn_begin_step(0);
   ccpm.done_bits = 0;
 
+  // The cells and the element records stay in memory from step to step and reach their
+  // tables once, at the end: each step rewrites them whole, and nothing reads them from the
+  // tables before the run ends.
   auto_step_log("開口分割\n");
   YK_KSET();
-  auto_write_back();
 
   auto_step_log("壁分割\n");
   wal_main();
   auto_count_elements();
   ccpm.done_bits |= 0x1;
-  auto_write_back();
 
   auto_step_log("配置用データ作成\n");
   arr_main();
@@ -111,10 +112,11 @@ int auto_step_log(const char* text) {
 int auto_write_back() {
   const CalcGrid& g = calc_grid();
   const AutoElements& e = auto_elements();
-  wfc_writ(F_IDSEG, 0, g.rcnt.cell_count, g.idseg);
-  wfc_writ(F_WL_ELM, 0, e.count, e.elms);
-  wfc_writ(F_CCPM, 0, 1, &g.ccpm);
-  return 0;
+  const bool cells = wfc_writ(F_IDSEG, 0, g.rcnt.cell_count, g.idseg) != -1;
+  const bool elements = wfc_writ(F_WL_ELM, 0, e.count, e.elms) != -1;
+  // The completion bits go with the tables: without them whole the project stays unrecognised.
+  if (!cells || !elements) return -1;
+  return wfc_writ(F_CCPM, 0, 1, &g.ccpm) == -1 ? -1 : 0;
 }
 
 int auto_init_error(const char* text) {

@@ -1,5 +1,5 @@
-// Recognition run: the driver of the recognition program (start-up, the five steps with their
-// write-backs, the orderly end), its progress window with the plan grid of the top level and
+// Recognition run: the driver of the recognition program (start-up, the five steps and their
+// one write-back, the orderly end), its progress window with the plan grid of the top level and
 // 32 step lines, the run number, and the program's own window title and freeing of the grid.
 #pragma once
 
@@ -31,7 +31,7 @@ AutoRun& auto_run();
 void auto_reset_run();
 
 // The run: database, project, cleared element tables, run log and error list, progress
-// window, start-up, the five steps with their write-backs and completion bits, and the end,
+// window, start-up, the five steps and their one write-back and completion bits, and the end,
 // which closes the progress window and so puts "ENDSIM" on the clipboard, also after a
 // start-up that failed. The command line is not used.
 void auto_main(const char* cmdline);
@@ -40,7 +40,8 @@ void auto_main(const char* cmdline);
 // progress window (without a final line feed, at most 127 bytes); the 33rd line first clears
 // the window. Returns 0.
 int auto_step_log(const char* text);
-// Writes IDSEG (every cell), WL_ELM (every element) and CCPM record 0. Returns 0.
+// Writes IDSEG (every cell), WL_ELM (every element) and, when both were written, CCPM
+// record 0. 0, or -1 when a write failed (run-log line).
 int auto_write_back();
 // Shows a start-up or allocation failure in the fatal box: OK ends the program with exit
 // code 1, Cancel returns 0.

@@ -35,6 +35,53 @@ void free_alod_names() {
   g_model.alod_cursor = 0;
 }
 
+// Two independent 64-bit hashes of a record's bytes: a change that both miss is as good as
+// impossible.
+void fingerprint(const void* record, size_t bytes, uint64_t out[2]) {
+  const unsigned char* p = static_cast<const unsigned char*>(record);
+  uint64_t a = 0x9E3779B97F4A7C15ull ^ bytes, b = 0xC2B2AE3D27D4EB4Full + bytes;
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    a = (a ^ w) * 0x100000001B3ull;
+    a ^= a >> 29;
+    b = (b + w) * 0xFF51AFD7ED558CCDull;
+    b ^= b >> 32;
+  }
+  for (; i < bytes; ++i) {
+    a = (a ^ p[i]) * 0x100000001B3ull;
+    b = (b + p[i]) * 0xFF51AFD7ED558CCDull;
+  }
+  out[0] = a;
+  out[1] = b;
+}
+
+// Writes the element records whose fingerprints changed since they were read (every record
+// when they were not read whole), each run of adjacent ones in one call. False when a write
+// failed.
+bool write_changed_elements(const CalcModel& m) {
+  const bool known = m.elm_prints.size() == 2 * static_cast<size_t>(m.elm_count);
+  bool ok = true;
+  for (int32_t i = 0; i < m.elm_count;) {
+    auto changed = [&](int32_t n) {
+      if (!known) return true;
+      uint64_t now[2];
+      fingerprint(&m.elms[n], sizeof(WlElm), now);
+      return now[0] != m.elm_prints[2 * n] || now[1] != m.elm_prints[2 * n + 1];
+    };
+    if (!changed(i)) {
+      ++i;
+      continue;
+    }
+    int32_t end = i + 1;
+    while (end < m.elm_count && changed(end)) ++end;
+    if (wfc_writ(F_WL_ELM, i, end - i, &m.elms[i]) == -1) ok = false;
+    i = end + 1;  // record end is unchanged (or the last)
+  }
+  return ok;
+}
+
 int refuse(int16_t code, const char* log_line) {
   wfc_error(code, -1, 0, 0);
   wfc_log(log_line);
@@ -181,7 +228,14 @@ int calc_load_elements() {
   m.elms = static_cast<WlElm*>(iimalloc(static_cast<size_t>(m.kicnt.ELM_CNT) * sizeof(WlElm)));
   if (!m.elms) return refuse(kErrMemory, "elms malloc error\n");
   m.elm_count = m.kicnt.ELM_CNT;
-  wfc_read(F_WL_ELM, 0, m.elm_count, m.elms);
+  m.elm_prints.clear();
+  // Records the table does not hold (or could not give) are written back whatever they hold.
+  if (wfc_rcnt(F_WL_ELM) >= m.elm_count && wfc_read(F_WL_ELM, 0, m.elm_count, m.elms) != -1) {
+    m.elm_prints.resize(2 * static_cast<size_t>(m.elm_count));
+    for (int32_t n = 0; n < m.elm_count; ++n) fingerprint(&m.elms[n], sizeof(WlElm), &m.elm_prints[2 * n]);
+  } else {
+    wfc_read(F_WL_ELM, 0, m.elm_count, m.elms);
+  }
   iifree(m.glms);
   m.glms = nullptr;
   m.gl_count = 0;
@@ -243,12 +297,12 @@ int alod_next(Alod* record) {
 
 int calc_save_model() {
   CalcModel& m = g_model;
-  wfc_writ(F_KICNT, 0, 1, &m.kicnt);
-  if (m.elms && m.elm_count > 0) wfc_writ(F_WL_ELM, 0, m.elm_count, m.elms);
-  if (m.glms && m.gl_count > 0) wfc_writ(F_GL_ELM, 0, m.gl_count, m.glms);
-  if (m.stor && m.stor_count > 0) wfc_writ(F_KW_STOR, 0, m.stor_count, m.stor);
-  wfc_writ(F_CCPM, 0, 1, &calc_grid().ccpm);
-  return 0;
+  bool ok = wfc_writ(F_KICNT, 0, 1, &m.kicnt) != -1;
+  if (m.elms && m.elm_count > 0) ok = write_changed_elements(m) && ok;
+  if (m.glms && m.gl_count > 0) ok = wfc_writ(F_GL_ELM, 0, m.gl_count, m.glms) != -1 && ok;
+  if (m.stor && m.stor_count > 0) ok = wfc_writ(F_KW_STOR, 0, m.stor_count, m.stor) != -1 && ok;
+  ok = wfc_writ(F_CCPM, 0, 1, &calc_grid().ccpm) != -1 && ok;
+  return ok ? 0 : -1;
 }
 
 int calc_free_model() {
@@ -260,5 +314,6 @@ int calc_free_model() {
   m.elms = nullptr;
   m.glms = nullptr;
   m.stor_count = m.elm_count = m.gl_count = 0;
+  m.elm_prints = {};
   return 0;
 }

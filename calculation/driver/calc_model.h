@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/text.h"
 
@@ -26,6 +27,10 @@ struct CalcModel {
   int32_t stor_count = 0;
   WlElm* elms = nullptr;         // the WL_ELM records; element n is record n
   int32_t elm_count = 0;
+  // A fingerprint of each element record as it was read (two 64-bit hashes a record), so that
+  // the write-back leaves the records the run did not change where they are; empty when the
+  // table could not be read whole (every record is then written).
+  std::vector<uint64_t> elm_prints;
   GlElm* glms = nullptr;         // the GL_ELM records; absent for a count of 0
   int32_t gl_count = 0;
   // WEBASE: storeys above ground, basement storeys, penthouse storeys, two grid counts.
@@ -72,7 +77,9 @@ int elm_pieces(const WlElm* el);
 int alod_next(Alod* record);
 
 // Writes KICNT, WL_ELM, GL_ELM (when it has records), the nz KW_STOR records and CCPM
-// record 0 back. Returns 0.
+// record 0 back; of WL_ELM only the runs of records that differ from what was read (all of
+// them when it was not read whole), so the file ends as a write of every record would leave
+// it. 0, or -1 when a write failed (run-log line).
 int calc_save_model();
 
 // Frees the storey table and the element blocks. Returns 0.

@@ -17,7 +17,11 @@
 // shortest run is the least disturbed, and side by side the runs a ratio compares see the
 // same bursts of load.
 //
-//   chain_run_bench [benchmark options]
+// With --huge the chain also runs on 100 x 100 spans of five storeys (WL_ELM alone is then
+// about 800 MB, and a round takes some ten seconds more), and the program exits 1 as well when
+// that chain takes more than three times its floor.
+//
+//   chain_run_bench [--huge] [benchmark options]
 //   chain_run_bench --write-building SPANS STOREYS DIR
 //       lays out an installation in DIR (a new folder) with the box building of SPANS x SPANS
 //       spans and STOREYS storeys as project 1 and the calculation's script, and says how to
@@ -51,6 +55,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
+constexpr int kHuge = 100, kHugeStoreys = 5;  // on demand (--huge)
 constexpr double kMaxAgainstFloor = 3.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
 constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
@@ -80,6 +85,16 @@ struct Project {
     if (!keep) fs::remove_all(root, ec);
   }
 };
+
+bool g_huge = false;  // --huge: the chain on kHuge spans too
+
+// The buildings timed, by their spans; each has kStoreys storeys but the huge one.
+std::vector<int> buildings() {
+  std::vector<int> n = {kTiny, kSmall, kLarge};
+  if (g_huge) n.push_back(kHuge);
+  return n;
+}
+int storeys_of(int n) { return n == kHuge ? kHugeStoreys : kStoreys; }
 
 Project* g_project = nullptr;
 Project& project() {
@@ -182,7 +197,7 @@ std::map<int, Measured>& measured() {
 const Measured& measure(int n) {
   auto at = measured().find(n);
   if (at != measured().end()) return at->second;
-  write_building(n);
+  write_building(n, storeys_of(n));
   const std::map<std::string, std::string> before = project_files();
   Measured m;
   m.ok = run_chain(&m.recognition, &m.calculation);
@@ -275,11 +290,11 @@ const bench::Shortest& shortest() {
   static std::map<int, Floor> floors;
   if (s.rounds > 0) return s;
   std::vector<bench::Timed> items;
-  for (int n : {kTiny, kSmall, kLarge}) {
+  for (int n : buildings()) {
     Floor& f = floors[n];
     f.m = &measure(n);
     const std::string size = "/" + std::to_string(n);
-    items.push_back({"chain" + size, [n] { write_building(n), settle(); }, [] { s.failed = !run_chain() || s.failed; },
+    items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); }, [] { s.failed = !run_chain() || s.failed; },
                      nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});
   }
@@ -326,24 +341,32 @@ int write_only(int spans, int storeys, const std::string& dir) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--write-building") return write_only(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  if (argc >= 2 && std::string(argv[1]) == "--huge") {
+    g_huge = true;
+    std::copy(argv + 2, argv + argc + 1, argv + 1);  // the rest, and the closing null
+    --argc;
+    benchmark::RegisterBenchmark("whole_chain", whole_chain)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("physical_floor", physical_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+  }
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   auto time_of = [&t](const char* name, int n) { return bench::time_of(t, name, n); };
   bool ok = true;
   for (const auto& [n, m] : measured()) {
-    std::printf("untimed run of %d x %d spans%s: %zu files of %ju bytes, %zu written of %ju bytes (tables %ju)\n", n, n,
-                m.ok ? "" : " (FAILED)", m.files.size(), m.read_bytes, m.written.size(), m.written_bytes, m.table_bytes);
+    std::printf("untimed run of %d x %d spans, %d storeys%s: %zu files of %ju bytes, %zu written of %ju bytes (tables %ju)\n", n, n,
+                storeys_of(n), m.ok ? "" : " (FAILED)", m.files.size(), m.read_bytes, m.written.size(), m.written_bytes, m.table_bytes);
     print_program("recognition", m.recognition);
     print_program("calculation", m.calculation);
     ok = ok && m.ok;
   }
-  for (int n : {kTiny, kSmall, kLarge}) {
+  for (int n : buildings()) {
     const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
+    const bool bound = n == kLarge || n == kHuge;
     if (chain > 0 && floor > 0)
       std::printf("whole chain on %d x %d against its floor: %.2f%s\n", n, n, chain / floor,
-                  n == kLarge ? " (at most 3.0)" : "");
+                  bound ? " (at most 3.0)" : "");
+    if (bound && chain > 0 && floor > 0) ok = ok && chain / floor <= kMaxAgainstFloor;
   }
-  const double large = time_of("whole_chain", kLarge), floor = time_of("physical_floor", kLarge);
-  if (large > 0 && floor > 0) ok = ok && large / floor <= kMaxAgainstFloor;
+  const double large = time_of("whole_chain", kLarge);
   const double small = time_of("whole_chain", kSmall);
   if (small > 0 && large > 0) {
     const double ratio = large / small;

@@ -241,6 +241,43 @@ TEST_F(Model, SaveWritesTheModelBack) {
   EXPECT_EQ(read_table<Kicnt>(F_KICNT).at(0).GL_CNT, 0);
 }
 
+// The write-back leaves the element records that the run did not change as the table holds
+// them (a record changed in the table meanwhile stays so), and writes those it changed; when
+// the table held fewer records than the counts give, every record is written.
+TEST_F(Model, SaveWritesTheElementsTheRunChanged) {
+  for (const bool short_table : {false, true}) {
+    SCOPED_TRACE(short_table ? "table shorter than the count" : "table whole");
+    restart();
+    build(1, {{"RF", "", 1, 1, 0, 0}, {"1F", "1F", 0, 0, 3000, 0}, {"FS", "F", 0, 0, 0, 0}});
+    const int32_t n = building_.elements;
+    ASSERT_GE(n, 6);
+    if (short_table) {
+      Kicnt k = read_table<Kicnt>(F_KICNT).at(0);
+      k.ELM_CNT = n + 2;
+      write_table(F_KICNT, std::vector<Kicnt>{k});
+    }
+    ASSERT_EQ(calc_load_storeys(0), 0);
+    ASSERT_EQ(calc_load_elements(), 0);
+    CalcModel& m = calc_model();
+    m.elms[1].PT[0][0] = 111;
+    m.elms[2].PT[0][0] = 222;
+    m.elms[m.elm_count - 1].PT[0][0] = 333;
+    const int32_t read = m.elms[4].PT[0][0];
+    WlElm behind = m.elms[4];
+    behind.PT[0][0] = 444;
+    ASSERT_NE(wfc_writ(F_WL_ELM, 4, 1, &behind), -1);
+    EXPECT_EQ(calc_save_model(), 0);
+    calc_free_model();
+    wfc_close_all();
+    const std::vector<WlElm> after = read_table<WlElm>(F_WL_ELM);
+    ASSERT_EQ(after.size(), static_cast<size_t>(short_table ? n + 2 : n));
+    EXPECT_EQ(after[1].PT[0][0], 111);
+    EXPECT_EQ(after[2].PT[0][0], 222);
+    EXPECT_EQ(after.back().PT[0][0], 333);
+    EXPECT_EQ(after[4].PT[0][0], short_table ? read : 444);
+  }
+}
+
 TEST_F(Model, PointLoadsFromTheTopOneByOne) {
   std::vector<Alod> loads(5);
   for (int i = 0; i < 4; ++i) std::snprintf(loads[static_cast<size_t>(i)].name, 9, "P%d", i);
