@@ -3,8 +3,10 @@
 #include "output/drawings/drw_view.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/kslist.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
 #include "output/drawings/drw_generate.h"
@@ -26,11 +28,172 @@ constexpr int32_t kAcrossPixels = 80;     // a horizontal span at least this wid
 
 bool frame_category(int category) { return category == 3 || category == 4; }
 
+// ---- the start-up check's element facts ----
+//
+// The piece plans, the wall axial plan, the footing plan and the foundation load plan show a
+// floor when one of its span cells with both end nodes has an element record with a piece of
+// their kind; the beam bar and inflection-point elevations show a frame line when an inner
+// span cell of it has one.
+// Their check asks that of one byte a record, made in one pass over the element table (and one
+// read of the foundation lists) for the whole start-up check, instead of reading every record
+// of every floor or frame line once a row.
+constexpr uint32_t kWallPiece = 0x1;       // piece flag: a wall piece
+constexpr uint32_t kLengthPiece = 0x8000;  // piece flag the wall length plan tests with it
+constexpr uint32_t kBarGirders = 0x6;      // the girders the beam bar elevation numbers
+constexpr uint32_t kLoadGirders = 0x806;   // the girders the inflection-point elevation draws
+
+enum ElementFact : uint8_t {
+  kFactWallLength = 0x1,     // the wall length plan numbers a piece
+  kFactBeamSection = 0x2,    // the beam section plan numbers a piece
+  kFactWallPiece = 0x4,      // the wall axial, wall bar and wall shear bar plans draw a piece
+  kFactFooting = 0x8,        // the footing plan draws a footing
+  kFactFoundationLoad = 0x10,  // the foundation load plan draws a beam list or a foundation list
+  kFactBeamBar = 0x20,         // the beam bar elevation numbers a girder
+  kFactInflection = 0x40,      // the inflection-point elevation draws a wall or a girder
+};
+
+struct CheckFacts {
+  bool armed = false;  // within the start-up check: the facts are gathered at the first row that asks
+  bool tried = false;
+  bool held = false;
+  std::vector<uint8_t> element;  // the facts of every element record
+};
+CheckFacts g_facts;
+
+// The foundation lists, read whole when a piece first names one (a project whose pieces name
+// none has its table left unopened, as drawing leaves it). False when they cannot be read.
+struct FoundationLists {
+  bool read = false;
+  std::vector<KslistRecord> records;
+  bool get() {
+    if (read) return true;
+    records.resize(static_cast<size_t>(std::max(0, wfc_rcnt(F_KSLIST))));
+    read = records.empty() || wfc_read(F_KSLIST, 0, static_cast<int32_t>(records.size()), records.data()) != -1;
+    return read;
+  }
+};
+
+// The facts of an element record; false when the foundation lists it needs cannot be read.
+bool element_facts(const WlElm& e, FoundationLists& lists, uint8_t* out) {
+  uint8_t facts = 0;
+  const int n = std::min<int>(e.N, kWlElmPieces);
+  for (int k = 0; k < n; ++k) {
+    const ElmPiece& p = e.ELM[k];
+    const bool wall = (p.P & kWallPiece) != 0;
+    if ((p.P & (kWallPiece | kLengthPiece)) == (kWallPiece | kLengthPiece)) facts |= kFactWallLength;
+    if (p.BEAM_SEC > 0) facts |= kFactBeamSection;
+    if (wall) facts |= kFactWallPiece;
+    if (wall && p.FOOT_GRP >= 1) {
+      if (!lists.get()) return false;
+      if (p.FOOT_GRP <= static_cast<int32_t>(lists.records.size()) && lists.records[p.FOOT_GRP - 1].footing_list >= 1)
+        facts |= kFactFooting;
+    }
+    if (p.GBEAM != 0 || (wall && p.FOOT_GRP != 0)) facts |= kFactFoundationLoad;
+    if (!wall && (p.P & kBarGirders) && p.BEAM_BAR >= 1) facts |= kFactBeamBar;
+    if (wall || (p.P & kLoadGirders)) facts |= kFactInflection;
+  }
+  *out = facts;
+  return true;
+}
+
+// The facts of every element record; false (nothing held) when a table cannot be read whole,
+// the check then asks the drawings themselves.
+bool hold_facts() {
+  constexpr int32_t kBatch = 64;  // records a read, straight from the file
+  g_facts.tried = true;
+  CheckFacts f;
+  f.armed = f.tried = true;
+  FoundationLists lists;
+  const int32_t n = std::max(0, wfc_rcnt(F_WL_ELM));
+  f.element.resize(static_cast<size_t>(n));
+  std::vector<WlElm> batch(kBatch);
+  for (int32_t first = 0; first < n; first += kBatch) {
+    const int32_t count = std::min(kBatch, n - first);
+    if (wfc_read(F_WL_ELM, first, count, batch.data()) == -1) return false;
+    for (int32_t i = 0; i < count; ++i)
+      if (!element_facts(batch[i], lists, &f.element[first + i])) return false;
+  }
+  f.held = true;
+  g_facts = std::move(f);
+  return true;
+}
+
+// The fact a kind's check asks of an element record; 0 for a kind that draws more than pieces.
+// The plans' on floors, the elevations' on frame lines.
+uint8_t kind_fact(DrawingKind kind, bool frames) {
+  if (frames) {
+    if (kind == DK_BEAM_BAR_ELEVATION) return kFactBeamBar;
+    if (kind == DK_INFLECTION_ELEVATION) return kFactInflection;
+    return 0;
+  }
+  switch (kind) {
+    case DK_WALL_LENGTH_PLAN: return kFactWallLength;
+    case DK_BEAM_SECTION_PLAN: return kFactBeamSection;
+    case DK_WALL_AXIAL_PLAN:
+    case DK_WALL_BAR_PLAN:
+    case DK_WALL_SHEAR_BAR_PLAN: return kFactWallPiece;
+    case DK_FOOTING_PLAN: return kFactFooting;
+    case DK_FOUNDATION_LOAD_PLAN: return kFactFoundationLoad;
+    default: return 0;
+  }
+}
+
+// 1 when a span cell of a floor, in the drawings' order, has both end nodes and an element
+// record with the fact; else -1.
+int32_t check_by_facts(DrwContext& c, uint8_t fact) {
+  const GridState& g = outp_grid();
+  const int32_t records = static_cast<int32_t>(g_facts.element.size());
+  for (int32_t f = 0; f < g.nz; ++f) {
+    bool found = false;
+    c.index = f;
+    drw_each_span(c, [&](int32_t x, int32_t y) {
+      if (found) return;
+      const IdSeg* cell = outp_cell(x, y, f);
+      if (cell == nullptr || cell->element < 0 || cell->element >= records) return;
+      DrwPoint span[2];
+      found = (g_facts.element[cell->element] & fact) != 0 && drw_span_nodes(x, y, f, span);
+    });
+    if (found) return 1;
+  }
+  return -1;
+}
+
+// 1 when an inner span cell of a frame line (those along Y first, then those along X), on any
+// level, is not merged away and has an element record with the fact; else -1. The row is left
+// with the direction of the frame line found, as drawing the lines one by one leaves it.
+int32_t check_frames_by_facts(ItemWork& w, uint8_t fact) {
+  const GridState& g = outp_grid();
+  const int32_t records = static_cast<int32_t>(g_facts.element.size());
+  auto line_has = [&](int direction, int32_t line) {
+    const int32_t last = (direction == 0 ? g.nx : g.ny) - 3;
+    for (int32_t l = 0; l < g.nz; ++l)
+      for (int32_t a = 2; a <= last; a += 2) {
+        const IdSeg* cell = direction == 0 ? outp_cell(a, line, l) : outp_cell(line, a, l);
+        if (cell == nullptr || (cell->flags & segment_flag::merged_away)) continue;
+        if (cell->element >= 0 && cell->element < records && (g_facts.element[cell->element] & fact)) return true;
+      }
+    return false;
+  };
+  for (int32_t y = 1; y < g.ny - 1; y += 2) {
+    itw_draw_direction(w) = 0;
+    if (line_has(0, y)) return 1;
+  }
+  for (int32_t x = 1; x < g.nx - 1; x += 2) {
+    itw_draw_direction(w) = 1;
+    if (line_has(1, x)) return 1;
+  }
+  return -1;
+}
+
 // Check of a row over every floor or frame line, up to the first that holds something.
 int32_t check(DrwContext& c, ItemWork& w, int row) {
   int16_t code = itw_draw_code(w);
   if (code == kCodePileNm) return wfc_rcnt(F_K_PSAN) > 0 ? 1 : -1;
   if (code == kCodePileBearing) return wfc_rcnt(F_FTVERP) > 0 ? 1 : -1;
+  if (const uint8_t fact = kind_fact(drw_kind(code), frame_category(c.category)); fact != 0 && g_facts.armed) {
+    if (!g_facts.tried) hold_facts();
+    if (g_facts.held) return frame_category(c.category) ? check_frames_by_facts(w, fact) : check_by_facts(c, fact);
+  }
   const GridState& g = outp_grid();
   int32_t result = -1;
   if (frame_category(c.category)) {
@@ -105,6 +268,13 @@ int32_t reach_at(const CantileverSlabBlock& slab, int k, int32_t x, int32_t y, i
 }
 
 }  // namespace
+
+void drw_check_begin() {
+  g_facts = CheckFacts{};
+  g_facts.armed = true;
+}
+
+void drw_check_end() { g_facts = CheckFacts{}; }
 
 int32_t drw_view(int mode, plat::Hwnd window, plat::Dc* dc, int row, int scroll_row, int scroll_column) {
   if (mode != drw_mode::check && mode != drw_mode::create && mode != drw_mode::paint) return -1;

@@ -20,6 +20,14 @@
 // generator answered 0. Any other mode: -1.
 int32_t drw_view(int mode, plat::Hwnd window, plat::Dc* dc, int row, int scroll_row, int scroll_column);
 
+// Around the start-up check of every row: between the two, the checks of the piece plans, the
+// wall axial plan, the footing plan, the foundation load plan and the beam bar and
+// inflection-point elevations answer from facts of the element records, gathered in one pass
+// over them at the first of those rows (the answers drawing them gives; without the facts,
+// when a table cannot be read whole, they draw as before).
+void drw_check_begin();
+void drw_check_end();
+
 // The view values of a create (mode 1) or paint (mode 2) of the context's row: the current
 // floor or frame line, the client rectangle, the scroll offsets, the character metrics (10 x 20
 // creating, the dc's font painting), the frame margin, the view scale (computed when creating),

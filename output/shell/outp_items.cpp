@@ -304,6 +304,7 @@ void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck c
   int level = outp_calc_level_row(s.ccpm.done_bits);
   s.ghan = Ghan{};
   wfc_read(F_GHAN, 0, 1, &s.ghan);
+  drw_check_begin();
   for (int row = 0; row < kItemRows; ++row) {
     ReportItem& it = outp_item_state().items[row];
     if (!level_allows(row, level)) it.available = 0;
@@ -317,6 +318,7 @@ void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck c
     }
     if (progress) plat::send_message(progress, plat::pbm::step_it);
   }
+  drw_check_end();
   // The snow case exists only when snow is considered: neither snow moment diagram is offered
   // otherwise.
   if (s.snow_mode == 0) {

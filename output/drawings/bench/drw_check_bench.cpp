@@ -3,8 +3,9 @@
 // 5000 and three storeys of 3000, with a wall on every span of every storey, an element record
 // for every span cell (a wall piece on the storeys, a foundation beam piece on level 0) and
 // empty result tables, against one pass that reads every element record of the project
-// through the table reader, both in the same run. Exits 1 when the check takes more than eight
-// times as long as the pass.
+// through the table reader, both in the same run. Exits 1 when the check takes more than four
+// times as long as the pass, or when it offers other rows than drawing every floor and frame
+// line of every row offers.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target drw_check_bench.
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/wl_elm.h"
 #include "common/tables/wsp.h"
+#include "output/drawings/drw_view.h"
 #include "output/drawings/tests/drw_render.h"
 #include "output/shell/outp_items.h"
 #include "output/shell/outp_main.h"
@@ -33,7 +35,7 @@ namespace {
 
 constexpr int kSpans = 10;
 constexpr int32_t kSpanX = 6000, kSpanY = 5000, kStorey = 3000;
-constexpr double kMaxRatio = 8.0;
+constexpr double kMaxRatio = 4.0;
 constexpr uint32_t kEveryStep = 0x3FFF;  // every calculation step done: no row is held back
 
 // A temporary installation with the building as project 1, loaded as the output program
@@ -118,7 +120,16 @@ double now() {
 
 int32_t no_text(int) { return -1; }
 
-int g_available = 0;  // drawing rows found to have something, for the report
+std::vector<int> g_offered;  // drawing rows found to have something, for the report
+
+// The drawing rows the last pass offered.
+std::vector<int> offered() {
+  std::vector<int> rows;
+  for (int row = 0; row < kItemRows; ++row)
+    if (const ReportItem* it = outp_item(row); it != nullptr && item_is_drawing(it->code) && it->available)
+      rows.push_back(row);
+  return rows;
+}
 
 // The availability pass over the whole table from the state of program start.
 void checks(benchmark::State& state) {
@@ -130,9 +141,18 @@ void checks(benchmark::State& state) {
     outp_availability_pass(0, no_text, nullptr);
     state.SetIterationTime(now() - t0);
   }
-  g_available = 0;
-  for (int row = 0; row < kItemRows; ++row)
-    if (const ReportItem* it = outp_item(row); it != nullptr && item_is_drawing(it->code) && it->available) ++g_available;
+  g_offered = offered();
+}
+
+// The rows that drawing every floor and frame line of every row offers.
+std::vector<int> offered_by_drawing() {
+  outp_items_reset();
+  outp_state().ccpm.done_bits = kEveryStep;
+  outp_availability_pass(0, no_text, [](int row) {
+    drw_check_end();  // no element facts
+    return drw_view(drw_mode::check, 0, nullptr, row, -1, -1);
+  });
+  return offered();
 }
 
 // Every element record of the project read once.
@@ -157,10 +177,12 @@ int main(int argc, char** argv) {
   int drawings = 0;
   for (int row = 0; row < kItemRows; ++row)
     if (const ReportItem* it = outp_item(row); it != nullptr && item_is_drawing(it->code)) ++drawings;
-  std::printf("%d element records; %d drawing rows, %d with something to draw; checks %.3f ms, reads %.3f ms, "
-              "ratio %.2f\n",
-              project().elements, drawings, g_available, c, r, ratio);
-  const bool ok = c > 0 && r > 0 && ratio <= kMaxRatio;
+  std::printf("%d element records; %d drawing rows, %zu with something to draw; checks %.3f ms, reads %.3f ms, "
+              "ratio %.2f (at most %.1f)\n",
+              project().elements, drawings, g_offered.size(), c, r, ratio, kMaxRatio);
+  const bool same = offered_by_drawing() == g_offered;
+  if (!same) std::printf("the rows offered differ from those that drawing every row offers\n");
+  const bool ok = c > 0 && r > 0 && ratio <= kMaxRatio && same;
   std::printf("%s\n", ok ? "within the limit" : "OUTSIDE THE LIMIT");
   return ok ? 0 : 1;
 }

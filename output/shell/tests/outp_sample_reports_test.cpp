@@ -46,7 +46,11 @@
 #include "common/tables/wl_sqar.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
 #include "input/tests/sample_projects.h"
+#include "output/drawings/drw_view.h"
+#include "output/drawings/tests/drw_render.h"
 #include "output/print/tests/label_support.h"
 #include "output/print/tests/print_support.h"
 
@@ -227,6 +231,35 @@ class SampleReports : public verta_test::TempRoot {
                         fs::copy_options::overwrite_existing, ec);
     }
     return verta_test::read_pdf(root_ + "/report.pdf");
+  }
+
+  // The drawing rows that the start-up check offers for the printed project, some answered
+  // from the facts of the element records, are those that drawing every floor and frame line
+  // of every row offers.
+  void check_rows_offered() {
+    wfc_configure(WfcProgram::output);
+    ASSERT_EQ(wfc_init(), 0);
+    ASSERT_EQ(drw_render::open_project(1), 0);
+    auto offered = [](DrawingCheck check) {
+      outp_items_reset();
+      outp_state().ccpm.done_bits = 0x3FFF;  // every step done: no row is held back
+      outp_availability_pass(0, [](int) { return -1; }, check);
+      std::vector<int> rows;
+      for (int row = 0; row < kItemRows; ++row)
+        if (const ReportItem* it = outp_item(row); it != nullptr && item_is_drawing(it->code) && it->available)
+          rows.push_back(row);
+      return rows;
+    };
+    const std::vector<int> by_facts = offered(nullptr);
+    const std::vector<int> by_drawing = offered([](int row) {
+      drw_check_end();  // no facts: every row draws its floors and frame lines
+      return drw_view(drw_mode::check, 0, nullptr, row, -1, -1);
+    });
+    EXPECT_EQ(by_facts, by_drawing);
+    EXPECT_FALSE(by_facts.empty());
+    wfc_close_all();
+    outp_grid_reset();
+    itw_reset();
   }
 
   // The printed page number of a page: the number after "PAGE" in its header; 0 for the
@@ -442,6 +475,7 @@ TEST_F(SampleReports, SampleA) {
   check_headers(pages);
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_plan_labels(pages, 7);
+  check_rows_offered();
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -456,6 +490,7 @@ TEST_F(SampleReports, SampleB) {
   check_headers(pages);
   // Those of sample A and 特殊荷重伏図.
   check_plan_labels(pages, 8);
+  check_rows_offered();
 }
 
 // The pile master of the project (the 2001 guidelines, a record file of big-endian records
