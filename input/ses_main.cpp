@@ -80,7 +80,9 @@ void choose_data_folder(int16_t slot) {
   size_t cut = 0;
   for (size_t i = 0; i < chosen.size(); i += plat::sjis_char_len(chosen, i))
     if (chosen[i] == '\\') cut = i + 1;
-  wfc_setdir(chosen.substr(0, cut).c_str());
+  const std::string folder = chosen.substr(0, cut);
+  if (!ses_claim_data_folder(folder.c_str())) return;  // in use: the folder it had stays
+  wfc_setdir(folder.c_str());
 }
 
 void sparkle() {
@@ -109,6 +111,8 @@ int16_t ses_startup(int16_t mode) {
   const int r = wfc_init();
   if (r == -1) return -1;
   const bool no_folder = r == 1;
+  // Before anything is written: another input program may work in the folder.
+  if (!no_folder && !ses_claim_data_folder(wfc_datadir())) return kSesFolderInUse;
   wfc_log(nullptr);
 
   const int16_t slot = mode == 1 ? 0 : 5;
@@ -155,7 +159,9 @@ int ses_program_main(const char* command_line) {
   fw_set_placement_fields({&mode.member_bit, &mode.value_word, &mode.value_word2});
   fw_init();
   ses_take_install_arg(command_line);
-  if (ses_startup(1) != 0) return 0;
+  const int16_t started = ses_startup(1);
+  if (started == kSesFolderInUse) return kSesRefusedExit;
+  if (started != 0) return 0;
   SesState& st = ses_state();
   for (;;) {
     if (sel_select_project() != 0) break;
@@ -190,6 +196,7 @@ int ses_program_main(const char* command_line) {
     if (st.running == ses_run::end) break;
   }
   fw_end();
+  ses_release_data_folder();
   return 0;
 }
 

@@ -26,8 +26,20 @@ int ses_program_main(const char* command_line);
 // installation path (line 1 of ODRIX4.INI). Returns 0.
 int16_t ses_take_install_arg(const char* command_line);
 // Start-up: the project database, the run log and the splash (slot 0 in mode 1, slot 5 in
-// mode 0) with the choice of the data folder. 0 to go on, -1 when the database cannot start.
+// mode 0) with the choice of the data folder. 0 to go on, -1 when the database cannot start,
+// kSesFolderInUse when another input program works in the data folder (after the notice;
+// nothing has been written).
 int16_t ses_startup(int16_t mode);
+constexpr int16_t kSesFolderInUse = -2;
+// The exit code of a program that refused to start.
+constexpr int kSesRefusedExit = 1;
+// Takes the lock file of the data folder folder for this program, letting go of the folder
+// held before once it is taken. False, after the notice that names the folder, when another
+// input program holds it (the folder held before stays held); true when this program holds
+// it now or when no lock file can be made there.
+bool ses_claim_data_folder(const char* folder);
+// Lets go of the data folder's lock and removes its file.
+void ses_release_data_folder();
 // The event loop of the input screen; returns the last event code once running is not 1.
 int ses_event_loop();
 // Handles one event record of the input screen as the event loop does (tests and the loop).

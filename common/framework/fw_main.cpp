@@ -47,7 +47,7 @@ void register_main_class() {
 
 }  // namespace
 
-int fw_win_main(const char* cmdline, FwProgramMain program_main) {
+int fw_win_main(const char* cmdline, FwProgramMain program_main, FwInstanceLock lock) {
   if (!cmdline) cmdline = "";
   plat::mem_keep_freed();
   FwState& st = fw_state();
@@ -56,22 +56,23 @@ int fw_win_main(const char* cmdline, FwProgramMain program_main) {
   plat::display_start();
   // A running copy of the program: windows are seen only within a process, so the copy is
   // told by the lock it holds for its run.
-  if (plat::find_window(kFwMainClass, "") || !plat::claim_instance(plat::instance_name())) return 0;
+  if (plat::find_window(kFwMainClass, "")) return 0;
+  if (lock == FwInstanceLock::framework && !plat::claim_instance(plat::instance_name())) return 0;
   register_main_class();
   bind_storage_hooks();
-  program_main(cmdline);
+  const int code = program_main(cmdline);
   plat::post_quit(0);
   plat::release_instance();
-  return 0;
+  return code;
 }
 
-int fw_win_main(int argc, char** argv, FwProgramMain program_main) {
+int fw_win_main(int argc, char** argv, FwProgramMain program_main, FwInstanceLock lock) {
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) line += ' ';
     line += argv[i];
   }
-  return fw_win_main(line.c_str(), program_main);
+  return fw_win_main(line.c_str(), program_main, lock);
 }
 
 int8_t fw_startup_number() { return fw_state().startup; }

@@ -1,6 +1,6 @@
-// Single-instance lock: an exclusive lock on a file of the runtime folder, held by the
-// running copy of a program. The kernel drops the lock when the process ends, so a copy that
-// crashed or was killed never blocks the next one.
+// Single-instance locks: an exclusive lock on a file, held by the running copy of a program.
+// The kernel drops the lock when the process ends, so a copy that crashed or was killed never
+// blocks the next one.
 #include "common/platform/instance.h"
 
 #include <fcntl.h>
@@ -21,13 +21,14 @@ namespace plat {
 
 namespace {
 
-constexpr mode_t kLockMode = 0600;
+// Readable by others, so that a copy run by another user (sudo) can lock it too: a lock
+// needs no write access.
+constexpr mode_t kLockMode = 0644;
 constexpr mode_t kFolderMode = 0700;
 
 constexpr int kClaimTries = 100;
 
-int g_lock_fd = -1;  // the lock this process holds, and its file
-std::string g_lock_path;
+FileLock g_instance;  // the framework's lock of the running program
 
 // A mark of the installation root: FNV-1a of its real path.
 uint64_t root_mark() {
@@ -43,6 +44,43 @@ uint64_t root_mark() {
 
 }  // namespace
 
+FileLock::Claim FileLock::claim(const std::string& native_path) {
+  if (fd_ >= 0 && native_path == path_) return Claim::held;
+  for (int tries = 0; tries < kClaimTries; ++tries) {
+    int fd = ::open(native_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockMode);
+    if (fd < 0 && errno == EACCES) fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return Claim::unavailable;
+    int r;
+    while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+      const bool taken = errno == EWOULDBLOCK;
+      ::close(fd);
+      return taken ? Claim::taken : Claim::unavailable;
+    }
+    // The holder before may have let go and removed the file since it was opened here: the
+    // lock counts only on the file that is still at the path.
+    struct stat mine, there;
+    if (fstat(fd, &mine) == 0 && stat(native_path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino) {
+      release();
+      fd_ = fd;
+      path_ = native_path;
+      return Claim::held;
+    }
+    ::close(fd);
+  }
+  return Claim::unavailable;
+}
+
+void FileLock::release() {
+  if (fd_ < 0) return;
+  unlink(path_.c_str());  // still locked here: no one else takes it meanwhile
+  ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
 std::string instance_lock_path(std::string_view name) {
   const char* run = getenv("XDG_RUNTIME_DIR");
   if (run && run[0] == '/') {
@@ -57,38 +95,10 @@ bool claim_instance(std::string_view name) {
   release_instance();
   const std::string path = instance_lock_path(name);
   mkdir(path.substr(0, path.rfind('/')).c_str(), kFolderMode);  // the root may not exist yet
-  for (int tries = 0; tries < kClaimTries; ++tries) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockMode);
-    if (fd < 0) return true;
-    int r;
-    while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (r != 0) {
-      const bool held = errno == EWOULDBLOCK;
-      ::close(fd);
-      return !held;
-    }
-    // The holder before may have let go and removed the file since it was opened here: the
-    // lock counts only on the file that is still at the path.
-    struct stat mine, there;
-    if (fstat(fd, &mine) == 0 && stat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
-        mine.st_ino == there.st_ino) {
-      g_lock_fd = fd;
-      g_lock_path = path;
-      return true;
-    }
-    ::close(fd);
-  }
-  return true;
+  return g_instance.claim(path) != FileLock::Claim::taken;
 }
 
-void release_instance() {
-  if (g_lock_fd < 0) return;
-  unlink(g_lock_path.c_str());  // still locked here: no one else takes it meanwhile
-  ::close(g_lock_fd);
-  g_lock_fd = -1;
-  g_lock_path.clear();
-}
+void release_instance() { g_instance.release(); }
 
 std::string instance_name() {
   char buf[PATH_MAX + 1];

@@ -1,5 +1,6 @@
-// Single-instance lock: tells a program whether a copy of it is already running for the same
-// user and installation root, so that two copies never edit one project.
+// Single-instance locks: an exclusive lock on a file, held by the running copy of a program,
+// tells another copy that it runs. The framework's lock is per user and installation root; a
+// program may also lock a file of a folder it works in, whatever the environment says.
 #pragma once
 
 #include <string>
@@ -7,19 +8,45 @@
 
 namespace plat {
 
+// An exclusive lock on a file, held by this process until it lets go or ends (the kernel
+// drops it then, so a crashed holder leaves nothing that blocks the next claim), never
+// inherited by programs this one starts.
+class FileLock {
+ public:
+  enum class Claim {
+    held,         // this process holds the lock now
+    taken,        // another process holds it
+    unavailable,  // no lock file can be made or opened there
+  };
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Takes the lock of the file at the native path, creating the file when missing; a file
+  // of another user is locked through reading. Once the new lock is held, a lock held
+  // before on another path is let go; when it is taken or unavailable the old one stays.
+  Claim claim(const std::string& native_path);
+  // Lets go of the lock, if any, and removes its file (the file of a process that ended
+  // without letting go stays, unlocked, and is taken by the next claim).
+  void release();
+  bool holds() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
 // The native path of the lock file of the program named name: in $XDG_RUNTIME_DIR (the name
 // then carries a mark of $VERTA_ROOT, so that separate roots do not meet), else in the root.
 std::string instance_lock_path(std::string_view name);
 
-// Takes the lock of the program named name (a locked file, never inherited by programs this
-// one starts). False when another process holds it; true when this process holds it now or
-// when no lock file can be made (a missing runtime folder never keeps a program from
-// starting). The lock ends with release_instance or with the process, however it ends, so a
-// crashed program leaves nothing that blocks the next start.
+// Takes the lock of the program named name. False when another process holds it; true when
+// this process holds it now or when no lock file can be made (a missing runtime folder never
+// keeps a program from starting). The lock ends with release_instance or with the process.
 bool claim_instance(std::string_view name);
 
-// Lets go of the lock this process holds, if any, and removes its file (the file of a
-// process that ended without letting go stays, unlocked, and is taken by the next claim).
+// Lets go of the lock this process holds, if any, and removes its file.
 void release_instance();
 
 // The name under which the running program locks: its file name without ".exe".

@@ -34,11 +34,43 @@ class Odrix4 : public verta_test::TempRoot {
   }
 
   // The command that runs the program on a script (UTF-8) in the root, its output to out;
-  // the runtime folder is the root's, so the program's lock lies there.
-  std::string command(const std::string& script, const std::string& out) {
+  // without a runtime folder (the framework's locks then lie in the root), or in the one given.
+  std::string command(const std::string& script, const std::string& out, const std::string& runtime = "") {
     const std::string path = put(out + ".script", script);
-    return "cd '" + inst_ + "' && exec env -u XDG_RUNTIME_DIR VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' VERTA_SCRIPT='" +
-           path + "' ./ODRIX4 > '" + root_ + "/" + out + "' 2>&1";
+    const std::string env = runtime.empty() ? "env -u XDG_RUNTIME_DIR" : "env XDG_RUNTIME_DIR='" + runtime + "'";
+    return "cd '" + inst_ + "' && exec " + env + " VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' VERTA_SCRIPT='" + path +
+           "' ./ODRIX4 > '" + root_ + "/" + out + "' 2>&1";
+  }
+
+  // Starts the program on a script in the background; the test kills it if it still runs.
+  struct Running {
+    pid_t pid = -1;
+    ~Running() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    int wait() {  // its exit code, -1 when it did not end by itself
+      int status = 0;
+      const pid_t got = waitpid(pid, &status, 0);
+      pid = -1;
+      return got > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+  };
+  void start(Running& r, const std::string& cmd) {
+    r.pid = fork();
+    ASSERT_GE(r.pid, 0);
+    if (r.pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // The script of a copy that finds the data folder in use: the notice, then the end.
+  static std::string refused_script() {
+    return input_test::u8s(u8"wait ！！！\nexpect-message \"このデータフォルダは他の入力プログラムが使用中です\\n") +
+           "C:\\\\ODRIX4DATA\\\\\"\nanswer OK\n";
   }
 
   // The script that creates project 3 from the splash and ends with the tables saved.
@@ -54,10 +86,14 @@ class Odrix4 : public verta_test::TempRoot {
            input_test::u8s(u8"screenshot ") + root_ + "/screen.png\n" + "key Escape\nanswer Yes\n";
   }
 
-  // Polls until the lock of the running copy is held (or free), up to 20 seconds.
+  // Polls until the lock of the running copy on the data folder is held (or free), up to 20
+  // seconds.
   bool lock_becomes(bool free) {
+    return poll([&] { return verta_test::lock_free(root_ + "/c/ODRIX4DATA/ODRIX4.LCK") == free; });
+  }
+  static bool poll(const std::function<bool()>& done) {
     for (int i = 0; i < 400; ++i) {
-      if (verta_test::lock_free(root_ + "/ODRIX4.lock") == free) return true;
+      if (done()) return true;
       usleep(50000);
     }
     return false;
@@ -82,37 +118,71 @@ TEST_F(Odrix4, StartsCreatesAProjectShowsTheInputScreenAndEnds) {
   EXPECT_NE(get("windows/ODRIX4.INI").find("w_menu_x=784"), std::string::npos);
 }
 
-// While one copy runs, a second ends at once without opening anything (a script it would
-// run fails after two seconds); once the first is killed, the next one starts and works.
-TEST_F(Odrix4, ASecondCopyEndsAtOnceUntilTheFirstIsGone) {
-  const std::string first = command(input_test::u8s(u8"wait ヴェルタ４\nsleep 60000\n"), "first.txt");
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", first.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  struct Kill {  // the first copy never outlives the test
-    pid_t pid;
-    ~Kill() {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-  } first_copy{pid};
+// While one copy runs, a second on the same data folder shows that the folder is in use and
+// ends with a refusal, having written nothing; once the first is killed, the next one starts
+// and works.
+TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
+  Running first;
+  start(first, command(input_test::u8s(u8"wait ヴェルタ４\nsleep 60000\n"), "first.txt"));
   ASSERT_TRUE(lock_becomes(false)) << get("first.txt");
 
-  int status = std::system(command("timeout 2000\nwindow NOSUCHWINDOW\n", "second.txt").c_str());
+  const std::string log = get("c/ODRIX4/ZELVO.LOG");
+  int status = std::system(command(refused_script(), "second.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << get("second.txt");
+  EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
   EXPECT_EQ(get("second.txt"), "");
   EXPECT_FALSE(has("c/ODRIX4DATA/zd003"));
+  EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), log);  // the run log of the first is not cut
 
-  ASSERT_EQ(kill(pid, SIGKILL), 0);
+  ASSERT_EQ(kill(first.pid, SIGKILL), 0);
+  first.wait();
   ASSERT_TRUE(lock_becomes(true));
   status = std::system(command(new_project_script(), "third.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << get("third.txt");
   EXPECT_TRUE(has("c/ODRIX4DATA/zd003/RCNT.DAT"));
+  EXPECT_TRUE(lock_becomes(true));
+  EXPECT_FALSE(has("c/ODRIX4DATA/ODRIX4.LCK"));  // let go at the end
+}
+
+// The lock lies in the data folder, whatever the runtime folder: a second copy started from
+// another login (another runtime folder) is refused too, and the first copy's project is as
+// it was whether its user keeps the work or throws it away.
+TEST_F(Odrix4, ACopyInAnotherRuntimeFolderIsRefusedAndTheProjectStays) {
+  const std::string project = root_ + "/c/ODRIX4DATA/zd001";
+  auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(project))
+      all[e.path().filename().string()] = get("c/ODRIX4DATA/zd001/" + e.path().filename().string());
+    return all;
+  };
+  put("c/ODRIX4DATA/WBUK.DAT", "1");
+  for (const char* answer : {"Yes", "No"}) {
+    SCOPED_TRACE(answer);
+    fs::remove_all(project);
+    fs::remove_all(root_ + "/c/ODRIX4DATA/zd999");
+    put("zmast/FTPMAS.DAT", "");
+    put("zmast/FTPMAS2.DAT", "");
+    ASSERT_TRUE(sample_projects::install("sample_a", project, root_ + "/zmast"));
+    const auto before = files();
+    fs::create_directories(root_ + "/run1");
+    fs::create_directories(root_ + "/run2");
+    // The first copy opens project 1 and waits a while in the input screen before it ends.
+    Running first;
+    start(first, command(input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n") +
+                             "window \"Menu Window\"\nsleep 6000\nkey Escape\nanswer " + answer + "\n",
+                         "first.txt", root_ + "/run1"));
+    ASSERT_TRUE(poll([&] { return has("c/ODRIX4DATA/zd999/WKIBO.DAT"); })) << get("first.txt");
+    const auto snapshot = get("c/ODRIX4DATA/zd999/WKIBO.DAT");
+
+    const int status = std::system(command(refused_script(), "second.txt", root_ + "/run2").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
+    EXPECT_EQ(get("c/ODRIX4DATA/zd999/WKIBO.DAT"), snapshot);
+
+    EXPECT_EQ(first.wait(), 0) << get("first.txt");
+    EXPECT_TRUE(files() == before);
+  }
 }
 
 // A project whose plan table IDSEG gives record size 72 (the catalogue's is 36), and one

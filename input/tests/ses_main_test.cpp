@@ -1,6 +1,9 @@
 #include "input/ses_main.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -213,6 +216,46 @@ TEST_F(Program, WithoutADataFolderTheFirstMessageAsksForIt) {
   EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
   EXPECT_STREQ(wfc_datadir(), "C:\\DATA2\\");
   EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "C:\\DATA2\\\r\n");
+}
+
+// Another input program holds a data folder (here another opening of its lock file): the
+// start on that folder shows the notice and writes nothing, and the folder button keeps the
+// folder it had when the chosen one is in use.
+TEST_F(Program, ADataFolderInUseIsNeitherStartedOnNorChosen) {
+  std::filesystem::create_directories(root_ + "/c/DATA2");
+  const std::string notice = u8s(u8"expect-message \"このデータフォルダは他の入力プログラムが使用中です\\n");
+  struct Case {
+    const char* name;
+    const char* locked;  // the folder another program holds
+    std::string lines;
+    int16_t result;
+  } cases[] = {
+      {"at the start", "c/ODRIX4DATA", notice + "C:\\\\ODRIX4DATA\\\\\"\nanswer OK\n", kSesFolderInUse},
+      {"by the button", "c/DATA2",
+       u8s(u8"window ヴェルタ４\nclick 40 447\nchoose-file C:\\DATA2\\ODRIX.WBD\n") + notice +
+           "C:\\\\DATA2\\\\\"\nanswer OK\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_state();
+    put("c/ODRIX4/ZELVO.LOG", "the log of the other program\r\n");
+    const std::string lock = root_ + "/" + c.locked + "/ODRIX4.LCK";
+    const int other = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    load(c.lines);
+    {
+      input_test::Watchdog dog(8000);
+      EXPECT_EQ(ses_startup(1), c.result);
+    }
+    close(other);
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    EXPECT_STREQ(wfc_datadir(), "C:\\ODRIX4DATA\\");
+    EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "C:\\ODRIX4DATA\\\r\n");
+    EXPECT_FALSE(has("c/DATA2/ODRIX.WBD"));
+    if (c.result != 0) EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), "the log of the other program\r\n");
+  }
 }
 
 TEST_F(Program, WithoutTheConfigurationTheProgramDoesNotStart) {

@@ -20,7 +20,7 @@ int g_calls = 0;
 int record_main(const char* cmdline) {
   g_cmdline = cmdline;
   ++g_calls;
-  return 27;  // what a program main returns is not the exit code
+  return 27;  // the program's exit code
 }
 
 int program_copy(const char*, const char*) { return 5; }
@@ -48,7 +48,7 @@ TEST_F(Entry, StartUpNumberAndMainRoutine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cmdline);
     fw_state().slots[11].kind = 9;
-    EXPECT_EQ(fw_win_main(c.cmdline, record_main), 0);
+    EXPECT_EQ(fw_win_main(c.cmdline, record_main), 27);
     EXPECT_EQ(g_cmdline, c.cmdline);
     EXPECT_EQ(fw_startup_number(), c.startup);
     EXPECT_EQ(fw_state().slots[11].kind, 0);
@@ -125,12 +125,15 @@ TEST_F(Entry, ACopyRunningInAnotherProcessIsRefused) {
   EXPECT_EQ(c, 'y');
   EXPECT_EQ(fw_win_main("", record_main), 0);
   EXPECT_EQ(g_calls, 0);
+  // A program that keeps its own lock runs whatever the framework's lock says.
+  EXPECT_EQ(fw_win_main("", record_main, FwInstanceLock::program), 27);
+  EXPECT_EQ(g_calls, 1);
   EXPECT_EQ(write(go[1], "x", 1), 1);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
-  EXPECT_EQ(fw_win_main("", record_main), 0);
-  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(fw_win_main("", record_main), 27);
+  EXPECT_EQ(g_calls, 2);
   // The lock is held while the main routine runs, and let go after it.
   static bool held_inside = false;
   fw_win_main("", [](const char*) {

@@ -60,4 +60,31 @@ TEST_F(Instance, AHeldLockRefusesTheNextClaimUntilItIsLetGo) {
   EXPECT_TRUE(plat::claim_instance("ODRIX4"));
 }
 
+// A lock file of a folder of the program's choosing: moving to another folder lets go of the
+// first only once the second is held.
+TEST_F(Instance, AFileLockMovesToAnotherFileOnlyWhenItHoldsIt) {
+  const std::string a = root_ + "/a.lck", b = root_ + "/b.lck";
+  plat::FileLock lock;
+  EXPECT_EQ(lock.claim(a), plat::FileLock::Claim::held);
+  EXPECT_EQ(lock.claim(a), plat::FileLock::Claim::held);  // held already
+  EXPECT_FALSE(verta_test::lock_free(a));
+
+  const int other = open(b.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(lock.claim(b), plat::FileLock::Claim::taken);
+  EXPECT_EQ(lock.path(), a);
+  EXPECT_FALSE(verta_test::lock_free(a));
+  close(other);
+
+  EXPECT_EQ(lock.claim(b), plat::FileLock::Claim::held);
+  EXPECT_TRUE(verta_test::lock_free(a));
+  EXPECT_FALSE(has("a.lck"));
+  EXPECT_EQ(lock.claim(root_ + "/no/folder.lck"), plat::FileLock::Claim::unavailable);
+  EXPECT_TRUE(lock.holds());
+  lock.release();
+  EXPECT_FALSE(lock.holds());
+  EXPECT_FALSE(has("b.lck"));
+}
+
 }  // namespace
