@@ -26,7 +26,8 @@ for entry in "${programs[@]}"; do
   exe=${entry%%:*}
   f="$build/${entry#*:}"
   if [ -f "$f" ] && [ -x "$f" ]; then
-    cp -f "$f" "$inst/$exe"
+    # Only a program newer than the installed one is copied: a second start costs nothing.
+    [ "$inst/$exe" -nt "$f" ] || cp -f "$f" "$inst/$exe"
   else
     echo "layout.sh: $exe is missing from the build ($f)" >&2
     missing=1
@@ -34,27 +35,19 @@ for entry in "${programs[@]}"; do
 done
 [ "$missing" -eq 0 ] || exit 1
 
-# Installation data: text sources are UTF-8 here and Shift-JIS in the installation.
-for d in wsr wvr wsdir scr; do
-  mkdir -p "$inst/$d"
-  [ -d "$src/install/$d" ] || continue
-  find "$src/install/$d" -maxdepth 1 -type f ! -name README.md | while read -r f; do
-    name=$(basename "$f")
-    case "$name" in
-      *.ws|*.WS|*.wv|*.txt|*.TXT) iconv -f UTF-8 -t CP932 "$f" > "$inst/$d/$name" ;;
-      *) cp -f "$f" "$inst/$d/$name" ;;
-    esac
-  done
-done
-
-# Help texts of the programs, in the installation folder itself.
-find "$src/install" -maxdepth 1 -type f -iname '*.hlp' | while read -r f; do
-  iconv -f UTF-8 -t CP932 "$f" > "$inst/$(basename "$f")"
-done
+# Installation data and help texts: text sources are UTF-8 here and Shift-JIS in the
+# installation. One process converts and copies what is missing or older than its source.
+inst_data="$build/install/tools/install_data"
+[ -x "$inst_data" ] || { echo "layout.sh: install_data is missing from the build ($inst_data)" >&2; exit 1; }
+"$inst_data" "$src/install" "$inst"
 
 # Line 1 of ODRIX4.INI is the installation path; the rest of the file is kept.
 ini="$root/windows/ODRIX4.INI"
-if [ -f "$ini" ]; then
+first=""
+[ -f "$ini" ] && IFS= read -r first < "$ini" || true
+if [ "$first" = $'C:\\ODRIX4\\\r' ]; then
+  :  # already right: the file is left as it is
+elif [ -f "$ini" ]; then
   tail -n +2 "$ini" > "$ini.rest" || true
   printf 'C:\\ODRIX4\\\r\n' > "$ini"
   cat "$ini.rest" >> "$ini"

@@ -4,9 +4,11 @@ VERTA_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev liblapacke-
   xvfb xdotool libpoppler-cpp-dev poppler-utils libeigen3-dev)
 
 verta_install_packages() {
-  local missing=()
+  # One query for all: a start with everything installed spawns no process per package.
+  local installed missing=() p
+  installed=$(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "${VERTA_PACKAGES[@]}" 2>/dev/null || true)
   for p in "${VERTA_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [[ $'\n'"$installed"$'\n' == *$'\n'"ii $p"$'\n'* ]] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "installing: ${missing[*]}"
@@ -28,6 +30,8 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 verta_build_release() {
   verta_install_packages
   local build=${VERTA_RUN_BUILD:-build/release}
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF
+  # A configured folder reconfigures itself when a CMake file changes: configure only once.
+  [ -f "$build/build.ninja" ] ||
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF
   cmake --build "$build"
 }

@@ -67,10 +67,31 @@ key F10'
 starts SIDLO "" 'expect-message "ファイル C:\\ODRIX4\\SIDLO.INF が見つかりません．フロッピーディスクを調べてください．"
 answer OK'
 
+# A second layout converts again only a template whose installed copy is older than its
+# source, and leaves an up-to-date one as it is (here holding other bytes, which a rewrite
+# would replace).
+wsdir="$inst/wsdir"
+stale=$(ls "$src/install/wsdir" | grep -v README | head -1)
+fresh=$(ls "$src/install/wsdir" | grep -v README | sed -n 2p)
+printf stale > "$wsdir/$stale"
+touch -d '2000-01-01' "$wsdir/$stale"
+printf kept > "$wsdir/$fresh"
+touch -r "$src/install/wsdir/$fresh" -d '+1 hour' "$wsdir/$fresh"  # an hour after its source
+start_ns=$(date +%s%N)
+"$src/scripts/layout.sh" "$build" "$root" > "$tmp/layout2.out" 2>&1 || { cat "$tmp/layout2.out"; fail "second layout.sh"; }
+elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+if ! iconv -f UTF-8 -t CP932 "$src/install/wsdir/$stale" | cmp -s - "$wsdir/$stale"; then
+  fail "the template $stale, older than its source, was not converted again"
+elif [ "$(cat "$wsdir/$fresh")" != kept ]; then
+  fail "the up-to-date template $fresh was written again"
+else
+  echo "ok: a second layout ($elapsed_ms ms) converts $stale again and leaves $fresh alone"
+fi
+
 # A build without the calculation program: the layout fails and names it.
 partial="$tmp/partial"
 for rel in input/ODRIX4 recognition/YUSK4 output/ravlet4 pilemaster/TORBELN versionup/SIDLO \
-           install/tools/zmast_tables pilemaster/pmas_defaults; do
+           install/tools/zmast_tables install/tools/install_data pilemaster/pmas_defaults; do
   mkdir -p "$partial/$(dirname "$rel")"
   ln -s "$build/$rel" "$partial/$rel"
 done
