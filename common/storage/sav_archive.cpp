@@ -134,10 +134,11 @@ struct Restore {
   }
 
   // Expands the table's joined file and checks the table's header against its layout and the
-  // file's length.
+  // file's length. A table saved from a file of no bytes comes back as it was saved.
   bool expand(int id) const {
     plat::make_dir(fresh_folder());
-    return bpe_expand_file(packed(id).c_str(), fresh(id).c_str()) == 0 && wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) >= 0;
+    if (bpe_expand_file(packed(id).c_str(), fresh(id).c_str()) != 0) return false;
+    return plat::file_size(fresh(id)) == 0 || wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) >= 0;
   }
 
   // Replaces the project's tables of the archive by the expanded ones. The project's own

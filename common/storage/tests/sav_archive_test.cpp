@@ -345,17 +345,24 @@ TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
     EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
   }
 
-  // The whole archive, for a project that does not exist yet: its folder comes with it.
+  // The whole archive, for a project that does not exist yet: its folder comes with it. A
+  // table saved from a file of no bytes comes back so.
   fs::remove_all(root_ + "/c/ODRIX4/DATA/zd001");
-  put("a/zd001/odrix.wbd", whole_list);
+  put("a/zd001/odrix.wbd", size_list({{ids_[0], std::to_string(literal_stream(good0).size())},
+                                      {ids_[1], std::to_string(literal_stream(good1).size())},
+                                      {ids_[3], std::to_string(literal_stream(good3).size())},
+                                      {ids_[4], std::to_string(literal_stream("").size())}}));
   put("a/zd001/" + names_[1] + ".DAT", literal_stream(good1));
+  put("a/zd001/" + names_[4] + ".DAT", literal_stream(""));
   rec.boxes.clear();
   EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
   EXPECT_TRUE(rec.boxes.empty());
   EXPECT_EQ(table(names_[0].c_str()), good0);
   EXPECT_EQ(table(names_[1].c_str()), good1);
   EXPECT_EQ(table(names_[3].c_str()), good3);
-  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001").size(), 3u);
+  EXPECT_TRUE(has(std::string(kProject) + names_[4] + ".DAT"));
+  EXPECT_EQ(table(names_[4].c_str()), "");
+  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001").size(), 4u);
   EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
 
   // A damaged archive for a project that does not exist leaves no folder behind.

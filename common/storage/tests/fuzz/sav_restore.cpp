@@ -3,8 +3,9 @@
 // every volume mark, a 0 byte, then the piece of the first two tables of the catalogue (the
 // same bytes for both). The mark check answers whether the mark begins with its own name; a
 // restore changes the project only when the list is whole and every listed table's piece
-// holds exactly its size and expands to a table that fits its layout: then those tables are
-// their expansions, otherwise every table is as it was; no compressed file is left behind.
+// holds exactly its size and expands to a table that fits its layout (or to no bytes, as a
+// table saved from an empty file): then those tables are their expansions, otherwise every
+// table is as it was; no compressed file is left behind.
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     whole = whole && static_cast<size_t>(n) == piece.size();
     const std::string packed = verta_fuzz::scratch("packed"), plain = verta_fuzz::scratch("plain");
     verta_fuzz::write_file(packed, piece.data(), piece.size());
-    if (whole && bpe_expand_file(packed.c_str(), plain.c_str()) == 0 && wfc_file_rcnt(static_cast<int16_t>(ids[k]), plain.c_str()) >= 0) {
+    if (whole && bpe_expand_file(packed.c_str(), plain.c_str()) == 0 &&
+        (verta_fuzz::read_file(plain).empty() || wfc_file_rcnt(static_cast<int16_t>(ids[k]), plain.c_str()) >= 0)) {
       const std::vector<uint8_t> bytes = verta_fuzz::read_file(plain);
       restored.back().assign(bytes.begin(), bytes.end());
     } else {
