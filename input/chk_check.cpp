@@ -400,8 +400,11 @@ void chk_reset_state() {
   g_chk = ChkState{};
 }
 
-int16_t chk_add_result(int16_t code, const int16_t* at, uint8_t severity, int16_t number0, float value,
-                       uint8_t category) {
+namespace {
+// Appends a finding record; a cell gives its position and location text, else the finding has
+// no position and keeps the location text given (a storey row's name, or none).
+int16_t put_result(int16_t code, const int16_t* at, uint8_t severity, int16_t number0, float value, uint8_t category,
+                   const std::string& location) {
   ChkrslRecord r{};
   r.code = code;
   r.severity = severity;
@@ -413,11 +416,21 @@ int16_t chk_add_result(int16_t code, const int16_t* at, uint8_t severity, int16_
     wfc_log("位置不正\n");
     return -1;
   }
+  if (!at) {
+    const std::string text = plat::sjis_cut(location, sizeof r.location - 1);
+    std::memcpy(r.location, text.data(), text.size());
+  }
   const int32_t position = code == 0 ? 0 : g_chk.position;
   wfc_writ(F_CHKRSL, position, 1, &r);
   g_chk.position = position + 1;
   ++g_chk.count;
   return severity == sev::heavy ? 1 : 0;
+}
+}  // namespace
+
+int16_t chk_add_result(int16_t code, const int16_t* at, uint8_t severity, int16_t number0, float value,
+                       uint8_t category) {
+  return put_result(code, at, severity, number0, value, category, std::string());
 }
 
 void chk_set_warning(int slot, float value) {
@@ -499,8 +512,13 @@ int16_t chk_group_input() {
     concrete(s.slab_concrete, 32);
   }
   const std::vector<Wkouzsn> hangs = read_all<Wkouzsn>(F_WKOUZSN);
+  // A row's finding names its level, so that the rows can be told apart on the list.
   for (size_t i = 0; i + 1 < hangs.size(); ++i)
-    if (hangs[i].hang_x == 0 || hangs[i].hang_y == 0) e += add_unplaced(55, sev::light, 0, cat::other);
+    if (hangs[i].hang_x == 0 || hangs[i].hang_y == 0) {
+      std::string level(hangs[i].level_name, strnlen(hangs[i].level_name, sizeof hangs[i].level_name));
+      while (!level.empty() && level.back() == ' ') level.pop_back();
+      e += put_result(55, nullptr, sev::light, -1, 0, cat::other, level + "階");
+    }
   Ghan g;
   if (read_record(F_GHAN, 1, g) && (g.stirrup_upper[0] > kStirrupLimit || g.stirrup_upper[1] > kStirrupLimit))
     e += add_unplaced(37, sev::light, 0, cat::other);

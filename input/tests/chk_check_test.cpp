@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -349,6 +350,7 @@ TEST_F(Check, InputDataSettings) {
   plain(1, 1, 1);
   for (int i = 0; i < 3; ++i) {  // every row but the last needs both hanging distances
     Wkouzsn z{};
+    std::snprintf(z.level_name, sizeof z.level_name, "%s", i == 0 ? "RF   " : "2F   ");
     z.hang_x = i == 1 ? 300 : 0;
     z.hang_y = 300;
     wfc_writ(F_WKOUZSN, i, 1, &z);
@@ -363,7 +365,10 @@ TEST_F(Check, InputDataSettings) {
   SS area{};
   wfc_writ(F_S_S, 0, 1, &area);
   EXPECT_EQ(chk_run_data_check(0), 0);
-  EXPECT_EQ(with_code(55).size(), 1u);
+  ASSERT_EQ(with_code(55).size(), 1u);
+  // No position, but the level of its row, so that rows of the same finding can be told apart.
+  EXPECT_EQ(with_code(55)[0].x_no, 0);
+  EXPECT_STREQ(with_code(55)[0].location, "RF階");
   EXPECT_EQ(with_code(37).size(), 1u);
   EXPECT_EQ(with_code(56).size(), 1u);
   const KwWarn k = warnings();

@@ -9,6 +9,7 @@
 #include "common/platform/surface.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/han_i.h"
 #include "common/tables/klist.h"
 #include "common/tables/wl_elm.h"
 #include "output/drawings/drw_generate.h"
@@ -235,6 +236,22 @@ int32_t drw_load_wall_elevation(DrwContext& c, int printer, int mode, plat::Dc* 
 
 namespace {
 
+// The inflection-point height ratio the stress model took for a wall piece: the member's own
+// when one was entered (marked "*"), else its storey's for the frame's direction (the storey
+// table's row of the storey whose walls stand on the element's level; none on level 0). A bare
+// 0.00 would read as the ratio used where none was entered.
+void inflection_label(const Element& el, const ElmPiece& p, int direction, char* text, size_t size) {
+  if (p.INFL_H != 0.0f) {
+    std::snprintf(text, size, "%.2f*", p.INFL_H);
+    return;
+  }
+  // Level 0 carries no storey's walls: the stress model has no ratio there.
+  HanI h{};
+  const int32_t row = outp_grid().nz - el.level;
+  if (el.level <= 0 || row < 0 || row >= wfc_rcnt(F_HAN_I) || wfc_read(F_HAN_I, row, 1, &h) == -1) return;
+  std::snprintf(text, size, "%.2f", h.HAN[direction == 0 ? 0 : 1]);
+}
+
 // The beam bar elevation (bars true) and the inflection-point elevation over the inner spans.
 int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, bool bars) {
   const GridState& g = outp_grid();
@@ -260,7 +277,7 @@ int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, boo
         column_panel(el, p, q);
         colour = bars ? kGreyFill : kWallFill;
         brush = 2;
-        if (!bars) std::snprintf(text, sizeof text, "%.2f", p.INFL_H);
+        if (!bars) inflection_label(el, p, direction, text, sizeof text);
       } else if (p.P & girders) {
         if (checking(printer, mode)) {
           if (bars && p.BEAM_BAR < 1) continue;

@@ -159,7 +159,8 @@ std::string stirrup_kind(int kind) {
 void beam_row(const Build& b, const WtElm& e, const KwGdaw& r) {
   KwFog fog;
   idat_read(F_KW_FOG, e.member_number, fog);
-  std::string flag[3];
+  // The verdict of the check: NG when it found the beam failing, else OK.
+  std::string flag[3] = {"OK", "", ""};
   for (int j = 0; j < 5; ++j) {
     if (r.MES[j] == 0) continue;
     if (j == 0 || j == 4) flag[0] = "NG";
@@ -295,21 +296,28 @@ std::string wall_shear_bar_text(const KwCdaw& r, int g) {
   const int a1 = r.shear_bar_sizes[2 * g], a2 = r.shear_bar_sizes[2 * g + 1];
   const int b1 = r.shear_bar_sizes[4 + 2 * g], b2 = r.shear_bar_sizes[4 + 2 * g + 1];
   const int pa = r.shear_bar_pitch[g], pb = r.shear_bar_pitch[2 + g];
-  std::string first = a2 != 0 ? plat::sformat("  D%-2d,D%-2d@%3d   |", a1, a2, pa) : plat::sformat("    D%-2d@%3d     |", a1, pa);
-  std::string second = b2 != 0 ? plat::sformat("  D%-2d,D%-2d@%3d ", b1, b2, pb) : plat::sformat("    D%-2d@%3d ", b1, pb);
+  // A side without bars of the group (no diameter) stays blank: "D0 @ 0" is no bar.
+  if (a1 == 0 && b1 == 0) return "";
+  std::string first = a1 == 0   ? std::string("                 |")
+                      : a2 != 0 ? plat::sformat("  D%-2d,D%-2d@%3d   |", a1, a2, pa)
+                                : plat::sformat("    D%-2d@%3d     |", a1, pa);
+  std::string second = b1 == 0   ? std::string()
+                       : b2 != 0 ? plat::sformat("  D%-2d,D%-2d@%3d ", b1, b2, pb)
+                                 : plat::sformat("    D%-2d@%3d ", b1, pb);
   const size_t at1 = a2 != 0 ? 13 : 11, at2 = b2 != 0 ? 30 : 28;
   std::string t = first + second;
   const int type = r.shear_bar_type[g];
   if (type >= 1 && type <= 3) {
     const char letter = "SWT"[type - 1];
-    if (at1 < t.size()) t[at1] = letter;
-    if (at2 < t.size()) t[at2] = letter;
+    if (a1 != 0 && at1 < t.size()) t[at1] = letter;
+    if (b1 != 0 && at2 < t.size()) t[at2] = letter;
   }
   return t;
 }
 
 void wall_row(const Build& b, const WtElm& e, const KwCdaw& r) {
-  const std::string flag0 = r.flags[0] > 0 ? "NG" : "", flag1 = r.flags[1] > 0 ? "*1" : "";
+  // The verdict of the check: NG when it found the wall failing, else OK.
+  const std::string flag0 = r.flags[0] > 0 ? "NG" : "OK", flag1 = r.flags[1] > 0 ? "*1" : "";
   std::string steel[3];
   for (int k = 0; k < 3; ++k) steel[k] = steel_name(r.bar_steel[k], 7);
   Ratio ratio[3], s2[3];
@@ -353,14 +361,23 @@ void wall_row(const Build& b, const WtElm& e, const KwCdaw& r) {
   text(b, 14, three(" %9.1f |%9.1f | %9.1f", [&](int i) { return f(r.moment[i][1]); }));
   text(b, 15, three(kMoment, [&](int i) { return f(r.moment[i][2]); }));
   text(b, 16, three(kMoment, [&](int i) { return f(r.moment[i][3]); }));
-  for (int k = 0; k < 2; ++k)
-    text(b, 17 + k, plat::sformat(kBars, r.bar_counts[0][k], r.bar_sizes[0][k], r.bar_counts[1][k], r.bar_sizes[1][k]));
-  if (r.row3_second[0] > 0)
-    text(b, 19, plat::sformat("%2d-D%-2d-D%-2d |          |%2d-D%-2d-D%-2d", r.bar_counts[0][2], r.bar_sizes[0][2],
-                              r.row3_second[0], r.bar_counts[1][2], r.bar_sizes[1][2], r.row3_second[1]));
-  else
-    text(b, 19, plat::sformat("   %2d-D%-2d  |          |   %2d-D%-2d", r.bar_counts[0][2], r.bar_sizes[0][2],
-                              r.bar_counts[1][2], r.bar_sizes[1][2]));
+  // A bar row without bars at an end (no count) stays blank there: "0-D0" is no bar.
+  auto bar_row = [&](int k) {
+    const bool head = r.bar_counts[0][k] > 0, foot = r.bar_counts[1][k] > 0;
+    if (!head && !foot) return std::string();
+    std::string t = k == 2 && r.row3_second[0] > 0
+                        ? plat::sformat("%2d-D%-2d-D%-2d |          |%2d-D%-2d-D%-2d", r.bar_counts[0][2], r.bar_sizes[0][2],
+                                        r.row3_second[0], r.bar_counts[1][2], r.bar_sizes[1][2], r.row3_second[1])
+                    : k == 2 ? plat::sformat("   %2d-D%-2d  |          |   %2d-D%-2d", r.bar_counts[0][2], r.bar_sizes[0][2],
+                                             r.bar_counts[1][2], r.bar_sizes[1][2])
+                             : plat::sformat(kBars, r.bar_counts[0][k], r.bar_sizes[0][k], r.bar_counts[1][k], r.bar_sizes[1][k]);
+    const size_t bar = t.find('|');
+    if (!head && bar != std::string::npos) t.replace(0, bar, std::string(bar, ' '));
+    const size_t last = t.rfind('|');
+    if (!foot && last != std::string::npos) t.resize(last + 1);
+    return t;
+  };
+  for (int k = 0; k < 3; ++k) text(b, 17 + k, bar_row(k));
   text(b, 20, plat::sformat("H1-%7s|H2-%7s|HS-%7s", steel[0].c_str(), steel[1].c_str(), steel[2].c_str()));
   text(b, 21, marked("%8.1f%s |%8.1f%s | %8.1f%s", [&](int i) { return f(r.allow_moment[i][0]); }, bits(0)));
   text(b, 22, marked(kCapacity, [&](int i) { return f(r.allow_moment[i][1]); }, bits(3)));

@@ -3,6 +3,7 @@
 // and the cantilevers on the plan grid.
 #include "output/itemdata/idat_members.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -99,12 +100,14 @@ int opening_list(IdatLine& l) {
   text(l, 1, idat_text(r.name));
   word(l, 2, r.weight);
   word(l, 3, r.count);
-  for (int e = 0; e < kKlistOpenings; ++e) {
+  // Only the openings the list's count holds are in use: the slots after them stay blank
+  // (their zero bytes would read as openings of no size that count in the wall).
+  constexpr int kWidths[6] = {3, 6, 6, 6, 6, 5};
+  for (int e = 0; e < std::clamp<int>(r.count, 0, kKlistOpenings); ++e) {
     const KlistOpening& o = r.openings[e];
     const int base = 7 * e + 4;
-    word(l, base, static_cast<int16_t>(e + 1));
-    const int16_t values[5] = {o.ref_x, o.ref_y, o.width, o.height, o.group};
-    for (int k = 0; k < 5; ++k) word(l, base + 1 + k, values[k]);
+    const int values[6] = {e + 1, o.ref_x, o.ref_y, o.width, o.height, o.group};
+    for (int k = 0; k < 6; ++k) idat_put_text(l.row, base + k, l.line, "%*d", kWidths[k], values[k]);
     text(l, base + 6, o.not_in_wall == 0 ? "有効" : "無効");
   }
   return 1;
@@ -144,8 +147,8 @@ SpecialKind special_kind(int kind) {
       return {1, d01};
     case 12: case 13: case 25:
       return {1, 0x01 | h0};
-    case 14:
-      return {2, 0};
+    case 14:  // a uniform line load: its value is w itself, under the heading of line loads
+      return {1, 0};
     case 15: case 16: case 17:
       return {3, 0};
     case 18:

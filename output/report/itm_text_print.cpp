@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/platform/text.h"
 #include "output/itemdata/idat_dispatch.h"
@@ -193,19 +196,34 @@ void print_hend(int row, ItemWork& w) {
     bool right = two_up && k % 2 == 1;
     for (int b = 0; b < bars; ++b) prn_vrule(w.column_rules[b] + (right ? kItmTwoUpOffset : 0), current, 1);
     itm_group_keys(row, k, &pending, &next_keep);
-    for (int j = 0; j < w.field_count; ++j) {
-      const TemplateField& f = w.fields[j];
-      if (f.placeholder <= 0) continue;
-      if (k > 0 && j < keep) continue;
-      field_text(row, j, k, text, sizeof text);
-      if (two_up) {
+    if (two_up) {
+      for (int j = 0; j < w.field_count; ++j) {
+        const TemplateField& f = w.fields[j];
+        if (f.placeholder <= 0 || (k > 0 && j < keep)) continue;
+        field_text(row, j, k, text, sizeof text);
         prn_text(f.column + (right ? kItmTwoUpOffset : 0), current, text);
-        continue;
       }
-      prn_text(f.column, current, text);
-      if (f.row_end) {
-        ++current;
-        for (int b = 0; b < bars; ++b) prn_vrule(w.column_rules[b], current, 1);
+    } else {
+      // The record's lines (a line ends at its last field's mark). The lines after the last one
+      // that holds a value hold nothing of this record (the unused slots of a list): they are
+      // left out rather than printed as empty rows of the table. A blank line before it stays,
+      // so that every line keeps its place under the head.
+      std::vector<std::vector<std::pair<int, std::string>>> lines(1);
+      size_t used = 0;
+      for (int j = 0; j < w.field_count; ++j) {
+        const TemplateField& f = w.fields[j];
+        if (f.placeholder <= 0 || (k > 0 && j < keep)) continue;
+        field_text(row, j, k, text, sizeof text);
+        lines.back().emplace_back(f.column, text);
+        if (std::strspn(text, " ") != std::strlen(text)) used = lines.size() - 1;
+        if (f.row_end) lines.emplace_back();
+      }
+      for (size_t i = 0; i <= used && i < lines.size(); ++i) {
+        if (i > 0) {
+          ++current;
+          for (int b = 0; b < bars; ++b) prn_vrule(w.column_rules[b], current, 1);
+        }
+        for (const auto& [column, value] : lines[i]) prn_text(column, current, value.c_str());
       }
     }
     if (!two_up || k % 2 == 1 || k == n - 1) ++current;

@@ -27,6 +27,7 @@
 #include "common/tables/gdxy.h"
 #include "common/tables/ghan.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/slkl.h"
@@ -93,6 +94,7 @@ struct BeamStep {
   bool b_flag = false;            // a piece of the beam carries the B flag
   bool placement_problem = false;
   WtElm upper_wall{};             // the wall found by beam_upper_wall_find
+  bool rechecked = false;         // the beam under check gets the re-check of the wall on it
   Mconc no_concrete{};
   Mtetsu no_steel{};
 };
@@ -153,6 +155,71 @@ void scale_forces(KwFog& f, const BeamWork& w) {
   for (float* m : {&f.ML[2], &f.MC[2], &f.MR[2]}) *m *= o->beam_seismic_moment[w.dir];
   for (float* q : {&f.QL[0], &f.QR[0]}) *q *= o->beam_long_shear[w.dir];
   for (float* q : {&f.QL[2], &f.QR[2]}) *q *= o->beam_seismic_shear[w.dir];
+}
+
+// The seismic end forces over the clear span of a beam that carries walls. The wall-group step
+// splits such a beam at the axes of the walls standing on it and gives each part its own
+// seismic forces (the parts take the walls' moments); the beam's own record keeps the forces
+// from before the split, without those moments. Where no re-check brings the wall in (a wall
+// reaching beyond the beam), the first check takes the parts: the moments at the two faces from
+// the parts holding them, expressed as the node moments of one straight line through them, and
+// the shears of those parts. A chain that cannot be read whole leaves the record as it is.
+void take_wall_parts(const WtElm& e, KwFog& f) {
+  if (e.wall_group == 0) return;
+  struct Part {
+    double from, to;  // cm from the beam's left node
+    KwFog g;
+  };
+  std::vector<Part> parts;
+  double at = 0;
+  int32_t current = e.wall_group;
+  const int32_t limit = wfc_rcnt(F_KW_GSEPA);
+  for (int32_t count = 0; current != 0 && count < limit; ++count) {
+    KwGsepa s{};
+    Part left{at, at, {}};
+    if (!wte_record(F_KW_GSEPA, current - 1, s) || !wte_record(F_KW_FOG, s.FOG_L - 1, left.g)) return;
+    left.to = at + s.SEG * 100.0;
+    parts.push_back(left);
+    at = left.to;
+    if (s.NEXT != 0) {
+      current = s.FOG_R;
+      continue;
+    }
+    Part right{at, at + s.RIGHT * 100.0, {}};
+    if (!wte_record(F_KW_FOG, s.FOG_R - 1, right.g)) return;
+    parts.push_back(right);
+    current = 0;
+  }
+  if (parts.empty() || current != 0) return;
+  const double a = e.ext_left / 10.0, L = e.length / 10.0, Lt = a + L + e.ext_right / 10.0;
+  if (L <= 0 || Lt <= 0) return;
+  // The part that holds the left face (a face on a wall's axis belongs to the span side).
+  const Part* pl = &parts.back();
+  for (const Part& p : parts)
+    if (a < p.to) {
+      pl = &p;
+      break;
+    }
+  const Part* pr = &parts.back();
+  for (const Part& p : parts)
+    if (a + L <= p.to) {
+      pr = &p;
+      break;
+    }
+  auto moment = [](const Part& p, double x) {
+    const double length = p.to - p.from;
+    const double ml = p.g.ML[2], mr = p.g.MR[2];
+    return length == 0 ? ml : ml - (ml + mr) * (x - p.from) / length;
+  };
+  const double ml = moment(*pl, a), mr = moment(*pr, a + L);
+  // m(x) = F8 - (F8 + F40) x / Lt through (a, ml) and (a + L, mr).
+  const double slope = (mr - ml) / L;
+  const double f8 = ml - slope * a;
+  f.ML[2] = static_cast<float>(f8);
+  f.MR[2] = static_cast<float>(-slope * Lt - f8);
+  f.MC[2] = static_cast<float>((ml + mr) / 2);
+  f.QL[2] = pl->g.QL[2];
+  f.QR[2] = pr->g.QR[2];
 }
 
 // The couple of the wall standing on the beam, as two point loads on the beam's span.
@@ -597,7 +664,10 @@ int beamchk_one(const WtElm& e, int recheck) {
   int n = 0;
   KwFog f{};
   if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
-  if (recheck) add_upper_wall(e, f);
+  if (recheck)
+    add_upper_wall(e, f);
+  else if (!g_step.rechecked)
+    take_wall_parts(e, f);
   if (beamchk_place(e, joints, n, w, f) != 0) return -1;
   beamchk_forces(f, w);
   beamchk_checks(w);
@@ -680,6 +750,8 @@ int beamchk_main() {
       WtElm e{};
       if (!wte_record(F_WT_ELM, rec, e) || e.kind != kWtElmGirder) continue;
       st.b_flag = false;
+      const bool recheck = beam_upper_wall(e) && beam_upper_wall_find(k, count, line.first_record) == 1;
+      st.rechecked = recheck;
       if (beamchk_one(e, 0) == 0) {
         wfc_writ(F_KW_GDAW, next, 1, &st.rec);
         e.check_record = next++;
@@ -692,8 +764,8 @@ int beamchk_main() {
         e.check_record = -1;
       }
       wfc_writ(F_WT_ELM, rec, 1, &e);
-      if (beam_upper_wall(e) && beam_upper_wall_find(k, count, line.first_record) == 1 && beamchk_one(e, 1) == 0)
-        append(F_KW_GDAWH);
+      if (recheck && beamchk_one(e, 1) == 0) append(F_KW_GDAWH);
+      st.rechecked = false;
     }
   }
   if (ng[0] != 0) warn_set(kWarnX, ng[0]);

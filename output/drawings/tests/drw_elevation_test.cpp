@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/tables/han_i.h"
 #include "common/tables/klist.h"
 #include "common/tables/wl_elm.h"
 #include "output/drawings/drw_generate.h"
@@ -238,6 +239,11 @@ class DrwElementElevationTest : public DrwTest {
       if (r.what == "label" && r.text == t) return &r;
     return nullptr;
   }
+  size_t labels(const std::string& t) const {
+    size_t n = 0;
+    for (const DrwRecord& r : rec) n += r.what == "label" && r.text == t;
+    return n;
+  }
   static double mm(double model) { return 30 + model / 100; }
 };
 
@@ -313,8 +319,19 @@ TEST_F(DrwElementElevationTest, BeamBarAndInflectionElevations) {
   EXPECT_NE(label("3"), nullptr);
   EXPECT_EQ(label("0.46"), nullptr);
   rec.clear();
+  // The storey table's ratios (its rows from the top: roof, storey 2, storey 1, foundation).
+  std::vector<HanI> han(4);
+  han[1].HAN[0] = 0.7f;
+  han[2].HAN[0] = 0.6f;
+  han[2].HAN[1] = 0.9f;
+  wfc_del(F_HAN_I);
+  ASSERT_GE(wfc_writ(F_HAN_I, 0, 4, han.data()), 0);
   EXPECT_EQ(draw(-319, 1), 1);
-  EXPECT_NE(label("0.46"), nullptr);
+  // The wall piece with a ratio of its own shows it, marked; the other walls of storey 1 the
+  // storey's ratio in X, which the stress model takes for them.
+  EXPECT_NE(label("0.46*"), nullptr);
+  EXPECT_EQ(labels("0.60"), 2u);
+  EXPECT_EQ(label("0.00"), nullptr);
   EXPECT_EQ(label("3"), nullptr);
   EXPECT_EQ(polygons(3).size(), 2u);  // the beam and the level-0 foundation beam
   // A girder piece with only bit 11: in the inflection elevation, not in the bar elevation.

@@ -208,7 +208,7 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
   const std::string bars = text(kRowWalls, 36);
   EXPECT_EQ(bars, "    D10@200T    |    D10@200T");
   EXPECT_EQ(text(kRowWalls, 37), "  D13,D10@150S  |    D13@150S");
-  EXPECT_EQ(text(kRowWalls, 19), "    2-D13  |          |    0-D0 ");
+  EXPECT_EQ(text(kRowWalls, 19), "    2-D13  |          |");  // no bars at the foot: blank there
   // The names cut to 7 bytes without splitting the last character; the shear bars' name twice.
   EXPECT_EQ(text(kRowWalls, 20), "H1- SD2950|H2-       |HS- SD2950");
   EXPECT_EQ(text(kRowWalls, 38), "(1)-  SD2950鉄  | (2)-  SD2950鉄");
@@ -224,7 +224,7 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
   write(F_KW_CDAW, c);
   bond(1);
   ASSERT_EQ(build(kRowWalls), 0);
-  EXPECT_EQ(text(kRowWalls, 19), " 2-D13-D10 |          | 0-D0 -D16");
+  EXPECT_EQ(text(kRowWalls, 19), " 2-D13-D10 |          |");
   EXPECT_EQ(text(kRowWalls, 49), "     0.00 |     1.50*|     0.00 ");
   EXPECT_EQ(text(kRowWalls, 50), "     0.00 |     0.00 |     0.00 ");
   EXPECT_TRUE(idat_state().dropped.empty());

@@ -63,6 +63,26 @@ TEST_F(IdatTest, DataCheckListsItsFindings) {
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 
+// An opening list shows the openings its count holds; the slots after them stay blank, not
+// zeros marked as counting in the wall.
+TEST_F(IdatTest, OpeningListShowsOnlyTheOpeningsInUse) {
+  constexpr int kRowOpenings = 16;
+  Klist k = named<Klist>("K1");
+  k.count = 2;
+  k.weight = 400;
+  k.openings[0] = {500, 0, 900, 2000, 1, 0, {}};
+  k.openings[1] = {2000, 800, 600, 1200, 0, 1, {}};
+  write(F_KLIST, k);
+  ASSERT_EQ(build(kRowOpenings), 1);
+  EXPECT_EQ(text(kRowOpenings, 4), "  1");
+  EXPECT_EQ(text(kRowOpenings, 5), "   500");
+  EXPECT_EQ(text(kRowOpenings, 10), "有効");
+  EXPECT_EQ(text(kRowOpenings, 7 + 8), "  1200");
+  EXPECT_EQ(text(kRowOpenings, 7 + 10), "無効");
+  for (int f = 2 * 7 + 4; f <= 4 * 7 + 10; ++f) EXPECT_EQ(text(kRowOpenings, f), "") << f;
+  EXPECT_TRUE(idat_state().dropped.empty());
+}
+
 TEST_F(IdatTest, SlabListTakesItsLoadsFromTheLoadMaster) {
   Mload m = named<Mload>("L1");
   std::snprintf(m.load_name, sizeof m.load_name, "%s", "事務室");
@@ -91,7 +111,7 @@ TEST_F(IdatTest, SpecialLoadsShowTheValuesOfTheirKind) {
     std::vector<int> filled;  // the fields 3..16 written
   };
   const Case cases[] = {
-      {1, {3, 11, 14}},  {14, {4, 15}}, {18, {5, 6, 16}}, {23, {3, 6, 7, 8, 11, 12, 13, 14}},
+      {1, {3, 11, 14}},  {14, {3, 14}}, {18, {5, 6, 16}}, {23, {3, 6, 7, 8, 11, 12, 13, 14}},
       {28, {3, 6, 7, 8, 9, 10, 11, 14}}, {0, {}}, {29, {}},
   };
   for (const Case& c : cases) {

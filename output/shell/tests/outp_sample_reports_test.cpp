@@ -408,6 +408,8 @@ class SampleReports : public verta_test::TempRoot {
     }
   }
 
+  std::string pdf() const { return root_ + "/report.pdf"; }
+
   fs::path project_;
 };
 
@@ -459,6 +461,97 @@ void check_document(const std::vector<PdfPage>& pages, const std::set<std::strin
   }
 }
 
+// The numbered pages whose text carries a title (blanks aside).
+std::vector<const PdfPage*> pages_titled(const std::vector<PdfPage>& pages, const std::string& title) {
+  std::vector<const PdfPage*> out;
+  for (const PdfPage& p : pages)
+    if (SampleReports::number_of(p) != 0 && squeezed(p.text).find(squeezed(title)) != std::string::npos) out.push_back(&p);
+  return out;
+}
+
+// Whether some page of a title holds a text, blanks aside in both.
+bool titled_holds(const std::vector<PdfPage>& pages, const std::string& title, const std::string& text) {
+  const std::vector<const PdfPage*> item = pages_titled(pages, title);
+  return std::any_of(item.begin(), item.end(),
+                     [&](const PdfPage* p) { return squeezed(p->text).find(squeezed(text)) != std::string::npos; });
+}
+
+// Whether some line of a page holds every one of the texts.
+bool line_holds(const PdfPage& p, const std::vector<std::string>& texts) {
+  std::istringstream lines(p.text);
+  for (std::string line; std::getline(lines, line);)
+    if (std::all_of(texts.begin(), texts.end(), [&](const std::string& t) { return line.find(t) != std::string::npos; }))
+      return true;
+  return false;
+}
+
+// The part of a page's text from one title to the next (to the end when the next is absent).
+std::string section_of(const PdfPage& p, const std::string& from, const std::string& to) {
+  const size_t a = p.text.find(from);
+  if (a == std::string::npos) return "";
+  const size_t b = p.text.find(to, a + from.size());
+  return p.text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The report tables and values that read wrong against their definitions and by hand: each
+// unit heading states the unit of its numbers, unused bars print blank, a verdict column the
+// verdict, and the inflection diagram the ratio the stress model took.
+void check_report_values(const std::vector<PdfPage>& pages, const std::string& pdf) {
+  // The average shear stress is Q x 1000 / Aw: N/cm2, in its own table and in the wall check.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"平均せん断応力度"), u8s(u8"平均せん断応力度 τ (N/cm2)")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"壁断面検定"), u8s(u8"τ (N/cm2)")));
+  // The wall lengths of the wall quantity are cm; its marks have their legend.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"壁量の検討(1)"), u8s(u8"壁量の検討(1)（単位：cm，m2，cm/m2）")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"壁量の検討(1)"), u8s(u8"ｲ：壁厚による補正")));
+  // The wall check: no bar of count 0 or diameter 0, and the verdict of every wall.
+  const std::vector<const PdfPage*> walls = pages_titled(pages, u8s(u8"壁断面検定"));
+  ASSERT_FALSE(walls.empty());
+  size_t verdicts = 0;
+  for (const PdfPage* p : walls) {
+    const std::string t = squeezed(p->text);
+    EXPECT_EQ(t.find("0-D0"), std::string::npos) << SampleReports::number_of(*p);
+    EXPECT_EQ(t.find("D0@0"), std::string::npos) << SampleReports::number_of(*p);
+    verdicts += occurrences(p->text, " OK ") + occurrences(p->text, " NG ");
+  }
+  EXPECT_GT(verdicts, 0u);
+  // The wall bar master sets: every bar and shear bar name inside its column, the frame whole.
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"柱配筋マスタセット"))) {
+    const verta_test::Raster r = verta_test::rasterise(pdf, static_cast<int>(p - pages.data()), 150);
+    for (const std::string& f : verta_test::crossed_words(r, *p))
+      if (f.find('@') != std::string::npos) ADD_FAILURE() << "page " << SampleReports::number_of(*p) << ": " << f;
+  }
+  // The inflection diagram shows the ratio of the storey (no wall has one of its own).
+  const std::vector<const PdfPage*> inflection = pages_titled(pages, u8s(u8"部材別反曲点高比軸図"));
+  ASSERT_FALSE(inflection.empty());
+  for (const PdfPage* p : inflection) {
+    EXPECT_EQ(p->word("0.00"), nullptr) << SampleReports::number_of(*p);
+    EXPECT_NE(p->word("0.50"), nullptr) << SampleReports::number_of(*p);
+  }
+  // The overview sheet (page 2): the rules keep clear of the words, a millimetre at least.
+  size_t sheet = 0;
+  while (sheet < pages.size() && squeezed(pages[sheet].text).find(squeezed(u8s(u8"概要・設計者記入欄"))) == std::string::npos) ++sheet;
+  ASSERT_LT(sheet, pages.size());
+  const verta_test::Raster r = verta_test::rasterise(pdf, static_cast<int>(sheet), 150);
+  const double k = r.dpi / 72, gap = r.dpi / 25.4;
+  for (const PdfWord& w : pages[sheet].words) {
+    const int x0 = static_cast<int>(w.x * k + 0.5), x1 = static_cast<int>((w.x + w.w) * k);
+    const int y0 = static_cast<int>(w.y * k + 0.5), y1 = static_cast<int>((w.y + w.h) * k);
+    auto rule_at = [&](int y) {
+      for (int x = x0; x <= x1; ++x)
+        if (!r.at(x, y)) return false;
+      return true;
+    };
+    for (int y = static_cast<int>(y0 - gap); y <= static_cast<int>(y1 + gap); ++y)
+      if (rule_at(y)) ADD_FAILURE() << w.text << ": a rule " << (y < y0 ? y0 - y : y > y1 ? y - y1 : 0) << " px from it";
+  }
+}
+
 TEST_F(SampleReports, SampleA) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1});
   Expected e;
@@ -473,6 +566,16 @@ TEST_F(SampleReports, SampleA) {
   e.values = {{u8s(u8"地震層せん断力"), {"109.2", "227.6", "5.90", u8s(u8"建物高さ h (m) =")}}};
   check_document(pages, frame_words(), e);
   check_headers(pages);
+  check_report_values(pages, pdf());
+  // The data check: each finding's place, value and severity on its own line; the drop of
+  // level RF entered as 0.
+  const std::vector<const PdfPage*> check = pages_titled(pages, u8s(u8"データチェック"));
+  ASSERT_FALSE(check.empty());
+  EXPECT_TRUE(line_holds(*check[0], {"055", u8s(u8"さがり距離の入力にゼロのデータがある"), u8s(u8"RF階"), u8s(u8"軽度な問題")}))
+      << check[0]->text;
+  // The distance between supports is entered apart from the storey height (3000 when the
+  // storey table was made): 2F keeps the 3000 its user left there.
+  EXPECT_TRUE(line_holds(*pages_titled(pages, u8s(u8"構造設計概要書")).at(0), {"2F", "2900", "3000"}));
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_plan_labels(pages, 7);
   check_rows_offered();
@@ -488,6 +591,41 @@ TEST_F(SampleReports, SampleB) {
               {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
   check_document(pages, frame_words(), e);
   check_headers(pages);
+  check_report_values(pages, pdf());
+  // The opening list K1 holds one opening: one row, one 有効.
+  std::string openings;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"ｸﾞﾙｰﾌﾟ")))
+    if (openings.empty()) openings = section_of(*p, u8s(u8"開口リスト"), u8s(u8"特殊荷重リスト"));
+  ASSERT_NE(openings.find(u8s(u8"ｸﾞﾙｰﾌﾟ")), std::string::npos) << openings;
+  EXPECT_EQ(occurrences(openings, u8s(u8"有効")), 1u) << openings;
+  // The special load T1 of kind 14 is a line load of 5 kN/m: under w, with its unit.
+  const std::vector<const PdfPage*> specials = pages_titled(pages, u8s(u8"特殊荷重リスト"));
+  ASSERT_FALSE(specials.empty());
+  EXPECT_NE(squeezed(specials[0]->text).find(squeezed(u8s(u8"w，wE kN/m"))), std::string::npos);
+  const PdfWord* load = specials[0]->word("5.000");
+  const PdfWord* w = nullptr;
+  const PdfWord* P = nullptr;
+  for (const PdfWord& word : specials[0]->words) {
+    if (word.text == "w" && !w) w = &word;
+    if (word.text == "P" && !P) P = &word;
+  }
+  ASSERT_TRUE(load && w && P);
+  const double at = load->x + load->w / 2;
+  EXPECT_LT(std::fabs(at - (w->x + w->w / 2)), std::fabs(at - (P->x + P->w / 2)));
+  // The wall beam Y01-01B2 over the opening of Y1 carries the wall of 3F, whose moment the
+  // stress model puts into it at that wall's axis: the part from the left wall's axis to it
+  // holds the clear span, 0 and 85.25 kN・m over 4.25 m, a seismic shear of 20.06 kN, as its
+  // moment diagram shows; the beam's record from before that split (0 and 264.21 over 4.95 m,
+  // 53.38 kN) is not what it carries.
+  bool beam = false;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"梁断面検定"))) {
+    const std::string t = section_of(*p, "Y01-01B2", u8s(u8"必要本数 上"));
+    if (t.empty()) continue;
+    beam = true;
+    EXPECT_NE(t.find("20.06"), std::string::npos) << t;
+    EXPECT_EQ(t.find("53.38"), std::string::npos) << t;
+  }
+  EXPECT_TRUE(beam);
   // Those of sample A and 特殊荷重伏図.
   check_plan_labels(pages, 8);
   check_rows_offered();

@@ -20,6 +20,7 @@
 #include "common/tables/gdxy.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/ghan.h"
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/so_gp.h"
 #include "common/tables/so_gs.h"
 #include "common/tables/wkai.h"
@@ -201,6 +202,45 @@ TEST_F(BeamStepTest, RecheckUnderAWallAbove) {
     EXPECT_NEAR(h[0].seismic_moment[2], -(F8 - (F8 + F40) * 570 / 600), 1e-3);
     EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 40 * 30.0 / 600), 1e-3);
   }
+}
+
+// A beam split by the wall-group step at the axis of a wall standing on it, that wall reaching
+// beyond the beam (no re-check): the first check takes the seismic forces of the parts, the face
+// moments from the part that holds each face and their shears, not the beam's record from
+// before the split.
+TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
+  WtElm& b = beam(2, 1);
+  b.wall_group = 1;
+  // Parts of 4 m and 2 m over the node-to-node span of 6 m; the faces at 0.3 m and 5.7 m.
+  KwFog left = forces_.back(), right = forces_.back();
+  left.ML[2] = 20, left.MR[2] = -10, left.QL[2] = left.QR[2] = 2.5f;
+  right.ML[2] = 30, right.MR[2] = 20, right.QL[2] = right.QR[2] = 25;
+  forces_.push_back(left);
+  forces_.push_back(right);
+  wall(-1000, 9000);
+  KwGsepa part{};
+  part.SEG = 4, part.RIGHT = 2, part.SPAN = 6;
+  part.FOG_L = 2, part.FOG_R = 3;
+  write_table(F_KW_GSEPA, std::vector<KwGsepa>{part});
+  ASSERT_EQ(run(), 0);
+  const auto g = read_table<KwGdaw>(F_KW_GDAW);
+  ASSERT_EQ(g.size(), 1u);
+  EXPECT_EQ(wfc_rcnt(F_KW_GDAWH), 0);
+  EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 10 * 30.0 / 400), 1e-4);
+  EXPECT_NEAR(g[0].seismic_moment[2], -(30 - 50 * 170.0 / 200), 1e-4);
+  EXPECT_NEAR(g[0].seismic_moment[1], (g[0].seismic_moment[0] + g[0].seismic_moment[2]) / 2, 1e-4);
+  EXPECT_NEAR(g[0].seismic_shear, 25, 1e-4);
+
+  // A chain that cannot be read whole leaves the beam's own record.
+  restart();
+  fresh();
+  beam(2, 1).wall_group = 2;
+  write_table(F_KW_GSEPA, std::vector<KwGsepa>{part});
+  ASSERT_EQ(run(), 0);
+  const auto own = read_table<KwGdaw>(F_KW_GDAW);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_NEAR(own[0].seismic_moment[0], -(20 - 40 * 30.0 / 600), 1e-4);
+  EXPECT_NEAR(own[0].seismic_shear, 5, 1e-4);
 }
 
 TEST_F(BeamStepTest, ProjectWithoutBeams) {
