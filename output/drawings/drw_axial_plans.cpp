@@ -23,7 +23,6 @@ constexpr uint32_t kWallPiece = 0x1;       // piece flag: column-type (wall) pie
 constexpr uint32_t kBandPiece = 0x1000;    // piece flag: shown as a band under the upper edge
 constexpr int kSeismicCase = 2;            // the load case of KW_FOW's seismic axial force
 constexpr int kTextHeight = 10;
-constexpr double kLabelMmAByte = 1.25;     // width of a byte of a 6-point label on paper
 
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
@@ -220,7 +219,7 @@ int32_t drw_seismic_axial_plan(DrwContext& c, int printer, int mode, plat::Dc* d
           // The top end's values read upwards from 9 mm below the end; a long value would
           // reach into the two rows of values that a wall along X puts under the same end
           // (down to 5.5 mm below it), so it ends half a millimetre under them instead.
-          auto top_start = [&](char* t) { return std::min(y1 - 9.0, y1 - 6.0 - kLabelMmAByte * drw_label_len(t)); };
+          auto top_start = [&](char* t) { return std::min(y1 - 9.0, y1 - 6.0 - drw_label_byte(0) * drw_label_len(t)); };
           label(x0 + 0.5, top_start(b), b), label(x0 + 3.0, top_start(a), a);
         }
       }

@@ -144,6 +144,7 @@ void paper_line(DrwContext& c, double x0, double y0, double x1, double y1) {
   prn_line_type(1);
   PrnPoint p[2] = {{x0, y0}, {x1, y1}};
   prn_polyline_mm(2, p);
+  drw_note_stroke(c, p[0], p[1], 1);
   if (c.recorder != nullptr) {
     DrwRecord r;
     r.what = "band_line";

@@ -36,6 +36,35 @@ struct DrwLabelBox {
   double left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// A line or curve piece drawn on paper in the current figure: its ends (mm) and how far its
+// ink reaches off the line between them.
+struct DrwStroke {
+  PrnPoint a, b;
+  double reach = 0;
+};
+
+// A label written on paper while a figure is open, held until the figure is done: its text,
+// direction, size class and top-left point (after its alignment), its box there, and the block
+// it moves with (-1: on its own). Frame labels (grid names, spans, captions) stay where they
+// are written; the drawing's own labels move clear.
+struct DrwHeldLabel {
+  std::string what;  // the primitive's name, for the recorder
+  std::string text;
+  double angle = 0;
+  int align = 0, size_class = 0;
+  double x = 0, y = 0;
+  DrwLabelBox box;
+  bool fixed = false;
+  int block = -1;
+};
+
+// A block of labels that move together (the values of one member end): the point they
+// belong to, in paper mm, and the direction of the member there (0 along x, 1 along y).
+struct DrwLabelBlock {
+  PrnPoint at{};
+  int along = 0;
+};
+
 struct DrwContext {
   // The drawing.
   int row = 0;                 // item row
@@ -80,6 +109,18 @@ struct DrwContext {
   // The boxes of the labels written on paper since the drawing of the current figure began:
   // a member's name keeps clear of those written before it.
   std::vector<DrwLabelBox> paper_labels;
+  // The figure open on paper (drw_figure_begin .. drw_figure_end): the labels held back, the
+  // blocks they form, what was drawn (lines and curves as strokes, hatched and black areas as
+  // polygons) and the frame the labels keep within. Labels written while content is set are
+  // the drawing's own; the others belong to the figure's frame.
+  bool holding = false;
+  bool content = false;
+  int block = -1;  // the block the labels now written join
+  std::vector<DrwHeldLabel> held_labels;
+  std::vector<DrwLabelBlock> label_blocks;
+  std::vector<DrwStroke> paper_strokes;
+  std::vector<std::vector<PrnPoint>> paper_areas;
+  DrwLabelBox paper_frame;
   // Grid-walk counters, reset by every loop that uses them.
   int32_t gx = 0, gy = 0, gl = 0;
   // Tests: every primitive appends what it drew.

@@ -52,5 +52,10 @@ int32_t drw_generate(DrwContext& c, int printer, int mode, plat::Dc* dc, plat::H
   if (printer != 0) c.paper_labels.clear();
   DrawingKind kind = drw_kind(code);
   if (kind == DK_NONE) return -1;
-  return kRoutines[kind](c, printer, mode, dc) == 1 ? 1 : -1;
+  // On paper the labels the drawing writes are its own, to be placed clear of the rest.
+  const bool content = c.content;
+  if (printer != 0) c.content = true;
+  const int32_t result = kRoutines[kind](c, printer, mode, dc) == 1 ? 1 : -1;
+  c.content = content;
+  return result;
 }

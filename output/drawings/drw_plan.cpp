@@ -163,7 +163,6 @@ int32_t drw_wall_member(DrwContext& c, int32_t position, int32_t level, int prin
 }
 
 namespace {
-constexpr double kLabelHeight = 2.5;  // paper mm of a 6-point name across its line
 constexpr double kFaceGap = 0.3;      // paper mm between a name and a face it keeps off
 constexpr double kNameGap = 1.25;     // paper mm between two names side by side: a blank's width
 
@@ -210,9 +209,6 @@ double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLa
     if (clear(d)) return d;
   return 0;
 }
-
-// Half the drawn width of a paper line type, in mm (the pens are in tenths of a millimetre).
-double half_line_width(int line_type) { return line_type == 3 ? 0.3 : line_type == 2 ? 0.15 : 0.05; }
 }  // namespace
 
 DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_type, double width, double height,
@@ -223,9 +219,9 @@ DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_t
   // Across the line the block keeps the line's half width and a gap off it; a sloping line
   // comes nearer at the block's ends by its slope times half the block.
   const double along = flat ? std::abs(dx) : std::abs(dy), skew = flat ? std::abs(dy) : std::abs(dx);
-  const double clear = length > 0 ? (half_line_width(line_type) + kFaceGap) * length / along +
+  const double clear = length > 0 ? (drw_half_line_width(line_type) + kFaceGap) * length / along +
                                         skew / along * (flat ? width : height) / 2
-                                  : half_line_width(line_type) + kFaceGap;
+                                  : drw_half_line_width(line_type) + kFaceGap;
   auto placed = [&](int s) {
     if (flat) {
       const double bottom = s > 0 ? my + clear : my - clear - height;
@@ -318,13 +314,14 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
       // centring moves the point left by half a millimetre a byte.
       const int n = drw_label_len(label);
       double shift = n / 2.0;
-      double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, kLabelHeight, faces, wall ? -1 : 1) + shift;
+      double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, drw_label_row(0), faces, wall ? -1 : 1) + shift;
       double y = my + slide_clear_of_labels(c.paper_labels, drw_label_box(90, 0, x - shift, my, n), true);
       drw_label_angle(c, 90, 1, 0, x, y, label);
     } else {
       // Flat, it hangs from its point, one text height deep.
       const int n = drw_label_len(label);
-      double top = clear_of_faces(my + (wall ? 3 : -1) - kLabelHeight, kLabelHeight, faces, wall ? 1 : -1) + kLabelHeight;
+      const double deep = drw_label_row(0);
+      double top = clear_of_faces(my + (wall ? 3 : -1) - deep, deep, faces, wall ? 1 : -1) + deep;
       double x = mx + slide_clear_of_labels(c.paper_labels, drw_label_box(0, 0, mx - n / 2.0, top, n), false);
       drw_label(c, 1, 0, x, top, label);
     }

@@ -51,24 +51,57 @@ std::vector<PrnPoint> to_paper(const DrwContext& c, int n, const DrwPoint* p) {
 
 int label_points(int size_class) { return size_class >= 0 && size_class < 3 ? kDrwLabelPoints[size_class] : 6; }
 
+void note_stroke(DrwContext& c, const PrnPoint& a, const PrnPoint& b, int line_type) {
+  if (c.holding) c.paper_strokes.push_back({a, b, drw_half_line_width(line_type)});
+}
+
 void label(DrwContext& c, const char* what, double angle, int align, int size_class, double x, double y, char* text) {
-  prn_set_draw_font(angle, 0, label_points(size_class));
   int n = drw_label_len(text);
   if (align == 1) x -= n / 2.0;
   if (align == 2) x -= n * 1.3;
-  prn_text_mm({x, y}, text);
-  c.paper_labels.push_back(drw_label_box(angle, size_class, x, y, n));
+  const DrwLabelBox box = drw_label_box(angle, size_class, x, y, n);
+  c.paper_labels.push_back(box);
+  DrwHeldLabel l;
+  l.what = what;
+  l.text = text;
+  l.angle = angle;
+  l.align = align;
+  l.size_class = size_class;
+  l.x = x;
+  l.y = y;
+  l.box = box;
+  if (c.holding) {
+    l.fixed = !c.content;
+    l.block = c.content ? c.block : -1;
+    c.held_labels.push_back(std::move(l));
+    return;
+  }
+  drw_print_label(c, l);
+}
+
+}  // namespace
+
+double drw_half_line_width(int line_type) { return line_type == 3 ? 0.3 : line_type == 2 ? 0.15 : 0.05; }
+
+void drw_note_stroke(DrwContext& c, const PrnPoint& a, const PrnPoint& b, int line_type) {
+  note_stroke(c, a, b, line_type);
+}
+
+void drw_print_label(DrwContext& c, const DrwHeldLabel& l) {
+  prn_set_draw_font(l.angle, 0, label_points(l.size_class));
+  prn_text_mm({l.x, l.y}, l.text);
   DrwRecord r;
-  r.what = what;
+  r.what = l.what;
   r.mode = 1;
-  r.paper = {{x, y}};
-  r.text = text;
-  r.align = align;
-  r.size = size_class;
-  r.angle = angle;
+  r.paper = {{l.x, l.y}};
+  r.text = l.text;
+  r.align = l.align;
+  r.size = l.size_class;
+  r.angle = l.angle;
   record(c, std::move(r));
 }
 
+namespace {
 }  // namespace
 
 void drw_to_screen(const DrwContext& c, int n, const DrwPoint* model, plat::Point* screen) {
@@ -273,6 +306,7 @@ void drw_paper_line(DrwContext& c, int line_type, const DrwPoint p[2]) {
   prn_line_type(line_type);
   std::vector<PrnPoint> q = to_paper(c, 2, p);
   prn_polyline_mm(2, q.data());
+  note_stroke(c, q[0], q[1], line_type);
   DrwRecord r;
   r.what = "paper_line";
   r.mode = 1;
@@ -297,6 +331,24 @@ void drw_paper_curve(DrwContext& c, int line_type, const DrwPoint p[3]) {
     prn_spline_curve(3, q.data());
   else
     prn_segments_mm(2, q.data());
+  if (c.holding) {
+    // The pieces the curve is drawn as, to keep the labels off it.
+    double xs[3], ys[3], z[3];
+    for (int i = 0; i < 3; ++i) xs[i] = q[static_cast<size_t>(i)].x, ys[i] = q[static_cast<size_t>(i)].y;
+    if (q[0].x < q[1].x && q[1].x < q[2].x && prn_spline_setup(xs, ys, z, 3) == 0) {
+      const int m = 3 * kPrnSplineSamples;
+      PrnPoint last = q[0];
+      for (int i = 1; i <= m; ++i) {
+        const double x = xs[0] + i * ((xs[2] - xs[0]) / m);
+        const PrnPoint next = i == m ? q[2] : PrnPoint{x, prn_spline_eval(x, xs, ys, z, 3)};
+        note_stroke(c, last, next, line_type);
+        last = next;
+      }
+    } else {
+      note_stroke(c, q[0], q[1], line_type);
+      note_stroke(c, q[1], q[2], line_type);
+    }
+  }
   DrwRecord r;
   r.what = "paper_curve";
   r.mode = 1;
@@ -309,6 +361,11 @@ void drw_paper_curve(DrwContext& c, int line_type, const DrwPoint p[3]) {
 void drw_hatch_polygon(DrwContext& c, int brush, int line_type, int n, const PrnPoint* p) {
   prn_set_brush(brush, line_type);
   prn_polygon_mm(n, p);
+  if (c.holding && n > 1) {
+    for (int i = 0; i < n; ++i) note_stroke(c, p[i], p[(i + 1) % n], line_type);
+    // Black and hatched grounds take no label; the light greys do.
+    if (brush == 1 || (brush >= 4 && brush <= 9)) c.paper_areas.emplace_back(p, p + n);
+  }
   DrwRecord r;
   r.what = "hatch_polygon";
   r.mode = 1;
@@ -318,9 +375,12 @@ void drw_hatch_polygon(DrwContext& c, int brush, int line_type, int n, const Prn
   record(c, std::move(r));
 }
 
+double drw_label_row(int size_class) { return prn_draw_text_cell(label_points(size_class)).row; }
+double drw_label_byte(int size_class) { return prn_draw_text_cell(label_points(size_class)).byte; }
+
 DrwLabelBox drw_label_box(double angle, int size_class, double x, double y, int bytes) {
-  // A 6-point label is 2.5 mm deep and 1.25 mm a byte long; the smaller classes in proportion.
-  const double k = label_points(size_class) / 6.0, deep = 2.5 * k, length = 1.25 * k * bytes;
+  // The cell of the font the document draws it in: a byte's advance along, a row across.
+  const double deep = drw_label_row(size_class), length = drw_label_byte(size_class) * bytes;
   if (angle == 90) return {x, y, x + deep, y + length};  // reads upwards, standing right of its point
   return {x, y - deep, x + length, y};                    // hangs from its point
 }

@@ -65,9 +65,22 @@ void drw_paper_outline(DrwContext& c, int line_type, const DrwPoint* p, int n);
 void drw_paper_curve(DrwContext& c, int line_type, const DrwPoint p[3]);
 void drw_hatch_polygon(DrwContext& c, int brush, int line_type, int n, const PrnPoint* p);
 // Text with its top-left at (x, y) mm in the size class; alignment 1 moves it left by half a
-// millimetre a character, 2 by 1.3 mm a character.
+// millimetre a character, 2 by 1.3 mm a character. Inside an open figure (drw_place.h) the
+// label is held and printed, placed clear, when the figure is done.
 void drw_label(DrwContext& c, int align, int size_class, double x, double y, char* text);
 void drw_label_angle(DrwContext& c, double angle, int align, int size_class, double x, double y, char* text);
 // The box of a label of so many bytes written at (x, y) mm (after its alignment), flat or at
-// 90 degrees; every label on paper adds its box to the context's paper labels.
+// 90 degrees, measured from the cell of the font the document draws it in; every label on
+// paper adds its box to the context's paper labels.
 DrwLabelBox drw_label_box(double angle, int size_class, double x, double y, int bytes);
+// Half the drawn width of a paper line type, in mm (the pens are in tenths of a millimetre).
+double drw_half_line_width(int line_type);
+// The depth of a row and the advance of a byte of a label of the size class, mm, as the
+// document's font draws it.
+double drw_label_row(int size_class);
+double drw_label_byte(int size_class);
+// Prints a label at its point and tells the recorder (a held label when its figure is done).
+void drw_print_label(DrwContext& c, const DrwHeldLabel& l);
+// Tells the open figure of a piece of line drawn on paper other than through the primitives
+// above, of that line type.
+void drw_note_stroke(DrwContext& c, const PrnPoint& a, const PrnPoint& b, int line_type);

@@ -9,6 +9,7 @@
 #include "common/storage/wfc_tables.h"
 #include "output/diagrams/leg_pages.h"
 #include "output/drawings/drw_generate.h"
+#include "output/drawings/drw_place.h"
 #include "output/drawings/drw_plan.h"
 #include "output/drawings/drw_prim.h"
 #include "output/drawings/drw_view.h"
@@ -108,6 +109,10 @@ void print_captions(DrwContext& c, const std::string& first, const std::string& 
   label_at(c, c.figure_x + 20, y - 3, third);
 }
 
+// The box the labels of the current figure keep within: the printable area of the page, less a
+// millimetre.
+DrwLabelBox figure_frame(const DrwContext& c) { return {1, 1, c.paper_width - 1.0, c.paper_height - 1.0}; }
+
 // Makes figure n the current one.
 void use_figure(DrwContext& c, int n) {
   c.figure_x = c.figure_origin[n].x;
@@ -136,10 +141,12 @@ int32_t print_floors(DrwContext& c, int row, int16_t code, int32_t count, bool o
     std::string first = caption(code, c.category, outp_wkai_name(c.category == 1 ? g.nz - f : g.nz - 1 - f, c.category == 1));
     if (code == kCodeWallAxial) prn_text(30, header_row() + 3, axial_note());
     use_figure(c, c.layout == 4 ? 0 : c.figure);
+    drw_figure_begin(c, figure_frame(c));
     if (code != kCodeOutline) drw_grid_lines(c, 1, nullptr, c.category, f);
     drw_paper_grid_dims(c);
     result = drw_generate(c, 1, 1, nullptr, 0, row, f);
     print_captions(c, first, second, third);
+    drw_figure_end(c);
     if (c.layout == 0) {
       if (drawn < count) prn_new_page();
     } else if (c.layout == 4) {
@@ -194,10 +201,12 @@ int32_t print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t
     ++drawn;
     std::string first = caption(code, c.category, outp_line_name(direction == 0 ? F_WSPY : F_WSPX, p / 2));
     use_figure(c, c.figure);
+    drw_figure_begin(c, figure_frame(c));
     result = drw_generate(c, 1, 1, nullptr, 0, row, p);
     drw_paper_grid_dims(c);
     fill_page();
     print_captions(c, first, "", "");
+    drw_figure_end(c);
     if (c.layout == 0) {
       if (drawn < count) prn_new_page();
       continue;

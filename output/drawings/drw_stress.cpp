@@ -22,6 +22,7 @@
 #include "common/tables/wtjt.h"
 #include "output/drawings/drw_generate.h"
 #include "output/drawings/drw_plan.h"
+#include "output/drawings/drw_place.h"
 #include "output/drawings/drw_prim.h"
 #include "output/report/item_work.h"
 #include "output/shell/outp_grid.h"
@@ -369,6 +370,14 @@ struct Diagram {
   void put(const DrwPoint& at, int align, int dx, int dy, double px, double py, const std::string& t) {
     text(c, printer, mode, dc, at, align, dx, dy, px, py, t.c_str());
   }
+  // The values of one member end (moment over shear), one block on paper about the end's point,
+  // the member running along x (beams) or y (walls) there.
+  template <class F>
+  void block(const DrwPoint& at, int along, F values) {
+    if (printer != 0) drw_block_begin(c, at, along);
+    values();
+    if (printer != 0) drw_block_end(c);
+  }
   int32_t ord(float m) const { return drw_ordinate(m, scale); }
 
   // The wall's shear (or second shear) value with its arrow, at a point or at both edges.
@@ -378,15 +387,21 @@ struct Diagram {
     const char* opposite = value < 0 ? "←" : "→";
     // Byte 151: the value stands at both edges of the element.
     if (e.group_mark == 0) {
-      text90(c, printer, mode, dc, at, 2, 12 + dy_screen, 1.0, -1.7 + dy_paper, v.c_str());
-      text90(c, printer, mode, dc, at, 12, 6 + dy_screen, 2.8, -0.5 + dy_paper, arrow);
+      block(at, 1, [&] {
+        text90(c, printer, mode, dc, at, 2, 12 + dy_screen, 1.0, -1.7 + dy_paper, v.c_str());
+        text90(c, printer, mode, dc, at, 12, 6 + dy_screen, 2.8, -0.5 + dy_paper, arrow);
+      });
       return;
     }
     const DrwPoint a{p.corner[0].x, at.y, 0}, b{p.corner[1].x, at.y, 0};
-    text90(c, printer, mode, dc, a, 2, 12 + dy_screen, 1.0, -1.7 + dy_paper, v.c_str());
-    text90(c, printer, mode, dc, a, 12, 6 + dy_screen, 2.8, -0.5 + dy_paper, arrow);
-    text90(c, printer, mode, dc, b, -22, 12 + dy_screen, -3.8, -1.7 + dy_paper, v.c_str());
-    text90(c, printer, mode, dc, b, -12, 6 + dy_screen, -2.0, -0.5 + dy_paper, opposite);
+    block(a, 1, [&] {
+      text90(c, printer, mode, dc, a, 2, 12 + dy_screen, 1.0, -1.7 + dy_paper, v.c_str());
+      text90(c, printer, mode, dc, a, 12, 6 + dy_screen, 2.8, -0.5 + dy_paper, arrow);
+    });
+    block(b, 1, [&] {
+      text90(c, printer, mode, dc, b, -22, 12 + dy_screen, -3.8, -1.7 + dy_paper, v.c_str());
+      text90(c, printer, mode, dc, b, -12, 6 + dy_screen, -2.0, -0.5 + dy_paper, opposite);
+    });
   }
 
   // The seismic diagram of a wall column; false when its end forces cannot be read.
@@ -395,13 +410,17 @@ struct Diagram {
     if (!read(F_KW_FOW, e.member_number, w)) return false;
     const DrwPoint t = p.e1, t2 = right(t, -ord(w.ML[k]));
     draw(t, t2);
-    put(t, 2, -3, 4, 2.0, -1.0, fmt("%.2f", w.ML[k]));
-    put(t, 2, -3, 14, 2.0, -3.0, fmt("(%.2f)", w.QL[k]));
+    block(t, 1, [&] {
+      put(t, 2, -3, 4, 2.0, -1.0, fmt("%.2f", w.ML[k]));
+      put(t, 2, -3, 14, 2.0, -3.0, fmt("(%.2f)", w.QL[k]));
+    });
     const DrwPoint b = p.e0, b2 = right(b, ord(w.MR[k]));
     draw(b, b2);
     // Byte 136 marks the wall foot's moment.
-    put(b, 0, 4, -23, 1.0, 5.0, fmt(e.no_transfer ? "%.2f#" : "%.2f", w.MR[k]));
-    put(b, 0, 4, -13, 1.0, 3.0, fmt("(%.2f)", w.QR[k]));
+    block(b, 1, [&] {
+      put(b, 0, 4, -23, 1.0, 5.0, fmt(e.no_transfer ? "%.2f#" : "%.2f", w.MR[k]));
+      put(b, 0, 4, -13, 1.0, 3.0, fmt("(%.2f)", w.QR[k]));
+    });
     const DrwPoint m = mid(p.e0, p.e1);
     put(m, 2, -3, -4, 0, 1.0, fmt("%.2f", w.MC[k]));
     draw(b2, t2);
@@ -427,15 +446,23 @@ struct Diagram {
       draw(near, near2);
       const std::string fm = fmt("%.2f", o.M1), wm = fmt("%.2f", o.MDIF), q = fmt("(%.2f)", o.V);
       if (!flipped) {
-        put(far, 0, 4, 4, 1.0, -1.0, fm);
-        put(far, 0, 4, 14, 1.0, -3.0, q);
-        put(near, 2, -3, -23, 0, 5.0, wm);
-        put(near, 2, -3, -13, 0, 3.0, q);
+        block(far, 0, [&] {
+          put(far, 0, 4, 4, 1.0, -1.0, fm);
+          put(far, 0, 4, 14, 1.0, -3.0, q);
+        });
+        block(near, 0, [&] {
+          put(near, 2, -3, -23, 0, 5.0, wm);
+          put(near, 2, -3, -13, 0, 3.0, q);
+        });
       } else {
-        put(far, 2, -3, -23, 0, 5.0, fm);
-        put(far, 2, -3, -13, 0, 3.0, q);
-        put(near, 0, 4, 4, 1.0, -1.0, wm);
-        put(near, 0, 4, 14, 1.0, -3.0, q);
+        block(far, 0, [&] {
+          put(far, 2, -3, -23, 0, 5.0, fm);
+          put(far, 2, -3, -13, 0, 3.0, q);
+        });
+        block(near, 0, [&] {
+          put(near, 0, 4, 4, 1.0, -1.0, wm);
+          put(near, 0, 4, 14, 1.0, -3.0, q);
+        });
       }
       draw(far2, near2);
     }
@@ -447,11 +474,15 @@ struct Diagram {
     const DrwPoint r = p.e1, r2 = up(r, ord(g.MR[k]));
     const DrwPoint m2 = up(mid(p.e0, p.e1), -ord(g.MC[k]));
     draw(l, l2);
-    put(l2, 1, 0, -24, 0, 4.0, fmt("%.2f", g.ML[k]));
-    put(l2, 1, 0, -14, 0, 2.0, fmt("(%.2f)", g.QL[k]));
+    block(l2, 0, [&] {
+      put(l2, 1, 0, -24, 0, 4.0, fmt("%.2f", g.ML[k]));
+      put(l2, 1, 0, -14, 0, 2.0, fmt("(%.2f)", g.QL[k]));
+    });
     draw(r, r2);
-    put(r2, 1, 0, -24, 0, 4.0, fmt("%.2f", g.MR[k]));
-    put(r2, 1, 0, -14, 0, 2.0, fmt("(%.2f)", g.QR[k]));
+    block(r2, 0, [&] {
+      put(r2, 1, 0, -24, 0, 4.0, fmt("%.2f", g.MR[k]));
+      put(r2, 1, 0, -14, 0, 2.0, fmt("(%.2f)", g.QR[k]));
+    });
     const DrwPoint curve[3] = {l2, m2, r2};
     if (printer == 0)
       drw_screen_curve(c, dc, curve, mode, plat::PenStyle::solid, 1, kRed);
@@ -461,12 +492,16 @@ struct Diagram {
   }
 
   void left_texts(const DrwPoint& s, const KwFog& g) {
-    put(s, 0, 4, 4, 1.0, -1.0, fmt("%.2f", g.ML[k]));
-    put(s, 0, 4, 14, 1.0, -3.0, fmt("(%.2f)", g.QL[k]));
+    block(s, 0, [&] {
+      put(s, 0, 4, 4, 1.0, -1.0, fmt("%.2f", g.ML[k]));
+      put(s, 0, 4, 14, 1.0, -3.0, fmt("(%.2f)", g.QL[k]));
+    });
   }
   void right_texts(const DrwPoint& r, const KwFog& g) {
-    put(r, 2, -3, -23, 0, 5.0, fmt("%.2f", g.MR[k]));
-    put(r, 2, -3, -13, 0, 3.0, fmt("(%.2f)", g.QR[k]));
+    block(r, 0, [&] {
+      put(r, 2, -3, -23, 0, 5.0, fmt("%.2f", g.MR[k]));
+      put(r, 2, -3, -13, 0, 3.0, fmt("(%.2f)", g.QR[k]));
+    });
   }
 
   // Seismic: straight lines between the end ordinates of each piece of the beam.
@@ -554,10 +589,14 @@ struct Diagram {
         ql += rec.Q[row][0], qr += rec.Q[row][1];
         mo += rec.M[row];
       }
-      put(l, 1, 0, -24, 0, 4.0, fmt("%.2f", cl));
-      put(l, 1, 0, -14, 0, 2.0, fmt("(%.2f)", ql));
-      put(r, 1, 0, -24, 0, 4.0, fmt("%.2f", cr));
-      put(r, 1, 0, -14, 0, 2.0, fmt("(%.2f)", qr));
+      block(l, 0, [&] {
+        put(l, 1, 0, -24, 0, 4.0, fmt("%.2f", cl));
+        put(l, 1, 0, -14, 0, 2.0, fmt("(%.2f)", ql));
+      });
+      block(r, 0, [&] {
+        put(r, 1, 0, -24, 0, 4.0, fmt("%.2f", cr));
+        put(r, 1, 0, -14, 0, 2.0, fmt("(%.2f)", qr));
+      });
       const DrwPoint curve[3] = {l, m, r};
       if (printer == 0)
         drw_screen_curve(c, dc, curve, mode, plat::PenStyle::solid, 1, kRed);
@@ -684,6 +723,7 @@ struct Ultimate {
     drw_to_paper(c, 1, &at, &p);
     prn_set_brush(1, 0);
     prn_circle_mm(p, 0.5);
+    if (c.holding) c.paper_areas.push_back({{p.x - 0.5, p.y - 0.5}, {p.x + 0.5, p.y - 0.5}, {p.x + 0.5, p.y + 0.5}, {p.x - 0.5, p.y + 0.5}});
     if (c.recorder != nullptr) {
       DrwRecord r;
       r.what = "paper_circle";
@@ -721,6 +761,7 @@ struct Ultimate {
     drw_to_paper(c, 1, &at, &p);
     const PrnPoint q[2] = {{p.x, p.y - 0.7}, {p.x, p.y + 0.7}};
     prn_polyline_mm(2, q);
+    drw_note_stroke(c, q[0], q[1], 1);
     if (c.recorder != nullptr) {
       DrwRecord r;
       r.what = "paper_tick";

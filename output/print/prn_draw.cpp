@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calculation/driver/geometry/geo_plane.h"
+#include "common/platform/font.h"
 #include "output/print/prn_page.h"
 
 namespace {
@@ -73,6 +74,30 @@ void prn_set_draw_font(double angle, int width, int size) {
   if (font == g.drawing_font) return;
   g.drawing_font = font;
   prn_forget_set(kPrnSetDrawing);
+}
+
+PrnTextCell prn_draw_text_cell(int size) {
+  const int dpi = prn_dpi() > 0 ? prn_dpi() : kBaseDpi;
+  struct Known {
+    int size, dpi;
+    PrnTextCell cell;
+  };
+  static std::vector<Known> known;
+  for (const Known& k : known)
+    if (k.size == size && k.dpi == dpi) return k.cell;
+  // The height prn_set_draw_font gives, in 0.1 mm, then in the device's pixels as the printer
+  // scales it before it measures and draws.
+  const float f = static_cast<float>(kBaseDpi) / static_cast<float>(dpi);
+  const int tenths = static_cast<int32_t>(-(static_cast<float>(mul_div(size, dpi, kPointsAnInch)) * f));
+  const double units = dpi / 254.0;  // device pixels a tenth of a millimetre
+  plat::FontDesc d;
+  d.height = static_cast<int>(std::lround(tenths * units));
+  if (d.height == 0) d.height = -1;
+  d.face = "ＭＳ ゴシック";
+  const plat::TextMetrics m = plat::Font(d).metrics();
+  PrnTextCell cell{m.ave_char_width / units / 10.0, m.height / units / 10.0};
+  known.push_back({size, dpi, cell});
+  return cell;
 }
 
 int prn_text_mm(PrnPoint at, std::string_view text) {

@@ -36,6 +36,14 @@ void prn_set_draw_font(double angle, int width, int size);
 // Text with its top-left corner at the point, in the drawing set; 0, -1 when refused or
 // counting.
 int prn_text_mm(PrnPoint at, std::string_view text);
+// The cell of the drawing font of that size as the printed document draws it, in mm: the
+// advance of one byte (the face is fixed-pitch, a double-byte character two bytes) and the
+// depth of a row (ascent and descent), from the face's own metrics at the printer's
+// resolution (300 dpi without a printer).
+struct PrnTextCell {
+  double byte = 0, row = 0;
+};
+PrnTextCell prn_draw_text_cell(int size);
 // Pen slot 0, 1 or 2 gets the line type: the type, or -1 (slot unchanged) for a type outside
 // 0..7 or a slot outside 0..2.
 int prn_set_line_type(int slot, int line_type);

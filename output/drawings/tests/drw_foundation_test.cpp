@@ -8,6 +8,7 @@
 
 #include "output/drawings/drw_generate.h"
 #include "output/drawings/drw_plan.h"
+#include "output/drawings/drw_prim.h"
 #include "output/drawings/tests/drw_fixture.h"
 #include "output/drawings/tests/drw_foundation_fixture.h"
 #include "output/shell/outp_select.h"
@@ -54,7 +55,7 @@ class DrwFoundationTest : public DrwTest {
   // Whether a paper label reads t at (x, y) as given (a centred label is moved left by half a
   // millimetre a byte).
   // The left edge of a 6-point label centred on x: 1.25 mm a byte.
-  static double centred(const std::string& t, double x) { return x - 1.25 * static_cast<double>(t.size()) / 2; }
+  static double centred(const std::string& t, double x) { return x - drw_label_byte(0) * static_cast<double>(t.size()) / 2; }
   bool label_at(const std::string& t, double x, double y) const {
     for (const DrwRecord& r : texts(t)) {
       if (r.paper.empty()) continue;
@@ -102,15 +103,15 @@ TEST_F(DrwFoundationTest, WallAxialPlanShowsTheChosenValues) {
     EXPECT_EQ(paper(-203, 1), 1);
     SCOPED_TRACE(testing::Message() << k.axial << k.seismic);
     // The wall X1-X2 of Y1: its number above the line, the values below it, each centred on
-    // the middle and off the line by its half width and a gap (0.45 mm), 2.5 mm a row.
+    // the middle and off the line by its half width and a gap (0.45 mm), a row of the font apart.
     PrnPoint m = at(3000, 0);
-    EXPECT_TRUE(label_at("1", centred("1", m.x), m.y + 2.95));
+    EXPECT_TRUE(label_at("1", centred("1", m.x), m.y + 0.45 + drw_label_row(0)));
     EXPECT_EQ(label_at("250.50", centred("250.50", m.x), m.y - 0.45), k.long_term);
-    EXPECT_EQ(label_at("100.00", centred("100.00", m.x), m.y - 2.95), k.quake);  // N_JT - W_D / 2
+    EXPECT_EQ(label_at("100.00", centred("100.00", m.x), m.y - 0.45 - drw_label_row(0)), k.quake);  // N_JT - W_D / 2
     // The band piece of Y1 X2-X3 keeps its N_JT.
     m = at(6000 + 3250, 0);
-    EXPECT_TRUE(label_at("3", centred("3", m.x), m.y + 2.95));
-    EXPECT_EQ(label_at("120.00", centred("120.00", m.x), m.y - 2.95), k.quake);
+    EXPECT_TRUE(label_at("3", centred("3", m.x), m.y + 0.45 + drw_label_row(0)));
+    EXPECT_EQ(label_at("120.00", centred("120.00", m.x), m.y - 0.45 - drw_label_row(0)), k.quake);
     EXPECT_EQ(texts("55.00").size(), k.quake ? 1u : 0u);
     EXPECT_EQ(paper_lines(2).size(), 4u);  // the four wall pieces of storey 1, the beam piece not
   }
@@ -134,7 +135,7 @@ TEST_F(DrwFoundationTest, WallAxialPlanOnScreenAndItsAnswers) {
   // A piece whose load record cannot be read keeps its line and number.
   write_element(0, {{.flags = 0x1, .start = 0, .end = 6000, .length = 6000, .frd = 50}});
   EXPECT_EQ(paper(-203, 1), 1);
-  EXPECT_TRUE(label_at("51", centred("51", at(3000, 0).x), at(3000, 0).y + 2.95));
+  EXPECT_TRUE(label_at("51", centred("51", at(3000, 0).x), at(3000, 0).y + 0.45 + drw_label_row(0)));
   EXPECT_TRUE(texts("250.50").empty());
   EXPECT_EQ(paper_lines(2).size(), 4u);
 }

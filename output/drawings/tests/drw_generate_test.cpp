@@ -230,9 +230,9 @@ TEST_F(DrwGenerateTest, WallMemberWithEccentricity) {
   }
   ASSERT_EQ(of("label").size(), 1u);
   EXPECT_DOUBLE_EQ(of("label")[0].paper[0].x, 58.5);
-  // 3 mm above the axis the name (2.5 mm deep) would reach down over the upper face at 31.2:
-  // it rises to stand 0.3 mm clear of it.
-  EXPECT_DOUBLE_EQ(of("label")[0].paper[0].y, 31.2 + 0.3 + 2.5);
+  // 3 mm above the axis the name (a row of the font deep) would reach down over the upper face
+  // at 31.2: it rises to stand 0.3 mm clear of it.
+  EXPECT_DOUBLE_EQ(of("label")[0].paper[0].y, 31.2 + 0.3 + drw_label_row(0));
   // X1 Y1-Y2 runs in y: the eccentricity counts the other way, the name stands upright.
   rec.clear();
   EXPECT_EQ(drw_wall_member(c, 1 | (2 << 16), 1, 1, 1, nullptr, 0, clip), 0);
@@ -264,7 +264,7 @@ TEST_F(DrwGenerateTest, MemberNamesStandBesideTheirFaces) {
       {{{0, 0, 0}, {6000, 0, 0}}, 0, 1, 100, 30 - 1.0},              // a narrow beam: 1 mm under
       {{{0, 0, 0}, {0, 5000, 0}}, 1, 1, 450, 30 + 2.25 + 0.3},        // right of the right face
       {{{0, 0, 0}, {0, 5000, 0}}, 1, 1, 0, 30 + 2 - 1.5},             // an axis line only: 2 mm right
-      {{{0, 0, 0}, {6000, 0, 0}}, 0, 0, 180, 30 + 0.9 + 0.3 + 2.5},   // a wall: over its upper face
+      {{{0, 0, 0}, {6000, 0, 0}}, 0, 0, 180, 30 + 0.9 + 0.3 + drw_label_row(0)},  // a wall: over its upper face
   };
   for (const Case& k : cases) {
     rec.clear();
@@ -280,16 +280,17 @@ TEST_F(DrwGenerateTest, MemberNamesStandBesideTheirFaces) {
 // A wall's name that would stand on a label written before it in the figure (a cantilever
 // slab's name over the wall) slides along the wall by the shortest way that leaves a blank
 // between it and every earlier label; one that meets none stays. The flat name "W1" of the
-// wall (0, 0)-(6000, 0) stands in [59, 61.5] x [31.2, 33.7] mm, the upright one of (0, 0)-(0,
-// 5000) in [26.3, 28.8] x [55, 57.5].
+// wall (0, 0)-(6000, 0) stands from x 59 and hangs from y 31.5 + a row, the upright one of
+// (0, 0)-(0, 5000) from y 55; two bytes of the font long, a row deep.
 TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
   load();
   paper_values();
   drawing_row(kRowWallPlan, -100);
   c.row = kRowWallPlan;
   const int32_t clip[4] = {0, 0, 400, 300};
+  const double row = drw_label_row(0), byte = drw_label_byte(0);
   struct Earlier {
-    double x, top;  // a flat "S2" written left-aligned there: 2.5 x 2.5 mm hanging from it
+    double x, top;  // a flat "S2" written left-aligned there, hanging from it
   };
   struct Case {
     const char* what;
@@ -299,10 +300,10 @@ TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
   } cases[] = {
       {"no earlier label", 0, {}, 59},
       {"one far off", 0, {{70, 33}}, 59},
-      {"meeting only at an edge", 0, {{61.5, 33}}, 59},
-      {"a slab's name over it, nearer its left end", 0, {{59.5, 33}}, 59.5 - 1.25 - 2.5},
-      {"the shorter way blocked by another", 0, {{59.5, 33}, {54, 33.5}}, 62 + 1.25},
-      {"upright, under a name", 1, {{26, 58}}, 55.5 - 1.25 - 2.5},
+      {"meeting only at an edge", 0, {{59 + 2 * byte, 33}}, 59},
+      {"a slab's name over it, nearer its left end", 0, {{59.5, 33}}, 59.5 - 1.25 - 2 * byte},
+      {"the shorter way blocked by another", 0, {{59.5, 33}, {54, 33.5}}, 59.5 + 2 * byte + 1.25},
+      {"upright, under a name", 1, {{26, 58}}, 58 - row - 1.25 - 2 * byte},
   };
   for (const Case& k : cases) {
     rec.clear();
@@ -318,7 +319,8 @@ TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
     std::vector<DrwRecord> l = of(k.upright ? "label_angle" : "label");
     ASSERT_FALSE(l.empty()) << k.what;
     EXPECT_NEAR(k.upright ? l.back().paper[0].y : l.back().paper[0].x, k.want, 1e-9) << k.what;
-    EXPECT_NEAR(k.upright ? l.back().paper[0].x : l.back().paper[0].y, k.upright ? 26.3 : 33.7, 1e-9) << k.what;
+    EXPECT_NEAR(k.upright ? l.back().paper[0].x : l.back().paper[0].y, k.upright ? 28.8 - row : 31.2 + row, 1e-9)
+        << k.what;
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -378,21 +379,64 @@ class SampleReports : public verta_test::TempRoot {
     return out;
   }
 
-  // The labels of every plan page: no two overlap (grid names, spans, the unit "(mm)",
-  // captions and the drawing's own names and values), none comes within 5 mm of the paper's
-  // edge, no line is drawn through one and none stands on the line it labels.
-  void check_plan_labels(const std::vector<PdfPage>& pages, size_t expected_plans) const {
-    const std::vector<size_t> plans = plan_pages(pages);
-    EXPECT_EQ(plans.size(), expected_plans);
-    for (size_t i : plans) {
+  // The drawing pages of a document, by their index: the pages whose figures are captioned with
+  // a grid line's, a storey's or a level's name ("[X1", "[1F"), but for the legends, which draw
+  // their frames in ruled characters.
+  std::vector<size_t> drawing_pages(const std::vector<PdfPage>& pages) const {
+    std::set<std::string> captions;
+    for (const Wkai& r : records<Wkai>(project_ / "WKAI.DAT"))
+      for (const std::string& name :
+           {name_of(r.level_name, sizeof r.level_name), name_of(r.storey_name, sizeof r.storey_name)})
+        if (!name.empty()) captions.insert("[" + name);
+    for (const char* table : {"WSPX.DAT", "WSPY.DAT"})
+      for (const Wsp& r : records<Wsp>(project_ / table)) {
+        const std::string name = name_of(r.line_name, sizeof r.line_name);
+        if (!name.empty()) captions.insert("[" + name);
+      }
+    auto captioned = [&](const PdfWord& w) {
+      return captions.count(w.text) != 0 || captions.count(w.text.substr(0, w.text.find(']'))) != 0;
+    };
+    std::vector<size_t> out;
+    for (size_t i = 0; i < pages.size(); ++i)
+      if (number_of(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned) &&
+          pages[i].text.find(u8s(u8"│")) == std::string::npos)
+        out.push_back(i);
+    return out;
+  }
+
+  // The printable area of the paper: the page less a quarter inch on every side, in points.
+  static constexpr double kPrintableMargin = 18;
+
+  // The labels of every drawing page (plans, elevations and diagrams): no two overlap (grid
+  // names, spans, the unit "(mm)", captions and the drawing's own names and values), none
+  // stands outside the printable area (the frame the drawings keep within), no line or curve is drawn through one and none stands on
+  // a line that reaches it from both sides. The plans are counted. Each fault is a failure; the
+  // counts of a document go to the test's output.
+  void check_drawing_labels(const std::vector<PdfPage>& pages, size_t expected_plans) const {
+    EXPECT_EQ(plan_pages(pages).size(), expected_plans);
+    int overlaps = 0, crossings = 0, outside = 0;
+    const std::vector<size_t> drawings = drawing_pages(pages);
+    for (size_t i : drawings) {
       const PdfPage& p = pages[i];
       const verta_test::Raster r = verta_test::rasterise(root_ + "/report.pdf", static_cast<int>(i), 150);
       std::vector<std::string> faults = verta_test::overlapping_words(p);
-      for (const std::string& f : verta_test::words_off_paper(p, 5 * 72 / 25.4)) faults.push_back(f);
-      for (const std::string& f : verta_test::crossed_words(r, p)) faults.push_back(f);
-      for (const std::string& f : verta_test::words_on_lines(r, p)) faults.push_back(f);
+      overlaps += static_cast<int>(faults.size());
+      for (const std::string& f : verta_test::words_off_paper(p, kPrintableMargin)) {
+        faults.push_back(f);
+        ++outside;
+      }
+      for (const std::string& f : verta_test::crossed_words(r, p)) {
+        faults.push_back(f);
+        ++crossings;
+      }
+      for (const std::string& f : verta_test::words_on_lines(r, p)) {
+        faults.push_back(f);
+        ++crossings;
+      }
       for (const std::string& f : faults) ADD_FAILURE() << "page " << number_of(p) << ": " << f;
     }
+    std::printf("drawing pages %zu: %d overlaps, %d crossings, %d outside the frame\n", drawings.size(), overlaps,
+                crossings, outside);
   }
 
   // Every numbered page's header names the project as its output scale record does (the
@@ -577,7 +621,7 @@ TEST_F(SampleReports, SampleA) {
   // storey table was made): 2F keeps the 3000 its user left there.
   EXPECT_TRUE(line_holds(*pages_titled(pages, u8s(u8"構造設計概要書")).at(0), {"2F", "2900", "3000"}));
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
-  check_plan_labels(pages, 7);
+  check_drawing_labels(pages, 7);
   check_rows_offered();
 }
 
@@ -627,7 +671,7 @@ TEST_F(SampleReports, SampleB) {
   }
   EXPECT_TRUE(beam);
   // Those of sample A and 特殊荷重伏図.
-  check_plan_labels(pages, 8);
+  check_drawing_labels(pages, 8);
   check_rows_offered();
 }
 
@@ -807,6 +851,8 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
               {u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"), {"X02-01A4", "-13.86", "20.79", "13.86"}},
               {u8s(u8"代表データ"), {"PHC", "400.0", "686.5", "1372.9", "78.5", "3.92"}}};
   check_document(pages, frame_words(), e);
+  // The plans of sample B, 杭伏図 and 基礎伏図.
+  check_drawing_labels(pages, 10);
   // The foundation beam of line Y1 runs from X1 to X3: its values stand at its two ends and
   // its middle, not all at the frame's origin.
   const PdfPage* beam = nullptr;
