@@ -206,6 +206,15 @@ void text90(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& 
   }
 }
 
+// The values of one member end (moment over shear, bending over shear ratio), one block on paper
+// about the end's point, the member running along x (beams) or y (walls) there.
+template <class F>
+void end_block(DrwContext& c, int printer, const DrwPoint& at, int along, F values) {
+  if (printer != 0) drw_block_begin(c, at, along);
+  values();
+  if (printer != 0) drw_block_end(c);
+}
+
 std::string fmt(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
@@ -370,13 +379,9 @@ struct Diagram {
   void put(const DrwPoint& at, int align, int dx, int dy, double px, double py, const std::string& t) {
     text(c, printer, mode, dc, at, align, dx, dy, px, py, t.c_str());
   }
-  // The values of one member end (moment over shear), one block on paper about the end's point,
-  // the member running along x (beams) or y (walls) there.
   template <class F>
   void block(const DrwPoint& at, int along, F values) {
-    if (printer != 0) drw_block_begin(c, at, along);
-    values();
-    if (printer != 0) drw_block_end(c);
+    end_block(c, printer, at, along, values);
   }
   int32_t ord(float m) const { return drw_ordinate(m, scale); }
 
@@ -1011,10 +1016,14 @@ int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc
                              drw_check_ratio(w.design_moment[2][1 + d], w.allow_moment[2][2 + d])};
       const float shear[2] = {drw_check_ratio(w.design_shear_cases[0][d] / 1000, w.allow_shear[0][1 + d]),
                               drw_check_ratio(w.design_shear_cases[2][d] / 1000, w.allow_shear[2][1 + d])};
-      u.put(p.e1, 2, -5, 5, -6.0, -1.0, drw_ratio_text(bend[0], false));
-      u.put(p.e1, 2, -5, 15, -6.0, -3.0, drw_ratio_text(shear[0], true));
-      u.put(p.e0, 0, 6, -22, 1.0, 4.0, drw_ratio_text(bend[1], false));
-      u.put(p.e0, 0, 6, -12, 1.0, 2.0, drw_ratio_text(shear[1], true));
+      end_block(c, printer, p.e1, 1, [&] {
+        u.put(p.e1, 2, -5, 5, -6.0, -1.0, drw_ratio_text(bend[0], false));
+        u.put(p.e1, 2, -5, 15, -6.0, -3.0, drw_ratio_text(shear[0], true));
+      });
+      end_block(c, printer, p.e0, 1, [&] {
+        u.put(p.e0, 0, 6, -22, 1.0, 4.0, drw_ratio_text(bend[1], false));
+        u.put(p.e0, 0, 6, -12, 1.0, 2.0, drw_ratio_text(shear[1], true));
+      });
     } else {
       KwGdaw g{};
       if (!read(F_KW_GDAW, e.check_record, g)) return false;
@@ -1030,15 +1039,21 @@ int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc
                                             : drw_check_ratio(g.shear[q][4 + d], g.allow_shear[q][1 + d]),
                                   true);
       }
-      u.put(s, 0, 6, 5, 1.0, -1.0, bend[0]);
-      u.put(s, 0, 6, 15, 1.0, -3.0, shear[0]);
+      end_block(c, printer, s, 0, [&] {
+        u.put(s, 0, 6, 5, 1.0, -1.0, bend[0]);
+        u.put(s, 0, 6, 15, 1.0, -3.0, shear[0]);
+      });
       const plat::Point ss = u.screen_of(s), rs = u.screen_of(r);
       const plat::Point ms{(ss.x + rs.x) / 2, (ss.y + rs.y) / 2};
       const DrwPoint m = mid(s, r);
-      u.text_at_screen(ms, 1, 0, 5, m, -2.0, -1.0, bend[1]);
-      u.text_at_screen(ms, 1, 0, 15, m, -2.0, -3.0, shear[1]);
-      u.put(r, 2, -6, -22, -6.0, 4.0, bend[2]);
-      u.put(r, 2, -6, -12, -6.0, 2.0, shear[2]);
+      end_block(c, printer, m, 0, [&] {
+        u.text_at_screen(ms, 1, 0, 5, m, -2.0, -1.0, bend[1]);
+        u.text_at_screen(ms, 1, 0, 15, m, -2.0, -3.0, shear[1]);
+      });
+      end_block(c, printer, r, 0, [&] {
+        u.put(r, 2, -6, -22, -6.0, 4.0, bend[2]);
+        u.put(r, 2, -6, -12, -6.0, 2.0, shear[2]);
+      });
     }
     return true;
   });
