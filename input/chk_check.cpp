@@ -35,6 +35,7 @@
 #include "common/tables/so_gs.h"
 #include "common/tables/webase.h"
 #include "common/tables/wkouzsn.h"
+#include "common/tables/wind.h"
 #include "common/tables/wl_sqar.h"
 #include "input/pld_view.h"
 #include "input/ses_main.h"
@@ -486,10 +487,31 @@ int16_t chk_settings_domains() {
   refuse(!(j.zone_z > 0.0f), 87);
   refuse(!(j.co[0] > 0.0f) || !(j.co[1] > 0.0f), 88);
   refuse(j.terrain < 1 || j.terrain > 4, 84);
+  // The natural period of a direction without an entered one is 0.02 times a height: that of
+  // the period when given, else the building's. A building of no height would have T = 0 and
+  // Ai = 1 at every storey, seismic forces too small with nothing to show it.
+  const bool computed_period = j.period[0] == 0.0f || j.period[1] == 0.0f;
+  refuse(computed_period && (j.period_height > 0 ? j.period_height : j.height) <= 0, 76);
   Cski c;
   read_record(F_CSKI, 1, c);
   refuse(!(c.shear_factor[0][0] > 0.0f) || !(c.shear_factor[0][1] > 0.0f), 89);
   return e;
+}
+
+// The wind force of a storey is q Cf A with the wind-receiving area the engineer entered: a
+// direction whose every storey above ground has none gets no wind force at all, which the
+// engineer is told of, although the calculation may go on.
+void chk_wind_areas() {
+  const Wkibo& k = ses_model().project;
+  const std::vector<Wind> wind = read_all<Wind>(F_WIND);
+  // A storey without a record has no area either.
+  const size_t storeys = static_cast<size_t>(std::max(k.above + k.penthouse, 0));
+  if (storeys == 0) return;
+  for (int d = 0; d < 2; ++d) {
+    bool none = true;
+    for (size_t i = 0; i < storeys && i < wind.size(); ++i) none = none && !(wind[i].area[d] > 0.0f);
+    if (none) add_unplaced(static_cast<int16_t>(77 + d), sev::light, 0, cat::other);
+  }
 }
 }  // namespace
 
@@ -533,6 +555,7 @@ int16_t chk_group_input() {
   read_record(F_JIS_K, 1, j);
   chk_set_warning(j.col_run_sw == 1 ? 6 : 7, 0);
   e += chk_settings_domains();
+  chk_wind_areas();
   for (const SS& s : read_all<SS>(F_S_S))
     if (s.computed == 0) chk_set_warning(1, 0);
   return e;

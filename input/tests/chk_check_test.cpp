@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
 #include "common/tables/s_s.h"
+#include "common/tables/wind.h"
 #include "common/tables/wkouzsn.h"
 #include "common/tables/wl_sqar.h"
 #include "common/tables/webase.h"
@@ -393,7 +395,15 @@ TEST_F(Check, SettingsTheCalculationDividesByMustNotBeZero) {
       {"terrain 0", [](JisK& j, Cski&) { j.terrain = 0; }, {84}},
       {"terrain 5", [](JisK& j, Cski&) { j.terrain = 5; }, {84}},
       {"n of X 0", [](JisK&, Cski& c) { c.shear_factor[0][0] = 0.0f; }, {89}},
-      {"no records", [](JisK& j, Cski& c) { j = JisK{}, c = Cski{}; }, {84, 86, 87, 88, 89}},
+      // The period's height: that of the period when above 0, else the building's.
+      {"no heights", [](JisK& j, Cski&) { j.height = j.eaves_height = j.period_height = 0; }, {76}},
+      {"building height negative", [](JisK& j, Cski&) { j.height = -1, j.period_height = 0; }, {76}},
+      {"period height alone", [](JisK& j, Cski&) { j.height = 0, j.period_height = 5900; }, {}},
+      {"building height alone", [](JisK& j, Cski&) { j.height = 5900, j.period_height = 0; }, {}},
+      {"no heights, Y period entered", [](JisK& j, Cski&) { j.height = 0, j.period[1] = 0.3f; }, {76}},
+      {"no heights, both periods entered",
+       [](JisK& j, Cski&) { j.height = 0, j.period[0] = j.period[1] = 0.3f; }, {}},
+      {"no records", [](JisK& j, Cski& c) { j = JisK{}, c = Cski{}; }, {76, 84, 86, 87, 88, 89}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -416,6 +426,66 @@ TEST_F(Check, SettingsTheCalculationDividesByMustNotBeZero) {
   }
   ASSERT_EQ(chk_write_report(), 0);
   EXPECT_NE(check_list().find(plat::utf8_to_cp932(input_test::u8s(u8"地震係数の地盤周期Ｔｃがゼロ以下である"))), std::string::npos);
+}
+
+// A project with no building height (the form's default) is refused with the 地震係数 error,
+// and the integrated calculation does not start; with the height entered it starts.
+TEST_F(Check, ABuildingOfNoHeightKeepsTheCalculationFromStarting) {
+  plain(1, 1, 1);
+  JisK j = seismic();
+  j.height = j.eaves_height = j.period_height = 0;
+  input_test::write_settings(j);
+  EXPECT_EQ(chk_run_data_check(0), 1);
+  ASSERT_EQ(with_code(76).size(), 1u);
+  EXPECT_EQ(with_code(76)[0].severity, 2);
+  ASSERT_EQ(chk_write_report(), 0);
+  EXPECT_NE(check_list().find(plat::utf8_to_cp932(input_test::u8s(u8"地震係数の固有周期算定用の高さ"))), std::string::npos);
+  j.height = 5900;
+  input_test::write_settings(j);
+  EXPECT_EQ(chk_run_data_check(0), 0);
+  EXPECT_TRUE(with_code(76).empty());
+}
+
+// Wind forces are q Cf A: a direction whose every storey above ground has no wind-receiving
+// area gets a light warning naming 風荷重 (the calculation still starts); the area of a
+// basement storey does not count.
+TEST_F(Check, NoWindAreaInADirectionIsALightWarning) {
+  struct Case {
+    const char* what;
+    int basement;
+    std::vector<std::array<float, 2>> areas;  // WIND records from the top
+    std::vector<int16_t> codes;
+  } cases[] = {
+      {"every area entered", 0, {{12, 20}, {12, 20}}, {}},
+      {"one storey of each direction", 0, {{0, 20}, {12, 0}}, {}},
+      {"no Y area", 0, {{12, 0}, {12, 0}}, {78}},
+      {"nothing entered", 0, {{0, 0}, {0, 0}}, {77, 78}},
+      {"no records", 0, {}, {77, 78}},
+      {"only the basement's", 1, {{0, 0}, {0, 0}, {30, 30}}, {77, 78}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plain(1, 1, 2);
+    ses_model().project.basement = static_cast<int16_t>(c.basement);
+    input_test::write_settings(seismic(), column_formulas(), false);
+    wfc_del(F_WIND);
+    for (size_t i = 0; i < c.areas.size(); ++i) {
+      Wind w{};
+      w.area[0] = c.areas[i][0];
+      w.area[1] = c.areas[i][1];
+      wfc_writ(F_WIND, static_cast<int32_t>(i), 1, &w);
+    }
+    EXPECT_EQ(chk_run_data_check(0), 0);
+    std::vector<int16_t> found;
+    for (const ChkrslRecord& r : results())
+      if (r.code == 77 || r.code == 78) {
+        EXPECT_EQ(r.severity, 1);
+        found.push_back(r.code);
+      }
+    EXPECT_EQ(found, c.codes);
+  }
+  ASSERT_EQ(chk_write_report(), 0);
+  EXPECT_NE(check_list().find(plat::utf8_to_cp932(input_test::u8s(u8"風荷重の見付面積がＹ方向"))), std::string::npos);
 }
 
 TEST_F(Check, CantileversOverlappingMembers) {

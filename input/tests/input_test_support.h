@@ -30,6 +30,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/cski.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/wind.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -38,10 +39,12 @@
 
 namespace input_test {
 
-// The seismic settings and the wall-column formulas as their forms start them: the values the
-// data check needs before it lets a calculation start.
+// The seismic settings and the wall-column formulas as their forms start them, with the
+// building height an engineer enters (3 m): the values the data check needs before it lets a
+// calculation start.
 inline JisK seismic_settings() {
   JisK j{};
+  j.height = j.eaves_height = 3000;
   j.zone_z = 1.0f;
   j.soil_tc = 0.6f;
   j.co[0] = j.co[1] = 0.2f;
@@ -53,10 +56,16 @@ inline Cski column_formulas() {
   c.shear_factor[0][0] = c.shear_factor[0][1] = 1.5f;
   return c;
 }
-// Writes both as record 0 of JIS_K and CSKI.
-inline void write_settings(const JisK& j = seismic_settings(), const Cski& c = column_formulas()) {
+// Writes both as record 0 of JIS_K and CSKI, and unless `wind` is false a wind-receiving area
+// of 10 m2 in both directions for every storey of the open project (WIND, one record a storey).
+inline void write_settings(const JisK& j = seismic_settings(), const Cski& c = column_formulas(), bool wind = true) {
   wfc_writ(F_JIS_K, 0, 1, &j);
   wfc_writ(F_CSKI, 0, 1, &c);
+  if (!wind) return;
+  Wind w{};
+  w.area[0] = w.area[1] = 10.0f;
+  const Wkibo& k = ses_model().project;
+  for (int i = 0; i < k.above + k.basement + k.penthouse; ++i) wfc_writ(F_WIND, i, 1, &w);
 }
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }

@@ -435,9 +435,10 @@ TEST_F(SampleBuildings, BuildingBEnteredThroughTheScreensReopensUnchangedAndEqua
   compare_with_kept(kB);
 }
 
-// Both sample buildings, entered through the screens without any settings form opened, and an
-// older project whose settings tables are empty (as the kept samples were before every new
-// project got its settings), opened and saved by the input program: each is recognised,
+// Both sample buildings, entered through the screens with no settings form opened but those of
+// the heights, the route and the wind, and an older project whose settings tables are empty (as
+// the kept samples were before every new project got its settings), opened and saved by the
+// input program: each is recognised,
 // calculated through every step and printed whole without a non-finite value or a printed nan.
 TEST_F(SampleBuildings, SettingsNeverOpenedStillCalculateAndPrintFiniteValues) {
   ASSERT_NO_FATAL_FAILURE(enter(kA));

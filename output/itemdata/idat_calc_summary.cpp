@@ -185,7 +185,14 @@ int run_summary(Build& b) {
   put(32, count(98), D);
   static const char* const kDirections[4] = {"      未計算", "Ｘ方向のみ計算済み", "Ｙ方向のみ計算済み", "  両方向計算済み"};
   const int directions = bending ? 3 : e.result_bits;
-  if (directions >= 0 && directions <= 3) text(b, 33, kDirections[directions]);
+  // Route 1 asks for no ultimate lateral strength: the summary keeps none for it, which is no
+  // step left undone.
+  JisK j{};
+  const bool route1 = idat_read(F_JIS_K, 0, j) && j.byte86 == 1;
+  if (directions == 0 && route1)
+    text(b, 33, "  ルート１では不要");
+  else if (directions >= 0 && directions <= 3)
+    text(b, 33, kDirections[directions]);
   for (int k = 0; k < 4; ++k) word(b, 34 + k, totals[k]);
   ++b.line;
   return 0;

@@ -47,7 +47,11 @@ void number_members(WtElm* e, int16_t m) {
       wfc_writ(F_CKW_PCW, g_work.pcw, 1, &zero);
       el.ultimate_record = g_work.pcw++;
     } else if (el.kind == kWtElmGirder && el.floor >= st.rb && el.floor <= st.rb + st.n &&
-               el.left_height >= kMinGirderDepth) {
+               el.left_height >= kMinGirderDepth && el.check_record >= 0) {
+      // A girder the beam check left without a record has no bars to give it a strength:
+      // the foundation girders of the base level, which get no end forces, are among them. It
+      // takes no part in the mechanism, as a shallow girder takes none, so the wall above it
+      // yields at its foot; a zero record would instead make the girder yield at no moment.
       KwGdaw g{};
       CkwPcg r{};
       if (wte_record(F_KW_GDAW, el.check_record, g))

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tables/jis_k.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/kw_wind.h"
@@ -89,7 +90,17 @@ TEST_F(IdatTest, SummaryCountsPerStageWithTheirTotals) {
   EXPECT_EQ(shorts(kRowSummary, 9), 3);
   EXPECT_EQ(shorts(kRowSummary, 36), 7);
   EXPECT_EQ(text(kRowSummary, 28), "総曲げ抵抗ﾓｰﾒﾝﾄ算定");
+  // Route 1 leaves the ultimate lateral strength out: it is not shown as a step not done.
   outp_state().ccpm.done_bits = 0;
+  e.result_bits = 0;
+  write(F_KW_EDMS, e);
+  for (uint8_t route : {3, 1}) {
+    JisK j{};
+    j.byte86 = route;
+    write(F_JIS_K, j);
+    ASSERT_EQ(build(kRowSummary, 1), 0);
+    EXPECT_EQ(text(kRowSummary, 33), route == 1 ? "  ルート１では不要" : "      未計算");
+  }
   e.result_bits = 5;
   write(F_KW_EDMS, e);
   ASSERT_EQ(build(kRowSummary, 1), 0);

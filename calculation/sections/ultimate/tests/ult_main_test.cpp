@@ -159,6 +159,36 @@ TEST_F(UltStepTest, TwoWallsWithoutGirdersInBothModes) {
   EXPECT_NE(log().find("+++ 通り番号：Ｘ[ 1] +++"), std::string::npos);
 }
 
+// The foundation girder of the base level gets no end forces and so no beam-check record: it
+// takes no part in the mechanism (no record of its own, nothing logged as missing), and the
+// walls standing on it yield at their feet as they do without any girder.
+TEST_F(UltStepTest, AFoundationGirderWithoutACheckRecordLeavesTheFootJointsToTheWalls) {
+  WtElm footing{};
+  footing.kind = kWtElmGirder;
+  footing.floor = 0;
+  footing.D1[WtElm::U] = 1250, footing.D2[WtElm::U] = 7250;
+  footing.left_height = footing.right_height = 1200;
+  footing.length = 6000;
+  footing.check_record = -1;
+  footing.ultimate_record = 77;
+  elements_.insert(elements_.begin(), footing);
+  write_model();
+  ASSERT_EQ(ult_main(0), 0);
+  wfc_close_all();
+  EXPECT_EQ(read_table<WtElm>(F_WT_ELM)[0].ultimate_record, -1);
+  EXPECT_TRUE(read_table<CkwPcg>(F_CKW_PCG).empty());
+  EXPECT_EQ(log().find("record missing"), std::string::npos);
+  const auto pcw = read_table<CkwPcw>(F_CKW_PCW);
+  ASSERT_EQ(pcw.size(), 2u);
+  for (const CkwPcw& w : pcw) {
+    EXPECT_EQ(w.meka[1], 1);
+    EXPECT_NEAR(w.mcs[1], 948.01, 0.05);
+  }
+  const auto tr = read_table<CkwTr>(F_CKW_TR);
+  ASSERT_FALSE(tr.empty());
+  EXPECT_NEAR(tr[0].Qu[0], 632.01, 0.05);
+}
+
 TEST_F(UltStepTest, WallShearFailureIsLoggedAndWarned) {
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
