@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr double kLabelGap = 0.15;  // mm between two labels
+constexpr double kLabelGap = 0.15;  // mm between two labels one above the other
+constexpr double kWordGap = 0.6;    // mm between two labels side by side: they read as two
 constexpr double kLineGap = 0.35;   // mm between a label and the ink of a line: two pixels at 150 dpi
 constexpr double kStep = 0.25;      // mm a step of the search
 constexpr double kAlongReach = 4;   // mm a label slides along its member at most
@@ -75,7 +76,7 @@ int conflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, cons
     const DrwLabelBox b = moved(raw, d);
     if (framed && (b.left < o.frame.left || b.right > o.frame.right || b.bottom < o.frame.bottom || b.top > o.frame.top))
       if (++n >= limit) return n;
-    const DrwLabelBox spaced = grown(b, kLabelGap);
+    const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
     for (const DrwLabelBox& p : o.boxes)
       if (boxes_meet(spaced, p) && ++n >= limit) return n;
     for (const DrwStroke& s : o.strokes)

@@ -45,8 +45,8 @@ TEST(DrwPlace, LeastMoveAlongThenAcross) {
   cases.push_back({"clear where written", {}, 0, {0, 0}});
   {
     DrwObstacles o;
-    o.boxes = {{8, 10, 11, 12}};  // a label over its left end: it slides right
-    cases.push_back({"clear of a label, along x", o, 0, {1.25, 0}});
+    o.boxes = {{8, 10, 11, 12}};  // a label over its left end: it slides right, a word's gap off
+    cases.push_back({"clear of a label, along x", o, 0, {1.75, 0}});
   }
   {
     DrwObstacles o;
