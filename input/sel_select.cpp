@@ -273,7 +273,10 @@ void sel_build_entry(char* table, int n) {
   std::memset(e, 0, kSelEntryBytes);
   std::snprintf(e, kNameAt + 1, "|%3d|", n);
   std::string name;
-  const bool found = read_name(n, name);
+  // A folder that holds a table is a project even when its WKIBO cannot be read (its name
+  // then shows blank, and opening it names the table): it is never taken as new, which
+  // would copy the masters over its tables.
+  const bool found = read_name(n, name) || wfc_project_holds_tables(static_cast<int16_t>(n));
   set_name(e, found ? std::string_view(name) : std::string_view(kEmpty));
   e[kExistsAt] = found ? 1 : 0;
 }
@@ -389,10 +392,14 @@ int16_t sel_select_project() {
   int16_t result = sel_key_loop(table);
   const int16_t chosen = g_sel.selection;
   st.current_project = chosen;
+  st.created_project = false;
   if (result == 0) {
     wfc_close_all();
     // A new project is created before the snapshot, so that 999 never holds another's data.
-    if (!exists(table, chosen)) wfc_create_project(chosen);
+    if (!exists(table, chosen)) {
+      wfc_create_project(chosen);
+      st.created_project = true;
+    }
     wfc_close_all();
     wfc_copy_project(chosen, kSesSnapshotProject);
     wfc_curno(chosen);

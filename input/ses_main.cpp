@@ -174,7 +174,8 @@ int ses_program_main(const char* command_line) {
         ses_free_model();
         wfc_close_all();
         if (r == -1) return 0;
-        if (r == -2) wfc_delete_project(st.current_project);  // the new project was not made
+        // The new project was not made: its folder goes, if the selection has just made it.
+        if (r == -2 && st.created_project) wfc_delete_project(st.current_project);
         cancelled_new = true;
         break;
       }

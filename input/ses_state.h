@@ -49,6 +49,9 @@ constexpr int16_t drawn = 2;
 
 struct SesState {
   int16_t current_project = 1;
+  // The project selection made the current project's folder for a new project: only such a
+  // folder goes again when the new project is not made.
+  bool created_project = false;
   uint8_t view_kind = ses_view::plan;
   int16_t current_x_line = 1;  // odd grid index of the frame line of view 2
   int16_t current_y_line = 1;  // odd grid index of the frame line of view 1

@@ -17,7 +17,7 @@ namespace {
 
 AutoElements g_elements;
 
-constexpr char kScaleError[] = "規模データエラー";
+constexpr const char* kScaleError = kAutoScaleError;
 
 // The run version must fit RUN_VER with its NUL.
 static_assert(sizeof(kFwVersion) <= sizeof(Ccpm{}.run_ver));

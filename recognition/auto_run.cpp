@@ -50,13 +50,18 @@ AutoRun& auto_run() { return g_run; }
 
 void auto_reset_run() { g_run = AutoRun{}; }
 
-void auto_main(const char*) {
+int auto_main(const char*) {
   AutoRun& run = g_run;
   wfc_init();
   run.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(run.project);
-  // A table that does not fit its layout ends the run before anything is cleared or written.
-  if (fw_refuse_damaged_project() >= 0) return;
+  // A table that cannot be used ends the run before anything is cleared or written; so does
+  // a project without its scale record, which the run would refuse after clearing.
+  if (fw_refuse_damaged_project() >= 0) return kAutoRefused;
+  if (wfc_stored_rcnt(F_WKIBO) <= 0) {
+    auto_init_error(kAutoScaleError);
+    return kAutoRefused;
+  }
   wfc_del(F_WL_ELM);
   wfc_del(F_GL_ELM);
   wfc_del(F_IRCG);
@@ -71,7 +76,7 @@ void auto_main(const char*) {
   if (m_init() != 0) {
     wfc_log("m_init error\n");
     finish();
-    return;
+    return kAutoRefused;
   }
 
   Ccpm& ccpm = calc_grid().ccpm;
@@ -101,6 +106,7 @@ void auto_main(const char*) {
   warn_write();
   auto_write_back();
   finish();
+  return 0;
 }
 
 // A step's line: the step before it has ended, and its run-log lines reach the file.

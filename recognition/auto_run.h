@@ -33,8 +33,12 @@ void auto_reset_run();
 // The run: database, project, cleared element tables, run log and error list, progress
 // window, start-up, the five steps and their one write-back and completion bits, and the end,
 // which closes the progress window and so puts "ENDSIM" on the clipboard, also after a
-// start-up that failed. The command line is not used.
-void auto_main(const char* cmdline);
+// start-up that failed. The command line is not used. A project with a table that cannot
+// be used, or without its scale record, is refused before anything is cleared. Returns the
+// exit code: 0, or kAutoRefused for a refused project (or a start-up that failed).
+inline constexpr int kAutoRefused = 1;
+inline constexpr char kAutoScaleError[] = "規模データエラー";
+int auto_main(const char* cmdline);
 
 // One step line: appended to the run log and shown at column 1 of the next row of the
 // progress window (without a final line feed, at most 127 bytes); the 33rd line first clears

@@ -80,15 +80,20 @@ int16_t fw_ask3(const char* text) {
   }
 }
 
-std::string fw_damaged_text(int16_t id) {
-  const char* name = wfc_catalogue_name(id);
-  return std::string(name ? name : "") + " のデータが壊れています\n" + wfc_project_dir(wfc_state().project);
+std::string fw_damaged_text(int16_t id) { return fw_fault_text({id, WfcFault::damaged}); }
+
+std::string fw_fault_text(const WfcTableFault& fault) {
+  const char* name = wfc_catalogue_name(fault.id);
+  const char* reason = " のデータが壊れています\n";
+  if (fault.kind == WfcFault::unreadable) reason = " を読み込めません\n";
+  if (fault.kind == WfcFault::unwritable) reason = " に書き込めません\n";
+  return std::string(name ? name : "") + reason + wfc_project_dir(wfc_state().project);
 }
 
 int16_t fw_refuse_damaged_project() {
-  const int16_t id = wfc_damaged_table();
-  if (id >= 0) fw_notify(fw_damaged_text(id).c_str());
-  return id;
+  const WfcTableFault fault = wfc_project_fault();
+  if (fault.id >= 0) fw_notify(fw_fault_text(fault).c_str());
+  return fault.id;
 }
 
 int16_t fw_notify(const char* text) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/storage/wfc_tables.h"
+
 constexpr int kFwPathBuffer = 260;  // bytes of fw_file_dialog's folder buffer
 
 // System-modal OK/Cancel box with a stop icon and no owner. OK ends the program with exit
@@ -20,13 +22,18 @@ int16_t fw_notify(const char* text);
 // The launcher's error box: OK, exclamation icon, task modal, over slot 0's window.
 void fw_launch_error(const char* text);
 
-// Looks at every table of the current project before a program uses any of it. When one
-// does not fit its layout, a notice box says "<table> のデータが壊れています" and names the
-// project folder, and the table's id is returned: the caller then ends its step without
-// touching the project (nothing is written, not even the run log). -1 when every table fits.
+// Looks at every table of the current project before a program uses any of it (see
+// wfc_project_fault). When one cannot be used, a notice box names it and the project folder:
+// "<table> のデータが壊れています" for a table that does not fit its layout or holds fewer
+// records than the project says, "<table> を読み込めません" for a file that cannot be read,
+// "<table> に書き込めません" for one that cannot be written; the table's id is returned: the
+// caller then ends its step without touching the project (nothing is written, not even the
+// run log). -1 when every table can be used.
 int16_t fw_refuse_damaged_project();
-// The text of that notice for table id of the current project.
+// The text of the damaged-table notice for table id of the current project.
 std::string fw_damaged_text(int16_t id);
+// The text of the notice for a fault of the current project.
+std::string fw_fault_text(const WfcTableFault& fault);
 
 // The warning beep; resets the flash state of slot 0's window. Returns 0.
 int16_t fw_alert();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -200,7 +201,9 @@ int open_step(int kind, int folder, int mode, const std::string& path) {
       e.listed = true;
       g_used.push_back(static_cast<uint32_t>(entry_index(kind, folder)));
     }
-  } else if (mode == 1) {
+  } else if (mode == 1 || errno != ENOENT) {
+    // Only a missing file is made: one that is there but cannot be opened (permissions, a
+    // read-only medium) keeps what it holds.
     af_trace("=== ERROR af_open(2) BNO[%d] NO[%d]=== ファイルオープン\n", folder, kind);
     return 1;
   } else {
@@ -322,6 +325,14 @@ int Wks_open(int kind, int project, int mode, const char* root_flag) {
 }
 
 bool af_is_open(int kind, int folder) { return entry_ok(kind, folder) && entry(kind, folder).fp; }
+
+bool af_uncounted(int kind, int folder) {
+  if (!af_is_open(kind, folder)) return false;
+  const AfEntry& e = entry(kind, folder);
+  struct stat st;
+  const int32_t rsize = g_af.rsize[kind];
+  return e.count == 0 && rsize > 0 && fstat(fileno(e.fp), &st) == 0 && st.st_size >= record_pos(1, rsize);
+}
 
 int af_close(int kind, int folder) {
   if (!entry_ok(kind, folder)) return 0;

@@ -94,6 +94,9 @@ int af_close(int kind, int folder);
 int Wks_open(int kind, int project, int mode, const char* root_flag);
 // True when the kind is open in the folder.
 bool af_is_open(int kind, int folder);
+// True when the kind is open in the folder with a count of 0 while its file holds a whole
+// record past the header: the count was lost, not the records.
+bool af_uncounted(int kind, int folder);
 
 // --- reading (r = -1 reads the 32-byte header, converted to memory order) -----------------
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/platform/files.h"
@@ -27,6 +28,7 @@
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
+#include "common/tables/rcnt.h"
 
 // Headers and records are little-endian memory images.
 static_assert(std::endian::native == std::endian::little);
@@ -709,7 +711,9 @@ int wfc_open(int16_t id) {
       fclose(f);
       f = nullptr;
     }
-  } else {
+  } else if (errno == ENOENT) {
+    // Only a table that is not there is made: a file that exists but cannot be opened
+    // (permissions, a read-only medium) holds the project's records and stays as it is.
     f = plat::file_open(path, "w+b");
     if (f) setvbuf(f, nullptr, _IONBF, 0);
   }
@@ -786,25 +790,31 @@ TableHeader* wfc_slot(int16_t id) {
 
 namespace {
 
+constexpr int32_t kUnfitting = -1;   // file_count: the file does not fit the layout
+constexpr int32_t kUnreadable = -2;  // file_count: the file cannot be read
+
 // The records that the table file at path holds by its header, laid out as def, looked at
-// without taking it as a table: 0 for a missing or empty file, -1 when the file
-// does not fit the catalogue's layout (see wfc_table_fits).
+// without taking it as a table: 0 for a missing file, kUnfitting when the file does not fit
+// the catalogue's layout (see wfc_table_fits), kUnreadable when it is there but cannot be
+// read.
 int32_t file_count(const CatalogueEntry* def, const std::string& path) {
   FILE* f = plat::file_open(path, "rb");
-  if (!f) return 0;  // no file yet: the table is empty
-  int32_t count = -1;
+  if (!f) return errno == ENOENT ? 0 : kUnreadable;  // no file yet: the table is empty
+  int32_t count = kUnfitting;
   TableHeader disk;
   int64_t size = -1;
   if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
-  if (size == 0) {
-    count = 0;
-  } else if (size >= kWfcHeaderSize && fseeko(f, 0, SEEK_SET) == 0 && fread(&disk, sizeof disk, 1, f) == 1) {
+  // A file of no bytes never had its header: a table this program made is open, and one
+  // that another made and closed has one, so it is a file that lost what it held.
+  if (size >= kWfcHeaderSize && fseeko(f, 0, SEEK_SET) == 0 && fread(&disk, sizeof disk, 1, f) == 1) {
     static const TableHeader never_closed{};
     int32_t file_rsize = def->rsize;
     if (std::memcmp(&disk, &never_closed, sizeof disk) == 0)
       count = static_cast<int32_t>(std::min<int64_t>((size - kWfcHeaderSize) / def->rsize, INT32_MAX));
     else if (header_fits(disk, size, *def, &file_rsize) && file_rsize == def->rsize)
       count = disk.rcount;
+  } else if (size < 0 || ferror(f)) {
+    count = kUnreadable;
   }
   fclose(f);
   return count;
@@ -818,14 +828,62 @@ int32_t stored_count(int16_t id) {
   return file_count(def, wfc_table_path(s.project, def->name));
 }
 
+// Whether the file of table id can be opened for reading and writing, looked at without
+// creating or changing it: a missing file can be made when its folder takes new files (a
+// missing folder is left to the program, as before).
+WfcFault access_fault(int16_t id) {
+  const CatalogueEntry* def = catalogue(id);
+  const WfcState& s = wfc_state();
+  if (!def || s.files[id]) return WfcFault::none;
+  const std::string path = wfc_table_path(s.project, def->name);
+  if (FILE* f = plat::file_open(path, "r+b")) {
+    fclose(f);
+    return WfcFault::none;
+  }
+  if (errno == ENOENT) {
+    const std::string dir = plat::map_path(wfc_project_dir(s.project));
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || access(dir.c_str(), W_OK | X_OK) == 0)
+      return WfcFault::none;
+    return WfcFault::unwritable;
+  }
+  if (FILE* f = plat::file_open(path, "rb")) {
+    fclose(f);
+    return WfcFault::unwritable;
+  }
+  return WfcFault::unreadable;
+}
+
+// The first table that holds fewer records than another table of the project says it must:
+// the grid counts of RCNT for the plan tables, and a project record of WKIBO for RCNT's. The
+// tables open in this program are newer than their files and are not looked at.
+int16_t short_table() {
+  const WfcState& s = wfc_state();
+  if (s.files[F_RCNT] || s.files[F_WKIBO]) return -1;
+  if (wfc_stored_rcnt(F_WKIBO) > 0 && wfc_stored_rcnt(F_RCNT) <= 0) return F_RCNT;
+  if (wfc_stored_rcnt(F_RCNT) <= 0) return -1;
+  FILE* f = plat::file_open(wfc_table_path(wfc_state().project, "RCNT"), "rb");
+  if (!f) return -1;
+  Rcnt r{};
+  const bool read = fseeko(f, kWfcHeaderSize, SEEK_SET) == 0 && fread(&r, sizeof r, 1, f) == 1;
+  fclose(f);
+  if (!read) return -1;
+  const std::pair<int16_t, int32_t> needs[] = {{F_IDSEG, r.cell_count}, {F_P_SEG, r.node_count},
+                                               {F_W_SEG, r.segment_count}, {F_S_SEG, r.panel_count},
+                                               {F_A_SEG, r.name_count}};
+  for (const auto& [id, count] : needs)
+    if (count > 0 && !s.files[id] && wfc_stored_rcnt(id) < count) return id;
+  return -1;
+}
+
 }  // namespace
 
 int32_t wfc_file_rcnt(int16_t id, const char* path) {
   const CatalogueEntry* def = catalogue(id);
-  return def && path ? file_count(def, path) : -1;
+  return def && path ? std::max(file_count(def, path), kUnfitting) : -1;
 }
 
-bool wfc_table_fits(int16_t id) { return stored_count(id) >= 0; }
+bool wfc_table_fits(int16_t id) { return stored_count(id) != kUnfitting; }
 
 int32_t wfc_stored_rcnt(int16_t id) { return std::max(stored_count(id), 0); }
 
@@ -833,6 +891,29 @@ int16_t wfc_damaged_table() {
   for (const CatalogueEntry& e : kCatalogue)
     if (!wfc_table_fits(e.id)) return e.id;
   return -1;
+}
+
+bool wfc_project_holds_tables(int16_t n) {
+  const std::string dir = wfc_project_dir(n);
+  if (!plat::dir_exists(dir)) return false;
+  for (const plat::DirEntry& e : plat::list_dir(dir)) {
+    if (e.is_dir || !plat::name_matches("*.DAT", e.name)) continue;
+    const std::string stem = e.name.substr(0, e.name.size() - 4);
+    for (const CatalogueEntry& c : kCatalogue)
+      if (plat::name_matches(c.name, stem)) return true;
+  }
+  return false;
+}
+
+WfcTableFault wfc_project_fault() {
+  for (const CatalogueEntry& e : kCatalogue) {
+    if (const WfcFault kind = access_fault(e.id); kind != WfcFault::none) return {e.id, kind};
+    const int32_t count = stored_count(e.id);
+    if (count == kUnreadable) return {e.id, WfcFault::unreadable};
+    if (count == kUnfitting) return {e.id, WfcFault::damaged};
+  }
+  if (const int16_t id = short_table(); id >= 0) return {id, WfcFault::damaged};
+  return {};
 }
 
 int32_t wfc_file_rsize(int16_t id) {

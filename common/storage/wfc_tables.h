@@ -217,7 +217,8 @@ int wfc_select(int16_t n);
 // catalogue's, the data offset 40, the record size positive and the record count within
 // the file; a file that fails any check is left alone and counts as unopenable. The slot
 // keeps the catalogue's record size; the file's own (wfc_file_rsize) places its records.
-// Returns 0
+// Only a missing file is created: one that exists but cannot be opened for reading and
+// writing is left as it is. Returns 0
 // when opened, already open or undefined; -1 (run-log line, the slot then undefined until
 // re-defined) when the file can be neither opened nor created or is damaged.
 int wfc_open(int16_t id);
@@ -243,24 +244,45 @@ int32_t wfc_rsize(int16_t id);
 int32_t wfc_file_rsize(int16_t id);
 
 // Whether the file of table id in the current project fits the catalogue's layout, looked at
-// without opening or creating it: a missing or empty file, a header never written, or a valid
-// header (see wfc_open) whose record size is the catalogue's wherever it holds records.
-// An open table, and an id outside the catalogue, fit.
+// without opening or creating it: a missing file, a header never written, or a valid header
+// (see wfc_open) whose record size is the catalogue's wherever it holds records. A file of
+// no bytes does not fit: it lost its header and what it held. An open table, one whose file
+// cannot be read, and an id outside the catalogue fit.
 bool wfc_table_fits(int16_t id);
 
 // The record count that the file of table id in the current project gives, looked at the
-// same way: 0 for a missing, empty or unfitting file, an open table or an id outside the
+// same way: 0 for a missing, unreadable or unfitting file, an open table or an id outside the
 // catalogue.
 int32_t wfc_stored_rcnt(int16_t id);
 
 // The record count that the table file at path (anywhere) gives when read as table id, looked
-// at the same way: 0 for a missing or empty file, -1 for a file that does not fit the layout
-// or an id outside the catalogue.
+// at the same way: 0 for a missing file, -1 for a file of no bytes, one that does not fit the
+// layout or cannot be read, or an id outside the catalogue.
 int32_t wfc_file_rcnt(int16_t id, const char* path);
 
 // The id of the first catalogue table of the current project whose file does not fit its
 // layout, or -1 when all fit. Opens, creates and writes nothing.
 int16_t wfc_damaged_table();
+
+// Why a program must not use a project: a table that does not fit its layout, or that
+// holds fewer records than another table says it must (damaged), a table file that cannot
+// be read, or one that cannot be written (or made, in a folder that takes no new files).
+enum class WfcFault : int8_t { none, damaged, unreadable, unwritable };
+struct WfcTableFault {
+  int16_t id = -1;
+  WfcFault kind = WfcFault::none;
+};
+
+// The first catalogue table of the current project that a program must not use, and why,
+// or {-1, none}. Each table in catalogue order is looked at for access and then its layout;
+// then the counts: IDSEG, P_SEG, W_SEG, S_SEG and A_SEG must hold RCNT's cell, node,
+// segment, panel and name counts, and RCNT a record where WKIBO holds one. Opens, creates
+// and writes nothing; open tables are not looked at.
+WfcTableFault wfc_project_fault();
+
+// Whether the folder of project n holds a file of a catalogue table (names without regard to
+// case), whatever it holds.
+bool wfc_project_holds_tables(int16_t n);
 
 // The slot of the table, opened on demand. Callers may lower rcount to drop records at the
 // end (the file keeps its length). Never null: an id outside 0..255 gives an empty slot.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -202,6 +203,11 @@ TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
          f.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
        }},
       {"WKIBO", [](std::string& f) { f.resize(40, '\0'), f.replace(24, 4, std::string(4, '\0')); }},
+      {"IDSEG", [](std::string& f) { f.clear(); }},  // cut to 0 bytes: not an empty plan
+      {"IDSEG", [](std::string& f) {  // fewer cells than RCNT counts
+         const int32_t count = 104;
+         f.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -230,6 +236,82 @@ TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
     EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
     EXPECT_TRUE(files() == before);
   }
+}
+
+// A project the user may not change or read: its folder and files belong to another user
+// (the programs run as an unprivileged user when the test runs as root), the folder and
+// files read-only, or one table unreadable. The input program names the table and the
+// reason, opens nothing and offers no new-project dialog, and every file stays as it was;
+// the recognition, calculation and output programs name it too and end with exit code 1.
+TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
+  const std::string project = root_ + "/c/ODRIX4DATA/zd003";
+  for (const char* exe : {"YUSK4", "VORN4", "ravlet4"})
+    fs::copy_file(std::string(exe) == "YUSK4" ? YUSK4_PATH : std::string(exe) == "VORN4" ? VORN4_PATH : RAVLET4_PATH,
+                  inst_ + "/" + exe);
+  put("zmast/FTPMAS.DAT", "");
+  put("zmast/FTPMAS2.DAT", "");
+  struct Case {
+    const char* what;
+    const char* file;   // the one file made unreadable, or null: every file read-only
+    const char8_t* text;  // the notice
+  } cases[] = {
+      {"read-only", nullptr, u8"RCNT に書き込めません"},
+      {"unreadable table", "IDSEG.DAT", u8"IDSEG を読み込めません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    verta_test::make_unprivileged_tree(root_, true);
+    fs::remove_all(project);
+    ASSERT_TRUE(sample_projects::install("sample_a", project, root_ + "/zmast"));
+    verta_test::make_unprivileged_tree(root_, true);
+    if (c.file) {
+      fs::permissions(project + "/" + c.file, fs::perms::none);
+    } else {
+      verta_test::make_unprivileged_tree(project, false);  // the project is another user's
+      for (const auto& e : fs::directory_iterator(project))
+        fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      fs::permissions(project, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    auto files = [&] {
+      std::map<std::string, std::string> all;
+      for (const auto& e : fs::directory_iterator(project)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        all[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+      return all;
+    };
+    const auto before = files();
+    const std::string notice = "expect-message \"" + input_test::u8s(c.text) + "\\nC:\\ODRIX4DATA\\zd003\"\n";
+    const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
+                               notice + "answer OK\nwindow \"Select Data\"\nkey Escape\n";
+    int status = std::system(verta_test::unprivileged(command(script, "out.txt")).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
+    EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
+    EXPECT_TRUE(files() == before);
+    // The programs the input program starts meet it alone and refuse it the same way.
+    struct Program {
+      const char* exe;
+      const char* args;
+      const char8_t* box;
+    } programs[] = {{"YUSK4", "1", u8"！！！"}, {"VORN4", "1", u8"！！！"}, {"ravlet4", "3", u8"notice"}};
+    for (const Program& p : programs) {
+      SCOPED_TRACE(p.exe);
+      const std::string path = put(std::string(p.exe) + ".script", "timeout 20000\nwait " + input_test::u8s(p.box) + "\n" +
+                                                                      notice + "answer OK\n");
+      const std::string run = "cd '" + inst_ + "' && exec env -u XDG_RUNTIME_DIR VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
+                              "' VERTA_SCRIPT='" + path + "' ASAN_OPTIONS=detect_leaks=0 ./" + p.exe + " " + p.args +
+                              " > '" + root_ + "/prog.txt' 2>&1";
+      status = std::system(verta_test::unprivileged(run).c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1) << get("prog.txt");
+      EXPECT_TRUE(files() == before);
+    }
+    fs::permissions(project, fs::perms::all, fs::perm_options::add);
+    for (const auto& e : fs::directory_iterator(project)) fs::permissions(e.path(), fs::perms::owner_all);
+  }
+  verta_test::make_unprivileged_tree(root_, false);
 }
 
 }  // namespace

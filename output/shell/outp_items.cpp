@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "common/platform/controls.h"
+#include "common/platform/msgbox.h"
 #include "common/storage/wfc_tables.h"
 #include "output/drawings/drw_view.h"
 #include "output/report/itm_engine.h"
+#include "output/report/ws_template.h"
 #include "output/shell/outp_main.h"
 
 namespace {
@@ -210,6 +212,10 @@ const ItemGroup kItemGroupDefs[kItemGroups] = {
 
 // The table as at program start: every defined row available, nothing chosen.
 void fill_table(ItemTableState& s) {
+  for (int row = 0; row < kItemRows; ++row) {
+    s.template_problem[row].clear();
+    s.problem_shown[row] = false;
+  }
   for (int row = 0; row < kItemRows; ++row)
     s.items[row] = {row == kRowSecondSlab ? -1 : kItemFirstControl + row, -1, "", "", 0, 0, 0};
   for (const ItemRowDef& d : kItemRowDefs) {
@@ -233,6 +239,15 @@ ItemTableState& outp_item_state() {
 }
 
 void outp_items_reset() { fill_table(outp_item_state()); }
+
+bool outp_tell_template_problem(int row, plat::Hwnd owner) {
+  if (row < 0 || row >= kItemRows) return false;
+  ItemTableState& s = outp_item_state();
+  if (s.template_problem[row].empty() || s.problem_shown[row]) return false;
+  s.problem_shown[row] = true;
+  plat::message_box(owner, s.template_problem[row], "notice", plat::mb::ok | plat::mb::icon_exclamation);
+  return true;
+}
 
 ReportItem* outp_item(int row) {
   if (row < 0 || row >= kItemRows) return nullptr;
@@ -289,10 +304,17 @@ void check_drawing(int row, ReportItem& it, DrawingCheck check) {
 void load_text(int row, ReportItem& it, ItemLoader load) {
   OutpState& s = outp_state();
   if (row == kRowBeamChecksNg) wfc_read(F_WT_CTL, 0, 1, &s.wt_ctl);
+  const size_t problems = ws_state().problems.size();
   int32_t r = load(row);
   if (row == kRowBeamChecksNg) wfc_read(F_WT_CTL, 0, 1, &s.wt_ctl);  // the stored record again
   const ItemWork* w = itw_row(row);
   if (r < 0 || !w || w->row_count < 1) it.available = 0;
+  // A template refused on the way is told when the item is chosen for printing.
+  if (ws_state().problems.size() > problems) {
+    std::string& text = outp_item_state().template_problem[row];
+    text = ws_state().problems.back();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+  }
 }
 
 }  // namespace

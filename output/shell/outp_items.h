@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/platform/window.h"
 #include "output/report/item_work.h"
@@ -42,11 +43,19 @@ inline bool item_is_drawing(int code) { return code <= -100; }
 struct ItemTableState {
   ReportItem items[kItemRows];
   ItemGroup groups[kItemGroups];
+  // The refusal of a row's template at the availability pass (its file and line, as in the
+  // error list), and whether it has been shown on screen.
+  std::string template_problem[kItemRows];
+  bool problem_shown[kItemRows] = {};
 };
 ItemTableState& outp_item_state();
 
 // The table with its run-time flags as at program start (every defined row available).
 void outp_items_reset();
+
+// Shows the refusal of the row's template in a notice box over owner, the first time a row
+// with one is chosen for printing: the row itself is left out. True when a box was shown.
+bool outp_tell_template_problem(int row, plat::Hwnd owner);
 
 // Row of the table; null outside 0..kItemRows-1.
 ReportItem* outp_item(int row);

@@ -37,6 +37,7 @@ namespace {
 
 constexpr int kProjectMax = 300;
 constexpr int kCommandNumberCap = 100000;
+constexpr int kRefusedExit = 1;  // exit code of a project the program refuses
 constexpr char kWindowTitle[] = "ヴェルタ４ OUTPUT";  // string 502
 constexpr char kIniName[] = "\\ODRIX4.ini";
 constexpr char kIniSection[] = "WINDOW";
@@ -493,14 +494,15 @@ int WinMain(const char* cmdline, int show) {
   if (!register_classes()) return 0;               // 5
   std::snprintf(s.title, sizeof s.title, "%s", kWindowTitle);  // 6
   wfc_select(s.project);                           // 7
-  // A table that does not fit its layout ends the program before any of it is read.
-  if (const int16_t bad = wfc_damaged_table(); bad >= 0) {
-    plat::message_box(0, fw_damaged_text(bad), "notice", plat::mb::ok);
-    return 0;
+  // A table that cannot be used (damaged, unreadable, unwritable) ends the program before
+  // any of it is read; a refused project ends it with exit code 1.
+  if (const WfcTableFault fault = wfc_project_fault(); fault.id >= 0) {
+    plat::message_box(0, fw_fault_text(fault), "notice", plat::mb::ok);
+    return kRefusedExit;
   }
   if (int r = M_INIT(); r < 0) {                   // 8
     plat::message_box(0, plat::sformat("M_INIT error (%d) : %s", r, outp_init_table(r)), "notice", plat::mb::ok);
-    return 0;
+    return kRefusedExit;
   }
   if (!outp_shift_coordinates()) return 0;         // 9
   wfc_read(F_WEBASE, 0, 1, &s.webase);             // 10

@@ -76,7 +76,8 @@ OutpState& outp_state();
 void outp_reset();
 
 // The program entry: the project number on the command line, the show state of the frame.
-// Returns the quit code (0); a failed start ends with 0 as well.
+// Returns the quit code (0); 1 when the project is refused (a table that cannot be used, or
+// M_INIT failing); another failed start ends with 0.
 int WinMain(const char* cmdline, int show);
 
 // Window procedure of the frame.

@@ -263,7 +263,10 @@ void select_all_items(plat::Hwnd dlg) {
     if (st.group_wise && g != st.current_tab) continue;
     const ItemGroup* grp = outp_group(g);
     for (int row = grp->first_row; row <= grp->last_row; ++row) {
-      if (!outp_item(row)->available) continue;
+      if (!outp_item(row)->available) {
+        outp_tell_template_problem(row, dlg);
+        continue;
+      }
       check_box(row, true);
       plat::enable_item(dlg, ok, true);
       plat::enable_item(dlg, submit, true);
@@ -292,7 +295,11 @@ void submission_select(plat::Hwnd dlg) {
     for (int row = grp->first_row; row <= grp->last_row; ++row) {
       const ReportItem* it = outp_item(row);
       int cls = it->flags & 0xFF;
-      if (!it->available || (cls != 1 && cls != edition)) continue;
+      if (cls != 1 && cls != edition) continue;
+      if (!it->available) {
+        outp_tell_template_problem(row, dlg);
+        continue;
+      }
       check_box(row, true);
       plat::enable_item(dlg, ok, true);
       plat::enable_item(dlg, submit, true);

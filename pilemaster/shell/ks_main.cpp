@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct KsState {
   int panes[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   int pixmaps[2] = {-1, -1};
   bool told_unreadable = false;
+  bool left_alone[2] = {false, false};  // project masters neither read nor written this session
 };
 KsState g_ks;
 
@@ -68,9 +70,9 @@ bool read_number(const char* word, long* out) {
   return errno == 0;
 }
 
-// Copies the standard master of a kind into the project's data-set array and file; false
-// when it cannot be read in full.
-bool copy_standard(int kind, int member) {
+// Copies the standard master of a kind into the project's data-set array and, when write,
+// its file; false when it cannot be read in full.
+bool copy_standard(int kind, int member, bool write) {
   void* master = cmft_member(member);
   auto* buf = static_cast<uint8_t*>(ds_calloc(kMasterBytes));
   if (!buf) {
@@ -81,8 +83,10 @@ bool copy_standard(int kind, int member) {
   const bool whole = got == kPileGuidelines && master;
   if (whole) {
     std::memcpy(master, buf, kMasterBytes);
-    Wks_writn(kind, 0, master, kPileGuidelines, nullptr);
-    af_close(kind, af_bget());
+    if (write) {
+      Wks_writn(kind, 0, master, kPileGuidelines, nullptr);
+      af_close(kind, af_bget());
+    }
   }
   ds_release(buf);
   return whole;
@@ -188,17 +192,23 @@ int ININ_term() {
   const struct {
     int kind, member;
   } masters[] = {{kAfKindFtpmas, kFtMemberFtpmas}, {kAfKindFtpmas2, kFtMemberFtpmas2}};
-  for (const auto& m : masters) {
+  for (size_t i = 0; i < std::size(masters); ++i) {
+    const auto& m = masters[i];
     if (Wks_rcnt(m.kind) > 0) {
       cmftdset(0, 0, kPileGuidelines, m.member, kDsRead);
       continue;
     }
     // A project file that is there but could not be opened (shorter than its header, or a
-    // count it cannot hold) stays as it is: it is neither read nor written this session.
-    const bool damaged = !af_is_open(m.kind, af_bget());
+    // count it cannot hold), or whose count of 0 lost the records it holds, stays as it is:
+    // it is neither read nor written this session.
+    const bool damaged = !af_is_open(m.kind, af_bget()) || af_uncounted(m.kind, af_bget());
+    if (damaged) {
+      af_close(m.kind, af_bget());
+      g_ks.left_alone[i] = true;
+    }
     if (m.kind == kAfKindFtpmas2) trace("ININ_term    WWWWWWWWWWWWWWWWWW2001\n");
     cmftdset(0, 0, kPileGuidelines, m.member, kDsAlloc);
-    const bool standard = copy_standard(m.kind, m.member);
+    const bool standard = copy_standard(m.kind, m.member, !damaged);
     if (damaged)
       xs_message_box(plat::sformat("物件の杭マスター %s を読み込めません\n%sを使います（保存されません）", af_name(m.kind),
                                    standard ? "標準マスター" : "既定の杭マスター")
@@ -223,7 +233,9 @@ int WW_term() {
   const struct {
     int kind, member;
   } masters[] = {{kAfKindFtpmas, kFtMemberFtpmas}, {kAfKindFtpmas2, kFtMemberFtpmas2}};
-  for (const auto& m : masters) {
+  for (size_t i = 0; i < std::size(masters); ++i) {
+    const auto& m = masters[i];
+    if (g_ks.left_alone[i]) continue;
     if (void* master = cmft_member(m.member)) Wks_writn(m.kind, 0, master, kPileGuidelines, nullptr);
     af_close(m.kind, af_bget());
   }

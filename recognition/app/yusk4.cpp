@@ -6,8 +6,10 @@
 
 namespace {
 
+int g_exit_code = 0;  // the run's: a refused project ends the program with 1
+
 int yusk_main(const char* cmdline) {
-  auto_main(cmdline);
+  g_exit_code = auto_main(cmdline);
   return 0;
 }
 
@@ -15,5 +17,6 @@ int yusk_main(const char* cmdline) {
 
 int main(int argc, char** argv) {
   wfc_configure(WfcProgram::recognition);
-  return fw_win_main(argc, argv, yusk_main);
+  const int code = fw_win_main(argc, argv, yusk_main);
+  return code != 0 ? code : g_exit_code;
 }

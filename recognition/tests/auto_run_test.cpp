@@ -206,33 +206,47 @@ TEST_F(Run, ProgramRunsTheStepsAndEndsWithEndsim) {
   EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 3u);
 }
 
-// A failed start-up: Cancel ends the run with "ENDSIM" and leaves every table as it was but
-// the three emptied element tables and the recognition bits; OK ends at once with exit
-// code 1 and no "ENDSIM".
+// A failed start-up, exit code 1 whatever the answer: without the project record the run
+// refuses before anything is cleared or written, and every file stays as it was. With a grid
+// it cannot describe, Cancel ends the run with "ENDSIM" and leaves every table as it was but
+// the three emptied element tables and the recognition bits; OK ends at once with no
+// "ENDSIM".
 TEST_F(Run, FailedStartUp) {
   struct Case {
     const char* answer;
-    int exit_code;
+    bool scale_record;  // the project has its record; else the grid counts disagree
     const char* clipboard;
   };
-  const Case cases[] = {{"Cancel", 0, "ENDSIM"}, {"OK", 1, "START"}};
+  const Case cases[] = {{"Cancel", false, "START"}, {"OK", false, "START"},
+                        {"Cancel", true, "ENDSIM"}, {"OK", true, "START"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
+    SCOPED_TRACE(std::string(c.answer) + (c.scale_record ? " grid" : " no record"));
     restart();
     yk_test::Plan plan;
     plan.status = 0x3FFF;
     yk_test::Building b(plan);
     b.write();
-    wfc_del(F_WKIBO);
+    if (c.scale_record) {
+      std::vector<Rcnt> r = read_table<Rcnt>(F_RCNT);
+      r.at(0).nx += 1;
+      write_table(F_RCNT, r);
+    } else {
+      wfc_del(F_WKIBO);
+    }
     write_table(F_GL_ELM, std::vector<GlElm>(1, GlElm{{1, 1, 1}, 1, {}, {}}));
     write_table(F_IRCG, std::vector<IrcgBytes>(1, IrcgBytes{{1, 2, 3}}));
     put(std::string(kProject) + "JERR.DAT", "1001 x\r\n");  // removed at the start
+    wfc_close_all();
     std::map<std::string, std::string> before = project_files();
     plat::clipboard_set_text("START");
-    EXPECT_EQ(run_program("answer " + std::string(c.answer) + "\n"), c.exit_code) << get("out.txt");
+    EXPECT_EQ(run_program("answer " + std::string(c.answer) + "\n"), kAutoRefused) << get("out.txt");
     EXPECT_EQ(plat::clipboard_get_text().value_or(""), c.clipboard);
+    if (!c.scale_record) {
+      EXPECT_TRUE(project_files() == before);
+      continue;
+    }
     EXPECT_EQ(log().rfind("Execute Compulate Number(1)\r\n", 0), 0u);
-    if (c.exit_code == 0) {
+    if (std::string(c.answer) == "Cancel") {
       EXPECT_EQ(log(), "Execute Compulate Number(1)\r\n(1) m_init error\r\n");
     }
     std::map<std::string, std::string> after = project_files();

@@ -237,7 +237,7 @@ TEST_F(WholeRun, SmallBuildingFromItsInputTables) {
 // holds the run's progress lines and none of the lines that go to the run log alone.
 // A project whose IDSEG.DAT gives record size 72 (the catalogue's is 36): the recognition and
 // the calculation each say so, naming the table and the project, and end without running a
-// step; every file of the project stays as it was.
+// step, with exit code 1; every file of the project stays as it was.
 TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
   write_building();
   ASSERT_EQ(wfc_close_all(), 0);
@@ -259,7 +259,7 @@ TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
       u8"answer OK\n");
   for (const char* program : {YUSK4_PATH, VORN4_PATH}) {
     SCOPED_TRACE(program);
-    EXPECT_EQ(run_program(script, "", program), 0) << get("out.txt");
+    EXPECT_EQ(run_program(script, "", program), 1) << get("out.txt");
     EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
     EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
     EXPECT_TRUE(files() == before);

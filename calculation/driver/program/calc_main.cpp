@@ -16,7 +16,7 @@ constexpr int16_t kWindowKind = 3;  // overlapped with a caption
 
 }  // namespace
 
-void calc_main(const char*) {
+int calc_main(const char*) {
   wfc_init();
   int16_t place[4];
   calc_progress_place(place);
@@ -24,8 +24,10 @@ void calc_main(const char*) {
   CalcGrid& g = calc_grid();
   g.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(g.project);
+  int code = 0;
   if (fw_refuse_damaged_project() >= 0) {
-    // A table that does not fit its layout: no step runs and nothing is written.
+    // A table that cannot be used: no step runs and nothing is written.
+    code = kCalcRefused;
   } else if (calc_load_scale() == 0) {
     calc_show_dialog();
     calc_end_hook();
@@ -34,8 +36,10 @@ void calc_main(const char*) {
   } else {
     // The tables are closed before the window, whose close releases the waiting caller.
     wfc_close_all();
+    code = kCalcRefused;
   }
   fw_close_window(kFwMainSlot);
+  return code;
 }
 
 int calc_load_scale() {

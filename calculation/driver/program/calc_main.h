@@ -11,8 +11,11 @@
 // place of ODRIX4.INI's WINDOW section, selects the current project, loads the plan grid and
 // shows the Computation dialog. Every table is closed before the window closes, so the
 // caller that waits for "ENDSIM" finds the headers written; "ENDSIM" goes on the clipboard
-// exactly once, also when the grid cannot be loaded.
-void calc_main(const char* cmdline);
+// exactly once, also when the grid cannot be loaded. Returns the exit code: 0, or
+// kCalcRefused when the project is refused (a table that cannot be used, or a grid that
+// cannot be loaded).
+inline constexpr int kCalcRefused = 1;
+int calc_main(const char* cmdline);
 
 // Loads WKIBO, RCNT, CCPM and the six plan-grid arrays, sets the window title and the presets
 // of steps 0 to 8 (ticked when the step's completion bit is clear). 0, or -1 after a report.

@@ -14,6 +14,28 @@
 
 namespace verta_test {
 
+// A shell command that runs command as an unprivileged user (nobody), for whom file
+// permissions hold, when the test is root; command itself otherwise (the test's own
+// permissions then hold).
+inline std::string unprivileged(const std::string& command) {
+  if (geteuid() != 0) return command;
+  std::string quoted = "'";
+  for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return "setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c " + quoted + "'";
+}
+
+// Gives the tree at native path to that user (to_user) or back to root; nothing when the test
+// is not root.
+inline void make_unprivileged_tree(const std::string& native, bool to_user) {
+  if (geteuid() != 0) return;
+  const uid_t id = to_user ? 65534 : 0;
+  std::error_code ec;
+  if (lchown(native.c_str(), id, id) != 0) ADD_FAILURE() << "lchown " << native;
+  for (auto it = std::filesystem::recursive_directory_iterator(native, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (lchown(it->path().c_str(), id, id) != 0) ADD_FAILURE() << "lchown " << it->path();
+}
+
 // Sets VERTA_ROOT to a fresh folder for the life of the fixture and restores the current
 // folder afterwards.
 class TempRoot : public ::testing::Test {

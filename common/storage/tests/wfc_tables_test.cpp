@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
+#include "common/tables/rcnt.h"
 
 namespace storage_test {
 namespace {
@@ -401,8 +403,9 @@ TEST_F(Tables, AFileOfAnotherRecordSizeMovesTheCataloguesRecords) {
 }
 
 // The look at a project before a program uses it: a table file fits when it is missing,
-// empty, never given its header, or has a valid header with the catalogue's record size
-// wherever it holds records. The look opens, creates and changes nothing.
+// never given its header, or has a valid header with the catalogue's record size wherever it
+// holds records; a file of no bytes lost what it held. The look opens, creates and changes
+// nothing.
 TEST_F(Tables, AProjectsTablesAreCheckedAgainstTheirLayoutsWithoutOpeningThem) {
   constexpr int32_t kSize = 36;  // IDSEG
   const std::string path = std::string(kProject) + "IDSEG.DAT";
@@ -413,7 +416,7 @@ TEST_F(Tables, AProjectsTablesAreCheckedAgainstTheirLayoutsWithoutOpeningThem) {
     int32_t count;
   } cases[] = {
       {"no file", "", true, 0},
-      {"empty", std::string(), true, 0},
+      {"empty", std::string(), false, 0},
       {"catalogue size", header_bytes("IDSEG", kSize, 3) + std::string(3 * kSize, 'a'), true, 3},
       {"longer than its count", header_bytes("IDSEG", kSize, 1) + std::string(3 * kSize, 'a'), true, 1},
       {"never closed", std::string(40, '\0') + std::string(2 * kSize + 5, 'a'), true, 2},
@@ -445,6 +448,63 @@ TEST_F(Tables, AProjectsTablesAreCheckedAgainstTheirLayoutsWithoutOpeningThem) {
   EXPECT_TRUE(wfc_table_fits(F_WKIBO));
   EXPECT_EQ(wfc_stored_rcnt(F_WKIBO), 0);
   EXPECT_TRUE(wfc_table_fits(10));  // not in the catalogue
+}
+
+// A table holding fewer records than another table of the project says it must is refused as
+// damaged, like one that does not fit its layout: the plan tables against RCNT's counts, and
+// RCNT against a project record in WKIBO. Whole projects, and tables open in this program,
+// pass.
+TEST_F(Tables, ATableShortOfTheCountsOfTheProjectIsAFault) {
+  Rcnt r{};
+  r.cell_count = 3;
+  r.node_count = 2;
+  r.segment_count = 1;
+  r.panel_count = 1;
+  r.name_count = 2;
+  const std::string rcnt = header_bytes("RCNT", sizeof r, 1) + std::string(reinterpret_cast<const char*>(&r), sizeof r);
+  auto records = [&](const char* name, int32_t size, int32_t n) {
+    put(std::string(kProject) + name + ".DAT", header_bytes(name, size, n) + std::string(size * n, 'a'));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    int16_t id;
+  } cases[] = {
+      {"whole", [] {}, -1},
+      {"IDSEG short", [&] { records("IDSEG", 36, 2); }, F_IDSEG},
+      {"P_SEG short", [&] { records("P_SEG", 96, 1); }, F_P_SEG},
+      {"A_SEG empty", [&] { records("A_SEG", 28, 0); }, F_A_SEG},
+      {"no RCNT record", [&] { put(std::string(kProject) + "RCNT.DAT", header_bytes("RCNT", 88, 0)); }, F_RCNT},
+      {"WKIBO cut to 0 bytes", [&] { put(std::string(kProject) + "WKIBO.DAT", ""); }, F_WKIBO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(wfc_close_all(), 0);
+    put(std::string(kProject) + "RCNT.DAT", rcnt);
+    records("IDSEG", 36, 3);
+    records("P_SEG", 96, 2);
+    records("W_SEG", 148, 1);
+    records("S_SEG", 232, 1);
+    records("A_SEG", 28, 2);
+    records("WKIBO", 76, 1);
+    c.spoil();
+    wfc_select(1);
+    const WfcTableFault f = wfc_project_fault();
+    EXPECT_EQ(f.id, c.id);
+    EXPECT_EQ(f.kind, c.id < 0 ? WfcFault::none : WfcFault::damaged);
+    EXPECT_EQ(wfc_state().open_count, 0);
+  }
+  // The plan this program has open is newer than its file.
+  ASSERT_EQ(wfc_close_all(), 0);
+  records("WKIBO", 76, 1);
+  records("IDSEG", 36, 1);
+  wfc_select(1);
+  EXPECT_EQ(wfc_project_fault().id, F_IDSEG);
+  ASSERT_GE(wfc_writ(F_IDSEG, 0, 3, std::string(3 * 36, 'b').data()), 0);
+  EXPECT_EQ(wfc_project_fault().id, -1);
+  // A folder that holds a table is a project's, whatever the table holds.
+  EXPECT_TRUE(wfc_project_holds_tables(1));
+  EXPECT_FALSE(wfc_project_holds_tables(2));
 }
 
 TEST_F(Tables, ReadingPastTheEndFailsAndKeepsTheBuffer) {

@@ -148,7 +148,7 @@ TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
     wfc_select(kProject);
     wfc_del(c.cleared);
     wfc_close_all();
-    EXPECT_EQ(run("7", u8s(c.script)), 0) << c.what;
+    EXPECT_EQ(run("7", u8s(c.script)), 1) << c.what;
     EXPECT_EQ(plat::find_window("MdiFrame", nullptr), 0u) << c.what;
     outp_test::write_project("テスト物件", 42);
     TinyGrid().write();
@@ -161,14 +161,14 @@ TEST_F(Program, MinitFailureIsShownAndEndsTheProgram) {
 TEST_F(Program, ATableOfAnotherRecordSizeIsRefusedAndLeftAsItWas) {
   damage_idseg();
   const auto before = project_files();
-  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 0);
+  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 1);
   EXPECT_EQ(plat::find_window("MdiFrame", nullptr), 0u);
   EXPECT_TRUE(project_files() == before);
 }
 
+// Grid counts that disagree with the grid still open.
 TEST_F(Program, DamagedGridCountsStillOpen) {
   TinyGrid g;
-  g.extra_cells = 5000;
   g.write();
   Rcnt r{};
   wfc_read(F_RCNT, 0, 1, &r);
@@ -177,6 +177,18 @@ TEST_F(Program, DamagedGridCountsStillOpen) {
   wfc_writ(F_RCNT, 0, 1, &r);
   wfc_close_all();
   EXPECT_EQ(run("7", u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n")), 0);
+}
+
+// A cell count beyond the cells that IDSEG holds is a damaged plan: refused with exit code 1
+// and left as it was.
+TEST_F(Program, ACellCountBeyondTheCellsOfThePlanIsRefused) {
+  TinyGrid g;
+  g.extra_cells = 5000;
+  g.write();
+  wfc_close_all();
+  const auto before = project_files();
+  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 1);
+  EXPECT_TRUE(project_files() == before);
 }
 
 TEST_F(Program, ChildrenTileUnderTheChildMenuAndCloseWithTheFrame) {
@@ -456,7 +468,7 @@ TEST_F(Ravlet, ATableOfAnotherRecordSizeIsRefusedWithoutASanitizerReport) {
   wfc_close_all();
   damage_idseg();
   const auto before = project_files();
-  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 0) << get("out.txt");
+  EXPECT_EQ(run("7", u8s(kDamagedNotice)), 1) << get("out.txt");
   EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
   EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
   EXPECT_TRUE(project_files() == before);

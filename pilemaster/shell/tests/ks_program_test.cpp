@@ -117,11 +117,15 @@ TEST_F(Program, MissingStandardMastersGiveTheDefaults) {
   EXPECT_EQ(record(std::string(kProject) + "FTPMAS.DAT", 0), std::string(kRec, '\0'));
 }
 
-// A project pile master shorter than its header (empty, or cut inside it): the program says
-// on screen that it could not be read and which masters it uses, works with the standard
-// masters, and leaves the file as it was; the other master is still written.
-TEST_F(Program, AProjectMasterShorterThanItsHeaderIsToldAndLeftAsItWas) {
-  for (const std::string file : {std::string(), std::string(20, '\x07')}) {
+// A project pile master shorter than its header (empty, or cut inside it), or whose header
+// counts no record while the file holds six: the program says on screen that it could not be
+// read and which masters it uses, works with the standard masters, and leaves the file as it
+// was; the other master is still written.
+TEST_F(Program, AProjectMasterThatCannotBeReadIsToldAndLeftAsItWas) {
+  std::string uncounted = get(std::string(kZmast) + "FTPMAS2.DAT");
+  ASSERT_EQ(uncounted.size(), 32u + 6 * kRec);
+  uncounted.replace(0, 4, std::string(4, '\0'));
+  for (const std::string& file : {std::string(), std::string(20, '\x07'), uncounted}) {
     SCOPED_TRACE(file.size());
     std::filesystem::remove(root_ + "/" + kProject + "FTPMAS.DAT");
     put(std::string(kProject) + "FTPMAS2.DAT", file);

@@ -7,8 +7,10 @@
 
 namespace {
 
+int g_exit_code = 0;  // the main routine's: a refused project ends the program with 1
+
 int vorn_main(const char* cmdline) {
-  calc_main(cmdline);
+  g_exit_code = calc_main(cmdline);
   return 0;
 }
 
@@ -16,5 +18,6 @@ int vorn_main(const char* cmdline) {
 
 int main(int argc, char** argv) {
   wfc_configure(WfcProgram::calculation);
-  return fw_win_main(argc, argv, vorn_main);
+  const int code = fw_win_main(argc, argv, vorn_main);
+  return code != 0 ? code : g_exit_code;
 }

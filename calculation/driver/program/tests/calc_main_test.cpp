@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,9 +153,59 @@ void note_endsim() {
   plat::clipboard_set_text("after");  // any later "ENDSIM" would replace it
 }
 
+int g_calc_code = -1;  // what calc_main returned last
+
 int run_calc_main(const char* cmdline) {
-  calc_main(cmdline);
+  g_calc_code = calc_main(cmdline);
   return 0;
+}
+
+std::string as_text(const char8_t* s) { return reinterpret_cast<const char*>(s); }  // a script is UTF-8
+
+// A table of the recognised building cut to 0 bytes (the wall elements), or holding fewer
+// cells than RCNT counts: the notice names it, no step runs, the program's exit code is 1
+// and every file of the project stays as it was (no completion bit set).
+TEST_F(Startup, ATableCutShortIsRefusedWithExitCodeOne) {
+  struct Case {
+    const char* table;
+    std::function<void(std::string&)> cut;
+  } cases[] = {
+      {"WL_ELM", [](std::string& f) { f.clear(); }},
+      {"IDSEG",
+       [](std::string& f) {
+         int32_t count = 0;
+         f.copy(reinterpret_cast<char*>(&count), 4, 24);
+         count -= 1;
+         f.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
+         f.resize(f.size() - 36);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    restart();
+    calc_test::write_building();
+    Ccpm ccpm{};
+    ccpm.done_bits = 0x3;
+    write_table(F_CCPM, std::vector<Ccpm>{ccpm});
+    wfc_close_all();
+    std::string file = table(c.table);
+    c.cut(file);
+    put(std::string(kProject) + c.table + ".DAT", file);
+    wfc_reset();
+    const auto before = project_files();
+    std::string err;
+    ASSERT_TRUE(plat::script_load_text(as_text(u8"timeout 5000\nwait ！！！\nexpect-message \"") + c.table +
+                                           as_text(u8" のデータが壊れています\\nC:\\ODRIX4\\DATA\\zd001\"\nanswer OK\n"),
+                                       &err))
+        << err;
+    {
+      verta_test::Watchdog dog(20000);
+      fw_win_main("1", run_calc_main);
+      EXPECT_EQ(g_calc_code, kCalcRefused);
+    }
+    EXPECT_EQ(plat::script_line(), 0);
+    EXPECT_TRUE(project_files() == before);
+  }
 }
 
 TEST_F(Startup, EndsWithTablesClosedAndOneEndsim) {
@@ -198,7 +249,8 @@ TEST_F(Startup, EndsWithTablesClosedAndOneEndsim) {
   }
 }
 
-// The built program, headless, on a project whose recognition has not finished.
+// The built program, headless, on a project whose recognition has not finished: refused, with
+// exit code 1.
 TEST_F(Startup, ProgramWithoutRecognitionEndsAtOnce) {
   Ccpm ccpm{};
   ccpm.done_bits = 0x1;
@@ -209,7 +261,7 @@ TEST_F(Startup, ProgramWithoutRecognitionEndsAtOnce) {
                           VORN4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
+  EXPECT_EQ(WEXITSTATUS(status), kCalcRefused) << get("out.txt");
   const std::string tail = std::string("(1) 自動処理を実行してません");
   const std::string l = log();
   ASSERT_GE(l.size(), tail.size());
