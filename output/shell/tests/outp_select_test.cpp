@@ -188,6 +188,23 @@ TEST_F(Select, SubmissionSelectionByEdition) {
   EXPECT_EQ(memo().edition3, 1);
 }
 
+// A row whose template was refused at start is left out of the submission selection, and the
+// refusal (its file and line) is shown on screen the first time the row would be chosen, not
+// again on the next choice.
+TEST_F(Select, ARefusedTemplateIsShownOnceWhenItsItemIsChosen) {
+  lists(4, 3);
+  outp_item(103)->available = 0;
+  outp_item_state().template_problem[103] = "C-14.WS 12: bad line";
+  EXPECT_EQ(run(u8s(kOpen) + u8s(u8"ctl-click プリンタ\nctl-select #1000 計算結果-2\nctl-click 提出用出力選択\n"
+                                 u8"expect-message \"C-14.WS 12: bad line\"\nanswer OK\n"
+                                 u8"window \"出力選択    PDF\"\nexpect-checked #1123 0\nexpect-checked #1146 1\n"
+                                 u8"ctl-click 提出用出力選択\nexpect-checked #1123 0\nctl-click 提出用出力\n"
+                                 u8"expect-message 提出用の順序でプリントアウトします\nanswer OK\n")),
+            1);
+  EXPECT_EQ(outp_item(103)->chosen, 0);
+  EXPECT_EQ(outp_item(126)->chosen, 1);
+}
+
 // SELRMN: a name is found by its first five bytes (an earlier entry sharing them is the one
 // marked); an empty choice is refused with its message; Cancel keeps the list.
 TEST_F(Select, FrameLineChoiceMatchesFiveBytesAndRefusesNothing) {
