@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/framework/fw_draw.h"
@@ -28,7 +30,13 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/a_seg.h"
 #include "common/tables/cski.h"
+#include "common/tables/idseg.h"
+#include "common/tables/p_seg.h"
+#include "common/tables/rcnt.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/w_seg.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/wind.h"
 #include "input/scr_layout.h"
@@ -291,6 +299,22 @@ inline int32_t header_count(const std::string& file) {
   int32_t n = -1;
   if (file.size() >= 28) std::memcpy(&n, file.data() + 24, 4);
   return n;
+}
+
+// Fills each plan table of the current project up to the count RCNT names with blank records,
+// as the model starts them: a saved project holds them, and one whose plan tables are shorter
+// than its counts is refused as damaged. Records already written stay.
+inline void fill_plan_tables(const Rcnt& r) {
+  const std::pair<int16_t, std::pair<int32_t, size_t>> plan[] = {
+      {F_IDSEG, {r.cell_count, sizeof(IdSeg)}}, {F_P_SEG, {r.node_count, sizeof(PSeg)}},
+      {F_W_SEG, {r.segment_count, sizeof(WSeg)}}, {F_S_SEG, {r.panel_count, sizeof(SSeg)}},
+      {F_A_SEG, {r.name_count, sizeof(ASeg)}}};
+  for (const auto& [id, table] : plan) {
+    const int32_t have = std::max(wfc_rcnt(id), 0);
+    if (table.first <= have) continue;
+    const std::vector<char> blank(static_cast<size_t>(table.first - have) * table.second);
+    wfc_writ(id, have, table.first - have, blank.data());
+  }
 }
 
 }  // namespace input_test

@@ -39,6 +39,7 @@ class ScreenTest : public InputTest {
     ses_grid_counts(r);
     wfc_writ(F_WKIBO, 0, 1, &w);
     wfc_writ(F_RCNT, 0, 1, &r);
+    fill_plan_tables(r);
     // Storey rows, top first: row c names level L - 1 - c; its storey is named on the row below.
     const int rows = r.levels + 1;
     for (int c = 0; c < rows; ++c) {

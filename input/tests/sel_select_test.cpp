@@ -220,6 +220,7 @@ TEST_F(Select, TheCommaRenumbersTheSelectionsCells) {
   m.cells[3].flags = 0x100;
   wfc_writ(F_RCNT, 0, 1, &m.rcnt);
   wfc_writ(F_IDSEG, 0, m.rcnt.cell_count, m.cells);
+  input_test::fill_plan_tables(m.rcnt);
   wfc_close_all();
   const std::string numbered = get(folder(2) + "IDSEG.DAT");
   for (int i = 0; i < m.rcnt.cell_count; ++i) {

@@ -55,6 +55,7 @@ class Loop : public input_test::InputTest {
     ses_grid_counts(r);
     wfc_writ(F_WKIBO, 0, 1, &w);
     wfc_writ(F_RCNT, 0, 1, &r);
+    input_test::fill_plan_tables(r);
     wfc_close_all();
     ASSERT_EQ(ses_open_model(), 0);
   }

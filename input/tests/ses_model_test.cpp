@@ -243,7 +243,7 @@ TEST_F(Model, ADialogLeftWithoutANameGivesMinus2) {
   EXPECT_EQ(header_count(table("WKIBO")), 0);
 }
 
-// An existing project: the records are read as far as the tables have them.
+// An existing project: the records are read as stored, the plan tables up to RCNT's counts.
 TEST_F(Model, ExistingProjectIsReadAsFarAsItsTablesGo) {
   Wkibo w{};
   std::strcpy(w.name, "OLD");
@@ -260,6 +260,7 @@ TEST_F(Model, ExistingProjectIsReadAsFarAsItsTablesGo) {
   ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
   ASSERT_GE(wfc_writ(F_CCPM, 0, 1, &status), 0);
   ASSERT_GE(wfc_writ(F_IDSEG, 0, 3, cells), 0);
+  input_test::fill_plan_tables(r);
   wfc_close_all();
 
   ASSERT_EQ(open(), 0);
@@ -285,9 +286,10 @@ TEST_F(Model, DamagedCountsAreNotTrustedAndAnotherRecordSizeIsRefused) {
   r.nx = r.ny = 2;
   r.levels = 1;
   r.cell_count = 3;         // far fewer than the 25 cells of the grid
-  r.segment_count = 99999;  // far more
+  r.segment_count = 2;      // fewer than the 4 segments (the tables hold what it counts)
   ASSERT_GE(wfc_writ(F_WKIBO, 0, 1, &w), 0);
   ASSERT_GE(wfc_writ(F_RCNT, 0, 1, &r), 0);
+  input_test::fill_plan_tables(r);
   wfc_close_all();
 
   ASSERT_EQ(open(), 0);
