@@ -8,7 +8,10 @@ cd "$(dirname "$0")"
 verta_install_packages
 
 build=${VERTA_TEST_BUILD:-build/test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON
+# Line tables are debug information enough for the sanitizers' reports (file and line of
+# every frame) and compile and link in much less time than full debug information.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build "$build"
 # Leaks fail the tests; scripts/lsan.supp names the system libraries' own, with reasons.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
