@@ -45,6 +45,26 @@ bool level_concrete(int32_t level, Mconc& concrete, bool& named) {
   return seis_read_record(F_MCONC, wl.concrete - 1, concrete);
 }
 
+// The wall concrete of the entry of storey number zid: an entry measures all the levels
+// that share that number as one, so it takes one concrete for them, the weakest of those the
+// levels name (the lower Fc asks for the more wall). `defined` false (and true returned) when
+// no level of the entry names a defined concrete; false when a record cannot be read.
+bool entry_concrete(int16_t zid, Mconc& concrete, bool& defined) {
+  const WkwState& st = g_wkw;
+  const int nz = storeys();
+  defined = false;
+  for (int s = nz - 1; s >= 0; --s) {
+    if (st.stor2[s].Z != zid) continue;
+    Mconc c{};
+    bool named = false;
+    if (!level_concrete(nz - 1 - s, c, named)) return false;
+    if (!named || c.name[0] == 0) continue;
+    if (!defined || c.strength < concrete.strength) concrete = c;
+    defined = true;
+  }
+  return true;
+}
+
 void free_arrays() {
   iifree(g_wkw.iaw);
   iifree(g_wkw.kd);
@@ -203,10 +223,10 @@ int wkw_init() {
       calc_copy_name(q.name, r.FLNAME);
       q.Si = static_cast<float>(q.Si + (r.SI + r.CSI / 2.0));
       w.HH += r.H;
-      Mconc c{};
-      bool named = false;
-      if (level_concrete(nz - 1 - s, c, named) && named) w.Fc = static_cast<float>(c.strength / 100.0);
     }
+    Mconc c{};
+    bool defined = false;
+    if (entry_concrete(q.zid, c, defined) && defined) w.Fc = static_cast<float>(c.strength / 100.0);
   }
   KwJis* jis = nullptr;
   int32_t got = 0;
@@ -264,9 +284,9 @@ int WKWMAINLP() {
     q.KY = static_cast<float>(sums.E[1]);
     fw_trace(plat::sformat("LX[%f] SX[%f]\n", q.L[0], q.quantity[0]).c_str());
     Mconc c{};
-    bool named = false;
-    if (!level_concrete(nz - 1 - s, c, named)) return -1;
-    if (!named || c.name[0] == 0) continue;  // no defined concrete: the measured sums only
+    bool defined = false;
+    if (!entry_concrete(q.zid, c, defined)) return -1;
+    if (!defined) continue;  // no defined concrete: the measured sums only
     const double beta = beta_of(c.strength);
     q.Nlw[0] = q.Nlw[1] = w.L0;
     q.Wi = w.TWi;

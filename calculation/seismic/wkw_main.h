@@ -16,7 +16,7 @@ struct WkwWork {
   float L0;   // base required wall quantity, cm/m2
   float Ai;   // from the X record of KW_JIS
   float TWi;
-  float Fc;   // concrete strength of the level's walls, N/mm2
+  float Fc;   // wall concrete strength of the entry (the weakest of its levels), N/mm2
 };
 
 // The sums of one level from wkw_lines, X then Y.
@@ -52,7 +52,8 @@ int WKWALK();
 int wkw_init();
 // T0 and L0 of every work record by the storeys above ground of base. 0.
 int wkw_required(const Webase& base);
-// Lengths, cross-sections, ratios and judgements of every entry. 0; -1 when a KI_WL or
+// Lengths, cross-sections, ratios and judgements of every entry, each entry with the weakest
+// wall concrete its levels name. 0; -1 when a KI_WL or
 // MCONC record cannot be read (the entries not reached keep only their measured lengths).
 int WKWMAINLP();
 // The wall sums of entry n measured on storey s of the storey copy (its highest storey). 0.

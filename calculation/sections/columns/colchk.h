@@ -82,7 +82,8 @@ struct ColWork {
   double j = 0;              // lever arm, cm
   double W = 0;              // attached walls: a quarter of their axial force, kN
   double X[2] = {};          // and its moment about the middle (kN·cm, as the attached-wall search gives it)
-  int16_t level = 0;         // the element's entry of the per-level table
+  int16_t level = 0;         // the element's storey number: its entry for the KW_HEN factors
+  int16_t plan_level = 0;    // the element's own plan level: its entry for the KI_WL concrete
   const WtElm* elm = nullptr;
   const Wtjt* joints = nullptr;
   int32_t joint_count = 0;
@@ -96,10 +97,12 @@ struct ColForces {
   float Q[kColPositions][kColCases] = {};
 };
 
-// One entry of the per-level table.
+// One entry of the per-level table. The concrete belongs to a plan level (KI_WL holds one record
+// a level) and the factors to a storey number (KW_HEN's ZID); where levels share a storey
+// number the two are indexed differently.
 struct ColLevel {
-  int16_t concrete = -1;  // MCONC index, 0-based
-  float factor[2] = {};   // KW_HEN factor of each direction
+  int16_t concrete = -1;  // MCONC index, 0-based, of plan level q
+  float factor[2] = {};   // KW_HEN factor of each direction, of storey number q
 };
 
 // The step's state: the settings, masters, groups and the record of the element in hand.

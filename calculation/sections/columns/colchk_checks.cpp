@@ -33,7 +33,9 @@ const Cdk& cdk() { return colchk_state().cdk; }
 
 const Mconc& concrete(const ColWork& w) {
   const ColchkState& st = colchk_state();
-  const int32_t k = w.level >= 0 && w.level < static_cast<int32_t>(st.levels.size()) ? st.levels[static_cast<size_t>(w.level)].concrete : -1;
+  const int32_t k = w.plan_level >= 0 && w.plan_level < static_cast<int32_t>(st.levels.size())
+                        ? st.levels[static_cast<size_t>(w.plan_level)].concrete
+                        : -1;
   return k >= 0 && k < st.concrete_count ? st.concrete[k] : kNoConcrete;
 }
 

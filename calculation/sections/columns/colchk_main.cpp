@@ -314,11 +314,15 @@ int colchk_element(int16_t i, int16_t n, WtElm* e) {
   const CalcModel& model = calc_model();
   const int16_t level = joints[0].level;
   const int16_t id = model.stor && level >= 0 && level < model.stor_count ? model.stor[level].Z : -1;
-  if (id < 0 || id >= static_cast<int32_t>(st.levels.size())) {
+  // The wall concrete is the element's own level's, also where grouped levels share one
+  // storey number; the storey's eccentricity factors go by that number.
+  const int32_t entries = static_cast<int32_t>(st.levels.size());
+  if (id < 0 || id >= entries || level >= entries) {
     wfc_logf("KI_WL level error (%d,%d,%d)\n", joints[0].x, joints[0].y, level);
     return -1;
   }
   w.level = id;
+  w.plan_level = level;
   w.elm = &el;
   w.joints = joints;
   w.joint_count = el.joint_count;
@@ -512,7 +516,7 @@ int colchk_store(ColWork& w, const KwFow& f) {
   rec.direction = w.dir;
   rec.shear_method = st.cski.shear_method[0][d];
   rec.strength_method = st.cski.strength[0][d];
-  rec.concrete = st.levels[static_cast<size_t>(w.level)].concrete;
+  rec.concrete = st.levels[static_cast<size_t>(w.plan_level)].concrete;
   rec.column_steel = static_cast<int16_t>(rec.bar_steel[0] - 1);
   rec.wall_steel = static_cast<int16_t>(rec.shear_bar_steel - 1);
   rec.ratio592 = static_cast<float>(100 * w.cs[0][1].pw_required);

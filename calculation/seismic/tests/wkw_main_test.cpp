@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,10 +45,11 @@ class WallQuantity : public calc_test::CalcTest {
   }
 
   // far: the plan position of node (3, 1), which sets the angle of the X segment (2, 1).
+  // levels: 3 adds a level 2 above level 1 in the same storey number 1, without walls or floor.
   void build(double x_len, double y_len, int32_t far_x = 12000, int32_t far_y = 0, int16_t concrete = 1,
-             float area = 120.0f) {
-    calc_test::PlanGrid g(5, 5, 2);
-    for (int z = 0; z < 2; ++z) {
+             float area = 120.0f, int levels = 2) {
+    calc_test::PlanGrid g(5, 5, levels);
+    for (int z = 0; z < levels; ++z) {
       g.node(1, 1, z, 0, 0);
       g.node(3, 1, z, far_x, far_y);
       g.node(1, 3, z, 0, 4000);
@@ -75,11 +77,11 @@ class WallQuantity : public calc_test::CalcTest {
     wall(3, 2, y_len / 2);
     g.install();
     calc_test::install_elements(elms);
-    calc_test::install_storeys(2, 1);
-    for (int s = 0; s < 2; ++s) {
+    calc_test::install_storeys(levels, 1);
+    for (int s = 0; s < levels; ++s) {
       KwStor& st = calc_model().stor[s];
-      st.Z = static_cast<int16_t>(s);
-      st.B = static_cast<int16_t>(s);
+      st.Z = static_cast<int16_t>(std::min(s, 1));
+      st.B = static_cast<int16_t>(std::min(s, 1));
       st.H = 3.0f;
       std::snprintf(st.FLNAME, sizeof st.FLNAME, "%dF", s);
     }
@@ -100,8 +102,8 @@ class WallQuantity : public calc_test::CalcTest {
         r.TWi = l == 1 ? 400.0f : 0.0f;
       }
     write_table(F_KW_JIS, jis);
-    std::vector<KiWl> wl(2);
-    wl[0].concrete = concrete;  // the top level first
+    std::vector<KiWl> wl(static_cast<size_t>(levels));
+    for (int s = 1; s < levels; ++s) wl[static_cast<size_t>(levels - 1 - s)].concrete = concrete;  // the top level first
     write_table(F_KI_WL, wl);
     Mconc c{};
     c.name[0] = 'C';
@@ -182,6 +184,39 @@ TEST_F(WallQuantity, LevelWithoutConcreteKeepsItsMeasuredSums) {
   EXPECT_EQ(q.Niaw, 0.0f);
   EXPECT_EQ(warn_state().record.flag[22], 0);
   EXPECT_EQ(warn_state().record.flag[23], 0);
+}
+
+// Levels 1 and 2 share storey number 1 and are one entry, measured and judged with one wall
+// concrete whichever level names which: the weaker Fc 24 of the two (30 the other). By hand:
+// Niaw = z Ai TWi sqrt(18/24) 10 / (Si 2.5) = 400 x 0.8660 x 10 / 300 = 11.547, and the
+// required quantity takes the strength factor sqrt(18/24) (code bit 4).
+TEST_F(WallQuantity, GroupedLevelsTakeTheirWeakerConcrete) {
+  Mconc weak{}, strong{};
+  weak.name[0] = strong.name[0] = 'C';
+  weak.strength = 2400.0f;
+  strong.strength = 3000.0f;
+  // Both levels naming the weaker concrete give the reference.
+  const int16_t names[3][2] = {{1, 1}, {1, 2}, {2, 1}};  // level 2's, level 1's
+  Kw2iaw reference{};
+  for (const auto& n : names) {
+    SCOPED_TRACE(std::to_string(n[0]) + "/" + std::to_string(n[1]));
+    restart();
+    wfc_log(nullptr);
+    build(18.0, 8.0, 12000, 0, 1, 120.0f, 3);
+    write_table(F_MCONC, std::vector<Mconc>{weak, strong});
+    std::vector<KiWl> wl(3);
+    wl[0].concrete = n[0];
+    wl[1].concrete = n[1];
+    write_table(F_KI_WL, wl);
+    ASSERT_EQ(WKWALK(), 0);
+    const Kw2iaw q = result();
+    if (&n == &names[0]) reference = q;
+    EXPECT_EQ(q.zid, 1);
+    EXPECT_NEAR(q.Niaw, 400 * std::sqrt(18.0 / 24) * 10 / 300, 1e-3);
+    EXPECT_NE(q.mark[0] & iaw_code::strength, 0);
+    EXPECT_EQ(q.KX, reference.KX);
+    EXPECT_EQ(q.KY, reference.KY);
+  }
 }
 
 TEST_F(WallQuantity, LevelWithoutFloorAreaIsJudgedByItsWalls) {

@@ -165,12 +165,12 @@ class ColumnCheck : public calc_test::CalcTest {
     return {s, w};
   }
 
-  // One storey's settings and one record of each master: the concrete and steels above, a
-  // wall master of D10@200 double, a column master of 2-D19.
+  // The two levels' wall concrete and one record of each master: the concrete and steels
+  // above, a wall master of D10@200 double, a column master of 2-D19.
   void masters() {
     KiWl ki{};
     ki.concrete = 1;
-    write_table(F_KI_WL, std::vector<KiWl>{ki});
+    write_table(F_KI_WL, std::vector<KiWl>{ki, ki});
     write_table(F_MCONC, std::vector<Mconc>{concrete_master()});
     write_table(F_MTETSU, steel_masters());
     Mlwll m{};

@@ -389,6 +389,36 @@ TEST_F(ColumnCheck, NeighbouringBeams) {
     for (int s = 0; s < 4; ++s) EXPECT_NEAR(r[k].beam_ultimate[s], expect[k][s], 0.5) << k << s;
 }
 
+// The wall column takes the concrete of its own level (KI_WL holds one record a level, the
+// top first), also where its level 1 shares storey number 0 with the level below: level 1's
+// concrete 2 (long-term shear 80 N/cm² against 70) raises the long-term allowable shear
+// alpha r fs t j by 80/70 at every position.
+TEST_F(ColumnCheck, ConcreteOfTheWallsOwnLevel) {
+  line({wall()});
+  ASSERT_EQ(colchk_main(), 0);
+  const KwCdaw base = records().at(0);
+  ASSERT_EQ(base.concrete, 0);
+  ASSERT_GT(base.allow_shear[1][0], 0);
+  Mconc stronger = concrete_master();
+  stronger.shear_long = 80;
+  KiWl top{}, below{};
+  top.concrete = 2;
+  below.concrete = 1;
+  for (int16_t z : {0, 1}) {
+    SCOPED_TRACE(z);
+    restart();
+    colchk_reset();
+    line({wall()});
+    calc_model().stor[1].Z = z;
+    write_table(F_KI_WL, std::vector<KiWl>{top, below});
+    write_table(F_MCONC, std::vector<Mconc>{concrete_master(), stronger});
+    ASSERT_EQ(colchk_main(), 0);
+    const KwCdaw r = records().at(0);
+    EXPECT_EQ(r.concrete, 1);
+    for (int p = 0; p < kCdawPositions; ++p) EXPECT_NEAR(r.allow_shear[p][0], base.allow_shear[p][0] * 80 / 70, 1e-2) << p;
+  }
+}
+
 TEST_F(ColumnCheck, BarMasters) {
   struct Case {
     const char* what;
