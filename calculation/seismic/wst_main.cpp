@@ -434,8 +434,8 @@ void write_line(WstLine& line) {
         w.D1[0] = w.wza[WtElm::L_U][0], w.D1[1] = w.wza[WtElm::L_U][1];
         w.D2[0] = w.wza[WtElm::R_U][0], w.D2[1] = w.wza[WtElm::R_U][1];
       }
-      w.left_link = static_cast<int16_t>(record_link(line, static_cast<int>(f), m.links[wst_link::left_support]));
-      w.right_link = static_cast<int16_t>(record_link(line, static_cast<int>(f), m.links[wst_link::right_support]));
+      wt_set_left_link(w, record_link(line, static_cast<int>(f), m.links[wst_link::left_support]));
+      wt_set_right_link(w, record_link(line, static_cast<int>(f), m.links[wst_link::right_support]));
       w.left_beam = m.links[wst_link::top_left];
       w.right_beam = m.links[wst_link::bottom_right];
       w.joint_count = static_cast<int16_t>(m.wtjt.size());

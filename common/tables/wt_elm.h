@@ -41,8 +41,9 @@ struct WtElm {
   double plan_angle;     // direction of the cell's segment in plan, degrees
   double lean_angle;     // inclination of the grid column line at the start node, degrees
   int32_t member_number; // record of the member's end forces (KW_FOW walls, KW_FOG the others)
-  int16_t left_link;     // 0 none; n > 0 record n - 1 of the same floor; n < 0 record -n - 1 above
-  int16_t right_link;
+  int16_t left_link;     // low 16 bits of the left support link (wt_link): 0 none; n > 0 WT_ELM
+                         // record n - 1 on the same floor; n < 0 WT_ELM record -n - 1 on the floor above
+  int16_t right_link;    // the same of the right support (wt_link)
   int32_t check_record;  // record of the member's section check result; -1 a failed beam check
   int16_t first_joint;   // first WTJT record of the member's joints: its low 16 bits (wt_first_joint)
   int16_t joint_count;   // WTJT records of the member
@@ -56,8 +57,10 @@ struct WtElm {
   uint8_t ordinal;       // order among the line's walls, or its other members, on the floor
   int16_t KH;            // clear height of the openings beside a wall, mm
   int16_t opening_bottom;  // the lower bottom of the openings at the wall's ends, mm
-  int16_t fogkm_record;  // 1-based KW_FOGKM record of a foundation beam's footing forces, 0 none
-  int16_t foundation_beam;  // record of the foundation-beam check result
+  int16_t fogkm_record;  // low 16 bits of the 1-based KW_FOGKM record of a foundation beam's footing
+                         // forces, 0 none (wt_fogkm_record)
+  int16_t foundation_beam;  // low 16 bits of the record of the foundation-beam check result, -1 none
+                            // (wt_foundation_beam)
   int16_t left_beam;     // 1-based position in the floor's member list (removed members counted)
   int16_t right_beam;
   uint8_t slope_change;  // 1 when a collinear neighbour's slope differed by 3 degrees or more
@@ -67,7 +70,13 @@ struct WtElm {
   int32_t overhang[2];   // lower walls: 0 none, else 1 + the KW_OVH record of a wall standing on it
   float axial_sum;       // walls on a foundation girder: the summed seismic axial value
   int16_t first_joint_high;  // the bits of the first WTJT record above the low 16; 0 below 65536
-  uint8_t reserved174[66];
+  // The rest of the four record numbers below that outgrow 16 bits on a large building, each
+  // n with n = its 16-bit field (signed) + 65536 x this: 0 for every n that fits the field.
+  int16_t left_link_high;
+  int16_t right_link_high;
+  int16_t fogkm_record_high;
+  int16_t foundation_beam_high;
+  uint8_t reserved182[58];
 };
 
 // The first WTJT record of a member: a joint table of a large building outgrows 16 bits, so
@@ -80,6 +89,23 @@ inline void wt_set_first_joint(WtElm& e, int32_t record) {
   e.first_joint = static_cast<int16_t>(static_cast<uint16_t>(record & 0xFFFF));
   e.first_joint_high = static_cast<int16_t>(record >> 16);
 }
+
+// A signed record number split over a 16-bit field and the high part beside it: a value that
+// fits the field keeps it as it always was (the high part 0), so records of smaller buildings
+// read alike with or without the high part.
+inline int32_t wt_wide(int16_t low, int16_t high) { return static_cast<int32_t>(low) + high * 65536; }
+inline void wt_set_wide(int16_t& low, int16_t& high, int32_t value) {
+  low = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF));
+  high = static_cast<int16_t>((static_cast<int64_t>(value) - low) / 65536);
+}
+inline int32_t wt_left_link(const WtElm& e) { return wt_wide(e.left_link, e.left_link_high); }
+inline int32_t wt_right_link(const WtElm& e) { return wt_wide(e.right_link, e.right_link_high); }
+inline int32_t wt_fogkm_record(const WtElm& e) { return wt_wide(e.fogkm_record, e.fogkm_record_high); }
+inline int32_t wt_foundation_beam(const WtElm& e) { return wt_wide(e.foundation_beam, e.foundation_beam_high); }
+inline void wt_set_left_link(WtElm& e, int32_t v) { wt_set_wide(e.left_link, e.left_link_high, v); }
+inline void wt_set_right_link(WtElm& e, int32_t v) { wt_set_wide(e.right_link, e.right_link_high, v); }
+inline void wt_set_fogkm_record(WtElm& e, int32_t v) { wt_set_wide(e.fogkm_record, e.fogkm_record_high, v); }
+inline void wt_set_foundation_beam(WtElm& e, int32_t v) { wt_set_wide(e.foundation_beam, e.foundation_beam_high, v); }
 
 constexpr uint8_t kWtElmWall = 0;
 constexpr uint8_t kWtElmGirder = 1;
@@ -146,4 +172,8 @@ static_assert(offsetof(WtElm, group_mark) == 151);
 static_assert(offsetof(WtElm, wall_group) == 156);
 static_assert(offsetof(WtElm, overhang) == 160);
 static_assert(offsetof(WtElm, axial_sum) == 168);
-static_assert(offsetof(WtElm, reserved174) == 174);
+static_assert(offsetof(WtElm, left_link_high) == 174);
+static_assert(offsetof(WtElm, right_link_high) == 176);
+static_assert(offsetof(WtElm, fogkm_record_high) == 178);
+static_assert(offsetof(WtElm, foundation_beam_high) == 180);
+static_assert(offsetof(WtElm, reserved182) == 182);

@@ -55,10 +55,10 @@ bool on_piles(const WtElm& e) {
 // The values of a foundation beam in place of its frame end forces: 1 to draw them, 0 for a
 // beam that is no foundation beam, -1 when its forces or its check cannot be read.
 int foundation_beam(const WtElm& e, KwFog& g) {
-  if (e.fogkm_record == 0) return 0;
+  if (wt_fogkm_record(e) == 0) return 0;
   auto f = std::make_unique<KwFogkm>();
   auto m = std::make_unique<KmGdawRecord>();
-  if (!read(F_KW_FOGKM, e.fogkm_record - 1, *f) || !read(F_KM_GDAW, e.foundation_beam, *m)) return -1;
+  if (!read(F_KW_FOGKM, wt_fogkm_record(e) - 1, *f) || !read(F_KM_GDAW, wt_foundation_beam(e), *m)) return -1;
   // The 16-bit switch at offset 292 of the forces: 1 puts the check's long-term values in
   // place of the long-term forces of a beam on piles.
   const bool long_term_checked = f->span_count == 1 && on_piles(e);

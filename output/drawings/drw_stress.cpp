@@ -223,7 +223,7 @@ std::string fmt(const char* f, double v) {
 
 // A point a link names: the axis end 1 of element n − 1 (n > 0) or the axis end 0 of element
 // −n − 1 (n < 0); the element's own end for 0 or a record the table does not hold.
-DrwPoint link_point(const Frame& f, int16_t link, const DrwPoint& own) {
+DrwPoint link_point(const Frame& f, int32_t link, const DrwPoint& own) {
   if (link == 0) return own;
   WtElm other{};
   if (!read(F_WT_ELM, link > 0 ? link - 1 : -link - 1, other)) return own;
@@ -511,7 +511,7 @@ struct Diagram {
 
   // Seismic: straight lines between the end ordinates of each piece of the beam.
   void beam_straight(const WtElm& e, KwFog& g, const Points& p) {
-    DrwPoint s = link_point(f, e.left_link, p.e0);
+    DrwPoint s = link_point(f, wt_left_link(e), p.e0);
     DrwPoint s2 = up(s, -ord(g.ML[k]));
     draw(s, s2);
     KwGsepa piece{};
@@ -549,7 +549,7 @@ struct Diagram {
       left_texts(s, g);
       current = 0;
     }
-    const DrwPoint r = link_point(f, e.right_link, p.e1), r2 = up(r, ord(g.MR[k]));
+    const DrwPoint r = link_point(f, wt_right_link(e), p.e1), r2 = up(r, ord(g.MR[k]));
     draw(r, r2);
     right_texts(r, g);
     put(mid(s, r), 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
@@ -901,7 +901,7 @@ int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int
       line(c, printer, mode, dc, p.e0, p.e1, pen);
       CkwPcg g{};
       if (!read(F_CKW_PCG, e.ultimate_record, g)) return false;
-      const DrwPoint s = link_point(f, e.left_link, p.e0), r = link_point(f, e.right_link, p.e1);
+      const DrwPoint s = link_point(f, wt_left_link(e), p.e0), r = link_point(f, wt_right_link(e), p.e1);
       const float left = collapse ? g.mcs[2 * d] : g.mus[2 * d];
       const float rgt = collapse ? g.mcs[2 * d + 1] : g.mus[2 * d + 1];
       if (collapse) {
@@ -957,7 +957,7 @@ int32_t drw_bending_resistance_diagram(DrwContext& c, int printer, int mode, pla
     } else {
       CkwPcg g{};
       if (!read(F_CKW_PCG, e.ultimate_record, g)) return true;
-      const DrwPoint e0 = link_point(f, e.left_link, p.e0), e1 = link_point(f, e.right_link, p.e1);
+      const DrwPoint e0 = link_point(f, wt_left_link(e), p.e0), e1 = link_point(f, wt_right_link(e), p.e1);
       const DrwPoint m = mid(e0, e1);
       u.tick(m);
       DrwPoint h[2];
@@ -1027,7 +1027,7 @@ int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc
     } else {
       KwGdaw g{};
       if (!read(F_KW_GDAW, e.check_record, g)) return false;
-      const DrwPoint s = link_point(f, e.left_link, p.e0), r = link_point(f, e.right_link, p.e1);
+      const DrwPoint s = link_point(f, wt_left_link(e), p.e0), r = link_point(f, wt_right_link(e), p.e1);
       std::string bend[3], shear[3];
       for (int q = 0; q < kGdawPositions; ++q) {
         float m = long_term ? g.moment[q][0] : g.design_moment[q][1 + d];

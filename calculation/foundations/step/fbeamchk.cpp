@@ -171,7 +171,7 @@ void fbeamchk_forces(const KwFog& f, KwFogkm& k, BeamWork& w, double (&negative)
 }
 
 int fbeamchk_one(const WtElm& e) {
-  if (e.fogkm_record == 0) return -1;
+  if (wt_fogkm_record(e) == 0) return -1;
   BeamWork w{};
   w.g0 = 1;  // the foundation beam's ultimate moments take no strength factor
   Wtjt joints[kWtjtMax];
@@ -179,7 +179,7 @@ int fbeamchk_one(const WtElm& e) {
   KwFog f{};
   if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
   KwFogkm k{};
-  if (!wte_record(F_KW_FOGKM, e.fogkm_record - 1, k)) return -1;
+  if (!wte_record(F_KW_FOGKM, wt_fogkm_record(e) - 1, k)) return -1;
   if (fbeamchk_place(e, joints, n, w, f) != 0) return -1;
   double negative[3] = {};
   fbeamchk_forces(f, k, w, negative);
@@ -205,12 +205,12 @@ int fbeamchk_main() {
       const int32_t rec = line.first_record + m;
       WtElm e{};
       if (!wte_record(F_WT_ELM, rec, e)) continue;
-      e.foundation_beam = -1;
+      wt_set_foundation_beam(e, -1);
       wfc_writ(F_WT_ELM, rec, 1, &e);
       if (e.kind != kWtElmGirder) continue;
       if (fbeamchk_one(e) == 0) {
         wfc_writ(F_KM_GDAW, next, 1, &g_fbeam.rec);
-        e.foundation_beam = static_cast<int16_t>(next++);
+        wt_set_foundation_beam(e, next++);
         wfc_writ(F_WT_ELM, rec, 1, &e);
       }
     }

@@ -3,6 +3,7 @@
 #include "calculation/foundations/step/ftg_sig.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -296,7 +297,8 @@ int ftg_sig_member(const Wtjt& joint, KwFogkm& r) {
 
   ftg_sig_forces(d, L, list, piles, r);
 
-  if (piece->FOGKM == 0) piece->FOGKM = g_sig.counter;
+  // The piece's 16-bit copy is kept only where the number fits it; the element's number is whole.
+  if (piece->FOGKM == 0 && g_sig.counter <= INT16_MAX) piece->FOGKM = static_cast<int16_t>(g_sig.counter);
   if (wfc_writ(F_KW_FOGKM, g_sig.counter - 1, 1, &r) == -1) return -1;
   g_sig.written = g_sig.counter++;
   return 0;
@@ -385,7 +387,7 @@ std::vector<Wtjt> element_joints(const WtElm& e) {
 bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   WtElm e{};
   if (!read_at(F_WT_ELM, rec, e)) return true;
-  e.fogkm_record = 0;
+  wt_set_fogkm_record(e, 0);
   wfc_writ(F_WT_ELM, rec, 1, &e);
   if (e.joint_count == 0 || e.kind == kWtElmWall) return true;
   const std::vector<Wtjt> joints = element_joints(e);
@@ -403,7 +405,7 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
     // The element names the record written for it, even where its piece already names the
     // record of an earlier element sharing the piece.
     if (read_at(F_WT_ELM, rec, e)) {
-      e.fogkm_record = g_sig.written;
+      wt_set_fogkm_record(e, g_sig.written);
       wfc_writ(F_WT_ELM, rec, 1, &e);
     }
     break;

@@ -20,8 +20,8 @@ inline constexpr int kFtgBeamValues = 6;
 
 // What ftg_sig holds for the element and the joint being worked on.
 struct FtgSigState {
-  int16_t counter = 1;      // number the next KW_FOGKM record gets
-  int16_t written = 0;      // number of the record the last successful ftg_sig_member wrote
+  int32_t counter = 1;      // number the next KW_FOGKM record gets (a large building passes 16 bits)
+  int32_t written = 0;      // number of the record the last successful ftg_sig_member wrote
   WtElm element{};          // the girder element: end extensions and end markers
   KwKjgSat sat{};           // floor-division end forces of the joint's piece
   FtftinRecord footing{};   // footing list of the first end list

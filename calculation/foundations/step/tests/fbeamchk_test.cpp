@@ -155,6 +155,20 @@ TEST_F(FbeamStep, RecordsAndLinks) {
   EXPECT_TRUE(boxes_seen().empty());
 }
 
+// A large building's footing forces lie past record 32,767 of KW_FOGKM: the beam finds its
+// record there (WT_ELM+142 with its high part beside it), not a wrapped negative one.
+TEST_F(FbeamStep, FootingForcesPastSixteenBits) {
+  footings_.assign(40000, KwFogkm{});
+  WtElm& e = footing_beam(2, 1, numbered_footing());
+  wt_set_fogkm_record(e, static_cast<int32_t>(footings_.size()));
+  ASSERT_EQ(wt_fogkm_record(e), 40001);
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), 1u);
+  EXPECT_FLOAT_EQ(km[0].qkg1_left, 57.0f);  // K56 of the numbered footing
+  EXPECT_EQ(wt_foundation_beam(read_table<WtElm>(F_WT_ELM).at(0)), 0);
+}
+
 // The beam check's forces of the same beam are copied when it was checked in step 7; a beam
 // never checked there has zeros in their place.
 TEST_F(FbeamStep, BeamCheckForcesCopied) {
