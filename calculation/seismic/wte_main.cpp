@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int16_t kErrGroups = 24000;
+constexpr int16_t kErrZeroLength = 8001;  // "材長ゼロ"
 constexpr int kSeismic = 2;         // the load case this table changes
 constexpr double kCentred = 1e-9;   // |E| below it: the upper wall stands on the lower one's centre
 constexpr int32_t kAllStoreys = 1;  // searches that take penthouse storeys too
@@ -43,9 +44,18 @@ void write_member(const WtElm* e, int32_t first, int16_t i) { wfc_writ(F_WT_ELM,
 bool read_fow(const WtElm& m, KwFow& f) { return wte_record(F_KW_FOW, m.member_number, f); }
 void write_fow(const WtElm& m, const KwFow& f) { wfc_writ(F_KW_FOW, m.member_number, 1, &f); }
 
-// The seismic moment at mid-span and the shears of a beam part of the given length (m).
-void settle(KwFog& f, double length) {
+// The seismic moment at mid-span and the shears of a part of beam b of the given length (m).
+// A part without length (a wall standing exactly over the support) has no span to take its
+// end moments over: its shears are left as they were rather than made infinite, with an error
+// entry and a run-log line.
+void settle(KwFog& f, double length, const WtElm& b) {
   f.MC[kSeismic] = (f.MR[kSeismic] - f.ML[kSeismic]) / 2;
+  if (!(length > 0)) {
+    wfc_error(kErrZeroLength, -1, -1, -1);
+    wfc_logf("wte: beam (%d,%d,%d) position[%d] part length %.3f, seismic shear left out\n", b.direction, b.line,
+             b.floor, b.position + 1, length);
+    return;
+  }
   f.QL[kSeismic] = f.QR[kSeismic] = static_cast<float>((f.ML[kSeismic] + f.MR[kSeismic]) / length);
 }
 
@@ -149,13 +159,13 @@ void overhangs(WtElm* e, int16_t count, int32_t first, int j) {
     if (bits & kLeft) {
       if (end_part(e[left], true, beam)) {
         beam.f.MR[kSeismic] = static_cast<float>(beam.f.MR[kSeismic] - moment);
-        settle(beam.f, beam.length);
+        settle(beam.f, beam.length, e[left]);
         beam.write();
       }
     } else if (bits & kRight) {
       if (end_part(e[right], false, beam)) {
         beam.f.ML[kSeismic] = static_cast<float>(beam.f.ML[kSeismic] - moment);
-        settle(beam.f, beam.length);
+        settle(beam.f, beam.length, e[right]);
         beam.write();
       }
     } else {
@@ -257,12 +267,12 @@ void into_beams_below(WtElm* e, int16_t count, int16_t foot, const KwFow& bottom
   BeamPart beam;
   if ((bits & kLeft) && own_part(e[left], beam)) {
     beam.f.MR[kSeismic] = static_cast<float>(share_left * T);
-    settle(beam.f, beam.length);
+    settle(beam.f, beam.length, e[left]);
     if (write) beam.write();
   }
   if ((bits & kRight) && own_part(e[right], beam)) {
     beam.f.ML[kSeismic] = static_cast<float>(share_right * T);
-    settle(beam.f, beam.length);
+    settle(beam.f, beam.length, e[right]);
     if (write) beam.write();
   }
 }
@@ -380,9 +390,9 @@ int wte_gsepa(WtElm* e, int32_t first, int j) {
     const double P = fw.MR[kSeismic];
     KwFog left = F, right = F;
     left.MR[kSeismic] = static_cast<float>(-(r / (rec.SEG + r) * P));
-    settle(left, rec.SEG);
+    settle(left, rec.SEG, beam);
     right.ML[kSeismic] = static_cast<float>(-(rec.SEG / (rec.SEG + r) * P));
-    settle(right, rec.RIGHT);
+    settle(right, rec.RIGHT, beam);
     wfc_writ(F_KW_FOG, next_fog, 1, &left);
     rec.FOG_L = 1 + next_fog++;
     wfc_writ(F_KW_FOG, next_fog, 1, &right);

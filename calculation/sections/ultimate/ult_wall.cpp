@@ -33,10 +33,17 @@ Mtetsu steel(int16_t index) {
   return m;
 }
 
-std::vector<Wtjt> joints_of(const WtElm& el) {
-  std::vector<Wtjt> out(static_cast<size_t>(std::max<int16_t>(el.joint_count, 0)));
-  for (size_t j = 0; j < out.size(); ++j) wte_record(F_WTJT, wt_first_joint(el) + static_cast<int32_t>(j), out[j]);
-  return out;
+constexpr int16_t kErrRead = 20001;
+
+// The joints of a wall. False, with the joint that failed in `failed`, when one cannot be
+// read: a zero record in its place would name a cell of the plan's corner.
+bool joints_of(const WtElm& el, std::vector<Wtjt>& out, int32_t& failed) {
+  out.assign(static_cast<size_t>(std::max<int16_t>(el.joint_count, 0)), Wtjt{});
+  for (size_t j = 0; j < out.size(); ++j) {
+    failed = wt_first_joint(el) + static_cast<int32_t>(j);
+    if (!wte_record(F_WTJT, failed, out[j])) return false;
+  }
+  return true;
 }
 
 const ElmPiece* piece_at(const Wtjt& t, int16_t level) {
@@ -139,7 +146,17 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
         dn[1] += up.nlk[2];
       }
     }
-    const std::vector<Wtjt> joints = joints_of(w);
+    std::vector<Wtjt> joints;
+    int32_t failed = 0;
+    if (!joints_of(w, joints, failed)) {
+      // Without its joints the wall's axial force and attached walls are unknown: it takes no
+      // part in the mechanism rather than a strength computed from zeros.
+      wfc_error(kErrRead, -1, -1, -1);
+      wfc_logf("WTJT record %d unreadable: storey[%d] position[%d], wall left out\n", failed, w.floor,
+               w.position + 1);
+      e[a].ultimate_record = -1;
+      continue;
+    }
     const double n0 = w.N_T + foundation_axial(joints);
     rec.nlk[0] = static_cast<float>(n0);
     rec.nlk[1] = static_cast<float>(dn[0]);

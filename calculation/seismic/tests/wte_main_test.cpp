@@ -184,6 +184,29 @@ TEST_F(WallGroupTable, TwoWallsOnOneBeam) {
   EXPECT_EQ(members()[static_cast<size_t>(b)].wall_group, 1);
 }
 
+// A second wall on the same axis as the first leaves a part of no length between them: its
+// end moments have no span, so its shears stay those of the part it was split from (no
+// infinite value), with error 8001 and a run-log line.
+TEST_F(WallGroupTable, BeamPartWithoutLength) {
+  start(2);
+  beam(0, 0, 0, 12000, 0, 0, beam_forces(0, 0, 0));
+  const int w1 = wall(1, 0, 2000, 4000, wall_forces(0, 0, 60));
+  const int w2 = wall(1, 1, 2000, 4000, wall_forces(0, 0, 40));
+  members_[static_cast<size_t>(w1)].no_transfer = members_[static_cast<size_t>(w2)].no_transfer = 1;
+  run();
+  const auto gsepa = read_table<KwGsepa>(F_KW_GSEPA);
+  ASSERT_EQ(gsepa.size(), 2u);
+  EXPECT_FLOAT_EQ(gsepa[1].SEG, 0.0f);
+  const auto fog = read_table<KwFog>(F_KW_FOG);
+  ASSERT_EQ(fog.size(), 5u);
+  for (const KwFog& f : fog)
+    for (float v : {f.ML[2], f.MR[2], f.MC[2], f.QL[2], f.QR[2]}) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_FLOAT_EQ(fog[3].QL[2], fog[2].QL[2]);  // the part it was split from, before the split
+  EXPECT_NE(errors().find("8001 材長ゼロ"), std::string::npos) << errors();
+  EXPECT_NE(log().find("wte: beam (0,0,0) position[1] part length 0.000, seismic shear left out"), std::string::npos)
+      << log();
+}
+
 // An upper wall (ML 10, MR -20) with beams at its sides (shears 30 and -10: N 20) standing
 // on a lower wall (ML 5, MR 7, 6 m long, top centre at 6 m): off the centre by 1 m its
 // moment goes to the lower wall, or to a beam at the lower wall's corner; centred on it the

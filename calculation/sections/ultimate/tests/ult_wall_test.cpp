@@ -1,5 +1,5 @@
-// Wall mechanism: the flexural strength with its web-bar count, the shear strength limits and
-// a wall without a check record.
+// Wall mechanism: the flexural strength with its web-bar count, the shear strength limits, a
+// wall without a check record and one whose joints cannot be read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "common/tables/kw_cdaw.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
 
 namespace {
 
@@ -125,6 +126,34 @@ TEST_F(UltWallTest, WallWithoutCheckRecordIsNamedInTheLog) {
   EXPECT_NE(log().find("KW_CDAW record missing: storey[1] position[3]"), std::string::npos);
   w.check_record = 0;
   EXPECT_TRUE(ult_wall_check(w, c));
+}
+
+// A wall whose second joint lies beyond the joint table takes no part in the mechanism: no
+// strength from a zero joint (which would name the plan's corner cell), its mechanism record
+// unnamed and left as it was, error 20001 and a run-log line.
+TEST_F(UltWallTest, WallWithAnUnreadableJointIsLeftOut) {
+  UltState& st = ult_state();
+  st.rb = 0, st.n = 1;
+  write_table(F_WTJT, std::vector<Wtjt>(1));
+  CkwPcw before{};
+  before.nlk[0] = 7;
+  write_table(F_CKW_PCW, std::vector<CkwPcw>{before});
+  WtElm w{};
+  w.kind = kWtElmWall;
+  w.floor = 1, w.position = 2;
+  w.N_T = 120;
+  w.check_record = -1;
+  w.ultimate_record = 0;
+  wt_set_first_joint(w, 0);
+  w.joint_count = 2;
+  EXPECT_EQ(ult_wall_flexure(&w, 1), 0);
+  EXPECT_EQ(w.ultimate_record, -1);
+  wfc_close_all();
+  const auto pcw = calc_test::read_table<CkwPcw>(F_CKW_PCW);
+  ASSERT_EQ(pcw.size(), 1u);
+  EXPECT_FLOAT_EQ(pcw[0].nlk[0], 7.0f);  // nothing written
+  EXPECT_NE(errors().find("20001 ファイル・リード・エラー"), std::string::npos) << errors();
+  EXPECT_NE(log().find("WTJT record 1 unreadable: storey[1] position[3], wall left out"), std::string::npos) << log();
 }
 
 }  // namespace
