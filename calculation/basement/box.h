@@ -55,6 +55,7 @@ struct BoxState {
   int weight_count = 0;
   BoxDerived d;
   double extreme[kBoxExtremes][4];      // max, min, max_at, min_at before they are stored
+  bool min_set[kBoxExtremes];           // the slot's minimum was taken (a real 0 is a minimum too)
 };
 
 BoxState& box_state();

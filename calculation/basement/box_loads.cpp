@@ -25,6 +25,8 @@ void member_load(const FrameMember& m, int number, int lcase, int type, double v
 bool on_top(const BoxPointLoad& p) { return p.level == 0; }
 
 // The slot's maximum when this value is at least it, its minimum when at most it or unset.
+// A minimum of 0 is a real one (the ground pressure's at |e| = S/6, the earth's at ground
+// level): whether the slot holds one is kept apart from its value.
 bool take_max(double* slot, double v) {
   if (v != 0.0 && v >= slot[kMax]) {
     slot[kMax] = v;
@@ -32,9 +34,11 @@ bool take_max(double* slot, double v) {
   }
   return false;
 }
-bool take_min(double* slot, double v) {
-  if (v <= slot[kMin] || slot[kMin] == 0.0) {
+bool take_min(BoxState& b, int s, double v) {
+  double* slot = b.extreme[s];
+  if (v <= slot[kMin] || !b.min_set[s]) {
     slot[kMin] = v;
+    b.min_set[s] = true;
     return true;
   }
   return false;
@@ -49,7 +53,7 @@ void side_pressure(BoxState& b, const FrameMember& m, int number, int lcase, dou
   double pi = unit * di, pj = unit * dj;
   double* x = b.extreme[slot];
   if (take_max(x, std::max(pi, pj))) x[kMaxAt] = yi;
-  if (take_min(x, std::min(pi, pj))) x[kMinAt] = yj;
+  if (take_min(b, slot, std::min(pi, pj))) x[kMinAt] = yj;
   member_load(m, number, lcase, 10, scale, 0.0, pi, di - dj, pj);
 }
 
@@ -97,6 +101,7 @@ void box_loads() {
   BoxHead& h = b.out.head();
   for (auto& slot : b.extreme)
     for (double& v : slot) v = 0;
+  for (bool& set : b.min_set) set = false;
   point_loads_on_joints(b);
 
   const FrameControl& c = *frm_list<kFrmControl>();
@@ -147,7 +152,7 @@ void box_loads() {
             if (p == 0.0) break;
             double* x = b.extreme[kBoxBuoyancy];
             take_max(x, p);
-            take_min(x, p);
+            take_min(b, kBoxBuoyancy, p);
             x[kMaxAt] = 0;
             x[kMinAt] = xj;
             member_load(m, mn, 5, 5, -p, 1.0);
@@ -194,7 +199,7 @@ void box_loads() {
               }
             }
             take_max(x, std::max(std::fabs(qi), std::fabs(qj)));
-            take_min(x, std::min(std::fabs(qi), std::fabs(qj)));
+            take_min(b, kBoxGround, std::min(std::fabs(qi), std::fabs(qj)));
             member_load(m, mn, 6, 10, -1.0, 0.0, -qi, xj - xi, -qj);
           }
           break;

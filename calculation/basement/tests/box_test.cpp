@@ -420,6 +420,25 @@ TEST_F(BoxTest, GroundReactionFollowsTheEccentricity) {
   }
 }
 
+// At |e| = S/6 the ground pressure falls to exactly 0 at the light end: 62.4 kN at x = 4 on
+// the box of 124.8 kN about x = 2 puts the resultant at x = 2 + 2/3. The least pressure 0 is
+// a minimum like any other and stays, where the members after it press harder.
+TEST_F(BoxTest, GroundReactionAtTheEdgeOfTheMiddleThird) {
+  BoxInp in = closed_box();
+  in.point_count = 1;
+  in.point[0] = {0, 0, 0, {}, 4.0f, 62.4f, 0.0f, {}};
+  ASSERT_EQ(check(in), 0);
+  EXPECT_NEAR(head().ecc, 2.0 / 3, 1e-6);
+  EXPECT_EQ(head().q_min, 0.0f);
+  EXPECT_NEAR(head().q_max, 2 * 187.2 / 4, 1e-4);  // twice the mean
+  std::vector<FrameMemberLoad> g = loads(6);
+  ASSERT_EQ(g.size(), 8u);
+  EXPECT_EQ(g[0].value[2], 0.0);
+  EXPECT_NEAR(head().extreme[kBoxGround].max, 93.6, 1e-4);
+  EXPECT_EQ(head().extreme[kBoxGround].min, 0.0f);
+  EXPECT_EQ(head().extreme[kBoxGround].min_at, 0.0f);
+}
+
 TEST_F(BoxTest, GroundReactionOutsideTheMiddleThird) {
   // The symmetric box weighs 124.8 kN about x = 2; 124.8 kN more at x = 4 puts the resultant
   // at x = 3, e = S/4 = 1 m. The ground takes no tension: qmin 0 and
@@ -484,8 +503,9 @@ TEST_F(BoxTest, OpenFirstSpan) {
       tops++;
       EXPECT_EQ(b.weights[k].lever, 6.0);
     }
-    if (b.weights[k].kind == kBoxWBottom)
+    if (b.weights[k].kind == kBoxWBottom) {
       EXPECT_NEAR(b.weights[k].w, h.q_bottom + (b.weights[k].lever == 2.0 ? 0.42 : 0.0), 1e-6);
+    }
   }
   EXPECT_EQ(tops, 1);
 }
