@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/framework/fw_boxes.h"
@@ -400,6 +401,17 @@ int16_t delete_level(int level) {
     --w.basement;
   const int32_t gone = rows - level - 1;  // the row of level - 1
   if (gone >= 0 && gone < rows) {
+    // The storey under the removed level goes with it, as in the storey-wise tables: the
+    // level below takes the storey that stood on the removed one (its name, height and
+    // support distance) and keeps its own name. A level inserted and deleted again so leaves
+    // the table as it was.
+    if (gone + 1 < rows) {
+      Wkai& below = k[gone + 1];
+      char name[sizeof below.level_name];
+      std::memcpy(name, below.level_name, sizeof name);
+      below = k[gone];
+      std::memcpy(below.level_name, name, sizeof name);
+    }
     std::memmove(&k[gone], &k[gone + 1], static_cast<size_t>(rows - gone - 1) * sizeof(Wkai));
     write_rows(F_WKAI, k, rows - 1);
   }
@@ -544,6 +556,9 @@ int16_t insert_level(int level) {
   const int32_t at = std::clamp<int32_t>(old.levels - level, 0, rows);
   std::memmove(&k[at + 1], &k[at], static_cast<size_t>(rows - at) * sizeof(Wkai));
   k[at] = added;
+  // The row put in is the new storey on the picked level, which keeps its own name; the new
+  // level above it is the one that is named anew and carries the storey that stood there.
+  if (at > 0) std::swap(k[at].level_name, k[at - 1].level_name);
   write_rows(F_WKAI, k, rows + 1);
   iifree(k);
 

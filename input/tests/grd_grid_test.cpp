@@ -260,8 +260,8 @@ TEST_F(Grid, LevelsAreDeletedAndInsertedInAxisViews) {
   ASSERT_EQ(r.levels, 3);
   EXPECT_EQ(r.above, 2);
   EXPECT_EQ(r.node_count, 16);  // the deletion's records are still there
-  EXPECT_EQ(name_of(level_name(1)), "addit");  // the picked level takes the new row
-  EXPECT_EQ(name_of(level_name(2)), "L2");
+  EXPECT_EQ(name_of(level_name(1)), "L2");     // the picked level keeps its name
+  EXPECT_EQ(name_of(level_name(2)), "addit");  // the new level above it
   EXPECT_EQ(node(3, 3, 2).z, kStorey + 1000);
   EXPECT_EQ(level_name(2)->coordinate, kStorey + 1000);
   EXPECT_EQ(r.height, kStorey + 1000);
@@ -313,6 +313,52 @@ TEST_F(Grid, StoreySettingsFollowTheirStoreysWhenLevelsComeAndGo) {
   ASSERT_EQ(q.size(), 3u);
   EXPECT_FLOAT_EQ(q[0].qi[0], 250.0f);
   EXPECT_EQ(wfc_rcnt(F_KI_MC), 2);
+}
+
+// A level inserted above level 1 (storey heights 3,000 and 3,500 around it) and deleted
+// again leaves WKAI as it was byte for byte, and every level its name and height; between
+// the two the new level is named anew 1,000 above the picked one, which keeps its name, and
+// the storey that stood on the picked level stands on the new one.
+TEST_F(Grid, ALevelInsertedAndDeletedAgainLeavesTheLevelsAsTheyWere) {
+  building(1, 1, 3);
+  std::vector<Wkai> rows = table_rows<Wkai>(F_WKAI);
+  ASSERT_EQ(rows.size(), 5u);  // the top level's row first
+  rows[2].storey_height = 3500;  // the storey on level 1
+  rows[2].support_distance = 3300;
+  wfc_writ(F_WKAI, 0, 5, rows.data());
+  grd_reset_heights();
+  auto bytes = [](const std::vector<Wkai>& k) {
+    return std::string(reinterpret_cast<const char*>(k.data()), k.size() * sizeof(Wkai));
+  };
+  const std::string before = bytes(table_rows<Wkai>(F_WKAI));
+  auto levels = [] {
+    std::vector<std::pair<std::string, int32_t>> l;
+    for (int i = 0; i < ses_model().rcnt.levels; ++i) l.emplace_back(name_of(level_name(i)), level_name(i)->coordinate);
+    return l;
+  };
+  const auto was = levels();
+  ASSERT_EQ(was[2].second, kStorey + 3500);
+  axis(v3d_view::frame_x, 1);
+
+  answer({"Enter", "Enter"});
+  accept_distance();
+  release(1, px(kSpan / 2), px(kStorey));
+  ASSERT_EQ(ses_model().rcnt.levels, 5);
+  const auto grown = levels();
+  EXPECT_EQ(grown[1], was[1]);
+  EXPECT_EQ(grown[2], std::make_pair(std::string("addit"), kStorey + 1000));
+  EXPECT_EQ(grown[3], std::make_pair(was[2].first, kStorey + 1000 + 3500));
+  const std::vector<Wkai> inserted = table_rows<Wkai>(F_WKAI);
+  ASSERT_EQ(inserted.size(), 6u);
+  EXPECT_EQ(inserted[2].storey_height, 3500);  // the storey on the new level
+  EXPECT_EQ(inserted[2].support_distance, 3300);
+  EXPECT_EQ(inserted[3].storey_height, 1000);  // the new storey on the picked level
+
+  answer({"Enter"});
+  release(0, px(kSpan / 2), px(kStorey + 1000 + 3500 / 2));  // the storey on the new level
+  ASSERT_EQ(ses_model().rcnt.levels, 4);
+  EXPECT_EQ(bytes(table_rows<Wkai>(F_WKAI)), before);
+  EXPECT_EQ(levels(), was);
 }
 
 TEST_F(Grid, TheTwentyFirstStoreyIsRefused) {
