@@ -272,6 +272,10 @@ void sel_build_entry(char* table, int n) {
   char* e = entry(table, n);
   std::memset(e, 0, kSelEntryBytes);
   std::snprintf(e, kNameAt + 1, "|%3d|", n);
+  // A folder whose creation never finished (the program ended in the new project's first
+  // dialogs or before its first save) holds no project: what the creation left goes, and
+  // the number is free again.
+  if (wfc_creation_unfinished(static_cast<int16_t>(n))) wfc_delete_project(static_cast<int16_t>(n));
   std::string name;
   // A folder that holds a table is a project even when its WKIBO cannot be read (its name
   // then shows blank, and opening it names the table): it is never taken as new, which

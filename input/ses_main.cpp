@@ -185,6 +185,9 @@ int ses_program_main(const char* command_line) {
       ses_free_model();
       wfc_close_all();
       const int16_t answer = fw_ask3("保存しますか？");
+      // A new project is made once its data are kept; thrown away, it is back where its
+      // creation began and stays marked unfinished.
+      if (answer != 0) wfc_creation_finished(st.current_project);
       if (answer == 2) {
         st.running = ses_run::editing;
         continue;

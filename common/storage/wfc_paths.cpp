@@ -251,8 +251,20 @@ int wfc_curno(int16_t n) {
   return static_cast<int16_t>(strtol(line.c_str(), nullptr, 10));
 }
 
+namespace {
+
+// The file that marks a project folder whose creation has not finished.
+std::string creation_mark(int16_t n) {
+  return plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CREATING.TXT");
+}
+
+}  // namespace
+
 int wfc_create_project(int16_t n) {
   plat::make_dir(wfc_project_dir(n));
+  // The mark comes first, so that a program ending anywhere in the copies or the new
+  // project's first dialogs leaves a folder known to be unfinished.
+  if (FILE* f = plat::file_open(creation_mark(n), "w")) std::fclose(f);
   wfc_select(n);
   for (int id = 0; id < kWfcSlots; id++) wfc_open(static_cast<int16_t>(id));
   wfc_close_all();
@@ -282,6 +294,10 @@ int wfc_copy_project(int16_t a, int16_t b) {
   return rc;
 }
 
+bool wfc_creation_unfinished(int16_t n) { return plat::file_exists(creation_mark(n)); }
+
+void wfc_creation_finished(int16_t n) { plat::delete_file(creation_mark(n)); }
+
 int wfc_delete_project(int16_t n) {
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
@@ -289,6 +305,7 @@ int wfc_delete_project(int16_t n) {
   for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
     plat::delete_file(wfc_table_path(n, name));
   plat::delete_file(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  plat::delete_file(creation_mark(n));
   plat::remove_dir(wfc_project_dir(n));  // stays when other files remain
   return 0;
 }

@@ -38,11 +38,17 @@ int wfc_curno(int16_t n);
 
 // Whole projects; callers close all tables first. Each re-defines every slot.
 // Creates project n from the standard masters (the current project becomes n). 0, or -1
-// when a table copy failed.
+// when a table copy failed. The folder carries a mark that its creation has not finished
+// until wfc_creation_finished: a program that ends before then leaves no project behind.
 int wfc_create_project(int16_t n);
+// Whether project n's folder carries the mark of a creation that never finished.
+bool wfc_creation_unfinished(int16_t n);
+// Takes the mark away once the new project's first data are on disk.
+void wfc_creation_finished(int16_t n);
 // Copies project a's tables and pile masters to project b. 0, or -1 when a table copy failed.
 int wfc_copy_project(int16_t a, int16_t b);
-// Deletes project n's files named by the layer, then its folder when that is empty. 0.
+// Deletes project n's files named by the layer (the creation mark with them), then its
+// folder when that is empty. 0.
 int wfc_delete_project(int16_t n);
 // After the user agrees, copies the current project's master tables to the standard
 // masters. 0 when declined or done, -1 when a copy failed.

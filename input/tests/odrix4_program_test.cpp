@@ -186,6 +186,28 @@ TEST_F(Odrix4, ACopyInAnotherRuntimeFolderIsRefusedAndTheProjectStays) {
   }
 }
 
+// The program killed inside the new project's dialog 初期データ leaves a folder that is no
+// project: the next program's list offers its number as empty, and the folder is gone.
+TEST_F(Odrix4, KilledInsideTheNewProjectsDialogLeavesNoProject) {
+  Running first;
+  start(first, command(input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n"
+                                       u8"window 初期データ\nsleep 60000\n"),
+                       "first.txt"));
+  // The dialog is up once the snapshot of the new project is there.
+  ASSERT_TRUE(poll([&] { return has("c/ODRIX4DATA/zd999/WKIBO.DAT"); })) << get("first.txt");
+  usleep(500000);
+  ASSERT_TRUE(has("c/ODRIX4DATA/zd003/WKIBO.DAT"));
+  ASSERT_EQ(kill(first.pid, SIGKILL), 0);
+  first.wait();
+  ASSERT_TRUE(lock_becomes(true));
+
+  const int status = std::system(
+      command(input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Escape\n"), "second.txt").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << get("second.txt");
+  EXPECT_FALSE(has("c/ODRIX4DATA/zd003"));
+}
+
 // A project whose plan table IDSEG gives record size 72 (the catalogue's is 36), and one
 // whose WKIBO holds no record beside its plan: choosing either shows the notice naming the
 // table and the project, opens nothing and offers no new-project dialog; the list comes

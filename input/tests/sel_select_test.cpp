@@ -149,6 +149,37 @@ TEST_F(Select, AnEmptyNumberBecomesANewProjectAndItsSnapshot) {
   EXPECT_EQ(get(folder(5) + "MCONC.DAT"), master);
   EXPECT_EQ(get(folder(999) + "MCONC.DAT"), master);
   EXPECT_EQ(header_count(get(folder(999) + "WKIBO.DAT")) < 1, true);
+  EXPECT_TRUE(has(folder(5) + "CREATING.TXT"));  // unfinished until its data are kept
+  EXPECT_FALSE(has(folder(999) + "CREATING.TXT"));
+}
+
+// A folder whose creation never finished (the program ended inside the new project's first
+// dialogs) is no project: the list shows its number empty and what the creation left goes,
+// the folder too when nothing else is in it. A project whose name cannot be shown keeps its
+// folder.
+TEST_F(Select, AFolderWhoseCreationNeverFinishedIsNoProject) {
+  make_project(1, "ONE");
+  make_project(2, "");
+  put(folder(2) + "MCONC.DAT", input_test::table_file("MCONC", 92, 1));
+  put(folder(2) + "CREATING.TXT", "");
+  make_project(3, "");
+  make_project(4, "");
+  put(folder(4) + "CREATING.TXT", "");
+  put(folder(4) + "NOTES.TXT", "the engineer's own");
+  std::vector<char> table(static_cast<size_t>(4 * kSelEntryBytes));
+  for (int n = 1; n <= 4; ++n) sel_build_entry(table.data(), n);
+  auto name = [&](int n) { return std::string(&table[static_cast<size_t>((n - 1) * kSelEntryBytes + 5)], 12); };
+  auto found = [&](int n) { return table[static_cast<size_t>((n - 1) * kSelEntryBytes + 68)] != 0; };
+  EXPECT_EQ(name(1), "ONE         ");
+  EXPECT_TRUE(found(1));
+  EXPECT_EQ(name(2), " << 空 き >>");
+  EXPECT_FALSE(found(2));
+  EXPECT_FALSE(has(folder(2)));
+  EXPECT_TRUE(found(3));
+  EXPECT_TRUE(has(folder(3) + "WKIBO.DAT"));
+  EXPECT_FALSE(found(4));
+  EXPECT_EQ(get(folder(4) + "NOTES.TXT"), "the engineer's own");  // nothing else goes
+  EXPECT_FALSE(has(folder(4) + "WKIBO.DAT"));
 }
 
 // The whole program: a new project whose first edit is thrown away keeps its own fresh tables.
@@ -162,6 +193,7 @@ TEST_F(Select, NoAfterTheFirstEditOfANewProjectKeepsItsOwnTables) {
               "key Escape\nanswer No\n");
   EXPECT_LT(header_count(get(folder(2) + "WKIBO.DAT")), 1);
   EXPECT_EQ(get(folder(2) + "MCONC.DAT"), get("c/ODRIX4/zmast/MCONC.DAT"));
+  EXPECT_TRUE(has(folder(2) + "CREATING.TXT"));  // thrown away: back where its creation began
   EXPECT_STREQ(record_at<Wkibo>(get(folder(1) + "WKIBO.DAT"), 0).name, "ONE");
 }
 
