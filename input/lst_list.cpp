@@ -79,7 +79,11 @@ void set_name(ListEntry& entry, const uint8_t* record) {
   if (g_state.table == F_FTPIND) {
     int16_t number;
     std::memcpy(&number, record, sizeof number);
-    std::snprintf(entry.name, sizeof entry.name, "%3d     ", number);
+    // The number and blanks up to the name's width (a number of four digits or more leaves
+    // fewer blanks).
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d     ", number);
+    std::memcpy(entry.name, text, kLstName);
   } else {
     std::memcpy(entry.name, record, kLstName);
   }

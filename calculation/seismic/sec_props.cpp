@@ -142,8 +142,9 @@ int sec_column(const char* label, double depth, double width, KwGost& out) {
     wfc_logf("wIO\n");
     return -1;
   }
+  // The label fills the fixed field, NUL-padded; one of the field's full width has no end byte.
   std::memset(out.name, 0, sizeof out.name);
-  std::strncpy(out.name, label, sizeof out.name);
+  std::memcpy(out.name, label, strnlen(label, sizeof out.name));
   fill(out, A, I0, I, I / I0, b, d);
   return 0;
 }

@@ -238,7 +238,12 @@ bool profile_write_string(std::string_view section, std::string_view key, std::s
     line.text = std::string(k) + "=" + std::string(value);  // the key keeps the spelling it had
   } else {
     std::vector<Line> added;
-    if (p.insert_at == kNone) added.push_back({"[" + std::string(section) + "]", kLineEnd});
+    if (p.insert_at == kNone) {
+      std::string head(1, '[');
+      head += section;
+      head += ']';
+      added.push_back({head, kLineEnd});
+    }
     added.push_back({std::string(key) + "=" + std::string(value), kLineEnd});
     size_t at = p.insert_at == kNone ? lines.size() : p.insert_at;
     if (at == lines.size() && !lines.empty() && lines.back().end.empty()) lines.back().end = kLineEnd;

@@ -23,6 +23,26 @@ constexpr int kRetryMs = 20;
 
 std::string utf8(std::string_view s) { return cp932_to_utf8(s); }
 
+// A control's or an item's text in double quotes, as the failure lines name them. Built by
+// appending: a one-character literal put before a string makes GCC 12 see an overlapping copy.
+std::string quoted(std::string_view s) {
+  std::string q(1, '"');
+  q += utf8(s);
+  q += '"';
+  return q;
+}
+
+// "CONTROL" WHAT "HAVE" BUT "WANT": the failure line of a control holding another text.
+std::string other_text(std::string_view control, const char* what, std::string_view have, const char* but,
+                       std::string_view want) {
+  std::string text = quoted(control);
+  text += what;
+  text += quoted(have);
+  text += but;
+  text += quoted(want);
+  return text;
+}
+
 // The shown windows below h, depth first in their order.
 void descendants(Hwnd h, std::vector<Hwnd>& out) {
   for (Hwnd c : child_windows(h)) {
@@ -144,8 +164,8 @@ ScriptResult cmd_select(ScriptCall& c, bool open) {
   if (!target_control(c, &h, &r)) return r;
   std::string k = cls(h);
   if (k != ctl::listbox_class && k != ctl::combobox_class && k != ctl::tab_class)
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" is no list, combo box or tab control");
-  if (!is_enabled(h)) return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" is disabled");
+    return ScriptResult::fail(quoted(c.args[0]) + " is no list, combo box or tab control");
+  if (!is_enabled(h)) return ScriptResult::fail(quoted(c.args[0]) + " is disabled");
   int i = item_index(h, c.args[1]);
   if (i < 0) return ScriptResult::fail("no item \"" + utf8(c.args[1]) + "\" in \"" + utf8(c.args[0]) + "\"");
   Hwnd parent = window_parent(h);
@@ -191,14 +211,13 @@ ScriptResult cmd_expect_text(ScriptCall& c) {
   if (part < 0) {
     have = state_text(h);
   } else if (cls(h) != ctl::statusbar_class) {
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" is no status bar");
+    return ScriptResult::fail(quoted(c.args[0]) + " is no status bar");
   } else if (part >= send_message(h, sbr::get_parts)) {
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" has no part " + c.args[2]);
+    return ScriptResult::fail(quoted(c.args[0]) + " has no part " + c.args[2]);
   } else {
     send_message(h, sbr::get_text, static_cast<WParam>(part), reinterpret_cast<LParam>(&have));
   }
-  if (have != c.args[1])
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" holds \"" + utf8(have) + "\", not \"" + utf8(c.args[1]) + "\"");
+  if (have != c.args[1]) return ScriptResult::fail(other_text(c.args[0], " holds ", have, ", not ", c.args[1]));
   return ScriptResult::done();
 }
 
@@ -211,7 +230,7 @@ ScriptResult cmd_expect_flag(ScriptCall& c, bool checked) {
   bool want = c.args[1] == "1";
   bool have = checked ? send_message(h, bm::get_check) == 1 : is_enabled(h);
   if (have != want)
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" is " + (have ? "" : "not ") + (checked ? "checked" : "enabled"));
+    return ScriptResult::fail(quoted(c.args[0]) + " is " + (have ? "" : "not ") + (checked ? "checked" : "enabled"));
   return ScriptResult::done();
 }
 
@@ -227,8 +246,7 @@ ScriptResult cmd_expect_selected(ScriptCall& c) {
   } else {
     have = list_text(h, list_selection(h));
   }
-  if (have != c.args[1])
-    return ScriptResult::fail("\"" + utf8(c.args[0]) + "\" has \"" + utf8(have) + "\" selected, not \"" + utf8(c.args[1]) + "\"");
+  if (have != c.args[1]) return ScriptResult::fail(other_text(c.args[0], " has ", have, " selected, not ", c.args[1]));
   return ScriptResult::done();
 }
 

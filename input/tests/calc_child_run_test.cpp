@@ -59,7 +59,9 @@ TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
   const std::vector<KwJis> jis = calc_test::read_table<KwJis>(F_KW_JIS);
   ASSERT_EQ(jis.size(), 6u);
   for (const KwJis& j : jis)
-    if (j.ZID == 1) EXPECT_NEAR(j.Qi, 235.97, 0.01);
+    if (j.ZID == 1) {
+      EXPECT_NEAR(j.Qi, 235.97, 0.01);
+    }
 }
 
 }  // namespace

@@ -303,7 +303,9 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
         const WsListRef& l = s.tp4[it.extra];
         EXPECT_GT(l.rows, 0) << "the list names no table";  // its numbers are read only for a table
         EXPECT_EQ(it.type, 's');
-        if (it.kind == ifm_kind::list) EXPECT_LE(l.y + l.rows, s.height);  // a dialog list drops over the form
+        if (it.kind == ifm_kind::list) {
+          EXPECT_LE(l.y + l.rows, s.height);  // a dialog list drops over the form
+        }
       }
     }
     // Texts and pictures after the last item are never read: every one must come before it.

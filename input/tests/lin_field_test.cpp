@@ -82,7 +82,9 @@ TEST_F(Field, KeysEditTheLineFromItsFirstCell) {
     plat::pump_messages();  // what the last field left (the release of its ending key)
     std::string text = c.text;
     const int code = edit(text, c.width, c.lines);
-    if (c.code == 4) EXPECT_EQ(code, 3);  // the first press of a double click ends a field
+    if (c.code == 4) {
+      EXPECT_EQ(code, 3);  // the first press of a double click ends a field
+    }
     const int last = c.code == 4 ? edit(text, c.width, "") : code;
     EXPECT_EQ(last, c.code);
     EXPECT_EQ(text, c.result);

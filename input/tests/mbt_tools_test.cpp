@@ -128,7 +128,9 @@ TEST_F(MemberTools, CantileverSlabLengths) {
     mbt_cantilever_slab_tool(1, at(2, 1, 1), 1, 0, nullptr);
     EXPECT_EQ((cell(2, 1, 1).flags & segment_flag::cantilever_slab) != 0, c.placed);
     EXPECT_EQ(segment(2, 1, 1).cantilever[1].length, c.stored);
-    if (c.placed) EXPECT_EQ(segment(2, 1, 1).cantilever[1].slab_list, 5);
+    if (c.placed) {
+      EXPECT_EQ(segment(2, 1, 1).cantilever[1].slab_list, 5);
+    }
   }
   items({0, 0, 4, 0, 0, 900, 0});
   mbt_lower_cantilever_slab_tool(1, at(4, 1, 1), 1, 0, nullptr);  // neither wall nor beam

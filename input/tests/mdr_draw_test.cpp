@@ -449,9 +449,13 @@ TEST_F(Members, CantileverSlabEdges) {
     const int mid_x = c.start_beam ? 150 : 200;
     EXPECT_TRUE(lit(mid_x, c.outer_y, kCantileverSlabColour)) << c.start_beam << c.side;
     const int half = (c.outer_y + 100) / 2;
-    if (c.start_line_x >= 0) EXPECT_TRUE(lit(c.start_line_x, half, kCantileverSlabColour)) << c.side;
+    if (c.start_line_x >= 0) {
+      EXPECT_TRUE(lit(c.start_line_x, half, kCantileverSlabColour)) << c.side;
+    }
     EXPECT_TRUE(lit(c.end_line_x, half, kCantileverSlabColour)) << c.start_beam << c.side;
-    if (c.start_beam) EXPECT_FALSE(lit(150, half, kCantileverSlabColour));
+    if (c.start_beam) {
+      EXPECT_FALSE(lit(150, half, kCantileverSlabColour));
+    }
     EXPECT_TRUE(points_of(15).empty());
     mdr_draw_lower_cantilever_slabs(1, kWallX);  // no lower flag
     EXPECT_TRUE(points_of(14).empty());

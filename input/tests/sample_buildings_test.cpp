@@ -203,8 +203,9 @@ class SampleBuildings : public verta_test::TempRoot {
     for (int i = 0; i < header_count(cdaw); ++i) {
       const KwCdaw c = record_at<KwCdaw>(cdaw, i);
       EXPECT_FLOAT_EQ(c.shear_factor, 1.5f) << i;
-      if (c.seismic_shear != 0.0f)
+      if (c.seismic_shear != 0.0f) {
         for (int p = 0; p < kCdawPositions; ++p) EXPECT_NE(c.design_shear_cases[p][1], 0.0f) << i << " at " << p;
+      }
     }
     put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
     ASSERT_EQ(run_installed("ravlet4",

@@ -206,7 +206,9 @@ TEST_F(Model, NumberingGivesEveryMemberItsOwnRecord) {
         const IdSeg& c = cell(x, y, lv);
         ASSERT_EQ(c.kind, ses_cell_kind(x, y));
         const bool inner_panel = c.kind != cell_kind::panel || (x >= 2 && x <= r.cells_x - 3 && y >= 2 && y <= r.cells_y - 3);
-        if (inner_panel) EXPECT_TRUE(seen[c.kind].insert(c.record).second) << x << "," << y << "," << lv;
+        if (inner_panel) {
+          EXPECT_TRUE(seen[c.kind].insert(c.record).second) << x << "," << y << "," << lv;
+        }
       }
   auto whole = [](const std::set<int>& s, int n) {
     return static_cast<int>(s.size()) == n && *s.begin() == 0 && *s.rbegin() == n - 1;

@@ -127,7 +127,9 @@ TEST_F(Slabs, AnOutlineOfMoreThanFiftyEntriesIsTooLong) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(panel(2, 2, 1).beam_count, 2);
     EXPECT_TRUE(cell(2, 2, 1).flags & panel_flag::small_beams);
-    if (c.result == 1) EXPECT_EQ(panel(2, 2, 1).beam_table[3][0], 77);
+    if (c.result == 1) {
+      EXPECT_EQ(panel(2, 2, 1).beam_table[3][0], 77);
+    }
   }
 }
 
@@ -290,7 +292,9 @@ TEST_F(Slabs, RefitAfterAWallGoesAndAfterAPointMove) {
   const char* b = reinterpret_cast<const char*>(&after);
   for (size_t i = 0; i < sizeof(SSeg); ++i) {
     const bool may = (i >= 90 && i < 100) || (i >= 104 && i < 200) || i == 64;
-    if (!may) EXPECT_EQ(a[i], b[i]) << i;
+    if (!may) {
+      EXPECT_EQ(a[i], b[i]) << i;
+    }
   }
   EXPECT_NE(std::memcmp(before.beam_table, after.beam_table, sizeof before.beam_table), 0);
 }

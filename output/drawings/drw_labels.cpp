@@ -25,7 +25,8 @@ std::string special_loads(const WSeg& w) {
     char part[32];
     uint32_t v = static_cast<uint32_t>(w.special_load[i]);
     std::snprintf(part, sizeof part, "%ld", static_cast<long>(v & 0xFFFF));
-    out += (i > 0 ? "/" : "") + std::string(part);
+    if (i > 0) out += '/';
+    out += part;
     int16_t high = static_cast<int16_t>(v >> 16);
     if (high != 0) {
       std::snprintf(part, sizeof part, "[%d]", high);

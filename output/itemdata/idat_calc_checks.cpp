@@ -237,8 +237,8 @@ void beam_row(const Build& b, const WtElm& e, const KwGdaw& r) {
   }
   std::string r1_mark[3], s1_mark[3];
   for (int i = 0; i < 3; ++i) {
-    r1_mark[i] = over(r1[i]);
-    s1_mark[i] = over(s1[i]);
+    r1_mark[i].assign(1, *over(r1[i]));
+    s1_mark[i].assign(1, *over(s1[i]));
   }
   text(b, 21, marked(r1, r1_mark));
   text(b, 22, plat::sformat(kMarkChar, f(r2[0].value), r2[0].shown(), f(r2[1].value), r2[1].shown(), f(r2[2].value),
@@ -282,7 +282,7 @@ void beam_row(const Build& b, const WtElm& e, const KwGdaw& r) {
     std::string m[3];
     for (int i = 0; i < 3; ++i) {
       v[i] = r.bond[i][k];
-      m[i] = r.bond_marks[i][k] != 0 ? "*" : " ";
+      m[i].assign(1, r.bond_marks[i][k] != 0 ? '*' : ' ');
     }
     text(b, 50 + k, marked(v, m));
   }

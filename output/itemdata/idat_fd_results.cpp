@@ -29,7 +29,7 @@ void pair(FdRows& r, int field, float x, float y) { r.text(field, "  %8.2f    %8
 
 int idat_fd_pile_bearing(int row) {
   FdRows r(row);
-  idat_fd_each_record<SKihonRecord>(F_S_KIHON, r, [&](int32_t n, const SKihonRecord& k) {
+  idat_fd_each_record<SKihonRecord>(F_S_KIHON, r, [&](int32_t, const SKihonRecord& k) {
     r.text(0, "%3d", k.stamp152);
     r.text(1, "%s", idat_text(k.point_name).c_str());
     r.real(3, k.n_long);
@@ -56,7 +56,7 @@ int idat_fd_pile_bearing(int row) {
 
 int idat_fd_head_moments(int row) {
   FdRows r(row);
-  idat_fd_each_record<FtsSuiRecord>(F_FTS_SUI, r, [&](int32_t n, const FtsSuiRecord& s) {
+  idat_fd_each_record<FtsSuiRecord>(F_FTS_SUI, r, [&](int32_t, const FtsSuiRecord& s) {
     r.text(0, "%3d", s.position);
     r.text(1, "%s", idat_text(s.name).c_str());
     r.shorts(2, s.sui_no);
@@ -76,7 +76,7 @@ int idat_fd_head_moments(int row) {
 
 int idat_fd_torsion(int row) {
   FdRows r(row);
-  idat_fd_each_record<FtoutpRecord>(F_FTOUTP, r, [&](int32_t n, const FtoutpRecord& o) {
+  idat_fd_each_record<FtoutpRecord>(F_FTOUTP, r, [&](int32_t, const FtoutpRecord& o) {
     const float* v = o.torsion_values;
     const float* t = o.torsion_results;
     r.text(0, "   %s", idat_text(o.list_name).c_str());

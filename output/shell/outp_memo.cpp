@@ -141,7 +141,8 @@ std::string help_text(int id) {
   std::snprintf(path, sizeof path, "%s\\%s\\RAVLET.HLP", wfc_drive(), wfc_folder());
   FILE* f = plat::file_open(path, "r");
   if (!f) return "";
-  std::string want = "[" + std::to_string(id) + "]", text;
+  const std::string want = plat::sformat("[%d]", id);
+  std::string text;
   bool in = false;
   char line[kHelpLineMax];
   while (std::fgets(line, sizeof line, f)) {

@@ -39,8 +39,13 @@ void fill_text(char* value, const char* field, size_t width) {
   value[n == 0 ? width : n] = '\0';
 }
 
-// A typed value into a fixed-width field, NUL-padded when shorter.
-void store_text(char* field, const char* value, size_t width) { std::strncpy(field, value, width); }
+// A typed value into a fixed-width field, NUL-padded when shorter; a value of the full width
+// fills it without an end byte.
+void store_text(char* field, const char* value, size_t width) {
+  const size_t n = strnlen(value, width);
+  std::memcpy(field, value, n);
+  std::memset(field + n, 0, width - n);
+}
 
 void text(int x, int y, const char* s, int fg, int bg) {
   xw_set_fg(fg);

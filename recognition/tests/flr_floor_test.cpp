@@ -414,7 +414,10 @@ TEST_F(FloorTest, CheckResultLocationsByCellKind) {
   yk_test::Plan plan;
   plan.spans_x = {3000, 3000};
   yk_test::Building b(plan);
-  std::snprintf(b.names[static_cast<size_t>(b.cell(0, 0, 1).record)].name, 6, "%s", "ＡＢＣ");
+  // The level's five name bytes end inside a double-byte character: ＡＢ and the lead byte of Ｃ.
+  char* level_name = b.names[static_cast<size_t>(b.cell(0, 0, 1).record)].name;
+  std::memcpy(level_name, "ＡＢＣ", 5);
+  level_name[5] = '\0';
   load(b);
   struct Case {
     int16_t cell[3];

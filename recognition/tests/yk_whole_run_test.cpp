@@ -120,7 +120,9 @@ class WholeRun : public flr_test::FloorTest {
       const LevelSlabs& l = slabs_of[static_cast<size_t>(z)];
       EXPECT_EQ(r.B, 1);
       EXPECT_FLOAT_EQ(r.H, heights[static_cast<size_t>(z - 1)]);
-      if (l.area > 0) EXPECT_NEAR(r.SI, 54.0, 1e-3);
+      if (l.area > 0) {
+        EXPECT_NEAR(r.SI, 54.0, 1e-3);
+      }
       EXPECT_NEAR(r.CSI, l.cantilever_area, 1e-3);
       // The slab loads reach walls and girders; a cantilever slab's in their CSJ.
       std::set<int32_t> columns, girders;

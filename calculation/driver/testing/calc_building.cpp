@@ -1,8 +1,10 @@
 // Test support: a small building written into the current project.
 #include "calculation/driver/testing/calc_building.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/tables/a_seg.h"
 #include "common/tables/ccpm.h"
@@ -47,6 +49,13 @@ template <size_t N>
 void set_name(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
   std::snprintf(field, N, "%-5s", text);
+}
+
+// A text into a fixed field, cut to what the field holds before its terminating byte.
+template <size_t N>
+void put_text(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
 bool inner(const Building& b, int x, int y) { return x > 0 && y > 0 && x < b.nx - 1 && y < b.ny - 1; }
@@ -258,9 +267,9 @@ Building write_building(const BuildingPlan& plan) {
       }
 
   std::vector<ASeg> names(static_cast<size_t>(rcnt.name_count));
-  for (int i = 0; i < gx; ++i) std::snprintf(names[static_cast<size_t>(i)].name, 6, "X%d", i + 1);
-  for (int i = 0; i < gy; ++i) std::snprintf(names[static_cast<size_t>(gx + i)].name, 6, "Y%d", i + 1);
-  for (int i = 0; i < b.nz; ++i) std::snprintf(names[static_cast<size_t>(gx + gy + i)].name, 6, "%dFL", i + 1);
+  for (int i = 0; i < gx; ++i) put_text(names[static_cast<size_t>(i)].name, "X" + std::to_string(i + 1));
+  for (int i = 0; i < gy; ++i) put_text(names[static_cast<size_t>(gx + i)].name, "Y" + std::to_string(i + 1));
+  for (int i = 0; i < b.nz; ++i) put_text(names[static_cast<size_t>(gx + gy + i)].name, std::to_string(i + 1) + "FL");
 
   Ccpm ccpm{};
   ccpm.done_bits = plan.done_bits;
@@ -276,21 +285,19 @@ Building write_building(const BuildingPlan& plan) {
   std::vector<Wekst> wekst(static_cast<size_t>(rows));
   std::vector<Wkouzsn> drops(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    char level[8], storey[8];
+    std::string level, storey;
     if (r == 0) {
-      std::snprintf(level, sizeof level, "RF");
-      storey[0] = '\0';
+      level = "RF";
     } else if (r == rows - 1) {
-      std::snprintf(level, sizeof level, "FS");
-      std::snprintf(storey, sizeof storey, "F");
+      level = "FS";
+      storey = "F";
     } else {
-      std::snprintf(level, sizeof level, "%dF", plan.above + 1 - r);
-      std::snprintf(storey, sizeof storey, "%dF", plan.above + 1 - r);
+      level = storey = std::to_string(plan.above + 1 - r) + "F";
     }
     const int height = (r == 0 || r == rows - 1) ? 0 : plan.storey_mm;
     Wkai& k = wkai[static_cast<size_t>(r)];
-    set_name(k.level_name, level);
-    if (r > 0) set_name(k.storey_name, storey);
+    set_name(k.level_name, level.c_str());
+    if (r > 0) set_name(k.storey_name, storey.c_str());
     k.storey_height = height;
     k.support_distance = height;
     Wekst& w = wekst[static_cast<size_t>(r)];

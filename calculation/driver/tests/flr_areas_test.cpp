@@ -178,7 +178,9 @@ TEST_F(FloorAreas, EnteredLevelsCountTowardTheTotal) {
     ASSERT_EQ(flr_areas(), 0);
     EXPECT_FLOAT_EQ(calc_model().stor[0].SI, static_cast<float>(c.si));  // not computed
     EXPECT_EQ(warn_state().record.flag[9], c.warned ? 1 : 0) << c.si + c.csi;
-    if (c.warned) EXPECT_NEAR(warn_get(9), c.si + c.csi, 1e-3);
+    if (c.warned) {
+      EXPECT_NEAR(warn_get(9), c.si + c.csi, 1e-3);
+    }
   }
 }
 

@@ -93,7 +93,9 @@ class PileDan : public storage_test::StorageTest {
   // Writes the FTS_SUI records and FTOUTP, runs the step in mode.
   void run(int mode = kPileDanDesign) {
     wfc_del(F_FTS_SUI);
-    if (!sui.empty()) ASSERT_GE(wfc_writ(F_FTS_SUI, 0, static_cast<int32_t>(sui.size()), sui.data()), 0);
+    if (!sui.empty()) {
+      ASSERT_GE(wfc_writ(F_FTS_SUI, 0, static_cast<int32_t>(sui.size()), sui.data()), 0);
+    }
     ASSERT_GE(wfc_writ(F_FTOUTP, 0, static_cast<int32_t>(zcmft.outp.size()), zcmft.outp.data()), 0);
     EXPECT_EQ(pile_dan_main(mode), 0);
   }
@@ -273,7 +275,9 @@ TEST_F(PileDan, MomentSearchesWithoutResult) {
     EXPECT_EQ(r.ratio_t[0][0], 0) << c.type;
     EXPECT_EQ(ng_codes(r).at(0), 11) << c.type;
     EXPECT_EQ(r.verdict, -1) << c.type;
-    if (c.type == kPilePrc) EXPECT_EQ(r.ss_s[0], 0) << "the PRC design computes no steel shear allowance";
+    if (c.type == kPilePrc) {
+      EXPECT_EQ(r.ss_s[0], 0) << "the PRC design computes no steel shear allowance";
+    }
     zcmft.plst[0].rows[0][0].modulus = 400;
   }
 }

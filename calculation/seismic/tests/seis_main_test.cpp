@@ -110,7 +110,7 @@ class Seismic : public calc_test::CalcTest {
       st.Z = static_cast<int16_t>(s);
       st.B = kinds[static_cast<size_t>(s)];
       st.H = 3.0f;
-      std::snprintf(st.FLNAME, sizeof st.FLNAME, "%dF", s);
+      std::snprintf(st.FLNAME, sizeof st.FLNAME, "%dF", static_cast<int16_t>(s));
       KwSui r{};
       r.ZID = static_cast<int16_t>(s);
       r.TL = weights[static_cast<size_t>(s)];

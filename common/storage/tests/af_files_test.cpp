@@ -417,7 +417,7 @@ TEST_F(AfFiles, ImpossibleHeaderCountsAreRefused) {
 // A file shorter than its header (empty, or cut inside it) is refused and closed: nothing is
 // appended at its start and no close writes a count over it.
 TEST_F(AfFiles, AFileShorterThanItsHeaderIsClosedAndNeverWritten) {
-  for (const std::string file : {std::string("abc"), std::string(), std::string(20, 'h')}) {
+  for (const std::string& file : {std::string("abc"), std::string(), std::string(20, 'h')}) {
     SCOPED_TRACE(file.size());
     af_reset();
     af_init();

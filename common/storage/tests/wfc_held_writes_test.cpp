@@ -64,7 +64,9 @@ TEST_F(HeldWrites, HeldRecordsReachTheFileAtEachFlushPoint) {
     std::filesystem::create_directories(root_ + "/" + kProject);
     ASSERT_EQ(wfc_init(), 0);
     wfc_select(1);
-    if (std::string(c.what) == "delete another open table") ASSERT_EQ(wfc_open(F_SYSTRP), 0);
+    if (std::string(c.what) == "delete another open table") {
+      ASSERT_EQ(wfc_open(F_SYSTRP), 0);
+    }
     ASSERT_EQ(wfc_writ(F_WKIBO, 0, 1, wkibo.data()), 76);
     ASSERT_EQ(wfc_writ(F_CCPM, 1, 1, ccpm.data()), 296);
     EXPECT_EQ(table("WKIBO"), "");

@@ -162,11 +162,15 @@ TEST_F(Tables, ReadsGiveWhatTheFileHoldsWhateverTheMixOfTransfers) {
           }
         } else {
           ASSERT_EQ(rc, -1);
-          if (got.size() < static_cast<size_t>(kWfcPiece)) ASSERT_EQ(got, std::string(got.size(), 'x'));
+          if (got.size() < static_cast<size_t>(kWfcPiece)) {
+            ASSERT_EQ(got, std::string(got.size(), 'x'));
+          }
         }
       } else if (what < 97) {
         ASSERT_EQ(wfc_close_all(), 0);
-        if (++closes % 8 == 0) ASSERT_EQ(table("KW_KJC").substr(40), model);
+        if (++closes % 8 == 0) {
+          ASSERT_EQ(table("KW_KJC").substr(40), model);
+        }
       } else {  // the table's records as names, read by seeking
         std::vector<char> names(static_cast<size_t>(records() + 1) * kWfcListName);
         wfc_names(F_KW_KJC, names.data(), records());

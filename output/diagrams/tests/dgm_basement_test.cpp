@@ -166,7 +166,9 @@ TEST_F(Basement, FiguresASheetAndTheSwitch) {
     ASSERT_EQ(n.size(), 4u) << stored;
     for (size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(d[k], n[k]) << stored;  // four figures a sheet
-      if (k > 0) EXPECT_GT(n[k], n[k - 1]) << stored;
+      if (k > 0) {
+        EXPECT_GT(n[k], n[k - 1]) << stored;
+      }
     }
     EXPECT_EQ(pages_of("Ｍ図 (kN.m)"), n);
   }

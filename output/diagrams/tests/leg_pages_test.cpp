@@ -53,7 +53,9 @@ TEST_F(Legend, PageStartOnAHeaderOnlyPageAndAfterOtherLines) {
     EXPECT_EQ(title->row, margin + 3);
     // No break; the page keeps its number (a header on row 0 leaves no row used, so the
     // print library numbers a second header there anew).
-    if (margin > 0) EXPECT_EQ(prn_current_page(), page);
+    if (margin > 0) {
+      EXPECT_EQ(prn_current_page(), page);
+    }
     const int legend_page = prn_current_page();
 
     prn_text(0, 20, "table line");
@@ -163,8 +165,9 @@ TEST_F(Legend, EveryLineFitsItsRowAndThePage) {
   // Units of the pile legends end on columns 87 and 171.
   for (LegendId id : {LegendId::pile, LegendId::cast_pile, LegendId::torsion})
     for (const LegLine& l : leg_lines(id, false))
-      if (l.column == 80 || l.column == 78 || l.column == 164)
+      if (l.column == 80 || l.column == 78 || l.column == 164) {
         EXPECT_EQ(l.column + static_cast<int>(std::strlen(l.text)), l.column == 164 ? 172 : 88) << l.text;
+      }
 }
 
 TEST_F(Legend, BasementLegendsEndOnTheirRowsInBothPasses) {

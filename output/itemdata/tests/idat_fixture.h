@@ -326,7 +326,7 @@ class IdatTest : public ws_fixture::WsTest {
   void write_grid_lines(int n) {
     for (int i = 0; i < n; ++i) {
       Wsp s{};
-      std::snprintf(s.line_name, sizeof s.line_name, "X%d", i + 1);
+      std::snprintf(s.line_name, sizeof s.line_name, "X%d", static_cast<int16_t>(i + 1));  // as the tables count lines
       write(F_WSPX, s, i);
       s.line_name[0] = 'Y';
       write(F_WSPY, s, i);
@@ -507,24 +507,32 @@ class IdatTest : public ws_fixture::WsTest {
     tate.d[0] = 13;
     write(F_KW_TATE, tate);
     // The ultimate lateral strength of storey 1: the wall and the girder of the wall group.
-    CkwPcw pcw{"W1", {}, 1};
+    CkwPcw pcw{};
+    std::strcpy(pcw.name, "W1");
+    pcw.kai = 1;
     pcw.bar_counts[0][0] = pcw.bar_counts[1][0] = 4;
     pcw.bar_sizes[0][0] = pcw.bar_sizes[1][0] = 13;
     pcw.qsu[0] = 150;
     pcw.qmc[0] = 120;
     write(F_CKW_PCW, pcw);
-    CkwPcg pcg{"G1", {}, 1};
+    CkwPcg pcg{};
+    std::strcpy(pcg.name, "G1");
+    pcg.kai = 1;
     pcg.bar_size[0] = 16;
     pcg.bar_counts[0][0][0] = pcg.bar_counts[2][0][0] = 3;
     write(F_CKW_PCG, pcg);
-    write(F_CKW_TR, CkwTr{0, 1, 0, {}, {850.5, 850.5}});
-    CkwKai kai{1};
+    CkwTr tr{};
+    tr.kai = 1;
+    tr.Qu[0] = tr.Qu[1] = 850.5;
+    write(F_CKW_TR, tr);
+    CkwKai kai{};
+    kai.kai = 1;
     kai.Ds[0] = kai.Ds[1] = 0.55;
     kai.Qu[0][0] = kai.Qun[0][0] = kai.Qun[1][0] = 1200;
     kai.Qu[1][0] = 1100;
     write(F_CKW_KAI, kai);
 
-    write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {3, 1, {}}});
+    write(F_WTJT, std::vector<Wtjt>{{3, 1, 0, 0, {}}, {3, 1, 0, 0, {}}});
     write(F_WT_CTL, WtCtl{0, 0, 1, 0, 1, 1, 0, {}});
     WtElm wall{}, beam{};
     wall.floor = beam.floor = 1;

@@ -248,7 +248,7 @@ class MemberForcesTest : public MemberResultsTest {
  protected:
   void SetUp() override {
     MemberResultsTest::SetUp();
-    write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {3, 1, {}}});
+    write(F_WTJT, std::vector<Wtjt>{{3, 1, 0, 0, {}}, {3, 1, 0, 0, {}}});
     write(F_WT_CTL, std::vector<WtCtl>{{0, 0, 1, 0, 1, 1, 0, {}}, {0, 0, 1, 0, 0, 0, 2, {}}, {0, 0, 1, 0, 0, 2, 2, {}}});
     WtElm wall{}, beam{}, lost{}, unreached{};
     wall.floor = beam.floor = 1;

@@ -45,7 +45,7 @@ TEST(IdatHelpers, BarAreaByArrangementAndSize) {
 
 TEST_F(IdatTest, WallGroupLabelNamesTheLinesOnEitherSideOfItsSpan) {
   write_grid_lines(3);
-  write(F_WTJT, std::vector<Wtjt>{{4, 3, {}}, {4, 5, {}}, {4, 7, {}}});
+  write(F_WTJT, std::vector<Wtjt>{{4, 3, 0, 0, {}}, {4, 5, 0, 0, {}}, {4, 7, 0, 0, {}}});
   WtElm e{};
   e.first_joint = 0;
   e.joint_count = 3;
@@ -198,7 +198,7 @@ class FloorAreaTest : public IdatTest {
       s.B = 1;
       s.SI = 10.5f;
       s.CSI = 1.001f;
-      std::snprintf(s.FLNAME, sizeof s.FLNAME, "%dF", z + 1);
+      std::snprintf(s.FLNAME, sizeof s.FLNAME, "%dF", static_cast<int16_t>(z + 1));
       storeys.push_back(s);
     }
     write(F_KW_STOR, storeys);

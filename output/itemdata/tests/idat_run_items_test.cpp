@@ -111,7 +111,7 @@ TEST_F(IdatTest, SummaryCountsPerStageWithTheirTotals) {
 TEST_F(IdatTest, ConcretesInUseFromTheStoreysAndTheFloors) {
   std::vector<Mconc> masters(5);
   for (size_t i = 0; i < masters.size(); ++i) {
-    std::snprintf(reinterpret_cast<char*>(masters[i].name), sizeof masters[i].name, "Fc%zu", i);
+    std::snprintf(reinterpret_cast<char*>(masters[i].name), sizeof masters[i].name, "Fc%d", static_cast<int16_t>(i));
     masters[i].kind = 1;
     masters[i].compression_long = 700;
   }

@@ -26,7 +26,7 @@ class UltimateTest : public IdatTest {
   void SetUp() override {
     IdatTest::SetUp();
     write_three_storey_building();
-    write(F_WTJT, std::vector<Wtjt>{{3, 1, {}}, {5, 1, {}}});
+    write(F_WTJT, std::vector<Wtjt>{{3, 1, 0, 0, {}}, {5, 1, 0, 0, {}}});
   }
   void TearDown() override {
     outp_grid_reset();
@@ -203,7 +203,9 @@ TEST_F(UltimateTest, StoreysFromTheTopPerDirection) {
   const char* order[4] = {"0.40", "0.60", "0.50", "0.30"};  // storeys 2, 2, 1, 0: table order within one
   for (int n = 0; n < 8; ++n) {
     EXPECT_EQ(text(kRowStoreys, 0, n), n < 4 ? "X" : "Y");
-    if (n < 4) EXPECT_EQ(text(kRowStoreys, 6, n), order[n]);
+    if (n < 4) {
+      EXPECT_EQ(text(kRowStoreys, 6, n), order[n]);
+    }
   }
   EXPECT_EQ(text(kRowStoreys, 2, 0), "S1");  // WKAI record N - kai
   EXPECT_EQ(text(kRowStoreys, 14), "ＯＫ");

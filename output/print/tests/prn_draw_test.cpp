@@ -122,7 +122,9 @@ TEST_F(PrintDrawing, LineTypesAndBrushesReachTheirPensAndFills) {
     ASSERT_EQ(prn_polygon_mm(4, sq), 0);
     const plat::PrintOp& op = plat::print_recording().back();
     EXPECT_EQ(op.brush.style, f.style) << f.kind;
-    if (f.style == plat::BrushStyle::hatched) EXPECT_EQ(op.brush.hatch, f.hatch) << f.kind;
+    if (f.style == plat::BrushStyle::hatched) {
+      EXPECT_EQ(op.brush.hatch, f.hatch) << f.kind;
+    }
     EXPECT_EQ(op.brush.colour, f.colour) << f.kind;
     EXPECT_EQ(op.pen.width, 6);
   }

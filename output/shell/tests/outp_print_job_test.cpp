@@ -196,9 +196,10 @@ TEST(PrintJobTables, ChapterTitlesBySubmissionEdition) {
   for (const SubmissionRow& r : kSubmissionOrder) EXPECT_TRUE(rows.insert(r.row).second) << r.row;
   for (int left : {54, 58, 106, 124, 190, 191, 192, 193, 194}) EXPECT_EQ(rows.count(left), 0u) << left;
   for (int row = 0; row < kItemRows - 1; ++row)
-    if (outp_item(row)->code != -1 || row == 70)
+    if (outp_item(row)->code != -1 || row == 70) {
       EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 106 || row == 124 || (row >= 190 && row <= 194))
           << row;
+    }
 }
 
 // Cancelling in PMES during the counting pass: no PDF, PMES gone, the frame enabled, result 1.
@@ -237,7 +238,9 @@ TEST_F(PrintJob, NoPrinterOrNoDocumentReturnsMinusOne) {
   for (const Case& c : cases) {
     put("windows/WIN.INI", c.win_ini);
     std::string err;
-    if (c.dialog) ASSERT_TRUE(plat::script_load_text(u8s(u8"window 印刷\nanswer Cancel\n"), &err)) << err;
+    if (c.dialog) {
+      ASSERT_TRUE(plat::script_load_text(u8s(u8"window 印刷\nanswer Cancel\n"), &err)) << err;
+    }
     EXPECT_EQ(print(kOutpOrderSubmission, false), -1) << c.win_ini;
     EXPECT_TRUE(plat::is_enabled(frame_));
     EXPECT_EQ(outp_job_state().pmes, 0u);

@@ -597,7 +597,7 @@ void check_report_values(const std::vector<PdfPage>& pages, const std::string& p
 }
 
 TEST_F(SampleReports, SampleA) {
-  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1});
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, {}, {}});
   Expected e;
   // Route 1 leaves the ultimate-strength items out; the building has no girder above the
   // foundation, no cantilever beam, no wall element of 2 m or less; its calculation ran
@@ -626,7 +626,7 @@ TEST_F(SampleReports, SampleA) {
 }
 
 TEST_F(SampleReports, SampleB) {
-  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3});
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, {}, {}});
   Expected e;
   // Route 3: the ultimate-strength items print. The building has no cantilever beam and no
   // wall element of 2 m or less, and its calculation ran without the input program.

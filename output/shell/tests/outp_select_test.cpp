@@ -63,11 +63,11 @@ class Select : public OutpTest {
     g.floor_count = m;
     for (int i = 0; i < n; ++i) {
       g.lines[i] = PrintLineEntry{0, static_cast<int16_t>(i), {}, 1};
-      std::snprintf(g.lines[i].name, sizeof g.lines[i].name, "L%d", i);
+      std::snprintf(g.lines[i].name, sizeof g.lines[i].name, "L%d", static_cast<int16_t>(i));
     }
     for (int i = 0; i < m; ++i) {
       g.floors[i] = PrintLineEntry{static_cast<int16_t>(i), 0, {}, 1};
-      std::snprintf(g.floors[i].name, sizeof g.floors[i].name, "F%d", i);
+      std::snprintf(g.floors[i].name, sizeof g.floors[i].name, "F%d", static_cast<int16_t>(i));
     }
   }
   // Runs OUTDLG with a script (UTF-8); what it returned.

@@ -55,7 +55,12 @@ TEST_F(Startup, GridThatCannotBeLoadedIsReported) {
   const Case cases[] = {
       {"no project record", [] { wfc_del(F_WKIBO); }, "規模データエラー"},
       {"recognition step 2 not run",
-       [] { write_table(F_CCPM, std::vector<Ccpm>{Ccpm{0x1, 0, {}, {}}}); }, "自動処理を実行してません"},
+       [] {
+         Ccpm c{};
+         c.done_bits = 0x1;
+         write_table(F_CCPM, std::vector<Ccpm>{c});
+       },
+       "自動処理を実行してません"},
       {"no cells", [] { wfc_del(F_IDSEG); }, "IDSEG Undefined"},
       {"no names", [] { wfc_del(F_A_SEG); }, "A_SEG Undefined"},
       {"cell count below the grid",

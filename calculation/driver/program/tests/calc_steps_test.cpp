@@ -540,8 +540,9 @@ TEST_F(Program, BoxBuildingFromTheDialog) {
   }
   for (const WlElm& el : read_table<WlElm>(F_WL_ELM))
     for (int i = 0; i < std::min<int>(el.N, kWlElmPieces); ++i)
-      if ((el.ELM[i].P & piece_flag::wall_column) && !(el.ELM[i].P & piece_flag::foundation_girder))
+      if ((el.ELM[i].P & piece_flag::wall_column) && !(el.ELM[i].P & piece_flag::foundation_girder)) {
         EXPECT_TRUE(el.ELM[i].P & 0x8000u) << "a wall piece without the bearing mark";
+      }
 
   // The run log holds the steps' lines in their order. The walls stand on the foundation
   // columns: every one passes its stress down, and the takedown leaves no error.

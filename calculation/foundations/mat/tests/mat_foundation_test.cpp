@@ -274,7 +274,9 @@ TEST_F(MatFoundation, PanelSlabEntries) {
     ASSERT_EQ(beta_contact(), 0) << c.name;
     auto bts = records<KwBtsRecord>(F_KW_BTS);
     ASSERT_EQ(static_cast<int>(bts.size()), c.panels) << c.name;
-    if (c.panels) EXPECT_EQ(bts[0].slab_list, c.slab) << c.name;
+    if (c.panels) {
+      EXPECT_EQ(bts[0].slab_list, c.slab) << c.name;
+    }
   }
 }
 

@@ -124,7 +124,9 @@ TEST_F(ScSearch, NmCurvePointsAreMomentsOfTheSection) {
   double peak = 0;
   for (int k = 0; k < curve.count; ++k) {
     const double n = curve.points[k][0], m = curve.points[k][1];
-    if (k > 0) EXPECT_GT(n, curve.points[k - 1][0]) << k;
+    if (k > 0) {
+      EXPECT_GT(n, curve.points[k - 1][0]) << k;
+    }
     peak = std::max(peak, m);
     pilesec_sc_load(60, 0.9, 10, n * 1000, 400000, 2100000, 140, 2400, 2400, 1);
     ASSERT_EQ(pilesec_na_bisect(1), 0) << k;
