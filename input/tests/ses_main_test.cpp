@@ -254,7 +254,9 @@ TEST_F(Program, ADataFolderInUseIsNeitherStartedOnNorChosen) {
     EXPECT_STREQ(wfc_datadir(), "C:\\ODRIX4DATA\\");
     EXPECT_EQ(get("c/ODRIX4/CRDIR.DAT"), "C:\\ODRIX4DATA\\\r\n");
     EXPECT_FALSE(has("c/DATA2/ODRIX.WBD"));
-    if (c.result != 0) EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), "the log of the other program\r\n");
+    if (c.result != 0) {
+      EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), "the log of the other program\r\n");
+    }
   }
 }
 

@@ -293,7 +293,8 @@ const bench::Shortest& shortest() {
   for (int n : buildings()) {
     Floor& f = floors[n];
     f.m = &measure(n);
-    const std::string size = "/" + std::to_string(n);
+    std::string size(1, '/');
+    size += std::to_string(n);
     items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); }, [] { s.failed = !run_chain() || s.failed; },
                      nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});

@@ -1,8 +1,10 @@
 // Test support: a small building's input tables.
 #include "recognition/testing/yk_building.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "calculation/driver/testing/calc_building.h"
 #include "common/storage/wfc_tables.h"
@@ -105,7 +107,11 @@ Building::Building(const Plan& plan) {
   auto name = [&](IdSeg& c, const char* prefix, int number, int32_t coordinate) {
     c.record = next_name;
     ASeg& a = names[static_cast<size_t>(next_name++)];
-    std::snprintf(a.name, sizeof a.name, "%s%d", prefix, number);
+    // The name field holds five characters: a longer name is cut there.
+    std::string text(prefix);
+    text += std::to_string(number);
+    std::memset(a.name, 0, sizeof a.name);
+    std::memcpy(a.name, text.data(), std::min(text.size(), sizeof a.name - 1));
     a.coordinate = coordinate;
   };
   for (int x = 1; x < nx - 1; x += 2) name(cell(x, 0, 0), "X", x / 2 + 1, at_x[static_cast<size_t>(x / 2)]);

@@ -286,7 +286,8 @@ const bench::Shortest& shortest() {
   std::vector<bench::Timed> items;
   for (int n : {kSmall, kLarge}) {
     const Measured& m = measure(n);
-    const std::string size = "/" + std::to_string(n);
+    std::string size(1, '/');
+    size += std::to_string(n);
     items.push_back({"steps" + size, [n] { prepare(n), bench::settle(project().folder); },
                      [] { g_step_failed = !run_steps() || g_step_failed; }, [] { finish(); }});
     items.push_back({"writes" + size, [] { bench::settle(project().folder); }, [&m] { write_tables(m); }, nullptr});
