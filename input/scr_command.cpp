@@ -355,10 +355,12 @@ std::string check_list_viewer() {
   return plat::sformat("Notepad.exe %sZD%03d\\CHECK.TXT", wfc_datadir(), static_cast<int>(ses_state().current_project));
 }
 
-void save_and_close() {
+// False when the saved model did not reach the files (its box has told).
+bool save_and_close() {
   scr_apply_change_marks();
   ses_save_model();
   wfc_close_all();
+  return !fw_report_write_failure();
 }
 
 // The commands that are neither forms nor modes. Returns true when the command ends at once.
@@ -410,8 +412,8 @@ bool run_other(int16_t n) {
       run_output_scale_form();
       return true;
     case 92:
-      save_and_close();
-      fw_run(installed("ravlet4.exe", project).c_str());
+      // The output program reads the saved project: not one the disk did not take whole.
+      if (save_and_close()) fw_run(installed("ravlet4.exe", project).c_str());
       return false;  // the item stays highlighted
     case 95:
       fw_run(check_list_viewer().c_str());

@@ -67,9 +67,12 @@ std::string program_line(const char* program) {
   return plat::sformat("%s\\%s\\%s %d", wfc_drive(), wfc_folder(), program, static_cast<int>(fw_startup_number()));
 }
 
-void run_both() {
-  ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str());
-  ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str());
+// The recognition, then the calculation when the recognition has done its work. False when
+// either failed (its box has named it).
+bool run_both() {
+  if (ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str(), "YUSK4", kRecognitionBits) != 0)
+    return false;
+  return ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str(), "VORN4") == 0;
 }
 
 }  // namespace
@@ -113,11 +116,9 @@ int16_t scr_run_integrated() {
   // Counted after the marks are applied: an edit since the last recognition clears its bits.
   const bool recognised = (ses_model().status.done_bits & kRecognitionBits) == kRecognitionBits;
   if (!check_data(recognised ? 1 : 0)) return 0;
-  if (recognised)
-    ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str());
-  else
-    run_both();
-  cres_build_summary();
+  const bool ran = recognised ? ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str(), "VORN4") == 0
+                               : run_both();
+  if (ran) cres_build_summary();  // a failed run has no results to read
   return 0;
 }
 
@@ -125,13 +126,12 @@ int16_t scr_run_submission() {
   scr_apply_change_marks();
   pcl_select_bar_masters();
   if (!check_data(0)) return 0;
-  run_both();
-  cres_build_summary();
+  if (run_both()) cres_build_summary();
   return 0;
 }
 
 int16_t scr_run_recognition() {
   scr_apply_change_marks();
-  ses_run_child(ses_child::save_and_reload, program_line("YUSK4.EXE").c_str());
+  ses_run_child(ses_child::save_and_reload, program_line("YUSK4.EXE").c_str(), "YUSK4", kRecognitionBits);
   return 0;
 }

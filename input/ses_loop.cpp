@@ -13,6 +13,7 @@
 #include "common/framework/fw_launch.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "input/lin_field.h"
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr int kExitCode = 1;
+constexpr int kWriteFailedExitCode = 2;
 constexpr int16_t kPlanSlot = 0;
 constexpr int16_t kMenuSlot = 3;
 constexpr int kRedrawnWindows = 8;  // windows 0 to 7 are redrawn on a repaint or resize
@@ -214,7 +216,8 @@ void ses_file_saver_tick(FwEvent*) {
   wfc_close_all();
   fw_set_colour(colour);
   fw_select_slot(kept);
-  st.file_saver_last = ses_now();
+  st.file_saver_last = ses_now();  // before the box, whose messages come through this hook
+  fw_report_write_failure();
 }
 
 int16_t ses_file_saver_setting() {
@@ -246,18 +249,46 @@ int16_t ses_file_saver_setting() {
   return 0;
 }
 
-int16_t ses_run_child(uint8_t flags, const char* command_line) {
+namespace {
+
+// Runs the child and tells whether it did its work: it started, ended with exit code 0 and
+// left the required marks in the project's status record. Otherwise a box names the program.
+bool child_succeeded(const char* command_line, const char* program, uint32_t required_bits) {
+  int code = 0;
+  if (fw_run_and_wait(command_line, &code) != 0) return false;  // the launcher's box has told
+  const char* name = program ? program : command_line;
+  if (code != 0) {
+    fw_notify(plat::sformat("%s が正常に終了しませんでした（終了コード %d）\n以降の処理は実行しません", name, code).c_str());
+    return false;
+  }
+  if (required_bits == 0) return true;
+  wfc_select(ses_state().current_project);
+  Ccpm status{};
+  if (wfc_rcnt(F_CCPM) > 0) wfc_read(F_CCPM, 0, 1, &status);
+  wfc_close_all();
+  if ((status.done_bits & required_bits) == required_bits) return true;
+  fw_notify(plat::sformat("%s の処理が完了していません\n以降の処理は実行しません", name).c_str());
+  return false;
+}
+
+}  // namespace
+
+int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program, uint32_t required_bits) {
   SesState& st = ses_state();
+  bool failed = false;
   if (flags & 0x0F) {
     fw_wait_cursor(1);
     ses_save_model();
     ses_free_model();
     wfc_close_all();
     st.view_kind = ses_view::none;
-    fw_set_event_hook(ses_enforce_terminate);
+    // The child reads what this program has just written: without it whole, it does not start.
+    failed = fw_report_write_failure();
+    if (!failed) fw_set_event_hook(ses_enforce_terminate);
   }
-  fw_run_and_wait(command_line);
-  if (flags & 0xF0) {
+  if (!failed) failed = !child_succeeded(command_line, program, required_bits);
+  // After a failure the model comes back whatever the flags say: the session goes on with it.
+  if ((flags & 0xF0) || failed) {
     st.file_saver_last = ses_now();
     wfc_select(st.current_project);
     ses_open_model();
@@ -265,7 +296,7 @@ int16_t ses_run_child(uint8_t flags, const char* command_line) {
     fw_wait_cursor(0);
     fw_set_event_hook(ses_file_saver_tick);
   }
-  return 0;
+  return failed ? -1 : 0;
 }
 
 void ses_enforce_terminate(FwEvent* ev) {
@@ -283,5 +314,5 @@ void ses_emergency_exit() {
   ses_save_model();
   ses_free_model();
   wfc_close_all();
-  std::exit(kExitCode);
+  std::exit(wfc_write_failure() ? kWriteFailedExitCode : kExitCode);
 }

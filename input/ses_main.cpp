@@ -184,6 +184,7 @@ int ses_program_main(const char* command_line) {
       ses_save_model();
       ses_free_model();
       wfc_close_all();
+      fw_report_write_failure();  // the exit code then tells it too
       const int16_t answer = fw_ask3("保存しますか？");
       // A new project is made once its data are kept; thrown away, it is back where its
       // creation began and stays marked unfinished.

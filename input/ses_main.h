@@ -55,8 +55,14 @@ int16_t ses_show_prompt(const char* text);
 // Title of the plan window: version, project number and the project record's name.
 // Returns 0.
 int16_t ses_set_title(const Wkibo* project);
-// Runs a child program and waits for its "ENDSIM" (flags above). Returns 0.
-int16_t ses_run_child(uint8_t flags, const char* command_line);
+// Runs a child program and waits for it to end (flags above). The model is saved first; when
+// that save fails to reach the files, its box is shown and the child does not start. A child
+// that cannot start, ends with a non-zero exit code, or (required_bits) does not leave those
+// marks in CCPM is named (program) in a box. After any failure the model is read again,
+// whatever the flags, and -1 is returned: the caller starts no further program and reads no
+// results. 0 when the child did its work.
+int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program = nullptr,
+                      uint32_t required_bits = 0);
 // Event hook while a child runs: a left press in the lower-left 104 x 32 pixels of the menu
 // window ends the program with exit code 1; every event leaves with slot 0.
 void ses_enforce_terminate(FwEvent* event);

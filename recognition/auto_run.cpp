@@ -33,12 +33,25 @@ void clear_recognition_bits() {
 }
 
 // The end of every way out: tables closed before the window, whose close releases the
-// waiting caller.
+// waiting caller. A write that failed is told first; where the status record already marks a
+// step done, the marks go again (the record is rewritten in place, which a full disk allows).
 void finish() {
   calc_free_scale();
   wfc_close_all();
+  if (fw_report_write_failure()) {
+    clear_recognition_bits();
+    wfc_close_all();
+    wfc_clear_write_failure();  // told already; the exit code says so
+  }
   fw_close_window(kFwMainSlot);
   calc_grid_free(false);
+}
+
+// A write-back that failed ends the run: the step is not marked done.
+bool written_back() {
+  if (auto_write_back() == 0) return true;
+  finish();
+  return false;
 }
 
 }  // namespace
@@ -62,11 +75,14 @@ int auto_main(const char*) {
     auto_init_error(kAutoScaleError);
     return kAutoRefused;
   }
+  // The marks go before the tables they vouch for: when they cannot be cleared, nothing is
+  // deleted and nothing more is written.
+  clear_recognition_bits();
+  wfc_close_all();
+  if (fw_report_write_failure()) return kAutoWriteFailed;
   wfc_del(F_WL_ELM);
   wfc_del(F_GL_ELM);
   wfc_del(F_IRCG);
-  clear_recognition_bits();
-  wfc_close_all();
   wfc_log(nullptr);
   wfc_clear_errors();
 
@@ -104,7 +120,7 @@ int auto_main(const char*) {
   YK_MAIN();
   ccpm.done_bits |= 0x2;
   warn_write();
-  auto_write_back();
+  if (!written_back()) return kAutoWriteFailed;
   finish();
   return 0;
 }
@@ -120,9 +136,11 @@ int auto_write_back() {
   const AutoElements& e = auto_elements();
   const bool cells = wfc_writ(F_IDSEG, 0, g.rcnt.cell_count, g.idseg) != -1;
   const bool elements = wfc_writ(F_WL_ELM, 0, e.count, e.elms) != -1;
-  // The completion bits go with the tables: without them whole the project stays unrecognised.
-  if (!cells || !elements) return -1;
-  return wfc_writ(F_CCPM, 0, 1, &g.ccpm) == -1 ? -1 : 0;
+  // The completion bits go with the tables once these are in their files: without them whole
+  // the project stays unrecognised.
+  if (!cells || !elements || wfc_flush() != 0 || wfc_write_failure()) return -1;
+  if (wfc_writ(F_CCPM, 0, 1, &g.ccpm) == -1) return -1;
+  return wfc_flush() != 0 || wfc_write_failure() ? -1 : 0;
 }
 
 int auto_init_error(const char* text) {

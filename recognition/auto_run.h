@@ -35,8 +35,10 @@ void auto_reset_run();
 // which closes the progress window and so puts "ENDSIM" on the clipboard, also after a
 // start-up that failed. The command line is not used. A project with a table that cannot
 // be used, or without its scale record, is refused before anything is cleared. Returns the
-// exit code: 0, or kAutoRefused for a refused project (or a start-up that failed).
+// exit code: 0, kAutoRefused for a refused project (or a start-up that failed), or
+// kAutoWriteFailed when a table could not be written (no step is then marked done).
 inline constexpr int kAutoRefused = 1;
+inline constexpr int kAutoWriteFailed = 2;  // a table could not be written (told in a box)
 inline constexpr char kAutoScaleError[] = "規模データエラー";
 int auto_main(const char* cmdline);
 
@@ -44,8 +46,8 @@ int auto_main(const char* cmdline);
 // progress window (without a final line feed, at most 127 bytes); the 33rd line first clears
 // the window. Returns 0.
 int auto_step_log(const char* text);
-// Writes IDSEG (every cell), WL_ELM (every element) and, when both were written, CCPM
-// record 0. 0, or -1 when a write failed (run-log line).
+// Writes IDSEG (every cell) and WL_ELM (every element), then, once every table's held records
+// are in their files, CCPM record 0. 0, or -1 when a write failed (CCPM then not written).
 int auto_write_back();
 // Shows a start-up or allocation failure in the fatal box: OK ends the program with exit
 // code 1, Cancel returns 0.

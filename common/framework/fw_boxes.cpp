@@ -13,6 +13,7 @@
 #include "common/platform/filedlg.h"
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
@@ -25,6 +26,7 @@ constexpr char kFatalCaption[] = "エラー・・・強制終了しますか？"
 constexpr char kCaption[] = "！！！";
 constexpr uint32_t kBoxModal = plat::mb::task_modal | plat::mb::system_modal;
 constexpr int kFatalExitCode = 1;
+constexpr int kWriteFailedExitCode = 2;
 constexpr int kSleepStepMs = 10;  // reads of the clock while fw_sleep waits
 
 plat::Hwnd main_window() { return fw_hwnd(kFwMainSlot); }
@@ -94,6 +96,23 @@ int16_t fw_refuse_damaged_project() {
   const WfcTableFault fault = wfc_project_fault();
   if (fault.id >= 0) fw_notify(fw_fault_text(fault).c_str());
   return fault.id;
+}
+
+std::string fw_write_failure_text(const WfcWriteFailure& failure) {
+  const std::string name(failure.table, strnlen(failure.table, sizeof failure.table));
+  return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + wfc_project_dir(wfc_state().project);
+}
+
+bool fw_report_write_failure() {
+  const WfcWriteFailure* failure = wfc_write_failure();
+  if (!failure) return false;
+  const std::string text = fw_write_failure_text(*failure);
+  wfc_clear_write_failure();
+  plat::raise_exit_code(kWriteFailedExitCode);
+  wfc_logf("%s\n", text.c_str());
+  wfc_log_flush();
+  box(main_window(), text.c_str(), kCaption, plat::mb::ok | plat::mb::icon_stop | kBoxModal);
+  return true;
 }
 
 int16_t fw_notify(const char* text) {

@@ -35,6 +35,15 @@ std::string fw_damaged_text(int16_t id);
 // The text of the notice for a fault of the current project.
 std::string fw_fault_text(const WfcTableFault& fault);
 
+// The first failed write of a table since the last report (see wfc_write_failure): a stop
+// box says "<table>.DAT を書き込めません", the reason (a full disk, the size limit, no
+// permission) and the project folder, the program's exit code becomes 2 and the failure is
+// forgotten, so that a later one is told again. True when there was one: the caller's step
+// is then not done.
+bool fw_report_write_failure();
+// The text of that box.
+std::string fw_write_failure_text(const WfcWriteFailure& failure);
+
 // The warning beep; resets the flash state of slot 0's window. Returns 0.
 int16_t fw_alert();
 // Waits until the clock's whole seconds have grown by seconds. Returns 0.

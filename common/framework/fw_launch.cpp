@@ -44,7 +44,7 @@ bool clipboard_says_endsim() {
 
 }  // namespace
 
-int16_t fw_run_and_wait(const char* cmdline) {
+int16_t fw_run_and_wait(const char* cmdline, int* exit_code) {
   if (!cmdline) cmdline = "";
   char start_text[] = "START";
   fw_clipboard_text(fw_clip_mode::replace, sizeof start_text - 1, start_text);
@@ -61,6 +61,10 @@ int16_t fw_run_and_wait(const char* cmdline) {
     fw_get_event(&own);
     if (clipboard_says_endsim()) break;
     if (plat::program_exited(h)) break;
+  }
+  if (exit_code) {
+    // Its tables are closed at "ENDSIM"; whether it ended well is known when it has ended.
+    while (!plat::program_exited(h, exit_code)) fw_get_event(&own);
   }
   return 0;
 }

@@ -9,8 +9,9 @@
 // takes messages (each dispatched, each record seen by the event hook) until the clipboard
 // text begins with "ENDSIM" or the started program has ended. 0 then; -1 when the program
 // could not be started ("[%s] Exec Error(%d)\n" in the launcher's error box, the clipboard
-// still holding "START").
-int16_t fw_run_and_wait(const char* cmdline);
+// still holding "START"). With exit_code, the wait goes on (messages taken) until the program
+// has ended, and exit_code receives its exit code (128 + signal when a signal ended it).
+int16_t fw_run_and_wait(const char* cmdline, int* exit_code = nullptr);
 // Starts the program without waiting: 0, or -1 after the launcher's error box.
 int16_t fw_run(const char* cmdline);
 // Starts the converter without waiting: 0, or -1 after the launcher's error box (a missing

@@ -11,7 +11,9 @@
 #include "common/platform/instance.h"
 #include "common/platform/memory.h"
 #include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_tables.h"
 
 namespace {
 
@@ -61,9 +63,13 @@ int fw_win_main(const char* cmdline, FwProgramMain program_main, FwInstanceLock 
   register_main_class();
   bind_storage_hooks();
   const int code = program_main(cmdline);
+  // What the program still holds reaches its files; a write that failed and was not told yet
+  // is told now, and the program ends with the code of a failed write.
+  wfc_flush();
+  fw_report_write_failure();
   plat::post_quit(0);
   plat::release_instance();
-  return code;
+  return code != 0 ? code : plat::exit_code();
 }
 
 int fw_win_main(int argc, char** argv, FwProgramMain program_main, FwInstanceLock lock) {

@@ -21,8 +21,10 @@ enum class FwInstanceLock { framework, program };
 // instance lock, per user and root, is held), the program ends at once with exit code 0;
 // else the lock is held until program_main returns; the main class is registered, the
 // storage layer's message box, question, file dialog and trace are bound to the framework's
-// (its copy hooks stay as the program set them), and program_main runs with cmdline. Returns
-// what program_main returns, the program's exit code.
+// (its copy hooks stay as the program set them), and program_main runs with cmdline; the
+// tables' held records then reach their files and a failed write not yet told is told
+// (fw_report_write_failure). Returns the program's exit code: what program_main returns, or
+// when that is 0, plat::exit_code (2 after a failed write).
 int fw_win_main(const char* cmdline, FwProgramMain program_main, FwInstanceLock lock = FwInstanceLock::framework);
 // The same with main()'s arguments joined by blanks into the command line.
 int fw_win_main(int argc, char** argv, FwProgramMain program_main, FwInstanceLock lock = FwInstanceLock::framework);

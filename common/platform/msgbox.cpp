@@ -12,6 +12,7 @@
 #include "common/platform/dialog.h"
 #include "common/platform/headless.h"
 #include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 
 namespace plat {
@@ -135,7 +136,7 @@ bool watch_unanswered(uint32_t flags) {
   std::string line = cp932_to_utf8(caption) + ": " + cp932_to_utf8(text) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  std::exit(kUnansweredExitCode);
+  std::exit(std::max(kUnansweredExitCode, exit_code()));  // a failure raised before keeps its code
 }
 
 }  // namespace

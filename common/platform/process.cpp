@@ -332,6 +332,14 @@ std::string program_path() {
   return unmap_path(std::string(buf, static_cast<size_t>(n)));
 }
 
+namespace {
+int g_exit_code = 0;
+}  // namespace
+
+void raise_exit_code(int code) { g_exit_code = std::max(g_exit_code, code); }
+
+int exit_code() { return g_exit_code; }
+
 bool program_exited(int h, int* exit_code) {
   reap_ended();
   auto it = g_proc.children.find(h);
@@ -382,6 +390,7 @@ void process_reset() {
   for (auto it = g_proc.children.begin(); it != g_proc.children.end();)
     it = it->second.ended ? g_proc.children.erase(it) : std::next(it);
   g_proc.viewer_requests.clear();
+  g_exit_code = 0;
 }
 
 LibraryCall call_library_function(std::string_view library, std::string_view function) {

@@ -28,6 +28,12 @@ int start_program(std::string_view cmdline);
 // appends to them. Adding the same function twice keeps one.
 void add_before_start(void (*fn)());
 
+// The exit code of the running program when it ends on its own (its main returns, or a box
+// left unanswered without a display ends it): the highest code raised so far, 0 at the start.
+// 1 stands for a refusal, 2 for a failed write.
+void raise_exit_code(int code);
+int exit_code();
+
 // The path of the running program's own file in its Windows form ("C:\ODRIX4\SIDLO" for a
 // program under the root; a native path elsewhere); "" when it cannot be found.
 std::string program_path();
@@ -50,7 +56,8 @@ int program_pid(int h);
 // the native path of each file, "" when the viewer was asked for without a file.
 const std::vector<std::string>& viewer_requests();
 
-// Forgets the viewer requests and the programs that have ended (tests start from here).
+// Forgets the viewer requests, the programs that have ended and the exit code raised (tests
+// start from here).
 void process_reset();
 
 // Calling a function of a shared library: the library is loaded, the function (no arguments,

@@ -361,6 +361,15 @@ int af_close(int kind, int folder) {
   return 0;
 }
 
+int af_release(int kind, int folder) {
+  if (!entry_ok(kind, folder)) return 0;
+  AfEntry& e = entry(kind, folder);
+  if (e.fp) fclose(e.fp);
+  e.fp = nullptr;
+  e.dirty = false;
+  return 0;
+}
+
 // --- reading ----------------------------------------------------------------------------
 
 int af_read(int kind, int r, void* buf) {

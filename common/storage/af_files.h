@@ -88,6 +88,8 @@ int af_open_path(int kind, int folder, int mode, const char* path);
 // not be read, 2 when it could not be written (the file then stays open). The current
 // folder is kept.
 int af_close(int kind, int folder);
+// Closes an open entry without writing its header: for a file being given up. 0.
+int af_release(int kind, int folder);
 // As af_open in the project folder: "%szd%03d\<name>" under the data folder when root_flag
 // is not null (its text is not read), "./zd%03d/<name>" otherwise; project 0 the bare name.
 // The matrix entry is [project][kind]; projects of 500 or more give 1.

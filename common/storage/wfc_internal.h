@@ -28,3 +28,8 @@ void wfc_set_cache_limit(size_t blocks);
 // The id of this process, asked of the system once per process (a forked copy asks again):
 // the run log and the tables write only in the process that opened them.
 pid_t wfc_own_pid();
+
+// Once per process: a program ended by a fault, an abort or a termination request writes the
+// run-log lines it holds first; a write past the file-size limit fails (EFBIG) rather than
+// ending the program. Called when the first table or the run log opens.
+void wfc_catch_signals();

@@ -3,12 +3,14 @@
 #include "common/storage/wfc_paths.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -382,6 +384,10 @@ struct RunLog {
   FILE* file = nullptr;
   std::string held;     // lines not yet written
   pid_t owner = 0;      // the process that opened it (a forked copy writes nothing)
+  // Read by the signal handler: the log's descriptor (-1 while none is open) and the bytes of
+  // held already written (a write interrupted by a signal is not repeated).
+  volatile sig_atomic_t fd = -1;
+  volatile size_t written = 0;
   // What the path was made of: a line whose drive, folder and log name are these goes to
   // the same path without building it again (a run writes tens of thousands of lines).
   std::string drive, folder;
@@ -395,6 +401,68 @@ RunLog& run_log() {
 
 void flush_before_start() { wfc_log_flush(); }
 void close_at_exit() { wfc_log_close(); }
+
+// Writes held bytes from `written` on; false when the file takes no more. Safe in a signal
+// handler: write(2) only, and the held block does not move while lines are added (its room
+// is kept, see hold_room).
+bool write_held(RunLog& log) {
+  const char* data = log.held.data();
+  const size_t size = log.held.size();
+  while (log.written < size) {
+    const ssize_t w = write(log.fd, data + log.written, size - log.written);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    log.written = log.written + static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Room for the lines held between two writes, so that adding a line never moves the block
+// that a signal handler may be reading.
+void hold_room(RunLog& log) { log.held.reserve(2 * kLogHold); }
+
+// The signals that end the program with lines still held: the lines reach the file first,
+// then the action that was in force runs (a fault repeats on return, a raised signal is
+// delivered again once the handler returns).
+constexpr int kEndingSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM};
+struct sigaction g_previous[std::size(kEndingSignals)];
+
+void write_held_on_signal(int sig, siginfo_t* info, void*) {
+  const int saved = errno;
+  RunLog& log = run_log();
+  if (log.fd >= 0 && log.owner == getpid()) write_held(log);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i)
+    if (kEndingSignals[i] == sig) sigaction(sig, &g_previous[i], nullptr);
+  // A fault comes again when the handler returns, to the action now in force; a signal that
+  // was sent is sent again, and delivered once the handler has returned.
+  if (!info || info->si_code <= 0) raise(sig);
+  errno = saved;
+}
+
+// A file grown past the size limit: the write fails with EFBIG and the program reports it as
+// a failed write, rather than ending at once with nothing said.
+void file_too_large(int) {}
+
+}  // namespace
+
+void wfc_catch_signals() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  struct sigaction sa = {};
+  sa.sa_sigaction = write_held_on_signal;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &sa, &g_previous[i]);
+  struct sigaction xfsz = {};
+  xfsz.sa_handler = file_too_large;
+  sigemptyset(&xfsz.sa_mask);
+  struct sigaction before = {};
+  sigaction(SIGXFSZ, nullptr, &before);
+  if (before.sa_handler == SIG_DFL) sigaction(SIGXFSZ, &xfsz, nullptr);
+}
+
+namespace {
 
 // Whether the run log open now is the one of the current drive, folder and log name.
 bool same_log(const RunLog& log, const WfcState& s) {
@@ -412,17 +480,19 @@ void note_inputs(RunLog& log, const WfcState& s) {
 void wfc_log_flush() {
   RunLog& log = run_log();
   if (!log.file || log.held.empty() || log.owner != wfc_own_pid()) return;
-  fwrite(log.held.data(), 1, log.held.size(), log.file);
-  fflush(log.file);
+  write_held(log);  // what the file does not take is let go, as a full disk would lose it
   log.held.clear();
+  log.written = 0;
 }
 
 void wfc_log_close() {
   RunLog& log = run_log();
   wfc_log_flush();
+  log.fd = -1;
   if (log.file && log.owner == wfc_own_pid()) fclose(log.file);
   log.file = nullptr;
   log.held.clear();
+  log.written = 0;
   log.path.clear();
 }
 
@@ -439,14 +509,20 @@ int wfc_log(const char* text) {
     storage_hooks().trace(text);
     if (!log.file) {
       std::string path = install_path(s.log_name);
-      log.file = plat::file_open(path, "a");
+      // Binary: the held lines are written by their bytes (see write_held), each line end
+      // already CR LF as a text file of this system has it.
+      log.file = plat::file_open(path, "ab");
       if (!log.file) return -1;
       log.path = path;
       note_inputs(log, s);
       log.owner = wfc_own_pid();
+      hold_room(log);
+      log.written = 0;
+      log.fd = fileno(log.file);
       static const bool registered = [] {
         std::atexit(close_at_exit);
         plat::add_before_start(flush_before_start);
+        wfc_catch_signals();
         return true;
       }();
       (void)registered;
@@ -458,7 +534,10 @@ int wfc_log(const char* text) {
     log.held += '(';
     log.held.append(number, end);
     log.held += ") ";
-    log.held += text;
+    for (const char* p = text; *p; ++p) {
+      if (*p == '\n') log.held += '\r';
+      log.held += *p;
+    }
     if (log.held.size() >= kLogHold) wfc_log_flush();
     return 0;
   }

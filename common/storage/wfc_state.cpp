@@ -21,6 +21,7 @@ void wfc_reset() {
     f = nullptr;
   }
   wfc_forget_caches();
+  wfc_clear_write_failure();
   wfc_set_cache_limit(0);
   std::memset(g_state.slots, 0, sizeof g_state.slots);
   std::memset(g_state.file_rsize, 0, sizeof g_state.file_rsize);

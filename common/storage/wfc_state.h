@@ -29,7 +29,7 @@ struct WfcState {
 WfcState& wfc_state();
 
 // Back to the start of a run: open files are closed without headers (their held records
-// written), every slot is empty,
+// written), every slot is empty, no write failure noted,
 // project 1, no paths, the input program's names, the default (empty) hooks.
 void wfc_reset();
 

@@ -215,6 +215,23 @@ bool valid_id(int16_t id) { return id >= 0 && id < kWfcSlots; }
 // The slot's name as text, bounded by its field.
 std::string slot_name(const TableHeader& h) { return std::string(h.name, strnlen(h.name, kWfcNameSize)); }
 
+// The first failed write of the run, kept for the end of the step.
+WfcWriteFailure g_failure;
+bool g_write_failed = false;
+
+void note_write_failure(int16_t id, int error) {
+  if (g_write_failed) {
+    g_failure.count++;
+    return;
+  }
+  g_write_failed = true;
+  g_failure = WfcWriteFailure{};
+  std::memcpy(g_failure.table, wfc_state().slots[id].name, kWfcNameSize);
+  g_failure.table[kWfcNameSize - 1] = 0;
+  g_failure.error = error;
+  g_failure.count = 1;
+}
+
 // The open file of id, opening the table on demand; nullptr when it has none.
 FILE* open_file(int16_t id) {
   if (!valid_id(id)) return nullptr;
@@ -315,8 +332,10 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
     return -1;
   }
   const int64_t whole = bytes / kWfcPiece * kWfcPiece;  // the bytes of the full pieces
+  errno = 0;
   const int64_t put = bytes > 0 ? static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f)) : 0;
   if (put < bytes) {
+    note_write_failure(id, errno);
     *written = std::min(put / kWfcPiece * kWfcPiece, whole);  // the pieces written whole
     if (*written < whole) {
       wfc_logf("%s BYTE_PER write error\n", name.c_str());
@@ -326,6 +345,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
     return -1;
   }
   if (fflush(f) != 0) {
+    note_write_failure(id, errno);
     *written = whole;
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(*written));
     return -1;
@@ -408,8 +428,9 @@ void sizes_from_file(int16_t id, FILE* f) {
 }
 
 // Writes bytes [from, to) of id's held blocks to the file at their place, in calls of at most
-// IOV_MAX pieces; a longer run is cut at a record boundary. False when a call fails.
-bool write_run(int16_t id, int fd, int64_t from, int64_t to) {
+// IOV_MAX pieces; a longer run is cut at a record boundary. 0, or the system's error number
+// when a call fails (ENOSPC where a call writes nothing and says no more).
+int write_run(int16_t id, int fd, int64_t from, int64_t to) {
   const TableCache& c = g_cache[id];
   const int64_t rsize = std::max<int32_t>(wfc_state().file_rsize[id], 1);
   std::vector<iovec> pieces;
@@ -429,35 +450,43 @@ bool write_run(int16_t id, int fd, int64_t from, int64_t to) {
     }
     const ssize_t w = pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
+    if (w < 0) return errno ? errno : EIO;
+    if (w == 0) return ENOSPC;
     from += w;
   }
-  return true;
+  return 0;
 }
 
 // Writes the held bytes of id to its file in file order; the blocks stay, holding the file's
-// bytes. -1 (run-log line, the table's blocks let go) when a write fails.
+// bytes. -1 (run-log line, the table's blocks let go, its count lowered to the whole records
+// the file holds) when a write fails.
 int flush_table(int16_t id) {
   TableCache& c = g_cache[id];
   FILE* f = wfc_state().files[id];
   if (c.dirty.empty() || !f) return 0;
-  bool ok = true;
+  int error = 0;
   int64_t run_from = -1, run_to = -1;
   for (int64_t number : c.dirty) {
     CachedBlock& b = *c.blocks.at(number);
     const int64_t from = number * kCacheBlock + b.dirty_from, to = number * kCacheBlock + b.dirty_to;
     if (run_to != from) {
-      if (run_from >= 0 && ok) ok = write_run(id, fileno(f), run_from, run_to);
+      if (run_from >= 0 && !error) error = write_run(id, fileno(f), run_from, run_to);
       run_from = from;
     }
     run_to = to;
   }
-  if (run_from >= 0 && ok) ok = write_run(id, fileno(f), run_from, run_to);
-  if (!ok) {
-    wfc_logf("%s seek=%ld write error\n", slot_name(wfc_state().slots[id]).c_str(), static_cast<long>(run_from));
+  if (run_from >= 0 && !error) error = write_run(id, fileno(f), run_from, run_to);
+  if (error) {
+    TableHeader& h = wfc_state().slots[id];
+    wfc_logf("%s seek=%ld write error\n", slot_name(h).c_str(), static_cast<long>(run_from));
+    note_write_failure(id, error);
     forget_blocks(id);
     sizes_from_file(id, f);
     c.failed = true;
+    // The records that did not reach the file are not counted: what is read back, and the
+    // header written at close, agree with the file.
+    const int64_t whole = (c.disk - h.offset) / std::max(wfc_state().file_rsize[id], 1);
+    h.rcount = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::max(h.rcount, 0)));
     return -1;
   }
   for (int64_t number : c.dirty) c.blocks.at(number)->dirty_from = c.blocks.at(number)->dirty_to = 0;
@@ -606,6 +635,7 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
   const int64_t from = record_offset(id, first), end = record_offset(id, static_cast<int64_t>(first) + done);
   struct stat st;
   if (rc == 0 && (fstat(fileno(f), &st) != 0 || (st.st_size < end && ftruncate(fileno(f), end) != 0))) {
+    note_write_failure(id, errno);
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(end - from));
     rc = -1;
   }
@@ -627,6 +657,22 @@ void wfc_set_cache_limit(size_t blocks) {
   g_cache_limit = blocks ? std::max<size_t>(blocks, 2) : kCacheBlocks;
   wfc_flush();
   while (g_blocks.size() > g_cache_limit) forget_blocks(g_blocks.back().id);
+}
+
+const WfcWriteFailure* wfc_write_failure() { return g_write_failed ? &g_failure : nullptr; }
+
+void wfc_clear_write_failure() { g_write_failed = false; }
+
+std::string wfc_write_reason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空きがありません";
+    case EFBIG: return "ファイルの大きさが上限を超えます";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "書き込みが許可されていません";
+    default: return plat::sformat("書き込みエラー(%d)", error);
+  }
 }
 
 int wfc_flush() {
@@ -731,6 +777,7 @@ int wfc_open(int16_t id) {
   static const bool registered = [] {
     std::atexit(flush_own_tables);
     plat::add_before_start(flush_own_tables);
+    wfc_catch_signals();
     return true;
   }();
   (void)registered;
@@ -758,7 +805,9 @@ int wfc_close_all() {
       const int64_t whole = fstat(fileno(f), &st) == 0 ? (st.st_size - kWfcHeaderSize) / std::max(disk.rsize, 1) : 0;
       disk.rcount = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::max(disk.rcount, 0)));
     }
+    errno = 0;
     if (fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
+      note_write_failure(static_cast<int16_t>(id), errno);
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
       rc = -1;
     }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int kWfcSlots = 256;           // one slot per table id 0..255
 constexpr int kWfcMaxOpen = 8;           // open table files at most
@@ -228,8 +229,25 @@ int wfc_open(int16_t id);
 int wfc_close_all();
 
 // Writes the records held for every open table to its file; the headers stay as they are.
-// 0, or -1 when a write failed (run-log line).
+// 0, or -1 when a write failed (run-log line); the table's count is then the whole records
+// its file holds.
 int wfc_flush();
+
+// The first write of a table that failed (records, a flush or a header): the table's name and
+// the system's error number (0 when the system gave none). Kept until cleared, so that a
+// failure met where no one looks (a close made to free a file, a flush at a child's start) is
+// still seen at the end of the step.
+struct WfcWriteFailure {
+  char table[kWfcNameSize];
+  int error;
+  int count;  // the failed writes since, this one included
+};
+// Null while every write has reached its file.
+const WfcWriteFailure* wfc_write_failure();
+void wfc_clear_write_failure();
+// The reason of a failed write as the suite's messages say it: a full disk, the file-size
+// limit, no permission, or the error number.
+std::string wfc_write_reason(int error);
 
 // Record count and record size, opening the table on demand; the count is 0 for a table
 // that is undefined or cannot be opened. The record size is the catalogue's: the size of

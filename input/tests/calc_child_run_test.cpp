@@ -21,6 +21,7 @@ class CalcChild : public input_test::ScreenTest {
     unsetenv("VERTA_SCRIPT");
     ScreenTest::TearDown();
   }
+  void run_failing_chain(bool recognised, const char* failed);
 };
 
 TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
@@ -63,5 +64,47 @@ TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
       EXPECT_NEAR(j.Qi, 235.97, 0.01);
     }
 }
+
+// A program of the chain that cannot write its tables (a file-size limit stands for the full
+// disk): the input program names it, starts nothing after it and reads no results back, and
+// the session goes on with the project read again. recognised: the project counts as
+// recognised, so the calculation alone runs.
+void CalcChild::run_failing_chain(bool recognised, const char* failed) {
+  calc_test::write_box_building();
+  const Cski formulas = input_test::column_formulas();
+  wfc_writ(F_CSKI, 0, 1, &formulas);
+  ASSERT_EQ(ses_open_model(), 0);
+  scr_reset_views();
+  if (!recognised) ses_model().status.done_bits &= ~0x3u;
+  scr_test_hooks().data_check = [](int16_t) -> int16_t { return 0; };
+  // Each program starts under the limit; a started calculation leaves a mark.
+  const std::string started = root_ + "/vorn4.started";
+  auto wrapper = [&](const char* name, const char* program, const std::string& extra) {
+    const std::string path = put(std::string("c/ODRIX4/") + name,
+                                 "#!/bin/sh\nulimit -f 64\n" + extra + "exec '" + program + "' \"$@\"\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  };
+  wrapper("YUSK4.EXE", YUSK4_PATH, "unset VERTA_SCRIPT\n");
+  wrapper("VORN4.exe", VORN4_PATH, "touch '" + started + "'\n");
+  const std::string child = put("vorn4.script", "timeout 20000\nwindow Computation\nctl-click #100\nctl-click #1\n");
+  setenv("VERTA_SCRIPT", child.c_str(), 1);
+  verta_test::answer_boxes_with({"Enter"});
+  {
+    input_test::Watchdog dog(120000);
+    scr_dispatch_command(53);
+  }
+  ASSERT_EQ(verta_test::boxes_seen().size(), 1u);
+  const std::string said = verta_test::boxes_seen()[0].text;
+  EXPECT_EQ(said.rfind(std::string(failed) + " が正常に終了しませんでした（終了コード 2）", 0), 0u) << said;
+  EXPECT_EQ(std::filesystem::exists(started), recognised);
+  // No results were read back: the summary table was never written.
+  EXPECT_TRUE(calc_test::read_table<KwEdms>(F_KW_EDMS).empty());
+  ASSERT_NE(ses_model().cells, nullptr);
+  EXPECT_EQ(ses_state().view_kind, ses_view::plan);
+}
+
+TEST_F(CalcChild, ARecognitionThatFailsToWriteStopsTheChain) { run_failing_chain(false, "YUSK4"); }
+
+TEST_F(CalcChild, ACalculationThatFailsToWriteIsNamedAndNoResultsAreRead) { run_failing_chain(true, "VORN4"); }
 
 }  // namespace

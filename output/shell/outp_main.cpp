@@ -547,5 +547,9 @@ int WinMain(const char* cmdline, int show) {
   GridState& g = outp_grid();
   iifree(g.lines);
   g.lines = nullptr;
-  return static_cast<int>(m.wp);
+  // What the program wrote reaches its files; a failed write not told yet is told now.
+  wfc_close_all();
+  fw_report_write_failure();
+  const int code = static_cast<int>(m.wp);
+  return code != 0 ? code : plat::exit_code();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/framework/fw_boxes.h"
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
 #include "common/platform/files.h"
@@ -74,6 +75,7 @@ void outp_memo_save(plat::Hwnd dlg, plat::Hwnd paper_combo) {
   wfc_del(F_OUT_MEMO);
   wfc_writ(F_OUT_MEMO, 0, 1, &m);
   wfc_close_all();
+  fw_report_write_failure();
 }
 
 void outp_memo_load(plat::Hwnd dlg, plat::Hwnd paper_combo) {

@@ -1,14 +1,17 @@
 // Workspace access to the pile master files in the project and shared masters folders.
 #include "pilemaster/datafiles/wks_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/af_files.h"
 #include "common/storage/af_trace.h"
+#include "common/storage/wfc_tables.h"
 #include "pilemaster/host/xs_host.h"
 
 namespace {
@@ -48,8 +51,9 @@ void split_install(const std::string& line, std::string& drive, std::string& fol
 
 const char* shown(const char* dir) { return dir ? dir : "(null)"; }
 
-int open_in(int kind, int folder, int mode, const char* dir, bool create) {
-  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount || (mode != 0 && mode != 1)) return 1;
+// The path of the kind's file in a folder, from the configuration files (traced); false after
+// a message box when the installation's line cannot be read.
+bool master_path(int kind, int folder, const char* dir, std::string& path) {
   const char* name = af_name(kind);
   af_trace("Wks_OPEN >0  zd%03d/%s   nam%s", folder, name, shown(dir));
 
@@ -60,12 +64,12 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
   // top of the file system.
   if (!first_line(std::string(windows) + "\\ODRIX4.INI", ini) || ini.size() < 2) {
     xs_message_box("イニシャライズ出来ません");
-    return -1;
+    return false;
   }
   std::string drive, install;
   split_install(ini, drive, install);
 
-  std::string path;
+  path.clear();
   if (folder >= 1) {
     std::string root;
     if (!first_line(drive + "\\" + install + "\\CRDIR.DAT", root)) root.clear();
@@ -76,6 +80,13 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
     path = dir ? std::string(dir) + "/Zmast/" + name : drive + "/" + install + "/Zmast/" + name;
   }
   af_trace("Wks_open( %s )\n", path.c_str());
+  return true;
+}
+
+int open_in(int kind, int folder, int mode, const char* dir, bool create) {
+  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount || (mode != 0 && mode != 1)) return 1;
+  std::string path;
+  if (!master_path(kind, folder, dir, path)) return -1;
 
   if (mode == 0 && !plat::file_exists(path)) {
     if (!create) return 1;
@@ -116,4 +127,50 @@ int Wks_writn(int kind, int r, void* buf, int n, const char* dir) {
   const int folder = af_bget();
   if (!af_is_open(kind, folder) && Wks_OPEN(kind, folder, 0, dir) != 0) return -3;
   return af_writn(kind, r, buf, n);
+}
+
+int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
+  if (n <= 0) return -4;
+  if (!buf) return -6;
+  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount) return -3;
+  std::string path;
+  if (!master_path(kind, folder, dir, path)) return -3;
+  const int saved = af_bget();
+  af_close(kind, folder);
+  // The new contents go to a file beside the master, begun as a copy of it so that whatever
+  // they do not rewrite stays as it was; it takes the master's place only when whole.
+  const std::string draft = path + ".NEW";
+  int error = 0;
+  auto failed = [&error] {
+    if (!error) error = errno ? errno : EIO;
+    return false;
+  };
+  auto copy = [&]() -> bool {
+    errno = 0;
+    FILE* in = plat::file_open(path, "rb");
+    if (!in && errno != ENOENT) return failed();
+    FILE* out = plat::file_open(draft, "wb");
+    bool ok = out != nullptr;
+    char piece[65536];
+    for (size_t got; ok && in && (got = std::fread(piece, 1, sizeof piece, in)) > 0;)
+      ok = std::fwrite(piece, 1, got, out) == got;
+    if (ok && in && std::ferror(in)) ok = false;
+    if (!ok) failed();
+    if (out && std::fclose(out) != 0 && ok) ok = failed();
+    if (in) std::fclose(in);
+    if (ok && !in) plat::delete_file(draft);  // no master yet: the draft is made with a fresh header
+    return ok;
+  };
+  errno = 0;
+  bool ok = copy();
+  if (ok && (af_open_path(kind, folder, 0, draft.c_str()) != 0 || af_writn(kind, 0, buf, n) != n)) ok = failed();
+  if (ok && af_close(kind, folder) != 0) ok = failed();
+  if (ok && std::rename(plat::map_path(draft).c_str(), plat::map_path(path).c_str()) != 0) ok = failed();
+  af_bset(saved);
+  if (ok) return n;
+  if (af_close(kind, folder) == 2) af_release(kind, folder);  // the draft's header is not wanted
+  plat::delete_file(draft);
+  plat::raise_exit_code(2);  // the program's end tells it too
+  xs_message_box(plat::sformat("%s を書き込めません\n%s\nファイルは元のままです", af_name(kind), wfc_write_reason(error).c_str()).c_str());
+  return -5;
 }

@@ -28,3 +28,11 @@ int Wks_readnb(int kind, int folder, int r, void* buf, int n, const char* dir);
 // appends, -1 writes the buffer as the header. The number written; -1 header; -2 r above the
 // count; -3 the file cannot be opened; -4 n below 1; -6 no buffer. The buffer is unchanged.
 int Wks_writn(int kind, int r, void* buf, int n, const char* dir);
+
+// Writes n records as the whole contents of the kind's file in a folder (as Wks_OPEN places
+// it): into "<file>.NEW", begun as a copy of the file, which replaces the file only when every
+// record and the header were written. n; -5 when a write failed, after a message box naming
+// the file and the reason (the file then as it was, the draft gone, the program's exit code 2); -3 the configuration
+// cannot be read or the kind or folder is out of range; -4 n below 1; -6 no buffer. The entry
+// is closed afterwards and the current folder the same.
+int Wks_save(int kind, int folder, void* buf, int n, const char* dir);

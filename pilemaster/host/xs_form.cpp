@@ -13,6 +13,7 @@
 #include "common/platform/input.h"
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
+#include "common/platform/process.h"
 #include "common/platform/script.h"
 #include "common/platform/text.h"
 #include "pilemaster/host/xs_internal.h"
@@ -297,7 +298,7 @@ int xs_win_main(int argc, char** argv, XsProgram program) {
     plat::translate_message(m);
     plat::dispatch_message(m);
   }
-  return 0;
+  return plat::exit_code();  // 2 after a save that failed
 }
 
 // --- slots -----------------------------------------------------------------------------

@@ -35,8 +35,9 @@ struct XsEvent {
 // --- entry -----------------------------------------------------------------------------
 
 // The process entry: makes the main form "ヴェルタ杭マスター入力" (black, minimised, its timer
-// started, which ticks as soon as the form is idle), runs the message loop until the form is gone; the first timer tick runs the
-// program (the shell's ks_main) once and closes the form when it returns. 0.
+// started, which ticks as soon as the form is idle), runs the message loop until the form is
+// gone; the first timer tick runs the program (the shell's ks_main) once and closes the form
+// when it returns. The program's exit code (plat::exit_code: 0, or 2 after a save that failed).
 using XsProgram = int (*)(int argc, char** argv);
 int xs_win_main(int argc, char** argv, XsProgram program);
 

@@ -452,17 +452,9 @@ int masmas_read() {
 
 int mas_save_general() {
   if (!g_mas.general) return 0;
-  // Written at its workspace path: when the open-file limit has closed it, it is opened
-  // there again, never at the library's own bare-name path.
-  if (!af_is_open(kAfKindFtpmas2, 0)) {
-    const int saved = af_bget();
-    Wks_OPEN(kAfKindFtpmas2, 0, 0, nullptr);
-    af_bset(saved);
-  }
-  if (af_is_open(kAfKindFtpmas2, 0)) {
-    af_writnb(kAfKindFtpmas2, 0, 0, g_mas.general, kPileGuidelines);
-    af_close(kAfKindFtpmas2, 0);
-  }
+  // Written at its workspace path, never at the library's own bare-name path, and only
+  // whole: a failed save is told and the file stays as it was.
+  Wks_save(kAfKindFtpmas2, 0, g_mas.general, kPileGuidelines, nullptr);
   if (g_mas.work == g_mas.general) g_mas.work = nullptr;
   free_general();
   return 0;
@@ -472,8 +464,7 @@ int mas_transfer() {
   if (mas_confirm_transfer() == 1 && masmas_read() == 0) {
     if (void* project = cmft_member(kFtMemberFtpmas2)) {
       std::memcpy(project, g_mas.general, kMasterBytes);
-      Wks_writn(kAfKindFtpmas2, 0, project, kPileGuidelines, nullptr);
-      af_close(kAfKindFtpmas2, af_bget());
+      Wks_save(kAfKindFtpmas2, af_bget(), project, kPileGuidelines, nullptr);
     }
     free_general();
   }

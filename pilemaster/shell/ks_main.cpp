@@ -83,10 +83,7 @@ bool copy_standard(int kind, int member, bool write) {
   const bool whole = got == kPileGuidelines && master;
   if (whole) {
     std::memcpy(master, buf, kMasterBytes);
-    if (write) {
-      Wks_writn(kind, 0, master, kPileGuidelines, nullptr);
-      af_close(kind, af_bget());
-    }
+    if (write) Wks_save(kind, af_bget(), master, kPileGuidelines, nullptr);
   }
   ds_release(buf);
   return whole;
@@ -236,8 +233,11 @@ int WW_term() {
   for (size_t i = 0; i < std::size(masters); ++i) {
     const auto& m = masters[i];
     if (g_ks.left_alone[i]) continue;
-    if (void* master = cmft_member(m.member)) Wks_writn(m.kind, 0, master, kPileGuidelines, nullptr);
-    af_close(m.kind, af_bget());
+    // Each master replaces its file only when written whole; a failure is told and keeps it.
+    if (void* master = cmft_member(m.member))
+      Wks_save(m.kind, af_bget(), master, kPileGuidelines, nullptr);
+    else
+      af_close(m.kind, af_bget());
   }
   ks_status(nullptr);
   return 0;

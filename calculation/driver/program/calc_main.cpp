@@ -83,6 +83,7 @@ int calc_report(const char* text) {
 int calc_show_dialog() {
   calc_dialog_show();
   wfc_close_all();
+  fw_report_write_failure();  // before the window's close releases the waiting caller
   fw_close_window(kFwMainSlot);
   return 0;
 }

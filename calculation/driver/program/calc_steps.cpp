@@ -74,11 +74,19 @@ plat::DialogTemplate computation_template() {
 
 uint32_t& done_bits() { return calc_grid().ccpm.done_bits; }
 
+uint32_t g_run_bits = 0;  // the marks this run has cleared or set
+
 void clear_bits(int from) {
-  for (int b = from; b <= kLastBit; ++b) done_bits() &= ~(1u << b);
+  for (int b = from; b <= kLastBit; ++b) {
+    done_bits() &= ~(1u << b);
+    g_run_bits |= 1u << b;
+  }
 }
 
-void set_bit(int b) { done_bits() |= 1u << b; }
+void set_bit(int b) {
+  done_bits() |= 1u << b;
+  g_run_bits |= 1u << b;
+}
 
 // One of steps 1 to 8: progress line, stage start, its bits cleared, its work, its bit set.
 // False when a work routine failed.
@@ -166,10 +174,15 @@ void run_step11() {
   g_driver.entries.basement();
 }
 
-// The end of a step, whether it succeeded: its run-log lines reach the file.
-bool step_ended(bool ok) {
+// The end of a step, whether it succeeded: its tables and run-log lines reach their files. A
+// write that failed on the way (here or before) ends the chain, and the marks the step set
+// (before holds the bits at its start) go: its results are not whole.
+bool step_ended(bool ok, uint32_t before) {
+  wfc_flush();
   wfc_log_flush();
-  return ok;
+  if (!wfc_write_failure()) return ok;
+  done_bits() &= before;
+  return false;
 }
 
 // The chain from step first; returns when it ends, normally or by a failure.
@@ -178,7 +191,8 @@ void run_chain(int first, int last, const int16_t* states) {
   Next next = kEnd;
   if (first <= 8) {
     for (int step = first; step <= 8; ++step) {
-      if (!step_ended(step == 0 ? run_step0() : run_plain_step(step))) return;
+      const uint32_t before = done_bits();
+      if (!step_ended(step == 0 ? run_step0() : run_plain_step(step), before)) return;
       if (step == last) return;
       fw_pump();
       if (step == 7 && g_driver.ghan[kGhanBendingReturn]) {
@@ -204,24 +218,27 @@ void run_chain(int first, int last, const int16_t* states) {
     next = first == 9 ? kStep9 : first == 10 ? kFoundations : first == 11 ? kBasement : kStep12;
   }
   if (next == kStep12 || next == kStep9) {
-    if (!step_ended(next == kStep12 ? run_step12() : run_step9())) return;
+    const uint32_t before = done_bits();
+    if (!step_ended(next == kStep12 ? run_step12() : run_step9(), before)) return;
     fw_pump();
     if (next == kStep9 && last < 10) return;
     next = states[10] ? kFoundations : states[11] ? kBasement : kEnd;
   }
   if (next == kFoundations) {
+    const uint32_t before = done_bits();
     run_step10();
-    step_ended(true);
-    if (!states[11]) return;
+    if (!step_ended(true, before) || !states[11]) return;
     fw_pump();
     next = kBasement;
   }
   if (next == kBasement) {
+    const uint32_t before = done_bits();
     run_step11();
-    step_ended(true);
+    step_ended(true, before);
   }
 }
 
+// When the last writes fail, no mark of a step this run has started stands.
 void end_of_run() {
   WarnState& w = warn_state();
   if (!w.started) {
@@ -234,8 +251,19 @@ void end_of_run() {
   const CalcModel& m = calc_model();
   for (int32_t r = 0; r < m.stor_count; ++r)
     if (m.stor[r].H > kStoreyHeightLimit) warn_set(8, 0.0);
+  const WfcWriteFailure* failure = wfc_write_failure();
+  const int failed = failure ? failure->count : 0;  // a failed step has undone its own marks
   warn_write();
   calc_save_model();
+  wfc_flush();
+  failure = wfc_write_failure();
+  if (failure && failure->count > failed) {
+    // The status record may have reached its file before the tables that failed: it is
+    // written again, in place, with the marks of the steps whose results were not all written.
+    done_bits() &= ~g_run_bits;
+    wfc_writ(F_CCPM, 0, 1, &calc_grid().ccpm);
+    wfc_flush();
+  }
   calc_free_model();
   fw_alert();
   calc_base_axial_sum();
@@ -327,6 +355,7 @@ int calc_run_steps(int first, int last, const int16_t* states) {
   if (calc_load_elements() != 0) return -1;
   sq_apply();
   fw_pump();
+  g_run_bits = 0;
   run_chain(first, last, states);
   end_of_run();
   return 0;

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/framework/tests/fw_test_support.h"
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
+#include "common/platform/process.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
 
 using verta_test::answer_boxes_with;
 using verta_test::boxes_seen;
@@ -72,6 +77,37 @@ TEST_F(Boxes, FatalOkEndsWithOne) {
         fw_fatal("壊れています");
       },
       ::testing::ExitedWithCode(1), "");
+}
+
+// A failed write of a table is told once, in a stop box naming the table, the reason and the
+// project, and the program's exit code becomes 2; without a display and an answer the box ends
+// the program with that code.
+TEST_F(Boxes, AFailedWriteIsToldOnceWithItsTableAndReason) {
+  put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
+  put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
+  std::filesystem::create_directories(root_ + "/c/ODRIX4/DATA/zd001");
+  std::filesystem::create_symlink("/dev/full", root_ + "/c/ODRIX4/DATA/zd001/WKIBO.DAT");
+  ASSERT_EQ(wfc_init(), 0);
+  wfc_select(1);
+  const std::string record(76, 'w');
+  wfc_writ(F_WKIBO, 0, 1, record.data());
+  EXPECT_EQ(wfc_close_all(), -1);
+  answer_boxes_with({"Enter"});
+  EXPECT_TRUE(fw_report_write_failure());
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(boxes_seen()[0].caption, "！！！");
+  EXPECT_EQ(boxes_seen()[0].text, "WKIBO.DAT を書き込めません\nディスクの空きがありません\nC:\\ODRIX4\\DATA\\zd001");
+  EXPECT_EQ(plat::exit_code(), 2);
+  EXPECT_FALSE(fw_report_write_failure());
+  EXPECT_EQ(boxes_seen().size(), 1u);
+  wfc_writ(F_WKIBO, 0, 1, record.data());
+  wfc_close_all();
+  EXPECT_EXIT(
+      {
+        plat::set_input_feed(nullptr);  // no answer will come
+        fw_report_write_failure();
+      },
+      ::testing::ExitedWithCode(2), "WKIBO.DAT");
 }
 
 TEST_F(Boxes, AlertBeepsAndResetsTheFlash) {

@@ -92,6 +92,18 @@ TEST_F(Launch, RunAndWaitInProcess) {
   EXPECT_TRUE(boxes_seen().empty());
 }
 
+// Asked for the exit code, the wait goes on past "ENDSIM" to the child's end: 0 for a child
+// that ended on its own, 128 + the signal for one that was killed.
+TEST_F(Launch, RunAndWaitGivesTheExitCode) {
+  int code = -1;
+  EXPECT_EQ(fw_run_and_wait("C:\\ODRIX4\\CHILD.EXE 2 close", &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(fs::exists(marks_ + "/exited"));
+  EXPECT_EQ(fw_run_and_wait("C:\\ODRIX4\\CHILD.EXE 1 crash", &code), 0);
+  EXPECT_EQ(code, 128 + SIGKILL);
+  EXPECT_TRUE(boxes_seen().empty());
+}
+
 TEST_F(Launch, MissingProgramShowsTheLauncherBox) {
   EXPECT_EQ(fw_run_and_wait("C:\\ODRIX4\\NOPE.EXE 1"), -1);
   EXPECT_EQ(plat::clipboard_get_text().value_or(""), "START");

@@ -2,9 +2,11 @@
 // they are written, and what a program killed on the way leaves in its files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +206,74 @@ TEST_F(HeldWrites, AKilledProgramLeavesWholeRecordsAndAHeaderThatCountsThem) {
         EXPECT_EQ(r, record(rsize, i, step)) << "record " << i;
       }
     }
+  }
+}
+
+// A flush that the file-size limit stops: the failure names the table and the reason, is kept
+// until cleared (a later flush that succeeds does not hide it), and the count, read back and
+// in the header written at close, is the whole records the file holds.
+TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) {
+  const int status = in_child([this] {
+    constexpr int32_t kRsize = 6480;
+    std::string ccpm(296, 'c');
+    EXPECT_EQ(wfc_writ(F_CCPM, 0, 1, ccpm.data()), 296);
+    EXPECT_EQ(wfc_flush(), 0);
+    EXPECT_EQ(wfc_write_failure(), nullptr);
+    struct rlimit limit = {40 + 5 * kRsize + 100, 40 + 5 * kRsize + 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int32_t i = 0; i < 14; ++i) {
+      std::string r(kRsize, static_cast<char>('a' + i));
+      EXPECT_EQ(wfc_writ(F_WL_ELM, i, 1, r.data()), kRsize);
+    }
+    EXPECT_EQ(wfc_rcnt(F_WL_ELM), 14);
+    EXPECT_EQ(wfc_flush(), -1);
+    const WfcWriteFailure* failure = wfc_write_failure();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_STREQ(failure->table, "WL_ELM");
+    EXPECT_EQ(failure->error, EFBIG);
+    EXPECT_EQ(wfc_rcnt(F_WL_ELM), 5);
+    EXPECT_EQ(wfc_writ(F_CCPM, 0, 1, ccpm.data()), 296);  // in place: it fits
+    EXPECT_EQ(wfc_flush(), 0);
+    EXPECT_NE(wfc_write_failure(), nullptr);
+    EXPECT_EQ(wfc_close_all(), -1);
+    EXPECT_EQ(wfc_rcnt(F_WL_ELM), 5);
+    const std::string f = table("WL_ELM");
+    EXPECT_EQ(i32_at(f, 24), 5);
+    EXPECT_EQ(f.substr(40 + 4 * kRsize, kRsize), std::string(kRsize, 'e'));
+    wfc_clear_write_failure();
+    EXPECT_EQ(wfc_write_failure(), nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A program ended by a signal leaves the run-log lines it held in the log.
+TEST_F(HeldWrites, ARunEndedBySignalKeepsItsHeldLogLines) {
+  struct Case {
+    int sig;
+    void (*end)();
+  };
+  const Case cases[] = {
+      {SIGABRT, [] { abort(); }},
+      {SIGTERM, [] { kill(getpid(), SIGTERM); }},
+      {SIGSEGV, [] { raise(SIGSEGV); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sig);
+    std::filesystem::remove(root_ + "/" + kLog);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      wfc_logf("held until the end %d\n", c.sig);
+      c.end();
+      for (;;) pause();
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Ended by the signal, or by the sanitizer's report of the fault.
+    if (c.sig != SIGSEGV) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(logged("(1) held until the end " + std::to_string(c.sig) + "\r\n")) << log();
   }
 }
 

@@ -167,6 +167,33 @@ TEST_F(SixRecords, ReadsAndWritesByTheCountRules) {
   EXPECT_EQ(after.substr(32 + 5 * kRec + 52, 4), std::string("\0\0\0\x07", 4));
 }
 
+// A whole master saved: the same bytes as written in place; a save the disk does not take is
+// told, and the master stays as it was with no draft left beside it.
+TEST_F(SixRecords, ASaveReplacesTheMasterOnlyWhenWrittenWhole) {
+  const std::string file = std::string(kProject) + "FTPMAS.DAT";
+  const std::string before = get(file);
+  buf_[52] = 7;
+  ASSERT_EQ(Wks_writn(kPmas, 0, buf_.data(), 6, nullptr), 6);
+  ASSERT_EQ(af_close(kPmas, 5), 0);
+  const std::string in_place = get(file);
+  put(file, before);
+
+  EXPECT_EQ(Wks_save(kPmas, 5, buf_.data(), 6, nullptr), 6);
+  EXPECT_EQ(get(file), in_place);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/" + file + ".NEW"));
+  EXPECT_FALSE(af_is_open(kPmas, 5));
+  EXPECT_TRUE(pm_test::g_boxes.empty());
+
+  put(file, before);
+  std::filesystem::create_symlink("/dev/full", root_ + "/" + file + ".NEW");
+  EXPECT_EQ(Wks_save(kPmas, 5, buf_.data(), 6, nullptr), -5);
+  EXPECT_EQ(get(file), before);
+  EXPECT_FALSE(std::filesystem::is_symlink(root_ + "/" + file + ".NEW"));
+  ASSERT_EQ(pm_test::g_boxes.size(), 1u);
+  EXPECT_EQ(pm_test::g_boxes[0].text, "FTPMAS.DAT を書き込めません\nディスクの空きがありません\nファイルは元のままです");
+  EXPECT_EQ(af_bget(), 5);
+}
+
 TEST_F(SixRecords, ReadOfAnotherFolderKeepsTheCurrentOne) {
   af_bset(12);
   EXPECT_EQ(Wks_readnb(kPmas2, 0, 0, buf_.data(), 6, nullptr), -3);  // no shared master yet

@@ -1,0 +1,128 @@
+// The built recognition and calculation programs on sample A when the disk takes no more: a
+// file-size limit stops their writes. Each tells the table it could not write, ends with the
+// exit code of a failed write, marks no step done whose results did not all arrive, and leaves
+// no table whose header counts records that its file does not hold whole.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/tables/ccpm.h"
+#include "input/tests/sample_projects.h"
+#include "recognition/tests/flr_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the programs say on standard error is UTF-8.
+std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+constexpr const char* kAllSteps =
+    "timeout 120000\nwindow Computation\nctl-click #100\n"
+    "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
+
+class WriteFailure : public flr_test::FloorTest {
+ protected:
+  // The program headless on project 1 (with a script when one is given) under a file-size limit
+  // of limit bytes; its exit code, what it said in out.txt.
+  int run_limited(const char* program, const std::string& script, rlim_t limit) {
+    std::string env = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' ";
+    if (!script.empty()) {
+      put("script.txt", script);
+      env += "VERTA_SCRIPT='" + root_ + "/script.txt' ";
+    }
+    const std::string cmd = env + "exec '" + program + "' 1 > '" + root_ + "/out.txt' 2>&1";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const struct rlimit r = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &r);
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    return WEXITSTATUS(status);
+  }
+
+  uint32_t done_bits() {
+    const std::string f = get(std::string(kProject) + "CCPM.DAT");
+    Ccpm c{};
+    if (f.size() >= 40 + sizeof c) std::memcpy(&c, f.data() + 40, sizeof c);
+    return c.done_bits;
+  }
+
+  // Every table file of the project whose header counts more records than the file holds.
+  std::string overcounted() {
+    std::string out;
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) {
+      const std::string f = get(std::string(kProject) + e.path().filename().string());
+      if (e.path().extension() != ".DAT" || f.size() < 40) continue;
+      TableHeader h;
+      std::memcpy(&h, f.data(), sizeof h);
+      const std::string stem = e.path().stem().string();
+      if (strnlen(h.name, sizeof h.name) == sizeof h.name || stem != h.name || h.rsize <= 0) continue;
+      if (h.rcount > static_cast<int64_t>(f.size() - 40) / h.rsize)
+        out += stem + " counts " + std::to_string(h.rcount) + " in " + std::to_string(f.size()) + " bytes\n";
+    }
+    return out;
+  }
+
+  void install_sample_a() {
+    // The recognition reads no pile master: empty ones stand for the installation's.
+    put("zmast/FTPMAS.DAT", "");
+    put("zmast/FTPMAS2.DAT", "");
+    ASSERT_TRUE(sample_projects::install("sample_a", root_ + "/" + kProject, root_ + "/zmast"));
+  }
+};
+
+// The recognition's element table outgrows the limit: the run stops there, says so, and the
+// project does not count as recognised.
+TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
+  install_sample_a();
+  EXPECT_EQ(run_limited(YUSK4_PATH, "", 64 * 1024), 2);
+  const std::string said = get("out.txt");
+  EXPECT_NE(said.find(utf8(u8"WL_ELM.DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
+  EXPECT_EQ(done_bits() & 0x3u, 0u);
+  EXPECT_EQ(overcounted(), "");
+  // Without the limit the same project is recognised.
+  EXPECT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
+  EXPECT_EQ(done_bits() & 0x3u, 0x3u);
+}
+
+// The calculation's tables outgrow the limit: the chain stops at the first step, whose
+// element table does not arrive whole, and none of the marks a whole run left before stands.
+TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheStepUnmarked) {
+  install_sample_a();
+  ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
+  ASSERT_EQ(run_limited(VORN4_PATH, kAllSteps, RLIM_INFINITY), 0) << get("out.txt");
+  ASSERT_EQ(done_bits(), 0x1FFFu);
+  EXPECT_EQ(run_limited(VORN4_PATH, kAllSteps, 96 * 1024), 2);
+  const std::string said = get("out.txt");
+  EXPECT_NE(said.find(utf8(u8"WL_ELM.DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_EQ(done_bits(), 0x3u);
+  EXPECT_EQ(overcounted(), "");
+}
+
+// A later step run on its own under the limit: the marks of the steps before it stand, its
+// own and those after it go.
+TEST_F(WriteFailure, ALaterStepThatCannotWriteLosesOnlyItsOwnMarks) {
+  install_sample_a();
+  ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
+  ASSERT_EQ(run_limited(VORN4_PATH, kAllSteps, RLIM_INFINITY), 0) << get("out.txt");
+  ASSERT_EQ(done_bits(), 0x1FFFu);
+  // The beam check (step 7, mark 10) alone.
+  EXPECT_EQ(run_limited(VORN4_PATH, "timeout 120000\nwindow Computation\nctl-click #1008\nctl-click #1\n", 96 * 1024), 2);
+  const std::string said = get("out.txt");
+  EXPECT_NE(said.find(utf8(u8".DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_EQ(done_bits(), 0x3FFu);
+  EXPECT_EQ(overcounted(), "");
+}
+
+}  // namespace
