@@ -190,7 +190,25 @@ TEST_F(Runs, AMissingProgramShowsTheLaunchersBox) {
   run(53);
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_NE(boxes_seen()[0].text.find("VORN4.exe 0"), std::string::npos);
-  EXPECT_EQ(wfc_rcnt(F_KW_EDMS), 1);
+  // A calculation that never ran has no results to read back.
+  EXPECT_EQ(wfc_rcnt(F_KW_EDMS), 0);
+}
+
+// A recognition that ends without marking its steps done stops the chain: the calculation
+// does not start and the box names the recognition.
+TEST_F(Runs, ARecognitionThatLeavesItsStepsUndoneStopsTheChain) {
+  // Under another name the stand-in marks nothing.
+  std::filesystem::copy_file(std::string(VERTA_TEST_BIN) + "/verta_input_probe", root_ + "/c/ODRIX4/OTHER",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string recognition = put("c/ODRIX4/YUSK4.EXE", "#!/bin/sh\nexec '" + root_ + "/c/ODRIX4/OTHER' \"$@\"\n");
+  std::filesystem::permissions(recognition, std::filesystem::perms::owner_all);
+  ses_model().status.done_bits = 0x1;
+  run(53);
+  EXPECT_EQ(started(), std::vector<std::string>{"OTHER 0 1"});
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(boxes_seen()[0].text, "YUSK4 の処理が完了していません\n以降の処理は実行しません");
+  EXPECT_EQ(wfc_rcnt(F_KW_EDMS), 0);
+  ASSERT_NE(ses_model().cells, nullptr);
 }
 
 }  // namespace

@@ -136,6 +136,12 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   std::string path;
   if (!master_path(kind, folder, dir, path)) return -3;
   const int saved = af_bget();
+  // A master that is there but does not open (its header damaged) is not written over, as an
+  // in-place write would not be either.
+  if (!af_is_open(kind, folder) && plat::file_exists(path) && af_open_path(kind, folder, 0, path.c_str()) != 0) {
+    af_bset(saved);
+    return -3;
+  }
   af_close(kind, folder);
   // The new contents go to a file beside the master, begun as a copy of it so that whatever
   // they do not rewrite stays as it was; it takes the master's place only when whole.

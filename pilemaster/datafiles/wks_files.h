@@ -32,7 +32,8 @@ int Wks_writn(int kind, int r, void* buf, int n, const char* dir);
 // Writes n records as the whole contents of the kind's file in a folder (as Wks_OPEN places
 // it): into "<file>.NEW", begun as a copy of the file, which replaces the file only when every
 // record and the header were written. n; -5 when a write failed, after a message box naming
-// the file and the reason (the file then as it was, the draft gone, the program's exit code 2); -3 the configuration
-// cannot be read or the kind or folder is out of range; -4 n below 1; -6 no buffer. The entry
-// is closed afterwards and the current folder the same.
+// the file and the reason (the file then as it was, the draft gone, the program's exit code
+// 2); -3 when the file is there but does not open (nothing written, nothing said, as with
+// Wks_writn), the configuration cannot be read or the kind or folder is out of range; -4 n
+// below 1; -6 no buffer. The entry is closed afterwards and the current folder the same.
 int Wks_save(int kind, int folder, void* buf, int n, const char* dir);
