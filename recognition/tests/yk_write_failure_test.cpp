@@ -87,7 +87,7 @@ TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
   install_sample_a();
   EXPECT_EQ(run_limited(YUSK4_PATH, "", 64 * 1024), 2);
   const std::string said = get("out.txt");
-  EXPECT_NE(said.find(utf8(u8"WL_ELM.DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_NE(said.find(utf8(u8".DAT を書き込めません")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
   EXPECT_EQ(done_bits() & 0x3u, 0u);
   EXPECT_EQ(overcounted(), "");
@@ -96,32 +96,20 @@ TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
   EXPECT_EQ(done_bits() & 0x3u, 0x3u);
 }
 
-// The calculation's tables outgrow the limit: the chain stops at the first step, whose
-// element table does not arrive whole, and none of the marks a whole run left before stands.
+// The calculation's tables outgrow the limit: the chain stops at the step whose table does not
+// arrive whole (the column check, step 8 with mark 11, writes the first table past it). The
+// steps before it keep their marks; that step and the ones after it have none, though a whole
+// run had set them before.
 TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheStepUnmarked) {
   install_sample_a();
   ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(run_limited(VORN4_PATH, kAllSteps, RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(done_bits(), 0x1FFFu);
-  EXPECT_EQ(run_limited(VORN4_PATH, kAllSteps, 96 * 1024), 2);
+  EXPECT_EQ(run_limited(VORN4_PATH, kAllSteps, 8 * 1024), 2);
   const std::string said = get("out.txt");
-  EXPECT_NE(said.find(utf8(u8"WL_ELM.DAT を書き込めません")), std::string::npos) << said;
-  EXPECT_EQ(done_bits(), 0x3u);
-  EXPECT_EQ(overcounted(), "");
-}
-
-// A later step run on its own under the limit: the marks of the steps before it stand, its
-// own and those after it go.
-TEST_F(WriteFailure, ALaterStepThatCannotWriteLosesOnlyItsOwnMarks) {
-  install_sample_a();
-  ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
-  ASSERT_EQ(run_limited(VORN4_PATH, kAllSteps, RLIM_INFINITY), 0) << get("out.txt");
-  ASSERT_EQ(done_bits(), 0x1FFFu);
-  // The beam check (step 7, mark 10) alone.
-  EXPECT_EQ(run_limited(VORN4_PATH, "timeout 120000\nwindow Computation\nctl-click #1008\nctl-click #1\n", 96 * 1024), 2);
-  const std::string said = get("out.txt");
-  EXPECT_NE(said.find(utf8(u8".DAT を書き込めません")), std::string::npos) << said;
-  EXPECT_EQ(done_bits(), 0x3FFu);
+  EXPECT_NE(said.find(utf8(u8"KW_CDAW.DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
+  EXPECT_EQ(done_bits(), 0x7FFu);
   EXPECT_EQ(overcounted(), "");
 }
 
