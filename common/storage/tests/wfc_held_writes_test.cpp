@@ -271,7 +271,9 @@ TEST_F(HeldWrites, ARunEndedBySignalKeepsItsHeldLogLines) {
     int status = 0;
     waitpid(pid, &status, 0);
     // Ended by the signal, or by the sanitizer's report of the fault.
-    if (c.sig != SIGSEGV) EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+    if (c.sig != SIGSEGV) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+    }
     EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(logged("(1) held until the end " + std::to_string(c.sig) + "\r\n")) << log();
   }
