@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "calculation/driver/calc_grid.h"
@@ -18,6 +19,29 @@
 namespace {
 
 ArrState g_arr;
+
+// Records of WL_SQAR held at a time: a whole number of the storage layer's pieces, so that the
+// pieces a failed read or write keeps lie where they would in one transfer of the table
+// (8000 records, about 20 MB, where the table of a large building is hundreds).
+constexpr int32_t kRunRecords = static_cast<int32_t>(std::lcm<int64_t>(sizeof(WlSqar), kWfcPiece) / sizeof(WlSqar));
+int32_t g_run_records = kRunRecords;
+// A transfer of up to 64 KB waits in the storage layer's block cache; a last run that short
+// joins the run before it, so that the table reaches its file in the step, as whole.
+constexpr int32_t kShortTail = 65536 / static_cast<int32_t>(sizeof(WlSqar)) + 1;
+
+// The records [0, total) in runs of run records: how many runs; run k starts at k * run and the
+// last ends at total.
+int32_t runs_of(int32_t total, int32_t run) {
+  int32_t k = (total + run - 1) / run;
+  if (k > 1 && total - (k - 1) * run < std::min(kShortTail, run / 2)) --k;
+  return k;
+}
+
+struct ElementCell {
+  int32_t element;
+  int32_t order;  // place in grid order
+  int16_t x, y, z;
+};
 
 constexpr uint32_t kWall = 0x1, kBeam = 0x4, kRemoved = 0x8000000;
 static_assert(kWlSqarItems >= kWlElmPieces, "a saved load number for every piece of an element");
@@ -77,7 +101,6 @@ int arr_main() {
   g_arr.pairs.clear();
   const int32_t n = std::max<int32_t>(wfc_rcnt(F_WL_SQAR), 0);
   const int32_t count = auto_elements().count;
-  WlSqar* old = nullptr;
   // The COL_LOAD each old item had, under the element and piece it now names: so a foundation
   // column's entry follows its member when the grid grew or lines moved.
   int16_t* saved = nullptr;
@@ -85,15 +108,29 @@ int arr_main() {
     saved = static_cast<int16_t*>(iimalloc(static_cast<size_t>(count) * kWlSqarItems * sizeof(int16_t)));
     if (!saved) return -1;
   }
-  if (n > 0) {
-    old = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
-    if (!old) {
+  // The old records and then the new go through one block of a run of records at a time: the
+  // memory is had before anything changes, so a shortage keeps the settings and the table.
+  const int32_t run = std::max(g_run_records, 1);
+  const int32_t old_runs = runs_of(n, run), runs = runs_of(count, run);
+  const auto run_end = [run](int32_t k, int32_t runs, int32_t total) { return k == runs - 1 ? total : (k + 1) * run; };
+  int32_t most = 0;
+  for (const auto& [k, total] : {std::pair{old_runs, n}, {runs, count}})
+    if (k > 0) most = std::max({most, run_end(0, k, total), total - (k - 1) * run});
+  WlSqar* block = nullptr;
+  if (most > 0) {
+    block = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(most) * sizeof(WlSqar)));
+    if (!block) {
       iifree(saved);
       return -1;
     }
-    wfc_read(F_WL_SQAR, 0, n, old);
-    for (int32_t r = 0; r < n; ++r) {
-      WlSqar& rec = old[r];
+  }
+  for (int32_t k = 0; k < old_runs; ++k) {
+    const int32_t first = k * run, m = run_end(k, old_runs, n) - first;
+    std::memset(block, 0, static_cast<size_t>(m) * sizeof(WlSqar));
+    // After a failed read the records left read as zeros, which carry nothing.
+    const bool read = wfc_read(F_WL_SQAR, first, m, block) >= 0;
+    for (int32_t r = 0; r < m; ++r) {
+      WlSqar& rec = block[r];
       const int items = std::clamp<int>(rec.count, 0, kWlSqarItems);  // a count read from the file
       if (rec.line_shift != 0) {
         for (int i = 0; i < items; ++i) {
@@ -114,39 +151,48 @@ int arr_main() {
           saved[c->element * kWlSqarItems + it.piece] = it.col_load;
       }
     }
-  }
-  // The new records are had before the old table goes, so a shortage keeps the settings.
-  WlSqar* records = old;
-  if (n < count) {
-    records = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(count) * sizeof(WlSqar)));
-    if (!records) {
-      iifree(old), iifree(saved);
-      return -1;
-    }
-    iifree(old);
-  } else {
-    std::memset(records, 0, static_cast<size_t>(n) * sizeof(WlSqar));
+    if (!read) break;
   }
   wfc_del(F_WL_SQAR);
+  // The element cells in grid order, each under the run of records its element falls in; within
+  // a run they keep the grid order, so a record made twice ends as it did cell by cell.
+  std::vector<std::vector<ElementCell>> cells(static_cast<size_t>(runs));
+  int32_t order = 0;
   for (int16_t z = 0; z < auto_nz(); ++z)
     for (int16_t y = 1; y <= auto_ny() - 2; ++y)
       for (int16_t x = 1; x <= auto_nx() - 2; ++x) {
         const IdSeg* c = calc_cell(x, y, z);
         if (!c || c->kind != cell_kind::segment || (c->flags & kRemoved)) continue;
         if (c->element < 0 || c->element >= count) continue;
-        arr_make_sqar(x, y, z, *ELMI(x, y, z), records[c->element], &saved[c->element * kWlSqarItems]);
+        cells[static_cast<size_t>(std::min(c->element / run, runs - 1))].push_back({c->element, order++, x, y, z});
       }
-  if (count > 0) wfc_writ(F_WL_SQAR, 0, count, records);
+  // The renumbering pairs by the grid order of the cell that made them.
+  std::vector<std::pair<int32_t, std::pair<int16_t, int16_t>>> pairs;
   // The footing lists placed on foundation columns, by the column's load number + 1.
   std::vector<std::pair<int16_t, int16_t>> placed;
-  for (int32_t r = 0; r < count; ++r)
-    for (int i = 0; i < std::clamp<int>(records[r].count, 0, kWlSqarItems); ++i) {
-      const WlSqarItem& it = records[r].item[i];
-      if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation) && it.footing > 0)
-        placed.emplace_back(it.footing, static_cast<int16_t>(it.col_load + 1));
+  bool written = true;
+  for (int32_t k = 0; k < runs; ++k) {
+    const int32_t first = k * run, m = run_end(k, runs, count) - first;
+    std::memset(block, 0, static_cast<size_t>(m) * sizeof(WlSqar));
+    for (const ElementCell& c : cells[static_cast<size_t>(k)]) {
+      const size_t had = g_arr.pairs.size();
+      arr_make_sqar(c.x, c.y, c.z, *ELMI(c.x, c.y, c.z), block[c.element - first], &saved[c.element * kWlSqarItems]);
+      for (size_t i = had; i < g_arr.pairs.size(); ++i) pairs.emplace_back(c.order, g_arr.pairs[i]);
+      g_arr.pairs.resize(had);
     }
-  iifree(records);
+    // After a failed write the table is not written on: its first failure is the one told.
+    if (written) written = wfc_writ(F_WL_SQAR, first, m, block) >= 0;
+    for (int32_t r = 0; r < m; ++r)
+      for (int i = 0; i < std::clamp<int>(block[r].count, 0, kWlSqarItems); ++i) {
+        const WlSqarItem& it = block[r].item[i];
+        if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation) && it.footing > 0)
+          placed.emplace_back(it.footing, static_cast<int16_t>(it.col_load + 1));
+      }
+  }
+  iifree(block);
   iifree(saved);
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [at, pair] : pairs) g_arr.pairs.push_back(pair);
 
   if (!g_arr.pairs.empty()) {
     const int32_t lists = wfc_rcnt(F_KSLIST);
@@ -174,6 +220,8 @@ int arr_main() {
   }
   return 0;
 }
+
+void arr_set_run_records(int32_t records) { g_run_records = records > 0 ? records : kRunRecords; }
 
 int arr_make_sqar(int16_t x, int16_t y, int16_t z, const WlElm& e, WlSqar& rec, const int16_t* saved) {
   const int n = std::min<int>(e.N, kWlElmPieces);

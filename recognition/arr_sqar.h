@@ -20,6 +20,9 @@
 // old item had, 0 for none; or nullptr). Returns 0.
 int arr_make_sqar(int16_t x, int16_t y, int16_t z, const WlElm& elm, WlSqar& record, const int16_t* saved);
 
+// Records of WL_SQAR the step holds at a time (tests; 0 or less: the usual number).
+void arr_set_run_records(int32_t records);
+
 // The renumbering pairs (old column load number + 1, new + 1) of the step.
 struct ArrState {
   std::vector<std::pair<int16_t, int16_t>> pairs;

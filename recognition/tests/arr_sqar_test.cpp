@@ -209,9 +209,67 @@ TEST_F(Arrangement, PlacedFootingListGetsItsMissingColumn) {
   }
 }
 
+// The table goes through memory in runs of records: any length of run gives the same files
+// and the same renumbering, also where the grid order of the cells is not the order of their
+// elements (the lines along y are numbered after those along x) and several columns had the
+// same load number, so that the first pair in grid order decides.
+TEST_F(Arrangement, RunsOfRecordsChangeNothing) {
+  std::string want_sqar, want_kslist;
+  std::vector<std::pair<int16_t, int16_t>> want_pairs;
+  for (int run : {0, 1, 2, 3, 4, 7}) {
+    SCOPED_TRACE(run);
+    restart();
+    arr_reset();
+    yk_test::Plan plan;
+    plan.spans_x = {3000, 3000};
+    plan.spans_y = {4000, 4000};
+    plan.storeys = {3000};
+    yk_test::Building b(plan);
+    const int32_t fg = b.add_beam_list(2, 400, 1200);
+    const std::vector<std::pair<int, int>> at = {{2, 1}, {4, 3}, {1, 2}, {5, 4}, {3, 2}, {2, 5}};
+    for (auto [x, y] : at) b.beam(x, y, 0, fg);
+    load(b);
+    shapes();
+    std::vector<WlSqar> old = old_records(auto_elements().count - 3);
+    int16_t frd = 10;
+    for (auto [x, y] : at) {
+      ElmPiece& p = elm(x, y, 0).ELM[0];
+      p.P = 0x1001;
+      p.FRD = frd++;
+      p.FOOT_GRP = static_cast<int16_t>(1 + frd % 2);
+      const int32_t e = element(x, y, 0);
+      if (e >= static_cast<int32_t>(old.size())) continue;
+      WlSqar& rec = old[static_cast<size_t>(e)];
+      rec.count = 1;
+      rec.item[0] = item(x, y, 0);
+      rec.item[0].col_load = 4;
+      rec.item[0].dt = 0.5f;
+    }
+    write_table(F_WL_SQAR, old);
+    KslistRecord k{};
+    k.member_count = 2;
+    k.members[0] = 5, k.members[1] = 3;
+    write_table(F_KSLIST, std::vector<KslistRecord>{k, KslistRecord{}});
+    arr_set_run_records(run);
+    const int rc = arr_main();
+    arr_set_run_records(0);
+    ASSERT_EQ(rc, 0);
+    wfc_close_all();
+    if (run == 0) {
+      want_sqar = table("WL_SQAR"), want_kslist = table("KSLIST"), want_pairs = arr_state().pairs;
+      ASSERT_GE(want_pairs.size(), 2u);
+      EXPECT_EQ(read_table<WlSqar>(F_WL_SQAR).at(static_cast<size_t>(element(1, 2, 0))).item[0].dt, 0.5f);
+      continue;
+    }
+    EXPECT_EQ(table("WL_SQAR"), want_sqar);
+    EXPECT_EQ(table("KSLIST"), want_kslist);
+    EXPECT_EQ(arr_state().pairs, want_pairs);
+  }
+}
+
 // Memory running short keeps the old table as it was.
 TEST_F(Arrangement, ShortMemoryKeepsTheOldTable) {
-  for (int nth : {1, 3}) {
+  for (int nth : {1, 2}) {
     SCOPED_TRACE(nth);
     restart();
     yk_test::Building b = line({3000});
