@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <filesystem>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "common/tables/mload.h"
 #include "common/tables/slist.h"
 #include "common/tables/so_gs.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
 #include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
 
@@ -290,6 +295,82 @@ TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   ASSERT_TRUE(plat::png_read(shot, &s));
   ASSERT_TRUE(plat::png_read(std::string(VERTA_SOURCE_DIR) + "/recognition/tests/data/calculation-box-building.png", &ref));
   EXPECT_EQ(s.pixels, ref.pixels);
+}
+
+// A long building of 100 x 20 spans and five storeys with a window in the wall of every span
+// makes more frame members than 16 bits count: on every floor of a line a wall, then for each
+// span the girder over its window and the wall after it. The stress step links each wall to
+// the girders at its top corners and each girder to the walls under its ends by record
+// numbers across the whole table; from the Y-direction line 57 on those pass 32,767. Each
+// link names the neighbour the outlines meet at, and the last line (all past 32,767) is
+// linked as the first (all below it), which stands in the same place of the plan.
+TEST_F(WholeRun, MemberLinksPastSixteenBitsOnALongBuilding) {
+  constexpr int kSpansX = 100, kSpansY = 20, kStoreys = 5;
+  constexpr const char* kStepsZeroToSix =
+      "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1008\nctl-click #1009\n"
+      "expect-checked #1007 1\nexpect-checked #1008 0\nctl-click #1\n";
+  yk_test::write_box_input(kSpansX, kSpansY, kStoreys, 180, true);
+  plat::clipboard_set_text("START");
+  ASSERT_EQ(run_program(""), 0) << get("out.txt");
+  plat::clipboard_set_text("START");
+  ASSERT_EQ(run_program(kStepsZeroToSix, "", VORN4_PATH), 0) << get("out.txt");
+  ASSERT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+
+  const std::vector<WtElm> e = read_table<WtElm>(F_WT_ELM);
+  const std::vector<WtCtl> lines = read_table<WtCtl>(F_WT_CTL);
+  const int32_t members = kStoreys * ((kSpansY + 1) * (2 * kSpansX + 1) + (kSpansX + 1) * (2 * kSpansY + 1));
+  ASSERT_EQ(static_cast<int32_t>(e.size()), members);  // 41,810
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kSpansY + 1 + kSpansX + 1));
+
+  // Link n names record |n| - 1: on the member's floor for n > 0, on the floor above for
+  // n < 0. The left support's upper-right corner is the member's upper-left, and the right
+  // support's upper-left its upper-right; a wall's supports are girders and a girder's walls.
+  auto corner = [](const WtElm& m, int c) { return std::pair{m.wza[c][0], m.wza[c][1]}; };
+  int past = 0, largest = 0;
+  for (const WtCtl& line : lines) {
+    const int32_t end = line.first_record + line.walls + line.beams;
+    ASSERT_LE(end, members);
+    for (int32_t r = line.first_record; r < end; ++r) {
+      const WtElm& m = e[static_cast<size_t>(r)];
+      for (int side = 0; side < 2; ++side) {
+        const int32_t n = side == 0 ? wt_left_link(m) : wt_right_link(m);
+        if (n == 0) continue;
+        SCOPED_TRACE(::testing::Message() << "record " << r << (side == 0 ? " left " : " right ") << n);
+        const int32_t t = std::abs(n) - 1;
+        ASSERT_TRUE(t >= line.first_record && t < end);
+        const WtElm& s = e[static_cast<size_t>(t)];
+        EXPECT_EQ(s.floor, m.floor + (n < 0 ? 1 : 0));
+        EXPECT_NE(s.kind == kWtElmWall, m.kind == kWtElmWall);
+        if (side == 0)
+          EXPECT_EQ(corner(s, WtElm::R_U), corner(m, WtElm::L_U));
+        else
+          EXPECT_EQ(corner(s, WtElm::L_U), corner(m, WtElm::R_U));
+        past += std::abs(n) > INT16_MAX;
+        largest = std::max(largest, std::abs(n));
+      }
+    }
+  }
+  EXPECT_EQ(largest, members);
+  EXPECT_GT(past, 16000);
+
+  // The first and last Y-direction lines: the same members in the same order, linked alike
+  // relative to their first records.
+  const WtCtl& low = lines[static_cast<size_t>(kSpansY + 1)];
+  const WtCtl& high = lines.back();
+  ASSERT_LT(low.first_record + low.walls + low.beams, INT16_MAX);
+  ASSERT_GT(high.first_record, INT16_MAX);
+  ASSERT_EQ(low.walls, high.walls);
+  ASSERT_EQ(low.beams, high.beams);
+  auto relative = [](int32_t n, int32_t first) { return n > 0 ? n - first : n < 0 ? n + first : 0; };
+  for (int32_t k = 0; k < low.walls + low.beams; ++k) {
+    SCOPED_TRACE(k);
+    const WtElm& a = e[static_cast<size_t>(low.first_record + k)];
+    const WtElm& b = e[static_cast<size_t>(high.first_record + k)];
+    EXPECT_EQ(std::memcmp(a.wza, b.wza, sizeof a.wza), 0);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(relative(wt_left_link(a), low.first_record), relative(wt_left_link(b), high.first_record));
+    EXPECT_EQ(relative(wt_right_link(a), low.first_record), relative(wt_right_link(b), high.first_record));
+  }
 }
 
 // The sample projects: each run ends well, every level's slab load equals its slab area

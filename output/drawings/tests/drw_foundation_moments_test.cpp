@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "common/tables/wl_elm.h"
 #include "output/drawings/drw_piles.h"
@@ -383,6 +385,40 @@ TEST_F(DrwFoundationBeamTest, LongTermValuesOfTheCheckOnPiles) {
   // The seismic diagram keeps its values either way.
   ASSERT_EQ(paper(-456), 1);
   EXPECT_NE(text("33.00"), nullptr);
+}
+
+// A large building's foundation beam names footing forces and a check result past record
+// 32,767 (WT_ELM+142 and +144, each with its high part beside it) on a frame line whose records
+// lie past it too: the three diagrams are drawn as from the tables' first records.
+TEST_F(DrwFoundationBeamTest, RecordsPastSixteenBits) {
+  const int16_t codes[] = {-454, -455, -456};
+  auto drawn = [&](int16_t code) {
+    EXPECT_EQ(paper(code), 1) << code;
+    return drw_test::drawn_lines(rec);
+  };
+  std::vector<std::vector<std::string>> below;
+  for (int16_t code : codes) below.push_back(drawn(code));
+  ASSERT_EQ(diagram_lines(), 3);
+
+  constexpr int32_t kRecord = 40000;
+  KwFogkm forces{};
+  KmGdawRecord check{};
+  ASSERT_GT(wfc_read(F_KW_FOGKM, 0, 1, &forces), 0);
+  ASSERT_GT(wfc_read(F_KM_GDAW, 0, 1, &check), 0);
+  std::vector<KwFogkm> all_forces(kRecord + 1);
+  all_forces.back() = forces;
+  std::vector<KmGdawRecord> all_checks(kRecord + 1);
+  all_checks.back() = check;
+  ASSERT_GT(wfc_writ(F_KW_FOGKM, 0, kRecord + 1, all_forces.data()), 0);
+  ASSERT_GT(wfc_writ(F_KM_GDAW, 0, kRecord + 1, all_checks.data()), 0);
+  WtElm& b = model.elements[2];
+  wt_set_fogkm_record(b, kRecord + 1);
+  wt_set_foundation_beam(b, kRecord);
+  ASSERT_NE(b.fogkm_record_high, 0);
+  ASSERT_NE(b.foundation_beam_high, 0);
+  model.first_record = 70000;
+  model.write();
+  for (size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(drawn(codes[i]), below[i]) << codes[i];
 }
 
 TEST_F(DrwFoundationBeamTest, OnlyFoundationBeamsGetDiagrams) {

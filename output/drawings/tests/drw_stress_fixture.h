@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
@@ -42,6 +43,18 @@ inline bool has_model_line(const std::vector<DrwRecord>& rec, DrwPoint a, DrwPoi
         ((r.model[0] == a && r.model[1] == b) || (r.model[0] == b && r.model[1] == a)))
       return true;
   return false;
+}
+
+// The recorded primitives as text, one a line: the primitive, its text and its model points;
+// two drawings of the same things at the same places give the same lines.
+inline std::vector<std::string> drawn_lines(const std::vector<DrwRecord>& rec) {
+  std::vector<std::string> out;
+  for (const DrwRecord& r : rec) {
+    std::string line = r.what + " " + r.text;
+    for (const DrwPoint& p : r.model) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    out.push_back(line);
+  }
+  return out;
 }
 
 struct StressModel {
@@ -139,16 +152,28 @@ struct StressModel {
     ASSERT_GE(wfc_writ(table, 0, static_cast<int32_t>(records.size()), records.data()), 0);
   }
 
+  // The records of Y1 start at this WT_ELM record, the ones before it left empty: a large
+  // building's lines lie past what 16 bits count, and their links with them.
+  int32_t first_record = 0;
+
   void write() const {
     WtCtl y1{}, y2{};
     y1.walls = 2;
     y1.beams = static_cast<int16_t>(elements.size() - 2);
-    y1.first_record = 0;
+    y1.first_record = first_record;
     y2.line = 1;
-    y2.first_record = static_cast<int32_t>(elements.size());
+    y2.first_record = first_record + static_cast<int32_t>(elements.size());
     const WtCtl lines[2] = {y1, y2};
     ASSERT_GE(wfc_writ(F_WT_CTL, 0, 2, lines), 0);
-    put(F_WT_ELM, elements);
+    std::vector<WtElm> table(static_cast<size_t>(first_record));
+    for (WtElm e : elements) {
+      // A link n names record |n| - 1 of the line: it moves with the line's first record.
+      const auto moved = [&](int32_t n) { return n > 0 ? n + first_record : n < 0 ? n - first_record : 0; };
+      wt_set_left_link(e, moved(wt_left_link(e)));
+      wt_set_right_link(e, moved(wt_right_link(e)));
+      table.push_back(e);
+    }
+    put(F_WT_ELM, table);
     put(F_KW_FOW, walls);
     put(F_KW_FOG, beams);
     put(F_KW_CDAW, wall_checks);

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/tables/wl_elm.h"
 #include "common/tables/wtjt.h"
@@ -336,6 +339,35 @@ TEST_F(DrwStressTest, FoundationGirderWithoutEndForcesKeepsTheLine) {
   EXPECT_TRUE(has_text("150.00"));   // the beam's left moment
   EXPECT_EQ(paper(item(-409, 0)), 1);
   EXPECT_TRUE(has_text("-250.00"));  // the long-term diagram of the beam after it
+}
+
+// A frame line of a large building lies past WT_ELM record 32,767, and its beams' links to
+// their walls with it: each diagram that starts a beam's values at its supports draws what it
+// draws for the same line at the table's start (a link read as its low 16 bits alone would
+// name an empty record on another floor).
+TEST_F(DrwStressTest, LinksPastSixteenBitsDrawAsBelow) {
+  const std::pair<int16_t, int> items[] = {{-409, 2}, {-410, 0}, {-412, 0}, {-457, 0}, {-463, 0}};
+  auto drawn = [&](int16_t code, int nth) {
+    EXPECT_EQ(paper(item(code, nth)), 1) << code;
+    return drw_test::drawn_lines(rec);
+  };
+  for (const auto& [code, nth] : items) {
+    SCOPED_TRACE(code);
+    model.first_record = 0;
+    const std::vector<std::string> below = drawn(code, nth);
+    for (int32_t first : {40000, 70000}) {
+      model.first_record = first;
+      EXPECT_EQ(drawn(code, nth), below) << first;
+    }
+  }
+  // The beam's seismic line runs between the two wall tops, as it does below.
+  WtElm beam{};
+  ASSERT_GT(wfc_read(F_WT_ELM, 70002, 1, &beam), 0);
+  EXPECT_EQ(wt_left_link(beam), 70001);
+  EXPECT_NE(beam.left_link_high, 0);
+  EXPECT_EQ(paper(item(-409, 2)), 1);
+  EXPECT_TRUE(has_line({300, 3000}, {300, 2000}));
+  EXPECT_TRUE(has_line({5700, 3000}, {5700, 2000}));
 }
 
 // The start-up check of the frame diagrams answers whether a line shows any value of the item:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ TEST_F(FbeamForces, FootingPartsPerCase) {
 // The beams of the plan on footings: records of KW_FOGKM linked through WT_ELM+142.
 class FbeamStep : public beam_test::BeamPlanTest {
  protected:
+  static constexpr size_t kLineMembers = 20000;
   // A beam at (x, y, 1) resting on footings with the forces k.
   WtElm& footing_beam(int x, int y, const KwFogkm& k) {
     WtElm& e = beam(x, y);
@@ -98,6 +100,18 @@ class FbeamStep : public beam_test::BeamPlanTest {
   }
   int run() {
     install_all();
+    if (members_.size() > kLineMembers) {
+      // One frame line holds as many members as 16 bits count: more make further lines.
+      std::vector<WtCtl> lines;
+      for (size_t first = 0; first < members_.size(); first += kLineMembers) {
+        WtCtl line{};
+        line.line = static_cast<uint8_t>(lines.size());
+        line.beams = static_cast<int16_t>(std::min(members_.size() - first, kLineMembers));
+        line.first_record = static_cast<int32_t>(first);
+        lines.push_back(line);
+      }
+      write_table(F_WT_CTL, lines);
+    }
     write_table(F_KW_FOGKM, footings_);
     write_table(F_GDXY, std::vector<Gdxy>{gdxy_});
     return fbeamchk_main();
@@ -167,6 +181,30 @@ TEST_F(FbeamStep, FootingForcesPastSixteenBits) {
   ASSERT_EQ(km.size(), 1u);
   EXPECT_FLOAT_EQ(km[0].qkg1_left, 57.0f);  // K56 of the numbered footing
   EXPECT_EQ(wt_foundation_beam(read_table<WtElm>(F_WT_ELM).at(0)), 0);
+}
+
+// More foundation beams than 16 bits count: each checked beam's result lies at its own record
+// of KM_GDAW past 32,767, named at WT_ELM+144 with its high part at +180, and holds the
+// footing forces of the record its beam names past 32,767.
+TEST_F(FbeamStep, RecordsPastSixteenBits) {
+  constexpr size_t kBeams = 32770;
+  const WtElm one = footing_beam(2, 1, numbered_footing());
+  members_.assign(kBeams, one);
+  footings_.resize(kBeams);
+  for (size_t i = 0; i < kBeams; ++i) {
+    footings_[i].forces.QL[2] = static_cast<float>(i);  // K56: the record's own number
+    wt_set_fogkm_record(members_[i], static_cast<int32_t>(i + 1));
+  }
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), kBeams);
+  const auto ms = read_table<WtElm>(F_WT_ELM);
+  for (size_t i : {size_t{0}, size_t{32767}, size_t{32768}, kBeams - 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(wt_foundation_beam(ms[i]), static_cast<int32_t>(i));
+    EXPECT_FLOAT_EQ(km[i].qkg1_left, static_cast<float>(i));
+  }
+  EXPECT_EQ(ms.back().foundation_beam_high, 1);
 }
 
 // The beam check's forces of the same beam are copied when it was checked in step 7; a beam

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <vector>
@@ -103,6 +104,7 @@ void expect_case(const KwFogkm& k, int c, const double (&v)[5]) {
 // worked on, with two pile points at its ends.
 class FtgSig : public calc_test::CalcTest {
  protected:
+  static constexpr size_t kLineMembers = 20000;
   void SetUp() override {
     CalcTest::SetUp();
     ftg_sig_reset();
@@ -164,7 +166,14 @@ class FtgSig : public calc_test::CalcTest {
   }
   // Writes every table the pass reads and runs it.
   int run() {
-    write_table(F_WT_CTL, std::vector<WtCtl>{{0, 0, 1, 0, 0, static_cast<int16_t>(elements.size()), 0, {}}});
+    // One frame line holds as many members as 16 bits count: more make further lines.
+    std::vector<WtCtl> lines;
+    for (size_t first = 0; first < elements.size() || lines.empty(); first += kLineMembers) {
+      const size_t count = std::min(elements.size() - first, kLineMembers);
+      lines.push_back({0, static_cast<uint8_t>(lines.size()), 1, 0, 0, static_cast<int16_t>(count),
+                       static_cast<int32_t>(first), {}});
+    }
+    write_table(F_WT_CTL, lines);
     write_table(F_WT_ELM, elements);
     write_table(F_WTJT, joints);
     write_table(F_KMM, std::vector<KmmRecord>{kmm, kmm2});
@@ -489,6 +498,25 @@ TEST_F(FtgSig, ElementsSharingAPiece) {
   EXPECT_EQ(e[0].fogkm_record, 1);
   EXPECT_EQ(e[1].fogkm_record, 2);
   EXPECT_EQ(piece(2, 1).FOGKM, 1);
+}
+
+// A large building's foundation girders number more records than 16 bits count: the element
+// past 32,767 names its own record (WT_ELM+142 with its high part at +178), and that record
+// holds the element's own forces.
+TEST_F(FtgSig, RecordsPastSixteenBits) {
+  constexpr size_t kElements = 32770;
+  elements.assign(kElements, girder(6000));
+  elements.back() = girder(3000);
+  ASSERT_EQ(run(), 0);
+  const auto r = records();
+  ASSERT_EQ(r.size(), kElements);
+  EXPECT_FLOAT_EQ(r[kElements - 2].span, 6);
+  EXPECT_FLOAT_EQ(r.back().span, 3);
+  const auto e = links();
+  for (size_t i : {size_t{0}, size_t{32766}, size_t{32767}, size_t{32768}, kElements - 1})
+    EXPECT_EQ(wt_fogkm_record(e[i]), static_cast<int32_t>(i + 1)) << i;
+  EXPECT_EQ(e.back().fogkm_record_high, 1);
+  EXPECT_EQ(piece(2, 1).FOGKM, 1);  // the piece keeps the first element's number
 }
 
 TEST_F(FtgSig, RecordsThatFailAJoint) {
