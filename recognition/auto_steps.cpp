@@ -49,6 +49,7 @@ void yk_floor_host() {
   host.kjcw_table = F_KW_KJCW;
   host.element = ELMI;
   host.log = wfc_log;
+  host.slc_batches = true;
   FlrLoads& loads = flr_loads();
   loads.col_loads = auto_elements().kicnt.COL_LOADS;
   loads.gir_loads = auto_elements().kicnt.GIR_LOADS;
@@ -114,6 +115,7 @@ int YK_MAIN() {
       }
     }
   }
+  flr_flush_slc();
   if (loads_ready.ready) {
     flr_write_loads();
     cmq_end();

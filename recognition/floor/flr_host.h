@@ -26,6 +26,9 @@ struct FlrHost {
   // used as computed, a girder line's end lengths are laid off as they stand, division
   // records are written only for the mat slab, and every load goes through member_loads.
   bool mat_build = false;
+  // Division records are held and reach slc_table in batches (flr_flush_slc), rather than
+  // one record a call through the storage layer's block cache.
+  bool slc_batches = false;
   // The member loads of the mat floor division: a panel side (cantilever false) or a
   // cantilever-slab part with its tip edge, tip load and end mode, into the records of t.
   int (*member_loads)(const FloorLoadRequest& rq, const CmqSideTargets& t, bool cantilever, int tip_edge,

@@ -2,7 +2,9 @@
 #include "recognition/floor/flr_loads.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/flr_work.h"
@@ -80,6 +82,18 @@ int flr_cs_member_loads(const FloorLoadRequest& rq, const CmqSideTargets& t, int
   return cmq_cs_element_loads(rq, t.girder, t.column, edge, edge_load, end_mode);
 }
 
+namespace {
+
+// Division records held for a host that writes them in batches, and their table.
+constexpr size_t kSlcBatch = 4096;  // 1.6 MB
+struct HeldSlc {
+  int16_t table = 0;
+  std::vector<SlcRecord> records;
+};
+HeldSlc g_slc;
+
+}  // namespace
+
 void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat) {
   const FlrHost& h = flr_host();
   if (h.mat_build && mat == 0) return;
@@ -88,10 +102,28 @@ void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat) {
   r.count = static_cast<int16_t>(count < kSlcPoints ? count : kSlcPoints);
   for (int i = 0; i < r.count; ++i)
     for (int k = 0; k < 3; ++k) r.points[i][k] = points[i][k];
-  wfc_writ(h.slc_table, wfc_rcnt(h.slc_table), 1, &r);
+  if (!h.slc_batches) {
+    wfc_writ(h.slc_table, wfc_rcnt(h.slc_table), 1, &r);
+    return;
+  }
+  static const bool flushed_at_exit = [] { return std::atexit(flr_flush_slc) == 0; }();
+  (void)flushed_at_exit;
+  if (!g_slc.records.empty() && g_slc.table != h.slc_table) flr_flush_slc();
+  if (g_slc.records.capacity() == 0) g_slc.records.reserve(kSlcBatch);
+  g_slc.table = h.slc_table;
+  g_slc.records.push_back(r);
+  if (g_slc.records.size() >= kSlcBatch) flr_flush_slc();
+}
+
+void flr_flush_slc() {
+  if (g_slc.records.empty()) return;
+  // Appended as record by record: at the table's end, in the order made.
+  wfc_writ(g_slc.table, wfc_rcnt(g_slc.table), static_cast<int32_t>(g_slc.records.size()), g_slc.records.data());
+  g_slc.records.clear();
 }
 
 void flr_reset_loads() {
+  g_slc.records.clear();
   iifree(g_loads.kjcw);
   iifree(g_loads.kjgw);
   iifree(g_loads.kjcw_sat);

@@ -22,7 +22,7 @@ struct FlrLoads {
 };
 
 FlrLoads& flr_loads();
-// Frees everything and returns to the start values (tests).
+// Frees everything, lets the held division records go and returns to the start values (tests).
 void flr_reset_loads();
 
 // The load record of load number frd in the arrays of the run; nullptr outside them.
@@ -42,6 +42,9 @@ int flr_cs_member_loads(const FloorLoadRequest& rq, const CmqSideTargets& t, int
 // Appends one division record (kind, count points) to the host's table, unless the host is
 // the mat floor division and the case is not of the mat slab (mat 0).
 void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat);
+// The division records held for a host that writes them in batches reach their table (at the
+// end of the floor step, and at exit should the step not end).
+void flr_flush_slc();
 // The element piece of an entry; nullptr for a piece outside its element.
 ElmPiece* flr_entry_piece(const FlrElA& a);
 

@@ -323,6 +323,7 @@ TEST_F(CantileverSlabs, PolygonsAndPartsBeyondTheLimits) {
   for (int i = 0; i < 40; ++i) part.insert(part.end(), {6000.0 - 75 * i, i % 2 == 0 ? 0.0 : -10.0, 0.0});
   const int32_t before = wfc_rcnt(F_SLC);
   EXPECT_EQ(flr_cs_part_load(0, 0, 40, reinterpret_cast<const double(*)[3]>(part.data())), 0);
+  flr_flush_slc();  // the recognition holds its division records until the step ends
   const std::vector<SlcRecord> slc = records<SlcRecord>(F_SLC);
   ASSERT_EQ(static_cast<int32_t>(slc.size()), before + 1);
   EXPECT_EQ(slc.back().count, 32);

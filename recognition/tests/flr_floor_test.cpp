@@ -77,6 +77,32 @@ TEST_F(FloorTest, OneCellPanelGivesEachGirderItsFace) {
   EXPECT_NE(text().find("YK_KJNEW START(3)\n(1) YK_KJNEW END\n"), std::string::npos);
 }
 
+// The recognition's division records reach SLC in batches, the last at the end of the step:
+// the same records in the same order as one by one, across the batches' bounds.
+TEST_F(FloorTest, DivisionRecordsHeldInBatchesReachTheTableInOrder) {
+  one_cell_panel();
+  const int n = 2 * 4096 + 3;
+  auto append_all = [n] {
+    wfc_del(F_SLC);
+    for (int i = 0; i < n; ++i) {
+      const int32_t points[3][3] = {{i, 0, 1}, {0, i, 2}, {i, i, 3}};
+      flr_append_slc(i % 2, 3, points, 0);
+    }
+  };
+  flr_host().slc_batches = false;
+  append_all();
+  const std::vector<SlcRecord> one_by_one = records<SlcRecord>(F_SLC);
+  ASSERT_EQ(static_cast<int>(one_by_one.size()), n);
+  EXPECT_EQ(one_by_one[4096].points[2][0], 4096);
+  flr_host().slc_batches = true;
+  append_all();
+  EXPECT_EQ(wfc_rcnt(F_SLC), 2 * 4096);  // the last three are still held
+  flr_flush_slc();
+  const std::vector<SlcRecord> batched = records<SlcRecord>(F_SLC);
+  ASSERT_EQ(batched.size(), one_by_one.size());
+  EXPECT_EQ(std::memcmp(batched.data(), one_by_one.data(), batched.size() * sizeof(SlcRecord)), 0);
+}
+
 TEST_F(FloorTest, ElementOfThreePiecesGivesThreeEntriesAndTwoInnerPoints) {
   one_cell_panel();
   WlElm& e = elm(2, 1, 1);
