@@ -36,22 +36,52 @@ void free_alod_names() {
 }
 
 // Two independent 64-bit hashes of a record's bytes: a change that both miss is as good as
-// impossible.
+// impossible. Each hash runs four lanes over the 8-byte words in turn, so that the multiply of
+// one word need not wait for the one before it, and folds them at the end. Every step is
+// invertible in the lane and in the word, so a change of one word (any byte) always changes
+// both hashes.
 void fingerprint(const void* record, size_t bytes, uint64_t out[2]) {
+  constexpr uint64_t kMulA = 0x100000001B3ull, kMulB = 0xFF51AFD7ED558CCDull;
   const unsigned char* p = static_cast<const unsigned char*>(record);
-  uint64_t a = 0x9E3779B97F4A7C15ull ^ bytes, b = 0xC2B2AE3D27D4EB4Full + bytes;
-  size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
+  auto step_a = [](uint64_t a, uint64_t w) {
+    a = (a ^ w) * kMulA;
+    return a ^ (a >> 29);
+  };
+  auto step_b = [](uint64_t b, uint64_t w) {
+    b = (b + w) * kMulB;
+    return b ^ (b >> 32);
+  };
+  auto word = [p](size_t at) {
     uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    a = (a ^ w) * 0x100000001B3ull;
-    a ^= a >> 29;
-    b = (b + w) * 0xFF51AFD7ED558CCDull;
-    b ^= b >> 32;
+    std::memcpy(&w, p + at, 8);
+    return w;
+  };
+  const uint64_t seed_a = 0x9E3779B97F4A7C15ull ^ bytes, seed_b = 0xC2B2AE3D27D4EB4Full + bytes;
+  uint64_t a0 = seed_a, a1 = seed_a ^ 0x243F6A8885A308D3ull, a2 = seed_a ^ 0x13198A2E03707344ull,
+           a3 = seed_a ^ 0xA4093822299F31D0ull;
+  uint64_t b0 = seed_b, b1 = seed_b + 0x082EFA98EC4E6C89ull, b2 = seed_b + 0x452821E638D01377ull,
+           b3 = seed_b + 0xBE5466CF34E90C6Cull;
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    const uint64_t w0 = word(i), w1 = word(i + 8), w2 = word(i + 16), w3 = word(i + 24);
+    a0 = step_a(a0, w0);
+    a1 = step_a(a1, w1);
+    a2 = step_a(a2, w2);
+    a3 = step_a(a3, w3);
+    b0 = step_b(b0, w0);
+    b1 = step_b(b1, w1);
+    b2 = step_b(b2, w2);
+    b3 = step_b(b3, w3);
+  }
+  uint64_t a = step_a(step_a(step_a(a0, a1), a2), a3);
+  uint64_t b = step_b(step_b(step_b(b0, b1), b2), b3);
+  for (; i + 8 <= bytes; i += 8) {
+    a = step_a(a, word(i));
+    b = step_b(b, word(i));
   }
   for (; i < bytes; ++i) {
-    a = (a ^ p[i]) * 0x100000001B3ull;
-    b = (b + p[i]) * 0xFF51AFD7ED558CCDull;
+    a = (a ^ p[i]) * kMulA;
+    b = (b + p[i]) * kMulB;
   }
   out[0] = a;
   out[1] = b;

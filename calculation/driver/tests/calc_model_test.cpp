@@ -278,6 +278,45 @@ TEST_F(Model, SaveWritesTheElementsTheRunChanged) {
   }
 }
 
+// A change of a single byte or bit anywhere in a record, the first and last bytes, either
+// side of an 8-byte word and of a 32-byte group, the middle and the tail, is seen and written
+// back; the records around it stay as the table holds them.
+TEST_F(Model, SaveWritesARecordChangedInOneByte) {
+  struct Case {
+    size_t at;
+    unsigned char flip;
+  };
+  const Case cases[] = {{0, 0x01},    {1, 0x80},    {7, 0x01},    {8, 0x01},    {31, 0x40},
+                        {32, 0x01},   {33, 0x02},   {100, 0xFF},  {3240, 0x10}, {6399, 0x01},
+                        {6400, 0x01}, {6471, 0x80}, {6472, 0x01}, {6478, 0x08}, {6479, 0x80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    restart();
+    build(1, {{"RF", "", 1, 1, 0, 0}, {"1F", "1F", 0, 0, 3000, 0}, {"FS", "F", 0, 0, 0, 0}});
+    ASSERT_EQ(calc_load_storeys(0), 0);
+    ASSERT_EQ(calc_load_elements(), 0);
+    CalcModel& m = calc_model();
+    ASSERT_GE(m.elm_count, 3);
+    const int32_t target = m.elm_count / 2;
+    // Behind the run's back, so that a record written although unchanged shows.
+    WlElm before = m.elms[target - 1], after = m.elms[target + 1];
+    before.PT[0][0] ^= 0x5A;
+    after.PT[0][0] ^= 0x5A;
+    ASSERT_NE(wfc_writ(F_WL_ELM, target - 1, 1, &before), -1);
+    ASSERT_NE(wfc_writ(F_WL_ELM, target + 1, 1, &after), -1);
+    reinterpret_cast<unsigned char*>(&m.elms[target])[c.at] ^= c.flip;
+    const WlElm changed = m.elms[target];
+    EXPECT_EQ(calc_save_model(), 0);
+    calc_free_model();
+    wfc_close_all();
+    const std::vector<WlElm> table = read_table<WlElm>(F_WL_ELM);
+    ASSERT_EQ(table.size(), static_cast<size_t>(building_.elements));
+    EXPECT_EQ(std::memcmp(&table[target], &changed, sizeof changed), 0);
+    EXPECT_EQ(std::memcmp(&table[target - 1], &before, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&table[target + 1], &after, sizeof after), 0);
+  }
+}
+
 TEST_F(Model, PointLoadsFromTheTopOneByOne) {
   std::vector<Alod> loads(5);
   for (int i = 0; i < 4; ++i) std::snprintf(loads[static_cast<size_t>(i)].name, 9, "P%d", i);
