@@ -290,8 +290,6 @@ WlElm* ELMS(int16_t x, int16_t y, int16_t z) {
   return &g_refused;
 }
 
-int elm_pieces(const WlElm* el) { return std::min<int>(el->N, kWlElmPieces); }
-
 int alod_next(Alod* record) {
   CalcModel& m = g_model;
   std::memset(record, 0, sizeof *record);

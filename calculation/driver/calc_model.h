@@ -68,8 +68,9 @@ int calc_load_elements();
 // pieces), cleared again on every refused access. Never nullptr.
 WlElm* ELMS(int16_t x, int16_t y, int16_t z);
 
-// Pieces in use of an element: its count N, never more than the record holds.
-int elm_pieces(const WlElm* el);
+// Pieces in use of an element: its count N, never more than the record holds. Inline: the
+// steps ask it in every loop over an element's pieces.
+inline int elm_pieces(const WlElm* el) { return el->N < kWlElmPieces ? el->N : kWlElmPieces; }
 
 // Fills record (64 bytes) with the next ALOD record that takes part in the calculation, from
 // the last record down, and returns its record number + 1; 0 when none is left (the next
