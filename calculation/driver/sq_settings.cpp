@@ -63,6 +63,29 @@ WlSqar* read_all(int32_t n) {
   return recs;
 }
 
+// WL_SQAR records read at a time by sq_apply (19.7 MB): a whole number of the storage's
+// read pieces, so that a read that fails keeps the same records as one read of the table.
+constexpr int32_t kApplyBlock = 8000;
+static_assert(kApplyBlock * sizeof(WlSqar) % kWfcPiece == 0);
+static_assert(offsetof(WlSqar, count) == sizeof(WlSqar::item));
+
+// Copies the non-zero settings of one WL_SQAR record's items into their pieces.
+void apply_record(const WlSqar& rec) {
+  const int items = std::clamp<int>(rec.count, 0, kWlSqarItems);
+  for (int j = 0; j < items; ++j) {
+    const WlSqarItem& item = rec.item[j];
+    // A damaged item that points outside the grid must not stop the run in the access box.
+    if (!calc_cell(item.x, item.y, item.level)) continue;
+    WlElm* el = ELMS(item.x, item.y, item.level);
+    if (item.piece >= el->N || item.piece >= kWlElmPieces) continue;
+    ElmPiece& piece = el->ELM[item.piece];
+    const auto* from = reinterpret_cast<const unsigned char*>(&item);
+    auto* to = reinterpret_cast<unsigned char*>(&piece);
+    for (const Setting& s : kSettings)
+      if (non_zero(from + s.item, s) && takes(piece, s.kind)) std::memcpy(to + s.piece, from + s.item, s.size);
+  }
+}
+
 }  // namespace
 
 int sq_apply() {
@@ -75,22 +98,18 @@ int sq_apply() {
   });
   const int32_t n = wfc_rcnt(F_WL_SQAR);
   if (n <= 0) return 0;
-  WlSqar* recs = read_all(n);
+  // The records are taken in order a block at a time through one buffer: the table is large,
+  // and each record is only looked at once. A record whose count a failed read did not reach
+  // has no items (its count is the last thing it holds), and nothing after it is read.
+  const int32_t block = std::min(n, kApplyBlock);
+  WlSqar* recs = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(block) * sizeof(WlSqar)));
   if (!recs) return -1;
-  for (int32_t r = 0; r < n; ++r) {
-    const int items = std::clamp<int>(recs[r].count, 0, kWlSqarItems);
-    for (int j = 0; j < items; ++j) {
-      const WlSqarItem& item = recs[r].item[j];
-      // A damaged item that points outside the grid must not stop the run in the access box.
-      if (!calc_cell(item.x, item.y, item.level)) continue;
-      WlElm* el = ELMS(item.x, item.y, item.level);
-      if (item.piece >= el->N || item.piece >= kWlElmPieces) continue;
-      ElmPiece& piece = el->ELM[item.piece];
-      const auto* from = reinterpret_cast<const unsigned char*>(&item);
-      auto* to = reinterpret_cast<unsigned char*>(&piece);
-      for (const Setting& s : kSettings)
-        if (non_zero(from + s.item, s) && takes(piece, s.kind)) std::memcpy(to + s.piece, from + s.item, s.size);
-    }
+  for (int32_t first = 0; first < n; first += block) {
+    const int32_t count = std::min(block, n - first);
+    for (int32_t r = 0; r < count; ++r) recs[r].count = 0;
+    const bool read = wfc_read(F_WL_SQAR, first, count, recs) != -1;
+    for (int32_t r = 0; r < count; ++r) apply_record(recs[r]);
+    if (!read) break;
   }
   iifree(recs);
   return 0;

@@ -22,6 +22,9 @@ class Settings : public calc_test::CalcTest {
  protected:
   void SetUp() override {
     CalcTest::SetUp();
+    build();
+  }
+  void build() {
     calc_test::BuildingPlan plan;
     plan.spans_x = 3;
     building_ = calc_test::write_building(plan);
@@ -91,6 +94,39 @@ TEST_F(Settings, ItemsReachThePiecesOfTheirKind) {
   EXPECT_FLOAT_EQ(w.INFL_H, 0.5f);
   EXPECT_EQ(ELMS(2, 3, 1)->ELM[0].WALL_BAR, 9);
   EXPECT_EQ(ELMS(6, 3, 1)->ELM[0].WALL_BAR, 0);
+}
+
+// A table larger than what one read takes: the records are applied in their order, the
+// first, those either side of a read's end and the last, a later one winning for a piece.
+TEST_F(Settings, EveryRecordOfALargeTableInOrder) {
+  std::vector<WlSqar> sq(16001);
+  auto put = [&](size_t r, int16_t wall_bar, int16_t shear_bar) {
+    WlSqarItem it = item_at(4, 3, 1, 0);
+    it.wall_bar = wall_bar;
+    it.shear_bar = shear_bar;
+    sq[r].item[sq[r].count++] = it;
+  };
+  put(0, 1, 11);
+  put(7999, 2, 0);
+  put(8000, 0, 12);
+  put(16000, 3, 0);
+  write_table(F_WL_SQAR, sq);
+  load();
+  EXPECT_EQ(sq_apply(), 0);
+  const ElmPiece& w = ELMS(4, 3, 1)->ELM[0];
+  EXPECT_EQ(w.WALL_BAR, 3);
+  EXPECT_EQ(w.SHEAR_BAR, 12);
+  for (const size_t last : {size_t{7999}, size_t{8000}}) {
+    SCOPED_TRACE(last);
+    restart();
+    build();
+    std::vector<WlSqar> upto(sq.begin(), sq.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    write_table(F_WL_SQAR, upto);
+    load();
+    EXPECT_EQ(sq_apply(), 0);
+    EXPECT_EQ(ELMS(4, 3, 1)->ELM[0].WALL_BAR, 2);
+    EXPECT_EQ(ELMS(4, 3, 1)->ELM[0].SHEAR_BAR, last == 8000 ? 12 : 11);
+  }
 }
 
 TEST_F(Settings, StoreWritesNonZeroPieceValuesIntoTheItems) {
