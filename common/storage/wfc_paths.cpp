@@ -534,9 +534,16 @@ int wfc_log(const char* text) {
     log.held += '(';
     log.held.append(number, end);
     log.held += ") ";
-    for (const char* p = text; *p; ++p) {
-      if (*p == '\n') log.held += '\r';
-      log.held += *p;
+    // Each line end becomes CR LF; the text between goes in whole.
+    for (const char* p = text; *p;) {
+      const char* end = std::strchr(p, '\n');
+      if (!end) {
+        log.held.append(p);
+        break;
+      }
+      log.held.append(p, end);
+      log.held += "\r\n";
+      p = end + 1;
     }
     if (log.held.size() >= kLogHold) wfc_log_flush();
     return 0;
