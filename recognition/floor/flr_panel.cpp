@@ -408,6 +408,9 @@ int wl_nsa(const int16_t cell[3], int mat) {
   static uint8_t edge_flags[kFlrMaxVertices + 2];
   static double starts[kFlrSides][3];
   static int32_t polygon[kZpLimit][3];
+  // Reused from panel to panel: the outline and face points whose areas are summed.
+  static std::vector<CmqPt> area_points;
+  static std::vector<PolyPt> face;
   std::memset(edge_flags, 0, sizeof edge_flags);
   const int levels = w.level_count < kFlrLevels ? w.level_count : kFlrLevels;
   for (int l = 0; l < levels; ++l) {
@@ -446,9 +449,9 @@ int wl_nsa(const int16_t cell[3], int mat) {
       flr_logf("CNT(%d)\n", xcnt);
       for (int i = 0; i < xcnt; ++i) flr_logf("^^^^^^^^(%.1f,%.1f)[%d]\n", verts[i].x, verts[i].y, edge_flags[i]);
       poly_split(verts, edge_flags, xcnt);
-      std::vector<CmqPt> poly(xcnt);
-      for (int i = 0; i < xcnt; ++i) poly[i] = CmqPt{verts[i].x, verts[i].y, 0};
-      area = cmq_poly_area(static_cast<int16_t>(xcnt), poly.data());
+      area_points.resize(static_cast<size_t>(xcnt));
+      for (int i = 0; i < xcnt; ++i) area_points[i] = CmqPt{verts[i].x, verts[i].y, 0};
+      area = cmq_poly_area(static_cast<int16_t>(xcnt), area_points.data());
     }
     for (int s = 0; s < sides; ++s) {
       const int entries = lv.ELSM[s].el_an < kFlrEntries ? lv.ELSM[s].el_an : kFlrEntries;
@@ -466,13 +469,12 @@ int wl_nsa(const int16_t cell[3], int mat) {
         const PolyPt& va = verts[a.slm];
         const PolyPt& vb = verts[a.slm + 1 < xcnt ? a.slm + 1 : 0];
         flr_logf("NK_LDG START\n");
-        std::vector<PolyPt> face;
         int g = poly_pieces(va, vb, face);
         double piece_area = 0;
         if (g >= 3) {
-          std::vector<CmqPt> fp(g);
-          for (int i = 0; i < g; ++i) fp[i] = CmqPt{face[i].x, face[i].y, 0};
-          piece_area = cmq_poly_area(static_cast<int16_t>(g), fp.data());
+          area_points.resize(static_cast<size_t>(g));
+          for (int i = 0; i < g; ++i) area_points[i] = CmqPt{face[i].x, face[i].y, 0};
+          piece_area = cmq_poly_area(static_cast<int16_t>(g), area_points.data());
         }
         flr_logf("NK_LDG END\n");
         if (g < 3) continue;
