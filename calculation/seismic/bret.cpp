@@ -75,8 +75,9 @@ int bret_value(const WtElm* members, int count, int w, float& value) {
   for (int i = 0; i < count; ++i) {
     const WtElm& p = members[i];
     if (p.kind != kWtElmWall && p.floor == wall.floor) {
-      if (!left && p.position + 1 == wall.position && std::abs(wall.D1[0] - (p.D2[0] + p.ext_right)) <= kBeamGap) left = &p;
-      if (!right && p.position == wall.position + 1 && std::abs(wall.D1[0] - (p.D1[0] - p.ext_left)) <= kBeamGap) right = &p;
+      const int32_t at = wt_position(p), own = wt_position(wall);
+      if (!left && at + 1 == own && std::abs(wall.D1[0] - (p.D2[0] + p.ext_right)) <= kBeamGap) left = &p;
+      if (!right && at == own + 1 && std::abs(wall.D1[0] - (p.D1[0] - p.ext_left)) <= kBeamGap) right = &p;
     } else if (p.kind == kWtElmWall && p.floor == wall.floor + 1 && std::abs(wall.D1[0] - p.D2[0]) < kAboveGap) {
       KwFow f{};
       if (wte_record(F_KW_FOW, p.member_number, f)) above = f, has_above = true;

@@ -406,7 +406,7 @@ void write_line(WstLine& line) {
       w.direction = static_cast<uint8_t>(d);
       w.line = static_cast<uint8_t>(line.index / 2);
       w.floor = static_cast<uint8_t>(f);
-      w.position = static_cast<uint8_t>(position++);
+      wt_set_position(w, position++);
       w.TAU = floor.TAU;
       w.thickness = m.section[2];
       const double ca = std::cos(m.plan_angle * kRadian);

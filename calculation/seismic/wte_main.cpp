@@ -53,7 +53,7 @@ void settle(KwFog& f, double length, const WtElm& b) {
   if (!(length > 0)) {
     wfc_error(kErrZeroLength, -1, -1, -1);
     wfc_logf("wte: beam (%d,%d,%d) position[%d] part length %.3f, seismic shear left out\n", b.direction, b.line,
-             b.floor, b.position + 1, length);
+             b.floor, wt_position(b) + 1, length);
     return;
   }
   f.QL[kSeismic] = f.QR[kSeismic] = static_cast<float>((f.ML[kSeismic] + f.MR[kSeismic]) / length);

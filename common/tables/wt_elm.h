@@ -24,7 +24,8 @@ struct WtElm {
   uint8_t direction;     // 0 along x, else along y
   uint8_t line;          // line index: the grid index of the line / 2
   uint8_t floor;         // storey of the member in the frame model, counted upwards from 0
-  uint8_t position;      // 0-based order among the line's members of the same floor
+  uint8_t position;      // 0-based order among the line's members of the same floor: its low 8
+                         // bits (wt_position)
   int32_t wza[4][2];     // outline corners (u, v), mm, indexed L_D, R_D, R_U, L_U
   float area;            // thickness x length, m2
   float N_T;             // walls: long-term axial force of the column load records
@@ -76,7 +77,10 @@ struct WtElm {
   int16_t right_link_high;
   int16_t fogkm_record_high;
   int16_t foundation_beam_high;
-  uint8_t reserved182[58];
+  // The bits of position above the low 8: a floor of a long line with several openings in
+  // each span's wall holds more than 256 members. 0 below 256.
+  uint8_t position_high;
+  uint8_t reserved183[57];
 };
 
 // The first WTJT record of a member: a joint table of a large building outgrows 16 bits, so
@@ -106,6 +110,12 @@ inline void wt_set_left_link(WtElm& e, int32_t v) { wt_set_wide(e.left_link, e.l
 inline void wt_set_right_link(WtElm& e, int32_t v) { wt_set_wide(e.right_link, e.right_link_high, v); }
 inline void wt_set_fogkm_record(WtElm& e, int32_t v) { wt_set_wide(e.fogkm_record, e.fogkm_record_high, v); }
 inline void wt_set_foundation_beam(WtElm& e, int32_t v) { wt_set_wide(e.foundation_beam, e.foundation_beam_high, v); }
+// The member's order on its floor of the line, whole.
+inline int32_t wt_position(const WtElm& e) { return e.position + 256 * e.position_high; }
+inline void wt_set_position(WtElm& e, int32_t position) {
+  e.position = static_cast<uint8_t>(position & 0xFF);
+  e.position_high = static_cast<uint8_t>((position >> 8) & 0xFF);
+}
 
 constexpr uint8_t kWtElmWall = 0;
 constexpr uint8_t kWtElmGirder = 1;
@@ -176,4 +186,5 @@ static_assert(offsetof(WtElm, left_link_high) == 174);
 static_assert(offsetof(WtElm, right_link_high) == 176);
 static_assert(offsetof(WtElm, fogkm_record_high) == 178);
 static_assert(offsetof(WtElm, foundation_beam_high) == 180);
-static_assert(offsetof(WtElm, reserved182) == 182);
+static_assert(offsetof(WtElm, position_high) == 182);
+static_assert(offsetof(WtElm, reserved183) == 183);

@@ -199,7 +199,7 @@ int member_forces(Build& b) {
       word(b, 1, e.direction);
       word(b, 3, e.line);
       word(b, 5, e.floor);
-      word(b, 7, !beams && first ? e.position : e.ordinal);
+      word(b, 7, !beams && first ? wt_position(e) : e.ordinal);
       for (int k = 0; k < 5; ++k) text(b, 8 + k, plat::sformat("%8.3f", static_cast<double>(arrays[k][c])));
       first = false;
       ++b.line;

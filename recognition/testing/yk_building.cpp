@@ -245,7 +245,7 @@ void Building::write() const {
   write_table(F_MTETSU, bars);
 }
 
-void write_box_input(int spans_x, int spans_y, int storeys, int wall_thickness, bool windows) {
+void write_box_input(int spans_x, int spans_y, int storeys, int wall_thickness, int windows) {
   calc_test::write_box_building(spans_x, spans_y, storeys);  // the storey tables, masters and settings
   for (int16_t id : {F_WL_ELM, F_GL_ELM, F_KICNT, F_KW_KJCW, F_KW_KJGW}) wfc_del(id);
   Plan plan;
@@ -265,10 +265,16 @@ void write_box_input(int spans_x, int spans_y, int storeys, int wall_thickness, 
   b.concretes = calc_test::read_table<Mconc>(F_MCONC);
   b.jis_k = calc_test::read_table<JisK>(F_JIS_K).at(0);
   int32_t opening = 0;
-  if (windows) {
+  if (windows == 1) {
     KlistOpening window{};
     window.ref_x = 1000, window.ref_y = 900, window.width = 1200, window.height = 1200;
     opening = b.add_opening_list({window});
+  } else if (windows >= 2) {
+    KlistOpening first{};
+    first.ref_x = 1000, first.ref_y = 900, first.width = 800, first.height = 1200;
+    KlistOpening second = first;
+    second.ref_x = 2600;
+    opening = b.add_opening_list({first, second});
   }
   auto wall_at = [&](int x, int y, int z) {
     b.wall(x, y, z, wall);

@@ -95,8 +95,9 @@ class Building {
 // The box building of calc_test::write_box_building as the input program leaves it for the
 // recognition: its storey tables, masters and settings, no elements yet, and the plan of
 // spans_x by spans_y spans of 6000 by 4000 and `storeys` storeys of 3000 with a wall of
-// `wall` mm on every span (holding one 1200 x 1200 window with `windows`) and a 150 slab (the
-// box's slab list) in every panel of the levels above the lowest. The tables are closed.
-void write_box_input(int spans_x, int spans_y, int storeys, int wall = 180, bool windows = false);
+// `wall` mm on every span (holding `windows` windows: none, one of 1200 x 1200 from 1000 mm, or
+// two of 800 x 1200 from 1000 and 2600 mm) and a 150 slab (the box's slab list) in every panel
+// of the levels above the lowest. The tables are closed.
+void write_box_input(int spans_x, int spans_y, int storeys, int wall = 180, int windows = 0);
 
 }  // namespace yk_test

@@ -85,7 +85,7 @@ TEST_F(ChainFiles, EveryFileAsWrittenRecordByRecord) {
     fs::remove(root_ + "/c/ODRIX4/ZELVO.LOG");
     if (std::string(which) == "box6") {
       fs::create_directories(root_ + "/" + kProject);
-      yk_test::write_box_input(6, 6, 2, 150, true);
+      yk_test::write_box_input(6, 6, 2, 150, 1);
     } else {
       // The recognition reads no pile master: empty ones stand for the installation's.
       put("zmast/FTPMAS.DAT", "");

@@ -297,19 +297,20 @@ TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   EXPECT_EQ(s.pixels, ref.pixels);
 }
 
-// A long building of 100 x 20 spans and five storeys with a window in the wall of every span
-// makes more frame members than 16 bits count: on every floor of a line a wall, then for each
-// span the girder over its window and the wall after it. The stress step links each wall to
-// the girders at its top corners and each girder to the walls under its ends by record
-// numbers across the whole table; from the Y-direction line 57 on those pass 32,767. Each
-// link names the neighbour the outlines meet at, and the last line (all past 32,767) is
-// linked as the first (all below it), which stands in the same place of the plan.
+// A long building of 100 x 12 spans and four storeys with two windows in the wall of every
+// span makes more frame members than 16 bits count, and more on a floor of an X-direction line
+// than 8 bits: on every floor of a line a wall, then for each span the girder over a window
+// and the wall after it, twice. Each member's order on its floor is whole. The stress step
+// links each wall to the girders at its top corners and each girder to the walls under its
+// ends by record numbers across the whole table; from the Y-direction line 61 on those pass
+// 32,767. Each link names the neighbour the outlines meet at, and the last line (all past
+// 32,767) is linked as the first (all below it), which stands in the same place of the plan.
 TEST_F(WholeRun, MemberLinksPastSixteenBitsOnALongBuilding) {
-  constexpr int kSpansX = 100, kSpansY = 20, kStoreys = 5;
+  constexpr int kSpansX = 100, kSpansY = 12, kStoreys = 4;
   constexpr const char* kStepsZeroToSix =
       "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1008\nctl-click #1009\n"
       "expect-checked #1007 1\nexpect-checked #1008 0\nctl-click #1\n";
-  yk_test::write_box_input(kSpansX, kSpansY, kStoreys, 180, true);
+  yk_test::write_box_input(kSpansX, kSpansY, kStoreys, 180, 2);
   plat::clipboard_set_text("START");
   ASSERT_EQ(run_program(""), 0) << get("out.txt");
   plat::clipboard_set_text("START");
@@ -318,20 +319,24 @@ TEST_F(WholeRun, MemberLinksPastSixteenBitsOnALongBuilding) {
 
   const std::vector<WtElm> e = read_table<WtElm>(F_WT_ELM);
   const std::vector<WtCtl> lines = read_table<WtCtl>(F_WT_CTL);
-  const int32_t members = kStoreys * ((kSpansY + 1) * (2 * kSpansX + 1) + (kSpansX + 1) * (2 * kSpansY + 1));
-  ASSERT_EQ(static_cast<int32_t>(e.size()), members);  // 41,810
+  const int32_t members = kStoreys * ((kSpansY + 1) * (4 * kSpansX + 1) + (kSpansX + 1) * (4 * kSpansY + 1));
+  ASSERT_EQ(static_cast<int32_t>(e.size()), members);  // 40,648
   ASSERT_EQ(lines.size(), static_cast<size_t>(kSpansY + 1 + kSpansX + 1));
 
   // Link n names record |n| - 1: on the member's floor for n > 0, on the floor above for
   // n < 0. The left support's upper-right corner is the member's upper-left, and the right
   // support's upper-left its upper-right; a wall's supports are girders and a girder's walls.
   auto corner = [](const WtElm& m, int c) { return std::pair{m.wza[c][0], m.wza[c][1]}; };
-  int past = 0, largest = 0;
+  int past = 0, largest = 0, most_on_a_floor = 0;
   for (const WtCtl& line : lines) {
     const int32_t end = line.first_record + line.walls + line.beams;
     ASSERT_LE(end, members);
+    int32_t floor_start = line.first_record;
     for (int32_t r = line.first_record; r < end; ++r) {
       const WtElm& m = e[static_cast<size_t>(r)];
+      if (r > line.first_record && m.floor != e[static_cast<size_t>(r - 1)].floor) floor_start = r;
+      ASSERT_EQ(wt_position(m), r - floor_start) << "record " << r;
+      most_on_a_floor = std::max(most_on_a_floor, wt_position(m) + 1);
       for (int side = 0; side < 2; ++side) {
         const int32_t n = side == 0 ? wt_left_link(m) : wt_right_link(m);
         if (n == 0) continue;
@@ -351,7 +356,8 @@ TEST_F(WholeRun, MemberLinksPastSixteenBitsOnALongBuilding) {
     }
   }
   EXPECT_EQ(largest, members);
-  EXPECT_GT(past, 16000);
+  EXPECT_GT(past, 15000);
+  EXPECT_EQ(most_on_a_floor, 4 * kSpansX + 1);
 
   // The first and last Y-direction lines: the same members in the same order, linked alike
   // relative to their first records.

@@ -12,12 +12,12 @@ constexpr int32_t kStorey = 3000;  // mm
 
 // A member of a line from its left and right x; walls have their axis at mid-width, girders
 // from their upper-left to their upper-right corner at the storey's top.
-WtElm member(uint8_t kind, uint8_t floor, uint8_t position, int32_t left, int32_t right) {
+WtElm member(uint8_t kind, uint8_t floor, int32_t position, int32_t left, int32_t right) {
   WtElm m;
   std::memset(&m, 0, sizeof m);
   m.kind = kind;
   m.floor = floor;
-  m.position = position;
+  wt_set_position(m, position);
   int32_t bottom = floor * kStorey, top = bottom + kStorey;
   m.wza[WtElm::L_D][WtElm::U] = left, m.wza[WtElm::L_D][WtElm::V] = bottom;
   m.wza[WtElm::R_D][WtElm::U] = right, m.wza[WtElm::R_D][WtElm::V] = bottom;
@@ -34,13 +34,13 @@ WtElm member(uint8_t kind, uint8_t floor, uint8_t position, int32_t left, int32_
   return m;
 }
 
-WtElm wall(uint8_t floor, uint8_t position, int32_t left, int32_t right) {
+WtElm wall(uint8_t floor, int32_t position, int32_t left, int32_t right) {
   return member(kWtElmWall, floor, position, left, right);
 }
-WtElm narrow(uint8_t floor, uint8_t position, int32_t left, int32_t right) {
+WtElm narrow(uint8_t floor, int32_t position, int32_t left, int32_t right) {
   return member(kWtElmNarrow, floor, position, left, right);
 }
-WtElm girder(uint8_t floor, uint8_t position, int32_t left, int32_t right) {
+WtElm girder(uint8_t floor, int32_t position, int32_t left, int32_t right) {
   return member(kWtElmGirder, floor, position, left, right);
 }
 
@@ -150,6 +150,17 @@ TEST_F(WteSearch, GirdersAtTheSides) {
     EXPECT_EQ(first, (c.mask & 1) ? 0 : -7);  // written only with its bit
     EXPECT_EQ(second, (c.mask & 2) ? 3 : -7);
   }
+}
+
+// A floor of a long line holds more than 256 members: the neighbours of the wall at 256 are
+// those at 255 and 257, not any at 0 or 1 whose low 8 bits would pass for them.
+TEST_F(WteSearch, SidesPastEightBits) {
+  std::vector<WtElm> line = {girder(0, 0, 0, 1000), girder(0, 255, 0, 1000), wall(0, 256, 1000, 2000),
+                             girder(0, 257, 2000, 3000)};
+  int16_t first = -1, second = -1;
+  EXPECT_EQ(wte_side_pair(line.data(), n(line), 2, &first, &second), 3);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 3);
 }
 
 TEST_F(WteSearch, SideSearchKeepsTheFirstAndStopsAtTheStoreyAbove) {

@@ -57,7 +57,7 @@ void number_members(WtElm* e, int16_t m) {
       if (wte_record(F_KW_GDAW, el.check_record, g))
         ult_girder(r, g, e, a, m);
       else
-        wfc_logf("KW_GDAW record missing: storey[%d] position[%d]\n", el.floor, el.position + 1);
+        wfc_logf("KW_GDAW record missing: storey[%d] position[%d]\n", el.floor, wt_position(el) + 1);
       wfc_writ(F_CKW_PCG, g_work.pcg, 1, &r);
       el.ultimate_record = g_work.pcg++;
     }

@@ -84,7 +84,7 @@ double foundation_axial(const std::vector<Wtjt>& joints) {
 bool ult_wall_check(const WtElm& wall, KwCdaw& r, bool log) {
   r = KwCdaw{};
   if (wte_record(F_KW_CDAW, wall.check_record, r)) return true;
-  if (log) wfc_logf("KW_CDAW record missing: storey[%d] position[%d]\n", wall.floor, wall.position + 1);
+  if (log) wfc_logf("KW_CDAW record missing: storey[%d] position[%d]\n", wall.floor, wt_position(wall) + 1);
   return false;
 }
 
@@ -127,8 +127,9 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
     bool left = false, right = false, girder = false;
     for (int16_t i = 0; i < count; ++i) {
       const WtElm& o = e[i];
-      if (o.kind == kWtElmGirder && o.floor == w.floor && (o.position + 1 == w.position || o.position == w.position + 1)) {
-        const bool is_left = o.position + 1 == w.position;
+      if (o.kind == kWtElmGirder && o.floor == w.floor &&
+          (wt_position(o) + 1 == wt_position(w) || wt_position(o) == wt_position(w) + 1)) {
+        const bool is_left = wt_position(o) + 1 == wt_position(w);
         CkwPcg g{};
         if ((is_left ? left : right) || !mechanism(F_CKW_PCG, o, g)) continue;
         (is_left ? left : right) = true;
@@ -153,7 +154,7 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
       // part in the mechanism rather than a strength computed from zeros.
       wfc_error(kErrRead, -1, -1, -1);
       wfc_logf("WTJT record %d unreadable: storey[%d] position[%d], wall left out\n", failed, w.floor,
-               w.position + 1);
+               wt_position(w) + 1);
       e[a].ultimate_record = -1;
       continue;
     }

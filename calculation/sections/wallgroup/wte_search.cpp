@@ -90,11 +90,11 @@ int32_t wte_side_pair(const WtElm* e, int16_t count, int16_t a, int16_t* first,
   for (int16_t i = 0; i < count; ++i) {
     if (e[i].floor > e[a].floor) break;  // the storeys come in order
     if (e[i].kind != kWtElmGirder || e[i].floor != e[a].floor) continue;
-    if (!(mask & kFirst) && e[i].position + 1 == e[a].position && meets_first(e[a], e[i])) {
+    if (!(mask & kFirst) && wt_position(e[i]) + 1 == wt_position(e[a]) && meets_first(e[a], e[i])) {
       *first = i;
       mask |= kFirst;
     }
-    if (!(mask & kSecond) && e[a].position + 1 == e[i].position && meets_second(e[a], e[i])) {
+    if (!(mask & kSecond) && wt_position(e[a]) + 1 == wt_position(e[i]) && meets_second(e[a], e[i])) {
       *second = i;
       mask |= kSecond;
     }

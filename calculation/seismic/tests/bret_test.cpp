@@ -90,6 +90,20 @@ TEST_F(BendingReturn, RatioByTheEndsTakingPart) {
   EXPECT_EQ(bret_value(members_.data() + 1, 1, 0, none), -1);
 }
 
+// A floor of a long line holds more than 256 members: the beams beside a wall are found by
+// the whole order on the floor, so the wall at 256 takes the beams at 255 and 257 as the wall
+// at 2 takes those at 1 and 3.
+TEST_F(BendingReturn, BeamsBesideAWallPastEightBits) {
+  checks(0x10, 0, 0.8f, 0x1, 0.6f);
+  for (int32_t first : {1, 255}) {
+    SCOPED_TRACE(first);
+    for (int32_t i = 0; i < 3; ++i) wt_set_position(members_[static_cast<size_t>(i)], first + i);
+    float ratio = -9;
+    EXPECT_EQ(bret_value(members_.data(), 3, 1, ratio), 0);
+    EXPECT_NEAR(ratio, 20.0f / 60, 1e-5);
+  }
+}
+
 // The ratio goes into the pieces named by the wall's joints; a slender wall keeps its own.
 TEST_F(BendingReturn, WrittenIntoTheWallsPieces) {
   frame(2, 1);

@@ -35,4 +35,17 @@ TEST(WtElmWide, NumbersKeepTheirOldFieldWhereTheyFitAndPassItWhereNot) {
   }
 }
 
+// A member's order on its floor: a line of 100 spans with two openings in each span's wall
+// holds 401 members a floor.
+TEST(WtElmWide, PositionKeepsItsByteBelow256AndPassesItAbove) {
+  for (int32_t p : {0, 1, 255, 256, 257, 400, 2199}) {
+    SCOPED_TRACE(p);
+    WtElm e{};
+    wt_set_position(e, p);
+    EXPECT_EQ(wt_position(e), p);
+    EXPECT_EQ(e.position, p % 256);
+    EXPECT_EQ(e.position_high, p / 256);
+  }
+}
+
 }  // namespace

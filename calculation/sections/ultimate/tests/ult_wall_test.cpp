@@ -11,6 +11,7 @@
 #include "calculation/sections/ultimate/ult.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ckw_pcg.h"
 #include "common/tables/ckw_pcw.h"
 #include "common/tables/kw_cdaw.h"
 #include "common/tables/mtetsu.h"
@@ -154,6 +155,40 @@ TEST_F(UltWallTest, WallWithAnUnreadableJointIsLeftOut) {
   EXPECT_FLOAT_EQ(pcw[0].nlk[0], 7.0f);  // nothing written
   EXPECT_NE(errors().find("20001 ファイル・リード・エラー"), std::string::npos) << errors();
   EXPECT_NE(log().find("WTJT record 1 unreadable: storey[1] position[3], wall left out"), std::string::npos) << log();
+}
+
+// A floor of a long line holds more than 256 members (a line of 100 spans with two openings in
+// each span's wall holds 401): the wall at 258 takes the shears of the girders at 257 and 259
+// beside it, not of those at 1 and 3 that share their low 8 bits.
+TEST_F(UltWallTest, GirdersBesideAWallPastEightBits) {
+  UltState& st = ult_state();
+  st.rb = 0, st.n = 1;
+  std::vector<WtElm> line(300);
+  for (int32_t i = 0; i < static_cast<int32_t>(line.size()); ++i) {
+    WtElm& m = line[static_cast<size_t>(i)];
+    m.kind = i % 2 == 0 ? kWtElmWall : kWtElmGirder;
+    m.floor = 1;
+    wt_set_position(m, i);
+    m.check_record = -1;
+    m.ultimate_record = -1;
+  }
+  line[258].ultimate_record = 0;
+  write_table(F_CKW_PCW, std::vector<CkwPcw>(1));
+  std::vector<CkwPcg> girders(4);
+  const int32_t at[4] = {1, 3, 257, 259};
+  const float q[4][2] = {{100, 200}, {300, 400}, {1, 2}, {3, 4}};
+  for (int k = 0; k < 4; ++k) {
+    line[static_cast<size_t>(at[k])].ultimate_record = k;
+    girders[static_cast<size_t>(k)].q[0] = q[k][0], girders[static_cast<size_t>(k)].q[1] = q[k][1];
+  }
+  write_table(F_CKW_PCG, girders);
+  EXPECT_EQ(ult_wall_flexure(line.data(), static_cast<int16_t>(line.size())), 0);
+  wfc_close_all();
+  const auto pcw = calc_test::read_table<CkwPcw>(F_CKW_PCW);
+  ASSERT_EQ(pcw.size(), 1u);
+  // The left girder's shear adds to the first direction and the right one's to the second.
+  EXPECT_FLOAT_EQ(pcw[0].nlk[1], 1.0f - 3.0f);
+  EXPECT_FLOAT_EQ(pcw[0].nlk[2], -2.0f + 4.0f);
 }
 
 }  // namespace
