@@ -112,6 +112,25 @@ bool write_changed_elements(const CalcModel& m) {
   return ok;
 }
 
+// Element records read at a time at the load (2.6 MB), fingerprinted while they are still in
+// the cache; a whole number of the storage's read pieces, so that a read that fails stops at
+// the piece where one read of the table would.
+constexpr int32_t kLoadBlock = 400;
+static_assert(kLoadBlock * sizeof(WlElm) % kWfcPiece == 0);
+
+// Reads every element record with its fingerprint. False when the table holds fewer records
+// than the counts give or a read failed (the prints are then incomplete).
+bool read_with_prints(CalcModel& m) {
+  if (wfc_rcnt(F_WL_ELM) < m.elm_count) return false;
+  m.elm_prints.resize(2 * static_cast<size_t>(m.elm_count));
+  for (int32_t first = 0; first < m.elm_count; first += kLoadBlock) {
+    const int32_t count = std::min(kLoadBlock, m.elm_count - first);
+    if (wfc_read(F_WL_ELM, first, count, &m.elms[first]) == -1) return false;
+    for (int32_t n = first; n < first + count; ++n) fingerprint(&m.elms[n], sizeof(WlElm), &m.elm_prints[2 * n]);
+  }
+  return true;
+}
+
 int refuse(int16_t code, const char* log_line) {
   wfc_error(code, -1, 0, 0);
   wfc_log(log_line);
@@ -260,10 +279,8 @@ int calc_load_elements() {
   m.elm_count = m.kicnt.ELM_CNT;
   m.elm_prints.clear();
   // Records the table does not hold (or could not give) are written back whatever they hold.
-  if (wfc_rcnt(F_WL_ELM) >= m.elm_count && wfc_read(F_WL_ELM, 0, m.elm_count, m.elms) != -1) {
-    m.elm_prints.resize(2 * static_cast<size_t>(m.elm_count));
-    for (int32_t n = 0; n < m.elm_count; ++n) fingerprint(&m.elms[n], sizeof(WlElm), &m.elm_prints[2 * n]);
-  } else {
+  if (!read_with_prints(m)) {
+    m.elm_prints.clear();
     wfc_read(F_WL_ELM, 0, m.elm_count, m.elms);
   }
   iifree(m.glms);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -314,6 +315,43 @@ TEST_F(Model, SaveWritesARecordChangedInOneByte) {
     EXPECT_EQ(std::memcmp(&table[target], &changed, sizeof changed), 0);
     EXPECT_EQ(std::memcmp(&table[target - 1], &before, sizeof before), 0);
     EXPECT_EQ(std::memcmp(&table[target + 1], &after, sizeof after), 0);
+  }
+}
+
+// A table larger than what one read takes: every record is read, and of the records either
+// side of a read's end only those the run changed are written back.
+TEST_F(Model, SaveWritesTheChangedRecordsOfALargeTable) {
+  build(1, {{"RF", "", 1, 1, 0, 0}, {"1F", "1F", 0, 0, 3000, 0}, {"FS", "F", 0, 0, 0, 0}});
+  constexpr int32_t kCount = 1001;
+  std::vector<WlElm> elms(kCount);
+  for (int32_t n = 0; n < kCount; ++n) elms[n].R = n;
+  write_table(F_WL_ELM, elms);
+  Kicnt k = read_table<Kicnt>(F_KICNT).at(0);
+  k.ELM_CNT = kCount;
+  write_table(F_KICNT, std::vector<Kicnt>{k});
+  ASSERT_EQ(calc_load_storeys(0), 0);
+  ASSERT_EQ(calc_load_elements(), 0);
+  CalcModel& m = calc_model();
+  ASSERT_EQ(m.elm_count, kCount);
+  for (int32_t n = 0; n < kCount; ++n) ASSERT_EQ(m.elms[n].R, n);
+  const int32_t changed[] = {0, 399, 400, 801, kCount - 1};
+  for (const int32_t n : changed) m.elms[n].KX = 7;
+  // Behind the run's back, so that a record written although unchanged shows.
+  for (const int32_t n : {1, 398, 401, 799, 800, kCount - 2}) {
+    WlElm behind = elms[n];
+    behind.KX = 5;
+    ASSERT_NE(wfc_writ(F_WL_ELM, n, 1, &behind), -1);
+  }
+  EXPECT_EQ(calc_save_model(), 0);
+  calc_free_model();
+  wfc_close_all();
+  const std::vector<WlElm> after = read_table<WlElm>(F_WL_ELM);
+  ASSERT_EQ(after.size(), static_cast<size_t>(kCount));
+  for (int32_t n = 0; n < kCount; ++n) {
+    const bool run_changed = std::find(std::begin(changed), std::end(changed), n) != std::end(changed);
+    const bool behind = n == 1 || n == 398 || n == 401 || n == 799 || n == 800 || n == kCount - 2;
+    EXPECT_EQ(after[n].KX, run_changed ? 7 : behind ? 5 : 0) << n;
+    EXPECT_EQ(after[n].R, n);
   }
 }
 
