@@ -1,6 +1,8 @@
 // Plan grid of the calculation program: the state and its checked accessors.
 #include "calculation/driver/calc_grid.h"
 
+#include "calculation/driver/calc_model.h"
+
 #include "common/framework/fw_memory.h"
 #include "common/storage/wfc_tables.h"
 
@@ -112,6 +114,18 @@ IdSeg* calc_cell(int x, int y, int z) {
   const int64_t nx = calc_nx(), ny = calc_ny(), nz = calc_nz();
   if (!g_grid.idseg || x < 0 || y < 0 || z < 0 || x >= nx || y >= ny || z >= nz) return nullptr;
   return &g_grid.idseg[(z * ny + y) * nx + x];
+}
+
+void calc_prefetch_ahead(const IdSeg* cell) {
+  constexpr int64_t kAhead = 4;      // cells
+  constexpr int kLines = 6;          // the record's head and its first piece
+  const int64_t at = cell - g_grid.idseg + kAhead;
+  if (!g_grid.idseg || at < 0 || at >= int64_t{calc_nx()} * calc_ny() * calc_nz()) return;
+  const int32_t n = g_grid.idseg[at].element;
+  const CalcModel& m = calc_model();
+  if (!m.elms || n < 0 || n >= m.elm_count) return;
+  const char* record = reinterpret_cast<const char*>(&m.elms[n]);
+  for (int line = 0; line < kLines; ++line) __builtin_prefetch(record + 64 * line);
 }
 
 PSeg* calc_cell_pseg(const IdSeg* cell) { return record_of(g_grid.pseg, g_grid.rcnt.node_count, cell); }

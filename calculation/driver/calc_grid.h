@@ -58,6 +58,11 @@ WSeg* calc_cell_wseg(const IdSeg* cell);
 WSeg2* calc_cell_wseg2(const IdSeg* cell);
 SSeg* calc_cell_sseg(const IdSeg* cell);
 
+// Asks the processor for the start of the element record of the cell a few cells after
+// cell, so that a pass over every element need not wait for each record in turn (they lie
+// 6,480 bytes apart). A hint only: nothing is read or changed.
+void calc_prefetch_ahead(const IdSeg* cell);
+
 // Calls visit(x, y, z, cell) for every segment cell that takes part in the calculation (not
 // merged away by a node merge), level by level from the lowest, then by y and x.
 template <typename F>
@@ -66,7 +71,9 @@ void calc_each_segment(F visit) {
     for (int y = 0; y < calc_ny(); ++y)
       for (int x = 0; x < calc_nx(); ++x) {
         IdSeg* cell = calc_cell(x, y, z);
-        if (cell && cell->kind == cell_kind::segment && !(cell->flags & segment_flag::merged_away))
+        if (cell && cell->kind == cell_kind::segment && !(cell->flags & segment_flag::merged_away)) {
+          calc_prefetch_ahead(cell);
           visit(x, y, z, *cell);
+        }
       }
 }
