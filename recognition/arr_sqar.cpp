@@ -171,12 +171,19 @@ int arr_main() {
   // The footing lists placed on foundation columns, by the column's load number + 1.
   std::vector<std::pair<int16_t, int16_t>> placed;
   bool written = true;
+  // The block holds zeros where no record is made: a record made writes its count and its
+  // first items only, and just these are cleared again after its run. What the old records
+  // left goes first; a fresh block is zeros.
+  if (old_runs > 0) std::memset(block, 0, static_cast<size_t>(most) * sizeof(WlSqar));
+  std::vector<uint8_t> made(static_cast<size_t>(most));  // items a record's makings may have written
   for (int32_t k = 0; k < runs; ++k) {
     const int32_t first = k * run, m = run_end(k, runs, count) - first;
-    std::memset(block, 0, static_cast<size_t>(m) * sizeof(WlSqar));
     for (const ElementCell& c : cells[static_cast<size_t>(k)]) {
       const size_t had = g_arr.pairs.size();
-      arr_make_sqar(c.x, c.y, c.z, *ELMI(c.x, c.y, c.z), block[c.element - first], &saved[c.element * kWlSqarItems]);
+      const WlElm& e = *ELMI(c.x, c.y, c.z);
+      uint8_t& items = made[static_cast<size_t>(c.element - first)];
+      items = static_cast<uint8_t>(std::max<int>(items, std::clamp<int>(e.N, 0, kWlSqarItems)));
+      arr_make_sqar(c.x, c.y, c.z, e, block[c.element - first], &saved[c.element * kWlSqarItems]);
       for (size_t i = had; i < g_arr.pairs.size(); ++i) pairs.emplace_back(c.order, g_arr.pairs[i]);
       g_arr.pairs.resize(had);
     }
@@ -188,6 +195,13 @@ int arr_main() {
         if ((it.kind & sq_flag::column) && (it.kind & sq_flag::foundation) && it.footing > 0)
           placed.emplace_back(it.footing, static_cast<int16_t>(it.col_load + 1));
       }
+    for (const ElementCell& c : cells[static_cast<size_t>(k)]) {
+      WlSqar& rec = block[c.element - first];
+      uint8_t& items = made[static_cast<size_t>(c.element - first)];
+      std::memset(rec.item, 0, items * sizeof(WlSqarItem));
+      rec.count = 0;
+      items = 0;
+    }
   }
   iifree(block);
   iifree(saved);
