@@ -46,7 +46,8 @@ struct Chain {
   PolySeg first() const { return {pts[0], pts[1]}; }
 };
 
-// Working state of one split.
+// Working state of one split. One is kept for every split: its arrays keep their room from
+// panel to panel instead of being made anew for each side and state.
 struct Split {
   int n = 0;
   const PolyPt* p = nullptr;
@@ -55,18 +56,22 @@ struct Split {
   std::vector<uint8_t> done, keep;
   std::vector<double> h, d;
   int active = 0;
+  std::vector<PolySeg> ne;      // the next state being built
+  std::vector<uint8_t> ndone;
+  Chain lc, rc;                 // the left and right chains of the side looked at
 
   // A chain of side i walking over the given done flags. The left chain (forward false)
   // starts at i's start and runs back through the sides without member before it, the right
   // chain starts at i's end and runs forward through those after it; with a member on the
   // neighbouring side nb the chain is the bisector ray between i and nb instead.
-  Chain chain(int i, int nb, const uint8_t* flags, bool forward) const {
-    Chain c;
+  void chain(int i, int nb, const uint8_t* flags, bool forward, Chain& c) const {
+    c.pts.clear();
+    c.sides.clear();
     c.pts.push_back(forward ? e[i].p1 : e[i].p0);
     if (f[nb] == 0) {
       c.pts.push_back(poly_bisector_ray(e0[i], e0[nb], c.pts[0], forward ? 1 : 0));
       c.sides.push_back(-1);
-      return c;
+      return;
     }
     for (int j = nb; j != i && f[j] != 0;) {
       c.pts.push_back(forward ? e[j].p1 : e[j].p0);
@@ -75,10 +80,9 @@ struct Split {
       poly_active_sides(j, n, flags, &nx, &pv);
       j = forward ? nx : pv;
     }
-    return c;
   }
-  Chain left(int i, int prev, const uint8_t* flags) const { return chain(i, prev, flags, false); }
-  Chain right(int i, int next, const uint8_t* flags) const { return chain(i, next, flags, true); }
+  void left(int i, int prev, const uint8_t* flags, Chain& c) const { chain(i, prev, flags, false, c); }
+  void right(int i, int next, const uint8_t* flags, Chain& c) const { chain(i, next, flags, true, c); }
 
   // The event of side i in the current state: height h[i] and tie distance d[i], -1 for none.
   void event(int i, int mode) {
@@ -93,8 +97,10 @@ struct Split {
       }
       return;
     }
-    Chain l = left(i, prev, done.data());
-    Chain r = right(i, next, done.data());
+    Chain& l = lc;
+    Chain& r = rc;
+    left(i, prev, done.data(), l);
+    right(i, next, done.data(), r);
     if (f[next] != 0 && f[prev] != 0) {
       if (poly_same_point(e[i].p0, r.pts.back())) h[i] = d[i] = 0;
       return;
@@ -119,7 +125,7 @@ struct Split {
   // Walks chain c's segments until the first one the line of seg crosses. The sides under
   // the segments before it are handed to the skeleton and done in the next state. Returns
   // the side under the crossed segment, or -1 (nothing changed) when none is crossed.
-  int walk(const Chain& c, const PolySeg& seg, std::vector<uint8_t>& ndone, PolyPt* x) {
+  int walk(const Chain& c, const PolySeg& seg, PolyPt* x) {
     size_t k = 0;
     for (; k + 1 < c.pts.size(); ++k) {
       int res = poly_cross({c.pts[k], c.pts[k + 1]}, seg, x);
@@ -135,15 +141,17 @@ struct Split {
   }
 
   // Collapses side i into the next state; false when it does not collapse this time.
-  bool collapse(int i, std::vector<PolySeg>& ne, std::vector<uint8_t>& ndone) {
+  bool collapse(int i) {
     int next, prev;
     poly_active_sides(i, n, done.data(), &next, &prev);
     PolyPt x;
     if (f[i] != 0) {
       x = {(e0[i].p0.x + e0[i].p1.x) / 2, (e0[i].p0.y + e0[i].p1.y) / 2};
     } else {
-      Chain l = left(i, prev, ndone.data());
-      Chain r = right(i, next, ndone.data());
+      Chain& l = lc;
+      Chain& r = rc;
+      left(i, prev, ndone.data(), l);
+      right(i, next, ndone.data(), r);
       if (f[next] != 0 && f[prev] != 0) {
         // Only free sides are left beside i: they close its piece.
         for (size_t m = 0; m + 1 < r.pts.size(); ++m) {
@@ -154,11 +162,11 @@ struct Split {
         return false;
       }
       if (r.pts.size() > 2) {
-        int side = walk(r, l.first(), ndone, &x);
+        int side = walk(r, l.first(), &x);
         if (side < 0) return false;
         next = side;
       } else if (l.pts.size() > 2) {
-        int side = walk(l, r.first(), ndone, &x);
+        int side = walk(l, r.first(), &x);
         if (side < 0) return false;
         prev = side;
       } else {
@@ -207,16 +215,16 @@ struct Split {
         continue;
       }
       mode = 0;
-      std::vector<PolySeg> ne = e;
-      std::vector<uint8_t> ndone = done;
+      ne = e;
+      ndone = done;
       for (int i = 0; i < n && active >= 2; ++i) {
         if (h[i] < 0 || ndone[i]) continue;
         bool at_event = std::fabs(big_h - h[i]) < kSame && std::fabs(big_d - d[i]) < kSame;
         if (!at_event && keep[i] != 0) continue;
-        collapse(i, ne, ndone);
+        collapse(i);
       }
-      e = std::move(ne);
-      done = std::move(ndone);
+      e.swap(ne);
+      done.swap(ndone);
     }
     for (int i = 0; i < n; ++i) {
       if (f[i] != 0 && !done[i]) {
@@ -389,8 +397,11 @@ int poly_point_inside(int n, const PolyPt* corners, const PolyPt& x) {
 
 void poly_skeleton_cleanup() {
   const std::vector<PolySeg>& segs = g_skeleton.segs;
-  std::vector<PolySeg> pieces;
-  std::vector<PolyPt> pts, kept;
+  // Kept from call to call for their room.
+  static std::vector<PolySeg> pieces, out;
+  static std::vector<PolyPt> pts, kept;
+  pieces.clear();
+  out.clear();
   for (size_t s = 0; s < segs.size(); ++s) {
     pts.assign({segs[s].p0, segs[s].p1});
     for (size_t o = 0; o < segs.size(); ++o) {
@@ -404,12 +415,16 @@ void poly_skeleton_cleanup() {
       if (!later) kept.push_back(pts[k]);
     }
     const PolyPt start = segs[s].p0;
-    std::stable_sort(kept.begin(), kept.end(), [&](const PolyPt& a, const PolyPt& b) {
-      return dist2(a, start) < dist2(b, start);
-    });
+    auto nearer = [&](const PolyPt& a, const PolyPt& b) { return dist2(a, start) < dist2(b, start); };
+    // Two points, the usual case, take the one comparison the stable sort makes, without the
+    // buffer it asks for.
+    if (kept.size() == 2) {
+      if (nearer(kept[1], kept[0])) std::swap(kept[0], kept[1]);
+    } else {
+      std::stable_sort(kept.begin(), kept.end(), nearer);
+    }
     for (size_t k = 0; k + 1 < kept.size(); ++k) pieces.push_back({kept[k], kept[k + 1]});
   }
-  std::vector<PolySeg> out;
   for (size_t k = 0; k < pieces.size(); ++k) {
     const PolySeg& a = pieces[k];
     if (poly_same_point(a.p0, a.p1)) continue;
@@ -421,7 +436,7 @@ void poly_skeleton_cleanup() {
     }
     if (!later) out.push_back(a);
   }
-  g_skeleton.segs = std::move(out);
+  g_skeleton.segs.swap(out);
 }
 
 int poly_split(const PolyPt* corners, const uint8_t* flags, int n) {
@@ -431,12 +446,13 @@ int poly_split(const PolyPt* corners, const uint8_t* flags, int n) {
     g_skeleton.segs.clear();
     return 0;
   }
-  Split sp;
+  static Split sp;
   sp.n = n;
   sp.p = corners;
   sp.f = flags;
-  sp.e0.resize(n);
-  sp.e.resize(n);
+  sp.active = 0;
+  sp.e0.assign(n, PolySeg{});
+  sp.e.assign(n, PolySeg{});
   sp.done.assign(n, 0);
   sp.keep.assign(n, 1);
   sp.h.assign(n, -1);
@@ -465,7 +481,8 @@ int poly_pieces(const PolyPt& a, const PolyPt& b, std::vector<PolyPt>& out) {
   const std::vector<PolySeg>& segs = g_skeleton.segs;
   const PolyPt start = g_skeleton.ccw == 1 ? a : b;
   out.assign({start, g_skeleton.ccw == 1 ? b : a});
-  std::vector<uint8_t> used(segs.size(), 0);
+  static std::vector<uint8_t> used;  // kept from call to call for its room
+  used.assign(segs.size(), 0);
   for (;;) {
     const PolyPt prev = out[out.size() - 2];
     const PolyPt cur = out.back();
