@@ -1,6 +1,8 @@
 // Member load records of the floor step.
 #include "recognition/floor/flr_loads.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +90,7 @@ namespace {
 constexpr size_t kSlcBatch = 4096;  // 1.6 MB
 struct HeldSlc {
   int16_t table = 0;
+  pid_t owner = 0;  // the process that made them: a forked copy writes nothing
   std::vector<SlcRecord> records;
 };
 HeldSlc g_slc;
@@ -111,12 +114,13 @@ void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat) {
   if (!g_slc.records.empty() && g_slc.table != h.slc_table) flr_flush_slc();
   if (g_slc.records.capacity() == 0) g_slc.records.reserve(kSlcBatch);
   g_slc.table = h.slc_table;
+  g_slc.owner = getpid();
   g_slc.records.push_back(r);
   if (g_slc.records.size() >= kSlcBatch) flr_flush_slc();
 }
 
 void flr_flush_slc() {
-  if (g_slc.records.empty()) return;
+  if (g_slc.records.empty() || g_slc.owner != getpid()) return;
   // Appended as record by record: at the table's end, in the order made.
   wfc_writ(g_slc.table, wfc_rcnt(g_slc.table), static_cast<int32_t>(g_slc.records.size()), g_slc.records.data());
   g_slc.records.clear();
