@@ -2,6 +2,7 @@
 // one member, the clear height of the openings beside each wall is taken, and every wall is
 // tested for slenderness, which decides whether it counts as a bearing wall.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,7 +36,8 @@ void set_corner(WstMember& m, int c, const Point& p) {
 }
 
 // Four points sorted by u or by v with the model's quicksort.
-std::vector<Point> sorted(std::vector<Point> pts, bool by_u) {
+using Points = std::array<Point, 4>;
+Points sorted(Points pts, bool by_u) {
   wst_qsort(pts, 0, static_cast<int>(pts.size()) - 1, [by_u](const Point& p) { return by_u ? p.first : p.second; });
   return pts;
 }
@@ -134,8 +136,8 @@ void wst_join_stacked(WstFloor& floor) {
       if (!stacked(j, k)) continue;
       // The common u range of the two, from the lowest bottom to the highest top.
       thickness(j) = thickness(k);
-      const std::vector<Point> low = {corner(j, WtElm::L_D), corner(j, WtElm::R_D), corner(k, WtElm::L_D), corner(k, WtElm::R_D)};
-      const std::vector<Point> high = {corner(j, WtElm::L_U), corner(j, WtElm::R_U), corner(k, WtElm::L_U), corner(k, WtElm::R_U)};
+      const Points low = {corner(j, WtElm::L_D), corner(j, WtElm::R_D), corner(k, WtElm::L_D), corner(k, WtElm::R_D)};
+      const Points high = {corner(j, WtElm::L_U), corner(j, WtElm::R_U), corner(k, WtElm::L_U), corner(k, WtElm::R_U)};
       const auto lu = sorted(low, true), lv = sorted(low, false), hu = sorted(high, true), hv = sorted(high, false);
       WtElm& w = j.wt_elm;
       w.wza[WtElm::L_D][0] = lu[1].first;

@@ -141,8 +141,9 @@ double wst_direction(double du, double dv);
 
 // The quicksort of the model between lo and hi, ascending by key(record): the order of equal
 // keys is that of the scheme (middle pivot, both ends moving inwards, whole records swapped).
-template <typename T, typename Key>
-void wst_qsort(std::vector<T>& a, int lo, int hi, Key key) {
+// a is a vector or an array of the records.
+template <typename Records, typename Key>
+void wst_qsort(Records& a, int lo, int hi, Key key) {
   const auto pivot = key(a[static_cast<size_t>((lo + hi) / 2)]);
   int i = lo, j = hi;
   while (i <= j) {
