@@ -50,7 +50,7 @@ void add_polygon(const Polygon& poly) { g_accumulator += polygon_area(poly); }
 
 // Appends the coordinates of the boundary nodes from start to end (counter-clockwise).
 void add_boundary(Polygon& poly, int x, int y, int z, int last_x, int last_y, GridPos from, GridPos to) {
-  std::vector<GridPos> nodes;
+  static std::vector<GridPos> nodes;  // kept from call to call for its room
   grid_panel_perimeter(x, y, last_x, last_y, from, to, nodes);
   for (const GridPos& g : nodes) {
     double p[2];
@@ -62,15 +62,14 @@ void add_whole_panel(int x, int y, int z, int last_x, int last_y) {
   g_accumulator += flr_panel_area(x, y, z, last_x, last_y);
 }
 
-// The boundary positions of a panel, counter-clockwise from its bottom-left corner.
-std::vector<GridPos> boundary_ring(int x, int y, int last_x, int last_y) {
+// The boundary positions of a panel into ring, counter-clockwise from its bottom-left corner.
+void boundary_ring(int x, int y, int last_x, int last_y, std::vector<GridPos>& ring) {
   const int x0 = x - 1, x1 = last_x + 1, y0 = y - 1, y1 = last_y + 1;
-  std::vector<GridPos> ring;
+  ring.clear();
   for (int i = x0; i < x1; ++i) ring.push_back({i, y0});
   for (int j = y0; j < y1; ++j) ring.push_back({x1, j});
   for (int i = x1; i > x0; --i) ring.push_back({i, y1});
   for (int j = y1; j > y0; --j) ring.push_back({x0, j});
-  return ring;
 }
 
 // Corner point of a cantilever slab, rounded to whole mm.
@@ -84,7 +83,8 @@ double& flr_accumulator() { return g_accumulator; }
 
 double flr_panel_area(int x, int y, int z, int last_x, int last_y) {
   // Its bottom-left and bottom-right nodes, then the rest of its outline counter-clockwise.
-  Polygon poly;
+  static Polygon poly;  // kept from call to call for its room
+  poly.clear();
   double p[2];
   if (node_xy(x - 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
   if (node_xy(x + 1, y - 1, z, p)) poly.push_back({p[0], p[1]});
@@ -94,7 +94,8 @@ double flr_panel_area(int x, int y, int z, int last_x, int last_y) {
 
 int grid_panel_perimeter(int x, int y, int last_x, int last_y, GridPos start, GridPos end, std::vector<GridPos>& out) {
   out.clear();
-  const std::vector<GridPos> ring = boundary_ring(x, y, last_x, last_y);
+  static std::vector<GridPos> ring;  // kept from call to call for its room
+  boundary_ring(x, y, last_x, last_y, ring);
   const auto at = [&](GridPos g) {
     return std::find_if(ring.begin(), ring.end(), [g](const GridPos& r) { return r.x == g.x && r.y == g.y; }) -
            ring.begin();
