@@ -38,6 +38,48 @@ PolyPt ray_end(const PolyPt& s, double deg) {
 
 void add_segment(const PolyPt& p, const PolyPt& q) { g_skeleton.segs.push_back({p, q}); }
 
+// The line of a segment as poly_cross_pt gives it, worked out once for a segment that is
+// crossed with many others; ok is false for a degenerate segment.
+struct SegLine {
+  double a = 0, b = 0, c = 0;
+  bool ok = false;
+};
+
+SegLine seg_line(const PolySeg& s) {
+  SegLine l;
+  l.ok = poly_cross_pt(s.p0, s.p1, &l.a, &l.b, &l.c) != 0;
+  return l;
+}
+
+// poly_cross of two segments whose lines are known.
+int cross_lines(const PolySeg& s1, const SegLine& l1, const PolySeg& s2, const SegLine& l2, PolyPt* x) {
+  if (!l1.ok) return -2;
+  if (!l2.ok) return -1;
+  double det = l1.a * l2.b - l2.a * l1.b;
+  if (std::fabs(det) < kSame) return 4;
+  *x = {(l1.b * l2.c - l2.b * l1.c) / det, (l2.a * l1.c - l1.a * l2.c) / det};
+  bool on1 = on_segment(s1, *x), on2 = on_segment(s2, *x);
+  if (on1 && on2) return 0;
+  if (on1) return 1;
+  if (on2) return 2;
+  return 3;
+}
+
+// poly_cut_line with the line of seg known.
+int cut_line(const PolyPt* line, int count, const PolySeg& seg, const SegLine& seg_l, PolyPt* x) {
+  for (int k = 0; k + 1 < count; ++k) {
+    PolyPt at;
+    const PolySeg piece{line[k], line[k + 1]};
+    int res = cross_lines(piece, seg_line(piece), seg, seg_l, &at);
+    // A degenerate piece of the polyline has no crossing to give.
+    if (res >= 0 && res < 2) {
+      *x = at;
+      return 0;
+    }
+  }
+  return 4;
+}
+
 // A chain from one end of a side: its points and, for every segment of it, the side without
 // member under that segment (-1 under a bisector ray).
 struct Chain {
@@ -127,8 +169,10 @@ struct Split {
   // the side under the crossed segment, or -1 (nothing changed) when none is crossed.
   int walk(const Chain& c, const PolySeg& seg, PolyPt* x) {
     size_t k = 0;
+    const SegLine seg_l = seg_line(seg);
     for (; k + 1 < c.pts.size(); ++k) {
-      int res = poly_cross({c.pts[k], c.pts[k + 1]}, seg, x);
+      const PolySeg piece{c.pts[k], c.pts[k + 1]};
+      int res = cross_lines(piece, seg_line(piece), seg, seg_l, x);
       if (res >= 0 && res < 2) break;
     }
     if (k + 1 >= c.pts.size()) return -1;
@@ -280,30 +324,13 @@ int poly_cross_pt(const PolyPt& p, const PolyPt& q, double* a, double* b, double
 }
 
 int poly_cross(const PolySeg& s1, const PolySeg& s2, PolyPt* x) {
-  double a1, b1, c1, a2, b2, c2;
-  if (!poly_cross_pt(s1.p0, s1.p1, &a1, &b1, &c1)) return -2;
-  if (!poly_cross_pt(s2.p0, s2.p1, &a2, &b2, &c2)) return -1;
-  double det = a1 * b2 - a2 * b1;
-  if (std::fabs(det) < kSame) return 4;
-  *x = {(b1 * c2 - b2 * c1) / det, (a2 * c1 - a1 * c2) / det};
-  bool on1 = on_segment(s1, *x), on2 = on_segment(s2, *x);
-  if (on1 && on2) return 0;
-  if (on1) return 1;
-  if (on2) return 2;
-  return 3;
+  const SegLine l1 = seg_line(s1);
+  if (!l1.ok) return -2;
+  return cross_lines(s1, l1, s2, seg_line(s2), x);
 }
 
 int poly_cut_line(const PolyPt* line, int count, const PolySeg& seg, PolyPt* x) {
-  for (int k = 0; k + 1 < count; ++k) {
-    PolyPt at;
-    int res = poly_cross({line[k], line[k + 1]}, seg, &at);
-    // A degenerate piece of the polyline has no crossing to give.
-    if (res >= 0 && res < 2) {
-      *x = at;
-      return 0;
-    }
-  }
-  return 4;
+  return cut_line(line, count, seg, seg_line(seg), x);
 }
 
 void poly_active_sides(int i, int n, const uint8_t* done, int* next, int* prev) {
@@ -351,20 +378,23 @@ namespace {
 
 // Crossings of the segment from x to `to` with the polygon's sides, a crossing through a
 // corner counted once more when the polygon passes through the horizontal there.
-int count_crossings(int n, const PolyPt* p, const PolyPt& x, const PolyPt& to, const PolySeg& full) {
+int count_crossings(int n, const PolyPt* p, const PolyPt& x, const PolyPt& to, const PolySeg& full,
+                    const SegLine& full_l) {
   int count = 0;
-  PolySeg ray{x, to};
+  const PolySeg ray{x, to};
+  const SegLine ray_l = seg_line(ray);
   for (int i = 0; i < n; ++i) {
     PolySeg side{p[i], p[(i + 1) % n]};
     PolyPt at;
-    if (poly_cross(side, ray, &at) != 0) continue;
+    if (cross_lines(side, seg_line(side), ray, ray_l, &at) != 0) continue;
     ++count;
     if (!poly_same_point(at, side.p1)) continue;
     for (int m = 2; m < n + 2; ++m) {
       const PolyPt& pk = p[(i + m) % n];
       PolyPt tmp;
-      if (poly_cross({side.p1, pk}, full, &tmp) == 4) continue;
-      if (poly_cross({side.p0, pk}, full, &tmp) == 0) ++count;
+      const PolySeg from_end{side.p1, pk}, from_start{side.p0, pk};
+      if (cross_lines(from_end, seg_line(from_end), full, full_l, &tmp) == 4) continue;
+      if (cross_lines(from_start, seg_line(from_start), full, full_l, &tmp) == 0) ++count;
       break;
     }
   }
@@ -390,8 +420,9 @@ int poly_point_inside(int n, const PolyPt* corners, const PolyPt& x) {
     max_x = std::max(max_x, a.x);
   }
   PolySeg full{{min_x - 10, x.y}, {max_x + 10, x.y}};
-  if (count_crossings(n, corners, x, full.p1, full) % 2 == 0) return 0;
-  if (count_crossings(n, corners, x, full.p0, full) % 2 == 0) return 0;
+  const SegLine full_l = seg_line(full);
+  if (count_crossings(n, corners, x, full.p1, full, full_l) % 2 == 0) return 0;
+  if (count_crossings(n, corners, x, full.p0, full, full_l) % 2 == 0) return 0;
   return 1;
 }
 
@@ -400,13 +431,16 @@ void poly_skeleton_cleanup() {
   // Kept from call to call for their room.
   static std::vector<PolySeg> pieces, out;
   static std::vector<PolyPt> pts, kept;
+  static std::vector<SegLine> lines;  // the line of every segment, each worked out once
   pieces.clear();
   out.clear();
+  lines.clear();
+  for (const PolySeg& seg : segs) lines.push_back(seg_line(seg));
   for (size_t s = 0; s < segs.size(); ++s) {
     pts.assign({segs[s].p0, segs[s].p1});
     for (size_t o = 0; o < segs.size(); ++o) {
       PolyPt x;
-      if (o != s && poly_cross(segs[s], segs[o], &x) == 0) pts.push_back(x);
+      if (o != s && cross_lines(segs[s], lines[s], segs[o], lines[o], &x) == 0) pts.push_back(x);
     }
     kept.clear();
     for (size_t k = 0; k < pts.size(); ++k) {
