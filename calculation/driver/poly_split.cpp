@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "calculation/driver/geometry/geo_plane.h"
 
@@ -101,6 +102,21 @@ struct Split {
   std::vector<PolySeg> ne;      // the next state being built
   std::vector<uint8_t> ndone;
   Chain lc, rc;                 // the left and right chains of the side looked at
+  // The last bisector ray of each side and end: the states of a split ask for the same one
+  // again and again while the side's end stays where it is.
+  struct Ray {
+    bool known = false;
+    int nb = 0;
+    PolyPt from, end;
+  };
+  mutable std::vector<Ray> rays[2];  // [forward][side]
+
+  PolyPt bisector(int i, int nb, const PolyPt& from, bool forward) const {
+    Ray& r = rays[forward ? 1 : 0][static_cast<size_t>(i)];
+    if (r.known && r.nb == nb && std::memcmp(&r.from, &from, sizeof from) == 0) return r.end;
+    r = {true, nb, from, poly_bisector_ray(e0[i], e0[nb], from, forward ? 1 : 0)};
+    return r.end;
+  }
 
   // A chain of side i walking over the given done flags. The left chain (forward false)
   // starts at i's start and runs back through the sides without member before it, the right
@@ -111,7 +127,7 @@ struct Split {
     c.sides.clear();
     c.pts.push_back(forward ? e[i].p1 : e[i].p0);
     if (f[nb] == 0) {
-      c.pts.push_back(poly_bisector_ray(e0[i], e0[nb], c.pts[0], forward ? 1 : 0));
+      c.pts.push_back(bisector(i, nb, c.pts[0], forward));
       c.sides.push_back(-1);
       return;
     }
@@ -487,6 +503,7 @@ int poly_split(const PolyPt* corners, const uint8_t* flags, int n) {
   sp.active = 0;
   sp.e0.assign(n, PolySeg{});
   sp.e.assign(n, PolySeg{});
+  for (auto& rays : sp.rays) rays.assign(n, Split::Ray{});
   sp.done.assign(n, 0);
   sp.keep.assign(n, 1);
   sp.h.assign(n, -1);
