@@ -240,11 +240,21 @@ int alloc_arrays(int32_t points, int32_t panels, const int16_t cleared[3]) {
     wfc_log("seta malloc error\n");
     return -1;
   }
+  // The load records are taken a block at a time (a whole number of the storage's read
+  // pieces): only their axial force is kept. A failed read leaves every force 0.
   const int32_t n = std::max(wfc_rcnt(load_table()), 0);
-  std::vector<KwKjc> loads(static_cast<size_t>(n));
-  if (n > 0 && wfc_read(load_table(), 0, n, loads.data()) < 0) loads.assign(static_cast<size_t>(n), KwKjc{});
+  constexpr int32_t kLoadBlock = 8000;
+  static_assert(kLoadBlock * sizeof(KwKjc) % kWfcPiece == 0);
+  std::vector<KwKjc> loads(static_cast<size_t>(std::min(n, kLoadBlock)));
   st.loads.resize(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) st.loads[static_cast<size_t>(i)] = loads[static_cast<size_t>(i)].N_T;
+  for (int32_t first = 0; first < n; first += kLoadBlock) {
+    const int32_t count = std::min(kLoadBlock, n - first);
+    if (wfc_read(load_table(), first, count, loads.data()) < 0) {
+      std::fill(st.loads.begin(), st.loads.end(), KwKjc{}.N_T);
+      break;
+    }
+    for (int32_t i = 0; i < count; ++i) st.loads[static_cast<size_t>(first + i)] = loads[static_cast<size_t>(i)].N_T;
+  }
   st.frd_point.assign(static_cast<size_t>(n), -1);
   // The slab list is read once: every panel of the mat looks its slab up in it.
   st.slabs.assign(static_cast<size_t>(std::max(wfc_rcnt(F_SLIST), 0)), Slist{});

@@ -351,6 +351,17 @@ TEST_F(MatFoundation, AllocationFailuresClearTheTables) {
   }
 }
 
+// A load table larger than what one read takes: every record's axial force is kept, in order.
+TEST_F(MatFoundation, EveryAxialForceOfALargeLoadTable) {
+  plan(3, 3, 1);
+  std::vector<float> forces(16001);
+  for (size_t i = 0; i < forces.size(); ++i) forces[i] = static_cast<float>(i) + 0.5f;
+  loads(F_KW_KJC2, forces);
+  ASSERT_EQ(beta_alloc(), 0);
+  EXPECT_EQ(beta_state().loads, forces);
+  beta_free();
+}
+
 TEST(MatCentroid, PolygonCentroid) {
   const double rect[4][2] = {{0, 0}, {6000, 0}, {6000, 4000}, {0, 4000}};
   const double ell[6][2] = {{0, 0}, {6000, 0}, {6000, 2000}, {3000, 2000}, {3000, 4000}, {0, 4000}};
