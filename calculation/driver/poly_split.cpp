@@ -110,6 +110,21 @@ struct Split {
     PolyPt from, end;
   };
   mutable std::vector<Ray> rays[2];  // [forward][side]
+  // The last event point of each side and where it lies against the panel, asked again in
+  // every state while the side's chains stay as they are.
+  struct Inside {
+    bool known = false;
+    PolyPt x;
+    int where = 0;
+  };
+  std::vector<Inside> insides;
+
+  int inside(int i, const PolyPt& x) {
+    Inside& in = insides[static_cast<size_t>(i)];
+    if (in.known && std::memcmp(&in.x, &x, sizeof x) == 0) return in.where;
+    in = {true, x, poly_point_inside(n, p, x)};
+    return in.where;
+  }
 
   PolyPt bisector(int i, int nb, const PolyPt& from, bool forward) const {
     Ray& r = rays[forward ? 1 : 0][static_cast<size_t>(i)];
@@ -174,7 +189,7 @@ struct Split {
     }
     // A degenerate first segment gives no crossing at all, like parallel lines.
     if (res == 4 || res < 0) return;
-    if (poly_point_inside(n, p, x) == 0) return;
+    if (inside(i, x) == 0) return;
     double a[2] = {e0[i].p0.x, e0[i].p0.y}, b[2] = {e0[i].p1.x, e0[i].p1.y}, q[2] = {x.x, x.y};
     geo_point_line(a, b, q, &h[i]);
     d[i] = std::min(dist2(x, e[i].p1), dist2(x, e[i].p0));
@@ -504,6 +519,7 @@ int poly_split(const PolyPt* corners, const uint8_t* flags, int n) {
   sp.e0.assign(n, PolySeg{});
   sp.e.assign(n, PolySeg{});
   for (auto& rays : sp.rays) rays.assign(n, Split::Ray{});
+  sp.insides.assign(n, Split::Inside{});
   sp.done.assign(n, 0);
   sp.keep.assign(n, 1);
   sp.h.assign(n, -1);
