@@ -2,6 +2,7 @@
 // and the load numbering.
 #include "recognition/auto_elements.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -184,6 +185,14 @@ WlElm* ELMI(int16_t x, int16_t y, int16_t z) {
     return &e.scratch;
   }
   return &e.elms[n];
+}
+
+void auto_fetch_element(int x, int y, int z) {
+  const IdSeg* c = calc_cell(x, y, z);
+  const AutoElements& e = g_elements;
+  if (!c || !e.elms || !inside(c->element, e.count)) return;
+  const char* at = reinterpret_cast<const char*>(&e.elms[c->element]);
+  for (size_t b = 0; b < offsetof(WlElm, ELM) + sizeof(ElmPiece); b += 64) __builtin_prefetch(at + b);
 }
 
 void auto_number_loads(int32_t n) {

@@ -52,6 +52,10 @@ int m_init();
 // zero-filled scratch element; so does a cell whose element number lies outside the
 // element array. Never nullptr.
 WlElm* ELMI(int16_t x, int16_t y, int16_t z);
+// Asks for the head of the element record of cell (x, y, z), its counts, neighbour table and
+// first piece, ahead of a visit: the records lie 6480 bytes apart, too far for the processor
+// to see the stride. Nothing for a position without an element.
+void auto_fetch_element(int x, int y, int z);
 
 // After the wall step: counts the elements (those of the array) and girder lines (on disk), numbers the load
 // records of every piece and sub-girder, and writes KICNT record 0. Returns 0.

@@ -3,6 +3,7 @@
 #include "recognition/auto_steps.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/cmq_masters.h"
@@ -107,6 +108,9 @@ int YK_MAIN() {
           }
         } else if (c->kind == cell_kind::panel) {
           if (!(f & (panel_flag::slab | panel_flag::small_beams))) continue;
+          // The sides of the panel two ahead: its elements are asked for while this one is split.
+          for (const auto& [dx, dy] : {std::pair{4, -1}, {4, 1}, {5, 0}})
+            if (x + dx <= auto_nx() - 2) auto_fetch_element(x + dx, y + dy, z);
           step_log(".......S(%d,%d,%d)\n", x, y, z);
           loads_ready.make();
           flr_reset_tables();

@@ -3,7 +3,6 @@
 #include "recognition/wal_main.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdio>
 
 #include "calculation/driver/calc_grid.h"
@@ -151,17 +150,6 @@ int thickness_at(const WlElm& elm, int j, int z) {
   return wall.thickness;
 }
 
-// Asks for the start of the element record of cell (x, y, z), its counts, neighbour table
-// and first piece, ahead of a visit: the records lie 6480 bytes apart, too far for the
-// processor to see the stride.
-void fetch_element(int x, int y, int z) {
-  const IdSeg* c = calc_cell(x, y, z);
-  const AutoElements& e = auto_elements();
-  if (!c || !e.elms || c->element < 0 || c->element >= e.count) return;
-  const char* at = reinterpret_cast<const char*>(&e.elms[c->element]);
-  for (size_t b = 0; b < offsetof(WlElm, ELM) + sizeof(ElmPiece); b += 64) __builtin_prefetch(at + b);
-}
-
 // Calls visit(x, y, z) for the span cells of the lines along x (direction 0) or y (1): line
 // by line, level by level, position by position. first is the first position along the
 // line (0 every cell, 2 the interior), the level range is [z0, z1).
@@ -175,7 +163,7 @@ void span_cells(int direction, int first, bool interior, int z0, int z1, Visit v
     for (int z = z0; z < z1; ++z)
       for (int p = first; p <= last; p += 2) {
         if (const int q = p + 2 * kAhead; q <= last)
-          fetch_element(direction == 0 ? q : line, direction == 0 ? line : q, z);
+          auto_fetch_element(direction == 0 ? q : line, direction == 0 ? line : q, z);
         const int16_t x = static_cast<int16_t>(direction == 0 ? p : line);
         const int16_t y = static_cast<int16_t>(direction == 0 ? line : p);
         visit(x, y, static_cast<int16_t>(z));
