@@ -54,6 +54,8 @@ bool format_line(char (&out)[512], const char* format, va_list args) {
 }  // namespace
 
 void flr_logf(const char* format, ...) {
+  // Without a log (the calculation divides its mat floors without one) nothing is formatted.
+  if (!g_host.log) return;
   char text[512];
   va_list args;
   va_start(args, format);
@@ -62,5 +64,5 @@ void flr_logf(const char* format, ...) {
   if (!format_line(text, format, args)) std::vsnprintf(text, sizeof text, format, again);
   va_end(again);
   va_end(args);
-  if (g_host.log) g_host.log(text);
+  g_host.log(text);
 }
