@@ -2,7 +2,6 @@
 // and the load numbering.
 #include "recognition/auto_elements.h"
 
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -191,8 +190,7 @@ void auto_fetch_element(int x, int y, int z) {
   const IdSeg* c = calc_cell(x, y, z);
   const AutoElements& e = g_elements;
   if (!c || !e.elms || !inside(c->element, e.count)) return;
-  const char* at = reinterpret_cast<const char*>(&e.elms[c->element]);
-  for (size_t b = 0; b < offsetof(WlElm, ELM) + sizeof(ElmPiece); b += 64) __builtin_prefetch(at + b);
+  wl_elm_prefetch_head(&e.elms[c->element]);
 }
 
 void auto_number_loads(int32_t n) {

@@ -117,15 +117,13 @@ IdSeg* calc_cell(int x, int y, int z) {
 }
 
 void calc_prefetch_ahead(const IdSeg* cell) {
-  constexpr int64_t kAhead = 4;      // cells
-  constexpr int kLines = 6;          // the record's head and its first piece
+  constexpr int64_t kAhead = 4;  // cells
   const int64_t at = cell - g_grid.idseg + kAhead;
   if (!g_grid.idseg || at < 0 || at >= int64_t{calc_nx()} * calc_ny() * calc_nz()) return;
   const int32_t n = g_grid.idseg[at].element;
   const CalcModel& m = calc_model();
   if (!m.elms || n < 0 || n >= m.elm_count) return;
-  const char* record = reinterpret_cast<const char*>(&m.elms[n]);
-  for (int line = 0; line < kLines; ++line) __builtin_prefetch(record + 64 * line);
+  wl_elm_prefetch_head(&m.elms[n]);
 }
 
 PSeg* calc_cell_pseg(const IdSeg* cell) { return record_of(g_grid.pseg, g_grid.rcnt.node_count, cell); }

@@ -229,3 +229,11 @@ static_assert(offsetof(WlElm, R) == 132);
 static_assert(offsetof(WlElm, ELM) == 136);
 static_assert(offsetof(WlElm, OLST) == 6208);
 static_assert(offsetof(WlElm, KX) == 6448);
+
+// Asks the processor for an element record's head (counts, outline, neighbour table) and its
+// first piece ahead of a visit: the records lie 6,480 bytes apart, too far for the processor
+// to see the stride in a pass over them. A hint only: nothing is read or changed.
+inline void wl_elm_prefetch_head(const WlElm* record) {
+  const char* at = reinterpret_cast<const char*>(record);
+  for (size_t b = 0; b < offsetof(WlElm, ELM) + sizeof(ElmPiece); b += 64) __builtin_prefetch(at + b);
+}
