@@ -83,8 +83,8 @@ int seismic_coefficients(ItemWork& w) {
 void strength_factor(ItemWork& w) {
   Hosf h;
   idat_read(F_HOSF, 0, h);
-  const double v = h.ds;
-  put(w, 2, 67, false, plat::sformat("%4.2f", 0.449 < v && v < 0.551 ? v : 0.5));
+  const float v = h.ds;
+  put(w, 2, 67, false, plat::sformat("%4.2f", kHosfDsLow < v && v < kHosfDsHigh ? static_cast<double>(v) : 0.5));
 }
 
 }  // namespace

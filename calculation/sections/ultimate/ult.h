@@ -76,9 +76,10 @@ int32_t ult_offset(const UltState& st, int i, int d);
 // The two overturning moments of direction d from the storey entries and level offsets.
 void ult_overturning(const UltState& st, int d, double& S1, double& S2);
 
-// The Ds in force for a setting: outside (0.449, 0.551) it is 0.5.
-double ult_ds(double setting);
-// The factor at 164 of CKW_KAI: Fe' · fs, Fe' = 1 below an eccentricity ratio of 0.15.
+// The Ds in force for the setting as the record holds it: outside (0.449, 0.551) it is 0.5.
+double ult_ds(float setting);
+// The factor at 164 of CKW_KAI: Fe' · fs, Fe' = 1 below an eccentricity ratio of 0.15, then
+// rising with the ratio to at most 1.5.
 float ult_fe_factor(float eccentricity_ratio, float fs);
 
 int ult_tr_init();

@@ -205,10 +205,11 @@ int ult_free() {
   return 0;
 }
 
-double ult_ds(double setting) { return setting <= 0.449 || setting >= 0.551 ? 0.5 : setting; }
+double ult_ds(float setting) { return setting <= kHosfDsLow || setting >= kHosfDsHigh ? 0.5 : setting; }
 
 float ult_fe_factor(float eccentricity_ratio, float fs) {
-  const double fe = eccentricity_ratio < 0.15f ? 1.0 : eccentricity_ratio * 3.3333333 + 0.5;
+  // Fe' grows with the eccentricity ratio up to the 1.5 that bounds the storey's own Fe.
+  const double fe = eccentricity_ratio < 0.15f ? 1.0 : std::min(eccentricity_ratio * 3.3333333 + 0.5, 1.5);
   return static_cast<float>(fe * fs);
 }
 

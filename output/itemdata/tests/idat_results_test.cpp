@@ -58,12 +58,14 @@ TEST_F(IdatTest, WallGroupLabelNamesTheLinesOnEitherSideOfItsSpan) {
 }
 
 TEST_F(IdatTest, SummaryValuesGoIntoThePageImage) {
-  // Row 114: the distribution factor between the bounds, else 0.50.
+  // Row 114: the distribution factor between the bounds, else 0.50; 0.449 and 0.551 as
+  // entered lie on the bounds.
   struct Factor {
     float stored;
     const char* shown;
   };
-  for (const Factor& f : {Factor{0.44f, "0.50"}, Factor{0.6f, "0.50"}, Factor{0.45f, "0.45"}, Factor{0.55f, "0.55"}}) {
+  for (const Factor& f : {Factor{0.44f, "0.50"}, Factor{0.6f, "0.50"}, Factor{0.45f, "0.45"}, Factor{0.55f, "0.55"},
+                          Factor{0.449f, "0.50"}, Factor{0.551f, "0.50"}}) {
     Hosf h{};
     h.ds = f.stored;
     write(F_HOSF, h);

@@ -28,17 +28,30 @@ using calc_test::read_table;
 using calc_test::write_table;
 
 TEST(UltRules, DsOutsideItsRangeIsHalf) {
+  // The settings are floats, as the record holds them: 0.449f lies above the double 0.449 and
+  // 0.551f below 0.551, yet both are on the bounds.
   const struct {
-    double setting, ds;
-  } cases[] = {{0.449, 0.5}, {0.551, 0.5}, {0.45, 0.45}, {0.5005, 0.5005}, {0.55, 0.55}, {0, 0.5}};
+    float setting;
+    double ds;
+  } cases[] = {{0.449f, 0.5}, {0.551f, 0.5}, {0.45f, 0.45f}, {0.5005f, 0.5005f}, {0.55f, 0.55f}, {0, 0.5}, {0.6f, 0.5}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(ult_ds(c.setting), c.ds) << c.setting;
 }
 
 TEST(UltRules, EccentricityFactor) {
-  EXPECT_NEAR(ult_fe_factor(0.2f, 1.0f), 1.16667, 1e-5);
-  EXPECT_FLOAT_EQ(ult_fe_factor(0.1f, 1.0f), 1.0f);
-  EXPECT_NEAR(ult_fe_factor(0.15f, 1.2f), (0.15 * 3.3333333 + 0.5) * 1.2, 1e-5);
-  EXPECT_FLOAT_EQ(ult_fe_factor(0.1f, 1.5f), 1.5f);
+  // Fe' = 1 below a ratio of 0.15, then ratio · 3.3333333 + 0.5, at most 1.5; times fs.
+  const struct {
+    float ratio, fs;
+    double factor;
+  } cases[] = {
+      {0.2f, 1.0f, 1.16667},  // 0.66667 + 0.5
+      {0.1f, 1.0f, 1.0},
+      {0.15f, 1.2f, 1.2},     // (0.5 + 0.5) · 1.2
+      {0.1f, 1.5f, 1.5},
+      {0.3f, 1.0f, 1.5},      // 1.0 + 0.5: on the bound
+      {0.565f, 1.0f, 1.5},    // 1.88333 + 0.5 = 2.38333, bounded
+      {0.565f, 1.2f, 1.8},    // 1.5 · 1.2
+  };
+  for (const auto& c : cases) EXPECT_NEAR(ult_fe_factor(c.ratio, c.fs), c.factor, 1e-5) << c.ratio << " " << c.fs;
 }
 
 class UltTest : public calc_test::CalcTest {
@@ -186,25 +199,33 @@ TEST_F(UltTest, MemoryFailuresAreLoggedAndFreeEverything) {
 struct SummaryCase {
   const char* name;
   int mode;
-  float ds;
+  float ds, re;
   double Qu, MW2;
   int fail0;
   bool warn49;
+  double Ds, Qun, factor;  // as worked out by hand: Qun = Fes 1 · Ds · Qud 2,000
 };
 
+// Qud = 2,000 kN and H = 3 m, so the required moment of mode 1 is 2,000 · 0.5 · 3 · Fe' · fs
+// (fs 1): 3,500 for a ratio of 0.2 (Fe' 1.16667), 4,500 for 0.565 (Fe' 1.5, not 2.38333).
 TEST_F(UltTest, StoreySummaryJudgesBothModes) {
   const SummaryCase cases[] = {
-      {"mode 0, Ds 0.45 kept, both loadings short", 0, 0.45f, 632.01, 1896.02, 2, true},
-      {"mode 0, enough strength", 0, 0.5f, 1000, 1896.02, 0, false},
-      {"mode 1, required 3,500 above the moment", 1, 0.5f, 632.01, 1896.02, 2, false},
-      {"mode 1, moment enough", 1, 0.5f, 632.01, 3600, 0, false},
+      {"mode 0, Ds 0.45 kept, both loadings short", 0, 0.45f, 0.2f, 632.01, 1896.02, 2, true, 0.45, 900, 1.16667},
+      {"mode 0, enough strength", 0, 0.5f, 0.2f, 1000, 1896.02, 0, false, 0.5, 1000, 1.16667},
+      {"mode 1, required 3,500 above the moment", 1, 0.5f, 0.2f, 632.01, 1896.02, 2, false, 0.5, 1000, 1.16667},
+      {"mode 1, moment enough", 1, 0.5f, 0.2f, 632.01, 3600, 0, false, 0.5, 1000, 1.16667},
+      {"mode 0, Ds 0.449 on the bound is 0.5", 0, 0.449f, 0.2f, 1000, 1896.02, 0, false, 0.5, 1000, 1.16667},
+      {"mode 0, Ds 0.551 on the bound is 0.5", 0, 0.551f, 0.2f, 1000, 1896.02, 0, false, 0.5, 1000, 1.16667},
+      {"mode 0, Ds 0.5005 kept without a warning", 0, 0.5005f, 0.2f, 1000, 1896.02, 2, false, 0.5005, 1001, 1.16667},
+      {"mode 1, ratio 0.565: required 4,500 under the moment", 1, 0.5f, 0.565f, 632.01, 4600, 0, false, 0.5, 1000, 1.5},
+      {"mode 1, ratio 0.565: required 4,500 above the moment", 1, 0.5f, 0.565f, 632.01, 4400, 2, false, 0.5, 1000, 1.5},
   };
   for (const SummaryCase& c : cases) {
     SCOPED_TRACE(c.name);
     ult_reset();
     warn_reset();
     one_storey();
-    storey_tables(c.ds, 0.2f);
+    storey_tables(c.ds, c.re);
     ult_state().mode = c.mode;
     ASSERT_EQ(ult_read(), 0);
     UltState& st = ult_state();
@@ -219,8 +240,9 @@ TEST_F(UltTest, StoreySummaryJudgesBothModes) {
     ASSERT_EQ(kai.size(), 1u);
     EXPECT_DOUBLE_EQ(kai[0].Qu[0][1], c.Qu);
     EXPECT_DOUBLE_EQ(kai[0].Qu[1][0], 0);  // the direction-1 line holds nothing
-    EXPECT_NEAR(kai[0].Qun[0][1], 2000 * ult_ds(c.ds), 1e-3);
-    EXPECT_NEAR(kai[0].factor[0], 1.16667, 1e-5);
+    EXPECT_NEAR(kai[0].Ds[1], c.Ds, 1e-6);
+    EXPECT_NEAR(kai[0].Qun[0][1], c.Qun, 1e-3);
+    EXPECT_NEAR(kai[0].factor[0], c.factor, 1e-5);
     EXPECT_FLOAT_EQ(kai[0].resisting[0][0], static_cast<float>(c.MW2));
     EXPECT_DOUBLE_EQ(kai[0].Qi[0], 2000);
     EXPECT_EQ(st.storey_fail[0], c.fail0);
