@@ -18,6 +18,7 @@
 1.99.15.0.
 1.99.16.0.
 1.99.17.0.
+1.99.18.0.
 1.99.19.0.
 1.99.20.0.
 1.99.21.0.
@@ -40,7 +41,6 @@
 1.99.38.0.
 1.99.39.0.
 1.99.40.0.
-1.99.18.0.
 1.99.41.0.
 1.99.42.0.
 1.99.43.0.
@@ -71,7 +71,7 @@ DDEF
  | 長期 M                                 | 地震 M                                 |
  | 積雪 M                                 | 短期 M                                 |
  | 上端筋                                 | 下端筋                                 |
- | 主筋材種                               | あばら筋材種                           |
+ | 主筋材種                               |                                        |
  | 長期 Ma 上                             | 長期 Ma 下                             |
  | 短期 Ma 上                             | 短期 Ma 下                             |
  | M/Ma 長期                              | M/Ma 短期                              |
@@ -83,6 +83,7 @@ DDEF
  | α 長期                                | α 積雪                                |
  | α 短期1                               | α 短期2                               |
  | あばら筋                               | 径 - ピッチ                            |
+ | あばら筋材種                           |                                        |
  | 長期 Qa                                | 積雪 Qa                                |
  | 短期 Qa1                               | 短期 Qa2                               |
  | Q/Qa 長期                              | Q/Qa 短期                              |
@@ -103,6 +104,7 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                                        |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
@@ -114,7 +116,7 @@ HEND
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |                                        |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |

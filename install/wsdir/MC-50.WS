@@ -17,20 +17,27 @@
 DDEF
  地下室の水平移動
  ---------------------------------------------------------------------
- | リスト名称         |            |    最大       最小       合力    |
- |                    |            |    (kN/m)     (kN/m)     (kN)    |
+ | リスト名称         | 左側 土圧  | 最大(kN/m) 最小(kN/m)   合力(kN) |
+ |                    |      水圧  | 最大(kN/m) 最小(kN/m)   合力(kN) |
+ |                    |      合計  |                         合力(kN) |
+ |                    | 右側 土圧  | 最大(kN/m) 最小(kN/m)   合力(kN) |
+ |                    |      水圧  | 最大(kN/m) 最小(kN/m)   合力(kN) |
+ |                    |      合計  |                         合力(kN) |
+ |                    | 集中荷重 H |                            H(kN) |
+ |                    | 水平力 F   |                 F(kN)            |
+ |                    | 抵抗力     |     WV(kN)         μ      R(kN) |
+ |                    | 判定 F < R |                                  |
  ---------------------------------------------------------------------
 HEND
- | XXXXXXXXXXXXXXXXXX | 左側 土圧  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    |      水圧  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    |      合計  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    | 右側 土圧  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    |      水圧  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    |      合計  | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    | 集中荷重 H | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    | 水平力 F   | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    |            |   WV (kN)     μ       R (kN)    |
- |                    | 抵抗力     | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
- |                    | 判定 F < R | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ | XXXXXXXXXXXXXXXXXX |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ |                    |            | XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  ---------------------------------------------------------------------
 END
