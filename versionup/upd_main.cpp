@@ -25,10 +25,17 @@ namespace {
 constexpr uint32_t kClosing = plat::mb::ok | plat::mb::icon_info | plat::mb::task_modal;
 constexpr size_t kIniRead = 300;  // bytes of ODRIX4.INI's first line that are read
 
-// Ends the run with a message.
-int finish(int number, const std::string& arg = "") {
+// Exit codes of the run, as a script that starts the program tells them apart: done (or
+// left at the user's No), refused before anything changed, or stopped with the
+// installation half done.
+constexpr int kDoneExit = 0;
+constexpr int kRefusedExit = 1;
+constexpr int kFailedExit = 2;
+
+// Ends the run with a message and the exit code.
+int finish(int number, int exit_code, const std::string& arg = "") {
   upd_message(0, number, kClosing, arg.c_str());
-  return 0;
+  return exit_code;
 }
 
 // Line 1 of a text file, read from its first max bytes and cut at the first line feed (a CR
@@ -141,23 +148,23 @@ int upd_win_main() {
   std::string list_path = upd_join(s.source_root, "SIDLO.INF");
   int loaded = inf_load(list_path);
   plat::destroy_window(start);
-  if (loaded == 1) return finish(1002);
-  if (loaded != 0) return finish(1003, list_path);
+  if (loaded == 1) return finish(1002, kRefusedExit);
+  if (loaded != 0) return finish(1003, kRefusedExit, list_path);
   // Nothing of the list may lead outside the release or the installation.
   std::string unusable = upd_check_list_names();
-  if (!unusable.empty()) return finish(1033, unusable);
+  if (!unusable.empty()) return finish(1033, kRefusedExit, unusable);
 
-  if (upd_version_value(installed) > upd_version_value(kUpdNewVersion)) return finish(1032);
-  if (plat::windows_dir().empty()) return finish(1030);
-  if (s.install_dir.empty()) return finish(1029);
+  if (upd_version_value(installed) > upd_version_value(kUpdNewVersion)) return finish(1032, kRefusedExit);
+  if (plat::windows_dir().empty()) return finish(1030, kRefusedExit);
+  if (s.install_dir.empty()) return finish(1029, kRefusedExit);
   unusable = upd_check_list_targets(s.install_dir);
-  if (!unusable.empty()) return finish(1033, unusable);
+  if (!unusable.empty()) return finish(1033, kRefusedExit, unusable);
 
   std::string versions = plat::sformat("[%s]  →  [%s]", installed.c_str(), kUpdNewVersion);
   g_versions = &versions;
   int answer = plat::dialog_box(upd_dialog_template(upd_dlg::confirm), 0, confirm_proc);
   g_versions = nullptr;
-  if (answer != 0) return 0;
+  if (answer != 0) return kDoneExit;
   plat::set_current_dir(s.install_dir);  // as the loop's relative names expect; a failure is no reason to stop
 
   plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
@@ -166,12 +173,12 @@ int upd_win_main() {
   int done = upd_install_files(progress);
   plat::show_window(progress, plat::show::hide);
   plat::destroy_window(progress);
-  if (done != 1) return finish(1011);
+  if (done != 1) return finish(1011, kFailedExit);
 
   // The new version is recorded only once every file is in place, so a stopped run can be
   // run again.
-  if (!upd_write_version(s.install_dir, kUpdNewVersion)) return finish(1005);
+  if (!upd_write_version(s.install_dir, kUpdNewVersion)) return finish(1005, kFailedExit);
   wfc_init();
-  if (upd_read_version(s.install_dir) != kUpdNewVersion) return finish(1005);
-  return finish(1028);
+  if (upd_read_version(s.install_dir) != kUpdNewVersion) return finish(1005, kFailedExit);
+  return finish(1028, kDoneExit);
 }

@@ -12,7 +12,8 @@ constexpr size_t kUpdIniLineMax = 299;  // characters of an installation folder 
 
 // The version-up program: finds the installation, compares versions, asks, installs the
 // listed files and records the new version, ending in one message (none after a No at the
-// confirmation). Returns 0.
+// confirmation). Returns the exit code: 0 when done or after the No, 1 when refused before
+// anything changed, 2 when the installation failed on its way.
 int upd_win_main();
 
 // The value of the leading decimal number of a version text; 0 for an empty text or one

@@ -632,6 +632,20 @@ std::vector<DirEntry> list_dir(std::string_view winpath) {
   return out;
 }
 
+std::string write_reason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空きがありません";
+    case EFBIG: return "ファイルの大きさが上限を超えます";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "書き込みが許可されていません";
+    case ENOENT:
+    case ENOTDIR: return "書き込み先のフォルダがありません";
+    default: return sformat("書き込みエラー(%d)", error);
+  }
+}
+
 bool name_matches(std::string_view pattern, std::string_view name) {
   // Iterative wildcard match with one backtrack point, by characters.
   size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;

@@ -88,6 +88,10 @@ int64_t low_length(int handle);
 // 0, or -1 when the handle was not open or a delayed write failed.
 int low_close(int handle);
 
+// The reason of a failed write as the suite's messages say it: a full disk, the file-size
+// limit, no permission, a missing folder, or the error number.
+std::string write_reason(int error);
+
 // Matches a Shift-JIS name against a pattern of '*' and '?' without regard to case
 // ("*.DAT", "hoz*"); a double-byte character is one character.
 bool name_matches(std::string_view pattern, std::string_view name);

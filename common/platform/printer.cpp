@@ -53,6 +53,7 @@ struct PrinterState {
   std::vector<PrintOp> recording;
   bool recording_on = false;
   bool refuse_start_doc = false, refuse_start_page = false, refuse_end_doc = false;
+  int fail_writes = 0;  // the error number every PDF write fails with; 0 none
   FT_Library ft = nullptr;
   std::map<std::string, CairoFace> faces;  // kept for the life of the program
   unsigned temp_serial = 0;
@@ -191,6 +192,7 @@ struct PrinterDc::Impl {
   cairo_t* cr = nullptr;
   int fd = -1;
   bool write_failed = false;
+  int error = 0;  // the error number of the first file operation that failed
   bool discard = false;  // aborted: nothing more reaches the file
   std::string temp, target;
 
@@ -209,9 +211,12 @@ struct PrinterDc::Impl {
     auto* d = static_cast<Impl*>(closure);
     if (d->discard) return CAIRO_STATUS_SUCCESS;
     while (length > 0) {
-      ssize_t n = d->fd >= 0 ? ::write(d->fd, data, length) : -1;
+      ssize_t n = -1;
+      if (d->fd >= 0 && state().fail_writes != 0) errno = state().fail_writes;
+      else if (d->fd >= 0) n = ::write(d->fd, data, length);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
+        if (d->fd >= 0) d->note(n == 0 ? ENOSPC : errno);  // no byte taken: the disk is full
         d->write_failed = true;
         return CAIRO_STATUS_WRITE_ERROR;
       }
@@ -233,6 +238,11 @@ struct PrinterDc::Impl {
       if (fd >= 0) temp = name;
       else if (errno != EEXIST) break;
     }
+    if (fd < 0) note(errno);
+  }
+
+  void note(int e) {
+    if (error == 0) error = e;
   }
 };
 
@@ -369,11 +379,14 @@ void printer_refuse(PrintOpKind k, bool refuse) {
   if (k == PrintOpKind::end_doc) st.refuse_end_doc = refuse;
 }
 
+void printer_fail_writes(int error) { state().fail_writes = error; }
+
 void printer_reset() {
   PrinterState& st = state();
   st.recording.clear();
   st.recording_on = false;
   st.refuse_start_doc = st.refuse_start_page = st.refuse_end_doc = false;
+  st.fail_writes = 0;
 }
 
 void PrinterDc::record(PrintOpKind kind, bool ok, std::vector<Point> pts, std::string text) {
@@ -402,6 +415,8 @@ int PrinterDc::start_doc(std::string_view name) {
   }
   doc_ = std::make_unique<Impl>();
   doc_->target = dm_.output.empty() ? default_print_file() : dm_.output;
+  output_file_ = doc_->target;
+  error_ = 0;
   doc_->open_temp();
   doc_->surface = cairo_pdf_surface_create_for_stream(&Impl::write, doc_.get(), page_w_pt_, page_h_pt_);
   cairo_pdf_surface_set_metadata(doc_->surface, CAIRO_PDF_METADATA_TITLE, cp932_to_utf8(name).c_str());
@@ -460,11 +475,19 @@ int PrinterDc::end_doc() {
     ok = cairo_surface_status(doc_->surface) == CAIRO_STATUS_SUCCESS && !doc_->write_failed && doc_->fd >= 0;
     cairo_surface_destroy(doc_->surface);
     doc_->surface = nullptr;
-    if (doc_->fd >= 0 && ::close(doc_->fd) != 0) ok = false;
+    if (doc_->fd >= 0 && ::close(doc_->fd) != 0) {
+      doc_->note(errno);
+      ok = false;
+    }
     doc_->fd = -1;
-    if (ok && std::rename(doc_->temp.c_str(), doc_->target.c_str()) == 0) doc_->temp.clear();  // kept
-    else ok = false;
+    if (ok && std::rename(doc_->temp.c_str(), doc_->target.c_str()) == 0) {
+      doc_->temp.clear();  // kept
+    } else {
+      if (ok) doc_->note(errno);
+      ok = false;
+    }
   }
+  if (!ok) error_ = doc_->error != 0 ? doc_->error : EIO;
   // A document without pages prints nothing and leaves no file.
   doc_.reset();
   page_open_ = false;

@@ -152,6 +152,11 @@ class PrinterDc {
   bool doc_started() const { return doc_ != nullptr; }
   bool page_started() const { return page_open_; }
   int pages() const { return pages_; }  // pages ended in the document so far
+  // The PDF file of the document started last (a native path), and why its end failed: the
+  // error number of the file operation that failed, EIO for a device that refused without
+  // one; 0 while the document runs and after it ended well.
+  const std::string& output_file() const { return output_file_; }
+  int error() const { return error_; }
 
   // Output on a started page (false otherwise). Text (Shift-JIS) has the top-left of its
   // cell at (x, y) and runs along the font's escapement; in the opaque background mode its
@@ -194,6 +199,8 @@ class PrinterDc {
   bool page_open_ = false;
   bool aborted_ = false;
   int pages_ = 0;
+  std::string output_file_;
+  int error_ = 0;
 };
 
 // ---- test support ----
@@ -225,7 +232,11 @@ std::string print_op_name(PrintOpKind k);
 // that fails would, until cleared.
 void printer_refuse(PrintOpKind k, bool refuse);
 
-// Forgets and stops the recording, and clears the refusals (tests).
+// Makes every write of a document's PDF fail with the error number (ENOSPC as a full disk),
+// until cleared with 0.
+void printer_fail_writes(int error);
+
+// Forgets and stops the recording, and clears the refusals and failing writes (tests).
 void printer_reset();
 
 }  // namespace plat

@@ -30,6 +30,7 @@ void wfc_reset() {
   g_state.drive.clear();
   g_state.folder.clear();
   g_state.datadir.clear();
+  g_state.reader = false;
   wfc_configure(WfcProgram::input);
   storage_reset_hooks();
 }

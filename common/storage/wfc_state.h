@@ -21,6 +21,9 @@ struct WfcState {
   std::string folder;            // installation folder without drive and backslashes
   std::string datadir;           // ends with a backslash
   WfcProgram program = WfcProgram::input;
+  // A program that only reads projects (the output program) sets this: a missing table is
+  // then read as an empty one and its file made only by a write (wfc_open).
+  bool reader = false;
   const char* log_name = "ZELVO.LOG";
   const char* error_name = "CERR";  // error list file name without ".DAT"
 };
@@ -30,7 +33,7 @@ WfcState& wfc_state();
 
 // Back to the start of a run: open files are closed without headers (their held records
 // written), every slot is empty, no write failure noted,
-// project 1, no paths, the input program's names, the default (empty) hooks.
+// project 1, no paths, the input program's names, no reader, the default (empty) hooks.
 void wfc_reset();
 
 // Chooses the run log and error list of a program (ZELVO.LOG / YUSKO.LOG / TRAMKO.LOG,

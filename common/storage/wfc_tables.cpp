@@ -232,11 +232,14 @@ void note_write_failure(int16_t id, int error) {
   g_failure.count = 1;
 }
 
-// The open file of id, opening the table on demand; nullptr when it has none.
-FILE* open_file(int16_t id) {
+int open_table(int16_t id, bool create);
+
+// The open file of id, opening the table on demand; nullptr when it has none. A table about
+// to be written is made when missing, even by a reader.
+FILE* open_file(int16_t id, bool writing = false) {
   if (!valid_id(id)) return nullptr;
   WfcState& s = wfc_state();
-  if (!s.files[id]) wfc_open(id);
+  if (!s.files[id]) open_table(id, writing || !s.reader);
   return s.files[id];
 }
 
@@ -663,17 +666,7 @@ const WfcWriteFailure* wfc_write_failure() { return g_write_failed ? &g_failure 
 
 void wfc_clear_write_failure() { g_write_failed = false; }
 
-std::string wfc_write_reason(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "ディスクの空きがありません";
-    case EFBIG: return "ファイルの大きさが上限を超えます";
-    case EACCES:
-    case EPERM:
-    case EROFS: return "書き込みが許可されていません";
-    default: return plat::sformat("書き込みエラー(%d)", error);
-  }
-}
+std::string wfc_write_reason(int error) { return plat::write_reason(error); }
 
 int wfc_flush() {
   int rc = 0;
@@ -738,15 +731,23 @@ int wfc_select(int16_t n) {
   return 0;
 }
 
-int wfc_open(int16_t id) {
+int wfc_open(int16_t id) { return open_table(id, !wfc_state().reader); }
+
+namespace {
+
+// wfc_open, making a missing table file only when create is set: otherwise the table stays
+// closed and empty (-1, the slot still defined, nothing logged).
+int open_table(int16_t id, bool create) {
   WfcState& s = wfc_state();
+  const CatalogueEntry* def = valid_id(id) ? catalogue(id) : nullptr;
+  std::string path = def ? wfc_table_path(s.project, def->name) : "";
+  // Looked at first, so that a missing table never closes the tables open.
+  if (!create && def && !plat::file_exists(path)) return -1;
   if (s.open_count > kWfcMaxOpen - 1) wfc_close_all();
   if (!valid_id(id)) return 0;
   TableHeader& h = s.slots[id];
-  const CatalogueEntry* def = catalogue(id);
   if (!(h.flags & kWfcDefined) || !def) return 0;
   if (s.files[id]) return 0;  // already open: its slot holds newer values than the file
-  std::string path = wfc_table_path(s.project, def->name);
   FILE* f = plat::file_open(path, "r+b");
   s.file_rsize[id] = def->rsize;  // a new or empty file takes the catalogue's layout
   bool ok = true;
@@ -757,11 +758,13 @@ int wfc_open(int16_t id) {
       fclose(f);
       f = nullptr;
     }
-  } else if (errno == ENOENT) {
+  } else if (errno == ENOENT && create) {
     // Only a table that is not there is made: a file that exists but cannot be opened
     // (permissions, a read-only medium) holds the project's records and stays as it is.
     f = plat::file_open(path, "w+b");
     if (f) setvbuf(f, nullptr, _IONBF, 0);
+  } else if (errno == ENOENT) {
+    return -1;  // gone since it was looked at: still a table this reader does not make
   }
   if (!f) {
     h.flags = static_cast<uint8_t>(h.flags & ~kWfcDefined);
@@ -783,6 +786,8 @@ int wfc_open(int16_t id) {
   (void)registered;
   return 0;
 }
+
+}  // namespace
 
 int wfc_close_all() {
   WfcState& s = wfc_state();
@@ -992,7 +997,7 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
 }
 
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
-  FILE* f = open_file(id);
+  FILE* f = open_file(id, true);
   if (!f) return -1;
   WfcState& s = wfc_state();
   TableHeader& h = s.slots[id];

@@ -221,7 +221,9 @@ int wfc_select(int16_t n);
 // Only a missing file is created: one that exists but cannot be opened for reading and
 // writing is left as it is. Returns 0
 // when opened, already open or undefined; -1 (run-log line, the slot then undefined until
-// re-defined) when the file can be neither opened nor created or is damaged.
+// re-defined) when the file can be neither opened nor created or is damaged. A reader
+// (WfcState::reader) makes no missing file: such a table stays closed and reads as empty
+// (-1, no log line, the slot still defined) until wfc_writ, which makes it.
 int wfc_open(int16_t id);
 
 // Closes every open table, its records written and then its header. 0, or -1 when a write

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/platform/files.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/printdlg.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "output/print/prn_draw.h"
 
@@ -17,6 +19,7 @@ constexpr int kBaseDpi = 300;        // the grid and drawing sizes are given for
 constexpr float kGridFontHeight = 34;
 constexpr int kDrawFontHeight = 20;
 constexpr size_t kDocName = 30;
+constexpr int kPrnFailedExit = 2;  // the program's exit code after a failed print
 constexpr int kColTitle = 2, kColProduct = 37, kColJob = 130, kColDate = 151, kColPage = 168;
 constexpr uint8_t kShiftJisCharset = 128;
 constexpr uint8_t kStrokePrecision = 3, kStrokeClip = 2, kDraftQuality = 1;
@@ -186,7 +189,15 @@ void prn_end_doc(int aborted) {
     g.dc->abort_doc();
   } else {
     prn_end_page();
-    if (g.dc->end_doc() <= 0) plat::message_box(0, "EndDoc ０未満", "Message", plat::mb::ok);
+    if (g.dc->end_doc() <= 0) {
+      // The file is named with the reason, and the program's end tells a script that the
+      // print failed, as after a failed write.
+      plat::raise_exit_code(kPrnFailedExit);
+      plat::message_box(0,
+                        "EndDoc ０未満\n" + plat::unmap_path(g.dc->output_file()) + " を書き込めません\n" +
+                            plat::write_reason(g.dc->error()),
+                        "Message", plat::mb::ok);
+    }
   }
   g.dc.reset();
   g.page_started = g.device_page = false;

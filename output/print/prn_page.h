@@ -116,7 +116,8 @@ int prn_get_printer_dc(plat::Hwnd owner, int paper);
 // Marks the line types of the three pen slots and the brush kind as unset.
 void prn_reset_pens();
 // Ends (or, aborted, aborts) the document and releases the printer context; a failed end
-// shows "EndDoc ０未満".
+// shows "EndDoc ０未満" with the PDF file and the reason, and raises the program's exit code
+// to 2, as a failed write does.
 void prn_end_doc(int aborted);
 // The default printer's papers (at most 256); 0, with no entries without a default printer.
 int prn_list_papers(std::vector<PaperEntry>& list);

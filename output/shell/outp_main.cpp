@@ -483,6 +483,7 @@ int WinMain(const char* cmdline, int show) {
   plat::display_start();
   plat::controls_register();
   wfc_configure(WfcProgram::output);
+  wfc_state().reader = true;  // a report never adds a table to the project it reads
   OutpState& s = outp_state();
 
   wfc_init();                                      // 1

@@ -93,28 +93,31 @@ TEST_F(Sidlo, ARelativeInstallationAndAnLfListInstallAsUsual) {
   EXPECT_FALSE(has("c/ODRIX4/ODRIX4"));
 }
 
+// The user's No ends the run as done; a refusal ends it with exit code 1.
 TEST_F(Sidlo, RunsThatChangeNothing) {
   struct Case {
     const char* what;
     const char* version;
     std::string script;
+    int exit_code;
   };
   const Case cases[] = {
-      {"No at the confirmation: no message", "1.2\r\n", u8s(u8"window Release\nctl-click いいえ\n")},
-      {"Enter at the confirmation is No", "1.2\r\n", u8s(u8"window Release\nkey Enter\n")},
+      {"No at the confirmation: no message", "1.2\r\n", u8s(u8"window Release\nctl-click いいえ\n"), 0},
+      {"Enter at the confirmation is No", "1.2\r\n", u8s(u8"window Release\nkey Enter\n"), 0},
       {"a newer installation", "1.3\r\n",
-       u8s(u8"expect-message 既存のヴェルタの方が新しいバージョンです。\nanswer OK\n")},
+       u8s(u8"expect-message 既存のヴェルタの方が新しいバージョンです。\nanswer OK\n"), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     put("c/ODRIX4/VERSION.TXT", c.version);
     std::vector<std::string> before = listing();
-    EXPECT_EQ(run(c.script), 0);
+    EXPECT_EQ(run(c.script), c.exit_code);
     EXPECT_EQ(listing(), before);
   }
 }
 
-// The second file cannot be made: Abort stops the run, and the old version stays recorded.
+// The second file cannot be made: Abort stops the run, which ends with exit code 2, and the
+// old version stays recorded.
 TEST_F(Sidlo, AStoppedRunKeepsTheOldVersion) {
   fs::remove_all(root_ + "/c/ODRIX4/sub");
   EXPECT_EQ(run(u8s(u8"window Release\n"
@@ -124,9 +127,22 @@ TEST_F(Sidlo, AStoppedRunKeepsTheOldVersion) {
                     u8"answer Abort\n"
                     u8"expect-message \"バージョンアップに失敗しました。\\n[1011]\"\n"
                     u8"answer OK\n")),
-            0);
+            2);
   EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
   EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.2\r\n");
+}
+
+// The version record cannot be written (a folder stands in its place): the files are in, the
+// run says it failed and ends with exit code 2.
+TEST_F(Sidlo, AVersionRecordThatCannotBeWrittenFailsTheRun) {
+  fs::remove(root_ + "/c/ODRIX4/VERSION.TXT");
+  fs::create_directory(root_ + "/c/ODRIX4/VERSION.TXT");
+  EXPECT_EQ(run(u8s(u8"window Release\n"
+                    u8"ctl-click はい\n"
+                    u8"expect-message \"バージョンアップに失敗しました。\\n[1005]\"\n"
+                    u8"answer OK\n")),
+            2);
+  EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
 }
 
 // Nothing of a list that could write outside the installation is done.
@@ -153,7 +169,7 @@ TEST_F(Sidlo, ListsReachingOutsideAreRefused) {
     std::vector<std::string> before = listing();
     EXPECT_EQ(run(u8s(u8"expect-message \"インストールリストに使用できないフォルダ名またはファイル名があります．\\n") +
                   named + "\"\nanswer OK\n"),
-              0);
+              1);
     EXPECT_EQ(listing(), before);
   }
 }
@@ -181,7 +197,7 @@ TEST_F(Sidlo, MissingListOrInstallation) {
     fs::remove(root_ + "/d/rel/SIDLO.INF");
     if (c.list) put("d/rel/SIDLO.INF", kList);
     std::vector<std::string> before = listing();
-    EXPECT_EQ(run(c.script), 0);
+    EXPECT_EQ(run(c.script), 1);
     EXPECT_EQ(listing(), before);
   }
 }

@@ -8,6 +8,7 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 
@@ -187,6 +188,8 @@ TEST_F(Printer, DocumentsWithoutPagesAbortedOrRefusedLeaveNoFile) {
     ASSERT_GT(dc.start_doc("refused"), 0);
     dc.start_page();
     EXPECT_EQ(dc.end_doc(), 0);
+    EXPECT_EQ(dc.error(), EIO);  // a refusal without an error of its own
+    EXPECT_EQ(dc.output_file(), mode().output);
     printer_refuse(PrintOpKind::end_doc, false);
   }
   EXPECT_TRUE(files_in(dir).empty());

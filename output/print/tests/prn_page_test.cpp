@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "output/print/prn_draw.h"
 #include "output/print/tests/print_support.h"
@@ -426,20 +428,41 @@ TEST_F(PrintPages, ARefusedPageFailsThePrimitive) {
   prn_end_doc(1);
 }
 
+// A document whose file cannot be written is told at its end with the file and the reason,
+// leaves nothing behind and makes the program's exit code 2.
 TEST_F(PrintPages, ATargetThatCannotBeWrittenIsToldAtTheEnd) {
   put("blocker", "a file where the folder should be");
-  out_ = root_ + "/blocker/report.pdf";
-  setenv("VERTA_PRINT_FILE", out_.c_str(), 1);
-  ASSERT_NE(open_doc(), nullptr);
-  prn_text(1, 1, "本文");
-  script(u8s(u8"wait Message\nexpect-message \"EndDoc ０未満\"\nanswer OK\n"));
-  {
-    Watchdog dog;
-    prn_end_doc(0);
+  struct Case {
+    const char* what;
+    std::string file;
+    int fail_writes;  // the error number every write of the PDF fails with
+    const char8_t* reason;
+  } cases[] = {
+      {"a file where the folder should be", root_ + "/blocker/report.pdf", 0, u8"書き込み先のフォルダがありません"},
+      {"a full disk", root_ + "/out/report.pdf", ENOSPC, u8"ディスクの空きがありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::process_reset();
+    out_ = c.file;
+    setenv("VERTA_PRINT_FILE", out_.c_str(), 1);
+    ASSERT_NE(open_doc(), nullptr);
+    plat::printer_fail_writes(c.fail_writes);
+    prn_text(1, 1, "本文");
+    script(u8s(u8"wait Message\nexpect-message \"EndDoc ０未満\\n") + out_ + u8s(u8" を書き込めません\\n") +
+           u8s(c.reason) + "\"\nanswer OK\n");
+    {
+      Watchdog dog;
+      prn_end_doc(0);
+    }
+    plat::printer_fail_writes(0);
+    EXPECT_TRUE(script_errors().empty()) << script_errors().front();
+    EXPECT_EQ(prn_state().grid.dc, nullptr);
+    EXPECT_FALSE(out_exists());
+    EXPECT_EQ(plat::exit_code(), 2);
   }
-  EXPECT_TRUE(script_errors().empty()) << script_errors().front();
-  EXPECT_EQ(prn_state().grid.dc, nullptr);
-  EXPECT_FALSE(out_exists());
+  EXPECT_TRUE(std::filesystem::is_empty(root_ + "/out"));  // no part of the PDF either
+  plat::process_reset();
 }
 
 TEST_F(PrintPages, AnAbortedDocumentLeavesNoFile) {

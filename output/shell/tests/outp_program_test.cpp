@@ -440,6 +440,15 @@ class Ravlet : public DamageTest {
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // Runs ravlet4 on project 7 printing the cover in submission order to pdf, with the
+  // script's lines for what follows the print dialog (UTF-8) before the program is closed.
+  int print(const std::string& pdf, const std::string& after_print) {
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    verta_test::ScopedEnv file("VERTA_PRINT_FILE", pdf.c_str());
+    return run("7", u8s(u8"window \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
+                        u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\n") +
+                        after_print + u8s(u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"));
+  }
 };
 
 TEST_F(Ravlet, CommandLineChoosesTheProject) {
@@ -472,6 +481,43 @@ TEST_F(Ravlet, ATableOfAnotherRecordSizeIsRefusedWithoutASanitizerReport) {
   EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
   EXPECT_EQ(get("out.txt").find("runtime error"), std::string::npos) << get("out.txt");
   EXPECT_TRUE(project_files() == before);
+}
+
+// A print from a project that lacks most of the tables a report reads: every file of the
+// project keeps its bytes and no table is made, but for what the program keeps of its own
+// (the error overview, the output selection and the page index).
+TEST_F(Ravlet, APrintMakesNoTableInTheProjectItReads) {
+  outp_test::write_project("七", 7);
+  TinyGrid().write();
+  wfc_close_all();
+  std::map<std::string, std::string> before = project_files();
+  const std::string pdf = root_ + "/out/report.pdf";
+  EXPECT_EQ(print(pdf, ""), 0) << get("out.txt");
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  std::map<std::string, std::string> after = project_files();
+  for (const char* own : {"Error.dat", "OUT_MEMO.DAT", "MOKUP.DAT"})
+    if (!before.contains(own)) after.erase(own);
+  std::string changed;
+  for (const auto& [name, bytes] : after)
+    if (!before.contains(name) || before[name] != bytes) changed += name + " ";
+  for (const auto& [name, bytes] : before)
+    if (!after.contains(name)) changed += name + "(gone) ";
+  EXPECT_EQ(changed, "");
+}
+
+// A PDF that cannot be written: the box names the file and the reason, and the program ends
+// with exit code 2.
+TEST_F(Ravlet, AFailedPrintNamesTheFileAndTheReasonAndEndsWithExitCode2) {
+  outp_test::write_project("七", 7);
+  TinyGrid().write();
+  wfc_close_all();
+  put("blocker", "a file where the folder should be");
+  const std::string pdf = root_ + "/blocker/report.pdf";
+  EXPECT_EQ(print(pdf, u8s(u8"wait Message\nexpect-message \"EndDoc ０未満\\n") + pdf +
+                           u8s(u8" を書き込めません\\n書き込み先のフォルダがありません\"\nanswer OK\n")),
+            2)
+      << get("out.txt");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 }  // namespace
