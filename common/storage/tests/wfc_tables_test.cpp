@@ -261,6 +261,29 @@ TEST_F(Tables, ACreatedTableIsEmptyUntilItsFirstClose) {
   EXPECT_FALSE(wfc_state().slots[F_CCPM].flags & kWfcOpen);
 }
 
+// A reader makes no missing table: it reads as empty, and the tables open stay open (eight
+// of them here); a write makes it as a writer would.
+TEST_F(Tables, AReaderMakesAMissingTableOnlyByAWrite) {
+  wfc_state().reader = true;
+  const int16_t ids[] = {F_WEBASE, F_WEKST, F_WKAI, F_WSPX, F_WSPY, F_JIS_K, F_GR_PRS, F_SNOWS};
+  std::vector<char> rec(2000, 'x');
+  for (int16_t id : ids) ASSERT_GE(wfc_writ(id, 0, 1, rec.data()), 0);
+  EXPECT_EQ(wfc_open(F_CCPM), -1);
+  EXPECT_EQ(wfc_rcnt(F_CCPM), 0);
+  EXPECT_EQ(wfc_rsize(F_CCPM), 296);
+  std::vector<char> got(296, 'k');
+  EXPECT_EQ(wfc_read(F_CCPM, 0, 1, got.data()), -1);
+  EXPECT_EQ(got, std::vector<char>(296, 'k'));
+  EXPECT_FALSE(has(std::string(kProject) + "CCPM.DAT"));
+  EXPECT_EQ(wfc_state().open_count, 8);
+  EXPECT_TRUE(wfc_state().slots[F_CCPM].flags & kWfcDefined);
+
+  ASSERT_GE(wfc_writ(F_CCPM, 0, 1, rec.data()), 0);
+  EXPECT_EQ(wfc_rcnt(F_CCPM), 1);
+  EXPECT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(i32_at(table("CCPM"), 24), 1);
+}
+
 TEST_F(Tables, ATableWrittenButNeverClosedKeepsItsRecords) {
   // A run that ended before its first close leaves 40 zero bytes where the header belongs.
   Rec76 r;
