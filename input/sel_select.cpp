@@ -169,6 +169,10 @@ void confirm_copy(char* table) {
       draw_markers();
       return;
     }
+    if (!ses_claim_project(to)) {
+      draw_markers();
+      return;
+    }
     if (on_page(to)) {
       fw_set_colour(kCopyingColour);
       fw_set_bkcolour(kRowBackground);
@@ -176,6 +180,7 @@ void confirm_copy(char* table) {
     }
     wfc_close_all();
     wfc_copy_project(from, to);
+    ses_release_project(to);
     entry(table, to)[kExistsAt] = 1;
   }
   std::memcpy(entry(table, to) + kNameAt, entry(table, from) + kNameAt, kNameCells);
@@ -191,9 +196,8 @@ void page_arrows(const char* table, const FwEvent& ev) {
     show_page(table, static_cast<int16_t>(g_sel.page + kSelPageRows));
 }
 
-// Renumbers the cells of project n; -1 when the cell array cannot be had.
-int16_t renumber(int16_t n) {
-  wfc_close_all();
+// Renumbers the cells of project n, whose lock is held; -1 when the cell array cannot be had.
+int16_t renumber_held(int16_t n) {
   wfc_select(n);
   if (fw_refuse_damaged_project() >= 0) return 0;  // renumbering would write over it
   if (wfc_rcnt(F_RCNT) <= 0 || wfc_rsize(F_RCNT) != static_cast<int32_t>(sizeof(Rcnt))) return 0;
@@ -226,13 +230,24 @@ int16_t renumber(int16_t n) {
   return 0;
 }
 
+// Renumbers the cells of project n; -1 when the cell array cannot be had.
+int16_t renumber(int16_t n) {
+  wfc_close_all();
+  bool made = false;
+  if (!ses_claim_project(n, &made)) return 0;
+  const int16_t r = renumber_held(n);
+  ses_release_project(n, made);
+  return r;
+}
+
 void delete_project(char* table) {
   const int16_t n = active_cursor();
   if (!exists(table, n)) return;
   if (!on_page(n)) show_page(table, page_of(n));
   if (!fw_ask("削除しますか")) return;
+  if (!ses_claim_project(n)) return;
   wfc_close_all();
-  wfc_delete_project(n);
+  wfc_delete_project(n);  // lets go of the lock
   set_name(entry(table, n), kEmpty);
   entry(table, n)[kExistsAt] = 0;
   draw_row(table, n);
@@ -256,7 +271,11 @@ void start_copy(char* table) {
 
 void restore_project(char* table) {
   const int16_t n = g_sel.selection;
-  if (wfc_archive(1, n) == -1) return;
+  bool made = false;
+  if (!ses_claim_project(n, &made)) return;
+  const int restored = wfc_archive(1, n);
+  ses_release_project(n, made && restored == -1);
+  if (restored == -1) return;
   std::string name;
   read_name(n, name);
   set_name(entry(table, n), name);
@@ -394,6 +413,9 @@ int16_t sel_select_project() {
   for (int p = 1; p <= kSelProjects; ++p) sel_build_entry(table, p);
   sel_draw_list(table);
   int16_t result = sel_key_loop(table);
+  // The project chosen is this program's to write until its session ends; one that another
+  // program writes is not opened, and the list stays.
+  while (result == 0 && !ses_claim_project(g_sel.selection)) result = sel_key_loop(table);
   const int16_t chosen = g_sel.selection;
   st.current_project = chosen;
   st.created_project = false;

@@ -14,6 +14,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "input/lin_field.h"
@@ -286,7 +287,13 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
     failed = fw_report_write_failure();
     if (!failed) fw_set_event_hook(ses_enforce_terminate);
   }
-  if (!failed) failed = !child_succeeded(command_line, program, required_bits);
+  if (!failed) {
+    // The child writes the project this program holds: it shares the lock while this program
+    // waits, so that nobody else takes the project in between.
+    wfc_hand_on_project_lock(true);
+    failed = !child_succeeded(command_line, program, required_bits);
+    wfc_hand_on_project_lock(false);
+  }
   // After a failure the model comes back whatever the flags say: the session goes on with it.
   if ((flags & 0xF0) || failed) {
     st.file_saver_last = ses_now();

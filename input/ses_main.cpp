@@ -196,6 +196,7 @@ int ses_program_main(const char* command_line) {
       if (answer == 0) wfc_copy_project(kSesSnapshotProject, st.current_project);
       break;
     }
+    ses_release_project(st.current_project);
     if (cancelled_new) continue;
     scr_write_layout();
     if (st.running == ses_run::end) break;

@@ -27,19 +27,25 @@ int ses_program_main(const char* command_line);
 int16_t ses_take_install_arg(const char* command_line);
 // Start-up: the project database, the run log and the splash (slot 0 in mode 1, slot 5 in
 // mode 0) with the choice of the data folder. 0 to go on, -1 when the database cannot start,
-// kSesFolderInUse when another input program works in the data folder (after the notice;
-// nothing has been written).
+// kSesFolderInUse when another input program works in the data folder or no plain lock file
+// can be had there (after the notice; nothing has been written).
 int16_t ses_startup(int16_t mode);
 constexpr int16_t kSesFolderInUse = -2;
 // The exit code of a program that refused to start.
 constexpr int kSesRefusedExit = 1;
 // Takes the lock file of the data folder folder for this program, letting go of the folder
-// held before once it is taken. False, after the notice that names the folder, when another
-// input program holds it (the folder held before stays held); true when this program holds
-// it now or when no lock file can be made there.
+// held before once it is taken. True when this program holds it now; false, after the notice
+// that names the folder, when another input program holds it or no plain lock file can be
+// had there (the folder held before stays held).
 bool ses_claim_data_folder(const char* folder);
 // Lets go of the data folder's lock and removes its file.
 void ses_release_data_folder();
+// Takes the write lock of project n's folder (made first when missing; made tells whether it
+// was). False after the notice that names the folder when another program writes the project
+// or its lock file cannot be made (a folder made here goes again).
+bool ses_claim_project(int16_t n, bool* made = nullptr);
+// Lets go of the project's lock; a folder that the claim made goes when it is still empty.
+void ses_release_project(int16_t n, bool made = false);
 // The event loop of the input screen; returns the last event code once running is not 1.
 int ses_event_loop();
 // Handles one event record of the input screen as the event loop does (tests and the loop).
@@ -56,7 +62,8 @@ int16_t ses_show_prompt(const char* text);
 // Returns 0.
 int16_t ses_set_title(const Wkibo* project);
 // Runs a child program and waits for it to end (flags above). The model is saved first; when
-// that save fails to reach the files, its box is shown and the child does not start. A child
+// that save fails to reach the files, its box is shown and the child does not start. The
+// child shares the project's lock that this program holds (see wfc_hand_on_project_lock). A child
 // that cannot start, ends with a non-zero exit code, or (required_bits) does not leave those
 // marks in CCPM is named (program) in a box. After any failure the model is read again,
 // whatever the flags, and -1 is returned: the caller starts no further program and reads no

@@ -9,6 +9,7 @@
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_events.h"
+#include "common/framework/fw_main.h"
 #include "common/framework/fw_memory.h"
 #include "common/framework/fw_slots.h"
 #include "common/storage/wfc_paths.h"
@@ -63,11 +64,10 @@ AutoRun& auto_run() { return g_run; }
 
 void auto_reset_run() { g_run = AutoRun{}; }
 
-int auto_main(const char*) {
-  AutoRun& run = g_run;
-  wfc_init();
-  run.project = static_cast<int16_t>(wfc_curno(0));
-  wfc_select(run.project);
+namespace {
+
+// The run on the project selected, which this program alone writes.
+int recognise() {
   // A table that cannot be used ends the run before anything is cleared or written; so does
   // a project without its scale record, which the run would refuse after clearing.
   if (fw_refuse_damaged_project() >= 0) return kAutoRefused;
@@ -123,6 +123,20 @@ int auto_main(const char*) {
   if (!written_back()) return kAutoWriteFailed;
   finish();
   return 0;
+}
+
+}  // namespace
+
+int auto_main(const char*) {
+  AutoRun& run = g_run;
+  wfc_init();
+  run.project = static_cast<int16_t>(wfc_curno(0));
+  wfc_select(run.project);
+  // Nothing of the project is read or written before it is this program's.
+  if (!fw_claim_project(run.project)) return kAutoRefused;
+  const int code = recognise();
+  fw_release_project();
+  return code;
 }
 
 // A step's line: the step before it has ended, and its run-log lines reach the file.

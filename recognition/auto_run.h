@@ -33,8 +33,9 @@ void auto_reset_run();
 // The run: database, project, cleared element tables, run log and error list, progress
 // window, start-up, the five steps and their one write-back and completion bits, and the end,
 // which closes the progress window and so puts "ENDSIM" on the clipboard, also after a
-// start-up that failed. The command line is not used. A project with a table that cannot
-// be used, or without its scale record, is refused before anything is cleared. Returns the
+// start-up that failed. The command line is not used. A project that another program writes
+// (or whose lock file cannot be made), with a table that cannot be used, or without its
+// scale record, is refused before anything is cleared. Returns the
 // exit code: 0, kAutoRefused for a refused project (or a start-up that failed), or
 // kAutoWriteFailed when a table could not be written (no step is then marked done).
 inline constexpr int kAutoRefused = 1;

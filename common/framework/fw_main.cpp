@@ -13,6 +13,8 @@
 #include "common/platform/messages.h"
 #include "common/platform/process.h"
 #include "common/storage/storage_hooks.h"
+#include "common/storage/wfc_locks.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 
 namespace {
@@ -68,6 +70,7 @@ int fw_win_main(const char* cmdline, FwProgramMain program_main, FwInstanceLock 
   wfc_flush();
   fw_report_write_failure();
   plat::post_quit(0);
+  wfc_unlock_all();
   plat::release_instance();
   return code != 0 ? code : plat::exit_code();
 }
@@ -79,6 +82,22 @@ int fw_win_main(int argc, char** argv, FwProgramMain program_main, FwInstanceLoc
     line += argv[i];
   }
   return fw_win_main(line.c_str(), program_main, lock);
+}
+
+bool fw_claim_project(int16_t n) {
+  std::string refusal = wfc_lock_project(n);
+  // Two copies in one installation would share its run log.
+  if (refusal.empty() && !plat::claim_instance(plat::instance_name()))
+    refusal = plat::instance_name() + " は他の物件で実行中です\n" + wfc_drive() + "\\" + wfc_folder();
+  if (refusal.empty()) return true;
+  wfc_unlock(WfcLock::project);
+  fw_notify(refusal.c_str());
+  return false;
+}
+
+void fw_release_project() {
+  wfc_unlock(WfcLock::project);
+  plat::release_instance();
 }
 
 int8_t fw_startup_number() { return fw_state().startup; }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 
 namespace plat {
 
@@ -46,23 +47,37 @@ uint64_t root_mark() {
 
 FileLock::Claim FileLock::claim(const std::string& native_path) {
   if (fd_ >= 0 && native_path == path_) return Claim::held;
+  if (adopt(native_path)) return Claim::held;
+  // Never through a link, and never blocked by a pipe someone left there.
+  constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
   for (int tries = 0; tries < kClaimTries; ++tries) {
-    int fd = ::open(native_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kLockMode);
-    if (fd < 0 && errno == EACCES) fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return Claim::unavailable;
+    int fd = ::open(native_path.c_str(), O_RDWR | O_CREAT | kFlags, kLockMode);
+    if (fd < 0 && errno == EACCES) {
+      fd = ::open(native_path.c_str(), O_RDONLY | kFlags);
+      if (fd < 0 && errno == ENOENT) errno = EACCES;  // none there, and none can be made
+    }
+    if (fd < 0) {
+      error_ = errno;
+      return errno == ELOOP || errno == EISDIR ? Claim::not_file : Claim::unavailable;
+    }
+    struct stat mine;
+    if (fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+      ::close(fd);
+      return Claim::not_file;
+    }
     int r;
     while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (r != 0) {
       const bool taken = errno == EWOULDBLOCK;
+      error_ = errno;
       ::close(fd);
       return taken ? Claim::taken : Claim::unavailable;
     }
     // The holder before may have let go and removed the file since it was opened here: the
     // lock counts only on the file that is still at the path.
-    struct stat mine, there;
-    if (fstat(fd, &mine) == 0 && stat(native_path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
-        mine.st_ino == there.st_ino) {
+    struct stat there;
+    if (lstat(native_path.c_str(), &there) == 0 && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) {
       release();
       fd_ = fd;
       path_ = native_path;
@@ -70,16 +85,38 @@ FileLock::Claim FileLock::claim(const std::string& native_path) {
     }
     ::close(fd);
   }
+  error_ = EAGAIN;
   return Claim::unavailable;
+}
+
+// The lock handed on by the starting program counts when it is the lock of the very file at
+// the path and the descriptor holds it (the starting program still does: the lock is shared).
+bool FileLock::adopt(const std::string& native_path) {
+  const int fd = handed_descriptor();
+  if (fd < 0) return false;
+  struct stat mine, there;
+  if (fstat(fd, &mine) != 0 || lstat(native_path.c_str(), &there) != 0 || !S_ISREG(there.st_mode) ||
+      mine.st_dev != there.st_dev || mine.st_ino != there.st_ino)
+    return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+  take_handed_descriptor();
+  release();
+  fd_ = fd;
+  path_ = native_path;
+  borrowed_ = true;
+  return true;
 }
 
 void FileLock::release() {
   if (fd_ < 0) return;
-  unlink(path_.c_str());  // still locked here: no one else takes it meanwhile
+  if (!borrowed_) unlink(path_.c_str());  // still locked here: no one else takes it meanwhile
   ::close(fd_);
   fd_ = -1;
   path_.clear();
+  borrowed_ = false;
 }
+
+void FileLock::hand_on(bool on) { hand_on_descriptor(on ? fd_ : -1); }
 
 std::string instance_lock_path(std::string_view name) {
   const char* run = getenv("XDG_RUNTIME_DIR");

@@ -16,25 +16,39 @@ class FileLock {
   enum class Claim {
     held,         // this process holds the lock now
     taken,        // another process holds it
-    unavailable,  // no lock file can be made or opened there
+    unavailable,  // no lock file can be made or opened there (error() tells why)
+    not_file,     // something else than a plain file lies at the path (a link, a folder)
   };
   FileLock() = default;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // Takes the lock of the file at the native path, creating the file when missing; a file
-  // of another user is locked through reading. Once the new lock is held, a lock held
-  // before on another path is let go; when it is taken or unavailable the old one stays.
+  // of another user is locked through reading. A link at the path is never followed. The
+  // lock handed on to this program by the program that started it (hand_on) is taken as
+  // this one's when it is the lock of the same file. Once the new lock is held, a lock held
+  // before on another path is let go; otherwise the old one stays.
   Claim claim(const std::string& native_path);
   // Lets go of the lock, if any, and removes its file (the file of a process that ended
-  // without letting go stays, unlocked, and is taken by the next claim).
+  // without letting go stays, unlocked, and is taken by the next claim). A lock handed on
+  // by the starting program is only let go here: that program still holds it.
   void release();
   bool holds() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
+  // The error number of the last claim that found the lock unavailable.
+  int error() const { return error_; }
+  // on: the programs started from now on share this lock (for a program this one waits
+  // for, which then holds it as its own); off: the next ones do not. The lock stays held
+  // here throughout, so that nobody else can take it while the started program ends.
+  void hand_on(bool on);
 
  private:
+  bool adopt(const std::string& native_path);
+
   int fd_ = -1;
   std::string path_;
+  int error_ = 0;
+  bool borrowed_ = false;  // handed on by the starting program, which removes the file
 };
 
 // The native path of the lock file of the program named name: in $XDG_RUNTIME_DIR (the name

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "common/platform/files.h"
@@ -33,6 +35,8 @@ constexpr int kCannotStart = 8;
 constexpr size_t kMaxEndedKept = 64;    // ended programs whose exit codes are still kept
 constexpr size_t kMaxProgramWords = 64;  // leading words tried as a program path with blanks
 constexpr int kFirstInheritedFd = 3;     // descriptors from here on are closed in a started program
+constexpr int kHandedFd = 3;             // where a started program finds the lock handed on to it
+constexpr char kHandedVariable[] = "VERTA_LOCK_FD";
 
 struct Child {
   pid_t pid = 0;  // 0: nothing was started (a recorded viewer request)
@@ -46,6 +50,9 @@ struct ProcessState {
   std::map<int, Child> children;  // by handle
   int next_handle = kFirstHandle;
   std::vector<std::string> viewer_requests;
+  int handing_on = -1;      // the descriptor started programs receive (hand_on_descriptor)
+  bool handed_read = false;  // the handed descriptor of this program was looked for
+  int handed = -1;           // and is this, until taken
 };
 ProcessState g_proc;
 
@@ -245,13 +252,25 @@ int spawn(const std::string& path, const std::vector<std::string>& args, bool se
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   // It gets standard input, output and error only: files this program holds open (also those
-  // a library opened without close-on-exec, such as font files) stay with it.
+  // a library opened without close-on-exec, such as font files) stay with it. A lock handed
+  // on is its descriptor 3, and its environment names it.
+  const int handed = g_proc.handing_on;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclosefrom_np(&actions, kFirstInheritedFd);
+  if (handed >= 0 && handed != kHandedFd) posix_spawn_file_actions_adddup2(&actions, handed, kHandedFd);
+  if (handed == kHandedFd) fcntl(handed, F_SETFD, 0);  // a dup2 onto itself would keep close-on-exec
+  posix_spawn_file_actions_addclosefrom_np(&actions, handed >= 0 ? kHandedFd + 1 : kFirstInheritedFd);
+  const std::string prefix = std::string(kHandedVariable) + "=";
+  const std::string named = prefix + std::to_string(kHandedFd);
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) env.push_back(*e);
+  if (handed >= 0) env.push_back(const_cast<char*>(named.c_str()));
+  env.push_back(nullptr);
   pid_t pid = 0;
-  int err = search_path ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), environ)
-                        : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  int err = search_path ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), env.data())
+                        : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), env.data());
+  if (handed == kHandedFd) fcntl(handed, F_SETFD, FD_CLOEXEC);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   if (err == ENOENT || err == ENOTDIR) return kNotFound;
@@ -385,7 +404,34 @@ int program_pid(int h) {
 
 const std::vector<std::string>& viewer_requests() { return g_proc.viewer_requests; }
 
+void hand_on_descriptor(int fd) { g_proc.handing_on = fd; }
+
+int handed_descriptor() {
+  if (!g_proc.handed_read) {
+    g_proc.handed_read = true;
+    g_proc.handed = -1;
+    const char* named = getenv(kHandedVariable);
+    char* end = nullptr;
+    const long fd = named ? std::strtol(named, &end, 10) : -1;
+    unsetenv(kHandedVariable);
+    // Only a descriptor this program was really started with.
+    if (end && *end == 0 && fd >= kHandedFd && fd <= INT_MAX && fcntl(static_cast<int>(fd), F_GETFD) != -1) {
+      g_proc.handed = static_cast<int>(fd);
+      fcntl(g_proc.handed, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  return g_proc.handed;
+}
+
+void take_handed_descriptor() {
+  handed_descriptor();
+  g_proc.handed = -1;
+}
+
 void process_reset() {
+  g_proc.handing_on = -1;
+  g_proc.handed_read = false;
+  g_proc.handed = -1;
   reap_ended();
   for (auto it = g_proc.children.begin(); it != g_proc.children.end();)
     it = it->second.ended ? g_proc.children.erase(it) : std::next(it);

@@ -28,6 +28,17 @@ int start_program(std::string_view cmdline);
 // appends to them. Adding the same function twice keeps one.
 void add_before_start(void (*fn)());
 
+// A lock a program shares with a program it starts and waits for: from now on every started
+// program receives the descriptor fd as its descriptor 3, named by VERTA_LOCK_FD in its
+// environment (-1: none, the default; no other descriptor ever reaches a started program).
+void hand_on_descriptor(int fd);
+// The descriptor handed on to this program so, while it has not been taken (-1 when none).
+// The variable is read once and removed from the environment; the descriptor is closed in
+// every program this one starts.
+int handed_descriptor();
+// The handed descriptor belongs to its taker from now on: handed_descriptor gives -1.
+void take_handed_descriptor();
+
 // The exit code of the running program when it ends on its own (its main returns, or a box
 // left unanswered without a display ends it): the highest code raised so far, 0 at the start.
 // 1 stands for a refusal, 2 for a failed write.
@@ -56,8 +67,8 @@ int program_pid(int h);
 // the native path of each file, "" when the viewer was asked for without a file.
 const std::vector<std::string>& viewer_requests();
 
-// Forgets the viewer requests, the programs that have ended and the exit code raised (tests
-// start from here).
+// Forgets the viewer requests, the programs that have ended, the exit code raised and the
+// descriptors handed on either way (tests start from here).
 void process_reset();
 
 // Calling a function of a shared library: the library is loaded, the function (no arguments,

@@ -21,6 +21,7 @@
 #include "common/platform/text.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 
@@ -301,6 +302,7 @@ bool wfc_creation_unfinished(int16_t n) { return plat::file_exists(creation_mark
 void wfc_creation_finished(int16_t n) { plat::delete_file(creation_mark(n)); }
 
 int wfc_delete_project(int16_t n) {
+  if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
     if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
@@ -308,6 +310,7 @@ int wfc_delete_project(int16_t n) {
     plat::delete_file(wfc_table_path(n, name));
   plat::delete_file(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
   plat::delete_file(creation_mark(n));
+  wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(wfc_project_dir(n));  // stays when other files remain
   return 0;
 }

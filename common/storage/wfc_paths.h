@@ -48,7 +48,8 @@ void wfc_creation_finished(int16_t n);
 // Copies project a's tables and pile masters to project b. 0, or -1 when a table copy failed.
 int wfc_copy_project(int16_t a, int16_t b);
 // Deletes project n's files named by the layer (the creation mark with them), then its
-// folder when that is empty. 0.
+// folder when that is empty, holding the project's lock meanwhile (let go before the folder
+// goes); a project whose lock another program holds stays as it is. 0.
 int wfc_delete_project(int16_t n);
 // After the user agrees, copies the current project's master tables to the standard
 // masters. 0 when declined or done, -1 when a copy failed.

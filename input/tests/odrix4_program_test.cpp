@@ -43,6 +43,27 @@ class Odrix4 : public verta_test::TempRoot {
            "' ./ODRIX4 > '" + root_ + "/" + out + "' 2>&1";
   }
 
+  // The command that runs the program exe of the installation (copied there first) with its
+  // arguments on a script (UTF-8) in the root, its output to out, in the runtime folder given.
+  std::string program(const std::string& exe, const std::string& args, const std::string& script,
+                      const std::string& out, const std::string& runtime) {
+    if (!fs::exists(inst_ + "/" + exe))
+      fs::copy_file(exe == "YUSK4" ? YUSK4_PATH : exe == "VORN4" ? VORN4_PATH : ODRIX4_PATH, inst_ + "/" + exe);
+    const std::string path = put(out + ".script", script);
+    return "cd '" + inst_ + "' && exec env XDG_RUNTIME_DIR='" + runtime + "' VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
+           "' VERTA_SCRIPT='" + path + "' ./" + exe + " " + args + " > '" + root_ + "/" + out + "' 2>&1";
+  }
+  // Every file of the data folder and below with its contents (links by their target).
+  std::map<std::string, std::string> data_files() {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(root_ + "/c/ODRIX4DATA")) {
+      const std::string rel = e.path().string().substr(root_.size() + 1);
+      all[rel] = e.is_symlink() ? "-> " + fs::read_symlink(e.path()).string() : e.is_directory() ? "/" : get(rel);
+    }
+    return all;
+  }
+  static int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
   // Starts the program on a script in the background; the test kills it if it still runs.
   struct Running {
     pid_t pid = -1;
@@ -263,7 +284,8 @@ TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
 // A project the user may not change or read: its folder and files belong to another user
 // (the programs run as an unprivileged user when the test runs as root), the folder and
 // files read-only, or one table unreadable. The input program names the table and the
-// reason, opens nothing and offers no new-project dialog, and every file stays as it was;
+// reason (or, for a folder where it cannot make the project's lock file, that file and the
+// folder), opens nothing and offers no new-project dialog, and every file stays as it was;
 // the recognition, calculation and output programs name it too and end with exit code 1.
 TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
   const std::string project = root_ + "/c/ODRIX4DATA/zd003";
@@ -276,9 +298,11 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
     const char* what;
     const char* file;   // the one file made unreadable, or null: every file read-only
     const char8_t* text;  // the notice
+    const char8_t* writers;  // the notice of the programs that write the project
   } cases[] = {
-      {"read-only", nullptr, u8"RCNT に書き込めません"},
-      {"unreadable table", "IDSEG.DAT", u8"IDSEG を読み込めません"},
+      {"read-only", nullptr, u8"RCNT に書き込めません",
+       u8"PROJECT.LCK を作れません（書き込みが許可されていません）\\nこのフォルダには書き込めません"},
+      {"unreadable table", "IDSEG.DAT", u8"IDSEG を読み込めません", u8"IDSEG を読み込めません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,9 +328,11 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       return all;
     };
     const auto before = files();
-    const std::string notice = "expect-message \"" + input_test::u8s(c.text) + "\\nC:\\ODRIX4DATA\\zd003\"\n";
+    auto notice = [](const char8_t* text) {
+      return "expect-message \"" + input_test::u8s(text) + "\\nC:\\ODRIX4DATA\\zd003\"\n";
+    };
     const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
-                               notice + "answer OK\nwindow \"Select Data\"\nkey Escape\n";
+                               notice(c.writers) + "answer OK\nwindow \"Select Data\"\nkey Escape\n";
     int status = std::system(verta_test::unprivileged(command(script, "out.txt")).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
@@ -317,11 +343,12 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       const char* exe;
       const char* args;
       const char8_t* box;
-    } programs[] = {{"YUSK4", "1", u8"！！！"}, {"VORN4", "1", u8"！！！"}, {"ravlet4", "3", u8"notice"}};
+      bool writes;
+    } programs[] = {{"YUSK4", "1", u8"！！！", true}, {"VORN4", "1", u8"！！！", true}, {"ravlet4", "3", u8"notice", false}};
     for (const Program& p : programs) {
       SCOPED_TRACE(p.exe);
       const std::string path = put(std::string(p.exe) + ".script", "timeout 20000\nwait " + input_test::u8s(p.box) + "\n" +
-                                                                      notice + "answer OK\n");
+                                                                      notice(p.writes ? c.writers : c.text) + "answer OK\n");
       const std::string run = "cd '" + inst_ + "' && exec env -u XDG_RUNTIME_DIR VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
                               "' VERTA_SCRIPT='" + path + "' ASAN_OPTIONS=detect_leaks=0 ./" + p.exe + " " + p.args +
                               " > '" + root_ + "/prog.txt' 2>&1";
@@ -332,6 +359,130 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
     }
     fs::permissions(project, fs::perms::all, fs::perm_options::add);
     for (const auto& e : fs::directory_iterator(project)) fs::permissions(e.path(), fs::perms::owner_all);
+  }
+  verta_test::make_unprivileged_tree(root_, false);
+}
+
+// A project that one program writes (the input program that has it open, or the calculation
+// in its dialog) is refused to every other: the recognition and the calculation started on
+// it, from the same runtime folder as the writer or from another, name the project's folder
+// and end with exit code 1; the input program offers its list again. Nothing of the project
+// changes. Once the writer is killed, the project is free at once.
+TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
+  const std::string project = root_ + "/c/ODRIX4DATA/zd001";
+  put("zmast/FTPMAS.DAT", "");
+  put("zmast/FTPMAS2.DAT", "");
+  ASSERT_TRUE(sample_projects::install("sample_a", project, root_ + "/zmast"));
+  put("c/ODRIX4DATA/WBUK.DAT", "1");
+  const std::string run1 = root_ + "/run1", run2 = root_ + "/run2";
+  fs::create_directories(run1);
+  fs::create_directories(run2);
+  // Recognised first, so that the calculation stays in its dialog.
+  ASSERT_EQ(exit_code(std::system(program("YUSK4", "1", "", "yusk.txt", run1).c_str())), 0) << get("yusk.txt");
+  const std::string lock = project + "/PROJECT.LCK";
+  const std::string in_use = input_test::u8s(u8"expect-message \"この物件は他のプログラムが使用中です\\n") +
+                             "C:\\\\ODRIX4DATA\\\\zd001\"\nanswer OK\n";
+  // The writer's script ends in its screen: once the second of two screenshots is there,
+  // the writer has done what it does before it waits for the user.
+  const std::string idle = "screenshot " + root_ + "/shot1.png\nscreenshot " + root_ + "/shot2.png\nsleep 60000\n";
+  struct Writer {
+    const char* what;
+    const char* exe;
+    std::string script;
+  } writers[] = {
+      {"input", "ODRIX4",
+       input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow \"Menu Window\"\n") + idle},
+      {"calculation", "VORN4", "timeout 90000\nwindow Computation\n" + idle},
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    fs::remove(root_ + "/shot2.png");
+    Running first;
+    start(first, program(w.exe, "1", w.script, "first.txt", run1));
+    ASSERT_TRUE(poll([&] { return has("shot2.png"); })) << get("first.txt");
+    ASSERT_FALSE(verta_test::lock_free(lock));
+    const auto before = data_files();
+    for (const char* exe : {"YUSK4", "VORN4"})
+      for (const std::string& runtime : {run1, run2}) {
+        SCOPED_TRACE(std::string(exe) + " in " + runtime);
+        const int status = std::system(program(exe, "1", input_test::u8s(u8"timeout 20000\nwait ！！！\n") + in_use, "second.txt", runtime).c_str());
+        EXPECT_EQ(exit_code(status), 1) << get("second.txt");
+        EXPECT_TRUE(data_files() == before);
+      }
+    if (std::string(w.exe) == "VORN4") {  // a second input program is refused by the data folder's lock
+      const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
+                                 in_use + "window \"Select Data\"\nkey Escape\n";
+      EXPECT_EQ(exit_code(std::system(program("ODRIX4", "", script, "input.txt", run2).c_str())), 0) << get("input.txt");
+      EXPECT_TRUE(data_files() == before);
+    }
+    ASSERT_EQ(kill(first.pid, SIGKILL), 0);
+    first.wait();
+    EXPECT_TRUE(verta_test::lock_free(lock));
+  }
+  EXPECT_EQ(exit_code(std::system(program("YUSK4", "1", "", "yusk.txt", run2).c_str())), 0) << get("yusk.txt");
+  EXPECT_FALSE(has("c/ODRIX4DATA/zd001/PROJECT.LCK"));
+}
+
+// Where a program cannot make its lock file as a plain file, it writes nothing there: a data
+// folder of another user whose project folders the user may write (the programs run as an
+// unprivileged user when the test runs as root), or a link planted at the lock file of the
+// data folder or of the project. The program names the lock file and the folder and ends with
+// exit code 1 (the input program, refused a project, offers its list again); every file of
+// the data folder stays as it was, and a link's target is neither made nor touched.
+TEST_F(Odrix4, ALockFileThatCannotBeMadeRefusesTheFolder) {
+  const std::string data = root_ + "/c/ODRIX4DATA";
+  put("zmast/FTPMAS.DAT", "");
+  put("zmast/FTPMAS2.DAT", "");
+  const std::string not_file = input_test::u8s(u8"を作れません（通常のファイルではありません）\\nこのフォルダには書き込めません\\n");
+  const std::string start = input_test::u8s(u8"timeout 20000\nwait ！！！\nexpect-message \"");
+  const std::string project = "C:\\\\ODRIX4DATA\\\\zd001\"\nanswer OK\n";
+  struct Case {
+    const char* what;
+    const char* exe;
+    const char* link;  // the lock file planted as a link, or null: the data folder is another user's
+    std::string script;
+    int code;
+  } cases[] = {
+      {"data folder of another user", "ODRIX4", nullptr,
+       start + input_test::u8s(u8"ODRIX4.LCK を作れません（書き込みが許可されていません）\\nこのフォルダには書き込めません\\n") +
+           "C:\\\\ODRIX4DATA\\\\\"\nanswer OK\n",
+       1},
+      {"link at the data folder's lock", "ODRIX4", "ODRIX4.LCK",
+       start + "ODRIX4.LCK " + not_file + "C:\\\\ODRIX4DATA\\\\\"\nanswer OK\n", 1},
+      {"link at the project's lock, input", "ODRIX4", "zd001/PROJECT.LCK",
+       input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n") + start + "PROJECT.LCK " +
+           not_file + project + "window \"Select Data\"\nkey Escape\n",
+       0},
+      {"link at the project's lock, recognition", "YUSK4", "zd001/PROJECT.LCK", start + "PROJECT.LCK " + not_file + project, 1},
+      {"link at the project's lock, calculation", "VORN4", "zd001/PROJECT.LCK", start + "PROJECT.LCK " + not_file + project, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    verta_test::make_unprivileged_tree(root_, false);
+    fs::remove_all(data);
+    ASSERT_TRUE(sample_projects::install("sample_a", data + "/zd001", root_ + "/zmast"));
+    put("c/ODRIX4DATA/WBUK.DAT", "1");
+    put("target", "the user's own");
+    if (c.link) {
+      ASSERT_EQ(symlink((root_ + "/target").c_str(), (data + "/" + c.link).c_str()), 0);
+    }
+    const std::string command = program(c.exe, c.exe == std::string("ODRIX4") ? "" : "1", c.script, "out.txt", root_);
+    verta_test::make_unprivileged_tree(root_, true);
+    if (!c.link) {
+      verta_test::make_unprivileged_tree(data, true);
+      if (geteuid() == 0) {
+        ASSERT_EQ(lchown(data.c_str(), 0, 0), 0);  // the data folder alone is another user's
+      }
+      fs::permissions(data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    }
+    const auto before = data_files();
+    const int status = std::system(verta_test::unprivileged(command).c_str());
+    EXPECT_EQ(exit_code(status), c.code) << get("out.txt");
+    EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
+    EXPECT_TRUE(data_files() == before);
+    EXPECT_EQ(get("target"), "the user's own");
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
   }
   verta_test::make_unprivileged_tree(root_, false);
 }

@@ -51,11 +51,11 @@ void split_install(const std::string& line, std::string& drive, std::string& fol
 
 const char* shown(const char* dir) { return dir ? dir : "(null)"; }
 
-// The path of the kind's file in a folder, from the configuration files (traced); false after
-// a message box when the installation's line cannot be read.
-bool master_path(int kind, int folder, const char* dir, std::string& path) {
-  const char* name = af_name(kind);
-  af_trace("Wks_OPEN >0  zd%03d/%s   nam%s", folder, name, shown(dir));
+// The folder of the masters of a project folder (1 and up; 0 the standard masters), with its
+// last separator, from the configuration files (traced with the kind's name when one is
+// given); false after a message box when the installation's line cannot be read.
+bool masters_folder(int folder, const char* name, const char* dir, std::string& path) {
+  if (name) af_trace("Wks_OPEN >0  zd%03d/%s   nam%s", folder, name, shown(dir));
 
   char windows[kXsWindowsDirBuffer] = {};
   xs_windows_dir(windows);
@@ -69,16 +69,24 @@ bool master_path(int kind, int folder, const char* dir, std::string& path) {
   std::string drive, install;
   split_install(ini, drive, install);
 
-  path.clear();
   if (folder >= 1) {
     std::string root;
     if (!first_line(drive + "\\" + install + "\\CRDIR.DAT", root)) root.clear();
-    af_trace("!Wks_OPEN! >0  %s/zd%03d/%s   nam%s", root.c_str(), folder, name, shown(dir));
-    path = root + plat::sformat("zd%03d/", folder) + name;
+    if (name) af_trace("!Wks_OPEN! >0  %s/zd%03d/%s   nam%s", root.c_str(), folder, name, shown(dir));
+    path = root + plat::sformat("zd%03d/", folder);
   } else {
-    af_trace("Wks_OPEN !!!0  zd%03d/%s  nam%s", folder, name, shown(dir));
-    path = dir ? std::string(dir) + "/Zmast/" + name : drive + "/" + install + "/Zmast/" + name;
+    if (name) af_trace("Wks_OPEN !!!0  zd%03d/%s  nam%s", folder, name, shown(dir));
+    path = dir ? std::string(dir) + "/Zmast/" : drive + "/" + install + "/Zmast/";
   }
+  return true;
+}
+
+// The path of the kind's file in a folder (traced); false after a message box when the
+// installation's line cannot be read.
+bool master_path(int kind, int folder, const char* dir, std::string& path) {
+  const char* name = af_name(kind);
+  if (!masters_folder(folder, name, dir, path)) return false;
+  path += name;
   af_trace("Wks_open( %s )\n", path.c_str());
   return true;
 }
@@ -104,6 +112,12 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
 }  // namespace
 
 int Wks_OPEN(int kind, int folder, int mode, const char* dir) { return open_in(kind, folder, mode, dir, true); }
+
+bool Wks_folder(int folder, std::string& path) {
+  if (!masters_folder(folder, nullptr, nullptr, path)) return false;
+  path.pop_back();  // the separator
+  return true;
+}
 
 int Wks_readnb(int kind, int folder, int r, void* buf, int n, const char* dir) {
   if (n < 1) return -4;

@@ -5,6 +5,8 @@
 // Wks_rcnt and Wks_rcnt2 of the library open through Wks_OPEN in this program's build.
 #pragma once
 
+#include <string>
+
 constexpr int kWksLineMax = 49;  // bytes taken of the first line of ODRIX4.INI and CRDIR.DAT
 
 // Opens the kind's file of a folder: folder 1 to 499 the project "<root>zd%03d/<name>", 0
@@ -15,6 +17,9 @@ constexpr int kWksLineMax = 49;  // bytes taken of the first line of ODRIX4.INI 
 // opened nor created (also for a kind, folder or mode out of range); 2 header unreadable; 3
 // fresh header unwritable. Trace lines go to the library's trace sink.
 int Wks_OPEN(int kind, int folder, int mode, const char* dir);
+// The Windows path of the folder whose masters Wks_OPEN opens for folder (without dir), without
+// its last separator; false after a message box when the configuration cannot be read.
+bool Wks_folder(int folder, std::string& path);
 
 // Reads up to n records from record r of the kind's file in a folder (opened when needed and
 // left open; a missing file is never created): the number read; -1 after reading the 32-byte

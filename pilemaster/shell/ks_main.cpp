@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/af_files.h"
+#include "common/storage/wfc_locks.h"
 #include "common/tables/pile_master.h"
 #include "pilemaster/datafiles/af_f4.h"
 #include "pilemaster/datafiles/cmftdset.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int kBlack = 40, kFace = 146, kLabelBg = 150, kBrick = 166, kMortar = 160, kStatusFg = 0;
 constexpr int kMaxProject = 300;
+constexpr int kRefusedExit = 1;  // the exit code of a program that refused to start
 constexpr int kCtlBytes = 1024;
 constexpr int kStatusX = 8, kStatusY = 475, kStatusBlanks = 70;
 constexpr size_t kMasterBytes = sizeof(PileMasterRecord) * kPileGuidelines;
@@ -112,8 +115,20 @@ int ks_main(int argc, char** argv) {
   std::printf("TORBELN project[%ld]\n", project);
   af_init_f4();
   af_bset(static_cast<int>(project));
+  // The masters are this program's to write until it ends: another one on the same masters,
+  // from any installation, would write over what this one saves.
+  std::string folder;
+  if (!Wks_folder(static_cast<int>(project), folder)) return 0;
+  const std::string refusal = wfc_lock(WfcLock::pile_masters, folder);
+  if (!refusal.empty()) {
+    xs_message_box(refusal.c_str());
+    plat::raise_exit_code(kRefusedExit);
+    return 0;
+  }
   ks_in_si = 1;
-  return ks_run(0);
+  ks_run(0);
+  wfc_unlock(WfcLock::pile_masters);
+  return 0;
 }
 
 int ks_run(int) {

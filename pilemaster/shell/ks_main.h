@@ -18,8 +18,9 @@ struct KsFkeyBox {
 };
 
 // Reads the project number (word 2; 0 the standard masters), starts the record-file library
-// on it and runs the shell. A number outside 0 to 300 is refused with a message box and
-// nothing is opened. 0.
+// on it and runs the shell, holding the lock of the masters' folder throughout. A number
+// outside 0 to 300 is refused with a message box and nothing is opened; so are masters that
+// another program holds, or whose lock file cannot be made (the exit code then says 1). 0.
 int ks_main(int argc, char** argv);
 int ks_run(int mode);
 int ks_start();

@@ -17,6 +17,6 @@ int yusk_main(const char* cmdline) {
 
 int main(int argc, char** argv) {
   wfc_configure(WfcProgram::recognition);
-  const int code = fw_win_main(argc, argv, yusk_main);
+  const int code = fw_win_main(argc, argv, yusk_main, FwInstanceLock::program);
   return code != 0 ? code : g_exit_code;
 }

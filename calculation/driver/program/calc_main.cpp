@@ -6,6 +6,7 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_progress.h"
 #include "common/framework/fw_boxes.h"
+#include "common/framework/fw_main.h"
 #include "common/framework/fw_slots.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
@@ -25,7 +26,10 @@ int calc_main(const char*) {
   g.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(g.project);
   int code = 0;
-  if (fw_refuse_damaged_project() >= 0) {
+  // Nothing of the project is read or written before it is this program's.
+  if (!fw_claim_project(g.project)) {
+    code = kCalcRefused;
+  } else if (fw_refuse_damaged_project() >= 0) {
     // A table that cannot be used: no step runs and nothing is written.
     code = kCalcRefused;
   } else if (calc_load_scale() == 0) {
@@ -39,6 +43,7 @@ int calc_main(const char*) {
     code = kCalcRefused;
   }
   fw_close_window(kFwMainSlot);
+  fw_release_project();
   return code;
 }
 

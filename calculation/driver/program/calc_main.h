@@ -12,8 +12,8 @@
 // shows the Computation dialog. Every table is closed before the window closes, so the
 // caller that waits for "ENDSIM" finds the headers written; "ENDSIM" goes on the clipboard
 // exactly once, also when the grid cannot be loaded. Returns the exit code: 0, or
-// kCalcRefused when the project is refused (a table that cannot be used, or a grid that
-// cannot be loaded).
+// kCalcRefused when the project is refused (another program writes it or its lock file
+// cannot be made, a table that cannot be used, or a grid that cannot be loaded).
 inline constexpr int kCalcRefused = 1;
 int calc_main(const char* cmdline);
 

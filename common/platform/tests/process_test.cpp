@@ -220,6 +220,36 @@ TEST_F(Process, StartedProgramInheritsNoOtherDescriptors) {
   EXPECT_EQ(get("fds.out"), "");
 }
 
+// A lock handed on reaches the started programs as their descriptor 3, named in their
+// environment, while it is handed on and only then; a name inherited by this program is
+// never passed on.
+TEST_F(Process, AHandedOnLockIsTheOnlyDescriptorAStartedProgramGets) {
+  install("c/ODRIX4/YUSK4");
+  EnvVar report("VERTA_ECHO_FDS", (root_ + "/fds.out").c_str());
+  EnvVar inherited("VERTA_LOCK_FD", "9");
+  put("lock", "");
+  const int lock = ::open((root_ + "/lock").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  struct stat st;
+  ASSERT_EQ(fstat(lock, &st), 0);
+  // Descriptor 3 itself, when it is free here, is handed on as it stands.
+  const int three = lock != 3 && fcntl(3, F_GETFD) == -1 ? dup3(lock, 3, O_CLOEXEC) : -1;
+  std::vector<int> cases = {lock, -1};
+  if (three == 3) cases.push_back(three);
+  for (const int handed : cases) {
+    SCOPED_TRACE(handed);
+    hand_on_descriptor(handed);
+    ASSERT_TRUE(run("C:\\ODRIX4\\YUSK4.EXE 1"));
+    EXPECT_EQ(get("fds.out"), handed < 0 ? "" : "3 " + std::to_string(st.st_ino) + "\nVERTA_LOCK_FD=3\n");
+    if (handed >= 0) {
+      EXPECT_EQ(fcntl(handed, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);  // still closed on exec here
+    }
+  }
+  hand_on_descriptor(-1);
+  ::close(lock);
+  if (three >= 0) ::close(three);
+}
+
 TEST_F(Process, ExitIsWatchedAndTheChildIsReaped) {
   install("c/ODRIX4/YUSK4");
   std::string gate = root_ + "/gate";

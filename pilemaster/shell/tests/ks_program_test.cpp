@@ -2,12 +2,17 @@
 // loading and saving of the masters, the master menu, the name screens and the transfer.
 #include "pilemaster/shell/ks_main.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/platform/png.h"
 #include "common/platform/script.h"
 #include "common/platform/tests/test_support.h"
@@ -53,8 +58,10 @@ class Program : public verta_test::TempRoot {
     plat::reset_ui();
     TempRoot::TearDown();
   }
-  // Runs the program with the words and the script (UTF-8) and returns its standard output.
-  std::string run(std::vector<std::string> words, const char* script) {
+  // Runs the program with the words and the script (UTF-8), expecting the exit code, and
+  // returns its standard output.
+  std::string run(std::vector<std::string> words, const char* script, int exit_code = 0) {
+    plat::process_reset();
     plat::reset_ui();
     plat::set_idle_interval(5);
     plat::script_set_error_handler(record_error);
@@ -66,7 +73,7 @@ class Program : public verta_test::TempRoot {
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(xs_win_main(static_cast<int>(words.size()), argv.data(), ks_main), 0);
+    EXPECT_EQ(xs_win_main(static_cast<int>(words.size()), argv.data(), ks_main), exit_code);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(g_errors.empty()) << (g_errors.empty() ? "" : g_errors[0]);
     af_reset();
@@ -103,6 +110,45 @@ TEST_F(Program, ProjectNumberOutOfRangeTouchesNothing) {
     std::vector<std::filesystem::path> after;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) after.push_back(e.path());
     EXPECT_EQ(after, before);
+  }
+}
+
+// Masters that another program holds (here another opening of their lock file, as a program
+// of any installation would hold it), or whose lock file is a link planted in its place: the
+// program says so, ends with exit code 1, and neither reads nor writes anything.
+TEST_F(Program, MastersHeldElsewhereOrWithoutAPlainLockFileAreRefused) {
+  const std::string lock = root_ + "/" + kProject + "FTPMAS.LCK";
+  struct Case {
+    const char* what;
+    bool link;
+    const char8_t* text;
+  } cases[] = {
+      {"held", false, u8"この杭マスターは他のプログラムが使用中です"},
+      {"link", true, u8"FTPMAS.LCK を作れません（通常のファイルではありません）\\nこのフォルダには書き込めません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(lock);
+    int other = -1;
+    if (c.link) {
+      ASSERT_EQ(symlink((root_ + "/elsewhere").c_str(), lock.c_str()), 0);
+    } else {
+      other = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      ASSERT_GE(other, 0);
+      ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    std::vector<std::filesystem::path> before;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) before.push_back(e.path());
+    const std::string out = run({"TORBELN", ":0", "5"},
+                                (std::string("expect-message \"") + utf8(c.text) +
+                                 "\\nC:\\\\ODRIX4DATA\\\\zd005\"\nanswer OK\n").c_str(),
+                                1);
+    std::vector<std::filesystem::path> after;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) after.push_back(e.path());
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/" + kProject + "FTPMAS.DAT"));
+    EXPECT_EQ(out.find("WW_term"), std::string::npos);
+    if (other >= 0) close(other);
   }
 }
 

@@ -18,6 +18,6 @@ int vorn_main(const char* cmdline) {
 
 int main(int argc, char** argv) {
   wfc_configure(WfcProgram::calculation);
-  const int code = fw_win_main(argc, argv, vorn_main);
+  const int code = fw_win_main(argc, argv, vorn_main, FwInstanceLock::program);
   return code != 0 ? code : g_exit_code;
 }

@@ -1,8 +1,10 @@
 // Test program for the process tests: writes its current folder, $VERTA_ROOT, its program
 // path and its arguments, one a line, to the file named by $VERTA_ECHO_OUT; waits for the
 // file named by $VERTA_ECHO_WAIT to appear (20 s at most); exits with $VERTA_ECHO_EXIT.
-// With $VERTA_ECHO_FDS it also writes there the descriptors above 2 that it was started with.
+// With $VERTA_ECHO_FDS it also writes there the descriptors above 2 that it was started with
+// (each with its file's inode) and the value of $VERTA_LOCK_FD when set.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,9 +18,12 @@ int main(int argc, char** argv) {
     if (!d || !f) return 98;
     while (dirent* e = readdir(d)) {
       int fd = atoi(e->d_name);
-      if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(d) && fd != fileno(f)) fprintf(f, "%d\n", fd);
+      struct stat st;
+      if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(d) && fd != fileno(f))
+        fprintf(f, "%d %llu\n", fd, fstat(fd, &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0ull);
     }
     closedir(d);
+    if (const char* named = getenv("VERTA_LOCK_FD")) fprintf(f, "VERTA_LOCK_FD=%s\n", named);
     fclose(f);
   }
   const char* out = getenv("VERTA_ECHO_OUT");
