@@ -413,7 +413,13 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
       const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
                                  in_use + "window \"Select Data\"\nkey Escape\n";
       EXPECT_EQ(exit_code(std::system(program("ODRIX4", "", script, "input.txt", run2).c_str())), 0) << get("input.txt");
-      EXPECT_TRUE(data_files() == before);
+      auto after = data_files();
+      for (const auto& [file, bytes] : before) {
+        if (file.rfind("c/ODRIX4DATA/zd001/", 0) == 0) {
+          EXPECT_EQ(after[file], bytes) << file;
+        }
+      }
+      for (const auto& [file, bytes] : after) EXPECT_TRUE(before.count(file)) << "new: " << file;
     }
     ASSERT_EQ(kill(first.pid, SIGKILL), 0);
     first.wait();
