@@ -222,7 +222,8 @@ double slide_among_all(const std::vector<DrwLabelBox>& placed, const DrwLabelBox
 // come in order of length.
 class SlideWalk {
  public:
-  SlideWalk(const std::set<double>& edges, double gap, double box_edge, bool up) : edges_(edges), gap_(gap), box_(box_edge), up_(up) {
+  SlideWalk(const std::set<double>& edges, double gap, double box_edge, bool up)
+      : edges_(edges), gap_(gap), box_(box_edge), up_(up) {
     at_ = edges.lower_bound(box_edge - gap);
     while (at_ != edges.begin() && slide(*std::prev(at_)) >= 0) --at_;
     while (at_ != edges.end() && slide(*at_) < 0) ++at_;
@@ -248,9 +249,9 @@ class SlideWalk {
 // one) to clear every label written before it in the figure, such as a cantilever slab's name
 // where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
 // that leaves a blank between it and one of them and overlaps none. The slides are walked by
-// length from the edges' sets, each tried against the labels near it; where a slide and its
-// opposite of the same length both clear, which of the two the whole search takes first is
-// its own, so the search is the whole one.
+// length from the edges' sets, each tried against the labels near it. Where a slide and its
+// opposite of the same length both clear, the one taken is the one the whole search (every
+// label's slides sorted by length) meets first, so that case is left to it.
 double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, bool along_y) {
   if (!overlaps_any(placed, box)) return 0;
   const double low = along_y ? box.bottom : box.left, high = along_y ? box.top : box.right;
