@@ -42,7 +42,9 @@ TEST(DrwIndex, AQueryFindsEveryItemThatMeetsItOnceInOrder) {
     for (uint32_t i = 0; i < items.size(); ++i) {
       const bool listed = std::find(found.begin(), found.end(), i) != found.end();
       const bool everywhere = !std::isfinite(items[i].left) || !std::isfinite(items[i].top);
-      if (meet(items[i], q) || everywhere) EXPECT_TRUE(listed) << "query " << q.left << " item " << i;
+      if (meet(items[i], q) || everywhere) {
+        EXPECT_TRUE(listed) << "query " << q.left << " item " << i;
+      }
     }
   }
   std::vector<uint32_t> all;
