@@ -13,6 +13,7 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/storage/wfc_read_into.h"
 #include "common/tables/s_s.h"
 #include "common/tables/webase.h"
 #include "common/tables/wekst.h"
@@ -118,14 +119,19 @@ bool write_changed_elements(const CalcModel& m) {
 constexpr int32_t kLoadBlock = 400;
 static_assert(kLoadBlock * sizeof(WlElm) % kWfcPiece == 0);
 
-// Reads every element record with its fingerprint. False when the table holds fewer records
-// than the counts give or a read failed (the prints are then incomplete).
+// Reads every element record with its fingerprint, straight into the model's block (fresh,
+// zero-filled memory). False when the table holds fewer records than the counts give or a read
+// failed (the prints are then incomplete); a block whose read failed is cleared and read again
+// through the table's reader, so that the records and the run log are those of that reader.
 bool read_with_prints(CalcModel& m) {
   if (wfc_rcnt(F_WL_ELM) < m.elm_count) return false;
   m.elm_prints.resize(2 * static_cast<size_t>(m.elm_count));
   for (int32_t first = 0; first < m.elm_count; first += kLoadBlock) {
     const int32_t count = std::min(kLoadBlock, m.elm_count - first);
-    if (wfc_read(F_WL_ELM, first, count, &m.elms[first]) == -1) return false;
+    if (wfc_read_into(F_WL_ELM, first, count, &m.elms[first]) != count) {
+      std::memset(static_cast<void*>(&m.elms[first]), 0, static_cast<size_t>(count) * sizeof(WlElm));
+      if (wfc_read(F_WL_ELM, first, count, &m.elms[first]) == -1) return false;
+    }
     for (int32_t n = first; n < first + count; ++n) fingerprint(&m.elms[n], sizeof(WlElm), &m.elm_prints[2 * n]);
   }
   return true;

@@ -1,6 +1,7 @@
 // Project database: the table catalogue, the slots, opening and closing table files with
 // the limit of open tables, and the piecewise transfer of records.
 #include "common/storage/wfc_tables.h"
+#include "common/storage/wfc_read_into.h"
 
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -994,6 +995,18 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   }
   if (resized && n > 0) return read_resized(id, f, first, n, static_cast<char*>(buffer));
   return get_bytes(id, bytes, buffer);
+}
+
+int wfc_read_into(int16_t id, int32_t first, int32_t n, void* buffer) {
+  FILE* f = open_file(id);
+  if (!f || first < 0 || n <= 0) return -1;
+  const WfcState& s = wfc_state();
+  const int32_t rsize = s.slots[id].rsize;
+  if (s.file_rsize[id] != rsize || flush_table(id) != 0) return -1;  // wfc_read converts, or tells
+  g_cache[id].stream = -1;  // the file itself is read
+  if (!seek_record(f, id, first)) return -1;
+  const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(rsize);
+  return fread(buffer, 1, bytes, f) == bytes ? n : -1;
 }
 
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {

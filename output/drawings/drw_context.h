@@ -10,6 +10,7 @@
 
 #include "common/platform/geometry.h"
 #include "output/drawings/drw_geometry.h"
+#include "output/drawings/drw_index.h"
 #include "output/print/prn_draw.h"
 
 // What one primitive drew (or, in create mode, measured).
@@ -29,11 +30,6 @@ struct DrwRecord {
   int align = 0;
   int size = 0;                     // screen text height or paper size class
   double angle = 0;
-};
-
-// The box a label takes on paper, in mm with y upwards.
-struct DrwLabelBox {
-  double left = 0, bottom = 0, right = 0, top = 0;
 };
 
 // A line or curve piece drawn on paper in the current figure: its ends (mm) and how far its
@@ -108,7 +104,7 @@ struct DrwContext {
   double centre_left = 0, centre_right = 0, centre_upper = 0, centre_lower = 0;
   // The boxes of the labels written on paper since the drawing of the current figure began:
   // a member's name keeps clear of those written before it.
-  std::vector<DrwLabelBox> paper_labels;
+  DrwLabelSet paper_labels;
   // The figure open on paper (drw_figure_begin .. drw_figure_end): the labels held back, the
   // blocks they form, what was drawn (lines and curves as strokes, hatched and black areas as
   // polygons) and the frame the labels keep within. Labels written while content is set are

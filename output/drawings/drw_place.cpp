@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "output/drawings/drw_index.h"
 #include "output/drawings/drw_prim.h"
 #include "output/print/prn_draw.h"
 
@@ -68,8 +69,41 @@ DrwLabelBox stroke_bounds(const DrwStroke& s) {
           std::max(s.a.y, s.b.y) + s.reach};
 }
 
+DrwLabelBox area_bounds(const std::vector<PrnPoint>& a) {
+  DrwLabelBox ab{a[0].x, a[0].y, a[0].x, a[0].y};
+  for (const PrnPoint& p : a) ab = bounds({ab, DrwLabelBox{p.x, p.y, p.x, p.y}});
+  return grown(ab, 0.01);
+}
+
+// Whether two boxes meet or touch.
+bool touches(const DrwLabelBox& a, const DrwLabelBox& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+// The boxes within which the strokes and areas near a block can touch a label (a stroke's
+// grown by its reach and the gap kept off ink, an area's by the gap, a little more for
+// rounding; one with a coordinate that is not a finite number everywhere), for the many moves
+// tried once a block does not stand clear where it is: a label outside one is not tested
+// against it further.
+struct Reach {
+  static constexpr double kRounding = 0.01;  // mm
+  std::vector<DrwLabelBox> strokes, areas;
+
+  explicit Reach(const DrwObstacles& o) {
+    for (const DrwStroke& s : o.strokes) strokes.push_back(sure(grown(stroke_bounds(s), kLineGap + kRounding)));
+    for (const std::vector<PrnPoint>& a : o.areas)
+      areas.push_back(a.empty() ? DrwLabelBox{1, 1, 0, 0} : sure(grown(area_bounds(a), kLineGap + kRounding)));
+  }
+  static DrwLabelBox sure(const DrwLabelBox& e) {
+    constexpr double kAll = std::numeric_limits<double>::infinity();
+    if (std::isfinite(e.left) && std::isfinite(e.bottom) && std::isfinite(e.right) && std::isfinite(e.top)) return e;
+    return {-kAll, -kAll, kAll, kAll};
+  }
+};
+
 // How many of the obstacles a block moved by d touches (up to limit).
-int conflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d, int limit) {
+int conflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d, int limit,
+              const Reach* reach = nullptr) {
   int n = 0;
   const bool framed = o.frame.right > o.frame.left && o.frame.top > o.frame.bottom;
   for (const DrwLabelBox& raw : block) {
@@ -79,10 +113,15 @@ int conflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, cons
     const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
     for (const DrwLabelBox& p : o.boxes)
       if (boxes_meet(spaced, p) && ++n >= limit) return n;
-    for (const DrwStroke& s : o.strokes)
+    for (size_t i = 0; i < o.strokes.size(); ++i) {
+      if (reach != nullptr && !touches(reach->strokes[i], b)) continue;
+      const DrwStroke& s = o.strokes[i];
       if (drw_box_near_segment(b, s.a, s.b, s.reach + kLineGap) && ++n >= limit) return n;
-    for (const std::vector<PrnPoint>& a : o.areas)
-      if (box_meets_area(grown(b, kLineGap), a) && ++n >= limit) return n;
+    }
+    for (size_t i = 0; i < o.areas.size(); ++i) {
+      if (reach != nullptr && !touches(reach->areas[i], b)) continue;
+      if (box_meets_area(grown(b, kLineGap), o.areas[i]) && ++n >= limit) return n;
+    }
   }
   return n;
 }
@@ -99,21 +138,101 @@ bool leader_free(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, c
   return true;
 }
 
-// The obstacles within reach of a block.
-DrwObstacles near(const DrwObstacles& o, const DrwLabelBox& region) {
+// Grids of a figure's obstacles, kept beside them as they grow: a block is tested against
+// those near it alone.
+struct Grids {
+  DrwBoxGrid boxes, strokes, areas;
+
+  explicit Grids(const DrwObstacles& o) {
+    for (size_t i = 0; i < o.boxes.size(); ++i) boxes.insert(static_cast<uint32_t>(i), o.boxes[i]);
+    for (size_t i = 0; i < o.strokes.size(); ++i) strokes.insert(static_cast<uint32_t>(i), stroke_bounds(o.strokes[i]));
+    for (size_t i = 0; i < o.areas.size(); ++i)
+      if (!o.areas[i].empty()) areas.insert(static_cast<uint32_t>(i), area_bounds(o.areas[i]));
+  }
+  void add_box(DrwObstacles& o, const DrwLabelBox& b) {
+    boxes.insert(static_cast<uint32_t>(o.boxes.size()), b);
+    o.boxes.push_back(b);
+  }
+  void add_stroke(DrwObstacles& o, const DrwStroke& s) {
+    strokes.insert(static_cast<uint32_t>(o.strokes.size()), stroke_bounds(s));
+    o.strokes.push_back(s);
+  }
+};
+
+// The obstacles within reach of a block, in their order.
+DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region) {
   DrwObstacles n;
   n.frame = o.frame;
-  for (const DrwLabelBox& b : o.boxes)
-    if (boxes_meet(b, region)) n.boxes.push_back(b);
-  for (const DrwStroke& s : o.strokes)
-    if (boxes_meet(stroke_bounds(s), region)) n.strokes.push_back(s);
-  for (const std::vector<PrnPoint>& a : o.areas) {
-    if (a.empty()) continue;
-    DrwLabelBox ab{a[0].x, a[0].y, a[0].x, a[0].y};
-    for (const PrnPoint& p : a) ab = bounds({ab, DrwLabelBox{p.x, p.y, p.x, p.y}});
-    if (boxes_meet(grown(ab, 0.01), region)) n.areas.push_back(a);
-  }
+  std::vector<uint32_t> ids;
+  g.boxes.query(region, ids);
+  for (uint32_t i : ids)
+    if (boxes_meet(o.boxes[i], region)) n.boxes.push_back(o.boxes[i]);
+  g.strokes.query(region, ids);
+  for (uint32_t i : ids)
+    if (boxes_meet(stroke_bounds(o.strokes[i]), region)) n.strokes.push_back(o.strokes[i]);
+  g.areas.query(region, ids);
+  for (uint32_t i : ids)
+    if (!o.areas[i].empty() && boxes_meet(area_bounds(o.areas[i]), region)) n.areas.push_back(o.areas[i]);
   return n;
+}
+
+// The nearest points of a grid about a label, nearest first: the moves both ways tried.
+const std::vector<PrnPoint>& both_ways() {
+  static const std::vector<PrnPoint> grid = [] {
+    std::vector<PrnPoint> g;
+    const int n = static_cast<int>(kBothReach / kBothStep);
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({i * kBothStep, j * kBothStep});
+    std::stable_sort(g.begin(), g.end(),
+                     [](const PrnPoint& a, const PrnPoint& b) { return std::hypot(a.x, a.y) < std::hypot(b.x, b.y); });
+    return g;
+  }();
+  return grid;
+}
+
+bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<DrwLabelBox>& block, int along,
+                const PrnPoint& at, double leader, PrnPoint* offset) {
+  *offset = {0, 0};
+  if (block.empty()) return true;
+  const DrwObstacles o = near(all, grids, grown(bounds(block), kBothReach + 1));
+  const Reach* near_reach = nullptr;
+  auto clear = [&](const PrnPoint& d) {
+    if (conflicts(o, block, d, 1, near_reach) != 0) return false;
+    return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d);
+  };
+  if (clear({0, 0})) return true;
+  const Reach reaches(o);
+  near_reach = &reaches;
+  auto line = [&](int direction, double reach) {
+    for (double s = kStep; s <= reach + 1e-9; s += kStep)
+      for (double sign : {1.0, -1.0}) {
+        const PrnPoint d = direction == 0 ? PrnPoint{sign * s, 0} : PrnPoint{0, sign * s};
+        if (clear(d)) {
+          *offset = d;
+          return true;
+        }
+      }
+    return false;
+  };
+  if (line(along, kAlongReach) || line(1 - along, kAcrossReach)) return true;
+  // Both ways: the nearest clear point of a grid about the label.
+  const std::vector<PrnPoint>& grid = both_ways();
+  for (const PrnPoint& d : grid)
+    if (clear(d)) {
+      *offset = d;
+      return true;
+    }
+  // Nothing within reach is clear: the nearest point that touches the fewest.
+  int fewest = conflicts(o, block, {0, 0}, std::numeric_limits<int>::max(), near_reach);
+  for (const PrnPoint& d : grid) {
+    const int n = conflicts(o, block, d, fewest, near_reach);
+    if (n < fewest) {
+      fewest = n;
+      *offset = d;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -147,49 +266,7 @@ void drw_leader(const PrnPoint& at, const DrwLabelBox& box, PrnPoint out[2]) {
 
 bool drw_clear_move(const DrwObstacles& all, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,
                     double leader, PrnPoint* offset) {
-  *offset = {0, 0};
-  if (block.empty()) return true;
-  const DrwObstacles o = near(all, grown(bounds(block), kBothReach + 1));
-  auto clear = [&](const PrnPoint& d) {
-    if (conflicts(o, block, d, 1) != 0) return false;
-    return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d);
-  };
-  if (clear({0, 0})) return true;
-  auto line = [&](int direction, double reach) {
-    for (double s = kStep; s <= reach + 1e-9; s += kStep)
-      for (double sign : {1.0, -1.0}) {
-        const PrnPoint d = direction == 0 ? PrnPoint{sign * s, 0} : PrnPoint{0, sign * s};
-        if (clear(d)) {
-          *offset = d;
-          return true;
-        }
-      }
-    return false;
-  };
-  if (line(along, kAlongReach) || line(1 - along, kAcrossReach)) return true;
-  // Both ways: the nearest clear point of a grid about the label.
-  std::vector<PrnPoint> grid;
-  const int n = static_cast<int>(kBothReach / kBothStep);
-  for (int i = -n; i <= n; ++i)
-    for (int j = -n; j <= n; ++j)
-      if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) grid.push_back({i * kBothStep, j * kBothStep});
-  std::stable_sort(grid.begin(), grid.end(),
-                   [](const PrnPoint& a, const PrnPoint& b) { return std::hypot(a.x, a.y) < std::hypot(b.x, b.y); });
-  for (const PrnPoint& d : grid)
-    if (clear(d)) {
-      *offset = d;
-      return true;
-    }
-  // Nothing within reach is clear: the nearest point that touches the fewest.
-  int fewest = conflicts(o, block, {0, 0}, std::numeric_limits<int>::max());
-  for (const PrnPoint& d : grid) {
-    const int n = conflicts(o, block, d, fewest);
-    if (n < fewest) {
-      fewest = n;
-      *offset = d;
-    }
-  }
-  return false;
+  return clear_move(all, Grids(all), block, along, at, leader, offset);
 }
 
 void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame) {
@@ -226,6 +303,8 @@ void drw_figure_end(DrwContext& c) {
   // The frame's labels stand where they are written; the drawing's keep clear of them.
   for (const DrwHeldLabel& l : labels)
     if (l.fixed) o.boxes.push_back(l.box);
+  Grids grids(o);
+  std::vector<uint32_t> ids;
   std::vector<bool> done(labels.size(), false);
   std::vector<std::pair<PrnPoint, PrnPoint>> leaders;
   for (size_t i = 0; i < labels.size(); ++i) {
@@ -248,21 +327,23 @@ void drw_figure_end(DrwContext& c) {
     const DrwLabelBox& first = labels[i].box;
     const double height = labels[i].angle == 90 ? first.right - first.left : first.top - first.bottom;
     PrnPoint d;
-    drw_clear_move(o, boxes, along, at, height, &d);
+    clear_move(o, grids, boxes, along, at, height, &d);
     for (size_t m : members) {
       done[m] = true;
       labels[m].x += d.x;
       labels[m].y += d.y;
       labels[m].box = moved(labels[m].box, d);
-      o.boxes.push_back(labels[m].box);
+      grids.add_box(o, labels[m].box);
     }
-    const bool covered = std::any_of(o.boxes.begin(), o.boxes.end() - static_cast<std::ptrdiff_t>(members.size()),
-                                      [&](const DrwLabelBox& b) { return contains(b, at); });
+    // Whether a label placed before the block stands over its point.
+    grids.boxes.query({at.x, at.y, at.x, at.y}, ids);
+    const size_t before = o.boxes.size() - members.size();
+    const bool covered = std::any_of(ids.begin(), ids.end(), [&](uint32_t b) { return b < before && contains(o.boxes[b], at); });
     if (std::hypot(d.x, d.y) > height && !covered) {
       PrnPoint l[2];
       drw_leader(at, moved(whole, d), l);
       leaders.emplace_back(l[0], l[1]);
-      o.strokes.push_back({l[0], l[1], 0.05});
+      grids.add_stroke(o, {l[0], l[1], 0.05});
     }
   }
   for (const auto& [a, b] : leaders) {

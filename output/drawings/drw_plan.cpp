@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
@@ -183,22 +184,27 @@ bool boxes_overlap(const DrwLabelBox& a, const DrwLabelBox& b) {
          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kTouch;
 }
 
-// How far a name's box slides along its member (in x for a flat name, in y for an upright
-// one) to clear every label written before it in the figure, such as a cantilever slab's name
-// where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
-// that leaves a blank between it and each of them.
-double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y) {
-  auto moved = [&](double d) {
-    DrwLabelBox b = box;
-    (along_y ? b.bottom : b.left) += d;
-    (along_y ? b.top : b.right) += d;
-    return b;
-  };
+// Whether the box overlaps any label of the set.
+bool overlaps_any(const DrwLabelSet& placed, const DrwLabelBox& b) {
+  thread_local std::vector<uint32_t> near;
+  placed.grid().query(b, near);
+  return std::any_of(near.begin(), near.end(), [&](uint32_t i) { return boxes_overlap(b, placed.boxes()[i]); });
+}
+
+DrwLabelBox slid(const DrwLabelBox& box, double d, bool along_y) {
+  DrwLabelBox b = box;
+  (along_y ? b.bottom : b.left) += d;
+  (along_y ? b.top : b.right) += d;
+  return b;
+}
+
+// The slide of slide_clear_of_labels tried against every placed label in turn, each giving
+// the two slides that put the box a blank beyond it, in order of length.
+double slide_among_all(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y) {
   auto clear = [&](double d) {
-    const DrwLabelBox b = moved(d);
+    const DrwLabelBox b = slid(box, d, along_y);
     return std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
   };
-  if (clear(0)) return 0;
   std::vector<double> slides;
   for (const DrwLabelBox& p : placed) {
     slides.push_back(along_y ? p.top + kNameGap - box.bottom : p.right + kNameGap - box.left);
@@ -208,6 +214,73 @@ double slide_clear_of_labels(const std::vector<DrwLabelBox>& placed, const DrwLa
   for (double d : slides)
     if (clear(d)) return d;
   return 0;
+}
+
+// The slides that one set of the labels' edges gives (edge + gap - the box's low edge for the
+// high edges, edge - gap - the box's high edge for the low ones), walked one way from the
+// slide nearest 0 on that side: each slide is a rounded sum that grows with the edge, so they
+// come in order of length.
+class SlideWalk {
+ public:
+  SlideWalk(const std::set<double>& edges, double gap, double box_edge, bool up)
+      : edges_(edges), gap_(gap), box_(box_edge), up_(up) {
+    at_ = edges.lower_bound(box_edge - gap);
+    while (at_ != edges.begin() && slide(*std::prev(at_)) >= 0) --at_;
+    while (at_ != edges.end() && slide(*at_) < 0) ++at_;
+  }
+  bool done() const { return up_ ? at_ == edges_.end() : at_ == edges_.begin(); }
+  double head() const { return slide(up_ ? *at_ : *std::prev(at_)); }
+  void next() {
+    if (up_)
+      ++at_;
+    else
+      --at_;
+  }
+
+ private:
+  double slide(double edge) const { return edge + gap_ - box_; }
+  const std::set<double>& edges_;
+  double gap_, box_;
+  bool up_;
+  std::set<double>::const_iterator at_;
+};
+
+// How far a name's box slides along its member (in x for a flat name, in y for an upright
+// one) to clear every label written before it in the figure, such as a cantilever slab's name
+// where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
+// that leaves a blank between it and one of them and overlaps none. The slides are walked by
+// length from the edges' sets, each tried against the labels near it. Where a slide and its
+// opposite of the same length both clear, the one taken is the one the whole search (every
+// label's slides sorted by length) meets first, so that case is left to it.
+double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, bool along_y) {
+  if (!overlaps_any(placed, box)) return 0;
+  const double low = along_y ? box.bottom : box.left, high = along_y ? box.top : box.right;
+  if (!placed.ordered() || !std::isfinite(low) || !std::isfinite(high)) return slide_among_all(placed.boxes(), box, along_y);
+  SlideWalk walks[4] = {{placed.high_edges(along_y), kNameGap, low, true},
+                        {placed.high_edges(along_y), kNameGap, low, false},
+                        {placed.low_edges(along_y), -kNameGap, high, true},
+                        {placed.low_edges(along_y), -kNameGap, high, false}};
+  for (;;) {
+    double length = -1;
+    for (const SlideWalk& w : walks)
+      if (!w.done() && (length < 0 || std::abs(w.head()) < length)) length = std::abs(w.head());
+    if (length < 0) return 0;
+    // Every slide of this length: at most the two signs of it.
+    bool clear[2] = {false, false}, tried[2] = {false, false};
+    double value[2] = {0, 0};
+    for (SlideWalk& w : walks)
+      for (; !w.done() && std::abs(w.head()) == length; w.next()) {
+        const double d = w.head();
+        const int sign = std::signbit(d) ? 1 : 0;
+        if (tried[sign]) continue;
+        tried[sign] = true;
+        value[sign] = d;
+        clear[sign] = !overlaps_any(placed, slid(box, d, along_y));
+      }
+    if (clear[0] && clear[1] && value[0] != value[1]) return slide_among_all(placed.boxes(), box, along_y);
+    for (int sign : {0, 1})
+      if (clear[sign]) return value[sign];
+  }
 }
 }  // namespace
 
@@ -230,10 +303,7 @@ DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_t
     const double left = s > 0 ? mx + clear : mx - clear - width;
     return DrwLabelBox{left, my - height / 2, left + width, my + height / 2};
   };
-  auto free = [&](const DrwLabelBox& b) {
-    return std::none_of(c.paper_labels.begin(), c.paper_labels.end(),
-                        [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
-  };
+  auto free = [&](const DrwLabelBox& b) { return !overlaps_any(c.paper_labels, b); };
   for (int s : {side, -side})
     if (free(placed(s))) return placed(s);
   // Taken on both sides: the preferred side, slid along the line clear of the others.

@@ -4,10 +4,14 @@
 // 180 wall on every span and a slab in every bay. The input tables are written before each
 // run and are not timed.
 //
-// The floor, measured in the same run: as many bytes as the two programs read and wrote (the
-// totals of their read and write calls), read from the files of the project as a run leaves
-// them and written over those it wrote with their own bytes, each file from its start in one
-// sequential pass; that is what moving the run's bytes costs at least.
+// The floor, measured in the same run and fixed by the data alone: every input table read once
+// and the element table (WL_ELM) as the recognition leaves it read once, and every table the
+// two programs leave written once at its final size, each file from its start in one
+// sequential pass with the bytes the first run left (reads land in one reused megabyte and
+// writes come from bytes held, so the first touch of fresh memory, which the programs pay for
+// what they build, is not in the floor). Beside it, for comparison, the older floor: as many
+// bytes as the two programs read and wrote (the totals of their read and write calls), which
+// moves with the programs' own habits of reading and writing.
 // The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
 // more than 4.5 times the chain on 20 x 20 (four times the cells), or when the larger of the
 // two programs' peak memories exceeds 1.5 times the bytes of the tables the run writes.
@@ -35,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -185,7 +190,7 @@ std::map<std::string, std::string> project_files() { return bench::folder_files(
 // the bytes of the tables among them, and what each program took.
 struct Measured {
   bool ok = false;
-  std::vector<std::string> files, written;
+  std::vector<std::string> files, written, inputs;  // inputs: the tables there before the run, and WL_ELM
   uintmax_t read_bytes = 0, written_bytes = 0, table_bytes = 0;
   Ran recognition, calculation;
 };
@@ -205,6 +210,7 @@ const Measured& measure(int n) {
   for (const auto& [name, bytes] : project_files()) {
     const std::string path = project().folder + "/" + name;
     m.files.push_back(path);
+    if (before.count(name) != 0 || name == "WL_ELM.DAT") m.inputs.push_back(path);
     m.read_bytes += bytes.size();
     const auto old = before.find(name);
     if (old != before.end() && old->second == bytes) continue;
@@ -247,10 +253,7 @@ size_t write_part(const std::string& path, const std::string& bytes, size_t size
   return done;
 }
 
-// The floor: the bytes the two programs read and wrote (the totals of their read and write
-// calls), read from the files the run left and written over those it wrote with their own
-// bytes, file after file, each from its start in one sequential pass, going round the files
-// again while bytes remain. The files stay as they were.
+// The floors of a building, on the files its run left. The files stay as they were.
 struct Floor {
   const Measured* m = nullptr;
   std::map<std::string, std::string> now;  // the files as the run left them
@@ -265,7 +268,17 @@ struct Floor {
       if (const auto at = now.find(fs::path(path).filename().string()); at != now.end() && !at->second.empty())
         written.emplace_back(path, &at->second);
   }
-  void work() const {
+  // The floor of the data: every input table and WL_ELM read once, every table the run left
+  // written once at its final size.
+  void data() const {
+    for (const std::string& path : m->inputs) read_part(path, SIZE_MAX);
+    for (const auto& [path, bytes] : written) write_part(path, *bytes, bytes->size());
+  }
+  // The older floor: the bytes the two programs read and wrote (the totals of their read and
+  // write calls), read from the files the run left and written over those it wrote with their
+  // own bytes, file after file, each from its start in one sequential pass, going round the
+  // files again while bytes remain.
+  void totals() const {
     const uintmax_t to_read = m->recognition.rchar + m->calculation.rchar;
     const uintmax_t to_write = m->recognition.wchar + m->calculation.wchar;
     uintmax_t read_so_far = 0, written_so_far = 0;
@@ -297,7 +310,8 @@ const bench::Shortest& shortest() {
     size += std::to_string(n);
     items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); }, [] { s.failed = !run_chain() || s.failed; },
                      nullptr});
-    items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.work(); }, nullptr});
+    items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.data(); }, nullptr});
+    items.push_back({"totals" + size, [&f] { f.prepare(); }, [&f] { f.totals(); }, nullptr});
   }
   s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
   return s;
@@ -315,6 +329,12 @@ void physical_floor(benchmark::State& state) {
   bench::report_time(state, s.ms.at("floor/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(physical_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void io_totals_floor(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("totals/" + std::to_string(state.range(0))), s.rounds);
+}
+BENCHMARK(io_totals_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void print_program(const char* name, const Ran& r) {
   std::printf("  %s: %.0f ms, peak memory %ju bytes, read %ju bytes in %ju calls, wrote %ju bytes in %ju calls\n", name,
@@ -348,6 +368,7 @@ int main(int argc, char** argv) {
     --argc;
     benchmark::RegisterBenchmark("whole_chain", whole_chain)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RegisterBenchmark("physical_floor", physical_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("io_totals_floor", io_totals_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
   }
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   auto time_of = [&t](const char* name, int n) { return bench::time_of(t, name, n); };
@@ -359,12 +380,14 @@ int main(int argc, char** argv) {
     print_program("calculation", m.calculation);
     ok = ok && m.ok;
   }
+  std::printf("the floor reads into one reused megabyte and writes bytes held: the first touch of fresh memory is not in it\n");
   for (int n : buildings()) {
     const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
+    const double totals = time_of("io_totals_floor", n);
     const bool bound = n == kLarge || n == kHuge;
     if (chain > 0 && floor > 0)
-      std::printf("whole chain on %d x %d against its floor: %.2f%s\n", n, n, chain / floor,
-                  bound ? " (at most 3.0)" : "");
+      std::printf("whole chain on %d x %d against its floor: %.2f%s; against the read and write totals: %.2f\n", n, n,
+                  chain / floor, bound ? " (at most 3.0)" : "", totals > 0 ? chain / totals : 0.0);
     if (bound && chain > 0 && floor > 0) ok = ok && chain / floor <= kMaxAgainstFloor;
   }
   const double large = time_of("whole_chain", kLarge);

@@ -52,6 +52,18 @@ class Model : public calc_test::CalcTest {
     write_table(F_WKOUZSN, drops);
     load_grid();
   }
+  // A one-storey building whose element table holds n records numbered by R, more than one
+  // read of the load takes; the records as written.
+  std::vector<WlElm> build_numbered_elements(int32_t n) {
+    build(1, {{"RF", "", 1, 1, 0, 0}, {"1F", "1F", 0, 0, 3000, 0}, {"FS", "F", 0, 0, 0, 0}});
+    std::vector<WlElm> elms(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) elms[static_cast<size_t>(i)].R = i;
+    write_table(F_WL_ELM, elms);
+    Kicnt k = read_table<Kicnt>(F_KICNT).at(0);
+    k.ELM_CNT = n;
+    write_table(F_KICNT, std::vector<Kicnt>{k});
+    return elms;
+  }
   calc_test::Building building_;
 };
 
@@ -321,14 +333,8 @@ TEST_F(Model, SaveWritesARecordChangedInOneByte) {
 // A table larger than what one read takes: every record is read, and of the records either
 // side of a read's end only those the run changed are written back.
 TEST_F(Model, SaveWritesTheChangedRecordsOfALargeTable) {
-  build(1, {{"RF", "", 1, 1, 0, 0}, {"1F", "1F", 0, 0, 3000, 0}, {"FS", "F", 0, 0, 0, 0}});
   constexpr int32_t kCount = 1001;
-  std::vector<WlElm> elms(kCount);
-  for (int32_t n = 0; n < kCount; ++n) elms[n].R = n;
-  write_table(F_WL_ELM, elms);
-  Kicnt k = read_table<Kicnt>(F_KICNT).at(0);
-  k.ELM_CNT = kCount;
-  write_table(F_KICNT, std::vector<Kicnt>{k});
+  const std::vector<WlElm> elms = build_numbered_elements(kCount);
   ASSERT_EQ(calc_load_storeys(0), 0);
   ASSERT_EQ(calc_load_elements(), 0);
   CalcModel& m = calc_model();
@@ -352,6 +358,27 @@ TEST_F(Model, SaveWritesTheChangedRecordsOfALargeTable) {
     const bool behind = n == 1 || n == 398 || n == 401 || n == 799 || n == 800 || n == kCount - 2;
     EXPECT_EQ(after[n].KX, run_changed ? 7 : behind ? 5 : 0) << n;
     EXPECT_EQ(after[n].R, n);
+  }
+}
+
+// The load reads the records straight from the table's file: records written to the table
+// and still held for the file are read as written, at either end of a read and within one.
+TEST_F(Model, TheLoadGivesRecordsNotYetInTheFile) {
+  constexpr int32_t kCount = 1001;
+  const std::vector<WlElm> elms = build_numbered_elements(kCount);
+  const int32_t held[] = {0, 250, 399, 400, kCount - 1};
+  for (const int32_t n : held) {
+    WlElm e = elms[n];
+    e.R = -n - 5;
+    ASSERT_NE(wfc_writ(F_WL_ELM, n, 1, &e), -1);
+  }
+  ASSERT_EQ(calc_load_storeys(0), 0);
+  ASSERT_EQ(calc_load_elements(), 0);
+  const CalcModel& m = calc_model();
+  ASSERT_EQ(m.elm_count, kCount);
+  for (int32_t n = 0; n < kCount; ++n) {
+    const bool written = std::find(std::begin(held), std::end(held), n) != std::end(held);
+    EXPECT_EQ(m.elms[n].R, written ? -n - 5 : n) << n;
   }
 }
 

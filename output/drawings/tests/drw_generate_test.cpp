@@ -303,6 +303,8 @@ TEST_F(DrwGenerateTest, MemberNamesSlideClearOfEarlierLabels) {
       {"meeting only at an edge", 0, {{59 + 2 * byte, 33}}, 59},
       {"a slab's name over it, nearer its left end", 0, {{59.5, 33}}, 59.5 - 1.25 - 2 * byte},
       {"the shorter way blocked by another", 0, {{59.5, 33}, {54, 33.5}}, 59.5 + 2 * byte + 1.25},
+      // A label well above lines up a nearer place: the slides come from every earlier label.
+      {"a blank beside a label off its row", 0, {{59.5, 33}, {59.75, 80}}, 59.75 - 1.25 - 2 * byte},
       {"upright, under a name", 1, {{26, 58}}, 58 - row - 1.25 - 2 * byte},
   };
   for (const Case& k : cases) {

@@ -1,0 +1,232 @@
+// The submission report (提出用出力) printed by the built output program, headless, on generated
+// box buildings of 10 x 10, 30 x 30 and 40 x 40 spans of 6000 by 4000 and three storeys of
+// 3000 (a 180 wall on every span, a slab in every bay), each after one untimed run of the
+// recognition and every calculation step. The time is the whole process from its start to its
+// end with the PDF written; the measure is pages a second.
+//
+// The drawings of a larger building hold more labels each, and each label is placed clear of
+// those near it: printing should take about as long a page whatever the building. The program
+// exits 1 when 30 x 30 or 40 x 40 prints fewer than half the pages a second of 10 x 10, or when
+// a report fails. The three are timed in rounds, one print of each a round, each time the
+// shortest of at least three rounds.
+//
+//   outp_print_bench [benchmark options]
+//   outp_print_bench --print SPANS STOREYS
+//       prints the report of one building of any size once, and says how many pages it took
+//       and how long; nothing is compared.
+//
+// Built by an optimised configuration with VERTA_BENCH=ON as the target outp_print_bench.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <poppler-document.h>
+#include <string>
+#include <vector>
+
+#include "calculation/driver/bench/bench_times.h"
+#include "common/platform/clipboard.h"
+#include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
+#include "common/storage/wfc_tables.h"
+#include "recognition/testing/yk_building.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSmall = 10, kLarge = 30, kLargest = 40, kStoreys = 3;
+constexpr double kLeastShare = 0.5;  // of the small building's pages a second
+constexpr int kRuns = 3, kMostRuns = 20;
+constexpr double kSeconds = 1.0;
+
+std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+
+// The calculation's dialog: every step (全マーク), 保有水平耐力 and 基礎, then 実行.
+constexpr const char* kEveryStep =
+    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\nctl-click #1\n";
+
+// The output program: printer, the submission selection, then 提出用出力 with its question and
+// the print dialog, as the user prints the report.
+std::string print_script() {
+  return u8s(u8"timeout 3600000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 提出用出力選択\n"
+             u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
+             u8"window \"ヴェルタ４ OUTPUT\"\nclose\n");
+}
+
+// An installation laid out by the suite's own script from this build, in a temporary folder
+// removed at the end, with one building as its project 1.
+struct Installation {
+  std::string root, programs;
+  Installation() {
+    char tmpl[] = "/tmp/verta-print-XXXXXX";
+    root = mkdtemp(tmpl);
+    programs = root + "/c/ODRIX4";
+    const std::string layout = std::string(VERTA_SOURCE) + "/scripts/layout.sh '" + VERTA_BUILD + "' '" + root + "' >/dev/null";
+    if (std::system(layout.c_str()) != 0) {
+      std::fprintf(stderr, "outp_print_bench: the installation could not be laid out\n");
+      std::exit(2);
+    }
+    fs::create_directories(root + "/run");
+    fs::permissions(root + "/run", fs::perms::owner_all);
+    fs::create_directories(root + "/c/ODRIX4DATA/zd001");
+    bench::put_file(root, "vorn4.script", kEveryStep);
+    bench::put_file(root, "ravlet4.script", print_script());
+  }
+  // Makes it the root of the suite's paths and of the programs' clipboard.
+  void enter() const {
+    setenv("VERTA_ROOT", root.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    setenv("VERTA_HEADLESS", "1", 1);
+  }
+  ~Installation() {
+    wfc_close_all();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+// The installation of each building, by its spans.
+Installation& installation(int spans) {
+  static std::map<int, std::unique_ptr<Installation>> all;
+  std::unique_ptr<Installation>& i = all[spans];
+  if (!i) i = std::make_unique<Installation>();
+  i->enter();
+  return *i;
+}
+
+// Runs a program of the installation on its project, its output into out.txt of the root,
+// with the script when given and the print file set; its exit status.
+int run_program(const Installation& in, const std::string& exe, const std::string& script, const std::string& pdf = "") {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open((in.root + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) dup2(fd, 1), dup2(fd, 2);
+    if (chdir(in.programs.c_str()) != 0) _exit(127);
+    if (script.empty())
+      unsetenv("VERTA_SCRIPT");
+    else
+      setenv("VERTA_SCRIPT", script.c_str(), 1);
+    if (!pdf.empty()) setenv("VERTA_PRINT_FILE", pdf.c_str(), 1);
+    const std::string path = in.programs + "/" + exe;
+    execl(path.c_str(), path.c_str(), "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The building of n x n spans in its installation, with the chain run on it; false when a
+// program failed.
+bool calculated(int n, int storeys) {
+  const Installation& in = installation(n);
+  wfc_configure(WfcProgram::recognition);
+  wfc_init();
+  wfc_select(1);
+  yk_test::write_box_input(n, n, storeys);
+  wfc_close_all();
+  for (const char* master : {"FTPMAS.DAT", "FTPMAS2.DAT"})
+    fs::copy_file(in.programs + "/zmast/" + master, in.root + "/c/ODRIX4DATA/zd001/" + master,
+                  fs::copy_options::overwrite_existing);
+  plat::clipboard_set_text("START");
+  return run_program(in, "YUSK4", "") == 0 && run_program(in, "VORN4", in.root + "/vorn4.script") == 0 &&
+         plat::clipboard_get_text().value_or("") == "ENDSIM";
+}
+
+// The report of the building of n x n spans printed; its pages, 0 when the print failed.
+int print(int n) {
+  const Installation& in = installation(n);
+  const std::string pdf = in.root + "/report.pdf";
+  fs::remove(pdf);
+  if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf) != 0) return 0;
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+  return doc ? doc->pages() : 0;
+}
+
+struct Printed {
+  std::map<int, int> pages;  // by spans
+  bench::Shortest s;
+};
+
+const Printed& printed() {
+  static Printed p;
+  if (p.s.rounds > 0) return p;
+  std::vector<bench::Timed> items;
+  for (int n : {kSmall, kLarge, kLargest}) {
+    p.pages[n] = 0;
+    if (!calculated(n, kStoreys)) {
+      std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", n, n,
+                   installation(n).root.c_str());
+      p.s.failed = true;
+      continue;
+    }
+    items.push_back({"print/" + std::to_string(n), nullptr, [n] {
+                       const int pages = print(n);
+                       if (pages == 0) p.s.failed = true;
+                       p.pages[n] = pages;
+                     },
+                     nullptr});
+  }
+  p.s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &p.s.rounds);
+  if (p.s.rounds == 0) p.s.rounds = 1;
+  return p;
+}
+
+void submission_report(benchmark::State& state) {
+  const Printed& p = printed();
+  const int n = static_cast<int>(state.range(0));
+  const auto at = p.s.ms.find("print/" + std::to_string(n));
+  bench::report_time(state, at == p.s.ms.end() ? 0 : at->second, p.s.rounds);
+  state.counters["pages"] = p.pages.at(n);
+  if (p.s.failed) state.SkipWithError("a report did not print");
+}
+BENCHMARK(submission_report)->Arg(kSmall)->Arg(kLarge)->Arg(kLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// One building printed once, by hand.
+int print_once(int spans, int storeys) {
+  if (spans < 1 || storeys < 1) {
+    std::fprintf(stderr, "usage: outp_print_bench --print SPANS STOREYS\n");
+    return 2;
+  }
+  if (!calculated(spans, storeys)) {
+    std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", spans, spans,
+                 installation(spans).root.c_str());
+    return 1;
+  }
+  const double start = bench::now_ms();
+  const int pages = print(spans);
+  const double ms = bench::now_ms() - start;
+  std::printf("%d x %d spans, %d storeys: %d pages in %.1f s (%.1f pages a second)%s\n", spans, spans, storeys, pages,
+              ms / 1000, pages / (ms / 1000), pages > 0 ? "" : " (FAILED)");
+  return pages > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--print") return print_once(std::atoi(argv[2]), std::atoi(argv[3]));
+  const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
+  const Printed& p = printed();
+  bool ok = !p.s.failed;
+  auto rate = [&](int n) {
+    const double ms = bench::time_of(t, "submission_report", n);
+    return ms > 0 ? p.pages.at(n) / (ms / 1000) : 0.0;
+  };
+  for (int n : {kSmall, kLarge, kLargest})
+    std::printf("%d x %d spans: %d pages, %.1f pages a second\n", n, n, p.pages.at(n), rate(n));
+  for (int n : {kLarge, kLargest}) {
+    const double share = rate(kSmall) > 0 ? rate(n) / rate(kSmall) : 0;
+    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share,
+                kLeastShare);
+    ok = ok && share >= kLeastShare;
+  }
+  return ok ? 0 : 1;
+}
