@@ -34,6 +34,7 @@
 #include "input/scr_status.h"
 #include "input/ses_main.h"
 #include "input/ses_model.h"
+#include "input/ses_snapshot.h"
 #include "input/ses_state.h"
 #include "input/slb_tools.h"
 #include "input/sty_editors.h"
@@ -440,7 +441,7 @@ bool run_other(int16_t n) {
       return true;
     case 502:
       save_and_close();
-      wfc_copy_project(static_cast<int16_t>(project), kSesSnapshotProject);
+      ses_take_snapshot(static_cast<int16_t>(project));
       return true;
     case 503:
       save_and_close();

@@ -21,6 +21,7 @@
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
 #include "input/ses_model.h"
+#include "input/ses_snapshot.h"
 #include "input/ses_state.h"
 
 namespace {
@@ -427,7 +428,7 @@ int16_t sel_select_project() {
       st.created_project = true;
     }
     wfc_close_all();
-    wfc_copy_project(chosen, kSesSnapshotProject);
+    ses_take_snapshot(chosen);
     wfc_curno(chosen);
   }
   wfc_select(chosen);

@@ -25,6 +25,7 @@
 #include "input/scr_screen.h"
 #include "input/sel_select.h"
 #include "input/ses_model.h"
+#include "input/ses_snapshot.h"
 #include "input/ses_state.h"
 
 namespace {
@@ -193,7 +194,7 @@ int ses_program_main(const char* command_line) {
         st.running = ses_run::editing;
         continue;
       }
-      if (answer == 0) wfc_copy_project(kSesSnapshotProject, st.current_project);
+      if (answer == 0) ses_restore_snapshot(st.current_project);
       break;
     }
     ses_release_project(st.current_project);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/framework/fw_events.h"
 #include "common/framework/fw_version.h"
@@ -52,6 +53,10 @@ struct SesState {
   // The project selection made the current project's folder for a new project: only such a
   // folder goes again when the new project is not made.
   bool created_project = false;
+  // The snapshot (project 999) that this session took whole: the project it holds (0 for
+  // none) and the text by which its mark names that take.
+  int16_t snapshot_project = 0;
+  std::string snapshot_take;
   uint8_t view_kind = ses_view::plan;
   int16_t current_x_line = 1;  // odd grid index of the frame line of view 2
   int16_t current_y_line = 1;  // odd grid index of the frame line of view 1

@@ -3,10 +3,12 @@
 #include "common/storage/sav_archive.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -24,6 +26,7 @@ namespace {
 SavState g_sav;
 
 constexpr char kSizeList[] = "odrix.wbd";
+constexpr char kCheckList[] = "odrix.crc";
 constexpr int64_t kSizeMax = 2147483647;  // a size in the list is a 32-bit long
 
 std::string temp_folder() { return std::string(wfc_datadir()) + "TMP"; }
@@ -86,6 +89,108 @@ int read_size_list(FILE* list, std::vector<int64_t>& sizes) {
   return id;
 }
 
+// The CRC-32 of a whole file; false when it cannot be read to its end.
+bool file_crc(const std::string& path, uint32_t* crc) {
+  std::unique_ptr<uint8_t[]> buffer = chunk_buffer();
+  if (!buffer) return false;
+  const int fd = plat::low_open(path, plat::kLowRead);
+  if (fd < 0) return false;
+  uint32_t c = 0;
+  int64_t got;
+  while ((got = plat::low_read(fd, buffer.get(), kSavChunk)) > 0) c = sav_crc32(c, buffer.get(), static_cast<size_t>(got));
+  plat::low_close(fd);
+  *crc = c;
+  return got == 0;
+}
+
+std::string packed_name(const TableHeader& slot) { return std::string(slot.name) + ".DAT"; }
+
+// The check list of an archive: the CRC-32 of each file it names.
+struct CheckList {
+  bool present = false;
+  std::map<std::string, uint32_t> crcs;  // by file name; the first line of a name counts
+
+  // Whether the list is absent, or holds the line of file with the CRC-32 of the file at path.
+  bool passes(const std::string& file, const std::string& path) const {
+    if (!present) return true;
+    auto it = crcs.find(file);
+    uint32_t crc;
+    return it != crcs.end() && file_crc(path, &crc) && crc == it->second;
+  }
+};
+
+// One line of the check list: a file name, blanks, then exactly 8 hexadecimal digits.
+bool parse_check_line(const std::string& line, std::string* name, uint32_t* crc) {
+  const size_t blank = line.find_first_of(" \t");
+  if (blank == 0 || blank == std::string::npos) return false;
+  const size_t digits = line.find_first_not_of(" \t", blank);
+  if (digits == std::string::npos || line.size() - digits != 8) return false;
+  uint32_t value = 0;
+  for (size_t i = digits; i < line.size(); i++) {
+    const char c = line[i];
+    const int v = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (v < 0) return false;
+    value = value << 4 | static_cast<uint32_t>(v);
+  }
+  *name = line.substr(0, blank);
+  *crc = value;
+  return true;
+}
+
+// Reads the archive's check list, when it has one: its first kSavCheckLines lines, each
+// whole line that has the form of a check naming a file. A line of another form, or cut
+// before its end, names nothing, so the file it was meant for fails. False when something is
+// there under the list's name but cannot be read as a file.
+bool read_check_list(const std::string& archive, CheckList& checks) {
+  const std::string path = plat::sformat("%s\\%s", archive.c_str(), kCheckList);
+  checks = CheckList();
+  if (!plat::file_exists(path) && !plat::dir_exists(path)) return true;
+  FILE* list = plat::file_open(path, "r");
+  if (!list) return false;
+  checks.present = true;
+  constexpr size_t kLineKept = 64;  // far more than a check; a longer line is none
+  std::string line;
+  bool too_long = false;
+  int lines = 0;
+  for (int c; lines < kSavCheckLines && (c = getc(list)) != EOF;) {
+    if (c != '\n') {
+      if (line.size() < kLineKept) line += static_cast<char>(c);
+      else too_long = true;
+      continue;
+    }
+    std::string name;
+    uint32_t crc;
+    if (!too_long && parse_check_line(line, &name, &crc)) checks.crcs.emplace(name, crc);
+    line.clear();
+    too_long = false;
+    lines++;
+  }
+  const bool read = !ferror(list);
+  fclose(list);
+  return read;
+}
+
+// Writes the check list of a save: the size list as written, then every table the archive
+// holds as the project folder has it. False when a file cannot be read or the list cannot be
+// written whole.
+bool write_check_list(const TableHeader* slots, const std::vector<int64_t>& sizes, const std::string& project,
+                      const std::string& archive) {
+  std::string text;
+  uint32_t crc;
+  if (!file_crc(plat::sformat("%s\\%s", archive.c_str(), kSizeList), &crc)) return false;
+  text += plat::sformat("%s %08X\n", kSizeList, crc);
+  for (int id = 0; id < kSavTables; id++) {
+    if (sizes[id] == 0) continue;
+    wfc_define(static_cast<int16_t>(id));
+    if (!file_crc(table_file(project, slots[id]), &crc)) return false;
+    text += plat::sformat("%s %08X\n", packed_name(slots[id]).c_str(), crc);
+  }
+  FILE* list = plat::file_open(plat::sformat("%s\\%s", archive.c_str(), kCheckList), "w");
+  if (!list) return false;
+  const bool written = fwrite(text.data(), 1, text.size(), list) == text.size();
+  return fclose(list) == 0 && written;
+}
+
 // The first table of the catalogue from id on, or -1.
 int first_table_from(const TableHeader* slots, int id) {
   for (; id < kSavTables; id++) {
@@ -134,11 +239,13 @@ struct Restore {
   }
 
   // Expands the table's joined file and checks the table's header against its layout and the
-  // file's length. A table saved from a file of no bytes comes back as it was saved.
-  bool expand(int id) const {
+  // file's length, and the whole table against the check list. A table saved from a file of
+  // no bytes comes back as it was saved.
+  bool expand(int id, const CheckList& checks) const {
     plat::make_dir(fresh_folder());
     if (bpe_expand_file(packed(id).c_str(), fresh(id).c_str()) != 0) return false;
-    return plat::file_size(fresh(id)) == 0 || wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) >= 0;
+    if (plat::file_size(fresh(id)) != 0 && wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) < 0) return false;
+    return checks.passes(packed_name(slots[id]), fresh(id));
   }
 
   // Replaces the project's tables of the archive by the expanded ones. The project's own
@@ -245,6 +352,22 @@ std::string mark_name(int disk) {
 }  // namespace
 
 SavState& sav_state() { return g_sav; }
+
+uint32_t sav_crc32(uint32_t crc, const void* data, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; n++) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  crc = ~crc;
+  for (size_t i = 0; i < size; i++) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
 
 void sav_reset() { g_sav = SavState(); }
 
@@ -354,6 +477,10 @@ int sav_save(const TableHeader* slots, const char* project, const char* archive)
     notify(plat::sformat("%s を保存できませんでした", kSizeList));
     return -1;
   }
+  if (!write_check_list(slots, sizes, project, archive)) {
+    notify(plat::sformat("%s を保存できませんでした", kCheckList));
+    return -1;
+  }
   sav_volume_mark(1, 1, archive);
 
   std::unique_ptr<uint8_t[]> buffer = chunk_buffer();
@@ -420,11 +547,21 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
   fclose(list);
 
   // Nothing of the project changes until every table of the archive has been joined,
-  // expanded and checked whole: the first table that fails names the failure.
+  // expanded and checked whole: the first table that fails names the failure. A list that
+  // fails its check names itself before any disk is asked for.
   Restore restore{slots, temp, project};
   restore.clear();
   int bad = list_end < kSavTables ? first_table_from(slots, list_end) : -1;
-  const bool list_whole = list_end == kSavTables;
+  const char* bad_list = nullptr;  // the size list or the check list, when that is what fails
+  CheckList checks;
+  if (list_end < kSavTables) {
+    if (bad < 0) bad_list = kSizeList;
+  } else if (!read_check_list(archive, checks)) {
+    bad_list = kCheckList;
+  } else if (!checks.passes(kSizeList, plat::sformat("%s\\%s", archive, kSizeList))) {
+    bad_list = kSizeList;
+  }
+  const bool list_whole = list_end == kSavTables && !bad_list;
 
   if (list_whole) {
     const char drive = archive[0];
@@ -464,12 +601,12 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
   buffer.reset();
 
   for (int id = 0; id < kSavTables && bad < 0 && list_whole; id++)
-    if (sizes[id] != 0 && restore.defined_id(id) && !restore.expand(id)) bad = id;
+    if (sizes[id] != 0 && restore.defined_id(id) && !restore.expand(id, checks)) bad = id;
   if (bad < 0 && list_whole) bad = restore.put_in_place(sizes);
   restore.clear();
 
   if (bad >= 0 || !list_whole) {
-    const std::string name = bad >= 0 ? std::string(slots[bad].name) + ".DAT" : std::string(kSizeList);
+    const std::string name = bad >= 0 ? packed_name(slots[bad]) : std::string(bad_list);
     notify(plat::sformat("%s を復元できませんでした", name.c_str()));
     return -1;
   }

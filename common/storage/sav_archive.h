@@ -7,8 +7,16 @@
 // pieces of the compressed table files under the tables' own names: joined in disk order
 // they give each compressed file. Save and restore copy in the same chunks and test the
 // disk capacity before each chunk, so they change disks at the same byte.
+//
+// Beside the size list, disk 1 holds the check list odrix.crc, which readers that know only
+// the size list never open: its first line "odrix.wbd XXXXXXXX" holds the CRC-32 of the
+// size list's bytes, then one line "<name>.DAT XXXXXXXX" a table of the archive, in id
+// order, holds the CRC-32 of the table file as it was saved (uncompressed); XXXXXXXX is 8
+// hexadecimal digits, each line ends CR LF. An archive written without the list restores
+// without these checks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -20,6 +28,7 @@ constexpr uint64_t kSavCapacityMax = 4294967295u;   // the capacity of a drive o
 constexpr int kSavChunk = 65535;                    // bytes of one read and write
 constexpr int kSavTables = 256;                     // table ids in the size list
 constexpr int kSavMarkLine = 31;                    // characters of a volume mark that are read
+constexpr int kSavCheckLines = kSavTables + 1;      // lines of the check list that are read
 
 // The folder-copy hook: with the wait cursor showing, saves the project folder source to the
 // archive folder target (mode not 0) or restores the archive folder source into the project
@@ -28,19 +37,26 @@ constexpr int kSavMarkLine = 31;                    // characters of a volume ma
 int16_t sav_main(int16_t mode, const TableHeader* slots, const char* source, const char* target);
 
 // Saves the project folder's tables to the archive folder, asking for further disks as each
-// fills. 0, or -1 when the space does not suffice, the size list cannot be written, the user
-// declines a disk, or a table could not be written whole (then said in an OK box).
+// fills. 0, or -1 when the space does not suffice, the size list or the check list cannot be
+// written, the user declines a disk, or a table could not be written whole (then said in an
+// OK box).
 int sav_save(const TableHeader* slots, const char* project, const char* archive);
 
 // Restores the archive into the project folder after the user agrees, asking for each further
 // disk and checking its mark. The size list must hold its 256 lines whole; each listed table
 // is joined from pieces that hold exactly its size, expanded into the temporary folder and its
-// header checked against its layout and its file's length (the format has no checksum: a
-// changed data byte cannot be seen). Only when every table is whole do they replace the
-// project's files, each moved into place; a failure leaves every file of the project as it
-// was. 0, or -1 when declined, the size list cannot be opened, or the archive is not whole
-// (the first table that failed, or the size list, named in an OK box).
+// header checked against its layout and its file's length. When the archive has a check list,
+// the size list and every expanded table must have their line in it and match its CRC-32
+// (without one, a changed data byte cannot be seen). Only when every table is whole do they
+// replace the project's files, each moved into place; a failure leaves every file of the
+// project as it was. 0, or -1 when declined, the size list cannot be opened, or the archive is
+// not whole (the first table that failed, or the size list or check list, named in an OK box).
 int sav_restore(const TableHeader* slots, const char* archive, const char* project);
+
+// The CRC-32 of the check list (the polynomial of zlib and PNG, reflected, starting and
+// ending inverted) of size bytes, continuing from crc, the value of the bytes before (0 for
+// none).
+uint32_t sav_crc32(uint32_t crc, const void* data, size_t size);
 
 // Low-level binary handles: flag 1 opens source for reading (*source_fd); flag 2 creates
 // target for writing (*target_fd), or opens it emptied when it exists; flag 4 is flag 2

@@ -284,16 +284,22 @@ int wfc_create_project(int16_t n) {
   return rc;
 }
 
+std::vector<std::string> wfc_project_files(int16_t n) {
+  define_all();
+  std::vector<std::string> files;
+  for (int id = 0; id < kWfcSlots; id++)
+    if (defined(id)) files.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
+  for (const char* name : kPileMasters) files.push_back(wfc_table_path(n, name));
+  return files;
+}
+
 int wfc_copy_project(int16_t a, int16_t b) {
   plat::make_dir(wfc_project_dir(b));
-  define_all();
+  const std::vector<std::string> from = wfc_project_files(a), to = wfc_project_files(b);
+  const size_t tables = from.size() - std::size(kPileMasters);
   int rc = 0;
-  for (int id = 0; id < kWfcSlots; id++) {
-    if (!defined(id)) continue;
-    const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
-    if (hook_copy_file(wfc_table_path(a, name).c_str(), wfc_table_path(b, name).c_str()) != 0) rc = -1;
-  }
-  for (const char* name : kPileMasters) hook_copy_file(wfc_table_path(a, name).c_str(), wfc_table_path(b, name).c_str());
+  for (size_t i = 0; i < from.size(); i++)
+    if (hook_copy_file(from[i].c_str(), to[i].c_str()) != 0 && i < tables) rc = -1;  // a pile master's is not checked
   return rc;
 }
 

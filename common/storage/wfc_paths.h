@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int kWfcWindirSize = 50;   // bytes of wfc_windir's buffer
 constexpr int kWfcLineMax = 49;      // characters read from ODRIX4.INI and CRDIR.DAT
@@ -47,6 +49,9 @@ bool wfc_creation_unfinished(int16_t n);
 void wfc_creation_finished(int16_t n);
 // Copies project a's tables and pile masters to project b. 0, or -1 when a table copy failed.
 int wfc_copy_project(int16_t a, int16_t b);
+// The paths of project n's files that a whole-project copy takes, in its order: every table
+// of the catalogue, then the pile masters.
+std::vector<std::string> wfc_project_files(int16_t n);
 // Deletes project n's files named by the layer (the creation mark with them), then its
 // folder when that is empty, holding the project's lock meanwhile (let go before the folder
 // goes); a project whose lock another program holds stays as it is. 0.

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "common/framework/fw_text.h"
@@ -35,11 +38,53 @@ bool flag_on_disk() {
   return (c.flags & input_test::kPokedFlag) != 0;
 }
 
+// Every file below a folder of the test's root, by path, with its bytes.
+std::map<std::string, std::string> files_below(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(g_root + "/" + folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+rlimit g_file_limit{};  // the limit the test started with
+
 class Program : public input_test::InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
     g_root = root_;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &g_file_limit), 0);
+    // file-limit BYTES|off: no file written grows past BYTES, as on a full disk.
+    plat::script_register("file-limit", [](plat::ScriptCall& c) {
+      rlimit r = g_file_limit;
+      if (c.args.at(0) != "off") r.rlim_cur = static_cast<rlim_t>(std::atoll(c.args.at(0).c_str()));
+      signal(SIGXFSZ, c.args.at(0) != "off" ? SIG_IGN : SIG_DFL);
+      if (setrlimit(RLIMIT_FSIZE, &r) != 0) return plat::ScriptResult::fail("setrlimit");
+      return plat::ScriptResult::done();
+    });
+    plat::script_register("expect-no-box", [](plat::ScriptCall&) {
+      for (plat::Hwnd d : plat::shown_dialogs())
+        if (plat::is_message_box(d)) return plat::ScriptResult::fail("a box: " + plat::message_box_text(d));
+      return plat::ScriptResult::done();
+    });
+    // snapshot-mark gone|take|project: the snapshot's mark removed, or naming another take or
+    // another project, as another program writing there would leave it.
+    plat::script_register("snapshot-mark", [](plat::ScriptCall& c) {
+      const std::string path = g_root + "/c/ODRIX4DATA/zd999/SNAPSHOT.TXT";
+      std::ifstream in(path, std::ios::binary);
+      std::string mark((std::istreambuf_iterator<char>(in)), {});
+      in.close();
+      if (mark.empty()) return plat::ScriptResult::fail("no mark");
+      if (c.args.at(0) == "gone") {
+        std::filesystem::remove(path);
+        return plat::ScriptResult::done();
+      }
+      mark.insert(c.args.at(0) == "take" ? mark.size() - 1 : 0, "9");
+      std::ofstream(path, std::ios::binary) << mark;
+      return plat::ScriptResult::done();
+    });
     plat::script_register("expect-saved", [](plat::ScriptCall& c) {
       if (flag_on_disk() != (c.args.at(0) == "1")) return plat::ScriptResult::fail("saved flag differs");
       return plat::ScriptResult::done();
@@ -57,6 +102,8 @@ class Program : public input_test::InputTest {
     });
   }
   void TearDown() override {
+    setrlimit(RLIMIT_FSIZE, &g_file_limit);
+    signal(SIGXFSZ, SIG_DFL);
     g_root.clear();
     InputTest::TearDown();
   }
@@ -121,6 +168,71 @@ TEST_F(Program, NoAtTheQuestionRestoresTheSnapshot) {
   run_program(reopen() + "poke-flag\nexpect-flag 1\nkey Escape\nanswer No\n");
   EXPECT_FALSE(flag_on_disk());
   EXPECT_EQ(header_count(table("IDSEG")), 50);
+}
+
+// A disk too full for the snapshot when the project is chosen: one box tells it, and when
+// the user throws the edits away once space is back, the project stays as it is on disk
+// (said in a box), rather than getting the tables that project 999 still holds of another
+// project, its pile master among them.
+TEST_F(Program, ASnapshotNotTakenWholeIsNeverCopiedBack) {
+  create_project();
+  put("c/ODRIX4DATA/WBUK.DAT", "2");
+  run_program(new_project(u8s(u8"二番"), "1 0 0 2 1") + "key Escape\nanswer Yes\n");
+  fresh_state();
+  put("c/ODRIX4DATA/zd002/FTPMAS2.DAT", "the pile master of project 2");
+  run_program(reopen() + "key Escape\nanswer Yes\n");
+  ASSERT_EQ(get("c/ODRIX4DATA/zd999/FTPMAS2.DAT"), "the pile master of project 2");
+  fresh_state();
+  put("c/ODRIX4DATA/WBUK.DAT", "1");
+  put("c/ODRIX4DATA/zd001/FTPMAS2.DAT", "the pile master of project 1");
+  const auto before = files_below("c/ODRIX4DATA/zd001");
+  run_program(u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nfile-limit 1\nkey Enter\n") +
+              u8s(u8"expect-message 編集前のデータの控えを作成できませんでした。\\n") +
+              u8s(u8"容量オーバー[C:\\ODRIX4DATA\\zd001\\RCNT.DAT]->[C:\\ODRIX4DATA\\zd999\\RCNT.DAT]") +
+              u8s(u8"\\n終了時に「いいえ」を選んでも、編集前のデータには戻せません。\n") +
+              "file-limit off\nanswer OK\nexpect-no-box\npoke-flag\nkey Escape\n" +
+              u8s(u8"expect-message 保存しますか？\nanswer No\n") +
+              u8s(u8"expect-message 編集前のデータの控えがないため、元に戻せません。\\n物件データは編集後の内容で保存されています。\n") +
+              "answer OK\n");
+  // The edit was saved before the question; every other byte of the project is as it was.
+  auto after = files_below("c/ODRIX4DATA/zd001");
+  EXPECT_TRUE(flag_on_disk());
+  const std::string idseg = g_root + "/c/ODRIX4DATA/zd001/IDSEG.DAT";
+  EXPECT_NE(after[idseg], before.at(idseg));
+  after[idseg] = before.at(idseg);
+  EXPECT_TRUE(after == before);
+  EXPECT_EQ(get("c/ODRIX4DATA/zd001/FTPMAS2.DAT"), "the pile master of project 1");
+  // Nothing of project 2 is left in project 999.
+  EXPECT_FALSE(has("c/ODRIX4DATA/zd999/FTPMAS2.DAT"));
+  EXPECT_FALSE(has("c/ODRIX4DATA/zd999/IDSEG.DAT"));
+}
+
+// No copies back only the snapshot that this session took whole of the project: one whose
+// mark is gone or names another take or project leaves the project as saved.
+TEST_F(Program, NoCopiesBackOnlyTheSnapshotThisSessionTook) {
+  create_project();
+  const std::string project = root_ + "/c/ODRIX4DATA/zd001", kept = root_ + "/kept";
+  std::filesystem::copy(project, kept);
+  struct Case {
+    const char* what;
+    const char* action;
+    bool restored;
+  } cases[] = {
+      {"the snapshot as taken", "", true},
+      {"its mark gone", "snapshot-mark gone\n", false},
+      {"its mark of another take", "snapshot-mark take\n", false},
+      {"its mark of another project", "snapshot-mark project\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_state();
+    std::filesystem::remove_all(project);
+    std::filesystem::copy(kept, project);
+    run_program(reopen() + "poke-flag\n" + c.action + "key Escape\nanswer No\n" +
+                (c.restored ? ""
+                            : u8s(u8"expect-message 編集前のデータの控えがないため、元に戻せません。\\n物件データは編集後の内容で保存されています。\nanswer OK\n")));
+    EXPECT_EQ(flag_on_disk(), !c.restored);
+  }
 }
 
 TEST_F(Program, CancelReopensTheSameProjectWithTheFlagKept) {

@@ -6,6 +6,7 @@
 
 #include <sys/resource.h>
 
+#include <cctype>
 #include <cinttypes>
 #include <cstring>
 #include <csignal>
@@ -289,8 +290,8 @@ TEST_F(Archive, ARestoreJoinsTheChunksWhereTheSaveSplitThem) {
 
 // A restore changes the project only when every table of the archive was joined, expanded
 // and found whole: a damaged archive leaves every file of the project as it was and names
-// the first table that failed. The format has no checksum, so a changed byte of a table's
-// data, or a header changed into another that fits (a lower record count), cannot be seen.
+// the first table that failed. Without a check list a changed byte of a table's data, or a
+// header changed into another that fits (a lower record count), cannot be seen.
 TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
   const std::string good0 = table_of(0, std::string(3 * rsize(0), 'a'));
   const std::string good1 = table_of(1, std::string(3 * rsize(1), 'b'));
@@ -370,6 +371,115 @@ TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
   put("a/zd001/" + names_[1] + ".DAT", "x");
   EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
   EXPECT_FALSE(has("c/ODRIX4/DATA/zd001"));
+}
+
+// The check list of a save: the size list's CRC-32, then one line a table of the archive in
+// id order, each the CRC-32 of the table as the project holds it; lines end CR LF. The
+// CRC-32 is zlib's, continued over pieces as over the whole.
+TEST_F(Archive, ASaveWritesTheCheckListOfTheSizeListAndEveryTable) {
+  EXPECT_EQ(sav_crc32(0, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(sav_crc32(sav_crc32(0, "1234", 4), "56789", 5), 0xCBF43926u);
+  EXPECT_EQ(sav_crc32(0, "", 0), 0u);
+
+  const std::string tables[] = {table_of(0, random_bytes(3000, 7)), "", table_of(3, std::string(2 * rsize(3), 'd'))};
+  put_table(0, tables[0]);
+  put_table(1, tables[1]);  // a table file of no bytes is in the archive too
+  put_table(3, tables[2]);
+  drive.free = 2000000000;
+  ASSERT_EQ(sav_save(slots(), kProjectDir, kArchive), 0);
+  const std::string list = get("a/zd001/odrix.wbd");
+  auto line = [](const std::string& name, const std::string& bytes) {
+    return plat::sformat("%s %08X\r\n", name.c_str(), sav_crc32(0, bytes.data(), bytes.size()));
+  };
+  EXPECT_EQ(get("a/zd001/odrix.crc"), line("odrix.wbd", list) + line(names_[0] + ".DAT", tables[0]) +
+                                          line(names_[1] + ".DAT", tables[1]) + line(names_[3] + ".DAT", tables[2]));
+
+  // It restores: every table as it was saved.
+  for (int k : {0, 1, 3}) put_table(k, "changed");
+  ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  EXPECT_TRUE(table(names_[0].c_str()) == tables[0]);
+  EXPECT_EQ(table(names_[1].c_str()), tables[1]);
+  EXPECT_EQ(table(names_[3].c_str()), tables[2]);
+
+  // A check list that cannot be written fails the save as a size list does.
+  fs::remove_all(root_ + "/a/zd001");
+  fs::create_directories(root_ + "/a/zd001/odrix.crc");
+  rec.boxes.clear();
+  EXPECT_EQ(sav_save(slots(), kProjectDir, kArchive), -1);
+  EXPECT_EQ(rec.boxes.back(), "odrix.crc を保存できませんでした");
+  EXPECT_FALSE(has("a/zd001/" + names_[0] + ".DAT"));
+}
+
+// With a check list, a restore takes no table whose bytes differ from those saved, even where
+// its stream and header are sound (a data byte changed): the table is named and nothing of
+// the project changes. The same archive without its list restores as an archive written
+// before the list existed: the changed byte comes through.
+TEST_F(Archive, ATableThatFailsItsCheckIsNamedAndNothingIsRestored) {
+  const std::string good0 = table_of(0, std::string(3 * rsize(0), 'a'));
+  const std::string good1 = table_of(1, random_bytes(40 * static_cast<size_t>(rsize(1)), 8));
+  const std::string good3 = table_of(3, std::string(2 * rsize(3), 'd'));
+  std::string changed1 = good1;
+  changed1[good1.size() / 2] = static_cast<char>(changed1[good1.size() / 2] ^ 0x10);
+  const std::string list = size_list({{ids_[0], std::to_string(literal_stream(good0).size())},
+                                      {ids_[1], std::to_string(literal_stream(good1).size())},
+                                      {ids_[3], std::to_string(literal_stream(good3).size())}});
+  auto line = [](const std::string& name, const std::string& bytes) {
+    return plat::sformat("%s %08X\r\n", name.c_str(), sav_crc32(0, bytes.data(), bytes.size()));
+  };
+  const std::string line0 = line(names_[0] + ".DAT", good0), line1 = line(names_[1] + ".DAT", good1),
+                    line3 = line(names_[3] + ".DAT", good3), list_line = line("odrix.wbd", list);
+  const std::string checks = list_line + line0 + line1 + line3;
+  // A line's digits in lower case, with its line end.
+  auto lower_digits = [](const std::string& l) {
+    std::string digits = l.substr(l.rfind(' ') + 1);
+    for (char& ch : digits) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return digits;
+  };
+  struct Case {
+    const char* what;
+    std::string piece1;  // table 1's piece
+    std::string list;    // the size list
+    std::string checks;  // the check list; "-" none, "/" a folder in its place
+    std::string named;   // the file the box names; empty: restored
+  } cases[] = {
+      {"a data byte in the middle of table 1 changed", literal_stream(changed1), list, checks, names_[1] + ".DAT"},
+      {"table 1 without its line", literal_stream(good1), list, list_line + line0 + line3, names_[1] + ".DAT"},
+      {"table 1's line cut", literal_stream(good1), list, list_line + line0 + line1.substr(0, line1.size() - 3) + "\r\n" + line3, names_[1] + ".DAT"},
+      {"table 1's line of another table", literal_stream(good1), list, list_line + line0 + line3 + line(names_[1] + ".DAT", good3), names_[1] + ".DAT"},
+      {"the size list changed where its sizes read the same", literal_stream(good1), " " + list, list_line + line0 + line1 + line3, "odrix.wbd"},
+      {"the size list without its line", literal_stream(good1), list, line0 + line1 + line3, "odrix.wbd"},
+      {"the check list unreadable", literal_stream(good1), list, "/", "odrix.crc"},
+      {"lines in another order, lower-case digits, a line of another file", literal_stream(good1), list,
+       "OTHER.DAT 00000000\r\n" + line3 + line1 + names_[0] + ".DAT \t" + lower_digits(line0) + list_line, ""},
+      {"no check list", literal_stream(changed1), list, "-", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ + "/a/zd001");
+    put("a/zd001/odrix.wbd", c.list);
+    put("a/zd001/" + names_[0] + ".DAT", literal_stream(good0));
+    put("a/zd001/" + names_[1] + ".DAT", c.piece1);
+    put("a/zd001/" + names_[3] + ".DAT", literal_stream(good3));
+    if (c.checks == "/") fs::create_directories(root_ + "/a/zd001/odrix.crc");
+    else if (c.checks != "-") put("a/zd001/odrix.crc", c.checks);
+    put_table(0, "old 0");
+    put_table(1, table_of(1, std::string(rsize(1), 'o')));
+    put_table(3, "old 3");
+    const auto before = files_below(root_ + "/c/ODRIX4/DATA/zd001");
+    rec.boxes.clear();
+    if (c.named.empty()) {
+      EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+      EXPECT_TRUE(rec.boxes.empty());
+      EXPECT_EQ(table(names_[0].c_str()), good0);
+      EXPECT_TRUE(table(names_[1].c_str()) == (c.checks == "-" ? changed1 : good1));
+      EXPECT_EQ(table(names_[3].c_str()), good3);
+    } else {
+      EXPECT_EQ(sav_restore(slots(), kArchive, kProjectDir), -1);
+      EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001"), before);
+      EXPECT_EQ(rec.boxes, (std::vector<std::string>{c.named + " を復元できませんでした"}));
+    }
+    EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+  }
 }
 
 // A table that cannot be put in place after others were brings those back as they were.

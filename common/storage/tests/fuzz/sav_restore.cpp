@@ -1,15 +1,18 @@
-// Fuzz target of the archive's outside bytes: the size list odrix.wbd, the volume marks and
-// the pieces that a restore joins and expands. Input: the size list, a 0 byte, the bytes of
-// every volume mark, a 0 byte, then the piece of the first two tables of the catalogue (the
-// same bytes for both). The mark check answers whether the mark begins with its own name; a
-// restore changes the project only when the list is whole and every listed table's piece
-// holds exactly its size and expands to a table that fits its layout (or to no bytes, as a
-// table saved from an empty file): then those tables are their expansions, otherwise every
-// table is as it was; no compressed file is left behind.
+// Fuzz target of the archive's outside bytes: the size list odrix.wbd, the volume marks, the
+// check list odrix.crc and the pieces that a restore joins and expands. Input: the size list,
+// a 0 byte, the bytes of every volume mark, a 0 byte, the check list (none when empty), a 0
+// byte, then the piece of the first two tables of the catalogue (the same bytes for both).
+// The mark check answers whether the mark begins with its own name; a restore changes the
+// project only when the list is whole, every listed table's piece holds exactly its size and
+// expands to a table that fits its layout (or to no bytes, as a table saved from an empty
+// file), and, with a check list, the size list and every listed table have a line there with
+// their CRC-32: then those tables are their expansions, otherwise every table is as it was;
+// no compressed file is left behind.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,35 @@ static std::vector<int64_t> list_sizes(const std::string& list) {
   return sizes;
 }
 
+// The CRC-32 by file name of a check list's first 257 lines (CR LF read as LF): a name,
+// blanks, exactly 8 hexadecimal digits, at most 64 bytes; the first line of a name counts.
+static std::map<std::string, uint32_t> list_checks(const std::string& raw) {
+  std::string text;
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) text += raw[i];
+  std::map<std::string, uint32_t> checks;
+  size_t at = 0;
+  for (int n = 0; n < kSavCheckLines; ++n) {
+    const size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) break;
+    const std::string line = text.substr(at, nl - at);
+    at = nl + 1;
+    const size_t blank = line.find_first_of(" \t");
+    if (line.size() > 64 || blank == 0 || blank == std::string::npos) continue;
+    const size_t digits = line.find_first_not_of(" \t", blank);
+    if (digits == std::string::npos || line.size() - digits != 8 ||
+        line.find_first_not_of("0123456789ABCDEFabcdef", digits) != std::string::npos)
+      continue;
+    checks.emplace(line.substr(0, blank), static_cast<uint32_t>(std::stoul(line.substr(digits), nullptr, 16)));
+  }
+  return checks;
+}
+
+static bool checked(const std::map<std::string, uint32_t>& checks, const std::string& name, const std::string& bytes) {
+  auto it = checks.find(name);
+  return it != checks.end() && it->second == sav_crc32(0, bytes.data(), bytes.size());
+}
+
 static std::string native(const std::string& below_root) { return verta_fuzz::scratch("root/" + below_root); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = data + size;
   const std::string list = part(p, end);
   const std::string mark = part(p, end);
+  const std::string check_list = part(p, end);
   const std::string piece(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
 
   const std::string archive = native("a/zd001/");
@@ -103,6 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   verta_fuzz::write_file(archive + "odrix.wbd", list.data(), list.size());
   const char* const marks[] = {"flp_1st.fld", "flp_2nd.fld", "flp_3th.fld"};
   for (const char* name : marks) verta_fuzz::write_file(archive + name, mark.data(), mark.size());
+  if (!check_list.empty()) verta_fuzz::write_file(archive + "odrix.crc", check_list.data(), check_list.size());
+  const std::map<std::string, uint32_t> checks = list_checks(check_list);
   for (int d = 1; d <= 3; ++d) {
     const std::string name = marks[d - 1];
     VERTA_FUZZ_CHECK(sav_volume_mark(0, d, kArchive) == (mark.compare(0, name.size(), name) == 0 ? 1 : 0));
@@ -111,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The project's tables before, and what each becomes when the restore is whole.
   const std::vector<int64_t> sizes = list_sizes(list);
   std::vector<std::string> before, restored;
-  bool whole = !sizes.empty();
+  bool whole = !sizes.empty() && (check_list.empty() || checked(checks, "odrix.wbd", list));
   for (int id = 0; id < kSavTables && whole; ++id) {  // no piece of any other table is in the archive
     wfc_define(static_cast<int16_t>(id));
     if (id != ids[0] && id != ids[1] && (wfc_state().slots[id].flags & kWfcDefined) && sizes[static_cast<size_t>(id)] != 0)
@@ -136,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (verta_fuzz::read_file(plain).empty() || wfc_file_rcnt(static_cast<int16_t>(ids[k]), plain.c_str()) >= 0)) {
       const std::vector<uint8_t> bytes = verta_fuzz::read_file(plain);
       restored.back().assign(bytes.begin(), bytes.end());
+      if (!check_list.empty() && !checked(checks, name, restored.back())) whole = false;
     } else {
       whole = false;
     }
