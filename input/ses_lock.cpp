@@ -36,7 +36,7 @@ bool ses_claim_data_folder(const char* folder) {
     case plat::FileLock::Claim::held:
       return true;
     case plat::FileLock::Claim::taken:
-      fw_notify((std::string(kInUse) + folder).c_str());
+      fw_refuse((std::string(kInUse) + folder).c_str());
       return false;
     case plat::FileLock::Claim::unavailable:
       break;

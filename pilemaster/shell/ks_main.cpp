@@ -106,7 +106,7 @@ int ks_main(int argc, char** argv) {
   // The library's folder matrix has 500 entries; projects are 1 to 300 and 0 the standard
   // masters.
   if (!ok || project < 0 || project > kMaxProject) {
-    xs_message_box("物件番号が正しくありません");
+    xs_refuse("物件番号が正しくありません");
     return 0;
   }
   std::printf("TORBELN project[%ld]\n", project);
