@@ -25,14 +25,30 @@ function(verta_library target)
   verta_tests(${target} LONG_TESTS "${ARG_LONG_TESTS}")
 endfunction()
 
+# verta_discover_tests(<executable> <label> [LONG_TESTS <filter>])
+# Registers the GoogleTest tests of the executable, headless, under the label. The tests that
+# LONG_TESTS names (a GoogleTest filter, patterns joined by ':') run whole chains of the
+# built programs: they get a timeout of their own, verta_long_test_timeout seconds, so that
+# each stays under a tenth of its timeout when run alone; the others keep the run's.
+set(verta_long_test_timeout 900)
+function(verta_discover_tests executable label)
+  cmake_parse_arguments(ARG "" "LONG_TESTS" "" ${ARGN})
+  if(ARG_LONG_TESTS)
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_LONG_TESTS}"
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_LONG_TESTS}"
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label} TIMEOUT ${verta_long_test_timeout})
+  else()
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+  endif()
+endfunction()
+
 # verta_tests(<target> [LIBS <libs>...] [LONG_TESTS <filter>])
 # Builds tests/*.cpp of the current folder into <target>_tests, linked with <target> and
 # GoogleTest. Test helper programs in tests/helpers/*.cpp become executables of their own,
-# named <target>_<file>, whose paths the tests find through VERTA_TEST_BIN. The tests that
-# LONG_TESTS names (a GoogleTest filter, patterns joined by ':') run whole chains of the
-# built programs: they get a timeout of their own, verta_long_test_timeout seconds, so that
-# each stays under a tenth of its timeout when run alone, and the others keep the run's.
-set(verta_long_test_timeout 900)
+# named <target>_<file>, whose paths the tests find through VERTA_TEST_BIN. LONG_TESTS: see
+# verta_discover_tests.
 function(verta_tests target)
   if(NOT VERTA_TESTS)
     return()
@@ -57,15 +73,7 @@ function(verta_tests target)
     if(helper_targets)
       add_dependencies(${target}_tests ${helper_targets})
     endif()
-    if(ARG_LONG_TESTS)
-      gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_LONG_TESTS}"
-        PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${target})
-      gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_LONG_TESTS}"
-        PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${target} TIMEOUT ${verta_long_test_timeout})
-    else()
-      gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${target})
-    endif()
+    verta_discover_tests(${target}_tests ${target} LONG_TESTS "${ARG_LONG_TESTS}")
   endif()
 endfunction()
 
