@@ -1,11 +1,12 @@
 # Helpers that give every folder of the suite the same shape: one static library of the
 # folder's sources, and one test executable of its tests/ folder.
 
-# verta_library(<target> [DEPS <targets>...] [PUBLIC_LIBS <libs>...])
+# verta_library(<target> [DEPS <targets>...] [PUBLIC_LIBS <libs>...] [LONG_TESTS <filter>])
 # Builds the .cpp files of the current folder into a static library. Headers are included
-# as "common/platform/text.h": the source root is on the include path.
+# as "common/platform/text.h": the source root is on the include path. LONG_TESTS: see
+# verta_tests.
 function(verta_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LONG_TESTS" "DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -21,18 +22,38 @@ function(verta_library target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
   endif()
-  verta_tests(${target})
+  verta_tests(${target} LONG_TESTS "${ARG_LONG_TESTS}")
 endfunction()
 
-# verta_tests(<target> [LIBS <libs>...])
+# verta_discover_tests(<executable> <label> [LONG_TESTS <filter>])
+# Registers the GoogleTest tests of the executable, headless, under the label. The tests that
+# LONG_TESTS names (a GoogleTest filter, patterns joined by ':') run whole chains of the
+# built programs: they get a timeout of their own, verta_long_test_timeout seconds, so that
+# each stays under a tenth of its timeout when run alone; the others keep the run's.
+set(verta_long_test_timeout 900)
+function(verta_discover_tests executable label)
+  cmake_parse_arguments(ARG "" "LONG_TESTS" "" ${ARGN})
+  if(ARG_LONG_TESTS)
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_LONG_TESTS}"
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_LONG_TESTS}"
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label} TIMEOUT ${verta_long_test_timeout})
+  else()
+    gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+  endif()
+endfunction()
+
+# verta_tests(<target> [LIBS <libs>...] [LONG_TESTS <filter>])
 # Builds tests/*.cpp of the current folder into <target>_tests, linked with <target> and
 # GoogleTest. Test helper programs in tests/helpers/*.cpp become executables of their own,
-# named <target>_<file>, whose paths the tests find through VERTA_TEST_BIN.
+# named <target>_<file>, whose paths the tests find through VERTA_TEST_BIN. LONG_TESTS: see
+# verta_discover_tests.
 function(verta_tests target)
   if(NOT VERTA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LONG_TESTS" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/helpers/*.cpp)
   set(helper_targets)
@@ -52,8 +73,7 @@ function(verta_tests target)
     if(helper_targets)
       add_dependencies(${target}_tests ${helper_targets})
     endif()
-    gtest_discover_tests(${target}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${target})
+    verta_discover_tests(${target}_tests ${target} LONG_TESTS "${ARG_LONG_TESTS}")
   endif()
 endfunction()
 

@@ -57,7 +57,7 @@ bool check_data(int16_t keep) {
   if (errors != 0) {
     char text[32];
     std::snprintf(text, sizeof text, "%d個のエラーあり", errors);
-    fw_notify(text);
+    fw_refuse(text);
     return false;
   }
   return true;

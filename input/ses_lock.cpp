@@ -16,7 +16,7 @@ namespace {
 
 bool told(const std::string& refusal) {
   if (refusal.empty()) return true;
-  fw_notify(refusal.c_str());
+  fw_refuse(refusal.c_str());
   return false;
 }
 

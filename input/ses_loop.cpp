@@ -259,7 +259,7 @@ bool child_succeeded(const char* command_line, const char* program, uint32_t req
   if (fw_run_and_wait(command_line, &code) != 0) return false;  // the launcher's box has told
   const char* name = program ? program : command_line;
   if (code != 0) {
-    fw_notify(plat::sformat("%s が正常に終了しませんでした（終了コード %d）\n以降の処理は実行しません", name, code).c_str());
+    fw_refuse(plat::sformat("%s が正常に終了しませんでした（終了コード %d）\n以降の処理は実行しません", name, code).c_str());
     return false;
   }
   if (required_bits == 0) return true;
@@ -268,7 +268,7 @@ bool child_succeeded(const char* command_line, const char* program, uint32_t req
   if (wfc_rcnt(F_CCPM) > 0) wfc_read(F_CCPM, 0, 1, &status);
   wfc_close_all();
   if ((status.done_bits & required_bits) == required_bits) return true;
-  fw_notify(plat::sformat("%s の処理が完了していません\n以降の処理は実行しません", name).c_str());
+  fw_refuse(plat::sformat("%s の処理が完了していません\n以降の処理は実行しません", name).c_str());
   return false;
 }
 

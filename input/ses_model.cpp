@@ -192,7 +192,7 @@ int16_t ses_open_model() {
   // scale record offered as a new one.
   if (fw_refuse_damaged_project() >= 0) return -3;
   if (wfc_stored_rcnt(F_WKIBO) <= 0 && (wfc_stored_rcnt(F_RCNT) > 0 || wfc_stored_rcnt(F_IDSEG) > 0)) {
-    fw_notify(fw_damaged_text(F_WKIBO).c_str());
+    fw_refuse(fw_damaged_text(F_WKIBO).c_str());
     return -3;
   }
   const bool existing = wfc_rcnt(F_WKIBO) > 0;

@@ -52,7 +52,28 @@ esac
 [ -n "$out" ] || out="verta-demo-sample-$sample.pdf"
 # Relative paths are the caller's.
 case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
-[ -z "$build" ] || build=$(cd "$build" && pwd)
+# What the run needs from the caller is looked at before anything starts: a build folder that
+# holds the programs, and a folder the report can be written to.
+if [ -n "$build" ]; then
+  [ -d "$build" ] || { echo "demo.sh: --build $build: no such folder" >&2; exit 2; }
+  build=$(cd "$build" && pwd)
+  if ! why=$("$(dirname "$0")/layout.sh" --check "$build" 2>&1); then
+    echo "demo.sh: --build: ${why#layout.sh: }" >&2
+    exit 2
+  fi
+fi
+if [ -z "$root" ]; then
+  folder=$(dirname "$out")
+  why=""
+  if [ ! -d "$folder" ]; then
+    why="no such folder $folder"
+  elif [ ! -w "$folder" ]; then
+    why="the folder $folder cannot be written"
+  elif [ -d "$out" ]; then
+    why="it is a folder"
+  fi
+  [ -z "$why" ] || { echo "demo.sh: the report cannot go to $out: $why (see --out)" >&2; exit 2; }
+fi
 cd "$(dirname "$0")/.."
 
 if [ -z "$build" ]; then

@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
 # Lays out an installation under a root: the programs and installation data in C:\ODRIX4,
 # the data folder C:\ODRIX4DATA\ and ODRIX4.INI in the Windows directory. Existing user data
-# (projects, ODRIX4.INI beyond its first line) is kept.
+# (projects, ODRIX4.INI beyond its first line) is kept. With --check it only looks whether the
+# build folder holds everything a layout takes, and names in one line what it lacks (exit 1).
 # Usage: layout.sh <build folder> <root>
+#        layout.sh --check <build folder>
 set -euo pipefail
-build=$1
-root=$2
-src=$(cd "$(dirname "$0")/.." && pwd)
-inst="$root/c/ODRIX4"
-data="$root/c/ODRIX4DATA"
-mkdir -p "$inst" "$data" "$root/windows"
 
-# Programs: each where its target puts it in the build folder. A missing one is an error, so
-# an installation never lacks a program that the others start.
+# Programs: each where its target puts it in the build folder.
 programs=(
   ODRIX4:input/ODRIX4
   YUSK4:recognition/YUSK4
@@ -21,25 +16,55 @@ programs=(
   TORBELN:pilemaster/TORBELN
   SIDLO:versionup/SIDLO
 )
-missing=0
+# The build's own tools that lay the installation data out.
+tools=(install/tools/install_data install/tools/zmast_tables pilemaster/pmas_defaults)
+
+# What the build folder lacks, one name a line: programs by name, tools by path.
+lacking() {
+  local entry
+  for entry in "${programs[@]}"; do
+    [ -f "$1/${entry#*:}" ] && [ -x "$1/${entry#*:}" ] || echo "${entry%%:*} (${entry#*:})"
+  done
+  for entry in "${tools[@]}"; do
+    [ -f "$1/$entry" ] && [ -x "$1/$entry" ] || echo "$entry"
+  done
+}
+
+# A missing program or tool is an error before anything is laid out, so an installation never
+# lacks a program that the others start.
+check() {
+  local missing list
+  mapfile -t missing < <(lacking "$1")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  printf -v list '%s, ' "${missing[@]}"
+  echo "layout.sh: missing from the build $1: ${list%, }" >&2
+  exit 1
+}
+
+if [ "${1:-}" = --check ]; then
+  [ $# -eq 2 ] || { echo "usage: layout.sh --check <build folder>" >&2; exit 2; }
+  check "$2"
+  exit 0
+fi
+
+build=$1
+root=$2
+check "$build"
+src=$(cd "$(dirname "$0")/.." && pwd)
+inst="$root/c/ODRIX4"
+data="$root/c/ODRIX4DATA"
+mkdir -p "$inst" "$data" "$root/windows"
+
 for entry in "${programs[@]}"; do
   exe=${entry%%:*}
   f="$build/${entry#*:}"
-  if [ -f "$f" ] && [ -x "$f" ]; then
-    # Only a program newer than the installed one is copied: a second start costs nothing.
-    [ "$inst/$exe" -nt "$f" ] || cp -f "$f" "$inst/$exe"
-  else
-    echo "layout.sh: $exe is missing from the build ($f)" >&2
-    missing=1
-  fi
+  # Only a program newer than the installed one is copied: a second start costs nothing.
+  [ "$inst/$exe" -nt "$f" ] || cp -f "$f" "$inst/$exe"
 done
-[ "$missing" -eq 0 ] || exit 1
 
 # Installation data and help texts: text sources are UTF-8 here and Shift-JIS in the
 # installation. One process converts and copies what is missing or older than its source.
-inst_data="$build/install/tools/install_data"
-[ -x "$inst_data" ] || { echo "layout.sh: install_data is missing from the build ($inst_data)" >&2; exit 1; }
-"$inst_data" "$src/install" "$inst"
+"$build/install/tools/install_data" "$src/install" "$inst"
 
 # Line 1 of ODRIX4.INI is the installation path; the rest of the file is kept.
 ini="$root/windows/ODRIX4.INI"
@@ -58,12 +83,9 @@ fi
 # The standard masters: every table of the catalogue, the masters from the text sources of
 # install/zmast; tables already there are the user's and stay.
 mkdir -p "$inst/zmast"
-zmt="$build/install/tools/zmast_tables"
-[ -x "$zmt" ] || { echo "layout.sh: zmast_tables is missing from the build ($zmt)" >&2; exit 1; }
-"$zmt" "$src/install/zmast" "$inst/zmast" --keep
+"$build/install/tools/zmast_tables" "$src/install/zmast" "$inst/zmast" --keep
 # The standard pile masters a fresh installation starts from (six records of default contents).
 pmas="$build/pilemaster/pmas_defaults"
-[ -x "$pmas" ] || { echo "layout.sh: pmas_defaults is missing from the build ($pmas)" >&2; exit 1; }
 if [ ! -f "$inst/zmast/FTPMAS.DAT" ] || [ ! -f "$inst/zmast/FTPMAS2.DAT" ]; then
   "$pmas" "$inst/zmast"
 fi

@@ -32,9 +32,10 @@ constexpr int kDoneExit = 0;
 constexpr int kRefusedExit = 1;
 constexpr int kFailedExit = 2;
 
-// Ends the run with a message and the exit code.
+// Ends the run with a message and the exit code; the message of a refused or stopped run also
+// goes to standard error.
 int finish(int number, int exit_code, const std::string& arg = "") {
-  upd_message(0, number, kClosing, arg.c_str());
+  upd_message(0, number, kClosing | (exit_code == kDoneExit ? 0 : plat::mb::to_stderr), arg.c_str());
   return exit_code;
 }
 

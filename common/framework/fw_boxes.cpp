@@ -95,7 +95,7 @@ std::string fw_fault_text(const WfcTableFault& fault) {
 int16_t fw_refuse_damaged_project() {
   wfc_mend_results();  // a result cut short is a step not calculated, not a damaged project
   const WfcTableFault fault = wfc_project_fault();
-  if (fault.id >= 0) fw_notify(fw_fault_text(fault).c_str());
+  if (fault.id >= 0) fw_refuse(fw_fault_text(fault).c_str());
   return fault.id;
 }
 
@@ -121,8 +121,14 @@ int16_t fw_notify(const char* text) {
   return 1;
 }
 
+int16_t fw_refuse(const char* text) {
+  box(main_window(), text, kCaption, plat::mb::ok | plat::mb::icon_exclamation | kBoxModal | plat::mb::to_stderr);
+  return 1;
+}
+
 void fw_launch_error(const char* text) {
-  box(main_window(), text, kCaption, plat::mb::ok | plat::mb::icon_exclamation | plat::mb::task_modal);
+  box(main_window(), text, kCaption,
+      plat::mb::ok | plat::mb::icon_exclamation | plat::mb::task_modal | plat::mb::to_stderr);
 }
 
 int16_t fw_alert() {

@@ -19,11 +19,16 @@ int16_t fw_ask(const char* text);
 int16_t fw_ask3(const char* text);
 // OK box with the exclamation icon over slot 0's window. Returns 1.
 int16_t fw_notify(const char* text);
-// The launcher's error box: OK, exclamation icon, task modal, over slot 0's window.
+// fw_notify's box for a refusal (the program, or the step asked for, stops): its line also
+// goes to standard error (plat::box_line). Returns 1.
+int16_t fw_refuse(const char* text);
+// The launcher's error box: OK, exclamation icon, task modal, over slot 0's window; its line
+// also goes to standard error.
 void fw_launch_error(const char* text);
 
 // Looks at every table of the current project before a program uses any of it (see
-// wfc_project_fault). When one cannot be used, a notice box names it and the project folder:
+// wfc_project_fault). When one cannot be used, a refusal box (fw_refuse) names it and the
+// project folder:
 // "<table> のデータが壊れています" for a table that does not fit its layout or holds fewer
 // records than the project says, "<table> を読み込めません" for a file that cannot be read,
 // "<table> に書き込めません" for one that cannot be written; the table's id is returned: the

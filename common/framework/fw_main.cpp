@@ -91,7 +91,7 @@ bool fw_claim_project(int16_t n) {
     refusal = plat::instance_name() + " は他の物件で実行中です\n" + wfc_drive() + "\\" + wfc_folder();
   if (refusal.empty()) return true;
   wfc_unlock(WfcLock::project);
-  fw_notify(refusal.c_str());
+  fw_refuse(refusal.c_str());
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "common/platform/controls_internal.h"
 #include "common/platform/dialog.h"
 #include "common/platform/headless.h"
+#include "common/platform/instance.h"
 #include "common/platform/messages.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
@@ -125,23 +126,42 @@ void layout(Hwnd box, Hwnd owner, const std::string& text, uint32_t flags) {
   move_window(box, x, y, outer.width(), outer.height(), true);
 }
 
-// A stop box shown without a display, once its script (if any) has nothing left to give, would
-// wait for an answer that cannot come: its caption and text go to standard error and the
-// program ends as the box's OK would end it.
-bool watch_unanswered(uint32_t flags) {
-  return (flags & mb::icon_mask) == mb::icon_stop && headless_mode();
-}
+bool is_stop(uint32_t flags) { return (flags & mb::icon_mask) == mb::icon_stop; }
 
-[[noreturn]] void end_unanswered(const std::string& caption, const std::string& text) {
-  std::string line = cp932_to_utf8(caption) + ": " + cp932_to_utf8(text) + "\n";
+void tell(std::string_view text, std::string_view caption) {
+  const std::string line = box_line(text, caption) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+// A stop box shown without a display, once its script (if any) has nothing left to give, would
+// wait for an answer that cannot come: the program ends as the box's OK would end it (its line
+// is on standard error already).
+bool watch_unanswered(uint32_t flags) { return is_stop(flags) && headless_mode(); }
+
+[[noreturn]] void end_unanswered() {
   std::exit(std::max(kUnansweredExitCode, exit_code()));  // a failure raised before keeps its code
 }
 
 }  // namespace
 
+std::string box_line(std::string_view text, std::string_view caption) {
+  std::string line = instance_name() + ": " + cp932_to_utf8(caption) + ": ";
+  bool blank = false;  // a run of line breaks becomes one blank
+  for (char c : cp932_to_utf8(text)) {
+    if (c == '\n' || c == '\r') {
+      blank = true;
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
 int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags) {
+  if (is_stop(flags) || (flags & mb::to_stderr)) tell(text, caption);
   controls_register();
   if (!is_window(owner)) owner = 0;
   DialogTemplate t;
@@ -155,8 +175,7 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   auto has = [defs](int want) {
     return std::any_of(defs.begin(), defs.end(), [want](const ButtonDef& b) { return b.id == want; });
   };
-  std::string title = t.caption;
-  DialogProc proc = [owner, body, title, flags, has](Hwnd h, uint32_t kind, WParam wp, LParam) -> LResult {
+  DialogProc proc = [owner, body, flags, has](Hwnd h, uint32_t kind, WParam wp, LParam) -> LResult {
     switch (kind) {
       case dm::init:
         layout(h, owner, body, flags);
@@ -164,7 +183,7 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
         return 1;  // the focus to the first button
       case msg::timer:
         // Timers come only when no input waits, so an exhausted feed here means no answer.
-        if (wp == kUnansweredTimer && input_feed_exhausted()) end_unanswered(title, body);
+        if (wp == kUnansweredTimer && input_feed_exhausted()) end_unanswered();
         return 0;
       case msg::command: {
         int cid = static_cast<int>(wp & 0xFFFF);

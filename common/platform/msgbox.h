@@ -17,14 +17,23 @@ constexpr uint32_t ok = 0, ok_cancel = 1, abort_retry_ignore = 2, yes_no_cancel 
 constexpr uint32_t icon_stop = 0x10, icon_question = 0x20, icon_exclamation = 0x30, icon_info = 0x40;
 constexpr uint32_t system_modal = 0x1000, task_modal = 0x2000;
 constexpr uint32_t button_mask = 0x0F, icon_mask = 0xF0, modal_mask = 0x3000;
+// Not a Windows flag: the box is a refusal (the program stops what it was asked for), and its
+// line goes to standard error as a stop box's does (see message_box).
+constexpr uint32_t to_stderr = 0x100000;
 }  // namespace mb
 
 namespace id { constexpr int ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7; }
 
 // Shows a modal message box (Shift-JIS text with "\n" line breaks) owned by owner (0: none) and
 // returns the id of the button chosen; the close box gives cancel where the box has a Cancel button
-// (OK-only boxes: ok) and is disabled on Yes/No and Abort/Retry/Ignore boxes.
+// (OK-only boxes: ok) and is disabled on Yes/No and Abort/Retry/Ignore boxes. A stop box (and
+// a box flagged to_stderr) also writes its line (box_line) to standard error as it opens, so
+// that a script or a terminal that started the program sees why it stopped.
 int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags);
+
+// The line of a box on standard error: the program's name, the caption and the text in UTF-8,
+// its line breaks as blanks, without the line feed.
+std::string box_line(std::string_view text, std::string_view caption);
 
 void beep();                              // the warning sound (a no-op headless; recorded for tests)
 void flash_window(Hwnd hwnd, bool invert);

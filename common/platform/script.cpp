@@ -7,8 +7,7 @@
 #include <condition_variable>  // steady_clock without <chrono>, whose unit names do not convert to CP932
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 #include <map>
 
 #include "common/platform/headless.h"
@@ -427,12 +426,24 @@ bool script_load_text(std::string_view utf8, std::string* error, std::string_vie
 }
 
 bool script_load_file(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
+  // A folder opens as a file does and fails at its first read: every failure, at the open or
+  // at a read, names its reason, and nothing of a script read in part runs.
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  int failure = f ? 0 : errno;
+  std::string text;
+  if (f) {
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    if (std::ferror(f)) failure = errno ? errno : EIO;
+    std::fclose(f);
+  }
+  if (!f && failure == 0) failure = EIO;
+  if (failure) {
+    if (error) *error = path + ": cannot be read: " + std::strerror(failure);
     return false;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return script_load_text(text, error, path);
 }
 

@@ -141,8 +141,8 @@ TEST_F(Odrix4, StartsCreatesAProjectShowsTheInputScreenAndEnds) {
 }
 
 // While one copy runs, a second on the same data folder shows that the folder is in use and
-// ends with a refusal, having written nothing; once the first is killed, the next one starts
-// and works.
+// ends with a refusal, having written nothing but the notice's line on standard error; once
+// the first is killed, the next one starts and works.
 TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   Running first;
   start(first, command(input_test::u8s(u8"wait ヴェルタ４\nsleep 60000\n"), "first.txt"));
@@ -152,7 +152,8 @@ TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   int status = std::system(command(refused_script(), "second.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
-  EXPECT_EQ(get("second.txt"), "");
+  EXPECT_EQ(get("second.txt"),
+            input_test::u8s(u8"ODRIX4: ！！！: このデータフォルダは他の入力プログラムが使用中です C:\\ODRIX4DATA\\\n"));
   EXPECT_FALSE(has("c/ODRIX4DATA/zd003"));
   EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), log);  // the run log of the first is not cut
 
@@ -286,7 +287,8 @@ TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
 // files read-only, or one table unreadable. The input program names the table and the
 // reason (or, for a folder where it cannot make the project's lock file, that file and the
 // folder), opens nothing and offers no new-project dialog, and every file stays as it was;
-// the recognition, calculation and output programs name it too and end with exit code 1.
+// the recognition, calculation and output programs name it too, on standard error as well,
+// and end with exit code 1.
 TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
   const std::string project = root_ + "/c/ODRIX4DATA/zd003";
   for (const char* exe : {"YUSK4", "VORN4", "ravlet4"})
@@ -355,6 +357,11 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       status = std::system(verta_test::unprivileged(run).c_str());
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 1) << get("prog.txt");
+      std::string text = input_test::u8s(p.writes ? c.writers : c.text);  // its line breaks as blanks
+      for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, " ");
+      const std::string told = std::string(p.exe) + ": " + input_test::u8s(p.box) + ": " + text +
+                               " C:\\ODRIX4DATA\\zd003\n";
+      EXPECT_NE(get("prog.txt").find(told), std::string::npos) << get("prog.txt");
       EXPECT_TRUE(files() == before);
     }
     fs::permissions(project, fs::perms::all, fs::perm_options::add);

@@ -73,6 +73,16 @@ void text(GraphWork& g, int x, int y, std::string_view s) {
   if (g.printer) g.printer->text_out(x, y, s);
 }
 
+// The label under grid column k of the two halves (0, half the axis and the axis), or none.
+// Built as a return value: an assignment of the literal to a string, inlined into the
+// address-sanitised optimised build, draws a false overlapping-copy warning from GCC 12.
+std::string axis_label(int k, int axis_max) {
+  if (k == 1 || k == 11) return "0";
+  if (k == 5 || k == 15) return std::to_string(axis_max / 2);
+  if (k == 9 || k == 19) return std::to_string(axis_max);
+  return "";
+}
+
 // ---- set-up ----
 
 Wkibo storey_counts() {
@@ -219,10 +229,7 @@ void grid(GraphWork& g) {
   }
   const int y0 = y[0], top = y[static_cast<size_t>(n + 1)];
   for (int k = 1; k < kGraphColumns; ++k) {
-    std::string label;
-    if (k == 1 || k == 11) label = "0";
-    if (k == 5 || k == 15) label = std::to_string(g.axis_max / 2);
-    if (k == 9 || k == 19) label = std::to_string(g.axis_max);
+    const std::string label = axis_label(k, g.axis_max);
     if (!label.empty()) {
       const int left = x[k] - static_cast<int>(label.size()) * cw / 2;
       text(g, left, y0 + lh, label);

@@ -499,11 +499,12 @@ int WinMain(const char* cmdline, int show) {
   // any of it is read; a refused project ends it with exit code 1.
   wfc_mend_results();
   if (const WfcTableFault fault = wfc_project_fault(); fault.id >= 0) {
-    plat::message_box(0, fw_fault_text(fault), "notice", plat::mb::ok);
+    plat::message_box(0, fw_fault_text(fault), "notice", plat::mb::ok | plat::mb::to_stderr);
     return kRefusedExit;
   }
   if (int r = M_INIT(); r < 0) {                   // 8
-    plat::message_box(0, plat::sformat("M_INIT error (%d) : %s", r, outp_init_table(r)), "notice", plat::mb::ok);
+    plat::message_box(0, plat::sformat("M_INIT error (%d) : %s", r, outp_init_table(r)), "notice",
+                      plat::mb::ok | plat::mb::to_stderr);
     return kRefusedExit;
   }
   if (!outp_shift_coordinates()) return 0;         // 9

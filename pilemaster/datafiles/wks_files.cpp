@@ -191,6 +191,6 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   if (af_close(kind, folder) == 2) af_release(kind, folder);  // the draft's header is not wanted
   plat::delete_file(draft);
   plat::raise_exit_code(2);  // the program's end tells it too
-  xs_message_box(plat::sformat("%s を書き込めません\n%s\nファイルは元のままです", af_name(kind), wfc_write_reason(error).c_str()).c_str());
+  xs_refuse(plat::sformat("%s を書き込めません\n%s\nファイルは元のままです", af_name(kind), wfc_write_reason(error).c_str()).c_str());
   return -5;
 }

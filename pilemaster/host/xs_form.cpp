@@ -462,14 +462,22 @@ int xs_poll_event(uint8_t* key, int* x, int* y, int* window) {
 
 // --- services --------------------------------------------------------------------------
 
-int xs_message_box(const char* text) {
+namespace {
+
+int confirm_box(const char* text, uint32_t flags) {
   const size_t kept = g_xs.queue.size();
-  const int id = plat::message_box(g_xs.form, text ? text : "", "確認", plat::mb::ok);
+  const int id = plat::message_box(g_xs.form, text ? text : "", "確認", flags);
   pump();
   if (id == plat::id::ok) pump();
   drop_events_after(kept);
   return id == plat::id::ok ? 1 : 0;
 }
+
+}  // namespace
+
+int xs_message_box(const char* text) { return confirm_box(text, plat::mb::ok); }
+
+int xs_refuse(const char* text) { return confirm_box(text, plat::mb::ok | plat::mb::to_stderr); }
 
 int xs_windows_dir(char* buf) {
   const std::string dir = plat::sjis_cut(plat::windows_dir(), kXsWindowsDirBuffer - 1);

@@ -81,6 +81,9 @@ int xs_poll_event(uint8_t* key, int* x, int* y, int* window);
 
 // A modal box with the text, the title "確認" and an OK button; 1 when closed with OK.
 int xs_message_box(const char* text);
+// The same box for a refusal or a failure that the program's end tells: its line also goes
+// to standard error (plat::box_line).
+int xs_refuse(const char* text);
 // The Windows directory into buf (kXsWindowsDirBuffer bytes): at most 49 bytes, never
 // splitting a double-byte character. 0.
 int xs_windows_dir(char* buf);

@@ -109,7 +109,7 @@ int ks_main(int argc, char** argv) {
   // The library's folder matrix has 500 entries; projects are 1 to 300 and 0 the standard
   // masters.
   if (!ok || project < 0 || project > kMaxProject) {
-    xs_message_box("物件番号が正しくありません");
+    xs_refuse("物件番号が正しくありません");
     return 0;
   }
   std::printf("TORBELN project[%ld]\n", project);
@@ -121,7 +121,7 @@ int ks_main(int argc, char** argv) {
   if (!Wks_folder(static_cast<int>(project), folder)) return 0;
   const std::string refusal = wfc_lock(WfcLock::pile_masters, folder);
   if (!refusal.empty()) {
-    xs_message_box(refusal.c_str());
+    xs_refuse(refusal.c_str());
     plat::raise_exit_code(kRefusedExit);
     return 0;
   }

@@ -5,7 +5,8 @@
 # output program must print the submission report, of more than 40 pages, to the PDF whose
 # path the demo prints last. The reports hold the seismic forces of the buildings' real
 # heights and non-zero wind forces; B's holds chapter 10. Then the demo's options: --help,
-# a missing value, and a run without --root that leaves no folder behind.
+# a missing value, a build folder or a report's folder it refuses, and a run without --root
+# that leaves no folder behind.
 # Usage: demo_test.sh <build folder>
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -104,6 +105,27 @@ for option in --build --root --sample --out; do
 done
 "$src/scripts/demo.sh" --sample C > "$tmp/bad.out" 2>&1
 [ $? -eq 2 ] || fail "--sample C was taken"
+
+# A build folder that is not there or holds no programs, and a report that cannot go where
+# --out says: one line and exit code 2 before anything starts (no temporary folder made).
+mkdir -p "$tmp/no-programs/input" "$tmp/refused-tmp"
+while IFS='|' read -r what args expected; do
+  # shellcheck disable=SC2086  # the arguments are words
+  TMPDIR="$tmp/refused-tmp" "$src/scripts/demo.sh" $args > "$tmp/refused.out" 2>&1
+  status=$?
+  if [ "$status" -ne 2 ] || [ "$(wc -l < "$tmp/refused.out")" -ne 1 ] || ! grep -qF -- "$expected" "$tmp/refused.out"; then
+    fail "$what: exit $status, $(head -c 300 "$tmp/refused.out")"
+  elif [ -n "$(ls -A "$tmp/refused-tmp")" ]; then
+    fail "$what: something was started: $(ls "$tmp/refused-tmp")"
+  else
+    echo "ok: $what: $(cat "$tmp/refused.out")"
+  fi
+done <<EOF
+--build missing|--build $tmp/absent|--build $tmp/absent: no such folder
+--build without programs|--build $tmp/no-programs|missing from the build $tmp/no-programs: ODRIX4 (input/ODRIX4), YUSK4
+--out in a missing folder|--build $build --out $tmp/absent/a.pdf|cannot go to $tmp/absent/a.pdf: no such folder $tmp/absent
+--out naming a folder|--build $build --out $tmp|cannot go to $tmp: it is a folder
+EOF
 
 # Without --root: the report is written where --out names, and the temporary folder goes.
 mkdir -p "$tmp/own-tmp"

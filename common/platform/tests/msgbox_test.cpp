@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/platform/input.h"
+#include "common/platform/instance.h"
 #include "common/platform/png.h"
 #include "common/platform/tests/dialog_support.h"
 
@@ -45,6 +46,34 @@ TEST_F(MessageBoxes, AScriptAnswersByButtonName) {
     script(u8s(u8"answer ") + u8s(c.answer) + "\n");
     EXPECT_EQ(message_box(0, "よろしいですか？", "！！！", c.flags), c.result) << u8s(c.answer);
     EXPECT_TRUE(script_errors().empty()) << script_errors().front();
+    reset();
+  }
+}
+
+// A stop box, and a box flagged as a refusal, put one line on standard error as they open:
+// the program's name, the caption and the text with its line breaks as blanks. Questions and
+// other notices put nothing there.
+TEST_F(MessageBoxes, StopAndRefusalBoxesTellStandardError) {
+  const std::string told = instance_name() + u8s(u8": ！！！: 使用中です C:\\DATA\\ 再試行\n");
+  struct Case {
+    uint32_t flags;
+    bool tells;
+  } cases[] = {
+      {mb::ok | mb::icon_stop, true},
+      {mb::ok_cancel | mb::icon_stop | mb::system_modal, true},
+      {mb::ok | mb::icon_exclamation | mb::to_stderr, true},
+      {mb::ok | mb::to_stderr, true},
+      {mb::ok | mb::icon_exclamation, false},
+      {mb::ok | mb::icon_info, false},
+      {mb::yes_no | mb::icon_question, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    Watchdog dog;
+    script((c.flags & mb::button_mask) == mb::yes_no ? "answer Yes\n" : "answer OK\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(message_box(0, "使用中です\nC:\\DATA\\\n\n再試行\n", "！！！", c.flags), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.tells ? told : "");
     reset();
   }
 }

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -348,6 +350,39 @@ TEST_F(ScriptProgramTest, OpensClicksAndTypes) {
 TEST_F(ScriptProgramTest, ScriptErrorEndsTheProgram) {
   RunResult r = run_msglog(root_, "timeout 100\nwindow Absent\n");
   EXPECT_EQ(r.status, script_error_exit);
+}
+
+// A script that cannot be read is named with the reason, whatever keeps it from being read
+// (a folder opens as a file does and fails only at its first read), and the program ends as
+// on any other script error, with one line on standard error.
+TEST_F(ScriptProgramTest, AScriptThatCannotBeReadIsNamedWithItsReason) {
+  const std::string folder = root_ + "/folder.script";
+  std::filesystem::create_directories(folder);
+  const std::string locked = put("locked.script", "key Escape\n");
+  chmod(locked.c_str(), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {root_ + "/missing.script", "No such file or directory"},
+      {folder, "Is a directory"},
+      {locked, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.path == locked && geteuid() == 0) continue;  // root reads it all the same
+    std::string err;
+    EXPECT_FALSE(script_load_file(c.path, &err));
+    EXPECT_EQ(err, c.path + ": cannot be read: " + c.reason);
+  }
+  EXPECT_EXIT(
+      {
+        script_set_error_handler(nullptr);
+        setenv("VERTA_SCRIPT", folder.c_str(), 1);
+        script_start_from_env();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(script_error_exit), "^VERTA_SCRIPT [^\n]*folder\\.script: cannot be read: Is a directory\n$");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ inline std::string header_bytes(const char* name, int32_t rsize, int32_t count, 
                                 int32_t hint = 1, uint8_t flags = 3) {
   TableHeader h;
   std::memset(&h, 0, sizeof h);
-  std::strncpy(h.name, name, sizeof h.name);
+  std::memcpy(h.name, name, strnlen(name, sizeof h.name));  // a name of the field's full width has no NUL
   h.rsize = rsize;
   h.rcount = count;
   h.offset = offset;
