@@ -428,7 +428,10 @@ int16_t sel_select_project() {
       st.created_project = true;
     }
     wfc_close_all();
-    ses_take_snapshot(chosen);
+    // A project the program refuses to open (a damaged or unreadable table) is told as such
+    // when it opens; a copy of it is neither wanted nor possible.
+    wfc_select(chosen);
+    if (wfc_project_fault().id < 0) ses_take_snapshot(chosen);
     wfc_curno(chosen);
   }
   wfc_select(chosen);

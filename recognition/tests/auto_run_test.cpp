@@ -59,11 +59,13 @@ class Run : public yk_test::YkTest {
       for (int x = 0; x < kAutoViewWidth; ++x) n += s.get(off.x + x, off.y + y) != fw_palette_rgb(0);
     return n;
   }
-  // Every file of the project folder with its bytes.
+  // Every file of the project folder with its bytes, less the lock file a run takes its lock on
+  // (made empty, and left for the next run to lock again).
   std::map<std::string, std::string> project_files() {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
-      out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
+      if (e.path().filename() != "PROJECT.LCK")
+        out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
     return out;
   }
   // Three spans of 6 m along x, spans of 4 and 5 m along y, storeys of 3 and 2.8 m.

@@ -29,9 +29,10 @@ chmod 700 "$root/run"
 
 # Each program with its arguments and a script that ends it at its first screen; the
 # recognition program, which starts its run at once, on an empty project number, whose
-# missing plan grid it refuses with its fatal box. (The demo test runs it on a sample.)
+# missing plan grid it refuses with its fatal box. (The demo test runs it on a sample.) A fourth
+# argument is the exit code the refusal ends with, where it is not 0.
 starts() {
-  local exe=$1 args=$2 script=$3
+  local exe=$1 args=$2 script=$3 want=${4:-0}
   if [ ! -x "$inst/$exe" ]; then
     fail "$exe is not in the installation folder"
     return
@@ -40,7 +41,7 @@ starts() {
   (cd "$inst" && VERTA_ROOT="$root" XDG_RUNTIME_DIR="$root/run" VERTA_HEADLESS=1 VERTA_SCRIPT="$tmp/$exe.script" \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" timeout 120 "./$exe" $args > "$tmp/$exe.out" 2>&1)
   local code=$?
-  if [ "$code" -ne 0 ]; then
+  if [ "$code" -ne "$want" ]; then
     cat "$tmp/$exe.out"
     fail "$exe ended with exit code $code"
   else
@@ -65,7 +66,7 @@ starts TORBELN ":0 1" 'sleep 1300
 key F10
 key F10'
 starts SIDLO "" 'expect-message "ファイル C:\\ODRIX4\\SIDLO.INF が見つかりません．フロッピーディスクを調べてください．"
-answer OK'
+answer OK' 1
 
 # A second layout converts again only a template whose installed copy is older than its
 # source, and leaves an up-to-date one as it is (here holding other bytes, which a rewrite
