@@ -18,6 +18,17 @@
 
 namespace {
 
+// "[path]", as the copy's own failures name a file. Built by appending: GCC 12 at -O3 warns a
+// false overlap (-Wrestrict) in the inlined "[" + std::string.
+std::string bracketed(const std::string& path) {
+  std::string out;
+  out.reserve(path.size() + 2);
+  out += '[';
+  out += path;
+  out += ']';
+  return out;
+}
+
 constexpr const char* kTakeFailed =
     "編集前のデータの控えを作成できませんでした。\n%s\n"
     "終了時に「いいえ」を選んでも、編集前のデータには戻せません。";
@@ -79,7 +90,7 @@ bool ses_take_snapshot(int16_t n) {
   st.snapshot_take.clear();
   // The mark goes first: a take cut short anywhere leaves a folder that names no project.
   Failures failures;
-  if (!plat::delete_file(mark_path()) && plat::file_exists(mark_path())) failures.add("[" + mark_path() + "]");
+  if (!plat::delete_file(mark_path()) && plat::file_exists(mark_path())) failures.add(bracketed(mark_path()));
   wfc_delete_project(kSesSnapshotProject);
   plat::make_dir(snapshot_folder());
   // The first failure ends the take: the snapshot cannot be used, and on a full disk every
@@ -89,10 +100,10 @@ bool ses_take_snapshot(int16_t n) {
     if (plat::file_exists(from[i]))
       failures.copy(from[i], to[i]);
     else if (plat::file_exists(to[i]))  // left where it could not be removed
-      failures.add("[" + to[i] + "]");
+      failures.add(bracketed(to[i]));
   }
   const std::string take = new_take();
-  if (failures.count == 0 && !write_mark(mark_text(n, take))) failures.add("[" + mark_path() + "]");
+  if (failures.count == 0 && !write_mark(mark_text(n, take))) failures.add(bracketed(mark_path()));
   if (failures.count > 0) {
     wfc_delete_project(kSesSnapshotProject);  // what was copied only takes room
     fw_notify(plat::sformat(kTakeFailed, failures.first.c_str()).c_str());
