@@ -120,9 +120,13 @@ constexpr int32_t kLoadBlock = 400;
 static_assert(kLoadBlock * sizeof(WlElm) % kWfcPiece == 0);
 
 // Reads every element record with its fingerprint, straight into the model's block (fresh,
-// zero-filled memory). False when the table holds fewer records than the counts give or a read
-// failed (the prints are then incomplete); a block whose read failed is cleared and read again
-// through the table's reader, so that the records and the run log are those of that reader.
+// zero-filled memory: the allocator clears none of what it takes fresh from the system, which
+// fills each page at the read's first touch). The file is read and not mapped: the run changes
+// most records, and a private mapping copies each page at its first write, a small page at a
+// time, which costs more than one read into memory taken in huge pages. False when the table
+// holds fewer records than the counts give or a read failed (the prints are then incomplete);
+// a block whose read failed is cleared and read again through the table's reader, so that the
+// records and the run log are those of that reader.
 bool read_with_prints(CalcModel& m) {
   if (wfc_rcnt(F_WL_ELM) < m.elm_count) return false;
   m.elm_prints.resize(2 * static_cast<size_t>(m.elm_count));
