@@ -25,10 +25,37 @@ const plat::Font& screen_font() {
   return f;
 }
 
-// The surface a target argument names, or null when that slot is not in use.
-plat::Bitmap* target_image(int target) {
+// The kept part of the surface a target argument names, grown to cover need; null when that
+// slot is not in use.
+plat::Bitmap* target_room(int target, const plat::Rect& need) {
   XsState& s = xs_state();
-  return xs_slot_image(target == 0 ? s.current_window : s.current_pixmap);
+  return xs_slot_room(target == 0 ? s.current_window : s.current_pixmap, need);
+}
+
+// The rectangle that holds the points; empty for none.
+plat::Rect bounds_of(const std::vector<plat::Point>& pts) {
+  if (pts.empty()) return {};
+  plat::Rect b{pts[0].x, pts[0].y, pts[0].x + 1, pts[0].y + 1};
+  for (const plat::Point& p : pts)
+    b = {std::min(b.left, p.x), std::min(b.top, p.y), std::max(b.right, p.x + 1), std::max(b.bottom, p.y + 1)};
+  return b;
+}
+
+// One-pixel lines through the points in the foreground. A part of the surface that is not
+// kept takes no drawing, but the drawing is still counted as one, as the display expects of
+// every drawing call (it shows the screen again after one).
+int draw_points(int target, const std::vector<plat::Point>& pts) {
+  plat::Bitmap* img = target_room(target, bounds_of(pts));
+  if (!img) return -1;
+  if (img->empty()) {
+    if (pts.size() >= 2) plat::draw_serial_bump();
+  } else {
+    plat::Dc dc(*img);
+    dc.select_pen(plat::Pen::solid(xs_colour(xs_state().fg)));
+    dc.polyline(pts.data(), pts.size());
+  }
+  xs_changed();
+  return 0;
 }
 
 // Pixel value of pattern bit (px, py) in X bitmap order (leftmost pixel in bit 0).
@@ -64,15 +91,21 @@ void xs_compose() {
     std::fill_n(&surf->pixels[static_cast<size_t>(y) * surf->width + client.left], client.width(), 0u);
   for (int n : s.z) {
     const XsSlot& slot = s.slots[n];
-    if (slot.image.empty()) continue;  // nothing drawn yet: black, as the panel is
-    const plat::Surface& img = *slot.image.surface();
-    // The window's part of its surface, clipped to the client area.
-    const plat::Rect dst = plat::Rect{slot.x, slot.y, slot.x + std::min(slot.w, img.width), slot.y + std::min(slot.h, img.height)}
+    if (!slot.drawn) continue;  // nothing drawn yet: the slot shows nothing
+    const plat::Surface* img = slot.image.surface();
+    const int kept_w = img ? img->width : 0, kept_h = img ? img->height : 0;
+    // The window's part of its surface, clipped to the client area; black beyond the part kept.
+    const plat::Rect dst = plat::Rect{slot.x, slot.y, slot.x + std::min(slot.w, slot.image_w), slot.y + std::min(slot.h, slot.image_h)}
                                .offset(off.x, off.y)
                                .intersect(client);
+    const int left = dst.left - off.x - slot.x;  // the surface's column at dst.left
+    const int kept = std::clamp(kept_w - left, 0, dst.width());
     for (int y = dst.top; y < dst.bottom; ++y) {
-      const uint32_t* from = &img.pixels[static_cast<size_t>(y - off.y - slot.y) * img.width + (dst.left - off.x - slot.x)];
-      std::copy_n(from, dst.width(), &surf->pixels[static_cast<size_t>(y) * surf->width + dst.left]);
+      const int row = y - off.y - slot.y;
+      uint32_t* to = &surf->pixels[static_cast<size_t>(y) * surf->width + dst.left];
+      const int copied = row < kept_h ? kept : 0;
+      if (copied > 0) std::copy_n(&img->pixels[static_cast<size_t>(row) * kept_w + left], copied, to);
+      std::fill(to + copied, to + dst.width(), 0u);
     }
   }
   plat::validate(s.form);
@@ -101,53 +134,47 @@ int xs_select_font(const char* name) {
   return 0;
 }
 
+// Text as the transparent text of a device context: each pixel of the face's rendering set in
+// the text colour. The pixels are gathered first, so that the surface kept grows to just what
+// they cover.
 int xs_draw_text(int target, int x, int y, const char* text) {
-  plat::Bitmap* img = target_image(target);
+  std::vector<plat::Point> pixels;
+  if (text) screen_font().render(text, x, y - kTextRise, [&](int px, int py) { pixels.push_back({px, py}); });
+  plat::Bitmap* img = target_room(target, bounds_of(pixels));
   if (!img || !text) return -1;
-  plat::Dc dc(*img);
-  dc.select_font(screen_font());
-  dc.set_text_colour(xs_colour(xs_state().text_fg));
-  dc.set_bk_mode(plat::BkMode::transparent);
-  dc.text_out(x, y - kTextRise, text);
+  const uint32_t colour = xs_colour(xs_state().text_fg);
+  if (!img->empty())
+    for (const plat::Point& p : pixels) img->surface()->set(p.x, p.y, colour);
+  plat::draw_serial_bump();
   xs_changed();
   return 0;
 }
 
 int xs_fill_rect(int target, int x, int y, int w, int h) {
-  plat::Bitmap* img = target_image(target);
+  const plat::Rect r{x, y, x + w, y + h};
+  const uint32_t colour = xs_colour(xs_state().fg);
+  // Black takes no room: the surface is black beyond the part kept.
+  plat::Bitmap* img = target_room(target, colour == 0 ? plat::Rect{} : r);
   if (!img) return -1;
-  plat::Dc dc(*img);
-  dc.fill_rect(plat::Rect{x, y, x + w, y + h}, plat::Brush::solid(xs_colour(xs_state().fg)));
+  if (img->empty())
+    plat::draw_serial_bump();
+  else
+    plat::Dc(*img).fill_rect(r, plat::Brush::solid(colour));
   xs_changed();
   return 0;
 }
 
-int xs_draw_line(int target, int x1, int y1, int x2, int y2) {
-  plat::Bitmap* img = target_image(target);
-  if (!img) return -1;
-  plat::Dc dc(*img);
-  dc.select_pen(plat::Pen::solid(xs_colour(xs_state().fg)));
-  dc.move_to(x1, y1);
-  dc.line_to(x2, y2);
-  xs_changed();
-  return 0;
-}
+int xs_draw_line(int target, int x1, int y1, int x2, int y2) { return draw_points(target, {{x1, y1}, {x2, y2}}); }
 
 int xs_draw_polyline(int target, int n, const int* xs, const int* ys) {
-  plat::Bitmap* img = target_image(target);
-  if (!img) return -1;
-  if (n <= 0) return 0;
-  std::vector<plat::Point> pts(static_cast<size_t>(n));
+  std::vector<plat::Point> pts(static_cast<size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) pts[i] = {xs[i], ys[i]};
-  plat::Dc dc(*img);
-  dc.select_pen(plat::Pen::solid(xs_colour(xs_state().fg)));
-  dc.polyline(pts.data(), pts.size());
-  xs_changed();
-  return 0;
+  if (pts.empty()) return target_room(target, {}) ? 0 : -1;
+  return draw_points(target, pts);
 }
 
 int xs_tile_pattern(int x, int y, int w, int h, int pw, int ph, const uint8_t* bits, int fg, int bg) {
-  plat::Bitmap* img = target_image(0);
+  plat::Bitmap* img = target_room(0, {x, y, x + w, y + h});
   if (!img || !bits || pw <= 0 || ph <= 0) return -1;
   // Tiled in memory: the same pixels as copies of the pattern laid from (x, y).
   const int row_bytes = (pw + 7) / 8;
@@ -206,13 +233,17 @@ int xs_move_slot(int x, int y, int w, int h) {
   slot.y = y;
   slot.w = w;
   slot.h = h;
+  // A surface drawn on is cleared black over the window, and made anew, all black, when the
+  // window outgrows it; one not drawn on stays so.
+  const bool outgrown = w > slot.image_w || h > slot.image_h;
   slot.image_w = std::max(w, slot.image_w);
   slot.image_h = std::max(h, slot.image_h);
-  // An unmade surface stays so: it will be made black at its new size.
-  if (!slot.image.empty()) {
-    if (w > slot.image.width() || h > slot.image.height()) slot.image = plat::Bitmap(slot.image_w, slot.image_h);
-    plat::Dc dc(slot.image);
-    dc.fill_rect(plat::Rect{0, 0, w, h}, plat::Brush::solid(0));
+  if (slot.drawn) {
+    if (outgrown) slot.image = plat::Bitmap();
+    if (slot.image.empty())
+      plat::draw_serial_bump();
+    else
+      plat::Dc(slot.image).fill_rect(plat::Rect{0, 0, w, h}, plat::Brush::solid(0));
   }
   xs_changed();
   return 0;

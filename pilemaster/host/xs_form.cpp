@@ -384,11 +384,30 @@ XsSlotInfo xs_slot_info(int slot) {
   return {true, s.window, s.x, s.y, s.w, s.h};
 }
 
-plat::Bitmap* xs_slot_image(int slot) {
+plat::Bitmap* xs_slot_room(int slot, const plat::Rect& need) {
   if (slot < 0 || slot >= kXsSlotCount || !g_xs.slots[slot].used) return nullptr;
   XsSlot& s = g_xs.slots[slot];
-  if (s.image.empty()) s.image = plat::Bitmap(s.image_w, s.image_h);
+  s.drawn = true;
+  const plat::Rect cover = need.intersect({0, 0, s.image_w, s.image_h});
+  if (cover.right <= s.image.width() && cover.bottom <= s.image.height()) return &s.image;
+  // Grown at once to the window too, so that drawing inside it never grows it again.
+  const int w = std::min(s.image_w, std::max({cover.right, s.image.width(), s.w}));
+  const int h = std::min(s.image_h, std::max({cover.bottom, s.image.height(), s.h}));
+  plat::Bitmap grown(w, h);
+  if (!s.image.empty()) {
+    const plat::Surface& from = *s.image.surface();
+    plat::Surface& to = *grown.surface();
+    for (int y = 0; y < from.height; ++y)
+      std::copy_n(&from.pixels[static_cast<size_t>(y) * from.width], from.width, &to.pixels[static_cast<size_t>(y) * to.width]);
+  }
+  s.image = grown;
   return &s.image;
+}
+
+plat::Bitmap* xs_slot_image(int slot) {
+  if (slot < 0 || slot >= kXsSlotCount || !g_xs.slots[slot].used) return nullptr;
+  const XsSlot& s = g_xs.slots[slot];
+  return xs_slot_room(slot, {0, 0, s.image_w, s.image_h});
 }
 
 plat::Surface* xs_slot_surface(int slot) {

@@ -49,8 +49,9 @@ int xs_reset();
 int xs_clear_slots();
 // A new slot at (x, y) of the work panel, w x h, taking the lowest free number; a window
 // slot gets mouse events, an off-screen slot (at 0, 0, never shown) none. Its surface is
-// w + 100 wide when w >= 800 else 1,000, h + 100 high when h >= 400 else 700, black, made
-// when it is first drawn on.
+// w + 100 wide when w >= 800 else 1,000, h + 100 high when h >= 400 else 700, black; of it
+// only the top-left part that holds what was drawn (and then at least the window) takes
+// memory, and black fills need none.
 // -1 when all slots are in use.
 int xs_create_window(int x, int y, int w, int h);
 int xs_create_pixmap(int w, int h);

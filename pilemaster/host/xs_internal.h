@@ -13,9 +13,12 @@ struct XsSlot {
   bool window = false;  // shown on the form with mouse events; false: an off-screen image
   int x = 0, y = 0, w = 0, h = 0;
   // The drawing surface, larger than the window so that drawing a little outside it stays on
-  // it: image_w x image_h, black, made on the first drawing (xs_slot_image). A run creates many
-  // slots that are drawn on late or never; the form shows an unmade surface as black.
+  // it: image_w x image_h, black. Only its top-left part that holds what was drawn is kept,
+  // image, grown to cover each drawing (and then at least the window); the rest is black. A
+  // run creates many slots that are drawn on late, never, or only in black, and windows far
+  // smaller than their surface.
   int image_w = 0, image_h = 0;
+  bool drawn = false;  // drawn on since it was made: the form shows the window's part of it
   plat::Bitmap image;
 };
 
@@ -48,8 +51,12 @@ struct XsState {
 
 XsState& xs_state();
 
-// The surface of a slot in use, made at its size first; null for a slot not in use.
+// The whole surface of a slot in use (image_w x image_h); null for a slot not in use.
 plat::Bitmap* xs_slot_image(int slot);
+// The kept part of the surface of a slot in use, grown to cover need (cut to the surface);
+// the slot counts as drawn on from now. Empty while nothing but black was drawn and need
+// lies outside the surface or is empty. Null for a slot not in use.
+plat::Bitmap* xs_slot_room(int slot, const plat::Rect& need);
 
 // Paints the work panel: black, then every window slot's surface in z-order.
 void xs_compose();

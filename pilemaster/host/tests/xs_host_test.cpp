@@ -14,6 +14,8 @@
 #include "common/platform/messages.h"
 #include "common/platform/script.h"
 #include "common/platform/tests/test_support.h"
+#include "common/platform/window.h"
+#include "pilemaster/host/xs_internal.h"
 #include "pilemaster/host/xw_screen.h"
 
 namespace {
@@ -391,6 +393,79 @@ TEST_F(Host, RectanglesLinesAndPatterns) {
   EXPECT_EQ(s.get(228, 100), 0xFFD700u);
   EXPECT_EQ(s.get(250, 100), 0u);  // outside the rectangle
   EXPECT_EQ(s.get(99, 100), 0u);
+}
+
+// A slot keeps only the part of its surface that what was drawn needs, and at least its
+// window once anything but black was drawn: black fills and a slot never drawn on keep nothing.
+TEST_F(Host, SurfacesKeepWhatIsDrawn) {
+  const int frame = xw_create_window(0, 0, 1024, 764, 40);  // black: nothing kept
+  const int image = xw_create_pixmap(1872, 1440, 40);
+  const int box = xw_create_window(24, 727, 128, 32, 146);  // its window, not 1,000 x 700
+  const int bare = xs_create_window(10, 10, 50, 50);       // never drawn on
+  auto kept = [](int slot) {
+    const XsSlot& s = xs_state().slots[slot];
+    return std::vector<int>{s.drawn, s.image.width(), s.image.height()};
+  };
+  EXPECT_EQ(kept(xw_window(frame).window_slot), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(kept(xw_window(image).pixmap_slot), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(kept(xw_window(box).window_slot), (std::vector<int>{1, 128, 32}));
+  EXPECT_EQ(kept(bare), (std::vector<int>{0, 0, 0}));
+  // Text running out of the box grows the part kept to the text's last pixels, within the
+  // surface; drawing far outside the surface grows it no further.
+  xw_select_window(box);
+  xs_set_text_fg(0);
+  xs_draw_text(0, 120, 30, "ab");
+  const std::vector<int> grown = kept(xw_window(box).window_slot);
+  EXPECT_GT(grown[1], 128);
+  EXPECT_LE(grown[1], 136);
+  EXPECT_EQ(grown[2], 32);
+  xs_set_fg(156);
+  xs_draw_line(0, 2000, -50, 3000, -40);
+  EXPECT_EQ(kept(xw_window(box).window_slot), grown);
+  // The whole surface, asked for, is there at its size.
+  EXPECT_EQ(xs_slot_surface(xw_window(image).pixmap_slot)->width, 1972);
+  EXPECT_EQ(xs_slot_surface(bare)->height, 700);
+}
+
+// The form shows the windows from the parts kept exactly as from their whole surfaces:
+// overlapping windows drawn on across their edges, black ones over others, windows moved
+// within their surfaces and beyond them, raised, and one never drawn on.
+TEST_F(Host, TheFormShowsTheKeptPartsAsTheWholeSurfaces) {
+  poll();  // the form shows
+  xw_set_fg(156);
+  xw_set_bg(150);
+  const int under = xw_create_window(0, 0, 700, 500, 166);
+  xs_tile_pattern(0, 0, 700, 500, 64, 32, std::vector<uint8_t>(8 * 32, 0x11).data(), 156, 166);
+  xw_create_window(50, 40, 128, 32, 40);  // black over the pattern
+  const int text = xw_create_window(300, 100, 200, 150, 146);
+  xw_text_cell(0, 20, 8, "across the edge");
+  xs_draw_line(0, -5, 10, 250, 180);
+  const int xs[] = {190, 1200, 1200}, ys[] = {20, 20, 900};
+  xs_draw_polyline(0, 3, xs, ys);
+  const int moved = xw_create_window(600, 300, 100, 100, 40);
+  xs_fill_rect(0, 90, 90, 60, 60);  // partly beyond the window, inside the surface
+  xw_move_window(560, 260, 300, 200);  // clears the window black; the rest stays
+  xw_text(0, 250, 150, "kept");
+  xw_select_window(text);
+  xw_move_window(310, 110, 1200, 300);  // outgrows the surface: all black
+  xw_text_cell(0, 60, 2, "new");
+  xw_select_window(moved);
+  xw_raise_window();
+  xs_create_window(20, 300, 200, 100);  // never drawn on: the pattern shows through
+  xw_select_window(under);
+  xw_text(0, 10, 490, "under");
+
+  plat::Surface& form = *plat::window_surface(form_);
+  xs_compose();
+  const std::vector<uint32_t> from_kept = form.pixels;
+  for (int n = 0; n < kXsSlotCount; ++n)  // every surface drawn on made whole
+    if (xs_state().slots[n].drawn) xs_slot_surface(n);
+  xs_compose();
+  ASSERT_EQ(form.pixels.size(), from_kept.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < from_kept.size(); ++i) differ += form.pixels[i] != from_kept[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(xs_state().slots[xw_window(under).window_slot].image.width(), 1000);
 }
 
 TEST_F(Host, WindowTable) {
