@@ -276,6 +276,8 @@ TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
 TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   // The box building of the calculation's dialog test as the input program leaves it.
   yk_test::write_box_input(2, 1, 2);
+  wfc_close_all();
+  wfc_commit();  // the program finds the input committed, not under way in this process
   plat::clipboard_set_text("START");
   ASSERT_EQ(run_program(""), 0) << get("out.txt");
   const char* keep = std::getenv("VERTA_SHOT_DIR");

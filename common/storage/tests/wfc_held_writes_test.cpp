@@ -89,6 +89,7 @@ TEST_F(HeldWrites, ExitWritesHeldRecordsAndAKillLosesThem) {
   const std::string wkibo(76, 'k');
   ASSERT_EQ(wfc_writ(F_WKIBO, 0, 1, wkibo.data()), 76);
   ASSERT_EQ(wfc_close_all(), 0);
+  ASSERT_EQ(wfc_commit(), 0);  // the copies below write the project: none may be under way here
   const std::string closed = table("WKIBO");
   ASSERT_EQ(closed, header_bytes("WKIBO", 76, 1) + wkibo);
   const std::string more(76, 'm');

@@ -167,15 +167,15 @@ int run_calc_main(const char* cmdline) {
 
 std::string as_text(const char8_t* s) { return reinterpret_cast<const char*>(s); }  // a script is UTF-8
 
-// A table of the recognised building cut to 0 bytes (the wall elements), or holding fewer
-// cells than RCNT counts: the notice names it, no step runs, the program's exit code is 1
-// and every file of the project stays as it was (no completion bit set).
+// An input table of the recognised building holding fewer cells than RCNT counts: the notice
+// names it, no step runs, the program's exit code is 1 and every file of the project stays as
+// it was (no completion bit set). A result table cut short (the wall elements at 0 bytes) is a
+// step not calculated instead (wfc_journal_test's ATableCutShortIs...).
 TEST_F(Startup, ATableCutShortIsRefusedWithExitCodeOne) {
   struct Case {
     const char* table;
     std::function<void(std::string&)> cut;
   } cases[] = {
-      {"WL_ELM", [](std::string& f) { f.clear(); }},
       {"IDSEG",
        [](std::string& f) {
          int32_t count = 0;
