@@ -36,9 +36,9 @@ void wfc_catch_signals();
 
 // The rollback journal (wfc_journal.cpp). Table files are named by their catalogue name.
 // Before bytes [from, to) of the open file fd of table name are written: its length and the
-// old bytes there go into the journal, once. 0 or the system's error number (nothing may be
-// written then).
-int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to);
+// old bytes there go into the journal, once; with now, the bytes about to be written there,
+// only the old bytes they change. 0 or the system's error number (nothing may be written then).
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now = nullptr);
 // The entries that keep old bytes reach the disk: before the bytes they keep are written over.
 int wfc_journal_sync();
 // Before the missing file of table name is made. 0 or an error number.

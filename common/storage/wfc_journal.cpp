@@ -11,6 +11,7 @@
 // its writer still holds it (a lock on the journal, which ends with its process): the tables
 // are put back as they were when it began, and the journal and the tables moved aside go.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -34,6 +35,18 @@
 #include "common/tables/journal.h"
 
 namespace {
+
+// Whether the journal's entries and the tables of a commit wait for the disk (VERTA_SYNC=1).
+// The order of the writes alone keeps the contract for a program that is killed or crashes
+// while the system runs on; waiting for the disk extends it to a power cut or a system crash,
+// at the cost of writing every table and the old bytes to the disk while the chain waits.
+bool durable() {
+  static const bool on = [] {
+    const char* v = std::getenv("VERTA_SYNC");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }();
+  return on;
+}
 
 constexpr int64_t kJournalBlock = 65536;
 constexpr const char* kJournalName = "ROLLBACK.JNL";
@@ -63,15 +76,24 @@ std::string side_path(int16_t project, int64_t n) {
 }
 std::string table_path(int16_t project, const std::string& name) { return native(wfc_table_path(project, name.c_str())); }
 
-uint32_t checksum(uint32_t h, const void* data, size_t n) {
+// A word at a time: the journal of a large table holds tens of megabytes, summed as written.
+uint64_t checksum(uint64_t h, const void* data, size_t n) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 16777619u;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    h = (h ^ w) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < n; i++) h = (h ^ p[i]) * 0x100000001b3ull;
   return h;
 }
 
 uint32_t entry_sum(JournalEntry e, const void* bytes, size_t n) {
   e.sum = 0;
-  return checksum(checksum(2166136261u, &e, sizeof e), bytes, n);
+  const uint64_t h = checksum(checksum(0xcbf29ce484222325ull, &e, sizeof e), bytes, n);
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
 void sync_dir(int16_t project) {
@@ -92,6 +114,12 @@ void remove_sides(int16_t project) {
 bool own() { return g_journal.fd >= 0 && g_journal.owner == wfc_own_pid(); }
 
 int commit_journal();
+
+// A copy of the program made by fork goes on with the project as this program left it and may
+// write it itself: what this program wrote stands first, as before it starts another program.
+void commit_before_fork() {
+  if (own()) wfc_commit();
+}
 
 // Appends an entry; 0 or the system's error number (the journal then ends where it ended).
 int append(JournalKind kind, const std::string& name, int64_t offset, int64_t length, const void* bytes = nullptr,
@@ -161,6 +189,8 @@ int begin() {
   j.fd = fd;
   j.owner = wfc_own_pid();
   j.project = project;
+  static const bool registered = pthread_atfork(commit_before_fork, nullptr, nullptr) == 0;
+  (void)registered;
   return 0;
 }
 
@@ -287,18 +317,50 @@ int unguarded(int error) {
   return 0;
 }
 
-int cover(const char* name, int fd, int64_t from, int64_t to);
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now);
 
 }  // namespace
 
-int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to) {
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now) {
   if (to <= from) return 0;
-  return unguarded(cover(name, fd, from, to));
+  return unguarded(cover(name, fd, from, to, static_cast<const char*>(now)));
 }
 
 namespace {
 
-int cover(const char* name, int fd, int64_t from, int64_t to) {
+// Adds [lo, hi) to the ranges the journal holds, merged with its neighbours.
+void hold(Touched& t, int64_t lo, int64_t hi) {
+  auto next = t.saved.lower_bound(lo);
+  if (next != t.saved.begin() && std::prev(next)->second >= lo) {
+    --next;
+    lo = next->first;
+    hi = std::max(hi, next->second);
+    next = t.saved.erase(next);
+  }
+  while (next != t.saved.end() && next->first <= hi) {
+    hi = std::max(hi, next->second);
+    next = t.saved.erase(next);
+  }
+  t.saved[lo] = hi;
+}
+
+// The runs of [0, n) where old and now differ, in pieces of kCompare bytes: a table written
+// back whole mostly writes the bytes it holds already, which need no keeping.
+constexpr int64_t kCompare = 64;
+std::vector<std::pair<int64_t, int64_t>> changed(const char* old, const char* now, int64_t n) {
+  std::vector<std::pair<int64_t, int64_t>> runs;
+  for (int64_t at = 0; at < n; at += kCompare) {
+    const int64_t upto = std::min(n, at + kCompare);
+    if (std::memcmp(old + at, now + at, static_cast<size_t>(upto - at)) == 0) continue;
+    if (!runs.empty() && runs.back().second == at)
+      runs.back().second = upto;
+    else
+      runs.emplace_back(at, upto);
+  }
+  return runs;
+}
+
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
   if (const int error = begin()) return error;
   Journal& j = g_journal;
   if (j.unguarded) return 0;
@@ -317,7 +379,8 @@ int cover(const char* name, int fd, int64_t from, int64_t to) {
     }
   }
   if (t.length <= 0) return 0;
-  // The parts of [from, to) within the old length that the journal does not hold yet.
+  // The parts of [from, to) within the old length that the journal does not hold yet: the file
+  // still has its old bytes there.
   const int64_t end = std::min(to, t.length);
   std::vector<std::pair<int64_t, int64_t>> gaps;
   int64_t at = from;
@@ -345,25 +408,18 @@ int cover(const char* name, int fd, int64_t from, int64_t to) {
         }
         got += r;
       }
-      if (const int error = append(kJournalBytes, name, start, n, block.data(), block.size())) return error;
-      j.unsynced = true;
+      // Without the new bytes, the whole range is kept; with them, only what they change (the
+      // rest keeps its old bytes and is compared again when written again).
+      const std::vector<std::pair<int64_t, int64_t>> runs =
+          now ? changed(block.data(), now + (start - from), n) : std::vector<std::pair<int64_t, int64_t>>{{0, n}};
+      for (const auto& [lo, hi] : runs) {
+        if (const int error = append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo,
+                                     static_cast<size_t>(hi - lo)))
+          return error;
+        j.unsynced = true;
+        hold(t, start + lo, start + hi);
+      }
     }
-  // The ranges held, merged with their neighbours.
-  for (const auto& [gap_from, gap_to] : gaps) {
-    int64_t lo = gap_from, hi = gap_to;
-    auto next = t.saved.lower_bound(lo);
-    if (next != t.saved.begin() && std::prev(next)->second >= lo) {
-      --next;
-      lo = next->first;
-      hi = std::max(hi, next->second);
-      next = t.saved.erase(next);
-    }
-    while (next != t.saved.end() && next->first <= hi) {
-      hi = std::max(hi, next->second);
-      next = t.saved.erase(next);
-    }
-    t.saved[lo] = hi;
-  }
   return 0;
 }
 
@@ -372,7 +428,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to) {
 int wfc_journal_sync() {
   Journal& j = g_journal;
   if (!own() || !j.unsynced) return 0;
-  if (fdatasync(j.fd) != 0) return unguarded(errno ? errno : EIO);
+  if (durable() && fdatasync(j.fd) != 0) return unguarded(errno ? errno : EIO);
   j.unsynced = false;
   return 0;
 }
@@ -413,16 +469,18 @@ int commit_journal() {
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j = Journal{};  // a forked copy commits nothing
   if (!own()) return 0;
   int rc = 0;
-  for (const auto& [name, t] : j.touched) {
-    const int fd = open(table_path(j.project, name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    if (fdatasync(fd) != 0) rc = -1;
-    close(fd);
+  if (durable()) {
+    for (const auto& [name, t] : j.touched) {
+      const int fd = open(table_path(j.project, name).c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      if (fdatasync(fd) != 0) rc = -1;
+      close(fd);
+    }
+    sync_dir(j.project);
   }
-  sync_dir(j.project);
   // The commit: once the journal is gone, the tables stand as written.
   if (!plat::fault_point(plat::FaultCall::unlink) || unlink(journal_path(j.project).c_str()) != 0) rc = -1;
-  sync_dir(j.project);
+  if (durable()) sync_dir(j.project);
   for (int n = j.sides; n >= 1; n--) {
     if (!plat::fault_point(plat::FaultCall::unlink)) break;
     unlink(side_path(j.project, n).c_str());

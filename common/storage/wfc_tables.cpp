@@ -326,10 +326,12 @@ int get_bytes(int16_t id, int64_t bytes, void* buffer) {
 
 // Writes bytes at the current position in pieces and flushes; *written receives the bytes
 // known to be written. The pieces go to the file in one call, the same bytes in the same
-// order; a failure is told of the piece it stopped in, as piece by piece.
-int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
+// order; a failure is told of the piece it stopped in, as piece by piece. *landed, when
+// given, receives the bytes that reached the file, whole pieces or not.
+int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, int64_t* landed = nullptr) {
   WfcState& s = wfc_state();
   *written = 0;
+  if (landed) *landed = 0;
   FILE* f = valid_id(id) ? s.files[id] : nullptr;
   if (!f) return -1;
   std::string name = slot_name(s.slots[id]);
@@ -343,7 +345,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   int64_t put = 0;
   if (bytes > 0) {
     // The old bytes go into the journal first; without it nothing is written.
-    int error = pos < 0 ? errno : wfc_journal_cover(s.slots[id].name, fileno(f), pos, pos + bytes);
+    int error = pos < 0 ? errno : wfc_journal_cover(s.slots[id].name, fileno(f), pos, pos + bytes, buffer);
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
     if (error) {
@@ -352,6 +354,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
       put = static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f));
     }
   }
+  if (landed) *landed = put;
   if (put < bytes) {
     note_write_failure(id, errno);
     *written = std::min(put / kWfcPiece * kWfcPiece, whole);  // the pieces written whole
@@ -487,20 +490,15 @@ int flush_table(int16_t id) {
   if (c.dirty.empty() || !f) return 0;
   int error = 0;
   int64_t run_from = -1, run_to = -1;
-  // The journal takes the old bytes of every run first, and reaches the disk once.
+  // The journal takes the old bytes the held blocks change first, and reaches the disk once.
   const char* name = wfc_state().slots[id].name;
   for (int64_t number : c.dirty) {
     const CachedBlock& b = *c.blocks.at(number);
-    const int64_t from = number * kCacheBlock + b.dirty_from, to = number * kCacheBlock + b.dirty_to;
-    if (run_to != from) {
-      if (run_from >= 0 && !error) error = wfc_journal_cover(name, fileno(f), run_from, run_to);
-      run_from = from;
-    }
-    run_to = to;
+    const int64_t start = number * kCacheBlock;
+    if (!error)
+      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from);
   }
-  if (run_from >= 0 && !error) error = wfc_journal_cover(name, fileno(f), run_from, run_to);
   if (!error) error = wfc_journal_sync();
-  run_from = run_to = -1;
   for (int64_t number : c.dirty) {
     CachedBlock& b = *c.blocks.at(number);
     const int64_t from = number * kCacheBlock + b.dirty_from, to = number * kCacheBlock + b.dirty_to;
@@ -857,7 +855,7 @@ int wfc_close_all() {
       fclose(f);
       continue;
     }
-    int error = wfc_journal_cover(h.name, fileno(f), 0, sizeof disk);
+    int error = wfc_journal_cover(h.name, fileno(f), 0, sizeof disk, &disk);
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
     if (error || fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
@@ -1147,11 +1145,13 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
     if (resized && n > 0) {
       rc = write_resized(id, f, first, n, static_cast<const char*>(buffer), &whole);
     } else {
-      int64_t written = 0;
-      rc = put_bytes(id, bytes, buffer, &written);
+      // The records that reached the file whole count, within a piece that failed too: the
+      // header written at close then counts every record the file holds from this write.
+      int64_t written = 0, landed = 0;
+      rc = put_bytes(id, bytes, buffer, &written, &landed);
       forget_blocks(id);
       sizes_from_file(id, f);
-      whole = written / h.rsize;
+      whole = landed / h.rsize;
     }
   }
   // Only whole records count, so the header never claims more than the file is given.

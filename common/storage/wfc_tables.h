@@ -18,7 +18,9 @@
 // and the tables they vouch for change together: the marks a run sets count only once every
 // table it wrote is whole on disk. A program commits at the end of its run, before a child
 // program starts, before tables are copied by the copy hooks, when another project is selected,
-// and at exit.
+// and at exit. The order of the writes keeps this for a program that is killed or crashes; with
+// VERTA_SYNC=1 the journal and the committed tables also wait for the disk, which extends it to
+// a power cut.
 #pragma once
 
 #include <cstddef>

@@ -249,6 +249,30 @@ TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) 
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A write of many records at once that the file-size limit stops within a piece: the count,
+// read back and in the header written at close, is every record the file holds whole, not only
+// those of the pieces written whole.
+TEST_F(HeldWrites, AFailedWriteOfManyRecordsCountsEveryWholeRecordTheFileHolds) {
+  const int status = in_child([this] {
+    constexpr int32_t kRsize = 6480, kRecords = 31, kHeld = 29;
+    std::string records;
+    for (int32_t i = 0; i < kRecords; ++i) records += std::string(kRsize, static_cast<char>('a' + i % 26));
+    struct rlimit limit = {40 + kHeld * kRsize + 100, 40 + kHeld * kRsize + 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(wfc_writ(F_WL_ELM, 0, kRecords, records.data()), -1);
+    EXPECT_EQ(wfc_rcnt(F_WL_ELM), kHeld);
+    ASSERT_NE(wfc_write_failure(), nullptr);
+    EXPECT_EQ(wfc_write_failure()->error, EFBIG);
+    wfc_close_all();
+    const std::string f = table("WL_ELM");
+    EXPECT_EQ(i32_at(f, 24), kHeld);
+    EXPECT_EQ(f.substr(40, kHeld * kRsize), records.substr(0, kHeld * kRsize));
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // A program ended by a signal leaves the run-log lines it held in the log.
 TEST_F(HeldWrites, ARunEndedBySignalKeepsItsHeldLogLines) {
   struct Case {
