@@ -42,6 +42,16 @@ std::string filled(size_t n, char c) { return std::string(n, c); }
 // blocks and more records after them, a table deleted and written again, a table made new, a
 // header-only table deleted, and the status record.
 void run_shapes() {
+  // Records written back as they were but for one byte, then one of them changed whole: the
+  // bytes the second write changes were left out of the journal by the first, and must be
+  // kept when they change.
+  std::string same = filled(6480, 'o');
+  same[100] = 'x';
+  for (int32_t i = 0; i < 3; ++i) wfc_writ(F_WL_ELM, i, 1, same.data());
+  wfc_flush();
+  const std::string other = filled(6480, 'M');
+  wfc_writ(F_WL_ELM, 1, 1, other.data());
+  wfc_flush();
   const std::string elm = filled(6480, 'N');
   for (int32_t i = 5; i < 8; ++i) wfc_writ(F_WL_ELM, i, 1, elm.data());
   for (int32_t i = 20; i < 23; ++i) wfc_writ(F_WL_ELM, i, 1, elm.data());
