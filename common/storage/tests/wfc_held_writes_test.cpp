@@ -26,18 +26,6 @@ namespace {
 
 using HeldWrites = StorageTest;
 
-// Runs body in a forked copy of the test and waits for it to end; its exit status.
-int in_child(const std::function<void()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 // Each way the held records reach the file: the record (and a second table's) is in the file
 // afterwards, and the header only where the tables were closed. Before it, nothing is.
 TEST_F(HeldWrites, HeldRecordsReachTheFileAtEachFlushPoint) {

@@ -25,17 +25,6 @@ namespace fs = std::filesystem;
 using Journal = StorageTest;
 using Files = std::map<std::string, std::string>;
 
-int in_child(const std::function<void()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 std::string filled(size_t n, char c) { return std::string(n, c); }
 
 // A run of the shapes the programs write: records rewritten in place in a table of three
