@@ -14,7 +14,6 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +61,7 @@ struct Journal {
   int16_t project = -1;
   int64_t size = 0;        // bytes of the journal
   bool unsynced = false;   // entries that keep old bytes have not reached the disk yet
+  std::string pending;     // entries not written yet
   bool unguarded = false;  // the journal could not take an entry: the writes go on without it
   int sides = 0;           // tables moved aside
   std::unordered_map<std::string, Touched> touched;  // by table name
@@ -121,10 +121,10 @@ void commit_before_fork() {
   if (own()) wfc_commit();
 }
 
-// Appends an entry; 0 or the system's error number (the journal then ends where it ended).
-int append(JournalKind kind, const std::string& name, int64_t offset, int64_t length, const void* bytes = nullptr,
-           size_t n = 0) {
-  Journal& j = g_journal;
+// Adds an entry to those that go to the journal at its next write (write_pending): the entries
+// that keep old bytes reach the file together, before the table writes they stand for.
+void append(JournalKind kind, const std::string& name, int64_t offset, int64_t length, const void* bytes = nullptr,
+            size_t n = 0) {
   JournalEntry e{};
   std::memcpy(e.magic, kJournalMagic, sizeof e.magic);
   e.kind = kind;
@@ -132,28 +132,26 @@ int append(JournalKind kind, const std::string& name, int64_t offset, int64_t le
   e.offset = offset;
   e.length = length;
   e.sum = entry_sum(e, bytes, n);
-  iovec pieces[2] = {{&e, sizeof e}, {const_cast<void*>(bytes), n}};
-  const int64_t want = static_cast<int64_t>(sizeof e + n);
+  std::string& pending = g_journal.pending;
+  pending.append(reinterpret_cast<const char*>(&e), sizeof e);
+  if (n) pending.append(static_cast<const char*>(bytes), n);
+}
+
+// Writes the entries added since the last write at the journal's end; 0 or the system's error
+// number (the journal then ends where it ended, and the entries are dropped).
+int write_pending() {
+  Journal& j = g_journal;
+  const int64_t want = static_cast<int64_t>(j.pending.size());
   int64_t done = 0;
+  errno = 0;
   while (done < want) {
     if (!plat::fault_point(plat::FaultCall::write)) break;
-    // The rest of the entry from where the last call stopped.
-    iovec rest[2];
-    int count = 0;
-    int64_t skip = done;
-    for (const iovec& p : pieces) {
-      if (skip >= static_cast<int64_t>(p.iov_len)) {
-        skip -= static_cast<int64_t>(p.iov_len);
-        continue;
-      }
-      rest[count++] = {static_cast<char*>(p.iov_base) + skip, p.iov_len - static_cast<size_t>(skip)};
-      skip = 0;
-    }
-    const ssize_t w = pwritev(j.fd, rest, count, static_cast<off_t>(j.size + done));
+    const ssize_t w = pwrite(j.fd, j.pending.data() + done, static_cast<size_t>(want - done), static_cast<off_t>(j.size + done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) break;
     done += w;
   }
+  j.pending.clear();
   if (done < want) {
     const int error = errno ? errno : ENOSPC;
     if (ftruncate(j.fd, static_cast<off_t>(j.size)) != 0) {
@@ -373,10 +371,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
       return errno;
     }
     t.length = st.st_size;
-    if (const int error = append(kJournalLength, name, 0, t.length)) {
-      j.touched.erase(it);
-      return error;
-    }
+    append(kJournalLength, name, 0, t.length);
   }
   if (t.length <= 0) return 0;
   // The parts of [from, to) within the old length that the journal does not hold yet: the file
@@ -413,9 +408,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
       const std::vector<std::pair<int64_t, int64_t>> runs =
           now ? changed(block.data(), now + (start - from), n) : std::vector<std::pair<int64_t, int64_t>>{{0, n}};
       for (const auto& [lo, hi] : runs) {
-        if (const int error = append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo,
-                                     static_cast<size_t>(hi - lo)))
-          return error;
+        append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo, static_cast<size_t>(hi - lo));
         j.unsynced = true;
         hold(t, start + lo, start + hi);
       }
@@ -427,7 +420,9 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
 
 int wfc_journal_sync() {
   Journal& j = g_journal;
-  if (!own() || !j.unsynced) return 0;
+  if (!own()) return 0;
+  if (const int error = write_pending()) return unguarded(error);
+  if (!j.unsynced) return 0;
   if (durable() && fdatasync(j.fd) != 0) return unguarded(errno ? errno : EIO);
   j.unsynced = false;
   return 0;
@@ -438,7 +433,8 @@ int wfc_journal_create(const char* name) {
   Journal& j = g_journal;
   if (j.unguarded) return 0;
   j.touched[name] = Touched{-1, {}};
-  return unguarded(append(kJournalLength, name, 0, -1));
+  append(kJournalLength, name, 0, -1);
+  return unguarded(write_pending());
 }
 
 bool wfc_journal_delete(const char* name) {
@@ -454,7 +450,7 @@ bool wfc_journal_delete(const char* name) {
     return plat::delete_file(winpath);
   }
   const int n = j.sides + 1;
-  if (unguarded(append(kJournalMoved, name, n, 0)) != 0 || j.unguarded) return plat::delete_file(winpath);
+  append(kJournalMoved, name, n, 0);
   j.unsynced = true;
   if (wfc_journal_sync() != 0 || j.unguarded) return plat::delete_file(winpath);
   j.sides = n;
