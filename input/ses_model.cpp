@@ -334,6 +334,9 @@ int16_t ses_save_model() {
   write_records(F_RCNT, 1, &m.rcnt, sizeof m.rcnt);
   write_records(F_CCPM, 1, &m.status, sizeof m.status);
   wfc_curno(ses_state().current_project);
+  // The save stands whole or not at all: the headers, then the commit.
+  wfc_close_all();
+  wfc_commit();
   return 0;
 }
 

@@ -66,7 +66,8 @@ int16_t ses_open_model();
 int16_t ses_number_cells();
 // Writes the arrays from record 0 with the counts of the grid-count record, stopping quietly
 // at the first array not allocated; then the grid-count record, the status record and the
-// current project number. The tables stay open. Returns 0.
+// current project number; then the tables are closed and the save committed, so that it stands
+// whole or not at all. Returns 0.
 int16_t ses_save_model();
 // Closes the list and storey-wise windows and frees the arrays and the side panel's list;
 // safe on a partly allocated model. Returns 0.

@@ -93,6 +93,7 @@ std::string fw_fault_text(const WfcTableFault& fault) {
 }
 
 int16_t fw_refuse_damaged_project() {
+  wfc_mend_results();  // a result cut short is a step not calculated, not a damaged project
   const WfcTableFault fault = wfc_project_fault();
   if (fault.id >= 0) fw_refuse(fw_fault_text(fault).c_str());
   return fault.id;

@@ -6,6 +6,7 @@
 
 #include "common/framework/fw_clipboard.h"
 #include "common/framework/fw_hooks.h"
+#include "common/storage/wfc_tables.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ int16_t fw_close_window(int16_t slot) {
   WindowSlot* s = fw_slot(slot);
   if (!s || s->kind == 0) return 0;
   if (slot == kFwListSlot) hook_slot4_closed();
+  // What the program wrote stands before its caller goes on.
+  wfc_commit();
   char endsim[] = "ENDSIM";
   fw_clipboard_text(fw_clip_mode::replace, sizeof endsim - 1, endsim);
   if (s->hwnd) plat::destroy_window(s->hwnd);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <utility>
 
+#include "common/platform/fault.h"
 #include "common/platform/text.h"
 
 namespace plat {
@@ -530,6 +531,7 @@ bool make_dir(std::string_view winpath) {
 bool remove_dir(std::string_view winpath) { return rmdir(map_path(winpath).c_str()) == 0; }
 
 bool move_file(std::string_view from, std::string_view to) {
+  if (!fault_point(FaultCall::rename)) return false;
   return std::rename(map_path(from).c_str(), map_path(to).c_str()) == 0;
 }
 
@@ -541,6 +543,7 @@ bool delete_file(std::string_view winpath) {
     errno = EISDIR;
     return false;
   }
+  if (!fault_point(FaultCall::unlink)) return false;
   return unlink(p.c_str()) == 0;
 }
 
@@ -595,6 +598,7 @@ int64_t low_read(int handle, void* buffer, size_t n) {
 int64_t low_write(int handle, const void* buffer, size_t n) {
   size_t done = 0;
   while (done < n) {
+    if (!fault_point(FaultCall::write)) return done ? static_cast<int64_t>(done) : -1;
     ssize_t w = ::write(handle, static_cast<const char*>(buffer) + done, n - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return done ? static_cast<int64_t>(done) : -1;

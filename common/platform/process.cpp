@@ -332,11 +332,15 @@ void add_before_start(void (*fn)()) {
   if (fn && std::find(fns.begin(), fns.end(), fn) == fns.end()) fns.push_back(fn);
 }
 
+void run_before_start() {
+  for (auto fn : before_start()) fn();
+}
+
 int start_program(std::string_view cmdline) {
   reap_ended();
   std::vector<std::string> args = split_command_line(cmdline);
   if (args.empty()) return kNotFound;
-  for (auto fn : before_start()) fn();  // a viewer too may be shown a file this program writes
+  run_before_start();  // a viewer too may be shown a file this program writes
   if (is_viewer(args[0])) return open_viewer(args.size() > 1 ? args[1] : std::string());
   Found f = find_program(args[0]);
   if (f.code != 0) return f.code;

@@ -27,6 +27,9 @@ int start_program(std::string_view cmdline);
 // that what this program holds back in memory reaches its files before the child reads or
 // appends to them. Adding the same function twice keeps one.
 void add_before_start(void (*fn)());
+// Calls those functions now, as start_program does: for a program started some other way (a
+// shell command of a test or a tool), which finds the project as this program left it.
+void run_before_start();
 
 // A lock a program shares with a program it starts and waits for: from now on every started
 // program receives the descriptor fd as its descriptor 3, named by VERTA_LOCK_FD in its

@@ -2,6 +2,8 @@
 // defaults.
 #include "common/storage/storage_hooks.h"
 
+#include "common/storage/wfc_tables.h"
+
 namespace {
 
 int empty_message_box(const char*) { return 0; }
@@ -43,8 +45,13 @@ const StorageHooks& storage_hooks() { return g_hooks; }
 
 void storage_reset_hooks() { g_hooks = defaults(); }
 
-int hook_copy_file(const char* source, const char* target) { return g_hooks.copy_file(source, target); }
+// A copy writes table files past the journal: what the journal covers is committed first.
+int hook_copy_file(const char* source, const char* target) {
+  wfc_commit();
+  return g_hooks.copy_file(source, target);
+}
 
 int hook_copy_folder(int mode, const TableHeader* slots, const char* source, const char* target) {
+  wfc_commit();
   return g_hooks.copy_folder(mode, slots, source, target);
 }

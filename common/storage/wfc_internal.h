@@ -33,3 +33,20 @@ pid_t wfc_own_pid();
 // run-log lines it holds first; a write past the file-size limit fails (EFBIG) rather than
 // ending the program. Called when the first table or the run log opens.
 void wfc_catch_signals();
+
+// The rollback journal (wfc_journal.cpp). Table files are named by their catalogue name.
+// Before bytes [from, to) of the open file fd of table name are written: its length and the
+// old bytes there go into the journal, once; with now, the bytes about to be written there,
+// only the old bytes they change. 0 or the system's error number (nothing may be written then).
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now = nullptr);
+// The entries that keep old bytes reach the disk: before the bytes they keep are written over.
+int wfc_journal_sync();
+// Before the missing file of table name is made. 0 or an error number.
+int wfc_journal_create(const char* name);
+// Deletes the file of table name of the current project, moving it aside while the journal
+// runs. Whether it went.
+bool wfc_journal_delete(const char* name);
+// A journal left in the folder of project n by a program that ended before its commit: the
+// tables go back as they were when it began (one run-log line). A journal whose writer is at
+// work is left alone.
+void wfc_journal_recover(int16_t project);

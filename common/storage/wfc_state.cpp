@@ -16,6 +16,7 @@ WfcState& wfc_state() { return g_state; }
 void wfc_reset() {
   wfc_log_close();
   wfc_flush();  // the records held reach the files; the headers are not rewritten
+  wfc_commit();
   for (FILE*& f : g_state.files) {
     if (f) fclose(f);
     f = nullptr;

@@ -23,12 +23,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
+#include "common/tables/ccpm.h"
 #include "common/tables/rcnt.h"
 
 // Headers and records are little-endian memory images.
@@ -324,10 +326,12 @@ int get_bytes(int16_t id, int64_t bytes, void* buffer) {
 
 // Writes bytes at the current position in pieces and flushes; *written receives the bytes
 // known to be written. The pieces go to the file in one call, the same bytes in the same
-// order; a failure is told of the piece it stopped in, as piece by piece.
-int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
+// order; a failure is told of the piece it stopped in, as piece by piece. *landed, when
+// given, receives the bytes that reached the file, whole pieces or not.
+int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, int64_t* landed = nullptr) {
   WfcState& s = wfc_state();
   *written = 0;
+  if (landed) *landed = 0;
   FILE* f = valid_id(id) ? s.files[id] : nullptr;
   if (!f) return -1;
   std::string name = slot_name(s.slots[id]);
@@ -337,7 +341,20 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written) {
   }
   const int64_t whole = bytes / kWfcPiece * kWfcPiece;  // the bytes of the full pieces
   errno = 0;
-  const int64_t put = bytes > 0 ? static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f)) : 0;
+  const int64_t pos = ftello(f);
+  int64_t put = 0;
+  if (bytes > 0) {
+    // The old bytes go into the journal first; without it nothing is written.
+    int error = pos < 0 ? errno : wfc_journal_cover(s.slots[id].name, fileno(f), pos, pos + bytes, buffer);
+    if (!error) error = wfc_journal_sync();
+    if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
+    if (error) {
+      errno = error;
+    } else {
+      put = static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f));
+    }
+  }
+  if (landed) *landed = put;
   if (put < bytes) {
     note_write_failure(id, errno);
     *written = std::min(put / kWfcPiece * kWfcPiece, whole);  // the pieces written whole
@@ -407,6 +424,8 @@ struct TableCache {
   int64_t size = 0;         // its length once the held writes reach it
   int64_t stream = -1;      // where the file would stand after a transfer served here; -1 it stands right
   bool failed = false;      // a flush failed: the file may lack records the slot counts
+  bool header_read = false;  // the file had a header when opened: on_disk holds it
+  TableHeader on_disk{};
   pid_t owner = 0;          // the process that opened the file (a forked copy writes nothing)
 };
 
@@ -452,6 +471,7 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
       pieces.push_back({c.blocks.at(number)->bytes.data() + (at - start), static_cast<size_t>(upto - at)});
       at = upto;
     }
+    if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
     const ssize_t w = pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return errno ? errno : EIO;
@@ -470,6 +490,15 @@ int flush_table(int16_t id) {
   if (c.dirty.empty() || !f) return 0;
   int error = 0;
   int64_t run_from = -1, run_to = -1;
+  // The journal takes the old bytes the held blocks change first, and reaches the disk once.
+  const char* name = wfc_state().slots[id].name;
+  for (int64_t number : c.dirty) {
+    const CachedBlock& b = *c.blocks.at(number);
+    const int64_t start = number * kCacheBlock;
+    if (!error)
+      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from);
+  }
+  if (!error) error = wfc_journal_sync();
   for (int64_t number : c.dirty) {
     CachedBlock& b = *c.blocks.at(number);
     const int64_t from = number * kCacheBlock + b.dirty_from, to = number * kCacheBlock + b.dirty_to;
@@ -481,6 +510,7 @@ int flush_table(int16_t id) {
   }
   if (run_from >= 0 && !error) error = write_run(id, fileno(f), run_from, run_to);
   if (error) {
+    if (run_from < 0) run_from = 0;
     TableHeader& h = wfc_state().slots[id];
     wfc_logf("%s seek=%ld write error\n", slot_name(h).c_str(), static_cast<long>(run_from));
     note_write_failure(id, error);
@@ -683,6 +713,7 @@ namespace {
 void flush_own_tables() {
   for (int id = 0; id < kWfcSlots; id++)
     if (g_cache[id].owner == wfc_own_pid()) flush_table(static_cast<int16_t>(id));
+  wfc_commit();  // a forked copy commits nothing
   wfc_log_flush();  // a failure's line, should the log have gone before
 }
 
@@ -726,9 +757,11 @@ int wfc_define(int16_t id) {
 
 int wfc_select(int16_t n) {
   WfcState& s = wfc_state();
-  s.project = n;
   for (int id = 0; id < kWfcSlots; id++) wfc_define(static_cast<int16_t>(id));
+  wfc_commit();  // what was written in the project before stands
+  s.project = n;
   s.open_count = 0;
+  wfc_journal_recover(n);  // a program ended before its commit: its tables go back
   return 0;
 }
 
@@ -762,7 +795,7 @@ int open_table(int16_t id, bool create) {
   } else if (errno == ENOENT && create) {
     // Only a table that is not there is made: a file that exists but cannot be opened
     // (permissions, a read-only medium) holds the project's records and stays as it is.
-    f = plat::file_open(path, "w+b");
+    if (wfc_journal_create(def->name) == 0) f = plat::file_open(path, "w+b");
     if (f) setvbuf(f, nullptr, _IONBF, 0);
   } else if (errno == ENOENT) {
     return -1;  // gone since it was looked at: still a table this reader does not make
@@ -778,6 +811,9 @@ int open_table(int16_t id, bool create) {
   forget_cache(id);
   sizes_from_file(id, f);
   g_cache[id].owner = wfc_own_pid();
+  // The header as the file holds it: a close that would write the same bytes writes nothing.
+  g_cache[id].header_read = g_cache[id].disk >= kWfcHeaderSize &&
+                            pread(fileno(f), &g_cache[id].on_disk, sizeof(TableHeader), 0) == sizeof(TableHeader);
   static const bool registered = [] {
     std::atexit(flush_own_tables);
     plat::add_before_start(flush_own_tables);
@@ -799,6 +835,8 @@ int wfc_close_all() {
     // The records first, then the header that counts them; where records did not reach the
     // file, the header counts only the whole records it holds.
     const bool flushed = flush_table(static_cast<int16_t>(id)) == 0 && !g_cache[id].failed;
+    const bool header_read = g_cache[id].header_read;
+    const TableHeader on_disk = g_cache[id].on_disk;
     s.files[id] = nullptr;
     forget_cache(static_cast<int16_t>(id));
     TableHeader& h = s.slots[id];
@@ -812,8 +850,16 @@ int wfc_close_all() {
       disk.rcount = static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::max(disk.rcount, 0)));
     }
     errno = 0;
-    if (fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
-      note_write_failure(static_cast<int16_t>(id), errno);
+    if (header_read && std::memcmp(&disk, &on_disk, sizeof disk) == 0) {  // the file holds it already
+      h.flags = static_cast<uint8_t>(h.flags & ~kWfcOpen);
+      fclose(f);
+      continue;
+    }
+    int error = wfc_journal_cover(h.name, fileno(f), 0, sizeof disk, &disk);
+    if (!error) error = wfc_journal_sync();
+    if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
+    if (error || fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
+      note_write_failure(static_cast<int16_t>(id), error ? error : errno);
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
       rc = -1;
     }
@@ -960,6 +1006,64 @@ bool wfc_project_holds_tables(int16_t n) {
   return false;
 }
 
+namespace {
+
+// The tables the recognition and the calculation make, with the completion marks of CCPM that
+// vouch for them: the recognition's tables underlie every step (all marks), the calculation's
+// its own steps (bits 2 to 13). The input program's tables are not among them.
+constexpr uint32_t kRecognitionMarks = 0x3FFFu;  // bits 0 to 13
+constexpr uint32_t kCalculationMarks = 0x3FFCu;  // bits 2 to 13
+
+uint32_t result_marks(int16_t id) {
+  switch (id) {
+    case F_WL_ELM: case F_GL_ELM: case F_SLC: case F_WK_ELM: case F_WK_TTL: case F_KW_KJGW: case F_KW_KJCW:
+    case F_IRCG: case F_HFTBL: case F_WL_SQAR:
+      return kRecognitionMarks;
+    case F_KW_KJGW2: case F_KW_KJCW2: case F_KW_KJGW_SAT: case F_KW_KJCW_SAT: case F_FTOUTP: case F_FTKYOPI:
+    case F_FTVERP: case F_BOX_OUTPUT:
+      return kCalculationMarks;
+    default:
+      break;
+  }
+  if (id >= F_KICNT && id <= F_KW_BTBN && id != F_KW_EDMS) return kCalculationMarks;
+  if (id >= F_FK5FOA && id <= F_FK5FOO) return kCalculationMarks;
+  return 0;
+}
+
+// Whether the file of table id holds no bytes or fewer records than its header counts.
+bool cut_short(int16_t id) {
+  const CatalogueEntry* def = catalogue(id);
+  const WfcState& s = wfc_state();
+  if (!def || s.files[id]) return false;
+  const std::string path = wfc_table_path(s.project, def->name);
+  if (plat::file_size(path) == 0) return true;
+  return stored_count(id) == kUnfitting;
+}
+
+}  // namespace
+
+int wfc_mend_results() {
+  uint32_t marks = 0;
+  int mended = 0;
+  for (const CatalogueEntry& e : kCatalogue) {
+    const uint32_t m = result_marks(e.id);
+    if (!m || !cut_short(e.id) || !wfc_journal_delete(e.name)) continue;
+    wfc_logf("%s のデータが途中で切れています: 未計算として計算し直します\n", e.name);
+    marks |= m;
+    mended++;
+  }
+  if (!mended) return 0;
+  Ccpm ccpm{};
+  if (wfc_stored_rcnt(F_CCPM) > 0 && wfc_table_fits(F_CCPM) && wfc_read(F_CCPM, 0, 1, &ccpm) != -1 &&
+      (ccpm.done_bits & marks)) {
+    ccpm.done_bits &= ~marks;
+    wfc_writ(F_CCPM, 0, 1, &ccpm);
+  }
+  wfc_close_all();
+  wfc_commit();
+  return mended;
+}
+
 WfcTableFault wfc_project_fault() {
   for (const CatalogueEntry& e : kCatalogue) {
     if (const WfcFault kind = access_fault(e.id); kind != WfcFault::none) return {e.id, kind};
@@ -1041,11 +1145,13 @@ int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
     if (resized && n > 0) {
       rc = write_resized(id, f, first, n, static_cast<const char*>(buffer), &whole);
     } else {
-      int64_t written = 0;
-      rc = put_bytes(id, bytes, buffer, &written);
+      // The records that reached the file whole count, within a piece that failed too: the
+      // header written at close then counts every record the file holds from this write.
+      int64_t written = 0, landed = 0;
+      rc = put_bytes(id, bytes, buffer, &written, &landed);
       forget_blocks(id);
       sizes_from_file(id, f);
-      whole = written / h.rsize;
+      whole = landed / h.rsize;
     }
   }
   // Only whole records count, so the header never claims more than the file is given.
@@ -1068,6 +1174,7 @@ int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
   if (f) {  // the file itself changed at the stream's position
     forget_blocks(id);
     sizes_from_file(id, f);
+    g_cache[id].header_read = false;  // the header too, maybe
   }
   return rc;
 }
@@ -1113,7 +1220,7 @@ int wfc_del(int16_t id) {
   if (s.files[id]) wfc_close_all();
   const CatalogueEntry* def = catalogue(id);
   if ((s.slots[id].flags & kWfcDefined) && def) {
-    plat::delete_file(wfc_table_path(s.project, def->name));
+    wfc_journal_delete(def->name);
     wfc_define(id);
   }
   return 0;

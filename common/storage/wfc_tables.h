@@ -8,6 +8,19 @@
 // counts them, at close, when the table is defined again or deleted, when a project is
 // selected, when the layer is reset, before a child program starts, at exit, by wfc_flush,
 // and when the memory they take is wanted.
+//
+// Crash contract of every program that writes a project: a table is replaced whole or not at
+// all. What a program writes goes into the project under a rollback journal of the project
+// folder (the bytes it overwrites, the lengths the files had, the tables it deletes, moved
+// aside), from its first write to its commit (wfc_commit). A program ended on the way (killed,
+// a power cut) leaves the journal; the next program that selects the project puts every table
+// back as it was when the journal began, the completion marks in CCPM with them. So the marks
+// and the tables they vouch for change together: the marks a run sets count only once every
+// table it wrote is whole on disk. A program commits at the end of its run, before a child
+// program starts, before tables are copied by the copy hooks, when another project is selected,
+// and at exit. The order of the writes keeps this for a program that is killed or crashes; with
+// VERTA_SYNC=1 the journal and the committed tables also wait for the disk, which extends it to
+// a power cut.
 #pragma once
 
 #include <cstddef>
@@ -230,6 +243,12 @@ int wfc_open(int16_t id);
 // failed; the header then counts only the whole records the file holds.
 int wfc_close_all();
 
+// The commit: the records held reach their files, every file written since the journal began
+// reaches the disk, and the journal goes. Tables still open keep their headers as they are
+// (wfc_close_all first writes them). 0, or -1 when the disk did not take a file or the journal
+// could not go.
+int wfc_commit();
+
 // Writes the records held for every open table to its file; the headers stay as they are.
 // 0, or -1 when a write failed (run-log line); the table's count is then the whole records
 // its file holds.
@@ -299,6 +318,13 @@ struct WfcTableFault {
 // segment, panel and name counts, and RCNT a record where WKIBO holds one. Opens, creates
 // and writes nothing; open tables are not looked at.
 WfcTableFault wfc_project_fault();
+
+// The tables of the current project that the recognition or the calculation makes, found
+// with no bytes or fewer records than their headers count (a run that ended before they were
+// whole): each goes (one run-log line) and the completion marks of the steps that make it are
+// cleared, so that the step counts as not calculated and runs again. Input tables are left to
+// wfc_project_fault. The number of tables mended.
+int wfc_mend_results();
 
 // Whether the folder of project n holds a file of a catalogue table (names without regard to
 // case), whatever it holds.

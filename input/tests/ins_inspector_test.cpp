@@ -348,7 +348,7 @@ class InspectorOnSamples : public GridTest {
     plat::clipboard_set_text("START");
     const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' '" + YUSK4_PATH +
                             "' 1 > '" + root_ + "/out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = verta_test::run_command(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
     return WEXITSTATUS(status);

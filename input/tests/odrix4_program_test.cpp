@@ -81,6 +81,7 @@ class Odrix4 : public verta_test::TempRoot {
     }
   };
   void start(Running& r, const std::string& cmd) {
+    plat::run_before_start();
     r.pid = fork();
     ASSERT_GE(r.pid, 0);
     if (r.pid == 0) {
@@ -125,7 +126,7 @@ class Odrix4 : public verta_test::TempRoot {
 };
 
 TEST_F(Odrix4, StartsCreatesAProjectShowsTheInputScreenAndEnds) {
-  const int status = std::system(command(new_project_script(), "out.txt").c_str());
+  const int status = verta_test::run_command(command(new_project_script(), "out.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
   EXPECT_GT(fs::file_size(root_ + "/splash.png"), 0u);
@@ -149,7 +150,7 @@ TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   ASSERT_TRUE(lock_becomes(false)) << get("first.txt");
 
   const std::string log = get("c/ODRIX4/ZELVO.LOG");
-  int status = std::system(command(refused_script(), "second.txt").c_str());
+  int status = verta_test::run_command(command(refused_script(), "second.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
   EXPECT_EQ(get("second.txt"),
@@ -160,7 +161,7 @@ TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   ASSERT_EQ(kill(first.pid, SIGKILL), 0);
   first.wait();
   ASSERT_TRUE(lock_becomes(true));
-  status = std::system(command(new_project_script(), "third.txt").c_str());
+  status = verta_test::run_command(command(new_project_script(), "third.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << get("third.txt");
   EXPECT_TRUE(has("c/ODRIX4DATA/zd003/RCNT.DAT"));
@@ -198,7 +199,7 @@ TEST_F(Odrix4, ACopyInAnotherRuntimeFolderIsRefusedAndTheProjectStays) {
     ASSERT_TRUE(poll([&] { return has("c/ODRIX4DATA/zd999/WKIBO.DAT"); })) << get("first.txt");
     const auto snapshot = get("c/ODRIX4DATA/zd999/WKIBO.DAT");
 
-    const int status = std::system(command(refused_script(), "second.txt", root_ + "/run2").c_str());
+    const int status = verta_test::run_command(command(refused_script(), "second.txt", root_ + "/run2").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
     EXPECT_EQ(get("c/ODRIX4DATA/zd999/WKIBO.DAT"), snapshot);
@@ -223,7 +224,7 @@ TEST_F(Odrix4, KilledInsideTheNewProjectsDialogLeavesNoProject) {
   first.wait();
   ASSERT_TRUE(lock_becomes(true));
 
-  const int status = std::system(
+  const int status = verta_test::run_command(
       command(input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Escape\n"), "second.txt").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << get("second.txt");
@@ -274,7 +275,7 @@ TEST_F(Odrix4, ADamagedProjectIsNotOpenedAndStaysAsItWas) {
                                "expect-message \"" + c.table +
                                input_test::u8s(u8" のデータが壊れています\\nC:\\ODRIX4DATA\\zd003\"\nanswer OK\n") +
                                "window \"Select Data\"\nkey Escape\n";
-    const int status = std::system(command(script, "out.txt").c_str());
+    const int status = verta_test::run_command(command(script, "out.txt").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
     EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
@@ -335,7 +336,7 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
     };
     const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
                                notice(c.writers) + "answer OK\nwindow \"Select Data\"\nkey Escape\n";
-    int status = std::system(verta_test::unprivileged(command(script, "out.txt")).c_str());
+    int status = verta_test::run_command(verta_test::unprivileged(command(script, "out.txt")).c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << get("out.txt");
     EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
@@ -354,7 +355,7 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       const std::string run = "cd '" + inst_ + "' && exec env -u XDG_RUNTIME_DIR VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
                               "' VERTA_SCRIPT='" + path + "' ASAN_OPTIONS=detect_leaks=0 ./" + p.exe + " " + p.args +
                               " > '" + root_ + "/prog.txt' 2>&1";
-      status = std::system(verta_test::unprivileged(run).c_str());
+      status = verta_test::run_command(verta_test::unprivileged(run).c_str());
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 1) << get("prog.txt");
       std::string text = input_test::u8s(p.writes ? c.writers : c.text);  // its line breaks as blanks
@@ -385,7 +386,7 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
   fs::create_directories(run1);
   fs::create_directories(run2);
   // Recognised first, so that the calculation stays in its dialog.
-  ASSERT_EQ(exit_code(std::system(program("YUSK4", "1", "", "yusk.txt", run1).c_str())), 0) << get("yusk.txt");
+  ASSERT_EQ(exit_code(verta_test::run_command(program("YUSK4", "1", "", "yusk.txt", run1).c_str())), 0) << get("yusk.txt");
   const std::string lock = project + "/PROJECT.LCK";
   const std::string in_use = input_test::u8s(u8"expect-message \"この物件は他のプログラムが使用中です\\n") +
                              "C:\\\\ODRIX4DATA\\\\zd001\"\nanswer OK\n";
@@ -412,14 +413,14 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
     for (const char* exe : {"YUSK4", "VORN4"})
       for (const std::string& runtime : {run1, run2}) {
         SCOPED_TRACE(std::string(exe) + " in " + runtime);
-        const int status = std::system(program(exe, "1", input_test::u8s(u8"timeout 20000\nwait ！！！\n") + in_use, "second.txt", runtime).c_str());
+        const int status = verta_test::run_command(program(exe, "1", input_test::u8s(u8"timeout 20000\nwait ！！！\n") + in_use, "second.txt", runtime).c_str());
         EXPECT_EQ(exit_code(status), 1) << get("second.txt");
         EXPECT_TRUE(data_files() == before);
       }
     if (std::string(w.exe) == "VORN4") {  // a second input program is refused by the data folder's lock
       const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
                                  in_use + "window \"Select Data\"\nkey Escape\n";
-      EXPECT_EQ(exit_code(std::system(program("ODRIX4", "", script, "input.txt", run2).c_str())), 0) << get("input.txt");
+      EXPECT_EQ(exit_code(verta_test::run_command(program("ODRIX4", "", script, "input.txt", run2).c_str())), 0) << get("input.txt");
       auto after = data_files();
       for (const auto& [file, bytes] : before) {
         if (file.rfind("c/ODRIX4DATA/zd001/", 0) == 0) {
@@ -432,7 +433,7 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
     first.wait();
     EXPECT_TRUE(verta_test::lock_free(lock));
   }
-  EXPECT_EQ(exit_code(std::system(program("YUSK4", "1", "", "yusk.txt", run2).c_str())), 0) << get("yusk.txt");
+  EXPECT_EQ(exit_code(verta_test::run_command(program("YUSK4", "1", "", "yusk.txt", run2).c_str())), 0) << get("yusk.txt");
   EXPECT_FALSE(has("c/ODRIX4DATA/zd001/PROJECT.LCK"));
 }
 
@@ -490,7 +491,7 @@ TEST_F(Odrix4, ALockFileThatCannotBeMadeRefusesTheFolder) {
                       fs::perm_options::remove);
     }
     const auto before = data_files();
-    const int status = std::system(verta_test::unprivileged(command).c_str());
+    const int status = verta_test::run_command(verta_test::unprivileged(command).c_str());
     EXPECT_EQ(exit_code(status), c.code) << get("out.txt");
     EXPECT_EQ(get("out.txt").find("Sanitizer"), std::string::npos) << get("out.txt");
     EXPECT_TRUE(data_files() == before);

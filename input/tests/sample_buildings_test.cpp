@@ -144,7 +144,7 @@ class SampleBuildings : public verta_test::TempRoot {
     // The installation as run.sh lays it out, with the default window places.
     const std::string cmd = std::string("'") + VERTA_SOURCE_DIR + "/scripts/layout.sh' '" + VERTA_BUILD_DIR + "' '" +
                             root_ + "' > '" + root_ + "/layout.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << get("layout.txt");
+    ASSERT_EQ(verta_test::run_command(cmd.c_str()), 0) << get("layout.txt");
     ASSERT_TRUE(has("c/ODRIX4/ODRIX4"));
     put("windows/ODRIX4.INI", get("windows/ODRIX4.INI") +
                                   "[WINDOW]\r\nw_zoom_x=0\r\nw_zoom_y=0\r\nw_zoom_w=616\r\nw_zoom_h=528\r\n"
@@ -158,7 +158,7 @@ class SampleBuildings : public verta_test::TempRoot {
     const std::string path = put(name + ".script", with_shots(script));
     const std::string cmd = "cd '" + inst_ + "' && VERTA_HEADLESS=1 VERTA_SCREEN=1024x768 VERTA_ROOT='" + root_ +
                             "' VERTA_SCRIPT='" + path + "' ./ODRIX4 > '" + root_ + "/" + name + ".out' 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = verta_test::run_command(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << get(name + ".out");
   }
@@ -169,7 +169,7 @@ class SampleBuildings : public verta_test::TempRoot {
                       "' VERTA_PRINT_FILE='" + root_ + "/" + name + ".pdf' ";
     if (!script.empty()) env += "VERTA_SCRIPT='" + put(name + ".script", script) + "' ";
     const std::string cmd = "cd '" + inst_ + "' && " + env + "./" + exe + " 1 > '" + root_ + "/" + name + ".out' 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = verta_test::run_command(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

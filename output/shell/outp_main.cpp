@@ -497,6 +497,7 @@ int WinMain(const char* cmdline, int show) {
   wfc_select(s.project);                           // 7
   // A table that cannot be used (damaged, unreadable, unwritable) ends the program before
   // any of it is read; a refused project ends it with exit code 1.
+  wfc_mend_results();
   if (const WfcTableFault fault = wfc_project_fault(); fault.id >= 0) {
     plat::message_box(0, fw_fault_text(fault), "notice", plat::mb::ok | plat::mb::to_stderr);
     return kRefusedExit;

@@ -177,6 +177,7 @@ void write_building(int n, int storeys = kStoreys) {
   for (const auto& e : fs::directory_iterator(p.folder)) fs::remove_all(e.path());
   yk_test::write_box_input(n, n, storeys);
   wfc_close_all();
+  wfc_commit();  // the programs find the input committed, not under way
 }
 
 // Writes back what the file system holds of the project's files, so that a timed run starts

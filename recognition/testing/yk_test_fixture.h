@@ -19,6 +19,7 @@
 #include "recognition/auto_elements.h"
 #include "recognition/auto_run.h"
 #include "recognition/testing/yk_building.h"
+#include "common/platform/tests/test_support.h"
 
 namespace yk_test {
 
@@ -63,7 +64,7 @@ class YkTest : public calc_test::CalcTest {
     }
     if (!screenshot.empty()) env += "VERTA_SCREENSHOT='" + screenshot + "' ";
     const std::string cmd = env + "'" + program + "' 1 > '" + root_ + "/out.txt' 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = verta_test::run_command(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     return WEXITSTATUS(status);
   }

@@ -23,6 +23,7 @@
 #include "common/tables/kw_warn.h"
 #include "common/tables/wl_elm.h"
 #include "recognition/testing/yk_test_fixture.h"
+#include "common/platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +63,7 @@ class Run : public yk_test::YkTest {
   // Every file of the project folder with its bytes, less the lock file a run takes its lock on
   // (made empty, and left for the next run to lock again).
   std::map<std::string, std::string> project_files() {
+    plat::run_before_start();  // what this test wrote stands, as a program leaves it
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
       if (e.path().filename() != "PROJECT.LCK")

@@ -35,6 +35,7 @@
 #include "common/tables/wt_elm.h"
 #include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
+#include "common/platform/process.h"
 
 using calc_test::read_table;
 
@@ -255,6 +256,7 @@ TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
   idseg.replace(24, 4, reinterpret_cast<const char*>(&count), 4);
   put(std::string(kProject) + "IDSEG.DAT", idseg);
   auto files = [&] {
+    plat::run_before_start();  // what this test wrote stands, as a program leaves it
     std::map<std::string, std::string> all;
     for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + kProject))
       all[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
@@ -276,6 +278,8 @@ TEST_F(WholeRun, ADamagedTableIsRefusedAndTheProjectLeftAsItWas) {
 TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   // The box building of the calculation's dialog test as the input program leaves it.
   yk_test::write_box_input(2, 1, 2);
+  wfc_close_all();
+  wfc_commit();  // the program finds the input committed, not under way in this process
   plat::clipboard_set_text("START");
   ASSERT_EQ(run_program(""), 0) << get("out.txt");
   const char* keep = std::getenv("VERTA_SHOT_DIR");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/platform/process.h"
 #include "common/tables/ccpm.h"
 #include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
@@ -37,6 +38,7 @@ class WriteFailure : public flr_test::FloorTest {
       env += "VERTA_SCRIPT='" + root_ + "/script.txt' ";
     }
     const std::string cmd = env + "exec '" + program + "' 1 > '" + root_ + "/out.txt' 2>&1";
+    plat::run_before_start();
     const pid_t pid = fork();
     if (pid == 0) {
       const struct rlimit r = {limit, limit};

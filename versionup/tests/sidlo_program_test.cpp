@@ -46,7 +46,7 @@ class Sidlo : public verta_test::TempRoot {
     put("script.txt", "timeout 10000\n" + script);
     std::string cmd = "cd '" + root_ + "/c' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" +
                       root_ + "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + root_ + "/d/rel/SIDLO'";
-    int status = std::system(cmd.c_str());
+    int status = verta_test::run_command(cmd.c_str());
     fs::remove(root_ + "/script.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -12,7 +12,17 @@
 #include <iterator>
 #include <string>
 
+#include "common/platform/process.h"
+
 namespace verta_test {
+
+// Runs a shell command that starts programs of the suite as a program of the suite starts one:
+// what this process wrote to a project stands first, so the programs find it as it was left
+// and may write it themselves. std::system's status.
+inline int run_command(const std::string& command) {
+  plat::run_before_start();
+  return std::system(command.c_str());
+}
 
 // A shell command that runs command as an unprivileged user (nobody), for whom file
 // permissions hold, when the test is root; command itself otherwise (the test's own

@@ -3,7 +3,11 @@
 // record what the layer asked of the program.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +115,18 @@ inline int32_t i32_at(const std::string& s, size_t at) {
   int32_t v = 0;
   if (at + 4 <= s.size()) std::memcpy(&v, s.data() + at, 4);
   return v;
+}
+
+// Runs body in a forked copy of the test and waits for it to end; its exit status.
+inline int in_child(const std::function<void()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
 }
 
 }  // namespace storage_test

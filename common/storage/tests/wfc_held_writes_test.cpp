@@ -26,18 +26,6 @@ namespace {
 
 using HeldWrites = StorageTest;
 
-// Runs body in a forked copy of the test and waits for it to end; its exit status.
-int in_child(const std::function<void()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return status;
-}
-
 // Each way the held records reach the file: the record (and a second table's) is in the file
 // afterwards, and the header only where the tables were closed. Before it, nothing is.
 TEST_F(HeldWrites, HeldRecordsReachTheFileAtEachFlushPoint) {
@@ -89,6 +77,7 @@ TEST_F(HeldWrites, ExitWritesHeldRecordsAndAKillLosesThem) {
   const std::string wkibo(76, 'k');
   ASSERT_EQ(wfc_writ(F_WKIBO, 0, 1, wkibo.data()), 76);
   ASSERT_EQ(wfc_close_all(), 0);
+  ASSERT_EQ(wfc_commit(), 0);  // the copies below write the project: none may be under way here
   const std::string closed = table("WKIBO");
   ASSERT_EQ(closed, header_bytes("WKIBO", 76, 1) + wkibo);
   const std::string more(76, 'm');
@@ -242,6 +231,30 @@ TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) 
     EXPECT_EQ(f.substr(40 + 4 * kRsize, kRsize), std::string(kRsize, 'e'));
     wfc_clear_write_failure();
     EXPECT_EQ(wfc_write_failure(), nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A write of many records at once that the file-size limit stops within a piece: the count,
+// read back and in the header written at close, is every record the file holds whole, not only
+// those of the pieces written whole.
+TEST_F(HeldWrites, AFailedWriteOfManyRecordsCountsEveryWholeRecordTheFileHolds) {
+  const int status = in_child([this] {
+    constexpr int32_t kRsize = 6480, kRecords = 31, kHeld = 29;
+    std::string records;
+    for (int32_t i = 0; i < kRecords; ++i) records += std::string(kRsize, static_cast<char>('a' + i % 26));
+    struct rlimit limit = {40 + kHeld * kRsize + 100, 40 + kHeld * kRsize + 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(wfc_writ(F_WL_ELM, 0, kRecords, records.data()), -1);
+    EXPECT_EQ(wfc_rcnt(F_WL_ELM), kHeld);
+    ASSERT_NE(wfc_write_failure(), nullptr);
+    EXPECT_EQ(wfc_write_failure()->error, EFBIG);
+    wfc_close_all();
+    const std::string f = table("WL_ELM");
+    EXPECT_EQ(i32_at(f, 24), kHeld);
+    EXPECT_EQ(f.substr(40, kHeld * kRsize), records.substr(0, kHeld * kRsize));
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -66,7 +66,7 @@ class DrwRenderTest : public outp_test::OutpTest {
   // Runs drw_render on project 7; its exit status.
   int render(const std::string& args) {
     std::string cmd = std::string(VERTA_TEST_BIN) + "/drw_render 7 " + args;
-    return std::system(cmd.c_str());
+    return verta_test::run_command(cmd.c_str());
   }
   // Renders item code for index to <root>/<name>.png and .pdf at the client size (kept as
   // render_<name> in $VERTA_TEST_PNG_DIR when that is set); whether a page of the print shows

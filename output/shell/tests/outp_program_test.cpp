@@ -76,6 +76,7 @@ class DamageTest : public OutpTest {
   }
   // Every file of the project with its bytes.
   std::map<std::string, std::string> project_files() {
+    plat::run_before_start();  // what this test wrote stands, as a program leaves it
     std::map<std::string, std::string> all;
     for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + kDir))
       all[e.path().filename().string()] = get(std::string(kDir) + e.path().filename().string());
@@ -437,7 +438,7 @@ class Ravlet : public DamageTest {
     std::string cmd = "cd '" + root_ + "' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" + root_ +
                       "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" VERTA_RAVLET_EXE "' " + args +
                       " > '" + root_ + "/out.txt' 2>&1";
-    int status = std::system(cmd.c_str());
+    int status = verta_test::run_command(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Runs ravlet4 on project 7 printing the cover in submission order to pdf, with the

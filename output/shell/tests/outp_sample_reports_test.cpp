@@ -184,7 +184,7 @@ class SampleReports : public verta_test::TempRoot {
                             "' VERTA_SCRIPT='" + path + "' VERTA_PRINT_FILE='" + root_ +
                             "/report.pdf' ASAN_OPTIONS=detect_leaks=0 timeout 1200 '" + exe + "' " + args + " > '" +
                             root_ + "/" + name + ".out' 2>&1";
-    const int status = std::system(cmd.c_str());
+    const int status = verta_test::run_command(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -193,7 +193,7 @@ class SampleReports : public verta_test::TempRoot {
   std::vector<PdfPage> print(const Sample& s) {
     const std::string layout = std::string("'") + VERTA_SOURCE_DIR + "/scripts/layout.sh' '" + VERTA_BUILD_DIR + "' '" +
                                root_ + "' > '" + root_ + "/layout.txt' 2>&1";
-    EXPECT_EQ(std::system(layout.c_str()), 0) << get("layout.txt");
+    EXPECT_EQ(verta_test::run_command(layout.c_str()), 0) << get("layout.txt");
     project_ = fs::path(root_) / "c" / "ODRIX4DATA" / "zd001";
     EXPECT_TRUE(sample_projects::install(s.folder, project_.string(), root_ + "/c/ODRIX4/zmast"));
     write_one(project_ / "JIS_K.DAT", "JIS_K", seismic_settings(s.height, s.route));

@@ -18,6 +18,7 @@
 #include "common/platform/clipboard.h"
 #include "common/platform/script.h"
 #include "common/platform/window.h"
+#include "common/platform/tests/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,7 @@ class Startup : public calc_test::CalcTest {
   }
   // Every file of the project folder with its bytes.
   std::map<std::string, std::string> project_files() {
+    plat::run_before_start();  // what this test wrote stands, as a program leaves it
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
       out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
@@ -167,15 +169,15 @@ int run_calc_main(const char* cmdline) {
 
 std::string as_text(const char8_t* s) { return reinterpret_cast<const char*>(s); }  // a script is UTF-8
 
-// A table of the recognised building cut to 0 bytes (the wall elements), or holding fewer
-// cells than RCNT counts: the notice names it, no step runs, the program's exit code is 1
-// and every file of the project stays as it was (no completion bit set).
+// An input table of the recognised building holding fewer cells than RCNT counts: the notice
+// names it, no step runs, the program's exit code is 1 and every file of the project stays as
+// it was (no completion bit set). A result table cut short (the wall elements at 0 bytes) is a
+// step not calculated instead (wfc_journal_test's ATableCutShortIs...).
 TEST_F(Startup, ATableCutShortIsRefusedWithExitCodeOne) {
   struct Case {
     const char* table;
     std::function<void(std::string&)> cut;
   } cases[] = {
-      {"WL_ELM", [](std::string& f) { f.clear(); }},
       {"IDSEG",
        [](std::string& f) {
          int32_t count = 0;
@@ -264,7 +266,7 @@ TEST_F(Startup, ProgramWithoutRecognitionEndsAtOnce) {
   plat::clipboard_set_text("START");
   const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' '" +
                           VORN4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
-  const int status = std::system(cmd.c_str());
+  const int status = verta_test::run_command(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), kCalcRefused) << get("out.txt");
   const std::string tail = std::string("(1) 自動処理を実行してません");

@@ -40,6 +40,7 @@
 #include "common/tables/wekst.h"
 #include "common/tables/wl_elm.h"
 #include "common/tables/wt_elm.h"
+#include "common/platform/process.h"
 
 namespace fs = std::filesystem;
 
@@ -316,6 +317,7 @@ class Program : public Steps {
     g_project_dir = root_ + "/" + kProject;
   }
   std::map<std::string, std::string> project_files() {
+    plat::run_before_start();  // what this test wrote stands, as a program leaves it
     std::map<std::string, std::string> out;
     for (const auto& e : fs::directory_iterator(g_project_dir))
       out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());

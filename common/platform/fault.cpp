@@ -1,0 +1,85 @@
+// Injected faults: the counting point of writes, renames and unlinks.
+#include "common/platform/fault.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+struct Fault {
+  FaultKind kind = FaultKind::none;
+  int64_t at = 0;
+  int64_t count = 0;
+  bool counting = false;
+};
+
+void report_count();
+
+Fault& fault() {
+  static Fault f = [] {
+    Fault d;
+    const char* spec = std::getenv("VERTA_FAULT");
+    if (spec && *spec) {
+      const char* colon = std::strchr(spec, ':');
+      if (colon) {
+        d.at = std::strtoll(colon + 1, nullptr, 10);
+        if (std::strncmp(spec, "kill:", 5) == 0) d.kind = FaultKind::kill;
+        if (std::strncmp(spec, "full:", 5) == 0) d.kind = FaultKind::full;
+      }
+      d.counting = true;
+    }
+    if (const char* file = std::getenv("VERTA_FAULT_COUNT"); file && *file) {
+      d.counting = true;
+      std::atexit(report_count);
+    }
+    return d;
+  }();
+  return f;
+}
+
+void report_count() {
+  const char* file = std::getenv("VERTA_FAULT_COUNT");
+  if (!file) return;
+  if (FILE* out = std::fopen(file, "w")) {
+    std::fprintf(out, "%lld\n", static_cast<long long>(fault().count));
+    std::fclose(out);
+  }
+}
+
+}  // namespace
+
+void fault_set(FaultKind kind, int64_t at) {
+  Fault& f = fault();
+  f.kind = kind;
+  f.at = at;
+  f.count = 0;
+  f.counting = true;
+}
+
+int64_t fault_count() { return fault().count; }
+
+bool fault_point(FaultCall call) {
+  Fault& f = fault();
+  if (!f.counting) return true;
+  const int64_t n = ++f.count;
+  if (f.kind == FaultKind::kill && n == f.at) {
+    // As a kill of the process: nothing more reaches any file, no handler runs.
+    std::raise(SIGKILL);
+    _exit(137);
+  }
+  if (f.kind == FaultKind::full && n >= f.at && call == FaultCall::write) {
+    errno = ENOSPC;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+// Injected faults for the tests of interrupted and failed writes: every write, rename and
+// unlink of a project file passes a counting point first. The points are off unless a test
+// sets them or the environment variable VERTA_FAULT names one ("kill:N" ends the process at
+// the Nth call as SIGKILL does; "full:N" fails the Nth and every later write as a full disk
+// does, with ENOSPC). VERTA_FAULT_COUNT=<file> writes the number of calls counted to <file>
+// when the program ends normally.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+enum class FaultKind : uint8_t { none, kill, full };
+enum class FaultCall : uint8_t { write, rename, unlink };
+
+// Chooses the fault (none: counting only) at the at-th call from now (1 for the next).
+void fault_set(FaultKind kind, int64_t at);
+// The calls counted since the last fault_set (or the start).
+int64_t fault_count();
+
+// The counting point before a call: true to go on; false when the call must fail as a full
+// disk fails it (errno is then ENOSPC). Ends the process at the chosen call.
+bool fault_point(FaultCall call);
+
+}  // namespace plat
