@@ -67,6 +67,10 @@ void fault_set(FaultKind kind, int64_t at) {
 int64_t fault_count() { return fault().count; }
 
 bool fault_point(FaultCall call) {
+#ifndef VERTA_FAULT_HOOK
+  (void)call;
+  return true;
+#else
   Fault& f = fault();
   if (!f.counting) return true;
   const int64_t n = ++f.count;
@@ -80,6 +84,7 @@ bool fault_point(FaultCall call) {
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace plat
