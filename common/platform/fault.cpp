@@ -26,13 +26,13 @@ void report_count();
 Fault& fault() {
   static Fault f = [] {
     Fault d;
-    const char* spec = std::getenv("VERTA_FAULT");
-    if (spec && *spec) {
-      const char* colon = std::strchr(spec, ':');
+    const char* setting = std::getenv("VERTA_FAULT");
+    if (setting && *setting) {
+      const char* colon = std::strchr(setting, ':');
       if (colon) {
         d.at = std::strtoll(colon + 1, nullptr, 10);
-        if (std::strncmp(spec, "kill:", 5) == 0) d.kind = FaultKind::kill;
-        if (std::strncmp(spec, "full:", 5) == 0) d.kind = FaultKind::full;
+        if (std::strncmp(setting, "kill:", 5) == 0) d.kind = FaultKind::kill;
+        if (std::strncmp(setting, "full:", 5) == 0) d.kind = FaultKind::full;
       }
       d.counting = true;
     }
@@ -67,6 +67,10 @@ void fault_set(FaultKind kind, int64_t at) {
 int64_t fault_count() { return fault().count; }
 
 bool fault_point(FaultCall call) {
+#ifndef VERTA_FAULT_HOOK
+  (void)call;
+  return true;
+#else
   Fault& f = fault();
   if (!f.counting) return true;
   const int64_t n = ++f.count;
@@ -80,6 +84,7 @@ bool fault_point(FaultCall call) {
     return false;
   }
   return true;
+#endif
 }
 
 }  // namespace plat

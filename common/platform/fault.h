@@ -3,7 +3,8 @@
 // sets them or the environment variable VERTA_FAULT names one ("kill:N" ends the process at
 // the Nth call as SIGKILL does; "full:N" fails the Nth and every later write as a full disk
 // does, with ENOSPC). VERTA_FAULT_COUNT=<file> writes the number of calls counted to <file>
-// when the program ends normally.
+// when the program ends normally. Only the test configuration has the points (VERTA_FAULT_HOOK, set
+// for fault.cpp); elsewhere fault_point always goes on and the environment is not read.
 #pragma once
 
 #include <cstdint>
