@@ -398,26 +398,29 @@ bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<D
   // touches something is passed over; one that touches nothing is marked for the search below.
   const std::vector<GridMove>& grid = both_ways();
   const SureConflicts sure(o, block);
-  std::vector<bool> untouched(grid.size(), false);
+  std::vector<size_t> untouched;  // the moves of the grid that touch nothing, in its order
   for (size_t k = 0; k < grid.size(); ++k) {
     if (sure.at(grid[k]) > 0 || count(grid[k].d, 1) != 0) continue;
-    untouched[k] = true;
+    untouched.push_back(k);
     if (led(grid[k].d)) {
       *offset = grid[k].d;
       return true;
     }
   }
   // Nothing within reach is clear: the nearest point that touches the fewest. Once that is one,
-  // only a move that touches nothing (its leader crossing a label) comes before it.
+  // only the next move that touches nothing (its leader crossing a label) comes before it.
   int fewest = count({0, 0}, std::numeric_limits<int>::max());
-  for (size_t k = 0; k < grid.size() && fewest > 0; ++k) {
+  size_t k = 0;
+  for (; k < grid.size() && fewest > 1; ++k) {
     if (sure.at(grid[k]) >= fewest) continue;
-    const int n = fewest == 1 ? (untouched[k] ? 0 : 1) : count(grid[k].d, fewest);
-    if (n < fewest) {
+    if (const int n = count(grid[k].d, fewest); n < fewest) {
       fewest = n;
       *offset = grid[k].d;
     }
   }
+  if (fewest == 1)
+    if (const auto next = std::lower_bound(untouched.begin(), untouched.end(), k); next != untouched.end())
+      *offset = grid[*next].d;
   return false;
 }
 

@@ -178,8 +178,9 @@ double clear_of_faces(double low, double size, const double faces[2], int side) 
   return std::min(low, std::min(faces[0], faces[1]) - kFaceGap - size);
 }
 
+constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
+
 bool boxes_overlap(const DrwLabelBox& a, const DrwLabelBox& b) {
-  constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
   return std::min(a.right, b.right) - std::max(a.left, b.left) > kTouch &&
          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kTouch;
 }
@@ -264,7 +265,7 @@ class SlideWalk {
 // to which those below it do) by the slides over which a label it overlaps surely stays
 // overlapped: with a millionth of a millimetre to spare over the rounding of the test.
 bool slide_overlaps(const DrwLabelSet& placed, const DrwLabelBox& box, double d, bool along_y, double blocked[2]) {
-  constexpr double kTouch = 0.01, kSure = 1e-6;  // mm
+  constexpr double kSure = 1e-6;  // mm
   thread_local std::vector<uint32_t> near;
   const DrwLabelBox b = slid(box, d, along_y);
   placed.grid().query(b, near);
