@@ -24,6 +24,7 @@ void DrwBoxGrid::clear() {
   cells_.clear();
   everywhere_.clear();
   count_ = 0;
+  seen_.clear();
 }
 
 void DrwBoxGrid::insert(uint32_t id, const DrwLabelBox& e) {
@@ -44,12 +45,21 @@ void DrwBoxGrid::query(const DrwLabelBox& b, std::vector<uint32_t>& out) const {
     return;
   }
   out = everywhere_;
+  // An item filed under several cells is listed at the first: the query's number marks it.
+  if (seen_.size() < count_) seen_.resize(count_, 0);
+  if (++stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    stamp_ = 1;
+  }
   const int64_t x1 = cell(std::max(b.left, b.right)), y1 = cell(std::max(b.bottom, b.top));
   for (int64_t x = cell(std::min(b.left, b.right)); x <= x1; ++x)
     for (int64_t y = cell(std::min(b.bottom, b.top)); y <= y1; ++y)
-      if (const auto at = cells_.find(key(x, y)); at != cells_.end()) out.insert(out.end(), at->second.begin(), at->second.end());
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+      if (const auto at = cells_.find(key(x, y)); at != cells_.end())
+        for (uint32_t id : at->second)
+          if (seen_[id] != stamp_) {
+            seen_[id] = stamp_;
+            out.push_back(id);
+          }
 }
 
 void DrwLabelSet::clear() {

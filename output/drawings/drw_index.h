@@ -20,9 +20,9 @@ class DrwBoxGrid {
 
   void clear();
   void insert(uint32_t id, const DrwLabelBox& extent);
-  // The ids, ascending and each once, of the items filed under a cell that the box covers:
-  // every item whose extent meets the box is among them (more may be). An item or box with an
-  // edge that is not a finite number meets everything.
+  // The ids, each once, of the items filed under a cell that the box covers: every item whose
+  // extent meets the box is among them (more may be), those without finite extents first. An
+  // item or box with an edge that is not a finite number meets everything.
   void query(const DrwLabelBox& box, std::vector<uint32_t>& out) const;
   uint32_t size() const { return count_; }
 
@@ -30,6 +30,9 @@ class DrwBoxGrid {
   std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
   std::vector<uint32_t> everywhere_;  // items without finite extents
   uint32_t count_ = 0;
+  // By item, the number of the last query that listed it.
+  mutable std::vector<uint32_t> seen_;
+  mutable uint32_t stamp_ = 0;
 };
 
 // The boxes of the labels written on paper since the drawing began, in their order, indexed.

@@ -82,9 +82,8 @@ bool touches(const DrwLabelBox& a, const DrwLabelBox& b) {
 
 // The boxes within which the strokes and areas near a block can touch a label (a stroke's
 // grown by its reach and the gap kept off ink, an area's by the gap, a little more for
-// rounding; one with a coordinate that is not a finite number everywhere), for the many moves
-// tried once a block does not stand clear where it is: a label outside one is not tested
-// against it further.
+// rounding; one with a coordinate that is not a finite number everywhere): a label outside one
+// is not tested against it further.
 struct Reach {
   static constexpr double kRounding = 0.01;  // mm
   std::vector<DrwLabelBox> strokes, areas;
@@ -101,30 +100,140 @@ struct Reach {
   }
 };
 
-// How many of the obstacles a block moved by d touches (up to limit).
-int conflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d, int limit,
-              const Reach* reach = nullptr) {
-  int n = 0;
-  const bool framed = o.frame.right > o.frame.left && o.frame.top > o.frame.bottom;
-  for (const DrwLabelBox& raw : block) {
-    const DrwLabelBox b = moved(raw, d);
-    if (framed && (b.left < o.frame.left || b.right > o.frame.right || b.bottom < o.frame.bottom || b.top > o.frame.top))
-      if (++n >= limit) return n;
-    const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
-    for (const DrwLabelBox& p : o.boxes)
-      if (boxes_meet(spaced, p) && ++n >= limit) return n;
-    for (size_t i = 0; i < o.strokes.size(); ++i) {
-      if (reach != nullptr && !touches(reach->strokes[i], b)) continue;
-      const DrwStroke& s = o.strokes[i];
-      if (drw_box_near_segment(b, s.a, s.b, s.reach + kLineGap) && ++n >= limit) return n;
-    }
-    for (size_t i = 0; i < o.areas.size(); ++i) {
-      if (reach != nullptr && !touches(reach->areas[i], b)) continue;
-      if (box_meets_area(grown(b, kLineGap), o.areas[i]) && ++n >= limit) return n;
+// The obstacles near a block, each tested against the block's boxes at a move. Once a few
+// moves have been tested, they are filed by the fine cells of the region the block's moves
+// reach, so that each move is tested against those its boxes could touch alone: a dense figure
+// holds many obstacles within reach, and a block that stands clear nowhere tries every move.
+// Each is filed under the cells of the box beyond which it touches no label (a placed label's
+// own box, the reach of a stroke or an area), the cells clamped to the region: clamping keeps
+// the order of the cells, so a box that meets another still shares a cell with it. One with an
+// edge that is not a finite number is tested at every move.
+class NearObstacles {
+ public:
+  static constexpr double kCell = 2;  // mm: about a text's height
+
+  explicit NearObstacles(const DrwObstacles& o) : o_(o), r_(o) {
+    seen_.assign(o.boxes.size() + o.strokes.size() + o.areas.size(), 0);
+  }
+
+  // Files the obstacles by the cells of the region; a region of more cells than a label's
+  // reach takes (a block spread wide) stays unfiled, each move tested against them all.
+  void file(const DrwLabelBox& region) {
+    constexpr double kMostCells = 1 << 16, kFarthest = 1e9;  // mm: no paper reaches so far
+    if (!finite(region) || region.right < region.left || region.top < region.bottom) return;
+    if (std::max({-region.left, region.right, -region.bottom, region.top}) > kFarthest) return;
+    const double wide = std::floor(region.right / kCell) - std::floor(region.left / kCell) + 1;
+    const double high = std::floor(region.top / kCell) - std::floor(region.bottom / kCell) + 1;
+    if (wide * high > kMostCells) return;
+    x0_ = cell(region.left);
+    y0_ = cell(region.bottom);
+    nx_ = static_cast<int>(wide);
+    ny_ = static_cast<int>(high);
+    std::vector<DrwLabelBox> extents;
+    extents.reserve(seen_.size());
+    extents.insert(extents.end(), o_.boxes.begin(), o_.boxes.end());
+    extents.insert(extents.end(), r_.strokes.begin(), r_.strokes.end());
+    extents.insert(extents.end(), r_.areas.begin(), r_.areas.end());
+    // Two passes: the number filed under each cell, then the ids in one array.
+    starts_.assign(static_cast<size_t>(nx_) * ny_ + 1, 0);
+    std::vector<uint32_t> at;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) {
+        for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+        at.assign(starts_.begin(), starts_.end() - 1);
+        ids_.resize(starts_.back());
+      }
+      for (uint32_t id = 0; id < extents.size(); ++id) {
+        const DrwLabelBox& e = extents[id];
+        if (!finite(e)) {
+          if (pass == 0) everywhere_.push_back(id);
+          continue;
+        }
+        int x1, y1, x2, y2;
+        cells(e, &x1, &y1, &x2, &y2);
+        for (int x = x1; x <= x2; ++x)
+          for (int y = y1; y <= y2; ++y) {
+            const size_t c = static_cast<size_t>(x) * ny_ + y;
+            if (pass == 0)
+              ++starts_[c + 1];
+            else
+              ids_[at[c]++] = id;
+          }
+      }
     }
   }
-  return n;
-}
+
+  // How many of the obstacles a block moved by d touches (up to limit).
+  int conflicts(const std::vector<DrwLabelBox>& block, const PrnPoint& d, int limit) {
+    int n = 0;
+    const bool framed = o_.frame.right > o_.frame.left && o_.frame.top > o_.frame.bottom;
+    for (const DrwLabelBox& raw : block) {
+      const DrwLabelBox b = moved(raw, d);
+      if (framed && (b.left < o_.frame.left || b.right > o_.frame.right || b.bottom < o_.frame.bottom ||
+                     b.top > o_.frame.top))
+        if (++n >= limit) return n;
+      const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
+      ++stamp_;
+      auto test = [&](uint32_t id) {
+        if (seen_[id] == stamp_) return false;
+        seen_[id] = stamp_;
+        return touched(b, spaced, id) && ++n >= limit;
+      };
+      for (uint32_t id : everywhere_)
+        if (test(id)) return n;
+      if (!finite(spaced) || nx_ == 0) {
+        for (uint32_t id = 0; id < seen_.size(); ++id)
+          if (test(id)) return n;
+        continue;
+      }
+      int x1, y1, x2, y2;
+      cells(spaced, &x1, &y1, &x2, &y2);
+      for (int x = x1; x <= x2; ++x)
+        for (int y = y1; y <= y2; ++y) {
+          const size_t c = static_cast<size_t>(x) * ny_ + y;
+          for (uint32_t k = starts_[c]; k < starts_[c + 1]; ++k)
+            if (test(ids_[k])) return n;
+        }
+    }
+    return n;
+  }
+
+ private:
+  static bool finite(const DrwLabelBox& e) {
+    return std::isfinite(e.left) && std::isfinite(e.bottom) && std::isfinite(e.right) && std::isfinite(e.top);
+  }
+  static int64_t cell(double v) { return static_cast<int64_t>(std::floor(v / kCell)); }
+  // The cells a finite box covers, clamped to the region's.
+  void cells(const DrwLabelBox& e, int* x1, int* y1, int* x2, int* y2) const {
+    auto at = [](double v, int64_t origin, int n) {
+      return static_cast<int>(std::clamp<double>(std::floor(v / kCell) - static_cast<double>(origin), 0, n - 1));
+    };
+    *x1 = at(std::min(e.left, e.right), x0_, nx_);
+    *x2 = at(std::max(e.left, e.right), x0_, nx_);
+    *y1 = at(std::min(e.bottom, e.top), y0_, ny_);
+    *y2 = at(std::max(e.bottom, e.top), y0_, ny_);
+  }
+  // Whether the obstacle id touches the label b (spaced: b with the gaps kept off labels).
+  bool touched(const DrwLabelBox& b, const DrwLabelBox& spaced, uint32_t id) const {
+    if (id < o_.boxes.size()) return boxes_meet(spaced, o_.boxes[id]);
+    id -= static_cast<uint32_t>(o_.boxes.size());
+    if (id < o_.strokes.size()) {
+      if (!touches(r_.strokes[id], b)) return false;
+      const DrwStroke& s = o_.strokes[id];
+      return drw_box_near_segment(b, s.a, s.b, s.reach + kLineGap);
+    }
+    id -= static_cast<uint32_t>(o_.strokes.size());
+    return touches(r_.areas[id], b) && box_meets_area(grown(b, kLineGap), o_.areas[id]);
+  }
+
+  const DrwObstacles& o_;
+  const Reach r_;
+  int64_t x0_ = 0, y0_ = 0;
+  int nx_ = 0, ny_ = 0;
+  std::vector<uint32_t> starts_, ids_, everywhere_;
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+};
 
 bool contains(const DrwLabelBox& b, const PrnPoint& p) { return p.x > b.left && p.x < b.right && p.y > b.bottom && p.y < b.top; }
 
@@ -176,34 +285,103 @@ DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& regi
   return n;
 }
 
+// A move both ways: i and j steps of the grid across x and y.
+struct GridMove {
+  PrnPoint d;
+  int i, j;
+};
+constexpr int kBothSteps = static_cast<int>(kBothReach / kBothStep);
+
 // The nearest points of a grid about a label, nearest first: the moves both ways tried.
-const std::vector<PrnPoint>& both_ways() {
-  static const std::vector<PrnPoint> grid = [] {
-    std::vector<PrnPoint> g;
-    const int n = static_cast<int>(kBothReach / kBothStep);
-    for (int i = -n; i <= n; ++i)
-      for (int j = -n; j <= n; ++j)
-        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({i * kBothStep, j * kBothStep});
+const std::vector<GridMove>& both_ways() {
+  static const std::vector<GridMove> grid = [] {
+    std::vector<GridMove> g;
+    for (int i = -kBothSteps; i <= kBothSteps; ++i)
+      for (int j = -kBothSteps; j <= kBothSteps; ++j)
+        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({{i * kBothStep, j * kBothStep}, i, j});
     std::stable_sort(g.begin(), g.end(),
-                     [](const PrnPoint& a, const PrnPoint& b) { return std::hypot(a.x, a.y) < std::hypot(b.x, b.y); });
+                     [](const GridMove& a, const GridMove& b) { return std::hypot(a.d.x, a.d.y) < std::hypot(b.d.x, b.d.y); });
     return g;
   }();
   return grid;
 }
 
+// At each move of the grid, a number of obstacles the block surely touches there: no more than
+// conflicts() counts, so that a move where it reaches the count sought need not be tested.
+// Each label's box and each stroke along x or y keeps a block's box off a rectangle of moves;
+// the moves well inside it (a millionth of a millimetre, far beyond the rounding of the sums
+// tested) are counted. Areas and sloping strokes are left to the test.
+class SureConflicts {
+ public:
+  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) : count_(kSide * kSide, 0) {
+    for (const DrwLabelBox& b : block) {
+      if (!(b.right - b.left > kSure && b.top - b.bottom > kSure)) continue;
+      for (const DrwLabelBox& p : o.boxes)
+        if (p.right - p.left > kSure && p.top - p.bottom > kSure)
+          mark(p.left - b.right - kWordGap, p.right - b.left + kWordGap, p.bottom - b.top - kLabelGap,
+               p.top - b.bottom + kLabelGap);
+      for (const DrwStroke& s : o.strokes) {
+        const double r = s.reach + kLineGap;
+        const double x1 = std::min(s.a.x, s.b.x), x2 = std::max(s.a.x, s.b.x);
+        const double y1 = std::min(s.a.y, s.b.y), y2 = std::max(s.a.y, s.b.y);
+        if (s.a.y == s.b.y && x2 - x1 > kSure)
+          mark(x1 - b.right - r, x2 - b.left + r, s.a.y - b.top - r, s.a.y - b.bottom + r);
+        else if (s.a.x == s.b.x && y2 - y1 > kSure)
+          mark(s.a.x - b.right - r, s.a.x - b.left + r, y1 - b.top - r, y2 - b.bottom + r);
+      }
+    }
+    // The marks' differences summed into counts: first along each row, then down each column.
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 1; j < kSide; ++j) count_[i * kSide + j] += count_[i * kSide + j - 1];
+    for (int i = 1; i < kSide; ++i)
+      for (int j = 0; j < kSide; ++j) count_[i * kSide + j] += count_[(i - 1) * kSide + j];
+  }
+  int at(const GridMove& m) const { return count_[(m.i + kBothSteps) * kSide + m.j + kBothSteps]; }
+
+ private:
+  static constexpr double kSure = 1e-6;  // mm
+  static constexpr int kSide = 2 * kBothSteps + 2;  // the last row and column take the ends of the marks
+
+  // One more at the moves strictly between the bounds, as far as they lie on the grid.
+  void mark(double x_low, double x_high, double y_low, double y_high) {
+    int i1, i2, j1, j2;
+    if (!steps(x_low, x_high, &i1, &i2) || !steps(y_low, y_high, &j1, &j2)) return;
+    ++count_[i1 * kSide + j1];
+    --count_[i1 * kSide + j2 + 1];
+    --count_[(i2 + 1) * kSide + j1];
+    ++count_[(i2 + 1) * kSide + j2 + 1];
+  }
+  // The grid's steps (from 0 at -kBothSteps) strictly and surely between low and high.
+  static bool steps(double low, double high, int* first, int* last) {
+    if (!std::isfinite(low) || !std::isfinite(high)) return false;
+    const double n = kBothSteps + 1;
+    const double a = std::floor(std::clamp((low + kSure) / kBothStep, -n, n)) + 1;
+    const double b = std::ceil(std::clamp((high - kSure) / kBothStep, -n, n)) - 1;
+    if (a > b || b < -kBothSteps || a > kBothSteps) return false;
+    *first = static_cast<int>(std::max<double>(a, -kBothSteps)) + kBothSteps;
+    *last = static_cast<int>(std::min<double>(b, kBothSteps)) + kBothSteps;
+    return true;
+  }
+  std::vector<int> count_;
+};
+
 bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<DrwLabelBox>& block, int along,
                 const PrnPoint& at, double leader, PrnPoint* offset) {
   *offset = {0, 0};
   if (block.empty()) return true;
-  const DrwObstacles o = near(all, grids, grown(bounds(block), kBothReach + 1));
-  const Reach* near_reach = nullptr;
-  auto clear = [&](const PrnPoint& d) {
-    if (conflicts(o, block, d, 1, near_reach) != 0) return false;
-    return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d);
+  const DrwLabelBox region = grown(bounds(block), kBothReach + 1);
+  const DrwObstacles o = near(all, grids, region);
+  NearObstacles obstacles(o);
+  // Filed once a few moves have been tested: most blocks stand clear at once or a step away.
+  constexpr int kFiledAfter = 8;
+  int tested = 0;
+  auto count = [&](const PrnPoint& d, int limit) {
+    if (++tested == kFiledAfter) obstacles.file(region);
+    return obstacles.conflicts(block, d, limit);
   };
+  auto led = [&](const PrnPoint& d) { return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d); };
+  auto clear = [&](const PrnPoint& d) { return count(d, 1) == 0 && led(d); };
   if (clear({0, 0})) return true;
-  const Reach reaches(o);
-  near_reach = &reaches;
   auto line = [&](int direction, double reach) {
     for (double s = kStep; s <= reach + 1e-9; s += kStep)
       for (double sign : {1.0, -1.0}) {
@@ -216,22 +394,33 @@ bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<D
     return false;
   };
   if (line(along, kAlongReach) || line(1 - along, kAcrossReach)) return true;
-  // Both ways: the nearest clear point of a grid about the label.
-  const std::vector<PrnPoint>& grid = both_ways();
-  for (const PrnPoint& d : grid)
-    if (clear(d)) {
-      *offset = d;
+  // Both ways: the nearest clear point of a grid about the label. A move where the block surely
+  // touches something is passed over; one that touches nothing is marked for the search below.
+  const std::vector<GridMove>& grid = both_ways();
+  const SureConflicts sure(o, block);
+  std::vector<size_t> untouched;  // the moves of the grid that touch nothing, in its order
+  for (size_t k = 0; k < grid.size(); ++k) {
+    if (sure.at(grid[k]) > 0 || count(grid[k].d, 1) != 0) continue;
+    untouched.push_back(k);
+    if (led(grid[k].d)) {
+      *offset = grid[k].d;
       return true;
     }
-  // Nothing within reach is clear: the nearest point that touches the fewest.
-  int fewest = conflicts(o, block, {0, 0}, std::numeric_limits<int>::max(), near_reach);
-  for (const PrnPoint& d : grid) {
-    const int n = conflicts(o, block, d, fewest, near_reach);
-    if (n < fewest) {
+  }
+  // Nothing within reach is clear: the nearest point that touches the fewest. Once that is one,
+  // only the next move that touches nothing (its leader crossing a label) comes before it.
+  int fewest = count({0, 0}, std::numeric_limits<int>::max());
+  size_t k = 0;
+  for (; k < grid.size() && fewest > 1; ++k) {
+    if (sure.at(grid[k]) >= fewest) continue;
+    if (const int n = count(grid[k].d, fewest); n < fewest) {
       fewest = n;
-      *offset = d;
+      *offset = grid[k].d;
     }
   }
+  if (fewest == 1)
+    if (const auto next = std::lower_bound(untouched.begin(), untouched.end(), k); next != untouched.end())
+      *offset = grid[*next].d;
   return false;
 }
 

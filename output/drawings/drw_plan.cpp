@@ -178,8 +178,9 @@ double clear_of_faces(double low, double size, const double faces[2], int side) 
   return std::min(low, std::min(faces[0], faces[1]) - kFaceGap - size);
 }
 
+constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
+
 bool boxes_overlap(const DrwLabelBox& a, const DrwLabelBox& b) {
-  constexpr double kTouch = 0.01;  // mm: boxes that only meet do not overlap
   return std::min(a.right, b.right) - std::max(a.left, b.left) > kTouch &&
          std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > kTouch;
 }
@@ -236,6 +237,20 @@ class SlideWalk {
     else
       --at_;
   }
+  // Passes over the slides shorter than bound on this side (below it walking up, above it
+  // walking down). The edges well short of it are passed in one search of the set.
+  void pass(double bound) {
+    constexpr double kFar = 1e-6;  // mm: beyond the rounding of a slide's sum
+    const double edge = bound - gap_ + box_;
+    if (up_) {
+      if (at_ != edges_.end() && *at_ < edge - kFar) at_ = edges_.lower_bound(edge - kFar);
+      while (at_ != edges_.end() && slide(*at_) < bound) ++at_;
+    } else {
+      const auto above = edges_.upper_bound(edge + kFar);
+      if (above != edges_.end() && (at_ == edges_.end() || *above < *at_)) at_ = above;
+      while (at_ != edges_.begin() && slide(*std::prev(at_)) > bound) --at_;
+    }
+  }
 
  private:
   double slide(double edge) const { return edge + gap_ - box_; }
@@ -245,13 +260,43 @@ class SlideWalk {
   std::set<double>::const_iterator at_;
 };
 
+// Whether the box slid by d overlaps a label of the set; when it does, widens the slides
+// known to overlap one on d's side (blocked[0] up to which those above 0 do, blocked[1] down
+// to which those below it do) by the slides over which a label it overlaps surely stays
+// overlapped: with a millionth of a millimetre to spare over the rounding of the test.
+bool slide_overlaps(const DrwLabelSet& placed, const DrwLabelBox& box, double d, bool along_y, double blocked[2]) {
+  constexpr double kSure = 1e-6;  // mm
+  thread_local std::vector<uint32_t> near;
+  const DrwLabelBox b = slid(box, d, along_y);
+  placed.grid().query(b, near);
+  const double low = along_y ? box.bottom : box.left, high = along_y ? box.top : box.right;
+  bool overlaps = false;
+  for (uint32_t i : near) {
+    const DrwLabelBox& p = placed.boxes()[i];
+    if (!boxes_overlap(b, p)) continue;
+    overlaps = true;
+    const double p_low = along_y ? p.bottom : p.left, p_high = along_y ? p.top : p.right;
+    if (!(high - low > kTouch + kSure && p_high - p_low > kTouch + kSure)) continue;
+    // Overlapped along the slide for every slide strictly between these.
+    const double from = p_low - high + kTouch + kSure, to = p_high - low - kTouch - kSure;
+    if (!(from < d && d < to)) continue;
+    if (std::signbit(d))
+      blocked[1] = std::min(blocked[1], from);
+    else
+      blocked[0] = std::max(blocked[0], to);
+  }
+  return overlaps;
+}
+
 // How far a name's box slides along its member (in x for a flat name, in y for an upright
 // one) to clear every label written before it in the figure, such as a cantilever slab's name
 // where a wall's name would stand: 0 when it overlaps none, else the shortest slide either way
 // that leaves a blank between it and one of them and overlaps none. The slides are walked by
-// length from the edges' sets, each tried against the labels near it. Where a slide and its
-// opposite of the same length both clear, the one taken is the one the whole search (every
-// label's slides sorted by length) meets first, so that case is left to it.
+// length from the edges' sets, each tried against the labels near it; the slides over which a
+// label already met stays overlapped are passed over, so a crowded drawing's many edges cost a
+// slide through its own neighbours alone. Where a slide and its opposite of the same length
+// both clear, the one taken is the one the whole search (every label's slides sorted by length)
+// meets first, so that case is left to it.
 double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, bool along_y) {
   if (!overlaps_any(placed, box)) return 0;
   const double low = along_y ? box.bottom : box.left, high = along_y ? box.top : box.right;
@@ -260,7 +305,9 @@ double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, 
                         {placed.high_edges(along_y), kNameGap, low, false},
                         {placed.low_edges(along_y), -kNameGap, high, true},
                         {placed.low_edges(along_y), -kNameGap, high, false}};
+  double blocked[2] = {0, 0};
   for (;;) {
+    for (int w = 0; w < 4; ++w) walks[w].pass(blocked[w % 2]);
     double length = -1;
     for (const SlideWalk& w : walks)
       if (!w.done() && (length < 0 || std::abs(w.head()) < length)) length = std::abs(w.head());
@@ -275,7 +322,7 @@ double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, 
         if (tried[sign]) continue;
         tried[sign] = true;
         value[sign] = d;
-        clear[sign] = !overlaps_any(placed, slid(box, d, along_y));
+        clear[sign] = !slide_overlaps(placed, box, d, along_y, blocked);
       }
     if (clear[0] && clear[1] && value[0] != value[1]) return slide_among_all(placed.boxes(), box, along_y);
     for (int sign : {0, 1})

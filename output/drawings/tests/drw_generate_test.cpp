@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -356,6 +357,82 @@ TEST_F(DrwGenerateTest, ValuesStandBesideTheirLines) {
     EXPECT_NEAR(b.right, k.want.right, 1e-9) << k.what;
     EXPECT_NEAR(b.top, k.want.top, 1e-9) << k.what;
   }
+}
+
+// Where both sides of a line are taken in a crowded drawing, the slide found is the plain
+// search's (every label's two slides a blank beyond it, by length, the first that overlaps
+// none), to the last bit: the search passes over the slides a label it met keeps overlapped,
+// and the edges of labels far off the line's row still line up places beside it.
+TEST_F(DrwGenerateTest, ValuesSlideAsThePlainSearchInACrowdedDrawing) {
+  auto overlap = [](const DrwLabelBox& a, const DrwLabelBox& b) {
+    return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.01 &&
+           std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 0.01;
+  };
+  auto plain = [&](const std::vector<DrwLabelBox>& placed, DrwLabelBox b, bool along_y) {
+    auto slid = [&](double d) {
+      DrwLabelBox m = b;
+      (along_y ? m.bottom : m.left) += d;
+      (along_y ? m.top : m.right) += d;
+      return m;
+    };
+    auto free = [&](const DrwLabelBox& m) { return std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return overlap(m, p); }); };
+    if (free(b)) return b;
+    std::vector<double> slides;
+    for (const DrwLabelBox& p : placed) {
+      slides.push_back(along_y ? p.top + 1.25 - b.bottom : p.right + 1.25 - b.left);
+      slides.push_back(along_y ? p.bottom - 1.25 - b.top : p.left - 1.25 - b.right);
+    }
+    std::sort(slides.begin(), slides.end(), [](double x, double y) { return std::abs(x) < std::abs(y); });
+    for (double d : slides)
+      if (free(slid(d))) return slid(d);
+    return b;
+  };
+  uint32_t seed = 777;
+  auto next = [&](double low, double high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * ((seed >> 8) / double(1 << 24));
+  };
+  int slid_far = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    const bool upright = trial % 2 == 1;
+    // Rows of labels along the line on both sides, left of and below the origin too, with
+    // blanks of about a label here and there, and labels scattered off the row.
+    std::vector<DrwLabelBox> placed;
+    for (int side : {1, -1})
+      for (double a = -120 + next(0, 3); a < 120; a += next(3.5, 9)) {
+        const double w = next(2, 6), across = side > 0 ? 0.2 : -3.2;
+        placed.push_back(upright ? DrwLabelBox{across, a, across + 3, a + w} : DrwLabelBox{a, across, a + w, across + 3});
+      }
+    for (int i = 0; i < 300; ++i) {
+      const double a = next(-150, 150), off = next(10, 200) * (i % 2 ? 1 : -1), w = next(2, 6);
+      placed.push_back(upright ? DrwLabelBox{off, a, off + 3, a + w} : DrwLabelBox{a, off, a + w, off + 3});
+    }
+    const double at = next(-60, 60);
+    const PrnPoint flat[2] = {{at - 5, 0}, {at + 5, 0}}, up[2] = {{0, at - 5}, {0, at + 5}};
+    const double width = upright ? 2.5 : next(2, 7), height = upright ? next(2, 7) : 2.5;
+    c.paper_labels.clear();
+    const DrwLabelBox alone = drw_beside_line(c, upright ? up : flat, 2, width, height, 1);
+    c.paper_labels = placed;
+    const DrwLabelBox got = drw_beside_line(c, upright ? up : flat, 2, width, height, 1);
+    DrwLabelBox other = alone;
+    if (upright) {
+      other.left = -alone.right;
+      other.right = -alone.left;
+    } else {
+      other.bottom = -alone.top;
+      other.top = -alone.bottom;
+    }
+    const bool free_other = std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return overlap(other, p); });
+    const bool free_alone = std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return overlap(alone, p); });
+    if (free_alone || free_other) continue;  // a side stands free: nothing slides
+    const DrwLabelBox want = plain(placed, alone, upright);
+    EXPECT_EQ(got.left, want.left) << trial;
+    EXPECT_EQ(got.bottom, want.bottom) << trial;
+    EXPECT_EQ(got.right, want.right) << trial;
+    EXPECT_EQ(got.top, want.top) << trial;
+    if (std::abs(upright ? want.bottom - alone.bottom : want.left - alone.left) > 8) ++slid_far;
+  }
+  EXPECT_GT(slid_far, 3);  // past several labels of the row
 }
 
 TEST_F(DrwGenerateTest, BeamMemberIsAnOutline) {

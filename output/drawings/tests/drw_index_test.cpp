@@ -19,7 +19,7 @@ bool meet(const DrwLabelBox& a, const DrwLabelBox& b) {
   return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
 }
 
-TEST(DrwIndex, AQueryFindsEveryItemThatMeetsItOnceInOrder) {
+TEST(DrwIndex, AQueryFindsEveryItemThatMeetsItOnce) {
   const std::vector<DrwLabelBox> items = {
       {0, 0, 4, 2},          // within one cell
       {7, 7, 9, 9},          // across four cells
@@ -37,8 +37,9 @@ TEST(DrwIndex, AQueryFindsEveryItemThatMeetsItOnceInOrder) {
   for (const DrwLabelBox& q : queries) {
     std::vector<uint32_t> found;
     grid.query(q, found);
-    EXPECT_TRUE(std::is_sorted(found.begin(), found.end())) << q.left;
-    EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << q.left;
+    std::vector<uint32_t> once = found;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << q.left;
     for (uint32_t i = 0; i < items.size(); ++i) {
       const bool listed = std::find(found.begin(), found.end(), i) != found.end();
       const bool everywhere = !std::isfinite(items[i].left) || !std::isfinite(items[i].top);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "output/drawings/drw_prim.h"
@@ -98,6 +99,163 @@ TEST(DrwPlace, BlockMovesAsOneAndLeaderKeepsOffLabels) {
   DrwObstacles full;
   full.frame = {0, 0, 3, 1};
   EXPECT_FALSE(drw_clear_move(full, {{10, 10, 14, 12}}, 0, {12, 11}, 2, &d));
+}
+
+// The plain search the placement makes, every obstacle tested at every move: the moves along,
+// across, then both ways on a grid nearest first, else the grid's move touching the fewest.
+struct PlainSearch {
+  static constexpr double kWordGap = 0.6, kLabelGap = 0.15, kLineGap = 0.35;
+  const DrwObstacles& o;
+  const std::vector<DrwLabelBox>& block;
+
+  static bool meet(const DrwLabelBox& a, const DrwLabelBox& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+  }
+  static bool in_area(const PrnPoint& p, const std::vector<PrnPoint>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+      const PrnPoint &a = poly[i], &b = poly[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+  }
+  static bool meets_area(const DrwLabelBox& box, const std::vector<PrnPoint>& poly) {
+    if (poly.size() < 3) return false;
+    for (const PrnPoint& p : poly)
+      if (p.x > box.left && p.x < box.right && p.y > box.bottom && p.y < box.top) return true;
+    for (const PrnPoint& p : {PrnPoint{box.left, box.bottom}, PrnPoint{box.right, box.bottom}, PrnPoint{box.right, box.top},
+                              PrnPoint{box.left, box.top}, PrnPoint{(box.left + box.right) / 2, (box.bottom + box.top) / 2}})
+      if (in_area(p, poly)) return true;
+    for (size_t i = 0; i < poly.size(); ++i)
+      if (drw_box_near_segment(box, poly[i], poly[(i + 1) % poly.size()], 0)) return true;
+    return false;
+  }
+  int conflicts(const PrnPoint& d, int limit) const {
+    int n = 0;
+    const bool framed = o.frame.right > o.frame.left && o.frame.top > o.frame.bottom;
+    for (const DrwLabelBox& raw : block) {
+      const DrwLabelBox b{raw.left + d.x, raw.bottom + d.y, raw.right + d.x, raw.top + d.y};
+      if (framed && (b.left < o.frame.left || b.right > o.frame.right || b.bottom < o.frame.bottom || b.top > o.frame.top))
+        if (++n >= limit) return n;
+      const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
+      for (const DrwLabelBox& p : o.boxes)
+        if (meet(spaced, p) && ++n >= limit) return n;
+      for (const DrwStroke& s : o.strokes)
+        if (drw_box_near_segment(b, s.a, s.b, s.reach + kLineGap) && ++n >= limit) return n;
+      const DrwLabelBox g{b.left - kLineGap, b.bottom - kLineGap, b.right + kLineGap, b.top + kLineGap};
+      for (const std::vector<PrnPoint>& a : o.areas)
+        if (meets_area(g, a) && ++n >= limit) return n;
+    }
+    return n;
+  }
+  bool clear(const PrnPoint& d, const PrnPoint& at, double leader) const {
+    if (conflicts(d, 1) != 0) return false;
+    if (std::hypot(d.x, d.y) <= leader) return true;
+    DrwLabelBox whole = block.front();
+    for (const DrwLabelBox& x : block)
+      whole = {std::min(whole.left, x.left), std::min(whole.bottom, x.bottom), std::max(whole.right, x.right),
+               std::max(whole.top, x.top)};
+    PrnPoint l[2];
+    drw_leader(at, {whole.left + d.x, whole.bottom + d.y, whole.right + d.x, whole.top + d.y}, l);
+    for (const DrwLabelBox& p : o.boxes) {
+      const bool under = at.x > p.left && at.x < p.right && at.y > p.bottom && at.y < p.top;
+      if (!under && drw_box_near_segment(p, l[0], l[1], kLabelGap)) return false;
+    }
+    return true;
+  }
+  bool move(int along, const PrnPoint& at, double leader, PrnPoint* d) const {
+    *d = {0, 0};
+    if (clear(*d, at, leader)) return true;
+    for (const auto& [direction, reach] : {std::pair{along, 4.0}, std::pair{1 - along, 6.0}})
+      for (double s = 0.25; s <= reach + 1e-9; s += 0.25)
+        for (double sign : {1.0, -1.0}) {
+          *d = direction == 0 ? PrnPoint{sign * s, 0} : PrnPoint{0, sign * s};
+          if (clear(*d, at, leader)) return true;
+        }
+    std::vector<PrnPoint> grid;
+    for (int i = -24; i <= 24; ++i)
+      for (int j = -24; j <= 24; ++j)
+        if (i != 0 && j != 0 && std::hypot(i, j) * 0.5 <= 12) grid.push_back({i * 0.5, j * 0.5});
+    std::stable_sort(grid.begin(), grid.end(),
+                     [](const PrnPoint& a, const PrnPoint& b) { return std::hypot(a.x, a.y) < std::hypot(b.x, b.y); });
+    for (const PrnPoint& g : grid)
+      if (clear(g, at, leader)) {
+        *d = g;
+        return true;
+      }
+    *d = {0, 0};
+    int fewest = conflicts({0, 0}, 1 << 30);
+    for (const PrnPoint& g : grid)
+      if (const int n = conflicts(g, fewest); n < fewest) {
+        fewest = n;
+        *d = g;
+      }
+    return false;
+  }
+};
+
+// In crowded figures (labels over labels, long lines across the paper, lines on a slope,
+// black areas, boxes on the edges of the search's cells, left of and below the origin), the
+// move found is the plain search's, to the last bit, whether it clears or touches the fewest.
+TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
+  uint32_t seed = 12345;
+  auto next = [&](double low, double high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * ((seed >> 8) / double(1 << 24));
+  };
+  struct Scene {
+    const char* what;
+    double x0, y0;  // where the crowd stands
+    int labels, lines;
+    bool areas, sloping, framed;
+  } scenes[] = {
+      {"sparse", 40, 30, 6, 2, false, false, false},
+      {"crowded labels", 40, 30, 60, 0, false, false, false},
+      {"crowded labels and lines, below and left of the origin", -37.3, -21.9, 50, 12, false, false, true},
+      {"labels, long lines, sloping lines and areas", 102, 64, 40, 10, true, true, true},
+      {"so crowded nothing clears", 10, 10, 160, 20, true, true, false},
+  };
+  int cleared = 0, touching = 0;
+  for (const Scene& k : scenes) {
+    for (int trial = 0; trial < 12; ++trial) {
+      DrwObstacles o;
+      for (int i = 0; i < k.labels; ++i) {
+        // Half of them on the edges of 2 mm cells, the rest anywhere.
+        double x = k.x0 + next(-14, 14), y = k.y0 + next(-14, 14);
+        if (i % 2 == 0) x = 2 * std::round(x / 2), y = 2 * std::round(y / 2);
+        o.boxes.push_back({x, y, x + next(1.5, 8), y + 2.5});
+      }
+      for (int i = 0; i < k.lines; ++i) {
+        const double c = next(-14, 14);
+        if (i % 2 == 0)
+          o.strokes.push_back({{k.x0 - 500, k.y0 + c}, {k.x0 + 700, k.y0 + c}, next(0, 0.3)});
+        else
+          o.strokes.push_back({{k.x0 + c, k.y0 + 900}, {k.x0 + c, k.y0 - 400}, next(0, 0.3)});
+        if (k.sloping && i % 3 == 0)
+          o.strokes.push_back({{k.x0 - 300 + c, k.y0 - 300}, {k.x0 + 300 + c, k.y0 + 300 + c}, 0.05});
+      }
+      if (k.areas) {
+        const double x = k.x0 + next(-10, 10), y = k.y0 + next(-10, 10);
+        o.areas.push_back({{x, y}, {x + 3, y}, {x + 3, y + 9}, {x, y + 9}});
+        o.areas.push_back({{x - 8, y - 6}, {x - 2, y - 5}, {x - 5, y + 1}});
+        o.areas.push_back({});
+      }
+      if (k.framed) o.frame = {k.x0 - 20, k.y0 - 16, k.x0 + 22, k.y0 + 18};
+      std::vector<DrwLabelBox> block = {{k.x0, k.y0, k.x0 + next(2, 7), k.y0 + 2.5}};
+      if (trial % 3 == 1) block.push_back({k.x0, k.y0 - 2.65, k.x0 + next(2, 7), k.y0 - 0.15});
+      const PrnPoint at{k.x0 + 1, k.y0 + 1};
+      const int along = trial % 2;
+      PrnPoint want, got;
+      const bool clear = PlainSearch{o, block}.move(along, at, 2.5, &want);
+      EXPECT_EQ(drw_clear_move(o, block, along, at, 2.5, &got), clear) << k.what << " " << trial;
+      EXPECT_EQ(got.x, want.x) << k.what << " " << trial;
+      EXPECT_EQ(got.y, want.y) << k.what << " " << trial;
+      ++(clear ? cleared : touching);
+    }
+  }
+  // Both ends of the search were reached.
+  EXPECT_GT(cleared, 10);
+  EXPECT_GT(touching, 5);
 }
 
 // A figure on paper holds its labels: the frame's stand, the drawing's move clear of lines drawn
