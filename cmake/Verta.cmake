@@ -28,7 +28,7 @@ endfunction()
 # verta_discover_tests(<executable> <label> [LONG_TESTS <filter>])
 # Registers the GoogleTest tests of the executable, headless, under the label. The tests that
 # LONG_TESTS names (a GoogleTest filter, patterns joined by ':') run whole chains of the
-# built programs: they get a timeout of their own, verta_long_test_timeout seconds, so that
+# built programs, or one step on more records than 16 bits count: they get a timeout of their own, verta_long_test_timeout seconds, so that
 # each stays under a tenth of its timeout when run alone; the others keep the run's.
 set(verta_long_test_timeout 900)
 function(verta_discover_tests executable label)
