@@ -226,7 +226,14 @@ TEST_F(Controls, ListsJumpByALetterNotByTheTrailByteOfADoubleByteCharacter) {
 TEST_F(Controls, ListBoxScrollsToTheSelectionAndByTheWheel) {
   make({item(kList, ctl::listbox_class, style::border | style::tab_stop | lbs::notify, "", 6, 6, 100, 40)});
   Hwnd l = dialog_item(dlg_, kList);
-  for (int i = 0; i < 30; ++i) list_add(l, "[" + std::to_string(i) + "]");
+  for (int i = 0; i < 30; ++i) {
+    // Appended rather than "[" + ...: GCC 12 takes the literal inserted in front of a string,
+    // inlined into the optimised address-sanitised build, for an overlapping copy.
+    std::string name = "[";
+    name += std::to_string(i);
+    name += ']';
+    list_add(l, name);
+  }
   send_keys({"End"});
   EXPECT_EQ(list_selection(l), 29);
   int top = static_cast<int>(send_message(l, lb::get_top_index));
