@@ -135,8 +135,17 @@ TEST_F(General, TateSpans) {
 
   // 99 span lines a direction: 64 kept, the rest read and dropped.
   std::string spans;
-  for (int k = 1; k <= 99; ++k) spans += "A" + std::to_string(k) + "," + std::to_string(k) + "\n";
-  for (int k = 1; k <= 99; ++k) spans += "B" + std::to_string(k) + "," + std::to_string(k) + "\n";
+  // Appended piece by piece: GCC 12 takes a literal inserted in front of a string, inlined into
+  // the optimised address-sanitised build, for an overlapping copy.
+  const auto span_line = [&spans](char axis, int k) {
+    spans += axis;
+    spans += std::to_string(k);
+    spans += ',';
+    spans += std::to_string(k);
+    spans += '\n';
+  };
+  for (int k = 1; k <= 99; ++k) span_line('A', k);
+  for (int k = 1; k <= 99; ++k) span_line('B', k);
   ASSERT_EQ(load(head + spans + kNextTag, "***100**"), 0);
   const TimberModel& m = d2w_model();
   EXPECT_STREQ(m.span_name_x[63], "A64");
