@@ -2,6 +2,7 @@
 #include "output/drawings/drw_place.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -286,11 +287,14 @@ DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& regi
 }
 
 // A move both ways: i and j steps of the grid across x and y.
+constexpr int kBothSteps = static_cast<int>(kBothReach / kBothStep);
+// The side of the table of counts at the grid's moves: its last row and column take the ends of
+// the marks.
+constexpr int kGridSide = 2 * kBothSteps + 2;
 struct GridMove {
   PrnPoint d;
-  int i, j;
+  int cell;  // in the table of counts
 };
-constexpr int kBothSteps = static_cast<int>(kBothReach / kBothStep);
 
 // The nearest points of a grid about a label, nearest first: the moves both ways tried.
 const std::vector<GridMove>& both_ways() {
@@ -298,7 +302,7 @@ const std::vector<GridMove>& both_ways() {
     std::vector<GridMove> g;
     for (int i = -kBothSteps; i <= kBothSteps; ++i)
       for (int j = -kBothSteps; j <= kBothSteps; ++j)
-        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({{i * kBothStep, j * kBothStep}, i, j});
+        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({{i * kBothStep, j * kBothStep}, (i + kBothSteps) * kGridSide + j + kBothSteps});
     std::stable_sort(g.begin(), g.end(),
                      [](const GridMove& a, const GridMove& b) { return std::hypot(a.d.x, a.d.y) < std::hypot(b.d.x, b.d.y); });
     return g;
@@ -306,29 +310,80 @@ const std::vector<GridMove>& both_ways() {
   return grid;
 }
 
+// The moves well within a bound: a millionth of a millimetre, far beyond the rounding of the
+// sums tested.
+constexpr double kSure = 1e-6;  // mm
+
+// The steps (from 0 at -n) of a row of moves, step apart from -n to n steps, strictly and surely
+// between low and high; false when none is.
+bool sure_steps(double low, double high, double step, int n, int* first, int* last) {
+  if (!std::isfinite(low) || !std::isfinite(high)) return false;
+  const double a = std::floor(std::clamp((low + kSure) / step, -n - 1.0, n + 1.0)) + 1;
+  const double b = std::ceil(std::clamp((high - kSure) / step, -n - 1.0, n + 1.0)) - 1;
+  if (a > b || b < -n || a > n) return false;
+  *first = static_cast<int>(std::max<double>(a, -n)) + n;
+  *last = static_cast<int>(std::min<double>(b, n)) + n;
+  return true;
+}
+
+// The steps of such a row from low to high, one more each way: 1, or 0 when none is, -1 when a
+// bound is not a number.
+int steps_within(double low, double high, double step, int n, int* first, int* last) {
+  if (std::isnan(low) || std::isnan(high)) return -1;
+  const double a = std::max(std::floor(low / step), -1.0 * n), b = std::min(std::ceil(high / step), 1.0 * n);
+  if (a > b) return 0;
+  *first = static_cast<int>(a) + n;
+  *last = static_cast<int>(b) + n;
+  return 1;
+}
+
+// The rectangles of moves (x from low to high, y from low to high, bounds excluded) over which
+// the box b surely touches an obstacle: each label's box and each stroke along x or y keeps it
+// off one. Areas and sloping strokes are left to the test.
+template <class Mark>
+void sure_rectangles(const DrwObstacles& o, const DrwLabelBox& b, Mark mark) {
+  if (!(b.right - b.left > kSure && b.top - b.bottom > kSure)) return;
+  for (const DrwLabelBox& p : o.boxes)
+    if (p.right - p.left > kSure && p.top - p.bottom > kSure)
+      mark(p.left - b.right - kWordGap, p.right - b.left + kWordGap, p.bottom - b.top - kLabelGap,
+           p.top - b.bottom + kLabelGap);
+  for (const DrwStroke& s : o.strokes) {
+    const double r = s.reach + kLineGap;
+    const double x1 = std::min(s.a.x, s.b.x), x2 = std::max(s.a.x, s.b.x);
+    const double y1 = std::min(s.a.y, s.b.y), y2 = std::max(s.a.y, s.b.y);
+    if (s.a.y == s.b.y && x2 - x1 > kSure)
+      mark(x1 - b.right - r, x2 - b.left + r, s.a.y - b.top - r, s.a.y - b.bottom + r);
+    else if (s.a.x == s.b.x && y2 - y1 > kSure)
+      mark(s.a.x - b.right - r, s.a.x - b.left + r, y1 - b.top - r, y2 - b.bottom + r);
+  }
+}
+
+// Where the box b may stand within the frame: the moves from these bounds to these (each
+// widened by the margin); at every other move it surely leaves the frame.
+struct FrameBounds {
+  double x_low, x_high, y_low, y_high;
+  FrameBounds(const DrwLabelBox& f, const DrwLabelBox& b)
+      : x_low(f.left - b.left - kSure), x_high(f.right - b.right + kSure), y_low(f.bottom - b.bottom - kSure),
+        y_high(f.top - b.top + kSure) {}
+};
+
+bool framed(const DrwObstacles& o) { return o.frame.right > o.frame.left && o.frame.top > o.frame.bottom; }
+
 // At each move of the grid, a number of obstacles the block surely touches there: no more than
-// conflicts() counts, so that a move where it reaches the count sought need not be tested.
-// Each label's box and each stroke along x or y keeps a block's box off a rectangle of moves;
-// the moves well inside it (a millionth of a millimetre, far beyond the rounding of the sums
-// tested) are counted. Areas and sloping strokes are left to the test.
+// conflicts() counts, so that a move where it reaches the count sought need not be tested. The
+// moves strictly within the rectangles of each box are counted, and those where a box surely
+// leaves the frame.
 class SureConflicts {
  public:
   SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) : count_(kSide * kSide, 0) {
     for (const DrwLabelBox& b : block) {
-      if (!(b.right - b.left > kSure && b.top - b.bottom > kSure)) continue;
-      for (const DrwLabelBox& p : o.boxes)
-        if (p.right - p.left > kSure && p.top - p.bottom > kSure)
-          mark(p.left - b.right - kWordGap, p.right - b.left + kWordGap, p.bottom - b.top - kLabelGap,
-               p.top - b.bottom + kLabelGap);
-      for (const DrwStroke& s : o.strokes) {
-        const double r = s.reach + kLineGap;
-        const double x1 = std::min(s.a.x, s.b.x), x2 = std::max(s.a.x, s.b.x);
-        const double y1 = std::min(s.a.y, s.b.y), y2 = std::max(s.a.y, s.b.y);
-        if (s.a.y == s.b.y && x2 - x1 > kSure)
-          mark(x1 - b.right - r, x2 - b.left + r, s.a.y - b.top - r, s.a.y - b.bottom + r);
-        else if (s.a.x == s.b.x && y2 - y1 > kSure)
-          mark(s.a.x - b.right - r, s.a.x - b.left + r, y1 - b.top - r, y2 - b.bottom + r);
-      }
+      if (framed(o)) frame(FrameBounds(o.frame, b));
+      sure_rectangles(o, b, [this](double x_low, double x_high, double y_low, double y_high) {
+        int i1, i2, j1, j2;
+        if (sure_steps(x_low, x_high, kBothStep, kBothSteps, &i1, &i2) &&
+            sure_steps(y_low, y_high, kBothStep, kBothSteps, &j1, &j2))
+          add(i1, i2, j1, j2, 1);
+      });
     }
     // The marks' differences summed into counts: first along each row, then down each column.
     for (int i = 0; i < kSide; ++i)
@@ -336,33 +391,82 @@ class SureConflicts {
     for (int i = 1; i < kSide; ++i)
       for (int j = 0; j < kSide; ++j) count_[i * kSide + j] += count_[(i - 1) * kSide + j];
   }
-  int at(const GridMove& m) const { return count_[(m.i + kBothSteps) * kSide + m.j + kBothSteps]; }
+  int at(const GridMove& m) const { return count_[static_cast<size_t>(m.cell)]; }
 
  private:
-  static constexpr double kSure = 1e-6;  // mm
-  static constexpr int kSide = 2 * kBothSteps + 2;  // the last row and column take the ends of the marks
+  static constexpr int kSide = kGridSide;
 
-  // One more at the moves strictly between the bounds, as far as they lie on the grid.
-  void mark(double x_low, double x_high, double y_low, double y_high) {
-    int i1, i2, j1, j2;
-    if (!steps(x_low, x_high, &i1, &i2) || !steps(y_low, y_high, &j1, &j2)) return;
-    ++count_[i1 * kSide + j1];
-    --count_[i1 * kSide + j2 + 1];
-    --count_[(i2 + 1) * kSide + j1];
-    ++count_[(i2 + 1) * kSide + j2 + 1];
+  // v more at the steps i1 to i2 across x and j1 to j2 across y.
+  void add(int i1, int i2, int j1, int j2, int v) {
+    count_[i1 * kSide + j1] += v;
+    count_[i1 * kSide + j2 + 1] -= v;
+    count_[(i2 + 1) * kSide + j1] -= v;
+    count_[(i2 + 1) * kSide + j2 + 1] += v;
   }
-  // The grid's steps (from 0 at -kBothSteps) strictly and surely between low and high.
-  static bool steps(double low, double high, int* first, int* last) {
-    if (!std::isfinite(low) || !std::isfinite(high)) return false;
-    const double n = kBothSteps + 1;
-    const double a = std::floor(std::clamp((low + kSure) / kBothStep, -n, n)) + 1;
-    const double b = std::ceil(std::clamp((high - kSure) / kBothStep, -n, n)) - 1;
-    if (a > b || b < -kBothSteps || a > kBothSteps) return false;
-    *first = static_cast<int>(std::max<double>(a, -kBothSteps)) + kBothSteps;
-    *last = static_cast<int>(std::min<double>(b, kBothSteps)) + kBothSteps;
-    return true;
+  // One more at every move but those where the box may stand within the frame. A box or frame
+  // with an edge that is not a number is left to the test.
+  void frame(const FrameBounds& f) {
+    int i1 = 0, i2 = 0, j1 = 0, j2 = 0;
+    const int x = steps_within(f.x_low, f.x_high, kBothStep, kBothSteps, &i1, &i2);
+    const int y = steps_within(f.y_low, f.y_high, kBothStep, kBothSteps, &j1, &j2);
+    if (x < 0 || y < 0) return;
+    add(0, kSide - 2, 0, kSide - 2, 1);
+    if (x > 0 && y > 0) add(i1, i2, j1, j2, -1);
   }
   std::vector<int> count_;
+};
+
+// The same for the moves along x and along y, a step of the first searches apart: a line of
+// moves crosses the rectangles that hold it.
+class SureOnLines {
+ public:
+  SureOnLines(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
+    for (const DrwLabelBox& b : block) {
+      if (framed(o)) {
+        const FrameBounds f(o.frame, b);
+        frame(0, f.x_low, f.x_high, f.y_low, f.y_high);
+        frame(1, f.y_low, f.y_high, f.x_low, f.x_high);
+      }
+      sure_rectangles(o, b, [this](double x_low, double x_high, double y_low, double y_high) {
+        mark(0, x_low, x_high, y_low, y_high);
+        mark(1, y_low, y_high, x_low, x_high);
+      });
+    }
+    for (std::array<int, kSide>& line : count_)
+      for (int k = 1; k < kSide; ++k) line[k] += line[k - 1];
+  }
+  // At the move s along x (direction 0) or y (1).
+  int at(int direction, double s) const {
+    return count_[direction][static_cast<size_t>(std::lround(s / kStep) + kSteps)];
+  }
+
+ private:
+  static constexpr int kSteps = static_cast<int>(std::max(kAlongReach, kAcrossReach) / kStep);
+  static constexpr int kSide = 2 * kSteps + 2;
+
+  // One more at the moves of the line strictly between low and high, when the line (0 across it)
+  // lies strictly between across_low and across_high.
+  void mark(int direction, double low, double high, double across_low, double across_high) {
+    int a, b;
+    if (!std::isfinite(across_low) || !std::isfinite(across_high) || !(across_low + kSure < 0 && across_high - kSure > 0))
+      return;
+    if (!sure_steps(low, high, kStep, kSteps, &a, &b)) return;
+    ++count_[direction][a];
+    --count_[direction][b + 1];
+  }
+  // One more at every move of the line but those where the box may stand within the frame.
+  void frame(int direction, double low, double high, double across_low, double across_high) {
+    int a = 0, b = 0;
+    const int along = steps_within(low, high, kStep, kSteps, &a, &b);
+    if (along < 0 || std::isnan(across_low) || std::isnan(across_high)) return;
+    ++count_[direction][0];
+    --count_[direction][kSide - 1];
+    if (along > 0 && across_low <= 0 && across_high >= 0) {
+      --count_[direction][a];
+      ++count_[direction][b + 1];
+    }
+  }
+  std::array<std::array<int, kSide>, 2> count_{};
 };
 
 bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<DrwLabelBox>& block, int along,
@@ -382,11 +486,13 @@ bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<D
   auto led = [&](const PrnPoint& d) { return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d); };
   auto clear = [&](const PrnPoint& d) { return count(d, 1) == 0 && led(d); };
   if (clear({0, 0})) return true;
+  // Along, then across: a move where the block surely touches something is passed over.
+  const SureOnLines lines(o, block);
   auto line = [&](int direction, double reach) {
     for (double s = kStep; s <= reach + 1e-9; s += kStep)
       for (double sign : {1.0, -1.0}) {
         const PrnPoint d = direction == 0 ? PrnPoint{sign * s, 0} : PrnPoint{0, sign * s};
-        if (clear(d)) {
+        if (lines.at(direction, sign * s) == 0 && clear(d)) {
           *offset = d;
           return true;
         }

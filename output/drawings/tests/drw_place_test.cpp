@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,25 +196,33 @@ struct PlainSearch {
 };
 
 // In crowded figures (labels over labels, long lines across the paper, lines on a slope,
-// black areas, boxes on the edges of the search's cells, left of and below the origin), the
-// move found is the plain search's, to the last bit, whether it clears or touches the fewest.
+// black areas, boxes on the edges of the search's cells, left of and below the origin, frames
+// that cut the search short, with edges on its steps or open to one side), the move found is
+// the plain search's, to the last bit, whether it clears or touches the fewest.
 TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
   uint32_t seed = 12345;
   auto next = [&](double low, double high) {
     seed = seed * 1664525u + 1013904223u;
     return low + (high - low) * ((seed >> 8) / double(1 << 24));
   };
+  enum Frame { kNone, kWide, kTight, kOnSteps, kOpen };
   struct Scene {
     const char* what;
     double x0, y0;  // where the crowd stands
     int labels, lines;
-    bool areas, sloping, framed;
+    bool areas, sloping;
+    Frame frame;
   } scenes[] = {
-      {"sparse", 40, 30, 6, 2, false, false, false},
-      {"crowded labels", 40, 30, 60, 0, false, false, false},
-      {"crowded labels and lines, below and left of the origin", -37.3, -21.9, 50, 12, false, false, true},
-      {"labels, long lines, sloping lines and areas", 102, 64, 40, 10, true, true, true},
-      {"so crowded nothing clears", 10, 10, 160, 20, true, true, false},
+      {"sparse", 40, 30, 6, 2, false, false, kNone},
+      {"crowded labels", 40, 30, 60, 0, false, false, kNone},
+      {"crowded labels and lines, below and left of the origin", -37.3, -21.9, 50, 12, false, false, kWide},
+      {"labels, long lines, sloping lines and areas", 102, 64, 40, 10, true, true, kWide},
+      {"so crowded nothing clears", 10, 10, 160, 20, true, true, kNone},
+      {"a frame within reach", 40.3, 30.7, 30, 6, false, false, kTight},
+      {"a frame within reach, crowded", -12.1, 7.9, 90, 8, true, true, kTight},
+      {"a frame's edges on the steps of the search", 20, 10, 40, 6, false, false, kOnSteps},
+      {"a frame's edges on the steps, nothing clears", 20, 10, 160, 12, false, true, kOnSteps},
+      {"a frame open to one side", 20, 10, 50, 6, false, false, kOpen},
   };
   int cleared = 0, touching = 0;
   for (const Scene& k : scenes) {
@@ -240,8 +249,21 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
         o.areas.push_back({{x - 8, y - 6}, {x - 2, y - 5}, {x - 5, y + 1}});
         o.areas.push_back({});
       }
-      if (k.framed) o.frame = {k.x0 - 20, k.y0 - 16, k.x0 + 22, k.y0 + 18};
-      std::vector<DrwLabelBox> block = {{k.x0, k.y0, k.x0 + next(2, 7), k.y0 + 2.5}};
+      // On the steps, the block is 4 mm wide and the frame's edges lie on its box's or whole
+      // and half steps off them, so that moves bring an edge exactly onto the frame's.
+      const double width = k.frame == kOnSteps ? 4 : next(2, 7);
+      constexpr double kAll = std::numeric_limits<double>::infinity();
+      switch (k.frame) {
+        case kNone: break;
+        case kWide: o.frame = {k.x0 - 20, k.y0 - 16, k.x0 + 22, k.y0 + 18}; break;
+        case kTight: o.frame = {k.x0 - next(0, 6), k.y0 - next(0, 5), k.x0 + width + next(0, 6), k.y0 + 2.5 + next(0, 5)}; break;
+        case kOnSteps:
+          o.frame = {k.x0 - 0.5 * (trial % 7), k.y0 - 0.5 * (trial % 4), k.x0 + width + 0.5 * (trial % 5),
+                     k.y0 + 2.5 + 0.5 * (trial % 3)};
+          break;
+        case kOpen: o.frame = {k.x0 - 2.5, -kAll, kAll, k.y0 + 4}; break;
+      }
+      std::vector<DrwLabelBox> block = {{k.x0, k.y0, k.x0 + width, k.y0 + 2.5}};
       if (trial % 3 == 1) block.push_back({k.x0, k.y0 - 2.65, k.x0 + next(2, 7), k.y0 - 0.15});
       const PrnPoint at{k.x0 + 1, k.y0 + 1};
       const int along = trial % 2;
