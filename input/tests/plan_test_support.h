@@ -63,10 +63,17 @@ class PlanTest : public ScreenTest {
         }
     // Line names X1.., Y1.. and level names L0.., in the order of the margin cells' records.
     int name = 0;
-    auto put_name = [&](const std::string& text) { std::strncpy(m.names[name++].name, text.c_str(), 5); };
-    for (int x = 1; x < r.cells_x - 1; x += 2) put_name("X" + std::to_string(x / 2 + 1));
-    for (int y = 1; y < r.cells_y - 1; y += 2) put_name("Y" + std::to_string(y / 2 + 1));
-    for (int z = 0; z < r.levels; ++z) put_name("L" + std::to_string(z));
+    // The letter and the number appended rather than "X" + ...: GCC 12 takes a literal inserted
+    // in front of a string, inlined into the optimised address-sanitised build, for an
+    // overlapping copy.
+    auto put_name = [&](char letter, int number) {
+      std::string text(1, letter);
+      text += std::to_string(number);
+      std::strncpy(m.names[name++].name, text.c_str(), 5);
+    };
+    for (int x = 1; x < r.cells_x - 1; x += 2) put_name('X', x / 2 + 1);
+    for (int y = 1; y < r.cells_y - 1; y += 2) put_name('Y', y / 2 + 1);
+    for (int z = 0; z < r.levels; ++z) put_name('L', z);
     r.length_x = kSpan * spans_x;
     r.length_y = kSpan * spans_y;
     r.height = kStorey * above;
