@@ -360,8 +360,14 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       EXPECT_EQ(WEXITSTATUS(status), 1) << get("prog.txt");
       std::string text = input_test::u8s(p.writes ? c.writers : c.text);  // its line breaks as blanks
       for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, " ");
-      const std::string told = std::string(p.exe) + ": " + input_test::u8s(p.box) + ": " + text +
-                               " C:\\ODRIX4DATA\\zd003\n";
+      // Appended piece by piece: GCC 12 takes a literal inserted in front of a string, inlined
+      // into the optimised address-sanitised build, for an overlapping copy.
+      std::string told = p.exe;
+      told += ": ";
+      told += input_test::u8s(p.box);
+      told += ": ";
+      told += text;
+      told += " C:\\ODRIX4DATA\\zd003\n";
       EXPECT_NE(get("prog.txt").find(told), std::string::npos) << get("prog.txt");
       EXPECT_TRUE(files() == before);
     }
