@@ -214,7 +214,13 @@ TEST_F(Print, ATwoUpLastRecordOnANewPageStandsAloneAndEveryPassPaginatesAlike) {
 
 TEST_F(Print, ColumnTablesWrapIntoBandsRightOfTheHead) {
   ASSERT_EQ(load_records(kRow, ws_fixture::kTend, 40), 0);
-  for (int k = 0; k < 40; ++k) itm_fixture::set_text(kRow, 0, k, ("F" + std::to_string(k)).c_str());
+  for (int k = 0; k < 40; ++k) {
+    // Appended rather than "F" + ...: GCC 12 takes a literal inserted in front of a string,
+    // inlined into the optimised address-sanitised build, for an overlapping copy.
+    std::string text = "F";
+    text += std::to_string(k);
+    itm_fixture::set_text(kRow, 0, k, text.c_str());
+  }
   ASSERT_NE(open_doc(), nullptr);
   int columns = prn_grid_columns();
   dat_outp(1, kRow);
