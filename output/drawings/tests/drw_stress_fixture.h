@@ -50,8 +50,17 @@ inline bool has_model_line(const std::vector<DrwRecord>& rec, DrwPoint a, DrwPoi
 inline std::vector<std::string> drawn_lines(const std::vector<DrwRecord>& rec) {
   std::vector<std::string> out;
   for (const DrwRecord& r : rec) {
-    std::string line = r.what + " " + r.text;
-    for (const DrwPoint& p : r.model) line += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    // Appended piece by piece: GCC 12 takes a literal inserted in front of a string, inlined
+    // into the optimised address-sanitised build, for an overlapping copy.
+    std::string line = r.what;
+    line += ' ';
+    line += r.text;
+    for (const DrwPoint& p : r.model) {
+      line += ' ';
+      line += std::to_string(p.x);
+      line += ',';
+      line += std::to_string(p.y);
+    }
     out.push_back(line);
   }
   return out;
