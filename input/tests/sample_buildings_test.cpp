@@ -15,7 +15,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,6 +82,29 @@ bool same_plan(const std::string& a, const std::string& b) {
     for (int x = 0; x < 616; ++x)
       if (sa.get(x, y) != sb.get(x, y)) return false;
   return true;
+}
+
+// Where a text shows a value that is no number, "nan" or "inf" standing as a word (with or
+// without a minus), or a negative zero ("-0.0", "-0.00" not after a digit or a point, no digit
+// after it); npos when it shows none. Plain matching rather than <regex>: GCC 12 warns of a
+// moved std::function as uninitialised inside the regex automaton in the optimised
+// address-sanitised build.
+size_t first_non_number(const std::string& text) {
+  const auto letter = [&](size_t i) {
+    return i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z'));
+  };
+  const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    for (const char* word : {"nan", "NAN", "NaN", "inf", "INF", "Inf"})
+      if (text.compare(i, 3, word) == 0 && (i == 0 || !letter(i - 1)) && !letter(i + 3))
+        return i > 0 && text[i - 1] == '-' ? i - 1 : i;
+    if (text.compare(i, 4, "-0.0") == 0 && (i == 0 || (!digit(i - 1) && text[i - 1] != '.'))) {
+      size_t end = i + 4;
+      while (end < text.size() && text[end] == '0') ++end;
+      if (!digit(end)) return i;
+    }
+  }
+  return std::string::npos;
 }
 
 // The text of every page of a PDF, one string; empty when it cannot be read.
@@ -218,9 +240,8 @@ class SampleBuildings : public verta_test::TempRoot {
     const std::string text = pdf_text(root_ + "/" + name + "_print.pdf");
     ASSERT_GT(text.size(), 10000u) << "the report is printed";
     EXPECT_NE(text.find(project_name), std::string::npos) << "the pages name the project";
-    std::smatch m;
-    const std::regex bad("(^|[^A-Za-z])(-?(nan|NAN|NaN|inf|INF|Inf))([^A-Za-z]|$)|(^|[^0-9.])-0\\.0+([^0-9]|$)");
-    EXPECT_FALSE(std::regex_search(text, m, bad)) << m.str() << " printed at " << m.position();
+    const size_t bad = first_non_number(text);
+    EXPECT_EQ(bad, std::string::npos) << text.substr(bad, 12) << " printed at " << bad;
   }
 
   // The building entered from its script, with the plans of every level and the X frame along
