@@ -45,6 +45,40 @@ struct PdfPage {
   }
 };
 
+// The printed number of a page: the digits after "PAGE" and its blanks in the header; 0 for a
+// page without one (the cover, the overview, the contents).
+inline int printed_page_number(const PdfPage& p) {
+  const std::string& t = p.text;
+  const auto blank = [&t](size_t i) { return i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')); };
+  const auto digit = [&t](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  for (size_t at = t.find("PAGE"); at != std::string::npos; at = t.find("PAGE", at + 1)) {
+    size_t i = at + 4;
+    if (!blank(i)) continue;
+    while (blank(i)) ++i;
+    int number = 0;
+    if (!digit(i)) continue;
+    for (; digit(i); ++i) number = number * 10 + (t[i] - '0');
+    return number;
+  }
+  return 0;
+}
+
+// A text without its blanks (ASCII and full-width) and line breaks, so that a title matches
+// however the page spaced it.
+inline std::string squeezed(const std::string& s) {
+  std::string out;
+  const std::string wide_blank = u8s(u8"　");
+  for (size_t i = 0; i < s.size();) {
+    if (s.compare(i, wide_blank.size(), wide_blank) == 0) {
+      i += wide_blank.size();
+      continue;
+    }
+    if (s[i] != ' ' && s[i] != '\n' && s[i] != '\r' && s[i] != '\t') out += s[i];
+    ++i;
+  }
+  return out;
+}
+
 // The pages of a PDF file; empty when it cannot be read.
 inline std::vector<PdfPage> read_pdf(const std::string& path) {
   std::vector<PdfPage> pages;

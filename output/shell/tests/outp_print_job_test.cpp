@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "common/platform/dialog.h"
@@ -22,6 +21,8 @@
 
 namespace {
 
+using verta_test::printed_page_number;
+using verta_test::squeezed;
 using verta_test::u8s;
 
 class PrintJob : public idat_test::IdatTest {
@@ -90,19 +91,6 @@ class PrintJob : public idat_test::IdatTest {
     return r;
   }
 
-  // Text without its blanks: the PDF's text keeps the words, not every blank between them.
-  static std::string packed(const std::string& t) {
-    std::string out = std::regex_replace(t, std::regex(" "), "");
-    return std::regex_replace(out, std::regex(u8s(u8"　")), "");
-  }
-
-  // The number of the "PAGE nnnn" header of a page, 0 for a page without one.
-  static int page_number(const verta_test::PdfPage& p) {
-    std::smatch m;
-    std::regex re("PAGE ([0-9]{4})");
-    return std::regex_search(p.text, m, re) ? std::stoi(m[1]) : 0;
-  }
-
   plat::Hwnd frame_ = 0;
   std::string out_;
 };
@@ -116,8 +104,8 @@ TEST_F(PrintJob, SubmissionOrderNumbersChaptersAndContents) {
   std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
   ASSERT_GE(pages.size(), 6u);
   // Three pages without a header, then the numbers in sequence.
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(page_number(pages[i]), 0) << i;
-  for (size_t i = 3; i < pages.size(); ++i) EXPECT_EQ(page_number(pages[i]), static_cast<int>(i) - 2) << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(printed_page_number(pages[i]), 0) << i;
+  for (size_t i = 3; i < pages.size(); ++i) EXPECT_EQ(printed_page_number(pages[i]), static_cast<int>(i) - 2) << i;
   // The chapter of each item on the pages it covers.
   const int32_t* index = outp_state().page_index;
   struct Chapter {
@@ -134,7 +122,7 @@ TEST_F(PrintJob, SubmissionOrderNumbersChaptersAndContents) {
     int first = index[c.row];
     ASSERT_GT(first, 0) << c.row;
     const verta_test::PdfPage& p = pages[static_cast<size_t>(first + 2)];
-    EXPECT_NE(packed(p.text).find(packed(u8s(c.title))), std::string::npos) << c.row << "\n" << p.text;
+    EXPECT_NE(squeezed(p.text).find(squeezed(u8s(c.title))), std::string::npos) << c.row << "\n" << p.text;
   }
   // The contents page: the numbers after 構造設計概要書, 地震力・荷重計算係数 and 建物規模.
   const std::string& contents = pages[2].text;
@@ -178,8 +166,8 @@ TEST_F(PrintJob, ItemOrderBreaksAfterTheMastersAndKeepsTheStartPage) {
   EXPECT_EQ(counted[10], 3);
   std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
   ASSERT_FALSE(pages.empty());
-  EXPECT_EQ(page_number(pages[0]), 3);
-  EXPECT_NE(packed(pages[0].text).find(packed(u8s(u8"＊＊＊    データリスト    ＊＊＊"))), std::string::npos)
+  EXPECT_EQ(printed_page_number(pages[0]), 3);
+  EXPECT_NE(squeezed(pages[0].text).find(squeezed(u8s(u8"＊＊＊    データリスト    ＊＊＊"))), std::string::npos)
       << pages[0].text;
 }
 

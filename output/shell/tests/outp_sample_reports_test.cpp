@@ -21,7 +21,6 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,6 +59,8 @@ namespace {
 namespace fs = std::filesystem;
 using verta_test::PdfPage;
 using verta_test::PdfWord;
+using verta_test::printed_page_number;
+using verta_test::squeezed;
 
 std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
@@ -68,21 +69,6 @@ std::string read_file(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The words of a text without its blanks (ASCII and full-width), so that a title matches
-// however the page spaced it.
-std::string squeezed(const std::string& s) {
-  std::string out;
-  const std::string wide_blank = u8s(u8"　");
-  for (size_t i = 0; i < s.size();) {
-    if (s.compare(i, wide_blank.size(), wide_blank) == 0) {
-      i += wide_blank.size();
-      continue;
-    }
-    if (s[i] != ' ' && s[i] != '\n' && s[i] != '\r' && s[i] != '\t') out += s[i];
-    ++i;
-  }
-  return out;
-}
 
 // A title as its page writes it: the graph pages spell "グラフ" in full-width letters, and the
 // ultimate-strength graph heads its page "保有水平耐力比較グラフ".
@@ -263,20 +249,13 @@ class SampleReports : public verta_test::TempRoot {
     itw_reset();
   }
 
-  // The printed page number of a page: the number after "PAGE" in its header; 0 for the
-  // unnumbered cover, overview and contents.
-  static int number_of(const PdfPage& p) {
-    std::smatch m;
-    static const std::regex number("PAGE\\s+(\\d+)");
-    return std::regex_search(p.text, m, number) ? std::stoi(m[1]) : 0;
-  }
 
   // The contents page: each title with its page number, 0 for a title without one.
   static std::vector<std::pair<std::string, int>> contents_of(const std::vector<PdfPage>& pages) {
     std::vector<std::pair<std::string, int>> out;
     for (const PdfPage& p : pages) {
       if (p.text.find(u8s(u8"目")) == std::string::npos || p.text.find(u8s(u8"次")) == std::string::npos ||
-          number_of(p) != 0)
+          printed_page_number(p) != 0)
         continue;
       // Two columns a line, cells apart by two blanks or more: title, optional "P.n", title,
       // optional "P.n".
@@ -374,7 +353,7 @@ class SampleReports : public verta_test::TempRoot {
     auto captioned = [&](const PdfWord& w) { return captions.count(w.text) != 0; };
     std::vector<size_t> out;
     for (size_t i = 0; i < pages.size(); ++i)
-      if (number_of(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned))
+      if (printed_page_number(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned))
         out.push_back(i);
     return out;
   }
@@ -398,7 +377,7 @@ class SampleReports : public verta_test::TempRoot {
     };
     std::vector<size_t> out;
     for (size_t i = 0; i < pages.size(); ++i)
-      if (number_of(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned) &&
+      if (printed_page_number(pages[i]) != 0 && std::any_of(pages[i].words.begin(), pages[i].words.end(), captioned) &&
           pages[i].text.find(u8s(u8"│")) == std::string::npos)
         out.push_back(i);
     return out;
@@ -433,7 +412,7 @@ class SampleReports : public verta_test::TempRoot {
         faults.push_back(f);
         ++crossings;
       }
-      for (const std::string& f : faults) ADD_FAILURE() << "page " << number_of(p) << ": " << f;
+      for (const std::string& f : faults) ADD_FAILURE() << "page " << printed_page_number(p) << ": " << f;
     }
     std::printf("drawing pages %zu: %d overlaps, %d crossings, %d outside the frame\n", drawings.size(), overlaps,
                 crossings, outside);
@@ -447,8 +426,8 @@ class SampleReports : public verta_test::TempRoot {
     const std::string name = name_of(scale[0].project_name, sizeof scale[0].project_name);
     ASSERT_FALSE(name.empty());
     for (const PdfPage& p : pages) {
-      if (number_of(p) == 0) continue;
-      EXPECT_NE(p.text.find(u8s(u8"物件 [ ") + name + " "), std::string::npos) << "page " << number_of(p);
+      if (printed_page_number(p) == 0) continue;
+      EXPECT_NE(p.text.find(u8s(u8"物件 [ ") + name + " "), std::string::npos) << "page " << printed_page_number(p);
     }
   }
 
@@ -480,7 +459,7 @@ void check_document(const std::vector<PdfPage>& pages, const std::set<std::strin
     }
     const PdfPage* page = nullptr;
     for (const PdfPage& p : pages)
-      if (SampleReports::number_of(p) == number) page = &p;
+      if (printed_page_number(p) == number) page = &p;
     ASSERT_NE(page, nullptr) << title << " P." << number;
     EXPECT_NE(squeezed(page->text).find(as_on_page(title)), std::string::npos) << title << " on P." << number;
   }
@@ -491,12 +470,12 @@ void check_document(const std::vector<PdfPage>& pages, const std::set<std::strin
   // No drawing page shows its frame alone.
   for (const PdfPage& p : pages)
     EXPECT_FALSE(SampleReports::frame_only(p, frame))
-        << "page " << SampleReports::number_of(p) << ": " << p.text.substr(0, 200);
+        << "page " << printed_page_number(p) << ": " << p.text.substr(0, 200);
   // Known values on the pages of their item (the numbered pages that carry its title).
   for (const auto& [title, values] : e.values) {
     std::vector<const PdfPage*> item;
     for (const PdfPage& p : pages)
-      if (squeezed(p.text).find(squeezed(title)) != std::string::npos && SampleReports::number_of(p) != 0)
+      if (squeezed(p.text).find(squeezed(title)) != std::string::npos && printed_page_number(p) != 0)
         item.push_back(&p);
     ASSERT_FALSE(item.empty()) << title;
     for (const std::string& v : values)
@@ -509,7 +488,7 @@ void check_document(const std::vector<PdfPage>& pages, const std::set<std::strin
 std::vector<const PdfPage*> pages_titled(const std::vector<PdfPage>& pages, const std::string& title) {
   std::vector<const PdfPage*> out;
   for (const PdfPage& p : pages)
-    if (SampleReports::number_of(p) != 0 && squeezed(p.text).find(squeezed(title)) != std::string::npos) out.push_back(&p);
+    if (printed_page_number(p) != 0 && squeezed(p.text).find(squeezed(title)) != std::string::npos) out.push_back(&p);
   return out;
 }
 
@@ -537,6 +516,22 @@ std::string section_of(const PdfPage& p, const std::string& from, const std::str
   return p.text.substr(a, b == std::string::npos ? std::string::npos : b - a);
 }
 
+// Whether a word is a printed value with two decimals, signed or in brackets: "12.50", "-3.00",
+// "(0.25)". Plain matching rather than <regex>: GCC 12 warns of a moved std::function as
+// uninitialised inside the regex automaton in the optimised address-sanitised build.
+bool is_two_decimal_value(const std::string& w) {
+  const auto digit = [&w](size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; };
+  size_t i = 0;
+  if (i < w.size() && w[i] == '(') ++i;
+  if (i < w.size() && w[i] == '-') ++i;
+  const size_t whole = i;
+  while (digit(i)) ++i;
+  if (i == whole || i >= w.size() || w[i] != '.' || !digit(i + 1) || !digit(i + 2)) return false;
+  i += 3;
+  if (i < w.size() && w[i] == ')') ++i;
+  return i == w.size();
+}
+
 size_t occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
@@ -559,8 +554,8 @@ void check_report_values(const std::vector<PdfPage>& pages, const std::string& p
   size_t verdicts = 0;
   for (const PdfPage* p : walls) {
     const std::string t = squeezed(p->text);
-    EXPECT_EQ(t.find("0-D0"), std::string::npos) << SampleReports::number_of(*p);
-    EXPECT_EQ(t.find("D0@0"), std::string::npos) << SampleReports::number_of(*p);
+    EXPECT_EQ(t.find("0-D0"), std::string::npos) << printed_page_number(*p);
+    EXPECT_EQ(t.find("D0@0"), std::string::npos) << printed_page_number(*p);
     verdicts += occurrences(p->text, " OK ") + occurrences(p->text, " NG ");
   }
   EXPECT_GT(verdicts, 0u);
@@ -568,14 +563,14 @@ void check_report_values(const std::vector<PdfPage>& pages, const std::string& p
   for (const PdfPage* p : pages_titled(pages, u8s(u8"柱配筋マスタセット"))) {
     const verta_test::Raster r = verta_test::rasterise(pdf, static_cast<int>(p - pages.data()), 150);
     for (const std::string& f : verta_test::crossed_words(r, *p))
-      if (f.find('@') != std::string::npos) ADD_FAILURE() << "page " << SampleReports::number_of(*p) << ": " << f;
+      if (f.find('@') != std::string::npos) ADD_FAILURE() << "page " << printed_page_number(*p) << ": " << f;
   }
   // The inflection diagram shows the ratio of the storey (no wall has one of its own).
   const std::vector<const PdfPage*> inflection = pages_titled(pages, u8s(u8"部材別反曲点高比軸図"));
   ASSERT_FALSE(inflection.empty());
   for (const PdfPage* p : inflection) {
-    EXPECT_EQ(p->word("0.00"), nullptr) << SampleReports::number_of(*p);
-    EXPECT_NE(p->word("0.50"), nullptr) << SampleReports::number_of(*p);
+    EXPECT_EQ(p->word("0.00"), nullptr) << printed_page_number(*p);
+    EXPECT_NE(p->word("0.50"), nullptr) << printed_page_number(*p);
   }
   // The overview sheet (page 2): the rules keep clear of the words, a millimetre at least.
   size_t sheet = 0;
@@ -865,7 +860,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   ASSERT_TRUE(x1 != nullptr && x3 != nullptr);
   double left = 1e9, right = -1e9;
   for (const PdfWord& w : beam->words)
-    if (std::regex_match(w.text, std::regex("\\(?-?\\d+\\.\\d\\d\\)?"))) {
+    if (is_two_decimal_value(w.text)) {
       left = std::min(left, w.x);
       right = std::max(right, w.x + w.w);
     }
@@ -875,7 +870,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   const PdfPage* seismic = nullptr;
   for (const PdfPage& p : pages)
     if (squeezed(p.text).find(squeezed(u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"))) != std::string::npos && p.word("[Y1") != nullptr &&
-        SampleReports::number_of(p) != 0)
+        printed_page_number(p) != 0)
       seismic = &p;
   ASSERT_NE(seismic, nullptr);
   const PdfWord* at_x1 = seismic->word("-24.21");
