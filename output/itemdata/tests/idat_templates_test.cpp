@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -83,10 +82,41 @@ std::vector<std::string> page_image(const fs::path& file) {
   return lines;
 }
 
+// Whether a line of a page image holds a numbered stand-in for a label ("値(3)", "値2", "割増5",
+// "項目1") or a column headed by a bare "値" ("| 値 |"). Plain matching rather than <regex>:
+// GCC 12 warns of a moved std::function as uninitialised inside the regex automaton in the
+// optimised address-sanitised build.
+bool has_placeholder(const std::string& line) {
+  const std::string value = u8s(u8"値");
+  const auto digit = [&line](size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+  const auto blank = [&line](size_t i) {
+    return i < line.size() && (line[i] == ' ' || (line[i] >= '\t' && line[i] <= '\r'));
+  };
+  const auto at = [&line](size_t i, const std::string& s) { return line.compare(i, s.size(), s) == 0; };
+  for (size_t i = 0; i < line.size(); ++i) {
+    for (const std::string& numbered : {value, u8s(u8"割増"), u8s(u8"項目")})
+      if (at(i, numbered) && digit(i + numbered.size())) return true;
+    if (at(i, value) && at(i + value.size(), "(")) {
+      size_t j = i + value.size() + 1;
+      const size_t first = j;
+      while (digit(j)) ++j;
+      if (j > first && at(j, ")")) return true;
+    }
+    if (line[i] == '|') {
+      size_t j = i + 1;
+      while (blank(j)) ++j;
+      if (!at(j, value)) continue;
+      j += value.size();
+      while (blank(j)) ++j;
+      if (at(j, "|")) return true;
+    }
+  }
+  return false;
+}
+
 // Every label of the installed templates names its quantity: no numbered stand-in such as
 // "値(3)", "値2" or "割増5", and no column headed by a bare "値".
 TEST(IdatTemplateLabels, NoPlaceholderLabels) {
-  const std::regex placeholder(u8s(u8"値\\(\\d+\\)|値\\d|割増\\d|項目\\d|\\|\\s*値\\s*\\|"));
   int templates = 0;
   for (const auto& e : fs::directory_iterator(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir")) {
     if (e.path().extension() != ".WS") continue;
@@ -94,7 +124,7 @@ TEST(IdatTemplateLabels, NoPlaceholderLabels) {
     int n = 0;
     for (const std::string& line : page_image(e.path())) {
       ++n;
-      if (std::regex_search(line, placeholder)) ADD_FAILURE() << e.path().filename() << " line " << n << ": " << line;
+      if (has_placeholder(line)) ADD_FAILURE() << e.path().filename() << " line " << n << ": " << line;
     }
   }
   EXPECT_GT(templates, 0);
