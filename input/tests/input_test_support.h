@@ -78,6 +78,15 @@ inline void write_settings(const JisK& j = seismic_settings(), const Cski& c = c
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
+// A line, level or storey name: a letter and a number ("X3", "L0"). Appended rather than
+// "X" + ...: GCC 12 takes a literal inserted in front of a string, inlined into the optimised
+// address-sanitised build, for an overlapping copy.
+inline std::string numbered_name(char letter, int number) {
+  std::string name(1, letter);
+  name += std::to_string(number);
+  return name;
+}
+
 inline int32_t& fake_now() {
   static int32_t now = 1000;
   return now;

@@ -63,13 +63,8 @@ class PlanTest : public ScreenTest {
         }
     // Line names X1.., Y1.. and level names L0.., in the order of the margin cells' records.
     int name = 0;
-    // The letter and the number appended rather than "X" + ...: GCC 12 takes a literal inserted
-    // in front of a string, inlined into the optimised address-sanitised build, for an
-    // overlapping copy.
     auto put_name = [&](char letter, int number) {
-      std::string text(1, letter);
-      text += std::to_string(number);
-      std::strncpy(m.names[name++].name, text.c_str(), 5);
+      std::strncpy(m.names[name++].name, numbered_name(letter, number).c_str(), 5);
     };
     for (int x = 1; x < r.cells_x - 1; x += 2) put_name('X', x / 2 + 1);
     for (int y = 1; y < r.cells_y - 1; y += 2) put_name('Y', y / 2 + 1);
