@@ -78,13 +78,18 @@ inline void write_settings(const JisK& j = seismic_settings(), const Cski& c = c
 
 inline std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-// A line, level or storey name: a letter and a number ("X3", "L0"). Appended rather than
-// "X" + ...: GCC 12 takes a literal inserted in front of a string, inlined into the optimised
-// address-sanitised build, for an overlapping copy.
-inline std::string numbered_name(char letter, int number) {
+// Writes a line, level or storey name, a letter and a number ("X3", "L0"), into a record's name
+// field as strncpy with a bound of 5 would: at most 5 characters, the rest of the 5 bytes zero.
+// Appended rather than "X" + ...: GCC 12 takes a literal inserted in front of a string, inlined
+// into the optimised build, for an overlapping copy; and copied by length, where strncpy from a
+// std::string warns in the optimised build of a cut no name here comes near.
+template <size_t N>
+inline void put_numbered_name(char (&field)[N], char letter, int number) {
+  static_assert(N > 5, "a name field holds 5 characters and more");
   std::string name(1, letter);
   name += std::to_string(number);
-  return name;
+  std::memset(field, 0, 5);
+  std::memcpy(field, name.data(), std::min<size_t>(name.size(), 5));
 }
 
 inline int32_t& fake_now() {

@@ -63,9 +63,7 @@ class PlanTest : public ScreenTest {
         }
     // Line names X1.., Y1.. and level names L0.., in the order of the margin cells' records.
     int name = 0;
-    auto put_name = [&](char letter, int number) {
-      std::strncpy(m.names[name++].name, numbered_name(letter, number).c_str(), 5);
-    };
+    auto put_name = [&](char letter, int number) { put_numbered_name(m.names[name++].name, letter, number); };
     for (int x = 1; x < r.cells_x - 1; x += 2) put_name('X', x / 2 + 1);
     for (int y = 1; y < r.cells_y - 1; y += 2) put_name('Y', y / 2 + 1);
     for (int z = 0; z < r.levels; ++z) put_name('L', z);

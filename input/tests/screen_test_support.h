@@ -44,18 +44,18 @@ class ScreenTest : public InputTest {
     const int rows = r.levels + 1;
     for (int c = 0; c < rows; ++c) {
       Wkai k{};
-      std::strncpy(k.level_name, numbered_name('L', r.levels - 1 - c).c_str(), 5);
-      std::strncpy(k.storey_name, numbered_name('S', r.levels - c).c_str(), 5);
+      put_numbered_name(k.level_name, 'L', r.levels - 1 - c);
+      put_numbered_name(k.storey_name, 'S', r.levels - c);
       wfc_writ(F_WKAI, c, 1, &k);
     }
     for (int i = 0; i < nx; ++i) {
       Wsp s{};
-      std::strncpy(s.line_name, numbered_name('X', i + 1).c_str(), 5);
+      put_numbered_name(s.line_name, 'X', i + 1);
       wfc_writ(F_WSPX, i, 1, &s);
     }
     for (int i = 0; i < ny; ++i) {
       Wsp s{};
-      std::strncpy(s.line_name, numbered_name('Y', i + 1).c_str(), 5);
+      put_numbered_name(s.line_name, 'Y', i + 1);
       wfc_writ(F_WSPY, i, 1, &s);
     }
     wfc_close_all();
