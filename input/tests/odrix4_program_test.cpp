@@ -358,16 +358,20 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
       status = verta_test::run_command(verta_test::unprivileged(run).c_str());
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 1) << get("prog.txt");
-      std::string text = input_test::u8s(p.writes ? c.writers : c.text);  // its line breaks as blanks
-      for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, " ");
-      // Appended piece by piece: GCC 12 takes a literal inserted in front of a string, inlined
-      // into the optimised address-sanitised build, for an overlapping copy.
-      std::string told = p.exe;
-      told += ": ";
-      told += input_test::u8s(p.box);
-      told += ": ";
-      told += text;
-      told += " C:\\ODRIX4DATA\\zd003\n";
+      // The notice with its line breaks as blanks, copied character by character: replacing
+      // them in place GCC 12 takes, inlined into the optimised build, for an overlapping copy.
+      const std::string notice_text = input_test::u8s(p.writes ? c.writers : c.text);
+      std::string text;
+      for (size_t i = 0; i < notice_text.size(); ++i) {
+        if (notice_text.compare(i, 2, "\\n") == 0) {
+          text += ' ';
+          ++i;
+        } else {
+          text += notice_text[i];
+        }
+      }
+      const std::string told = std::string(p.exe) + ": " + input_test::u8s(p.box) + ": " + text +
+                               " C:\\ODRIX4DATA\\zd003\n";
       EXPECT_NE(get("prog.txt").find(told), std::string::npos) << get("prog.txt");
       EXPECT_TRUE(files() == before);
     }
