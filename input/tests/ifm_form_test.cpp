@@ -401,7 +401,13 @@ class ListForm : public Form {
   void SetUp() override {
     Form::SetUp();
     std::vector<std::string> walls;
-    for (int i = 1; i <= 10; ++i) walls.push_back("W" + std::to_string(i));
+    // Appended rather than "W" + ...: GCC 12 takes a literal inserted in front of a string,
+    // inlined into the optimised build, for an overlapping copy.
+    for (int i = 1; i <= 10; ++i) {
+      std::string wall = "W";
+      wall += std::to_string(i);
+      walls.push_back(wall);
+    }
     names_table("WLIST", 56, walls);
     names_table("WKAI", 52, {"RF", "5F", "4F", "3F", "2F", "1F"});
     ws("lists", "4\n40 14\n"
