@@ -61,7 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<plat::Hwnd> popups = new_windows(before);
     VERTA_FUZZ_CHECK(popups.size() <= 1);
     const int section = control == 1030 ? 1020 : control;
-    if (file.find("[" + std::to_string(section) + "]") == std::string::npos) VERTA_FUZZ_CHECK(popups.empty());
+    // The section's head appended rather than "[" + ...: GCC 12 takes a literal inserted in
+    // front of a string, inlined into the optimised build, for an overlapping copy.
+    std::string head = "[";
+    head += std::to_string(section);
+    head += ']';
+    if (file.find(head) == std::string::npos) VERTA_FUZZ_CHECK(popups.empty());
     if (popups.empty()) continue;
     const std::string text = plat::item_text(popups[0], 1);
     VERTA_FUZZ_CHECK(!text.empty() && text.back() != '\n' && text[0] != '[');
