@@ -45,9 +45,15 @@ class Xvfb {
   Xvfb() {
     if (!on_path("Xvfb")) return;
     for (int n = kFirstDisplay; n <= kLastDisplay && pid_ <= 0; ++n) {
-      std::string sock = "/tmp/.X11-unix/X" + std::to_string(n), lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      // Appended rather than "/tmp/.X" + ...: GCC 12 takes a literal inserted in front of a
+      // string, inlined into the optimised build, for an overlapping copy.
+      const std::string number = std::to_string(n);
+      std::string sock = "/tmp/.X11-unix/X", lock = "/tmp/.X", disp = ":";
+      sock += number;
+      lock += number;
+      lock += "-lock";
       if (exists(sock) || exists(lock)) continue;
-      std::string disp = ":" + std::to_string(n);
+      disp += number;
       std::vector<std::string> args = {"Xvfb", disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
