@@ -222,7 +222,10 @@ class CapTorsion : public FootingDesign {
       p.kslist_rec = static_cast<int16_t>(i + 1);
       p.ssui_rec = i + 1;
       p.n_long = 100;
-      const std::string name = "K" + std::to_string(i + 1);
+      // Appended rather than "K" + ...: GCC 12 takes a literal inserted in front of a string,
+      // inlined into the optimised build, for an overlapping copy.
+      std::string name = "K";
+      name += std::to_string(i + 1);
       std::memcpy(p.list_name, name.data(), name.size());
     }
   }
