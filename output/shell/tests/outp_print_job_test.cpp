@@ -3,6 +3,7 @@
 // a cancel during the counting pass and a missing printer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -105,7 +106,13 @@ TEST_F(PrintJob, SubmissionOrderNumbersChaptersAndContents) {
   ASSERT_GE(pages.size(), 6u);
   // Three pages without a header, then the numbers in sequence.
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(printed_page_number(pages[i]), 0) << i;
-  for (size_t i = 3; i < pages.size(); ++i) EXPECT_EQ(printed_page_number(pages[i]), static_cast<int>(i) - 2) << i;
+  for (size_t i = 3; i < pages.size(); ++i) {
+    EXPECT_EQ(printed_page_number(pages[i]), static_cast<int>(i) - 2) << i;
+    // The header's own form: one blank and four digits.
+    char header[32];
+    std::snprintf(header, sizeof header, "PAGE %04d", static_cast<int>(i) - 2);
+    EXPECT_NE(pages[i].text.find(header), std::string::npos) << i << "\n" << pages[i].text;
+  }
   // The chapter of each item on the pages it covers.
   const int32_t* index = outp_state().page_index;
   struct Chapter {
@@ -167,6 +174,7 @@ TEST_F(PrintJob, ItemOrderBreaksAfterTheMastersAndKeepsTheStartPage) {
   std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
   ASSERT_FALSE(pages.empty());
   EXPECT_EQ(printed_page_number(pages[0]), 3);
+  EXPECT_NE(pages[0].text.find("PAGE 0003"), std::string::npos) << pages[0].text;
   EXPECT_NE(squeezed(pages[0].text).find(squeezed(u8s(u8"＊＊＊    データリスト    ＊＊＊"))), std::string::npos)
       << pages[0].text;
 }
