@@ -131,9 +131,10 @@ bool with_listing(const char* dir, Use use) {
 // Matches the last component of path (dir_len: where its separator stands) against the
 // entries of its folder without regard to case and spells it as the entry does: the exact
 // name wins; among several case variants the smallest name, so the choice does not depend
-// on the order of the folder. True when the entry it names exists.
-bool match_component(std::string& path, size_t dir_len) {
-  if (exists_native(path)) return true;
+// on the order of the folder. True when the entry it names exists. missing: the path as
+// spelled is already known not to exist.
+bool match_component(std::string& path, size_t dir_len, bool missing = false) {
+  if (!missing && exists_native(path)) return true;
   const std::string_view want = std::string_view(path).substr(dir_len + 1);
   std::string best;
   path[dir_len] = '\0';  // the folder, for a moment
@@ -225,6 +226,27 @@ std::string resolve_below(std::string base, size_t floor, const std::vector<std:
   size_t room = base.size();
   for (std::string_view part : parts) room += part.size() * 3 + 1;  // a byte becomes at most 3 in UTF-8
   base.reserve(room);
+  // Most paths name a file that exists as spelled, or a new one in a folder that does: then
+  // every component matches itself, and one look at the whole path (or at its folder) stands
+  // for one look per component.
+  if (std::none_of(parts.begin(), parts.end(), [](std::string_view p) { return p == "." || p == ".."; })) {
+    const size_t base_len = base.size();
+    size_t dir_len = base_len;
+    for (std::string_view part : parts) {
+      dir_len = base.size();
+      base += '/';
+      base += cp932_to_utf8(part);
+    }
+    if (parts.empty() || exists_native(base)) return base;
+    base[dir_len] = '\0';  // the folder, for a moment
+    const bool folder = exists_native(base.c_str());
+    base[dir_len] = '/';
+    if (folder) {
+      match_component(base, dir_len, true);
+      return base;
+    }
+    base.resize(base_len);
+  }
   bool exists = true;
   for (std::string_view part : parts) {
     if (part == ".") continue;

@@ -8,8 +8,10 @@
 // and the element table (WL_ELM) as the recognition leaves it read once, and every table the
 // two programs leave written once at its final size, each file from its start in one
 // sequential pass with the bytes the first run left (reads land in one reused megabyte and
-// writes come from bytes held, so the first touch of fresh memory, which the programs pay for
-// what they build, is not in the floor). Beside it, for comparison, the older floor: as many
+// writes come from bytes held, read into memory by the system beforehand, so the first touch
+// of fresh memory, which the programs pay for what they build, is not in the floor: neither
+// the program's nor, on a virtual machine that maps a process's pages for its guest system
+// apart, the system's). Beside it, for comparison, the older floor: as many
 // bytes as the two programs read and wrote (the totals of their read and write calls), which
 // moves with the programs' own habits of reading and writing.
 // The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
@@ -381,7 +383,7 @@ int main(int argc, char** argv) {
     print_program("calculation", m.calculation);
     ok = ok && m.ok;
   }
-  std::printf("the floor reads into one reused megabyte and writes bytes held: the first touch of fresh memory is not in it\n");
+  std::printf("the floor reads into one reused megabyte and writes bytes held, which the system read into memory: the first touch of fresh memory is not in it\n");
   for (int n : buildings()) {
     const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
     const double totals = time_of("io_totals_floor", n);

@@ -11,6 +11,7 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/flr_work.h"
 #include "common/framework/fw_memory.h"
+#include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gl_elm.h"
@@ -114,13 +115,13 @@ void flr_append_slc(int kind, int count, const int32_t (*points)[3], int mat) {
   if (!g_slc.records.empty() && g_slc.table != h.slc_table) flr_flush_slc();
   if (g_slc.records.capacity() == 0) g_slc.records.reserve(kSlcBatch);
   g_slc.table = h.slc_table;
-  g_slc.owner = getpid();
+  g_slc.owner = wfc_own_pid();  // asked of the system once: a record is appended per panel piece
   g_slc.records.push_back(r);
   if (g_slc.records.size() >= kSlcBatch) flr_flush_slc();
 }
 
 void flr_flush_slc() {
-  if (g_slc.records.empty() || g_slc.owner != getpid()) return;
+  if (g_slc.records.empty() || g_slc.owner != wfc_own_pid()) return;
   // Appended as record by record: at the table's end, in the order made.
   wfc_writ(g_slc.table, wfc_rcnt(g_slc.table), static_cast<int32_t>(g_slc.records.size()), g_slc.records.data());
   g_slc.records.clear();

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -120,12 +121,32 @@ inline double time_of(const std::map<std::string, double>& times, const char* na
   return 0.0;
 }
 
-// The bytes of every file of a folder, by name.
+// The bytes of every file of a folder, by name. Each file is read by the system straight into
+// its string, sized beforehand: bytes a benchmark later writes from are then memory the system
+// has already written to. Bytes placed there by the program itself are not: on a virtual
+// machine whose guest system maps a process's pages for itself apart, the first write from
+// each such page costs the system a fault (an 89 MB file took some 150 ms to write instead of
+// 10 ms), which would count a cost of the benchmark's own memory in a floor.
 inline std::map<std::string, std::string> folder_files(const std::string& folder) {
   std::map<std::string, std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    std::string& bytes = out[e.path().filename().string()];
+    const int fd = open(e.path().c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (ssize_t r; got < bytes.size() && (r = read(fd, bytes.data() + got, bytes.size() - got)) > 0;)
+      got += static_cast<size_t>(r);
+    // A file that grew while read is read to its end; one that shrank keeps what it held.
+    for (char chunk[65536]; got == bytes.size();) {
+      const ssize_t r = read(fd, chunk, sizeof chunk);
+      if (r <= 0) break;
+      bytes.append(chunk, static_cast<size_t>(r));
+      got = bytes.size();
+    }
+    bytes.resize(got);
+    close(fd);
   }
   return out;
 }

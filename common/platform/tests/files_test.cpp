@@ -71,6 +71,30 @@ TEST_F(Files, NewNamesKeepTheirSpelling) {
   EXPECT_TRUE(has("c/Odrix4/New.Txt"));
 }
 
+// A path that exists as spelled, or whose folder does, is looked at whole; the names it gives
+// are those of the lookup component by component.
+TEST_F(Files, WholePathsNameWhatTheComponentsDo) {
+  put("c/ODRIX4/DATA/zd001/WL_ELM.DAT", "e");
+  put("c/odrix4/data/x.dat", "x");
+  put("c/ODRIX4/DATA/zd001/Name.dat", "1");
+  put("c/ODRIX4/DATA/zd001/NAME.dat", "2");
+  put("c/FILE", "f");
+  struct Case {
+    const char* path;
+    const char* native;
+  } cases[] = {
+      {"C:\\ODRIX4\\DATA\\zd001\\WL_ELM.DAT", "/c/ODRIX4/DATA/zd001/WL_ELM.DAT"},
+      {"C:\\odrix4\\data\\x.dat", "/c/odrix4/data/x.dat"},               // the exact variant wins
+      {"C:\\ODRIX4\\DATA\\x.dat", "/c/ODRIX4/DATA/x.dat"},               // a new name in a folder as spelled
+      {"C:\\ODRIX4\\DATA\\zd001\\name.DAT", "/c/ODRIX4/DATA/zd001/NAME.dat"},  // the smallest variant
+      {"C:\\Odrix4\\DATA\\ZD001\\wl_elm.dat", "/c/ODRIX4/DATA/zd001/WL_ELM.DAT"},
+      {"C:\\FILE\\x", "/c/FILE/x"},                                         // below a file
+      {"C:\\ODRIX4\\DATA\\zd001\\new\\y.dat", "/c/ODRIX4/DATA/zd001/new/y.dat"},
+      {"C:\\", "/c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map_path(c.path), root_ + c.native) << c.path;
+}
+
 // A folder is looked through for names given in another case; what is kept of a folder that
 // had not changed for a while must not outlive its next change.
 TEST_F(Files, FolderListingsFollowTheirChanges) {
