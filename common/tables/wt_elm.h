@@ -80,7 +80,10 @@ struct WtElm {
   // The bits of position above the low 8: a floor of a long line with several openings in
   // each span's wall holds more than 256 members. 0 below 256.
   uint8_t position_high;
-  uint8_t reserved183[57];
+  // Foundation beams: why the foundation step gave the beam no section check (kFbeamSkip...),
+  // 0 when it was checked or is no foundation beam.
+  uint8_t foundation_skip;
+  uint8_t reserved184[56];
 };
 
 // The first WTJT record of a member: a joint table of a large building outgrows 16 bits, so
@@ -115,6 +118,35 @@ inline int32_t wt_position(const WtElm& e) { return e.position + 256 * e.positio
 inline void wt_set_position(WtElm& e, int32_t position) {
   e.position = static_cast<uint8_t>(position & 0xFF);
   e.position_high = static_cast<uint8_t>((position >> 8) & 0xFF);
+}
+
+// Why a foundation beam has no section check (WtElm::foundation_skip), in the order in which
+// the foundation step meets them, and the words the run log and the report give for each.
+constexpr uint8_t kFbeamSkipNone = 0;
+constexpr uint8_t kFbeamSkipNoList = 1;      // no foundation-girder list on the beam's pieces
+constexpr uint8_t kFbeamSkipNoEndList = 2;   // the list names no load-concentration list that can be read
+constexpr uint8_t kFbeamSkipNoFooting = 3;   // an end footing without footing list or design
+constexpr uint8_t kFbeamSkipNoPile = 4;      // an end pile point without pile results
+constexpr uint8_t kFbeamSkipNoForces = 5;    // the beam's own forces or footing forces cannot be read
+constexpr uint8_t kFbeamSkipNoSection = 6;   // no girder piece with a member-load record (no size)
+constexpr uint8_t kFbeamSkipPlacement = 7;   // a beam section list placed where it cannot be used
+constexpr uint8_t kFbeamSkipNoMaster = 8;    // no bar master
+constexpr uint8_t kFbeamSkipShallow = 9;     // under 15 cm deep
+constexpr int kFbeamSkipReasons = 10;
+inline const char* fbeam_skip_text(uint8_t reason) {
+  static const char* const texts[kFbeamSkipReasons] = {
+      "",
+      "地中梁リストが指定されていません",
+      "地中梁リストの基礎荷重集中リストが読めません",
+      "端部のフーチングリストまたはフーチングの設計がありません",
+      "端部の杭の計算結果がありません",
+      "梁の応力が読めません",
+      "梁の断面寸法がありません",
+      "梁断面リストの配置に問題があります",
+      "梁配筋マスターがありません",
+      "梁せいが15cm未満です",
+  };
+  return reason < kFbeamSkipReasons ? texts[reason] : "";
 }
 
 constexpr uint8_t kWtElmWall = 0;
@@ -187,4 +219,5 @@ static_assert(offsetof(WtElm, right_link_high) == 176);
 static_assert(offsetof(WtElm, fogkm_record_high) == 178);
 static_assert(offsetof(WtElm, foundation_beam_high) == 180);
 static_assert(offsetof(WtElm, position_high) == 182);
-static_assert(offsetof(WtElm, reserved183) == 183);
+static_assert(offsetof(WtElm, foundation_skip) == 183);
+static_assert(offsetof(WtElm, reserved184) == 184);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gdlist.h"
@@ -17,6 +18,8 @@
 #include "output/itemdata/idat_helpers.h"
 #include "output/itemdata/idat_slots.h"
 #include "common/platform/text.h"
+#include "output/diagrams/leg_pages.h"
+#include "output/print/prn_page.h"
 #include "output/shell/outp_main.h"
 
 namespace {
@@ -97,24 +100,32 @@ std::string bar_text(const KmGdawRecord& g, int first) {
   return out;
 }
 
-// The frame element of the beam: the first beam element of the frame lines whose section
-// check result has the beam's name. False when none has.
-bool find_member(const std::string& name, WtElm& element) {
-  const int32_t checks = wfc_rcnt(F_KW_GDAW);
+// Calls found on every beam element of the frame lines, in order, until it returns true; the
+// result is then true, with the element in element.
+template <class Found>
+bool each_beam(WtElm& element, Found found) {
   WtCtl line;
-  KwGdaw check;
   for (int32_t l = 0; l < wfc_rcnt(F_WT_CTL); ++l) {
     if (!idat_read(F_WT_CTL, l, line)) continue;
     const int32_t count = static_cast<int32_t>(line.walls) + line.beams;
     for (int32_t e = 0; e < count; ++e) {
       // A failed read ends the line: nothing is compared with a record read before.
       if (!idat_read(F_WT_ELM, line.first_record + e, element)) break;
-      if (element.kind != kWtElmGirder) continue;
-      if (element.check_record < 0 || element.check_record >= checks) continue;
-      if (idat_read(F_KW_GDAW, element.check_record, check) && idat_text(check.name) == name) return true;
+      if (element.kind == kWtElmGirder && found(element)) return true;
     }
   }
   return false;
+}
+
+// The frame element of the beam: the first beam element of the frame lines whose section
+// check result has the beam's name. False when none has.
+bool find_member(const std::string& name, WtElm& element) {
+  const int32_t checks = wfc_rcnt(F_KW_GDAW);
+  KwGdaw check;
+  return each_beam(element, [&](const WtElm& e) {
+    if (e.check_record < 0 || e.check_record >= checks) return false;
+    return idat_read(F_KW_GDAW, e.check_record, check) && idat_text(check.name) == name;
+  });
 }
 
 std::string grid_line_name(const KmGdawRecord& g) {
@@ -287,4 +298,37 @@ int idat_fd_beam_sections(int code, int row) {
     return true;
   });
   return r.line;
+}
+
+std::vector<std::string> idat_fd_unchecked_beams() {
+  std::vector<std::string> out;
+  WtElm element;
+  each_beam(element, [&](const WtElm& e) {
+    if (e.foundation_skip == kFbeamSkipNone) return false;
+    Wsp w;
+    const std::string name = idat_read(e.direction != 0 ? F_WSPX : F_WSPY, e.line, w) ? idat_text(w.line_name) : "";
+    char span[kIdatSpanLabel] = {};
+    idat_wall_group_label(span, sizeof span, e);
+    out.push_back(plat::sformat("  %5s  %5s通り  %-12s  %s", idat_fd_storey_name(e.floor).c_str(), name.c_str(), span,
+                                fbeam_skip_text(e.foundation_skip)));
+    return false;
+  });
+  return out;
+}
+
+void idat_fd_print_unchecked_beams() {
+  const std::vector<std::string> lines = idat_fd_unchecked_beams();
+  if (lines.empty()) return;
+  leg_page_start();
+  const int h = prn_state().header.header_row;
+  int row = h + 3;
+  prn_text(22, row, "断面検定を行っていない地中梁");
+  row += 2;
+  for (const std::string& l : lines) {
+    if (row >= prn_rows_per_page() - 1) {
+      prn_new_page();
+      row = h + 3;
+    }
+    prn_text(4, row++, l);
+  }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/tables/fts_sui.h"
 
@@ -20,3 +22,9 @@ int idat_merge_pile_resistance(int16_t table, int d, const FtsSuiRecord* records
 
 // The foundation beam section item (606): its row count, or -1.
 int idat_fd_beam_sections(int code, int row);
+// The foundation beams the foundation step left without a section check, one line each: the
+// storey, the grid line, the span and the reason.
+std::vector<std::string> idat_fd_unchecked_beams();
+// Prints those lines under their heading on a page of their own after the item; nothing when
+// every foundation beam was checked.
+void idat_fd_print_unchecked_beams();

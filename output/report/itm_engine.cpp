@@ -10,6 +10,7 @@
 #include "output/diagrams/dgm_graphs.h"
 #include "output/diagrams/leg_pages.h"
 #include "output/itemdata/idat_dispatch.h"
+#include "output/itemdata/idat_fd_sections.h"
 #include "output/itemdata/idat_summary.h"
 #include "output/print/prn_page.h"
 #include "output/report/item_work.h"
@@ -29,7 +30,8 @@ namespace {
 
 constexpr int16_t kStrengthGraph = 500;
 constexpr int16_t kShearGraph = 501;
-constexpr int16_t kMatSlab = 604;  // continued by row 220, the mat slab's cantilever part
+constexpr int16_t kMatSlab = 604;
+constexpr int16_t kFoundationBeams = 606;  // followed by the foundation beams left unchecked  // continued by row 220, the mat slab's cantilever part
 
 bool is_graph(int16_t code) { return code == kStrengthGraph || code == kShearGraph; }
 
@@ -132,6 +134,7 @@ void print(int row, int16_t code) {
   if (code == 169 || code == 603 || code == 67 || code == 606) leg_print_section(code);
   dat_outp(itm_mode::print, row);
   if (code == kMatSlab && itw_row(kRowSecondSlab)->row_count > 0) dat_outp(itm_mode::print, kRowSecondSlab);
+  if (code == kFoundationBeams) idat_fd_print_unchecked_beams();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "calculation/foundations/step/ftg_sig.h"
 #include "calculation/sections/beams/beamchk_state.h"
 #include "calculation/seismic/wte_main.h"
 #include "common/storage/wfc_tables.h"
@@ -14,6 +15,7 @@ namespace {
 
 struct FbeamStep {
   KmGdawRecord rec{};
+  uint8_t skip = kFbeamSkipNone;  // why the last fbeamchk_one skipped a beam with footing forces
 };
 FbeamStep g_fbeam;
 
@@ -137,6 +139,7 @@ void fill_record(const WtElm& e, const BeamWork& w, const KwFogkm& k, const doub
 }  // namespace
 
 const KmGdawRecord& fbeamchk_record() { return g_fbeam.rec; }
+uint8_t fbeamchk_skip() { return g_fbeam.skip; }
 
 int fbeamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog& f) {
   g_fbeam.rec = KmGdawRecord{};
@@ -170,17 +173,42 @@ void fbeamchk_forces(const KwFog& f, KwFogkm& k, BeamWork& w, double (&negative)
   negative[2] += k.seismic2.MR;
 }
 
+// The reason of a beam the section step gave up.
+uint8_t place_skip(BeamSkip s) {
+  switch (s) {
+    case BeamSkip::no_section:
+      return kFbeamSkipNoSection;
+    case BeamSkip::placement:
+      return kFbeamSkipPlacement;
+    case BeamSkip::no_master:
+      return kFbeamSkipNoMaster;
+    case BeamSkip::shallow:
+      return kFbeamSkipShallow;
+    default:
+      return kFbeamSkipNoForces;
+  }
+}
+
 int fbeamchk_one(const WtElm& e) {
+  g_fbeam.skip = kFbeamSkipNone;
+  // Without footing forces the beam is no foundation beam, or the footing forces said why not.
   if (wt_fogkm_record(e) == 0) return -1;
   BeamWork w{};
   w.g0 = 1;  // the foundation beam's ultimate moments take no strength factor
-  Wtjt joints[kWtjtMax];
+  Wtjt joints[kWtjtMax] = {};  // (0, 0, 0) names a beam whose joints cannot be read
   int n = 0;
   KwFog f{};
-  if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
   KwFogkm k{};
-  if (!wte_record(F_KW_FOGKM, wt_fogkm_record(e) - 1, k)) return -1;
-  if (fbeamchk_place(e, joints, n, w, f) != 0) return -1;
+  if (beamchk_begin(e, joints, n, f, w) != 0 || !wte_record(F_KW_FOGKM, wt_fogkm_record(e) - 1, k)) {
+    g_fbeam.skip = kFbeamSkipNoForces;
+    ftg_log_skip(joints[0], g_fbeam.skip);
+    return -1;
+  }
+  if (fbeamchk_place(e, joints, n, w, f) != 0) {
+    g_fbeam.skip = place_skip(beamchk_skip());
+    ftg_log_skip(joints[0], g_fbeam.skip);
+    return -1;
+  }
   double negative[3] = {};
   fbeamchk_forces(f, k, w, negative);
   beamchk_checks(w);
@@ -211,6 +239,9 @@ int fbeamchk_main() {
       if (fbeamchk_one(e) == 0) {
         wfc_writ(F_KM_GDAW, next, 1, &g_fbeam.rec);
         wt_set_foundation_beam(e, next++);
+        wfc_writ(F_WT_ELM, rec, 1, &e);
+      } else if (g_fbeam.skip != kFbeamSkipNone) {
+        e.foundation_skip = g_fbeam.skip;
         wfc_writ(F_WT_ELM, rec, 1, &e);
       }
     }

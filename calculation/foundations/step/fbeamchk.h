@@ -9,6 +9,7 @@
 #include "calculation/sections/beams/beamchk.h"
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kw_fogkm.h"
+#include "common/tables/wt_elm.h"
 
 // Checks the foundation beam e into the step's record. 0 when the record is complete; -1 when
 // the beam is skipped: no footing forces (its link at WT_ELM+142 is 0 or names no record), no
@@ -16,6 +17,10 @@
 int fbeamchk_one(const WtElm& e);
 // The record of the last fbeamchk_one.
 const KmGdawRecord& fbeamchk_record();
+// Why the last fbeamchk_one skipped a beam that has footing forces (kFbeamSkip...; the
+// reason is also in the run log and goes to the element's WT_ELM+183); 0 after a check or
+// for a beam without footing forces.
+uint8_t fbeamchk_skip();
 
 // The section of the beam as beamchk_place builds it, into a cleared step record.
 int fbeamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog& f);

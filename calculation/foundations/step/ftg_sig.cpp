@@ -12,6 +12,7 @@
 #include "calculation/driver/calc_model.h"
 #include "calculation/foundations/step/foundation_design.h"
 #include "common/framework/fw_memory.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftoutp.h"
 #include "common/tables/fts_sui.h"
@@ -45,6 +46,12 @@ bool read_at(int16_t table, int32_t rec, T& out) {
   return wfc_read(table, rec, 1, &out) != -1;
 }
 
+// Keeps the reason of the joint that got furthest: the reasons are numbered in the order in
+// which a joint meets them.
+void why(uint8_t reason) {
+  if (reason > g_sig.skip) g_sig.skip = reason;
+}
+
 // The element piece a joint names; nullptr when the cell has no element or the piece lies
 // beyond the pieces in use.
 ElmPiece* joint_piece(const Wtjt& joint) {
@@ -59,17 +66,19 @@ ElmPiece* joint_piece(const Wtjt& joint) {
 bool read_pile_end(const KslistRecord& list, KPsanRecord& pile, FtftinRecord* footing) {
   FtoutpRecord point{};
   FtsSuiRecord sui{};
-  if (footing && !read_numbered(F_FTFTIN, list.footing_list, *footing)) return false;
+  if (footing && !read_numbered(F_FTFTIN, list.footing_list, *footing)) return why(kFbeamSkipNoFooting), false;
   // A spread footing has no piles: its end takes no pile forces, and its contact pressure
   // (from the footing's design) loads the beam.
   if (list.footing_kind == kSpreadFooting) {
     pile = KPsanRecord{};
     return true;
   }
-  if (!read_numbered(F_FTOUTP, list.point, point)) return false;
   // Only the low half of the horizontal-resistance number is kept by the footing routines.
-  if (!read_numbered(F_FTS_SUI, static_cast<int16_t>(point.ssui_rec & 0xFFFF), sui)) return false;
-  return read_numbered(F_K_PSAN, point.psan_rec, pile);
+  if (read_numbered(F_FTOUTP, list.point, point) && read_numbered(F_FTS_SUI, static_cast<int16_t>(point.ssui_rec & 0xFFFF), sui) &&
+      read_numbered(F_K_PSAN, point.psan_rec, pile))
+    return true;
+  why(kFbeamSkipNoPile);
+  return false;
 }
 
 // The fields of one set of end forces of record: moments at the left end, the centre and the
@@ -163,6 +172,10 @@ void interior_piles(int d, float L, const KmmRecord& list, const KPsanRecord& pi
 
 FtgSigState& ftg_sig_state() { return g_sig; }
 
+void ftg_log_skip(const Wtjt& joint, uint8_t reason) {
+  wfc_logf("地中梁(%d,%d,%d)の断面検定を行いません：%s\n", joint.x, joint.y, joint.level, fbeam_skip_text(reason));
+}
+
 void ftg_sig_reset() { g_sig = FtgSigState{}; }
 
 void ftg_point_load_fem(double P, double L, double a, double out[kFtgBeamValues]) {
@@ -234,10 +247,15 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
     interior_piles(d, L, list, piles[0], c1, c2, r);
 
   const float* f = list.moment_factor;  // left, right, centre
+  // The width the pressure of case c acts over: a footing end's own, else the first end's
+  // footing list across the beam.
+  const auto width = [&](int c) {
+    if (g_sig.contact_width[c] > 0) return g_sig.contact_width[c];
+    return d == 0 ? g_sig.footing.length_y : g_sig.footing.length_x;
+  };
   double u[kFtgBeamValues];
   if (r.sigma0 != 0) {
-    const float b = d == 0 ? g_sig.footing.length_y : g_sig.footing.length_x;
-    ftg_uniform_load_fem(-r.sigma0, b, L, u);
+    ftg_uniform_load_fem(-r.sigma0, width(0), L, u);
     put_values(case_set(r, 0), u, f[0], f[1], f[2], false);
   }
 
@@ -253,11 +271,11 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
   // Where the footing's own contact pressure changes under the seismic loads, that change
   // stands for the seismic case instead of the pile values.
   if (r.delta_sigma[0] != 0) {
-    ftg_uniform_load_fem(-r.delta_sigma[0], d == 0 ? g_sig.footing.length_y : g_sig.footing.length_x, L, u);
+    ftg_uniform_load_fem(-r.delta_sigma[0], width(1), L, u);
     put_values(case_set(r, 2), u, f[0], f[1], f[2], true);
   }
   if (r.delta_sigma[1] != 0) {
-    ftg_uniform_load_fem(-r.delta_sigma[1], d == 0 ? g_sig.footing.length_y : g_sig.footing.length_x, L, u);
+    ftg_uniform_load_fem(-r.delta_sigma[1], width(2), L, u);
     put_values(named_set(r.seismic2), u, list.head_factor[0], list.head_factor[1], f[2], true);
   }
 }
@@ -265,14 +283,14 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
 int ftg_sig_member(const Wtjt& joint, KwFogkm& r) {
   const int d = (joint.x % 2 != 0 && joint.y % 2 == 0) ? 1 : 0;
   ElmPiece* piece = joint_piece(joint);
-  if (!piece || !(piece->P & piece_flag::girder) || piece->GBEAM == 0) return -1;
+  if (!piece || !(piece->P & piece_flag::girder) || piece->GBEAM == 0) return why(kFbeamSkipNoList), -1;
 
   KmmRecord list{};
   KslistRecord first{};
   KPsanRecord piles[2] = {};
-  if (!read_at(F_SNOWS, 0, g_sig.snows)) return -1;
-  if (!read_numbered(F_KMM, piece->GBEAM, list)) return -1;
-  if (!read_numbered(F_KSLIST, list.end_list[0], first)) return -1;
+  if (!read_at(F_SNOWS, 0, g_sig.snows)) return why(kFbeamSkipNoForces), -1;
+  if (!read_numbered(F_KMM, piece->GBEAM, list)) return why(kFbeamSkipNoList), -1;
+  if (!read_numbered(F_KSLIST, list.end_list[0], first)) return why(kFbeamSkipNoEndList), -1;
   g_sig.footing = FtftinRecord{};
   if (!read_pile_end(first, piles[0], &g_sig.footing)) return -1;
   piles[1] = piles[0];
@@ -285,7 +303,7 @@ int ftg_sig_member(const Wtjt& joint, KwFogkm& r) {
   float ns_sum = first.ns_sum;  // the snow load comes from the last list read
   if (list.spans == 1 && list.end_list[1] != 0) {
     KslistRecord second{};
-    if (!read_numbered(F_KSLIST, list.end_list[1], second)) return -1;
+    if (!read_numbered(F_KSLIST, list.end_list[1], second)) return why(kFbeamSkipNoEndList), -1;
     if (!read_pile_end(second, piles[1], nullptr)) return -1;
     r.pile_head[1].ML = -piles[1].m_head[d][0][0];
     r.pile_head[1].MC = -piles[1].m_head[d][1][0];
@@ -299,7 +317,7 @@ int ftg_sig_member(const Wtjt& joint, KwFogkm& r) {
 
   // The piece's 16-bit copy is kept only where the number fits it; the element's number is whole.
   if (piece->FOGKM == 0 && g_sig.counter <= INT16_MAX) piece->FOGKM = static_cast<int16_t>(g_sig.counter);
-  if (wfc_writ(F_KW_FOGKM, g_sig.counter - 1, 1, &r) == -1) return -1;
+  if (wfc_writ(F_KW_FOGKM, g_sig.counter - 1, 1, &r) == -1) return why(kFbeamSkipNoForces), -1;
   g_sig.written = g_sig.counter++;
   return 0;
 }
@@ -345,30 +363,78 @@ float point_pressure(const ContactTables& t, const Wtjt& joint) {
   return count == 0 ? 0.0f : static_cast<float>(sum / count);
 }
 
+// What the contact pressure of a joint comes to.
+enum class Contact { ok, no_footing, end_pass };
+
+// The strip footing of a load-concentration list (KW_BTSN), nullptr when the strip foundation
+// made none.
+const KwBtsRecord* strip_of(const ContactTables& t, int16_t list) {
+  for (const KwBtsRecord& s : t.strips)
+    if (s.list != 0 && s.list == list) return &s;
+  return nullptr;
+}
+
+// The pressure of the footing ends of a beam as the largest load per metre of beam that one
+// of them gives, for the long term and for each seismic case by its size.
+struct FootingLoad {
+  bool found = false;
+  float sigma0 = 0, delta[2] = {};
+  float width[3] = {};
+};
+void take_footing(const TDkisoRecord& design, int d, FootingLoad& load) {
+  // The beam carries the net pressure N / A of the footing: the weight of the footing and of
+  // the soil on it stands on its own share of the ground and bends nothing. The width is the
+  // footing's size across the beam.
+  const float b = d == 0 ? design.ly : design.lx;
+  const float s = design.pressure[d][0];
+  if (!load.found || s * b > load.sigma0 * load.width[0]) load.sigma0 = s, load.width[0] = b;
+  for (int k = 0; k < 2; ++k) {
+    const float delta = design.pressure[d][2 + 2 * k] - s;
+    if (!load.found || std::fabs(delta * b) > std::fabs(load.delta[k] * load.width[k + 1]))
+      load.delta[k] = delta, load.width[k + 1] = b;
+  }
+  load.found = true;
+}
+
 // σ0, Δσ1 and Δσ2 of the record for one joint: the load points of the mat or the strip
-// footings, then a strip footing of the girder's end lists, then a spread footing's design.
-// False when the foundation-girder list or its first end list cannot be read.
-bool contact_pressure(const ContactTables& t, const Wtjt& joint, KwFogkm& r) {
+// footings, then a strip footing of the girder's end lists, then the design of a spread or
+// strip footing at either end (the end that loads the beam more). end_pass when the
+// foundation-girder list or its first end list cannot be read; no_footing when a footing end
+// has neither a design nor a strip footing to give its pressure.
+Contact contact_pressure(const ContactTables& t, const Wtjt& joint, KwFogkm& r) {
+  const int d = (joint.x % 2 != 0 && joint.y % 2 == 0) ? 1 : 0;
+  for (float& w : g_sig.contact_width) w = 0;
   r.sigma0 = point_pressure(t, joint);
   const ElmPiece* piece = joint_piece(joint);
-  if (!piece || piece->GBEAM == 0) return true;
+  if (!piece || piece->GBEAM == 0) return Contact::ok;
   KmmRecord list{};
-  if (!read_numbered(F_KMM, piece->GBEAM, list)) return false;
+  if (!read_numbered(F_KMM, piece->GBEAM, list)) return Contact::end_pass;
   for (const KwBtsRecord& s : t.strips)
     if (s.list != 0 && (s.list == list.end_list[0] || s.list == list.end_list[1])) {
       r.sigma0 = s.sigma_m;
       break;
     }
-  KslistRecord first{};
-  if (!read_numbered(F_KSLIST, list.end_list[0], first)) return false;
-  TDkisoRecord design{};
-  if (first.footing_kind == kSpreadFooting && first.spread_design != 0 &&
-      read_numbered(F_T_DKISO, first.spread_design, design)) {
-    r.sigma0 = design.pressure_e[0][0];
-    r.delta_sigma[0] = design.pressure_e[0][2] - r.sigma0;
-    r.delta_sigma[1] = design.pressure_e[0][4] - r.sigma0;
+  KslistRecord ends[2] = {};
+  if (!read_numbered(F_KSLIST, list.end_list[0], ends[0])) return Contact::end_pass;
+  // A second end that cannot be read fails the joint in ftg_sig_member.
+  const bool second = list.end_list[1] != 0 && read_numbered(F_KSLIST, list.end_list[1], ends[1]);
+  FootingLoad load;
+  for (int i = 0; i < (second ? 2 : 1); ++i) {
+    const KslistRecord& end = ends[i];
+    if (end.footing_kind != kSpreadFooting) continue;
+    TDkisoRecord design{};
+    if (end.spread_design != 0 && read_numbered(F_T_DKISO, end.spread_design, design))
+      take_footing(design, d, load);
+    else if (!strip_of(t, list.end_list[i]))
+      return Contact::no_footing;
   }
-  return true;
+  if (load.found) {
+    r.sigma0 = load.sigma0;
+    r.delta_sigma[0] = load.delta[0];
+    r.delta_sigma[1] = load.delta[1];
+    std::memcpy(g_sig.contact_width, load.width, sizeof load.width);
+  }
+  return Contact::ok;
 }
 
 // The joints of an element; empty when their count is outside what an element can have or
@@ -382,12 +448,23 @@ std::vector<Wtjt> element_joints(const WtElm& e) {
   return joints;
 }
 
+// A foundation beam: an element one of whose pieces lies on a foundation girder or names a
+// foundation-girder list.
+bool foundation_beam(const std::vector<Wtjt>& joints) {
+  for (const Wtjt& j : joints) {
+    const ElmPiece* p = joint_piece(j);
+    if (p && ((p->P & piece_flag::foundation_girder) || p->GBEAM != 0)) return true;
+  }
+  return false;
+}
+
 // Gives element rec its record: the joints are tried in order until one gives forces. The
 // result of the last ftg_sig_member call goes into result; false when the pass must end.
 bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   WtElm e{};
   if (!read_at(F_WT_ELM, rec, e)) return true;
   wt_set_fogkm_record(e, 0);
+  e.foundation_skip = kFbeamSkipNone;
   wfc_writ(F_WT_ELM, rec, 1, &e);
   if (e.joint_count == 0 || e.kind == kWtElmWall) return true;
   const std::vector<Wtjt> joints = element_joints(e);
@@ -397,10 +474,17 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   // comes from its own upper edge, as that of every other girder.
   const WtAxis axis = wt_axis(e);
   const float L = static_cast<float>(std::abs(static_cast<int64_t>(axis.d2[0]) - axis.d1[0])) / 1000.0f;
+  g_sig.skip = kFbeamSkipNone;
   for (const Wtjt& joint : joints) {
     KwFogkm r{};
     r.span = L;
-    if (!contact_pressure(t, joint, r)) return false;
+    const Contact contact = contact_pressure(t, joint, r);
+    if (contact == Contact::end_pass) return false;
+    if (contact == Contact::no_footing) {
+      why(kFbeamSkipNoFooting);
+      result = -1;
+      continue;
+    }
     g_sig.sat = KwKjgSat{};
     if (const ElmPiece* piece = joint_piece(joint)) read_at(F_KW_KJG_SAT, piece->FRD, g_sig.sat);
     result = ftg_sig_member(joint, r);
@@ -411,7 +495,14 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
       wt_set_fogkm_record(e, g_sig.written);
       wfc_writ(F_WT_ELM, rec, 1, &e);
     }
-    break;
+    return true;
+  }
+  // A foundation beam that gets no forces gets no section check either: say which and why.
+  if (!joints.empty() && foundation_beam(joints) && read_at(F_WT_ELM, rec, e)) {
+    if (g_sig.skip == kFbeamSkipNone) g_sig.skip = kFbeamSkipNoList;
+    e.foundation_skip = g_sig.skip;
+    wfc_writ(F_WT_ELM, rec, 1, &e);
+    ftg_log_skip(joints[0], g_sig.skip);
   }
   return true;
 }

@@ -26,9 +26,16 @@ struct FtgSigState {
   KwKjgSat sat{};           // floor-division end forces of the joint's piece
   FtftinRecord footing{};   // footing list of the first end list
   Snows snows{};            // snow settings, record 0
+  // Widths (m) over which the contact pressure σ0 and the increments Δσ1, Δσ2 of the record
+  // act, where a footing end's design gave them; 0: the first end's footing list across the beam.
+  float contact_width[3] = {};
+  uint8_t skip = 0;         // why the element's joints tried so far gave no record (kFbeamSkip...)
 };
 
 FtgSigState& ftg_sig_state();
+// The run-log line of a foundation beam left without a section check, named by its first
+// joint, with the words of the reason (kFbeamSkip...).
+void ftg_log_skip(const Wtjt& joint, uint8_t reason);
 // Back to the start values (tests).
 void ftg_sig_reset();
 

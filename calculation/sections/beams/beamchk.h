@@ -112,8 +112,18 @@ int beamchk_one(const WtElm& e, int recheck);
 const KwGdaw& beamchk_record();
 
 // The section of the beam from its joints: bar master, placement checks, depths, bars,
-// effective shear width and the storey force factors applied to f. 0; -1 skipped.
+// effective shear width and the storey force factors applied to f. 0; -1 skipped, the reason
+// then given by beamchk_skip.
 int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog& f);
+// Why the last beamchk_place skipped its beam (none after a success).
+enum class BeamSkip : uint8_t {
+  none,
+  no_section,  // no girder piece of the beam has a member-load record: no size to check
+  placement,   // a section list placed where it cannot be used
+  no_master,   // no bar master
+  shallow,     // under 15 cm deep
+};
+BeamSkip beamchk_skip();
 // Extra depth (m) from the wall strip above the joint's girder.
 double beam_slab_depth(const Wtjt& joint);
 

@@ -93,6 +93,7 @@ struct BeamStep {
   KwGdaw rec{};
   bool b_flag = false;            // a piece of the beam carries the B flag
   bool placement_problem = false;
+  BeamSkip skip = BeamSkip::none;  // why the last beamchk_place gave up
   WtElm upper_wall{};             // the wall found by beam_upper_wall_find
   bool rechecked = false;         // the beam under check gets the re-check of the wall on it
   Mconc no_concrete{};
@@ -104,6 +105,12 @@ const ElmPiece* piece_of(const Wtjt& t) {
   const WlElm* el = ELMS(t.x, t.y, t.level);
   if (!el || t.piece < 0 || t.piece >= elm_pieces(el)) return nullptr;
   return &el->ELM[t.piece];
+}
+
+// The member-load record of a girder piece (its load number counts the girder records); false
+// for another kind of piece or a number outside the table.
+bool girder_load(const ElmPiece& p, KwKjg& load) {
+  return piece_girder_type(p.P) && wte_record(F_KW_KJG, p.FRD, load);
 }
 
 const WSeg* segment_of(int16_t x, int16_t y, int16_t z) {
@@ -411,31 +418,44 @@ double beam_slab_depth(const Wtjt& t) {
   return strip[1] / 1000.0;
 }
 
+BeamSkip beamchk_skip() { return g_step.skip; }
+
 int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog& f) {
   KwGdaw& r = g_step.rec;
   r = KwGdaw{};
   const Wtjt& first = joints[0];
   const ElmPiece* p0 = piece_of(first);
+  g_step.skip = BeamSkip::none;
   if (!p0) return -1;
-  wte_record(F_KW_KJG, p0->FRD, w.load);
   w.x = first.x, w.y = first.y, w.level = first.level, w.piece = first.piece;
   bool wish = false, have_dt = false;
   double dt = 0;
   int32_t master = 0;
   w.Dm = 0;
-  bool first_depth = true;
+  // The depth and the label come from the member-load records of the girder pieces only: a
+  // wall column's load number counts the column records, and read as a girder record it names
+  // another member or none (a zeroed record, depth 0, would skip the beam unseen). The label
+  // is the first joint's when it has one, else the first girder joint's.
+  bool have_depth = false;
   for (int k = 0; k < n; ++k) {
     const ElmPiece* p = piece_of(joints[k]);
     if (!p) continue;
     KwKjg load{};
-    wte_record(F_KW_KJG, p->FRD, load);
-    if (first_depth || load.BZ[1] < w.Dm) w.Dm = load.BZ[1];
-    first_depth = false;
+    if (girder_load(*p, load)) {
+      if (!have_depth || load.BZ[1] < w.Dm) w.Dm = load.BZ[1];
+      if (!have_depth) w.load = load;
+      have_depth = true;
+    }
     if (p->SEC_OUT) g_step.b_flag = true;
     if (p->SPANDREL) wish = true;
     // The per-member Dt is held in metres.
     if (!have_dt && std::fabs(p->DT) > kDtOverride) have_dt = true, dt = 100.0 * p->DT;
     if (master == 0 && p->BEAM_BAR != 0) master = p->BEAM_BAR, r.own_master = static_cast<uint8_t>(p->BEAM_BAR & 0xFF);
+  }
+  if (!have_depth) {
+    g_step.skip = BeamSkip::no_section;
+    wfc_logf("梁の断面寸法が無い(%d,%d,%d)\n", first.x, first.y, first.level);
+    return -1;
   }
   if (g_step.ghan.section_lists) {
     for (int k = 0; k < n; ++k) {
@@ -444,7 +464,10 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
       r.section_list = static_cast<uint8_t>(p->BEAM_SEC);
       Gdlist list{};
       wte_record(F_GDLIST, p->BEAM_SEC - 1, list);
-      if (placement(e, g_step.options.list_at_first_joint ? first : joints[k], list) != 0) return -1;
+      if (placement(e, g_step.options.list_at_first_joint ? first : joints[k], list) != 0) {
+        g_step.skip = BeamSkip::placement;
+        return -1;
+      }
       master = list.bar_master;
       r.own_master = static_cast<uint8_t>(list.bar_master & 0xFF);
       break;
@@ -456,6 +479,7 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
   }
   w.master = g_step.masters.find(master - 1);
   if (!w.master) {
+    g_step.skip = BeamSkip::no_master;
     wfc_logf("梁配筋マスターが無い(%d,%d,%d)\n", first.x, first.y, first.level);
     return -1;
   }
@@ -481,6 +505,7 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
   const double hs = g_step.ghan.extra_depth || wish ? beam_slab_depth(first) : 0;
   w.D = 100 * hs + 100 * w.Dm;
   if (w.D < kMinDepth) {
+    g_step.skip = BeamSkip::shallow;
     char text[64];
     std::snprintf(text, sizeof text, "梁せいが15cm未満(%d,%d,%d)\n", first.x, first.y, first.level);
     fw_trace(text);

@@ -13,6 +13,8 @@
 #include "common/tables/wsp.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
+#include "output/itemdata/idat_fd_sections.h"
 #include "output/itemdata/tests/idat_fixture.h"
 
 namespace {
@@ -165,6 +167,39 @@ TEST_F(IdatBeamsTest, ACheckIndexBeyondTheTableIsNotRead) {
   write(F_KM_GDAW, beam("FG1"));
   ASSERT_EQ(build_item(), 0);
   EXPECT_EQ(lines(kBeamRow), 0);
+}
+
+// The foundation beams the foundation step left without a check are named after the item with
+// the reason the step gave; checked beams, walls and girders of no foundation are not.
+TEST_F(IdatBeamsTest, FoundationBeamsLeftUnchecked) {
+  std::vector<Wsp> x(2);
+  std::memcpy(x[0].line_name, "X1", 2);
+  std::memcpy(x[1].line_name, "X2", 2);
+  write(F_WSPX, x);
+  write(F_WTJT, std::vector<Wtjt>{{2, 1, 0, 0, {}}});
+  WtCtl line{};
+  line.walls = 1;
+  line.beams = 3;
+  write(F_WT_CTL, line);
+  std::vector<WtElm> elements(4);
+  elements[0].kind = kWtElmWall;
+  elements[0].foundation_skip = kFbeamSkipNoList;  // a wall is never named
+  for (int i = 1; i < 4; ++i) {
+    elements[i].kind = kWtElmGirder;
+    elements[i].floor = 1;
+    elements[i].joint_count = 1;
+  }
+  elements[1].foundation_skip = kFbeamSkipNoFooting;
+  elements[3].foundation_skip = kFbeamSkipNoMaster;
+  write(F_WT_ELM, elements);
+  const std::vector<std::string> lines = idat_fd_unchecked_beams();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], sj("     1F     Y1通り  X1 - X2       端部のフーチングリストまたはフーチングの設計がありません"));
+  EXPECT_EQ(lines[1], sj("     1F     Y1通り  X1 - X2       梁配筋マスターがありません"));
+
+  elements[1].foundation_skip = elements[3].foundation_skip = kFbeamSkipNone;
+  write(F_WT_ELM, elements);
+  EXPECT_TRUE(idat_fd_unchecked_beams().empty());
 }
 
 }  // namespace

@@ -90,8 +90,8 @@ class FbeamStep : public beam_test::BeamPlanTest {
  protected:
   static constexpr size_t kLineMembers = 20000;
   // A beam at (x, y, 1) resting on footings with the forces k.
-  WtElm& footing_beam(int x, int y, const KwFogkm& k) {
-    WtElm& e = beam(x, y);
+  WtElm& footing_beam(int x, int y, const KwFogkm& k, float depth = 0.6f, int32_t master = 1) {
+    WtElm& e = beam(x, y, depth, master);
     forces_.back() = beam_forces();
     footings_.push_back(k);
     e.fogkm_record = static_cast<int16_t>(footings_.size());
@@ -167,6 +167,27 @@ TEST_F(FbeamStep, RecordsAndLinks) {
   EXPECT_EQ(warn_get(40), 0.0f);
   EXPECT_EQ(warn_get(41), 0.0f);
   EXPECT_TRUE(boxes_seen().empty());
+}
+
+// A foundation beam with footing forces that the section step cannot check is named in the
+// run log with the reason, which its WT_ELM record keeps for the report; a beam that is
+// checked keeps 0, and one without footing forces is left to the footing-force step.
+TEST_F(FbeamStep, BeamsLeftUncheckedSayWhy) {
+  footing_beam(2, 1, KwFogkm{});
+  footing_beam(4, 3, KwFogkm{}, 0.6f, 0);                // no bar master
+  footing_beam(3, 4, KwFogkm{}).fogkm_record = 9;        // footing forces KW_FOGKM lacks
+  beam(1, 2, 0.1f).check_record = -1;                    // no footing forces: no word here
+  footing_beam(5, 2, KwFogkm{}, 0.1f);                   // 10 cm deep
+  masters_.push_back(masters_[0]);
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(wfc_rcnt(F_KM_GDAW), 1);
+  const auto ms = read_table<WtElm>(F_WT_ELM);
+  const uint8_t reasons[] = {kFbeamSkipNone, kFbeamSkipNoMaster, kFbeamSkipNoForces, kFbeamSkipNone, kFbeamSkipShallow};
+  for (size_t m = 0; m < ms.size(); ++m) EXPECT_EQ(ms[m].foundation_skip, reasons[m]) << m;
+  EXPECT_NE(log().find("地中梁(4,3,1)の断面検定を行いません：梁配筋マスターがありません\r\n"), std::string::npos);
+  EXPECT_NE(log().find("地中梁(3,4,1)の断面検定を行いません：梁の応力が読めません\r\n"), std::string::npos);
+  EXPECT_NE(log().find("地中梁(5,2,1)の断面検定を行いません：梁せいが15cm未満です\r\n"), std::string::npos);
+  EXPECT_EQ(log().find("地中梁(1,2,1)"), std::string::npos);
 }
 
 // A large building's footing forces lie past record 32,767 of KW_FOGKM: the beam finds its

@@ -383,14 +383,17 @@ TEST_F(FtgSig, ContactPressure) {
   ASSERT_EQ(run(), 0);
   EXPECT_FLOAT_EQ(records().at(0).sigma0, 30);
 
-  // A spread footing's design holds over the points and the strip: the seismic increments
-  // stand in for the seismic cases.
+  // A spread footing's design holds over the points and the strip: its net pressure (not the
+  // one with the footing's weight) loads the beam over the footing's 2 m across it, and the
+  // seismic increments stand in for the seismic cases.
   lists[0].footing_kind = 1;
   lists[0].spread_design = 1;
   designs.resize(1);
-  designs[0].pressure_e[0][0] = 50;
-  designs[0].pressure_e[0][2] = 70;
-  designs[0].pressure_e[0][4] = 40;
+  designs[0].lx = designs[0].ly = 2;
+  designs[0].pressure[0][0] = 50;
+  designs[0].pressure[0][2] = 70;
+  designs[0].pressure[0][4] = 40;
+  designs[0].pressure_e[0][0] = 80;
   kmm.head_factor[0] = -3;  // the second seismic case takes the pile-head end factors
   ASSERT_EQ(run(), 0);
   k = records().at(0);
@@ -403,47 +406,95 @@ TEST_F(FtgSig, ContactPressure) {
   EXPECT_NEAR(k.seismic2.MR, 60, 1e-3);
   EXPECT_NEAR(k.seismic2.QL, -60, 1e-3);
 
-  // A design number the table does not have leaves the strip's pressure.
+  // A design number the table does not have: the footing end's pressure is unknown, and the
+  // beam gets no record but a reason, unless the strip foundation gave the footing one.
   lists[0].spread_design = 2;
+  EXPECT_EQ(run(), -1);
+  EXPECT_TRUE(records().empty());
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNoFooting);
+  EXPECT_NE(log().find("地中梁(2,1,0)の断面検定を行いません：端部のフーチングリストまたはフーチングの設計がありません\r\n"),
+            std::string::npos);
+  strips[0].list = 1;
   ASSERT_EQ(run(), 0);
   k = records().at(0);
-  EXPECT_FLOAT_EQ(k.sigma0, 30);
+  EXPECT_FLOAT_EQ(k.sigma0, 1);
   EXPECT_EQ(k.delta_sigma[0], 0);
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
 }
 
+// A 6 m beam between two spread footings. The beam carries the net contact pressure
+// σ = N / A of a footing over its width across the beam: the weight of the footing and of the
+// soil on it (W = A (q + Df γ)) rests on its own share of the ground and bends nothing. Of the
+// two ends the one giving the larger load per metre governs the whole span.
+//   end 1: 1.6 x 1.6 m, N = 200 kN: σ = 200 / 2.56 = 78.125 kN/m2, w = 78.125 x 1.6 = 125 kN/m
+//   end 2: Lx 2.5, Ly 2.0 m, N = 500 kN: σ = 500 / 5 = 100 kN/m2, w = 100 x 2.0 = 200 kN/m
+//   (σe with q = 10, Df = 1, γ = 20 would be 108.125 and 130: not the beam's load)
+//   ends ML = w L2 / 12 = 200 x 36 / 12 = 600; mid-span (fixed ends) 600 - w L2 / 8 = 600 - 900
+//   = -300; shears w L / 2 = 600.
+// First seismic case in X: end 1 Nk = -32 kN: Δσ = -12.5, Δw = -20; end 2 Nk = +80 kN: Δσ = 16,
+// Δw = 32 (the larger): ML = 32 x 3 = 96, MC = 96 - 144 = -48, Q = 96. Second case the other
+// way: end 1 +12.5 (Δw 20), end 2 -16 (Δw -32): ML = -96.
+// The same beam along Y takes the footings' widths Lx: end 2 w = 100 x 2.5 = 250 kN/m, ML =
+// 750, and the seismic pressures of Y (end 2 Nk = +100 kN: Δσ = 20, Δw = 50, ML = 150).
 TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
-  // Both end lists are spread footings: no foundation point, no pile results. The beam still
-  // gets its record, with no pile forces and the footing's contact pressure.
   for (KslistRecord& l : lists) {
     l.footing_kind = 1;
     l.point = 0;
-    l.spread_design = 1;
   }
-  designs.resize(1);
-  designs[0].pressure_e[0][0] = 50;
-  designs[0].pressure_e[0][2] = 70;
-  designs[0].pressure_e[0][4] = 40;
+  lists[0].spread_design = 1;
+  lists[1].spread_design = lists[2].spread_design = 2;
+  designs.assign(2, TDkisoRecord{});
+  designs[0].lx = designs[0].ly = 1.6f;
+  designs[1].lx = 2.5f;
+  designs[1].ly = 2.0f;
+  const float N[2] = {200, 500}, A[2] = {2.56f, 5.0f}, weight = 10 + 1 * 20;
+  const float Nk[2][2][2] = {{{-32, 32}, {-40, 40}}, {{80, -80}, {100, -100}}};  // [end][dir][case]
+  for (int i = 0; i < 2; ++i)
+    for (int d = 0; d < 2; ++d) {
+      designs[i].pressure[d][0] = N[i] / A[i];
+      designs[i].pressure_e[d][0] = N[i] / A[i] + weight;
+      for (int k = 0; k < 2; ++k) {
+        designs[i].pressure[d][2 + 2 * k] = (N[i] + Nk[i][d][k]) / A[i];
+        designs[i].pressure_e[d][2 + 2 * k] = (N[i] + Nk[i][d][k]) / A[i] + weight;
+      }
+    }
   points[0].psan_rec = points[1].psan_rec = 9;  // nothing of the piles can be read
   points[0].ssui_rec = points[1].ssui_rec = 9;
   ASSERT_EQ(run(), 0);
   const auto r = records();
   ASSERT_EQ(r.size(), 1u);
   const KwFogkm& k = r[0];
-  EXPECT_FLOAT_EQ(k.sigma0, 50);
-  EXPECT_FLOAT_EQ(k.delta_sigma[0], 20);
+  EXPECT_FLOAT_EQ(k.sigma0, 100);
+  EXPECT_NEAR(k.delta_sigma[0], 16, 1e-4);
+  EXPECT_NEAR(k.delta_sigma[1], -16, 1e-4);
   EXPECT_FLOAT_EQ(k.pile_load, 0);
   for (const KwFogkmSet& s : k.pile_head) {
     EXPECT_EQ(s.ML, 0);
     EXPECT_EQ(s.MR, 0);
     EXPECT_EQ(s.QL, 0);
   }
-  // -50 over the footing's 2 m width along 6 m.
-  expect_case(k, 0, {300, 300 - 450, -300, 300, -300});
+  expect_case(k, 0, {600, 600 - 900, -600, 600, -600});
+  expect_case(k, 2, {96, 96 - 144, -96, 96, -96});
+  EXPECT_NEAR(k.seismic2.ML, -96, 1e-3);
+  EXPECT_NEAR(k.seismic2.QR, 96, 1e-3);
   EXPECT_EQ(links()[0].fogkm_record, 1);
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
   EXPECT_EQ(piece(2, 1).FOGKM, 1);
 
+  // Along Y.
+  piece(1, 2).P = piece_flag::girder;
+  piece(1, 2).GBEAM = 1;
+  joints = {{1, 2, 0, 0, {}}};
+  ASSERT_EQ(run(), 0);
+  const KwFogkm y = records().at(0);
+  EXPECT_FLOAT_EQ(y.sigma0, 100);
+  expect_case(y, 0, {750, 750 - 1125, -750, 750, -750});
+  EXPECT_NEAR(y.delta_sigma[0], 20, 1e-4);
+  EXPECT_NEAR(y.forces.ML[2], 150, 1e-3);
+
   // A pile point at one end and a spread footing at the other: the footing end takes no
-  // pile forces.
+  // pile forces, and its pressure loads the beam.
+  joints = {{2, 1, 0, 0, {}}};
   lists[0].footing_kind = 0;
   lists[0].point = 1;
   points[0].psan_rec = 1;
@@ -452,6 +503,67 @@ TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
   const KwFogkm m = records().at(0);
   EXPECT_NEAR(m.pile_head[0].ML, -140, 1e-4);
   EXPECT_NEAR(m.pile_head[0].MR, 0, 1e-4);
+  EXPECT_FLOAT_EQ(m.sigma0, 100);
+}
+
+// Foundation beams that get no footing forces are named in the run log with the reason, which
+// their WT_ELM record keeps for the report; a girder that is no foundation beam is passed over
+// without a word.
+TEST_F(FtgSig, FoundationBeamsLeftWithoutForces) {
+  struct Case {
+    const char* name;
+    void (*spoil)(FtgSig&);
+    uint8_t reason;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no foundation-girder list", [](FtgSig&) { piece(2, 1).GBEAM = 0; piece(2, 1).P |= piece_flag::foundation_girder; },
+       kFbeamSkipNoList, "地中梁リストが指定されていません"},
+      {"second end list not there", [](FtgSig& t) { t.kmm.end_list[1] = 7; }, kFbeamSkipNoEndList,
+       "地中梁リストの基礎荷重集中リストが読めません"},
+      {"footing end without a design",
+       [](FtgSig& t) {
+         t.lists[0].footing_kind = 1;
+         t.lists[0].spread_design = 0;
+       },
+       kFbeamSkipNoFooting, "端部のフーチングリストまたはフーチングの設計がありません"},
+      {"footing end without a footing list",
+       [](FtgSig& t) {
+         t.lists[0].footing_kind = 1;
+         t.lists[0].spread_design = 1;
+         t.designs.assign(1, TDkisoRecord{});
+         t.lists[0].footing_list = 0;
+       },
+       kFbeamSkipNoFooting, "端部のフーチングリストまたはフーチングの設計がありません"},
+      {"pile point without results", [](FtgSig& t) { t.points[1].psan_rec = 5; }, kFbeamSkipNoPile,
+       "端部の杭の計算結果がありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    baseline();
+    piece(2, 1).P = piece_flag::girder;
+    wfc_log(nullptr);
+    c.spoil(*this);
+    EXPECT_EQ(run(), -1);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(links()[0].foundation_skip, c.reason);
+    EXPECT_NE(log().find(std::string("地中梁(2,1,0)の断面検定を行いません：") + c.text + "\r\n"), std::string::npos);
+  }
+
+  // An upper-floor girder with neither a foundation girder under it nor a list: no word.
+  baseline();
+  piece(2, 1).P = piece_flag::girder;
+  piece(2, 1).GBEAM = 0;
+  wfc_log(nullptr);
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
+  EXPECT_EQ(log().find("地中梁"), std::string::npos);
+
+  // A reason of an earlier run goes with the record the beam now gets.
+  elements[0].foundation_skip = kFbeamSkipNoPile;
+  piece(2, 1).GBEAM = 1;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
 }
 
 TEST_F(FtgSig, JointsTriedInTurn) {

@@ -165,6 +165,50 @@ TEST_F(BeamStepTest, BeamsThatCannotBeChecked) {
   EXPECT_EQ(wfc_rcnt(F_KW_GDAW), 0);
 }
 
+// A foundation girder under walls: most of its joints are wall-column pieces, whose load
+// numbers count the column records (KW_KJC), not the girder records. Read as girder records
+// they named another beam's record (its depth) or none past the table's end (a zeroed record,
+// depth 0, and the beam skipped unseen). The depth and the label come from the girder pieces.
+TEST_F(BeamStepTest, WallColumnJointsOfAFoundationGirder) {
+  struct Case {
+    const char* name;
+    int32_t column_load;  // the wall column's load number
+    bool column_first;    // the wall column is the first joint
+  };
+  const Case cases[] = {
+      {"a column record past the girder table", 9, false},
+      {"a column record naming a shallower beam's record", 0, false},
+      {"the first joint a column", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    beam(4, 3, 0.3f);  // girder record 0: 300 deep
+    WtElm& e = beam(2, 1, 0.6f);
+    ElmPiece& column = second_piece(0.6f);
+    column.P = 0x1000 | 0x1;
+    column.FRD = c.column_load;
+    loads_.pop_back();  // the column has no girder record
+    if (c.column_first) std::swap(joints_[1], joints_[2]);
+    (void)e;
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 2u);
+    EXPECT_FLOAT_EQ(g[1].depth[1], 60.0f);
+    EXPECT_FLOAT_EQ(g[1].width[1], 30.0f);
+    EXPECT_EQ(std::string(g[1].name), "G2");
+    EXPECT_EQ(read_table<WtElm>(F_WT_ELM)[1].check_record, 1);
+  }
+
+  // Only wall-column pieces: no size to check; the run log says so.
+  fresh();
+  beam(2, 1, 0.6f).joint_count = 1;
+  piece_of(members_.back()).P = 0x1000 | 0x1;
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(wfc_rcnt(F_KW_GDAW), 0);
+  EXPECT_NE(log().find("梁の断面寸法が無い(2,1,1)\r\n"), std::string::npos);
+}
+
 // A wall of the next storey standing within the beam (2 m long, TAU 50, 180 thick, 3 m
 // high) adds its couple P = V·h/l at its two ends and the beam is checked again into
 // KW_GDAWH; a wall reaching beyond the beam's end does not; the wall may come first.
