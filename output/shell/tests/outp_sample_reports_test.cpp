@@ -929,6 +929,10 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
     EXPECT_EQ(k.pile_count[0], n) << "N + W = " << nw;
     EXPECT_NEAR(k.capacity[0][0], 500.0 * n, 0.01);
   }
+  const std::vector<const PdfPage*> counts = pages_titled(pages, u8s(u8"杭本数算定"));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(line_holds(*counts[0], {"K3", "330.5", "407.0", "500.0"})) << counts[0]->text;
+  EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
 }
 
 
