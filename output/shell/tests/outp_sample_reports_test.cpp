@@ -1154,6 +1154,8 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   for (const char* line : {"Y1", "Y2", "X1", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
   EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
+  // Those of sample A, 基礎荷重集中配置, フーチング伏図 and 基礎反力図(長期).
+  check_drawing_labels(pages, 10);
 }
 
 
@@ -1262,6 +1264,8 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
               {u8s(u8"ベタ基礎の接地圧２"), {"216.000", "1298.248", "43.275", "85.672", "57.407"}},
               {u8s(u8"ベタ基礎スラブの算定"), {"43.01"}}};
   check_document(pages, frame_words(), e);
+  // Those of sample A, 床（下）配置 and 基礎反力図(長期).
+  check_drawing_labels(pages, 9);
 }
 
 }  // namespace
