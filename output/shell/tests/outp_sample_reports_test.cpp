@@ -1249,6 +1249,7 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   // 1298.25 kN), lies 0.816 m right of the centre of area: Mx = 1298.25 x 0.816 = 1059.9 kN・m,
   // and the wall of X3, 2.5 m from it, bears 43.27 + 1059.9 / 62.5 x 2.5 = 85.67 kN/m2.
   EXPECT_NEAR(kw_beta_at(b, 76), 1059.92, 0.05);
+  ASSERT_EQ(points[6].x, 5);
   EXPECT_NEAR(points[6].pressure, weight / 30 + 1059.92 / 62.5 * 2.5, 0.01);
   EXPECT_NEAR(bearing.sigma_m, (2 * weight / 30 + points[6].pressure) / 3, 0.01);
 
