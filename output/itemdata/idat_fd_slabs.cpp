@@ -114,9 +114,11 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
 // The strip table has the footing's list number as one field more after the label.
 int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool strip) {
   const int s = strip ? 1 : 0;
+  bool bearing = false;  // a panel of the storey still bears after the uplift take-out
   return panel_groups(
       table, panels, row,
       [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
+        if (p.active != 0) bearing = true;
         if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
         r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
         if (strip) {
@@ -165,8 +167,13 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         r.text(6 + s, "%7s", "");
         r.real(7 + s, beta(b, 8));
         r.real(8 + s, beta(b, 12));
-        r.text(9 + s, "%6s", "");
-        r.text(10 + s, "%6s", "");
+        // Every panel of the mat lifted off: the storey has no contact area, and its pressures
+        // of 0 are no pressures at all, which the totals say in the two pressure columns.
+        // Strip footings are never taken out.
+        const bool lifted_off = !strip && !bearing && panel_count(b) > 0;
+        r.text(9 + s, "%s", lifted_off ? "全床浮上" : "      ");
+        r.text(10 + s, "%s", lifted_off ? "接地なし" : "      ");
+        bearing = false;
         r.next();
       });
 }

@@ -344,6 +344,13 @@ int32_t lifted_panel() {
   return chosen;
 }
 
+bool any_panel_active() {
+  const BetaState& st = g_beta;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i)
+    if (st.panels[i].active) return true;
+  return false;
+}
+
 // The storey's summary: its panel list and the passes (with the take-out when uplift is on).
 void storey_passes(int s) {
   BetaState& st = g_beta;
@@ -356,6 +363,13 @@ void storey_passes(int s) {
     if (st.strip || st.kyopi.mat_uplift == 0 || i < 0) break;
     take_out(i);
     ++st.passes;
+    if (!any_panel_active()) {
+      // Every panel lifts off: the mat bears nothing. The area left is 0, not what the float
+      // subtractions leave of it, and the last pass finds no centre and no pressure (all 0).
+      wfc_logf("%s storey %d: every panel lifts off, no contact area left\n", who(), s);
+      g_zero_logged = true;
+      S(sum::area) = 0;
+    }
   }
   st.summary.storey = static_cast<int16_t>(s);
 }
@@ -557,12 +571,20 @@ void beta_centres() {
     S(sum::area_centre + 4 * k) = guarded(ak, S(sum::area));
     S(sum::ecc + 4 * k) = S(sum::load_centre + 4 * k) - S(sum::area_centre + 4 * k);
   }
-  if (st.passes == 0) S(sum::sigma0) = guarded(S(sum::load), S(sum::area));
+  // The uniform part follows the panels that still bear, in every pass: once a panel is taken
+  // out, a uniform pressure kept from the first pass over the whole mat would no longer carry
+  // the load left on it (sigma0 x sum A = sum W, the linear terms adding nothing about the
+  // remaining panels' centre of area).
+  S(sum::sigma0) = guarded(S(sum::load), S(sum::area));
 }
 
 void beta_panel_inertia(int i) {
   KwBtsRecord& p = g_beta.panels[i];
-  const double lx = p.lx / 1000.0, ly = p.ly / 1000.0, a = lx * ly;
+  // A strip footing keeps its size along the member in Lx; under a member along y (x odd)
+  // that size lies in y, so the second moments take it as the y extent and the size across
+  // as the x extent.
+  const bool across = p.kind == 2 && p.x % 2 != 0;
+  const double lx = (across ? p.ly : p.lx) / 1000.0, ly = (across ? p.lx : p.ly) / 1000.0, a = lx * ly;
   const double dx = S(sum::area_centre) - p.length528 / 1000.0, dy = S(sum::area_centre + 4) - p.length532 / 1000.0;
   p.value536[2] = static_cast<float>(a * dy * dy + lx * ly * ly * ly / 12);
   p.value536[3] = static_cast<float>(a * dx * dx + ly * lx * lx * lx / 12);

@@ -166,7 +166,6 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
   const Allowable seismic{kgf_cm2(bar.ft_short) * 10, kgf_cm2(concrete.bond_short) * 10};
 
   for (int j = 0; j < 2; ++j) {
-    const double b = j == 0 ? Lx : Ly;
     // One load case: the axial force N + nk; slot 0 the long-term case, 2 + 2k seismic case k.
     auto one_case = [&](double nk, const Allowable& al, int slot) {
       const double se = A == 0 ? 0 : (N + W + nk) / A * f.pressure_factor;
@@ -177,7 +176,11 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
       rec.pressure[j][slot] = static_cast<float>(s);
       rec.bar_area[j][slot] = static_cast<float>(ratio(M, al.ft * jj) * 10000);
       rec.bar_perimeter[j][slot] = static_cast<float>(ratio(Q, al.fa * jj) * 100);
-      rec.tau[j][slot] = static_cast<float>(ratio(Q, b * jj) * 1000 / 10000);
+      // Q is a shear per metre of width, so Q / j is already a stress: dividing it by the
+      // footing's width b as well would make the stress b times too small. A footing of no
+      // length carries no pressure and so no shear, and a lever arm of 0 (a footing no deeper
+      // than its bar centre) gives no stress: τ is 0 then, never 0/0.
+      rec.tau[j][slot] = static_cast<float>(ratio(Q, jj) * 1000 / 10000);
       return std::pair{M, Q};
     };
     const auto [M, Q] = one_case(0, longterm, 0);
@@ -200,7 +203,8 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
   rec.h = f.depth_df;
   rec.a[0] = rec.a[1] = rec.a[2] = f.bar_centre;
   rec.lever[0] = rec.lever[1] = static_cast<float>(jj);
-  // These four are read in SI: stored in t here so that the conversion gives them back as read.
+  // These four are entered in SI already: stored in t here so that the conversion to SI gives
+  // them back as entered instead of scaling them a second time.
   rec.q = f.area_load / kFtcvForce;
   rec.w = f.unit_weight / kFtcvForce;
   if (!zcmft.kyopi.empty())

@@ -469,6 +469,9 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   if (e.joint_count == 0 || e.kind == kWtElmWall) return true;
   const std::vector<Wtjt> joints = element_joints(e);
   g_sig.element = e;
+  // A foundation girder is stored without axis ends (both at 0, so that no wall takes it for
+  // a beam it stands on); a span from those would be 0 and give no moments, so its length
+  // comes from its own upper edge, as that of every other girder.
   const WtAxis axis = wt_axis(e);
   const float L = static_cast<float>(std::abs(static_cast<int64_t>(axis.d2[0]) - axis.d1[0])) / 1000.0f;
   g_sig.skip = kFbeamSkipNone;

@@ -265,6 +265,7 @@ inline void write_foundation() {
     p.ft = 1950.0f;
     p.fa = 10.0f;
     p.list = 3;
+    p.active = 1;
     p.load[0] = p.load[1] = 45.0f;
     for (int q = 0; q < 2; ++q)
       for (int r = 0; r < 4; ++r) {

@@ -55,6 +55,7 @@ KwBtsRecord panel(uint8_t kind) {
   p.ft = 1950.0f;
   p.fa = 10.0f;
   p.list = 4;
+  p.active = 1;
   return p;
 }
 
@@ -173,6 +174,34 @@ TEST_F(IdatSlabsTest, PanelTablesNumberTheirPanelsAndCloseEachStorey) {
   EXPECT_EQ(text(kPressure2Row, 9, 4), "   12.500");
   EXPECT_EQ(text(kPressure2Row, 0, 5), sj("合 計"));
   EXPECT_EQ(text(kPressure2Row, 5, 5), "       ");
+  expect_no_drops();
+}
+
+TEST_F(IdatSlabsTest, MatWhosePanelsAllLiftedOffSaysSoInItsTotals) {
+  // Storey 1: both panels taken out by the uplift; storey 2: one panel still bears.
+  KwBtsRecord out = panel(0);
+  out.active = 0;
+  out.value524 = 0;
+  out.sigma_m = 0;
+  write(F_KW_BTS, std::vector<KwBtsRecord>{out, out, panel(0)});
+  write(F_KW_BETA, std::vector<KwBetaRecord>{mat(1, {0, 1}), mat(2, {2})});
+  ASSERT_EQ(build_item(kPressure2Row), 0);
+  ASSERT_EQ(lines(kPressure2Row), 5);  // two panels and a total, one panel and a total
+  EXPECT_EQ(text(kPressure2Row, 0, 2), sj("合 計"));
+  EXPECT_EQ(text(kPressure2Row, 9, 2), sj("全床浮上"));
+  EXPECT_EQ(text(kPressure2Row, 10, 2), sj("接地なし"));
+  EXPECT_EQ(text(kPressure2Row, 0, 4), sj("合 計"));
+  EXPECT_EQ(text(kPressure2Row, 9, 4), "      ");
+  EXPECT_EQ(text(kPressure2Row, 10, 4), "      ");
+  expect_no_drops();
+
+  // Strip footings are never taken out: their totals stay blank whatever the flag says.
+  write(F_KW_BTSN, std::vector<KwBtsRecord>{out});
+  write(F_KW_BETAN, mat(1, {0}));
+  ASSERT_EQ(build_item(kStrip2Row), 0);
+  ASSERT_EQ(lines(kStrip2Row), 2);
+  EXPECT_EQ(text(kStrip2Row, 10, 1), "      ");
+  EXPECT_EQ(text(kStrip2Row, 11, 1), "      ");
   expect_no_drops();
 }
 

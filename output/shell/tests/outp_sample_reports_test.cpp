@@ -2,7 +2,9 @@
 // program's scripts entered, with the seismic settings its form gives, in an installation laid
 // out as run.sh lays it out, recognised by its recognition program, calculated by its
 // calculation program (全マーク, 保有水平耐力 and 基礎), and printed by its output program in
-// submission order with every item chosen.
+// submission order with every item chosen. Variants of them with what a user enters on top:
+// more members and piles (sample B), spread and strip footings with a foundation-girder list,
+// and a mat with a panel that lifts off (sample A), their foundation figures checked by hand.
 // The PDF is read back through poppler: every item the contents page lists with a page starts
 // on that page, no page of a drawing holds only its header, frame and grid, the items that
 // print nothing are the ones the building has nothing for, known values stand on their pages,
@@ -31,6 +33,7 @@
 #include "common/storage/af_kinds.h"
 #include "common/storage/af_layouts.h"
 #include "common/tables/ftftin.h"
+#include "common/tables/ftkyopi.h"
 #include "common/tables/ftpil.h"
 #include "common/tables/glist.h"
 #include "common/tables/idseg.h"
@@ -38,9 +41,17 @@
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kst.h"
+#include "common/tables/kw_beta.h"
+#include "common/tables/kw_btb.h"
+#include "common/tables/kw_bts.h"
+#include "common/tables/kw_fogkm.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
+#include "common/tables/s_kihon.h"
+#include "common/tables/s_seg.h"
+#include "common/tables/slist.h"
+#include "common/tables/t_dkiso.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
 #include "common/tables/wl_sqar.h"
@@ -96,6 +107,12 @@ std::vector<T> records(const fs::path& file) {
     out.push_back(r);
   }
   return out;
+}
+
+// The records of a project table that the run wrote.
+template <typename T>
+std::vector<T> table_of(const fs::path& project, const char* name) {
+  return records<T>(project / (std::string(name) + ".DAT"));
 }
 
 // Writes a one-record table file with the header the storage layer writes.
@@ -701,39 +718,52 @@ bool add_pile_type(const fs::path& file) {
   return true;
 }
 
+// A girder list of the given section, of a girder under a 150 slab, appended to the project's
+// beam lists; its number.
+int16_t add_beam_list(const fs::path& project, const char* name, int16_t width, int16_t depth) {
+  std::vector<GlistRecord> beams = records<GlistRecord>(project / "GLIST.DAT");
+  GlistRecord g{};
+  std::snprintf(g.name, sizeof g.name, "%s", name);
+  g.kind = 1;
+  g.width = width;
+  g.depth = depth;
+  g.shape = 1;
+  g.slab_thickness = 150;
+  beams.push_back(g);
+  write_all(project / "GLIST.DAT", beams);
+  return static_cast<int16_t>(beams.size());
+}
+
+// A girder of a new beam list in place of the wall on segment (x, y) of a level, as the input
+// program's edit modes leave it.
+void girder_for_wall(const fs::path& project, int x, int y, int level, const char* name, int16_t width, int16_t depth) {
+  const int16_t girder = add_beam_list(project, name, width, depth);
+  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
+  std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
+  IdSeg& g = cells.at(static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x));
+  WSeg& gs = segs.at(static_cast<size_t>(g.record));
+  gs.wall_list = 0;
+  gs.beam_list = girder;
+  g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  write_all(project / "W_SEG.DAT", segs);
+  write_all(project / "IDSEG.DAT", cells);
+}
+
 // Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
 // the wall on line X2 of the top storey, a cantilever beam at the roof corner X3/Y1, and a pile
 // foundation: a pile list, a footing list, a foundation list of its own on every foundation
 // column and a foundation-beam list on every foundation girder, with the beams' bar set.
 void more_members(const fs::path& project) {
   const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  // The girder: segment (3, 2) of the top level.
+  girder_for_wall(project, 3, 2, grid.cell_levels - 1, "G1", 350, 700);
+  const int16_t cantilever = add_beam_list(project, "CG1", 300, 500);
   std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
   auto cell = [&](int x, int y, int z) -> IdSeg& {
     return cells.at(static_cast<size_t>((z * grid.cells_y + y) * grid.cells_x + x));
   };
-  std::vector<GlistRecord> beams = records<GlistRecord>(project / "GLIST.DAT");
-  auto beam_list = [&](const char* name, int16_t width, int16_t depth) {
-    GlistRecord g{};
-    std::snprintf(g.name, sizeof g.name, "%s", name);
-    g.kind = 1;
-    g.width = width;
-    g.depth = depth;
-    g.shape = 1;
-    g.slab_thickness = 150;
-    beams.push_back(g);
-    return static_cast<int16_t>(beams.size());
-  };
-  const int16_t girder = beam_list("G1", 350, 700), cantilever = beam_list("CG1", 300, 500);
-  write_all(project / "GLIST.DAT", beams);
-  // The girder: segment (3, 2) of the top level.
-  std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
   const int top = grid.cell_levels - 1;
-  IdSeg& g = cell(3, 2, top);
-  WSeg& gs = segs.at(static_cast<size_t>(g.record));
-  gs.wall_list = 0;
-  gs.beam_list = girder;
-  g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
-  write_all(project / "W_SEG.DAT", segs);
   // The cantilever beam: 1500 along +x from node (5, 1) of the top level.
   std::vector<PSeg> nodes = records<PSeg>(project / "P_SEG.DAT");
   IdSeg& n = cell(5, 1, top);
@@ -782,6 +812,20 @@ void more_members(const fs::path& project) {
   write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
 }
 
+// The foundation-girder list FB1 of one span between two load-concentration lists, its moments
+// and pile-head moments taken whole, 0.5 m from the pile heads to the beam's axis.
+void one_span_beam_list(const fs::path& project, int16_t first, int16_t second) {
+  KmmRecord fb{};
+  std::snprintf(fb.name, sizeof fb.name, "FB1");
+  fb.spans = 1;
+  fb.end_list[0] = first;
+  fb.end_list[1] = second;
+  fb.moment_factor[0] = fb.moment_factor[1] = fb.moment_factor[2] = 1;
+  fb.head_factor[0] = fb.head_factor[1] = 1;
+  fb.height = 0.5f;
+  write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
+}
+
 // The per-member settings: a foundation list of piles on every foundation column (the lists
 // making one group that resists the horizontal force), the foundation-beam list on every foundation girder (its ends on the first two lists), and bar
 // set 1 on every girder above.
@@ -815,15 +859,7 @@ void arrange_members(const fs::path& project) {
   std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", lists.size());
   groups[0].values[0][0] = groups[0].values[0][1] = 286;
   write_all(project / "KST.DAT", groups);
-  KmmRecord fb{};
-  std::snprintf(fb.name, sizeof fb.name, "FB1");
-  fb.spans = 1;
-  fb.end_list[0] = 1;
-  fb.end_list[1] = lists.size() > 1 ? 2 : 1;
-  fb.moment_factor[0] = fb.moment_factor[1] = fb.moment_factor[2] = 1;
-  fb.head_factor[0] = fb.head_factor[1] = 1;
-  fb.height = 0.5f;
-  write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
+  one_span_beam_list(project, 1, lists.size() > 1 ? 2 : 1);
 }
 
 TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
@@ -878,6 +914,359 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   ASSERT_TRUE(at_x1 != nullptr && at_x3 != nullptr);
   EXPECT_LT(at_x1->x, at_x3->x);
   EXPECT_NE(seismic->word("0.00"), nullptr);
+  // The pile counts by hand: each point carries N + W on its cap of 1.5 m square, W = (Df γ + q)
+  // A = (1.2 x 20 + 10) x 2.25 = 76.5 kN, and one PHC 400 carries its given 500 kN in the long
+  // term (1000 kN short), so the count is the least n with 500 n >= N + W: K3 with N = 330.51
+  // kN carries 407.01 kN on one pile, K4 with N = 430.45 kN 506.95 kN on two (Ra = 1000 kN).
+  const std::vector<SKihonRecord> kihon = table_of<SKihonRecord>(project_, "S_KIHON");
+  ASSERT_FALSE(kihon.empty());
+  for (const SKihonRecord& k : kihon) {
+    SCOPED_TRACE(std::string(k.point_name, strnlen(k.point_name, sizeof k.point_name)));
+    const double nw = k.n_long + 76.5;
+    EXPECT_NEAR(k.weight[0], 76.5, 0.01);
+    EXPECT_NEAR(k.design_long[0], nw, nw * 1e-5);
+    const int n = static_cast<int>(std::ceil(nw / 500));
+    EXPECT_EQ(k.pile_count[0], n) << "N + W = " << nw;
+    EXPECT_NEAR(k.capacity[0][0], 500.0 * n, 0.01);
+  }
+  const std::vector<const PdfPage*> counts = pages_titled(pages, u8s(u8"杭本数算定"));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(line_holds(*counts[0], {"K3", "330.5", "407.0", "500.0"})) << counts[0]->text;
+  EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
+}
+
+
+// ---- Sample A on each kind of foundation ----------------------------------------------------
+// Sample A (walls of 180 on foundation girders, X1-X2 4 m, X2-X3 5 m, Y1-Y2 6 m) with the
+// foundation input a user enters on top of it. The figures are checked by hand from the
+// footing sizes and the loads the run gathered (N of each list, N of each load point).
+
+// A footing list of Df 0.8 m, soil and footing 20 kN/m3 and 10 kN/m2 on top, its bars 100 mm
+// from the underside (a = 10 cm), Fc21 and SD345.
+FtftinRecord footing_list(const char* name, float lx, float ly, float depth, float projection) {
+  FtftinRecord f{};
+  std::snprintf(f.name, sizeof f.name, "%s", name);
+  f.area_load = 10;
+  f.depth_df = 0.8f;
+  f.unit_weight = 20;
+  f.pressure_factor = 1;
+  f.bar_centre = 10;
+  f.cover = 0.07f;
+  f.length_x = lx;
+  f.length_y = ly;
+  f.depth = depth;
+  f.projection = projection;
+  f.concrete = 2;
+  f.bar_master = 2;
+  f.bar_size = 13;
+  f.bar_count = 10;
+  return f;
+}
+
+// F1, a spread footing of 1.6 m square and 0.5 m deep under each wall along X, projecting
+// (1.6 - 0.18) / 2 = 0.71 m from the wall's faces; F2, a strip footing 0.8 m wide and 5.0 m
+// long under each wall along Y (X its width, Y its length), 0.4 m deep, projecting 0.31 m.
+// The wall of X2 in 1F gives way to a girder of 350 x 700 (G1) between the walls of Y1 and
+// Y2, so that the foundation girder of X2 under it is a girder of its own, which a
+// foundation-girder list can name (under a wall the girder and the wall are one piece).
+void footing_lists(const fs::path& project) {
+  write_all(project / "FTFTIN.DAT",
+            std::vector<FtftinRecord>{footing_list("F1", 1.6f, 1.6f, 0.5f, 0.71f), footing_list("F2", 0.8f, 5.0f, 0.4f, 0.31f)});
+  girder_for_wall(project, 3, 2, 1, "G1", 350, 700);
+}
+
+// The load-concentration list named "K<x><y>" after the grid place of its wall (K21 the wall
+// X1-X2 on Y1); 0 when there is none.
+int16_t list_named(const std::vector<KslistRecord>& lists, const std::string& name) {
+  for (size_t i = 0; i < lists.size(); ++i)
+    if (std::string(lists[i].name, strnlen(lists[i].name, sizeof lists[i].name)) == name) return static_cast<int16_t>(i + 1);
+  return 0;
+}
+
+// Each foundation column (a wall of 1F on its foundation girder) on a footing list of its own,
+// "K<x><y>": the walls along X on F1 with seismic axial forces of +-30 kN in X and +-10 kN in
+// Y, the walls X1 and X3 on F2. The foundation girder of X2 takes the foundation-girder list
+// FB1 between the spread footings K21 (Y1) and K43 (Y2); the foundation beams under the walls
+// have no girder piece to take a list, and are left unchecked with a line saying so.
+void footing_members(const fs::path& project) {
+  std::vector<WlSqar> settings = records<WlSqar>(project / "WL_SQAR.DAT");
+  std::vector<KslistRecord> lists;
+  for (WlSqar& r : settings)
+    for (int i = 0; i < std::clamp<int>(r.count, 0, kWlSqarItems); ++i) {
+      WlSqarItem& it = r.item[i];
+      if (!(it.kind & sq_flag::foundation)) continue;
+      if (!(it.kind & sq_flag::column)) {
+        it.ground_beam = 1;
+        continue;
+      }
+      const std::string name = "K" + std::to_string(it.x) + std::to_string(it.y);
+      it.footing = list_named(lists, name);
+      if (it.footing != 0) continue;
+      KslistRecord k{};
+      std::snprintf(k.name, sizeof k.name, "%s", name.c_str());
+      k.centre_position = 9999999;
+      k.footing_kind = 1;
+      const bool along_x = it.y % 2 == 1;
+      k.footing_list = along_x ? 1 : 2;
+      if (along_x) {
+        k.seismic_x[0] = 30, k.seismic_x[1] = -30;
+        k.seismic_y[0] = 10, k.seismic_y[1] = -10;
+      }
+      lists.push_back(k);
+      it.footing = static_cast<int16_t>(lists.size());
+    }
+  write_all(project / "WL_SQAR.DAT", settings);
+  write_all(project / "KSLIST.DAT", lists);
+  one_span_beam_list(project, list_named(lists, "K21"), list_named(lists, "K43"));
+}
+
+TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, footing_members, "sample_a_footings"});
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  const std::vector<FtftinRecord> footings = table_of<FtftinRecord>(project_, "FTFTIN");
+  ASSERT_EQ(lists.size(), 6u);
+  ASSERT_EQ(footings.size(), 2u);
+
+  // Every list designed as a spread footing. By hand, per metre of width, with l the
+  // projection: σe = (N + W) / A, σ = N / A, M = σ l^2 / 2, Q = σ l, d = D - a, j = 7/8 d and
+  // τ = Q / j; W = A (q + Df γ). F1: A = 2.56 m2, W = 2.56 x (10 + 0.8 x 20) = 66.56 kN,
+  // d = 0.5 - 0.1 = 0.40 m, j = 0.35 m, so τ = σ x 0.71 / 0.35 kN/m2: K21 with N = 310.40 kN
+  // has σ = 121.25 kN/m2, Q = 86.09 kN per metre and τ = 245.96 kN/m2 = 0.246 N/mm2 (divided
+  // by the width once more, 0.154).
+  const int16_t k21 = list_named(lists, "K21");
+  ASSERT_GE(k21, 1);
+  const int16_t k21_design = lists[static_cast<size_t>(k21 - 1)].spread_design;
+  ASSERT_GE(k21_design, 1);
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
+  ASSERT_EQ(designs.size(), lists.size());
+  ASSERT_LE(static_cast<size_t>(k21_design), designs.size());
+  EXPECT_NEAR(designs[static_cast<size_t>(k21_design - 1)].tau[0][0], 0.24596, 0.00005);
+  for (const TDkisoRecord& r : designs) {
+    ASSERT_TRUE(r.list >= 1 && r.list <= 6);
+    const KslistRecord& list = lists[static_cast<size_t>(r.list - 1)];
+    SCOPED_TRACE(std::string(list.name, strnlen(list.name, sizeof list.name)));
+    EXPECT_EQ(list.spread_design, &r - designs.data() + 1);
+    const FtftinRecord& f = footings.at(static_cast<size_t>(list.footing_list - 1));
+    const double A = f.length_x * f.length_y, W = A * (f.area_load + f.depth_df * f.unit_weight);
+    const double N = list.n_long_sum, l = f.projection, j = 0.875 * (f.depth - f.bar_centre / 100);
+    EXPECT_GT(N, 0);
+    EXPECT_NEAR(r.lever[0], j, 1e-5);
+    for (int dir = 0; dir < 2; ++dir) {
+      const float* seismic = dir == 0 ? list.seismic_x : list.seismic_y;
+      for (int slot : {0, 2, 4}) {
+        const double Nk = slot == 0 ? 0 : seismic[(slot - 2) / 2];
+        const double se = (N + W + Nk) / A, s = (N + Nk) / A, Q = s * l;
+        EXPECT_NEAR(r.pressure_e[dir][slot], se, se * 1e-4) << dir << " " << slot;
+        EXPECT_NEAR(r.pressure[dir][slot], s, s * 1e-4) << dir << " " << slot;
+        EXPECT_NEAR(slot == 0 ? r.shear[dir] : r.shear_k[dir][(slot - 2) / 2], Q, Q * 1e-4) << dir << " " << slot;
+        EXPECT_NEAR(slot == 0 ? r.moment[dir] : r.moment_k[dir][(slot - 2) / 2], s * l * l / 2, Q * l * 1e-4);
+        // N/mm2: kN/m2 / 1000.
+        EXPECT_NEAR(r.tau[dir][slot], Q / j / 1000, Q / j / 1000 * 1e-3) << "τ = Q / j, dir " << dir << " slot " << slot;
+      }
+    }
+  }
+
+  // The strip foundation: every list a footing of its own, under one load point (its wall).
+  // By hand: A = 1.6 x 1.6 = 2.56 or 0.8 x 5.0 = 4.0 m2, W = Df γ A = 16 A kN (40.96 and 64.0),
+  // its total load N + W; the storey's ΣA = 4 x 2.56 + 2 x 4.0 = 18.24 m2 and σ0 = ΣW / ΣA,
+  // here (2 x 310.40 + 2 x 380.30 + 338.57 + 349.59 + 4 x 40.96 + 2 x 64.0) / 18.24 = 2361.41 /
+  // 18.24 = 129.46 kN/m2: the pressure field, whose linear terms integrate to zero about the
+  // centre of area, carries ΣW.
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
+  std::vector<KwBetaRecord> storeys = table_of<KwBetaRecord>(project_, "KW_BETAN");
+  ASSERT_EQ(strips.size(), 6u);
+  ASSERT_EQ(storeys.size(), 1u);
+  double area = 0, load = 0;
+  for (const KwBtsRecord& f : strips) {
+    ASSERT_TRUE(f.list >= 1 && f.list <= 6);
+    const KslistRecord& list = lists[static_cast<size_t>(f.list - 1)];
+    SCOPED_TRACE(std::string(list.name, strnlen(list.name, sizeof list.name)));
+    const bool along_y = f.x % 2 == 1;
+    const double along = along_y ? 5.0 : 1.6, across = along_y ? 0.8 : 1.6, A = along * across;
+    EXPECT_NEAR(f.value524, A, 1e-5);
+    EXPECT_EQ(f.lx, static_cast<int32_t>(along * 1000));
+    EXPECT_EQ(f.ly, static_cast<int32_t>(across * 1000));
+    EXPECT_NEAR(f.value568[0], 16 * A, 1e-4);
+    EXPECT_NEAR(f.total_load, list.n_long_sum + 16 * A, 1e-2);
+    // Its own second moments about the storey's axes through the centre of area: a footing
+    // along Y is 0.8 m wide in x and 5.0 m long in y, so Ix = 0.8 x 5^3 / 12 = 8.333 and Iy =
+    // 5 x 0.8^3 / 12 = 0.213 m4 besides the parallel-axis terms A dy^2 and A dx^2.
+    const double dx = kw_beta_at(storeys[0], 36) - f.length528 / 1000.0;
+    const double dy = kw_beta_at(storeys[0], 40) - f.length532 / 1000.0;
+    const double x_extent = along_y ? across : along, y_extent = along_y ? along : across;
+    EXPECT_NEAR(f.value536[2], A * dy * dy + x_extent * std::pow(y_extent, 3) / 12, 1e-3) << "Ix";
+    EXPECT_NEAR(f.value536[3], A * dx * dx + y_extent * std::pow(x_extent, 3) / 12, 1e-3) << "Iy";
+    area += A;
+    load += f.total_load;
+  }
+  EXPECT_NEAR(area, 18.24, 1e-4);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 16), area, 1e-3);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 4), load, 0.05);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 84) * area, load, 0.05);
+  EXPECT_NEAR(load, 2361.41, 0.05);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 84), 129.46, 0.005);
+
+  // The foundation beam of X2 (6 m, Y1 to Y2) between the spread footings K21 (N = 310.40 kN)
+  // and K43 (N = 380.30 kN). It takes the net pressure N / A of the end that loads it more, K43:
+  // σ0 = 380.30 / 2.56 = 148.56 kN/m2, over the footing's 1.6 m across the beam, w = 237.69
+  // kN/m; fixed at both ends, ML = wL^2/12 = 237.69 x 36 / 12 = 713.07 kN・m, MR = -713.07, at
+  // mid-span wL^2/12 - wL^2/8 = -wL^2/24 = -356.53 kN・m, and the end shears wL/2 = 713.07 kN.
+  // The seismic case (Y, the beam's direction) takes the change of the pressure under the
+  // seismic axial force, 10 / 2.56 = 3.91 kN/m2 over 1.6 m: 6.25 kN/m, ML = 6.25 x 36 / 12 =
+  // 18.75 and -9.38 kN・m at mid-span.
+  const std::vector<KwFogkm> beams = table_of<KwFogkm>(project_, "KW_FOGKM");
+  ASSERT_EQ(beams.size(), 1u);
+  const double n_end = std::max(lists[static_cast<size_t>(list_named(lists, "K21") - 1)].n_long_sum,
+                                lists[static_cast<size_t>(list_named(lists, "K43") - 1)].n_long_sum);
+  const double sigma = n_end / 2.56, w = sigma * 1.6, wk = 10 / 2.56 * 1.6;
+  const KwFogkm& fb = beams[0];
+  EXPECT_NEAR(sigma, 148.56, 0.005);
+  EXPECT_NEAR(fb.span, 6.0, 1e-5);
+  const double L = fb.span;
+  EXPECT_NEAR(fb.sigma0, sigma, sigma * 1e-5);
+  EXPECT_NEAR(fb.forces.ML[0], w * L * L / 12, 0.05);
+  EXPECT_NEAR(fb.forces.MR[0], -w * L * L / 12, 0.05);
+  EXPECT_NEAR(fb.forces.MC[0], w * L * L / 12 - w * L * L / 8, 0.05);
+  EXPECT_NEAR(fb.forces.QL[0], w * L / 2, 0.05);
+  EXPECT_NEAR(fb.forces.QR[0], -w * L / 2, 0.05);
+  EXPECT_NEAR(fb.delta_sigma[0], 10 / 2.56, 1e-4);
+  EXPECT_NEAR(fb.forces.ML[2], wk * L * L / 12, 0.01);
+  EXPECT_NEAR(fb.forces.MC[2], wk * L * L / 12 - wk * L * L / 8, 0.01);
+
+  // The foundation chapter: the figures above on their pages (K21: N + W = 310.40 + 66.56 =
+  // 376.96 kN, σe = 147.25, σ = 121.25 kN/m2, M = 121.25 x 0.71^2 / 2 = 30.56 kN・m and Q =
+  // 121.25 x 0.71 = 86.09 kN per metre; K43 likewise from N = 380.30 kN), and every foundation
+  // beam the step could not check named with its reason: the four under the walls.
+  Expected e;
+  // Route 1, no cantilever beam, no wall element of 2 m or less, no end-of-run summary.
+  e.unprinted = {u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
+                 u8s(u8"片持梁 Mo, Qo"),    u8s(u8"縦方向せん断筋"),   u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"直接基礎"), {"376.96", "147.25", "121.25", "30.56", "86.09", "446.86", "174.56", "148.56", "37.44", "105.47"}},
+              {u8s(u8"布基礎の接地圧１"), {"18.240", "111.01", "216.73"}},
+              {u8s(u8"布基礎の接地圧２"), {"2361.408"}},
+              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"), {"713.07", "-356.53"}},
+              {u8s(u8"地中梁断面算定"), {"X02-01A1", "713.07"}}};
+  check_document(pages, frame_words(), e);
+  const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
+  ASSERT_EQ(unchecked.size(), 1u);
+  const std::string no_list = u8s(u8"地中梁リストが指定されていません");
+  EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 4u);
+  for (const char* line : {"Y1", "Y2", "X1", "X3"})
+    EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
+  EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
+  // Those of sample A, 基礎荷重集中配置, フーチング伏図 and 基礎反力図(長期).
+  check_drawing_labels(pages, 10);
+}
+
+
+// The mat: a lower slab of 300 under both panels of the foundation level, MS1 under X2-X3 and
+// MS2 under X1-X2, each weighing 7.2 kN/m2 (0.3 x 24); MS2 with an uplift limit of 100 kN/m2,
+// above any pressure its panel gets, so that the panel X1-X2 lifts off and the mat is computed
+// again on the panel X2-X3 alone. The uplift switch of the foundation settings is on.
+void mat_foundation(const fs::path& project) {
+  std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
+  ASSERT_FALSE(slabs.empty());
+  int16_t numbers[2] = {};
+  for (int m = 0; m < 2; ++m) {
+    Slist s = slabs[0];
+    std::snprintf(s.name, sizeof s.name, "MS%d", m + 1);
+    s.thickness = 300;
+    s.mat_values[0] = 7200;
+    s.mat_values[1] = m == 0 ? 0 : 100000;
+    slabs.push_back(s);
+    numbers[m] = static_cast<int16_t>(slabs.size());
+  }
+  write_all(project / "SLIST.DAT", slabs);
+  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
+  std::vector<SSeg> panels = records<SSeg>(project / "S_SEG.DAT");
+  for (int x : {2, 4}) {
+    IdSeg& c = cells.at(static_cast<size_t>(2 * grid.cells_x + x));  // level 0, row 2
+    ASSERT_EQ(c.kind, cell_kind::panel);
+    c.flags |= panel_flag::lower_slab;
+    panels.at(static_cast<size_t>(c.record)).lower_slab[0] = numbers[x == 4 ? 0 : 1];
+  }
+  write_all(project / "IDSEG.DAT", cells);
+  write_all(project / "S_SEG.DAT", panels);
+  std::vector<FtkyopiRecord> settings = records<FtkyopiRecord>(project / "FTKYOPI.DAT");
+  ASSERT_EQ(settings.size(), 1u);
+  settings[0].mat_uplift = 1;
+  write_all(project / "FTKYOPI.DAT", settings);
+}
+
+TEST_F(SampleReports, MatWhosePanelLiftsOff) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, mat_foundation, {}, "sample_a_mat"});
+  std::vector<KwBetaRecord> beta = table_of<KwBetaRecord>(project_, "KW_BETA");
+  const std::vector<KwBtsRecord> panels = table_of<KwBtsRecord>(project_, "KW_BTS");
+  const std::vector<KwBtbRecord> points = table_of<KwBtbRecord>(project_, "KW_BTB");
+  ASSERT_EQ(beta.size(), 1u);
+  ASSERT_EQ(panels.size(), 2u);
+  ASSERT_EQ(points.size(), 7u);
+  KwBetaRecord& b = beta[0];
+  // The panel X1-X2 (4 x 6 m) lifts off with the four load points on its edges whose pressure
+  // is below its limit: the walls of X1 and X2 and the walls X1-X2 of Y1 and Y2.
+  const KwBtsRecord& lifted = panels[0];
+  const KwBtsRecord& bearing = panels[1];
+  ASSERT_EQ(lifted.x, 2);
+  ASSERT_EQ(bearing.x, 4);
+  EXPECT_EQ(lifted.active, 0);
+  EXPECT_EQ(lifted.value524, 0.0f);
+  EXPECT_EQ(lifted.sigma_m, 0.0f);
+  EXPECT_EQ(bearing.active, 1);
+  // What stays on the mat, by hand: the panel X2-X3 of 5 x 6 = 30 m2 weighing 7.2 x 30 = 216
+  // kN, and the load points of the walls X2-X3 of Y1 and Y2 (329.14 kN each) and of X3
+  // (423.97 kN): ΣW = 2 x 329.14 + 423.97 + 216 = 1298.25 kN, so σ0 = 1298.25 / 30 = 43.27
+  // kN/m2 (the first pass over both panels gave 2967.41 / 54 = 54.95).
+  double weight = bearing.value568[0];
+  EXPECT_NEAR(weight, 216.0, 1e-3);
+  int active = 0;
+  for (const KwBtbRecord& q : points) {
+    EXPECT_EQ(q.active, q.length12 <= 4000 ? 0 : 1) << q.x << "," << q.y;
+    if (!q.active) continue;
+    weight += q.weight;
+    ++active;
+  }
+  EXPECT_EQ(active, 3);
+  EXPECT_NEAR(weight, 1298.25, 0.01);
+  EXPECT_NEAR(kw_beta_at(b, 4), weight, 0.01);
+  EXPECT_NEAR(kw_beta_at(b, 16), 30.0, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 36), 6.5, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 40), 3.0, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 44), 5.0 * 6 * 6 * 6 / 12, 1e-3);  // ΣIx = 90 m4
+  EXPECT_NEAR(kw_beta_at(b, 48), 6.0 * 5 * 5 * 5 / 12, 1e-3);  // ΣIy = 62.5 m4
+  EXPECT_NEAR(kw_beta_at(b, 84), weight / 30, 1e-3);
+  // The pressure field σ = σ0 + My/ΣIx (y - y0) + Mx/ΣIy (x - x0) integrated over the panel
+  // that stays, x from 4 to 9 m and y from 0 to 6 m (in steps of 1 cm, midpoint rule): ΣW.
+  const double s0 = kw_beta_at(b, 84), ax = kw_beta_at(b, 76) / kw_beta_at(b, 48), ay = kw_beta_at(b, 80) / kw_beta_at(b, 44);
+  double integral = 0;
+  for (int i = 0; i < 500; ++i)
+    for (int k = 0; k < 600; ++k) {
+      const double x = 4 + (i + 0.5) / 100, y = (k + 0.5) / 100;
+      integral += (s0 + ay * (y - kw_beta_at(b, 40)) + ax * (x - kw_beta_at(b, 36))) * 1e-4;
+    }
+  EXPECT_NEAR(integral, weight, 0.05);
+  // The load centre, 7.316 m (2 x 329.14 x 6.5 + 423.97 x 9 + 216 x 6.5 = 9498.5 kN・m over
+  // 1298.25 kN), lies 0.816 m right of the centre of area: Mx = 1298.25 x 0.816 = 1059.9 kN・m,
+  // and the wall of X3, 2.5 m from it, bears 43.27 + 1059.9 / 62.5 x 2.5 = 85.67 kN/m2.
+  EXPECT_NEAR(kw_beta_at(b, 76), 1059.92, 0.05);
+  ASSERT_EQ(points[6].x, 5);
+  EXPECT_NEAR(points[6].pressure, weight / 30 + 1059.92 / 62.5 * 2.5, 0.01);
+  EXPECT_NEAR(bearing.sigma_m, (2 * weight / 30 + points[6].pressure) / 3, 0.01);
+
+  // The mat's pages: the panel that stays with its 30 m2 and 216 kN, the loads and pressures
+  // above (the point of X3 at 85.67, the panel's mean 57.41 kN/m2), the lifted panel at 0.
+  Expected e;
+  // Those of sample A.
+  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+                 u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
+                 u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
+                 u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
+              {u8s(u8"ベタ基礎の接地圧２"), {"216.000", "1298.248", "43.275", "85.672", "57.407"}},
+              {u8s(u8"ベタ基礎スラブの算定"), {"43.01"}}};
+  check_document(pages, frame_words(), e);
+  // Those of sample A, 床（下）配置 and 基礎反力図(長期).
+  check_drawing_labels(pages, 9);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST_F(MatUplift, LiftedPanelAndItsPointsAreTakenOut) {
   auto b = records<KwBetaRecord>(F_KW_BETA).at(0);
   EXPECT_NEAR(kw_beta_at(b, 4), 300, kTol);
   EXPECT_NEAR(kw_beta_at(b, 16), 24, kTol);
-  EXPECT_NEAR(kw_beta_at(b, 84), 430.0f / 48, kTol);  // the first pass's sigma0
+  EXPECT_NEAR(kw_beta_at(b, 84), 300.0f / 24, kTol);  // sigma0 of the panel that bears
   EXPECT_NEAR(kw_beta_at(b, 36), 3, kTol);
   auto bts = records<KwBtsRecord>(F_KW_BTS);
   ASSERT_EQ(bts.size(), 2u);
@@ -213,6 +213,70 @@ TEST_F(MatUplift, LiftedPanelAndItsPointsAreTakenOut) {
   EXPECT_EQ(btb.at(5).active, 0);  // the middle wall, on both panels
   EXPECT_EQ(btb.at(5).pressure, 0);
   EXPECT_EQ(btb.at(0).active, 1);
+}
+
+TEST_F(MatUplift, PressureOfTheRemainingPanelCarriesWhatStaysOnTheMat) {
+  // By hand. First pass over both panels (48 m2, 430 kN): x0 = 6, xg = 1500 / 430, sigma0 =
+  // 8.958, sigma = 8.958 - 1.875 dx; panel B's mean 3.333 < 30 lifts it off with its four
+  // points (B bottom, B top, right, middle: 130 kN). Panel A alone: sum W = 300 kN, sum A =
+  // 24 m2, x0 = 3, y0 = 2, xg = 600 / 300 = 2, ex = -1, Mx = -300, Iy = 4 x 6^3 / 12 = 72,
+  // Ix = 6 x 4^3 / 12 = 32; sigma = 300 / 24 - 300 / 72 dx = 12.5 - 4.1667 dx: A bottom and A
+  // top (dx 0) 12.5, left wall (dx -3) 25.0, mean 16.667. A linear field integrates over a
+  // rectangle to its value at the centroid times the area: 12.5 x 24 = 300 = sum W. (Keeping
+  // the first pass's 8.958 gives 215 kN and points of 8.958, 8.958 and 21.458.)
+  two_panels(1);
+  KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  const float load = kw_beta_at(b, 4), sigma0 = kw_beta_at(b, 84);
+  EXPECT_NEAR(load, 300, kTol);
+  EXPECT_NEAR(sigma0, 12.5, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 76), -300, 0.01);
+  EXPECT_NEAR(kw_beta_at(b, 48), 72, kTol);
+  auto btb = records<KwBtbRecord>(F_KW_BTB);
+  // Records follow the scan: A bottom, B bottom, A top, B top, left, middle, right.
+  const struct {
+    size_t point;
+    float sigma;
+  } want[] = {{0, 12.5f}, {2, 12.5f}, {4, 25.0f}};
+  for (const auto& w : want) EXPECT_NEAR(btb.at(w.point).pressure, w.sigma, kTol) << w.point;
+  EXPECT_NEAR(records<KwBtsRecord>(F_KW_BTS).at(0).sigma_m, 16.667, kTol);
+
+  // The field of the summary over the panels that bear, at each panel's centroid times its
+  // area: the load left on the mat, and its moment about the centre of area.
+  const float x0 = kw_beta_at(b, 36), y0 = kw_beta_at(b, 40);
+  const double mx = kw_beta_at(b, 76), my = kw_beta_at(b, 80), ix = kw_beta_at(b, 44), iy = kw_beta_at(b, 48);
+  double carried = 0, moment = 0;
+  for (const KwBtsRecord& p : records<KwBtsRecord>(F_KW_BTS)) {
+    if (!p.active) continue;
+    const double dx = p.length528 / 1000.0 - x0, dy = p.length532 / 1000.0 - y0;
+    const double lx = p.lx / 1000.0;
+    carried += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524;
+    // The x-moment of the field over the panel: its centroid's share plus the slope's.
+    moment += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524 * dx + mx / iy * p.value524 * lx * lx / 12;
+  }
+  EXPECT_NEAR(carried, load, 0.01);
+  EXPECT_NEAR(moment, load * kw_beta_at(b, 52), 0.01);
+}
+
+TEST_F(MatUplift, EveryPanelLiftingOffLeavesNoContactAreaAndSaysSo) {
+  // One 6 x 4 m panel of 400 kN (16.7 kN/m2) under an uplift limit of 30 kN/m2: it is taken
+  // out, and with it every point; the storey keeps no area, its values stay finite.
+  plan(5, 5, 1);
+  for (const Wall& w : {Wall{2, 1, 0, 0}, Wall{3, 2, 0, 1}, Wall{2, 3, 0, 2}, Wall{1, 2, 0, 3}}) wall(w);
+  panel(2, 2, 0, 1);
+  loads(F_KW_KJC2, {100, 100, 100, 100});
+  slabs({{0, 30000}});
+  uplift(1);
+  install();
+  ASSERT_EQ(beta_contact(), 0);
+  KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  EXPECT_TRUE(finite(&b, sizeof b));
+  EXPECT_EQ(kw_beta_at(b, 16), 0);
+  EXPECT_EQ(kw_beta_at(b, 84), 0);
+  EXPECT_EQ(records<KwBtsRecord>(F_KW_BTS).at(0).active, 0);
+  for (const KwBtbRecord& p : records<KwBtbRecord>(F_KW_BTB)) EXPECT_EQ(p.active, 0);
+  const std::string text = log();
+  EXPECT_NE(text.find("beta storey 0: every panel lifts off, no contact area left"), std::string::npos) << text;
+  EXPECT_EQ(text.find("no contact area\r\n"), std::string::npos) << "one line for the storey";
 }
 
 TEST_F(MatUplift, SwitchOffKeepsOnePass) {
@@ -444,6 +508,34 @@ TEST_F(StripFoundation, FootingAlongYTakesItsLengthFromY) {
   EXPECT_EQ(bts[0].ly, 1200);
   EXPECT_EQ(bts[0].length528, 0);
   EXPECT_NEAR(bts[0].length532, 2000, 1);
+}
+
+TEST_F(StripFoundation, SecondMomentsTakeTheFootingAsItLies) {
+  // A footing of 1.2 m in x by 0.8 m in y, under a member along x (1.2 m along it) and under
+  // a member along y (0.8 m along it, kept in the Lx field): it lies the same way in both. As
+  // the one footing of the storey, about its own centroid: Ix = 1.2 x 0.8^3 / 12 = 0.0512 m4,
+  // Iy = 0.8 x 1.2^3 / 12 = 0.1152 m4 (taking the size along a y member for the x extent
+  // swaps the two).
+  struct Case {
+    int x, y;
+    int32_t ex, ey;
+  } cases[] = {{2, 1, 6000, 0}, {1, 2, 0, 4000}};
+  const double ix = 1.2 * 0.512 / 12, iy = 0.8 * 1.728 / 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "member at " << c.x << "," << c.y);
+    restart();
+    beta_reset();
+    elms_.clear();
+    footing_tables(1.2f, 0.8f);
+    member(c.x, c.y, c.ex, c.ey);
+    ASSERT_EQ(nuno_main(), 0);
+    const KwBtsRecord f = records<KwBtsRecord>(F_KW_BTSN).at(0);
+    EXPECT_NEAR(f.value536[2], ix, 1e-5);
+    EXPECT_NEAR(f.value536[3], iy, 1e-5);
+    KwBetaRecord b = records<KwBetaRecord>(F_KW_BETAN).at(0);
+    EXPECT_NEAR(kw_beta_at(b, 44), ix, 1e-5);
+    EXPECT_NEAR(kw_beta_at(b, 48), iy, 1e-5);
+  }
 }
 
 TEST_F(StripFoundation, ZeroSizeEndsTheCell) {

@@ -96,10 +96,10 @@ TEST_F(FootingDesign, SpreadFootingRecordsInSi) {
     EXPECT_NEAR(at(r, 1656 + d), 100, 1e-3) << d;
     EXPECT_NEAR(at(r, 2056 + d), 24.5 / (195000 * j) * 1e4, 1e-4) << d;  // 3.339 cm2/m
     EXPECT_NEAR(at(r, 2216 + d), 70 / (700 * j) * 100, 1e-3) << d;
-    EXPECT_NEAR(at(r, 2456 + d), 70 / (2 * j) / 1000, 1e-6) << d;        // 0.0930 N/mm2
+    EXPECT_NEAR(at(r, 2456 + d), 70 / j / 1000, 1e-6) << d;              // 0.1860 N/mm2
   }
   EXPECT_NEAR(at(r, 2056), 3.339, 1e-3);
-  EXPECT_NEAR(at(r, 2456), 0.0930, 1e-4);
+  EXPECT_NEAR(at(r, 2456), 0.1860, 1e-4);
   for (size_t d : {0, 4}) {
     EXPECT_NEAR(at(r, 136 + d), 24.5, 1e-4);
     EXPECT_NEAR(at(r, 176 + d), 70, 1e-4);
@@ -139,7 +139,7 @@ TEST_F(FootingDesign, SpreadFootingRecordsInSi) {
     EXPECT_NEAR(at(s, 104 + f), 520 + c.nk, 1e-3);
     EXPECT_NEAR(at(s, 2064 + b), M / (295000 * j) * 1e4, 1e-4);
     EXPECT_NEAR(at(s, 2224 + b), Q / (1050 * j) * 100, 1e-3);
-    EXPECT_NEAR(at(s, 2464 + b), Q / (2 * j) / 1000, 1e-6);
+    EXPECT_NEAR(at(s, 2464 + b), Q / j / 1000, 1e-6);
   }
 
   const auto lists = read_table<KslistRecord>(F_KSLIST);
@@ -150,17 +150,43 @@ TEST_F(FootingDesign, SpreadFootingRecordsInSi) {
   EXPECT_NE(log().find(" 基礎用荷重集中リスト[  2]  名称[NF2]  フーチングリストを指定していません\r\n"), std::string::npos);
 }
 
-TEST_F(FootingDesign, ShearStressOfEachDirectionOverItsOwnWidth) {
-  FtftinRecord f = square();
-  f.length_x = 1;  // A = 2 m2: sigma 200 kN/m2, Q 140 kN/m in both directions
-  write_table(F_KSLIST, std::vector<KslistRecord>{list("R", 1, 1, 400)});
-  write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
-  ASSERT_EQ(ftg_design_set(), 0);
-  const auto design = read_table<TDkisoRecord>(F_T_DKISO);
-  ASSERT_EQ(design.size(), 1u);
-  EXPECT_NEAR(at(design[0], 176), at(design[0], 180), 1e-4);
-  EXPECT_NEAR(at(design[0], 2456), 140 / (1 * 0.37625) / 1000, 1e-6);
-  EXPECT_NEAR(at(design[0], 2496), 140 / (2 * 0.37625) / 1000, 1e-6);
+TEST_F(FootingDesign, ShearStressIsTheShearPerMetreOverTheLeverArm) {
+  // A 1.6 m footing (and a 1.6 x 1.2 m one), D 0.5 m, a 7 cm: d = 0.43 m, j = 7/8 d = 0.37625 m;
+  // projection l 0.6 m. N = 100 kN/m2 x A, so sigma = 100 kN/m2 and Q = sigma l = 60 kN per m
+  // of width; by hand tau = Q / j = 60 / 0.37625 = 159.47 kN/m2 = 0.1595 N/mm2 in both
+  // directions, whatever the width (Q / (b j) would give 0.0997 over 1.6 m, 0.1329 over 1.2 m).
+  // Seismic case 1 of X, Nk = +25 % of N: sigma 125, Qk = 75 kN/m, tau = 0.1993 N/mm2.
+  struct Case {
+    float lx, ly;
+  } cases[] = {{1.6f, 1.6f}, {1.6f, 1.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lx << " x " << c.ly);
+    restart();
+    zcmft_reset();
+    zcmft.kyopi.resize(1);
+    write_footing_masters();
+    FtftinRecord f = square();
+    f.length_x = c.lx;
+    f.length_y = c.ly;
+    f.projection = 0.6f;
+    const double area = static_cast<double>(c.lx) * c.ly;
+    KslistRecord l = list("F16", 1, 1, static_cast<float>(100 * area));
+    l.seismic_x[0] = static_cast<float>(25 * area);
+    write_table(F_KSLIST, std::vector<KslistRecord>{l});
+    write_table(F_FTFTIN, std::vector<FtftinRecord>{f});
+    ASSERT_EQ(ftg_design_set(), 0);
+    const auto design = read_table<TDkisoRecord>(F_T_DKISO);
+    ASSERT_EQ(design.size(), 1u);
+    const TDkisoRecord& r = design[0];
+    for (size_t d : {0, 40}) {
+      EXPECT_NEAR(at(r, 1656 + d), 100, 1e-3) << d;
+      EXPECT_NEAR(at(r, 2456 + d), 0.15947, 1e-5) << d;
+    }
+    EXPECT_NEAR(at(r, 176), 60, 1e-3);
+    EXPECT_NEAR(at(r, 180), 60, 1e-3);
+    EXPECT_NEAR(at(r, 184), 75, 1e-3);
+    EXPECT_NEAR(at(r, 2464), 0.19934, 1e-5);
+  }
 }
 
 TEST_F(FootingDesign, ListsPassedOverGetNoRecord) {
