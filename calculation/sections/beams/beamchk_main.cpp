@@ -9,6 +9,7 @@
 
 #include "calculation/driver/bmf_formulas.h"
 #include "calculation/driver/calc_grid.h"
+#include "calculation/driver/calc_init.h"
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
 #include "calculation/driver/warn.h"
@@ -25,6 +26,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/gdxy.h"
+#include "common/tables/glist.h"
 #include "common/tables/ghan.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_gsepa.h"
@@ -116,6 +118,24 @@ bool girder_load(const ElmPiece& p, KwKjg& load) {
 const WSeg* segment_of(int16_t x, int16_t y, int16_t z) {
   const IdSeg* cell = calc_cell(x, y, z);
   return cell && cell->kind == cell_kind::segment ? calc_cell_wseg(cell) : nullptr;
+}
+
+// The depth (m), the width and the label of a beam from the beam list placed on the joint's
+// segment; false when no beam is placed there or its list has no size.
+bool placed_section(const Wtjt& t, BeamWork& w) {
+  const IdSeg* cell = calc_cell(t.x, t.y, t.level);
+  const WSeg* seg = segment_of(t.x, t.y, t.level);
+  GlistRecord list{};
+  if (!cell || !seg || !(cell->flags & kBeamPlaced) || !wte_record(F_GLIST, seg->beam_list - 1, list)) return false;
+  if (list.width <= 0 || list.depth <= 0) return false;
+  w.Dm = list.depth / 1000.0;
+  w.load = KwKjg{};
+  w.load.BZ[1] = static_cast<float>(w.Dm);
+  w.load.BZ[2] = static_cast<float>(list.width / 1000.0);
+  char label[kMemberLabelSize];
+  member_label(t.x, t.y, t.level, t.piece, label);
+  std::memcpy(w.load.NAME, label, std::min(std::strlen(label), sizeof w.load.NAME));
+  return true;
 }
 
 // A name field of a record as a string of at most n bytes.
@@ -452,6 +472,9 @@ int beamchk_place(const WtElm& e, const Wtjt* joints, int n, BeamWork& w, KwFog&
     if (!have_dt && std::fabs(p->DT) > kDtOverride) have_dt = true, dt = 100.0 * p->DT;
     if (master == 0 && p->BEAM_BAR != 0) master = p->BEAM_BAR, r.own_master = static_cast<uint8_t>(p->BEAM_BAR & 0xFF);
   }
+  // A beam all of whose pieces are wall columns (a foundation girder under a wall) has no
+  // girder record: its section is the beam list placed on its first joint's segment.
+  if (!have_depth) have_depth = placed_section(first, w);
   if (!have_depth) {
     g_step.skip = BeamSkip::no_section;
     wfc_logf("梁の断面寸法が無い(%d,%d,%d)\n", first.x, first.y, first.level);

@@ -13,6 +13,9 @@
 #include "output/diagrams/dgm_box.h"
 #include "output/diagrams/leg_pages.h"
 #include "output/diagrams/tests/dgm_fixture.h"
+#include "output/itemdata/idat_fd_sections.h"
+#include "common/tables/wt_ctl.h"
+#include "common/tables/wt_elm.h"
 
 namespace {
 
@@ -105,6 +108,34 @@ TEST_F(Legend, WhichItemGetsWhichLegend) {
     ASSERT_TRUE(title.has_value()) << c.code;
     EXPECT_EQ(title->column, c.column) << c.code;
   }
+}
+
+// After the foundation-beam section item, the foundation beams the foundation step left
+// without a check have a page of their own, one line each with the reason; none, no page.
+TEST_F(Legend, FoundationBeamsLeftUncheckedAfterTheirItem) {
+  open();
+  plat::print_recording_start();
+  idat_fd_print_unchecked_beams();
+  EXPECT_TRUE(grid_texts().empty());
+  write(F_WT_CTL, std::vector<WtCtl>{WtCtl{0, 0, 1, 0, 0, 2, 0, {}}});
+  std::vector<WtElm> elements(2);
+  elements[0].kind = kWtElmGirder;
+  elements[1].kind = kWtElmGirder;
+  elements[1].foundation_skip = kFbeamSkipNoList;
+  write(F_WT_ELM, elements);
+  prn_page_header(1);
+  prn_text(0, 20, "table line");
+  plat::print_recording_start();
+  const int page = prn_current_page();
+  idat_fd_print_unchecked_beams();
+  EXPECT_EQ(prn_current_page(), page + 1);
+  const std::vector<GridText> t = grid_texts();
+  const std::optional<GridText> title = find(t, "断面検定を行っていない地中梁");
+  ASSERT_TRUE(title.has_value());
+  EXPECT_EQ(title->row, 3);
+  int named = 0;
+  for (const GridText& g : t) named += g.text.find("地中梁リストが指定されていません") != std::string::npos;
+  EXPECT_EQ(named, 1);
 }
 
 TEST_F(Legend, BondCheckFlagSelectsTheVariant) {

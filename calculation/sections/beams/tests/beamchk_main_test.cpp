@@ -18,6 +18,7 @@
 #include "common/platform/memory.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/gdxy.h"
+#include "common/tables/glist.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/ghan.h"
 #include "common/tables/kw_gsepa.h"
@@ -200,10 +201,25 @@ TEST_F(BeamStepTest, WallColumnJointsOfAFoundationGirder) {
     EXPECT_EQ(read_table<WtElm>(F_WT_ELM)[1].check_record, 1);
   }
 
-  // Only wall-column pieces: no size to check; the run log says so.
+  // Only wall-column pieces (a foundation girder under a wall): the section is the beam list
+  // placed on the segment, 300 x 700, and the label the member's own.
   fresh();
   beam(2, 1, 0.6f).joint_count = 1;
   piece_of(members_.back()).P = 0x1000 | 0x1;
+  GlistRecord list{};
+  list.width = 300, list.depth = 700;
+  write_table(F_GLIST, std::vector<GlistRecord>{list});
+  ASSERT_EQ(run(), 0);
+  const auto placed = read_table<KwGdaw>(F_KW_GDAW);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_FLOAT_EQ(placed[0].depth[1], 70.0f);
+  EXPECT_FLOAT_EQ(placed[0].width[1], 30.0f);
+  EXPECT_EQ(std::string(placed[0].name, 8), "Y01-01A2");
+
+  // Without a size there: nothing to check; the run log says so.
+  list.depth = 0;
+  write_table(F_GLIST, std::vector<GlistRecord>{list});
+  wfc_log(nullptr);
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(wfc_rcnt(F_KW_GDAW), 0);
   EXPECT_NE(log().find("梁の断面寸法が無い(2,1,1)\r\n"), std::string::npos);
