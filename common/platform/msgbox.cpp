@@ -10,6 +10,7 @@
 
 #include "common/platform/controls_internal.h"
 #include "common/platform/dialog.h"
+#include "common/platform/display.h"
 #include "common/platform/headless.h"
 #include "common/platform/instance.h"
 #include "common/platform/messages.h"
@@ -207,8 +208,10 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   if (!box) return 0;
   state().boxes[box] = BoxInfo{body, flags};
   bool all = owner == 0 && (flags & (mb::task_modal | mb::system_modal)) != 0;
+  display_take_focus();  // the box is answered with the keys as well
   int r = ui::run_modal(box, owner, all, before);
   state().boxes.erase(box);
+  display_take_focus();  // and the window goes on taking them once the box has gone
   return r < 0 ? 0 : r;
 }
 
