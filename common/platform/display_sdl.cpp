@@ -229,6 +229,11 @@ bool sdl_open() {
   // Closing the window is its own event; a quit event on top of it would be a second close
   // request (the program may ask twice whether to end).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window shows a picture of the virtual screen: the X server's own image transfer does
+  // that. A texture through OpenGL would load and start a GL driver (a software one, where
+  // there is no graphics card, takes a second of every program's start and a share of every
+  // showing, the more the busier the machine) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   st.width = screen_width();
   st.height = screen_height();
