@@ -133,7 +133,7 @@ else
 fi
 for bad in "${roots[@]}"; do
   start_ns=$(date +%s%N)
-  env DISPLAY=:0 VERTA_ROOT="$bad" timeout 10 "$src/run.sh" > "$tmp/run-root.out" 2>&1
+  env -u VERTA_HEADLESS DISPLAY=:0 VERTA_ROOT="$bad" timeout 10 "$src/run.sh" > "$tmp/run-root.out" 2>&1
   code=$?
   elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
   lines=$(wc -l < "$tmp/run-root.out")
