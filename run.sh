@@ -17,12 +17,21 @@ if [ "$headless" = 1 ] && [ -z "${VERTA_SCRIPT:-}" ]; then
   exit 2
 fi
 
+# The installation and the projects go below the data root: one that cannot be made or written
+# (a read-only file system, a file in the way) is named in one line before anything is built.
+root=${VERTA_ROOT:-$HOME/.verta}
+folders=("$root/c/ODRIX4" "$root/c/ODRIX4DATA" "$root/windows")
+if ! mkdir -p "${folders[@]}" 2>/dev/null || [ ! -w "${folders[0]}" ] || [ ! -w "${folders[1]}" ] ||
+   [ ! -w "${folders[2]}" ]; then
+  echo "run.sh: the data root $root cannot be made or written: set VERTA_ROOT to a folder you may write (the installation and the projects go there)" >&2
+  exit 2
+fi
+export VERTA_ROOT="$root"
+
 . ./scripts/setup.sh
 verta_build_release
 build=${VERTA_RUN_BUILD:-build/release}
 
-root=${VERTA_ROOT:-$HOME/.verta}
-export VERTA_ROOT="$root"
 ./scripts/layout.sh "$build" "$root"
 ./scripts/samples.sh "$root"
 

@@ -89,11 +89,20 @@ Step edit_text(FwEvent& ev) {
                                  kFieldInk, kFieldFace, &ev);
   }
   std::string typed(text.data());
+  std::string refusal;
   if (typed != shown) {
+    refusal = ifm_refusal(item, typed);
     ifm_convert_value(1, item, typed);
     scr_mark_current_change();
   }
   ifm_draw_value(item);
+  if (!refusal.empty()) {
+    // The old value stands again; the box says what the field takes, and the keys that
+    // would leave the field leave the user on it to type again.
+    fw_notify(refusal.c_str());
+    fw_select_slot(kIfmSlot);
+    if (step.result == result::enter || step.result == result::down || step.result == result::up) step.result = 0;
+  }
   switch (step.result) {
     case result::left_down:
       if (ev.slot == kIfmSlot) {

@@ -96,6 +96,22 @@ bool in_integer_limits(const WsTextField& sp, long v) {
   return static_cast<double>(v) >= std::trunc(sp.min) && static_cast<double>(v) <= std::trunc(sp.max);
 }
 
+// A typed text that a number field takes: its number within the entry's limits (integers
+// against the limits cut toward zero). Texts of other fields are always taken.
+bool within_limits(const WsItem& it, const WsTextField& sp, const std::string& text) {
+  switch (it.type) {
+    case 'b':
+    case 's':
+    case 'l': return in_integer_limits(sp, typed_integer(text));
+    case 'd':
+    case 'f': {
+      const double v = std::atof(text.c_str());
+      return v >= sp.min && v <= sp.max;
+    }
+    default: return true;
+  }
+}
+
 void set_colours(int16_t ink, int16_t face) {
   fw_set_colour(ink);
   fw_set_bkcolour(face);
@@ -290,27 +306,18 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
     }
     return 0;
   }
+  if (!within_limits(it, sp, text)) return 0;  // the field keeps its value
   switch (it.type) {
     case 'b': {
       const long v = typed_integer(text);
-      if (!in_integer_limits(sp, v)) break;
       put<int8_t>(it.offset, static_cast<int8_t>(special_item(item) ? v / kSpecialFactor : v));
       break;
     }
-    case 's': {
-      const long v = typed_integer(text);
-      if (in_integer_limits(sp, v)) put<int16_t>(it.offset, static_cast<int16_t>(v));
-      break;
-    }
-    case 'l': {
-      const long v = typed_integer(text);
-      if (in_integer_limits(sp, v)) put<int32_t>(it.offset, static_cast<int32_t>(v));
-      break;
-    }
+    case 's': put<int16_t>(it.offset, static_cast<int16_t>(typed_integer(text))); break;
+    case 'l': put<int32_t>(it.offset, static_cast<int32_t>(typed_integer(text))); break;
     case 'd':
     case 'f': {
       const double v = std::atof(text.c_str());
-      if (!(v >= sp.min && v <= sp.max)) break;
       if (it.type == 'd')
         put<double>(it.offset, v);
       else
@@ -328,6 +335,19 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
     default: break;
   }
   return 0;
+}
+
+std::string ifm_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  const WsTextField& sp = text_of(it);
+  if (within_limits(it, sp, text)) return std::string();
+  std::string label(it.label);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  const bool integer = it.type == 'b' || it.type == 's' || it.type == 'l';
+  const std::string range =
+      integer ? plat::sformat("%.0f～%.0f", std::trunc(sp.min), std::trunc(sp.max))
+              : plat::sformat("%.*f～%.*f", static_cast<int>(sp.decimals), sp.min, static_cast<int>(sp.decimals), sp.max);
+  return label + "不正\n" + range + "で入力して下さい";
 }
 
 int16_t ifm_draw_value(int16_t item) {

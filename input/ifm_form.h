@@ -165,6 +165,9 @@ int16_t ifm_draw_value(int16_t item);
 // Direction 0 formats the item's field into text, direction 1 takes text into the field.
 // Returns 0.
 int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text);
+// The box for a typed text that the item's number field does not take (outside its limits):
+// "<label>不正\n<min>～<max>で入力して下さい"; "" when the field takes it.
+std::string ifm_refusal(int16_t item, const std::string& text);
 // The arrow keys (240 left, 241 right, 242 up, 243 down) on the current TP2 / TP3 item.
 // Return 0.
 int16_t ifm_arrow_choice(uint8_t key);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_memory.h"
 #include "common/framework/fw_slots.h"
@@ -44,6 +45,11 @@ constexpr int32_t kFreshLength = 3000;     // storey height and support distance
 constexpr int32_t kFreshSpan = 5000;       // span length of a fresh line
 constexpr float kFreshRatio = 0.5f;        // inflection-point ratio of a new storey
 constexpr double kMinRatio = 0.001, kMaxRatio = 99.999;
+// The boxes for a typed value a cell does not take: what the cell takes.
+constexpr char kHeightRefused[] = "階高不正\n1以上の整数(mm)で入力して下さい";
+constexpr char kSupportRefused[] = "鉛直支点間距離不正\n1以上の整数(mm)で入力して下さい";
+constexpr char kSpanRefused[] = "スパン長さ不正\n1以上の整数(mm)で入力して下さい";
+constexpr char kRatioRefused[] = "反曲点高比不正\n0.001～99.999で入力して下さい";
 constexpr int kSpanRows = 40;              // span lines shown at a time
 constexpr int16_t kGroundColour = 10, kPenthouseColour = 19, kLevelColour = 14;
 
@@ -111,6 +117,7 @@ class Grid {
   bool fresh = false;             // the table was built at this opening
   bool redraws_others = true;     // a redraw event of another window redraws that window
   bool waiting_redraws = false;   // also while a fixed cell waits for an event
+  const char* refused = nullptr;  // set by accept for a typed value the cell does not take
 
   virtual bool editable(int r, int c) const = 0;
   virtual int16_t column_of(int r, int c) const = 0;
@@ -178,8 +185,16 @@ void run_grid(Grid& g) {
       code = lin_edit_field(g.column_of(r, c), g.text_row(r), text, g.field_width, kInk, kFace, &ev);
       fw_select_slot(kSlot);
       const bool unchanged = shown.compare(0, static_cast<size_t>(g.field_width), text) == 0;
+      g.refused = nullptr;
       if (g.accept(r, c, text, unchanged)) scr_mark_current_change();
       g.draw_cell(r, c);
+      if (g.refused) {
+        // The old value stands again; the box says what the cell takes, and the keys that
+        // would leave the cell leave the user on it to type again.
+        fw_notify(g.refused);
+        fw_select_slot(kSlot);
+        if (code == fw_key::enter || code == fw_key::up || code == fw_key::down) continue;
+      }
     } else {
       code = fw_get_event(&ev);
       if (code != ev_right_down) {
@@ -236,10 +251,15 @@ void close_editor(int16_t kept) {
 }
 
 // A number typed into a length cell: accepted above 0; in a fresh table an unchanged value
-// below the second row takes the value of the row above.
-bool accept_length(int32_t* field, const int32_t* above, const char* typed, bool unchanged, bool carry) {
+// below the second row takes the value of the row above. A typed value refused sets
+// *refused to the box that says so.
+bool accept_length(int32_t* field, const int32_t* above, const char* typed, bool unchanged, bool carry,
+                   const char* refusal, const char** refused) {
   long v = unchanged ? *field : std::strtol(typed, nullptr, 10);
-  if (v <= 0 || v > INT32_MAX) return false;
+  if (v <= 0 || v > INT32_MAX) {
+    if (!unchanged) *refused = refusal;
+    return false;
+  }
   if (carry && above && v == *field) v = *above;
   if (v == *field) return false;
   *field = static_cast<int32_t>(v);
@@ -305,10 +325,11 @@ class StoreyGrid : public RowGrid<Wkai> {
       case 0: return accept_name(w.level_name, sizeof w.level_name, typed, unchanged);
       case 1: return accept_name(w.storey_name, sizeof w.storey_name, typed, unchanged);
       case 2:
-        return accept_length(&w.storey_height, r > 0 ? &rec[r - 1].storey_height : nullptr, typed, unchanged, carry);
+        return accept_length(&w.storey_height, r > 0 ? &rec[r - 1].storey_height : nullptr, typed, unchanged, carry,
+                             kHeightRefused, &refused);
       default:
         return accept_length(&w.support_distance, r > 0 ? &rec[r - 1].support_distance : nullptr, typed, unchanged,
-                             carry);
+                             carry, kSupportRefused, &refused);
     }
   }
   bool click(const FwEvent& ev, int* r, int* c) const override {
@@ -378,7 +399,7 @@ class SpanGrid : public Grid {
     if (c == 0) return accept_name(s.line_name, sizeof s.line_name, typed, unchanged);
     const int i = line_of(r);
     return accept_length(&s.span_length, i > 0 ? &lines[table_of(r)][i - 1].span_length : nullptr, typed, unchanged,
-                         fresh && i > 1);
+                         fresh && i > 1, kSpanRefused, &refused);
   }
   void draw_frame() override {
     draw_face(288, static_cast<int16_t>((shown + 3) * kCell), 3, "Ｘ通  長さ(mm)  Ｙ通  長さ(mm)");
@@ -465,7 +486,11 @@ class RatioGrid : public RowGrid<HanI> {
     float& field = rec[r].HAN[c - 2];
     if (unchanged) return false;
     const double v = std::strtod(typed, nullptr);
-    if (!(v >= kMinRatio && v <= kMaxRatio) || static_cast<float>(v) == field) return false;
+    if (!(v >= kMinRatio && v <= kMaxRatio)) {
+      refused = kRatioRefused;
+      return false;
+    }
+    if (static_cast<float>(v) == field) return false;
     field = static_cast<float>(v);
     return true;
   }

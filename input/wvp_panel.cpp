@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/framework/fw_bitmap.h"
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_memory.h"
 #include "common/framework/fw_slots.h"
@@ -457,9 +458,14 @@ int16_t click_cell(int16_t item, FwEvent* event) {
                                         kFieldInk, kFieldFace, event);
   if (result == ev_left_down || result == ev_right_down) ses_state().redispatch = 1;
   std::string typed(text.data());
+  const std::string refusal = typed != shown ? wvp_refusal(item, typed) : std::string();
   wvp_convert_value(1, item, typed);
   fw_select_slot(kSlot);
   draw_value(item);
+  if (!refusal.empty()) {  // the old value stands again; the box says what the cell takes
+    fw_notify(refusal.c_str());
+    fw_select_slot(kSlot);
+  }
   return 1;
 }
 
@@ -535,6 +541,45 @@ int16_t wvp_init_values() {
   return 0;
 }
 
+namespace {
+
+// The typed text of a cell as its value would be taken: f the number, l the integer cut to 32
+// bits, s the integer cut to 16 bits; and whether it lies within the cell's limits (cut as the
+// value is).
+bool within_limits(const WvCell& c, const std::string& text) {
+  switch (c.type) {
+    case 'f': {
+      const double x = std::strtod(text.c_str(), nullptr);
+      return c.min <= x && x <= c.max;
+    }
+    case 'l': {
+      const auto v = static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10)));
+      return cut32(c.min) <= v && v <= cut32(c.max);
+    }
+    default: {
+      const auto v = static_cast<int16_t>(static_cast<uint16_t>(std::strtoll(text.c_str(), nullptr, 10)));
+      const auto lo = static_cast<int16_t>(static_cast<uint16_t>(cut32(c.min)));
+      const auto hi = static_cast<int16_t>(static_cast<uint16_t>(cut32(c.max)));
+      return lo <= v && v <= hi;
+    }
+  }
+}
+
+}  // namespace
+
+std::string wvp_refusal(int16_t item, const std::string& text) {
+  const WvItem& it = g_state.items[item];
+  const WvCell& c = cell_of(it);
+  if (within_limits(c, text)) return std::string();
+  std::string label(it.label);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  const std::string range = c.type == 'f' ? plat::sformat("%.*f～%.*f", static_cast<int>(c.decimals), c.min,
+                                                           static_cast<int>(c.decimals), c.max)
+                                           : plat::sformat("%ld～%ld", static_cast<long>(cut32(c.min)),
+                                                           static_cast<long>(cut32(c.max)));
+  return label + "不正\n" + range + "で入力して下さい";
+}
+
 int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text) {
   WvItem& it = g_state.items[item];
   const WvCell& c = cell_of(it);
@@ -552,24 +597,13 @@ int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text) {
     }
     return 0;
   }
+  if (!within_limits(c, text)) return 0;  // the value stays
   switch (c.type) {
-    case 'f': {
-      const double x = std::strtod(text.c_str(), nullptr);
-      if (c.min <= x && x <= c.max) it.value = cut32(x * 1000 + 0.5);
+    case 'f': it.value = cut32(std::strtod(text.c_str(), nullptr) * 1000 + 0.5); break;
+    case 'l': it.value = static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10))); break;
+    default:
+      it.value = static_cast<int16_t>(static_cast<uint16_t>(std::strtoll(text.c_str(), nullptr, 10)));
       break;
-    }
-    case 'l': {
-      const auto v = static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10)));
-      if (cut32(c.min) <= v && v <= cut32(c.max)) it.value = v;
-      break;
-    }
-    default: {
-      const auto v = static_cast<int16_t>(static_cast<uint16_t>(std::strtoll(text.c_str(), nullptr, 10)));
-      const auto lo = static_cast<int16_t>(static_cast<uint16_t>(cut32(c.min)));
-      const auto hi = static_cast<int16_t>(static_cast<uint16_t>(cut32(c.max)));
-      if (lo <= v && v <= hi) it.value = v;
-      break;
-    }
   }
   return 0;
 }

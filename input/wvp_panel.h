@@ -121,6 +121,9 @@ int16_t wvp_init_values();
 // A number cell's value as text (direction 0) or the typed text into the value (direction
 // 1; a number outside the cell's limits leaves it). Returns 0.
 int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text);
+// The box for a typed text that the cell does not take (outside its limits):
+// "<label>不正\n<min>～<max>で入力して下さい"; "" when the cell takes it.
+std::string wvp_refusal(int16_t item, const std::string& text);
 // The form and record size that edit the records of table: 0 and no form for a table the
 // panels do not edit.
 int16_t wvp_list_form(int16_t table, const char** form);

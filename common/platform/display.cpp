@@ -283,6 +283,10 @@ void display_pump() {
   sdl_present();
 }
 
+void display_take_focus() {
+  if (state().kind == DisplayKind::sdl) sdl_take_focus();
+}
+
 void display_stop() {
   DisplayState& st = state();
   if (st.kind == DisplayKind::sdl) sdl_close();

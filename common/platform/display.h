@@ -62,6 +62,12 @@ void display_present();
 // loops that peek at messages during long work.
 void display_pump();
 
+// The program's window takes the keyboard back (SDL2; nothing headless), where it has lost it:
+// another program's window that took it has gone (without a window manager the X server then
+// gives it to no window), or the user answers a box with the keys. A window that has the
+// keyboard keeps it as it is.
+void display_take_focus();
+
 // Closes the SDL2 window and forgets the display (tests); the next display_start chooses
 // again.
 void display_stop();

@@ -10,6 +10,7 @@
 #include "common/platform/display.h"
 #include "common/platform/input.h"
 #include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 
 namespace plat {
@@ -29,6 +30,7 @@ struct SdlState {
   uint64_t last_shown = 0;  // SDL ticks (ms)
   bool presenting = false;
   int width = 0, height = 0;
+  unsigned programs_ended = 0;  // the started programs seen to end, as last looked at
 };
 
 SdlState& state() {
@@ -105,6 +107,8 @@ void handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: input_mouse_move({e.motion.x, e.motion.y}); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // Without a window manager a click gives no window the keyboard: the click does.
+      if (e.type == SDL_MOUSEBUTTONDOWN) sdl_take_focus();
       int b = sdl_button(e.button.button);
       if (b < 0) break;
       input_mouse_move({e.button.x, e.button.y});
@@ -136,6 +140,12 @@ void handle(const SDL_Event& e) {
 void wait_hook(int ms) {
   SdlState& st = state();
   if (!st.window) return;
+  // A program this one started has ended: its window had the keyboard, and without a window
+  // manager nobody gives it back.
+  if (const unsigned ended = programs_ended(); ended != st.programs_ended) {
+    st.programs_ended = ended;
+    sdl_take_focus();
+  }
   if (st.dirty) sdl_present();
   SDL_Event e;
   if (SDL_WaitEventTimeout(&e, ms)) {
@@ -219,6 +229,11 @@ bool sdl_open() {
   // Closing the window is its own event; a quit event on top of it would be a second close
   // request (the program may ask twice whether to end).
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window shows a picture of the virtual screen: the X server's own image transfer does
+  // that. A texture through OpenGL would load and start a GL driver (a software one, where
+  // there is no graphics card, takes a second of every program's start and a share of every
+  // showing, the more the busier the machine) for nothing.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   st.width = screen_width();
   st.height = screen_height();
@@ -236,6 +251,7 @@ bool sdl_open() {
   }
   SDL_StartTextInput();
   st.dirty = true;
+  st.programs_ended = programs_ended();
   DisplayWait w;
   w.wait = wait_hook;
   w.wake = wake_hook;
@@ -300,6 +316,13 @@ void sdl_mark_dirty(bool from_drawing) {
     sdl_poll();  // a long drawing loop still takes the clicks that may stop it
     sdl_present();
   }
+}
+
+void sdl_take_focus() {
+  SdlState& st = state();
+  if (!st.window || SDL_GetKeyboardFocus() == st.window) return;
+  SDL_RaiseWindow(st.window);         // a window manager activates it
+  SDL_SetWindowInputFocus(st.window);  // without one the X server is told directly
 }
 
 void sdl_poll() {

@@ -23,6 +23,8 @@ void sdl_present();
 // Notes that something changed: shown at the next wait, or at once when the last showing is
 // long enough ago (drawing in a long loop stays visible).
 void sdl_mark_dirty(bool from_drawing);
+// Raises the window and gives it the keyboard when another window has it or none has.
+void sdl_take_focus();
 // Takes the device events that wait, without waiting.
 void sdl_poll();
 

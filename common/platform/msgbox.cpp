@@ -10,6 +10,8 @@
 
 #include "common/platform/controls_internal.h"
 #include "common/platform/dialog.h"
+#include "common/platform/display.h"
+#include "common/platform/files.h"
 #include "common/platform/headless.h"
 #include "common/platform/instance.h"
 #include "common/platform/messages.h"
@@ -143,12 +145,41 @@ bool watch_unanswered(uint32_t flags) { return is_stop(flags) && headless_mode()
   std::exit(std::max(kUnansweredExitCode, exit_code()));  // a failure raised before keeps its code
 }
 
+bool ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool ascii_word(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+// Ends a path in a text: a blank, a line break, a quote or a bracket.
+bool path_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '(' || c == ')' || c == '[' || c == ']'; }
+
 }  // namespace
+
+std::string with_native_paths(std::string_view text) {
+  std::string out;  // UTF-8
+  size_t done = 0;  // the text up to here is in out
+  bool after_word = false;  // the character before is an ASCII letter, digit or underscore
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = sjis_char_len(text, i);
+    const bool drive = len == 1 && !after_word && ascii_letter(text[i]) && i + 2 < text.size() && text[i + 1] == ':' &&
+                       text[i + 2] == '\\';
+    if (!drive) {
+      after_word = len == 1 && ascii_word(text[i]);
+      i += len;
+      continue;
+    }
+    size_t end = i;  // the path runs to the first character that ends it, double bytes whole
+    while (end < text.size() && !(sjis_char_len(text, end) == 1 && path_end(text[end]))) end += sjis_char_len(text, end);
+    out += cp932_to_utf8(text.substr(done, end - done));
+    out += " (" + map_path(text.substr(i, end - i)) + ")";
+    done = end;
+    after_word = false;
+    i = end;
+  }
+  return out + cp932_to_utf8(text.substr(done));
+}
 
 std::string box_line(std::string_view text, std::string_view caption) {
   std::string line = instance_name() + ": " + cp932_to_utf8(caption) + ": ";
   bool blank = false;  // a run of line breaks becomes one blank
-  for (char c : cp932_to_utf8(text)) {
+  for (char c : with_native_paths(text)) {
     if (c == '\n' || c == '\r') {
       blank = true;
       continue;
@@ -207,8 +238,10 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   if (!box) return 0;
   state().boxes[box] = BoxInfo{body, flags};
   bool all = owner == 0 && (flags & (mb::task_modal | mb::system_modal)) != 0;
+  display_take_focus();  // the box is answered with the keys as well
   int r = ui::run_modal(box, owner, all, before);
   state().boxes.erase(box);
+  display_take_focus();  // and the window goes on taking them once the box has gone
   return r < 0 ? 0 : r;
 }
 

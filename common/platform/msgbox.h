@@ -32,8 +32,13 @@ namespace id { constexpr int ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 
 int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags);
 
 // The line of a box on standard error: the program's name, the caption and the text in UTF-8,
-// its line breaks as blanks, without the line feed.
+// its line breaks as blanks, without the line feed. A Windows path in the text has the folder
+// of this machine that it names beside it (with_native_paths).
 std::string box_line(std::string_view text, std::string_view caption);
+// The Shift-JIS text in UTF-8, with the native path of every Windows drive path in it
+// ("C:\ODRIX4DATA\zd004", up to a blank, a line break, a quote or a bracket) in brackets
+// after it: "C:\ODRIX4DATA\zd004 (/home/u/.verta/c/ODRIX4DATA/zd004)".
+std::string with_native_paths(std::string_view text);
 
 void beep();                              // the warning sound (a no-op headless; recorded for tests)
 void flash_window(Hwnd hwnd, bool invert);

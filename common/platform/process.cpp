@@ -42,6 +42,7 @@ struct Child {
   pid_t pid = 0;  // 0: nothing was started (a recorded viewer request)
   bool ended = false;
   int code = 0;
+  bool viewer = false;  // the user's text viewer, which keeps its own window
 };
 
 // The state of this module. One thread: the programs start and watch children from their
@@ -50,6 +51,7 @@ struct ProcessState {
   std::map<int, Child> children;  // by handle
   int next_handle = kFirstHandle;
   std::vector<std::string> viewer_requests;
+  unsigned programs_ended = 0;  // the suite's programs seen to end
   int handing_on = -1;      // the descriptor started programs receive (hand_on_descriptor)
   bool handed_read = false;  // the handed descriptor of this program was looked for
   int handed = -1;           // and is this, until taken
@@ -214,6 +216,7 @@ void reap_ended() {
       c.ended = true;
       c.code = -1;
     }
+    if (c.ended && !c.viewer) ++g_proc.programs_ended;
   }
   size_t ended = 0;
   for (auto& [h, c] : g_proc.children) ended += c.ended ? 1 : 0;
@@ -278,6 +281,7 @@ int spawn(const std::string& path, const std::vector<std::string>& args, bool se
   if (err != 0) return kCannotStart;
   Child c;
   c.pid = pid;
+  c.viewer = search_path;
   return add_child(c);
 }
 
@@ -375,6 +379,11 @@ bool program_exited(int h, int* exit_code) {
   return true;
 }
 
+unsigned programs_ended() {
+  reap_ended();
+  return g_proc.programs_ended;
+}
+
 bool programs_running() {
   reap_ended();
   for (const auto& [h, c] : g_proc.children)
@@ -396,6 +405,7 @@ int wait_program(int h) {
       c.ended = true;
       c.code = -1;
     }
+    if (c.ended && !c.viewer) ++g_proc.programs_ended;
   }
   return c.code;
 }

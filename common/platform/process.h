@@ -59,6 +59,11 @@ bool program_exited(int h, int* exit_code = nullptr);
 // True while a program that this one started (not a recorded viewer request) has not ended.
 bool programs_running();
 
+// How many of the suite's programs that this one started have been seen to end (the text
+// viewer not counted), looking at the running ones first. The display takes the keyboard
+// back when it grows: the window of the program that ended had it.
+unsigned programs_ended();
+
 // Blocks until the program of handle h ends; returns its exit code (-1 for an unknown handle).
 int wait_program(int h);
 

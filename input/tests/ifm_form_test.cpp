@@ -330,6 +330,26 @@ TEST_F(Form, TypedValuesKeepToTheirLimits) {
   EXPECT_EQ(shown, "  0.25");
 }
 
+// A typed number outside the limits leaves the field as it was and gives a box that names
+// the item and its limits (as the field shows its numbers); a number within them gives none.
+TEST_F(Form, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
+  ws("v", plat::utf8_to_cp932(
+              input_test::u8s(u8"2\n30 6\n\"壁厚(mm)   \" 1 1 s 0 0 1\n4 0 1 999\n\"係数\" 1 2 f 0 8 1\n6 2 0 9.99\n")));
+  set<int16_t>(0, 150);
+  set<float>(8, 1);
+  EXPECT_EQ(open(1, "v",
+                 input_test::u8s(u8"type 0\nkey Escape\nexpect-message 壁厚(mm)不正\\n1～999で入力して下さい\nanswer OK\n")),
+            0);
+  EXPECT_EQ(at<int16_t>(0), 150);
+  EXPECT_EQ(open(1, "v",
+                 input_test::u8s(u8"key Enter\ntype 12\nkey Escape\nexpect-message 係数不正\\n0.00～9.99で入力して下さい\n"
+                                 u8"answer OK\n")),
+            0);
+  EXPECT_EQ(at<float>(8), 1.0f);
+  EXPECT_EQ(open(1, "v", "type 180\nkey Escape\n"), 0);  // taken: no box
+  EXPECT_EQ(at<int16_t>(0), 180);
+}
+
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {
   std::string text = "15\n40 20\n";
   for (int i = 0; i < 15; ++i) text += "\"i\" 1 " + std::to_string(i + 1) + " b 0 " + std::to_string(i) + " 1\n3 0 0 90\n";

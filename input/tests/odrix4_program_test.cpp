@@ -154,7 +154,8 @@ TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1) << get("second.txt");
   EXPECT_EQ(get("second.txt"),
-            input_test::u8s(u8"ODRIX4: ！！！: このデータフォルダは他の入力プログラムが使用中です C:\\ODRIX4DATA\\\n"));
+            input_test::u8s(u8"ODRIX4: ！！！: このデータフォルダは他の入力プログラムが使用中です C:\\ODRIX4DATA\\ (") +
+                root_ + "/c/ODRIX4DATA)\n");
   EXPECT_FALSE(has("c/ODRIX4DATA/zd003"));
   EXPECT_EQ(get("c/ODRIX4/ZELVO.LOG"), log);  // the run log of the first is not cut
 

@@ -153,6 +153,8 @@ TEST_F(Editors, AFreshTableCarriesATypedLengthDownItsColumn) {
   }
 }
 
+// A value a length or ratio cell does not take leaves the old value and a box that says what
+// the cell takes; Enter after it leaves the user on the cell to type again.
 TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
   struct Case {
     const char* name;
@@ -162,7 +164,13 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
     std::function<double()> stored;
     double want;
     bool mark;
+    const char8_t* box = nullptr;  // the box the value gives, its line break as \n
+    const char* key = "Escape";   // what ends the field
+    const char* then = "";        // script lines after the box
   };
+  const char8_t* height_box = u8"階高不正\\n1以上の整数(mm)で入力して下さい";
+  const char8_t* ratio_box = u8"反曲点高比不正\\n0.001～99.999で入力して下さい";
+  const char8_t* span_box = u8"スパン長さ不正\\n1以上の整数(mm)で入力して下さい";
   auto height = [] { return rows<Wkai>(F_WKAI)[1].storey_height; };
   auto hang = [] { return rows<Wkouzsn>(F_WKOUZSN)[0].hang_x; };
   auto ratio = [] { return static_cast<double>(rows<HanI>(F_HAN_I)[1].HAN[0]); };
@@ -172,18 +180,23 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
   const char* to_ratio = "sleep 600\n";  // six fixed cells
   const char* to_span = "key Down Enter\n";
   const std::vector<Case> cases = {
-      {"height 0", sty_edit_wkai, to_height, "0", height, 3000, false},
-      {"height -5", sty_edit_wkai, to_height, "-5", height, 3000, false},
+      {"height 0", sty_edit_wkai, to_height, "0", height, 3000, false, height_box},
+      {"height -5", sty_edit_wkai, to_height, "-5", height, 3000, false, height_box},
+      {"height 0, Enter, then 2800", sty_edit_wkai, to_height, "0", height, 2800, true, height_box, "Enter",
+       "type 2800\nkey Escape\n"},
+      {"support distance 0", sty_edit_wkai, "key Down Enter Enter Enter\n", "0",
+       [] { return rows<Wkai>(F_WKAI)[1].support_distance; }, 3000, false,
+       u8"鉛直支点間距離不正\\n1以上の整数(mm)で入力して下さい"},
       {"height 2750", sty_edit_wkai, to_height, "2750", height, 2750, true},
       {"same height", sty_edit_wkai, to_height, "3000", height, 3000, false},
       {"hanging distance 0", sty_edit_wkouzsn, to_hang, "0", hang, 0, true},
       {"hanging distance -40", sty_edit_wkouzsn, to_hang, "-40", hang, -40, true},
-      {"ratio 100", sty_edit_han_i, to_ratio, "100", ratio, 0.25, false},
-      {"ratio 0.0005", sty_edit_han_i, to_ratio, "0.0005", ratio, 0.25, false},
+      {"ratio 100", sty_edit_han_i, to_ratio, "100", ratio, 0.25, false, ratio_box},
+      {"ratio 0.0005", sty_edit_han_i, to_ratio, "0.0005", ratio, 0.25, false, ratio_box},
       {"ratio 0.001", sty_edit_han_i, to_ratio, "0.001", ratio, 0.001f, true},
       {"ratio 99.999", sty_edit_han_i, to_ratio, "99.999", ratio, 99.999f, true},
-      {"span 0", sty_edit_spans, to_span, "0", span, 6000, false},
-      {"span -5", sty_edit_spans, to_span, "-5", span, 6000, false},
+      {"span 0", sty_edit_spans, to_span, "0", span, 6000, false, span_box},
+      {"span -4000", sty_edit_spans, to_span, "-4000", span, 6000, false, span_box},
       {"same span", sty_edit_spans, to_span, "6000", span, 6000, false},
       {"span 6500", sty_edit_spans, to_span, "6500", span, 6500, true},
   };
@@ -203,7 +216,9 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
     put_rows(F_WSPY, std::vector<Wsp>(2, s));
     ses_model().status.change_mark[kMode] = 0;
     const std::string title = c.reach == to_span ? "\"SPAN LENGTH\"" : "\"STORY LENGTH\"";
-    ASSERT_EQ(run(c.editor, "window " + title + "\n" + c.reach + "type " + c.typed + "\nkey Escape\n"), 0);
+    std::string box;
+    if (c.box) box = "expect-message " + input_test::u8s(c.box) + "\nanswer OK\n" + c.then;
+    ASSERT_EQ(run(c.editor, "window " + title + "\n" + c.reach + "type " + c.typed + "\nkey " + c.key + "\n" + box), 0);
     EXPECT_EQ(c.stored(), c.want);
     EXPECT_EQ(marked(), c.mark);
   }

@@ -163,6 +163,35 @@ TEST_F(Panel, NumberCellsHoldTheirValuesInTheirUnits) {
   EXPECT_EQ(item(0).value, 2700);
 }
 
+// A number typed outside the cell's limits leaves the value and gives a box that names the
+// cell and its limits; a value it takes gives none.
+TEST_F(Panel, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
+  wv("cells.wv", kCells);
+  ASSERT_EQ(wvp_open_panel("cells.wv"), 0);
+  struct Case {
+    int row;
+    const char* typed;
+    const char8_t* box;  // the box's text in the script, its line break as \n; null for none
+    int16_t item;
+    int32_t after;
+  } cases[] = {
+      {1, "-4000", u8"Span不正\\n0.00～99.00で入力して下さい", 0, 2500},
+      {2, "11", u8"Count不正\\n-10～10で入力して下さい", 1, 3},
+      {3, "-6", u8"Length不正\\n-5～100000で入力して下さい", 2, 1234},
+      {2, "-10", nullptr, 1, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    wvp_init_values();
+    std::string lines;
+    for (int i = 0; i < 8; ++i) lines += "key Backspace\n";
+    lines += std::string("type ") + c.typed + "\nkey Enter\n";
+    if (c.box) lines += "expect-message " + input_test::u8s(c.box) + "\nanswer OK\n";
+    scripted(lines, [&] { click(at_cell(8, c.row)); });
+    EXPECT_EQ(item(c.item).value, c.after);
+  }
+}
+
 TEST_F(Panel, TheSizeLineGivesThePanelsSize) {
   struct Case {
     const char* line;

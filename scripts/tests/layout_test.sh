@@ -120,6 +120,33 @@ else
   echo "ok: run.sh without a display: exit code $code after $elapsed_ms ms: $(cat "$tmp/run.out")"
 fi
 
+# run.sh with a data root it cannot make (a file in the way) or write (a read-only folder, as
+# an unprivileged user) says so in one line with exit code 2, before it builds anything.
+printf x > "$tmp/a-file"
+mkdir -p "$tmp/read-only"
+chmod 555 "$tmp/read-only"
+roots=("$tmp/a-file/root")
+if [ "$(id -u)" -ne 0 ]; then
+  roots+=("$tmp/read-only/root")
+else
+  echo "skipped: run.sh with a read-only data root (root writes it anyway)"
+fi
+for bad in "${roots[@]}"; do
+  start_ns=$(date +%s%N)
+  env -u VERTA_HEADLESS DISPLAY=:0 VERTA_ROOT="$bad" timeout 10 "$src/run.sh" > "$tmp/run-root.out" 2>&1
+  code=$?
+  elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+  lines=$(wc -l < "$tmp/run-root.out")
+  if [ "$code" -ne 2 ] || [ "$lines" -ne 1 ] || [ "$elapsed_ms" -ge 1000 ] ||
+     ! grep -q "the data root $bad cannot be made or written" "$tmp/run-root.out"; then
+    cat "$tmp/run-root.out"
+    fail "run.sh with the data root $bad: exit code $code after $elapsed_ms ms, $lines lines"
+  else
+    echo "ok: run.sh with the data root $bad: exit code $code after $elapsed_ms ms: $(cat "$tmp/run-root.out")"
+  fi
+done
+chmod 755 "$tmp/read-only"
+
 if [ "$failed" -ne 0 ]; then
   exit 1
 fi

@@ -99,9 +99,9 @@ class Xvfb {
   std::string display_;
 };
 
-// Runs the probe with DISPLAY set and without VERTA_HEADLESS; its output, or "" on failure.
-std::string run_probe(const std::string& display, int* exit_code) {
-  std::string prog = std::string(VERTA_TEST_BIN) + "/verta_platform_sdl_probe";
+// Runs a probe with DISPLAY set and without VERTA_HEADLESS; its output, or "" on failure.
+std::string run_probe(const char* probe, const std::string& display, int* exit_code) {
+  std::string prog = std::string(VERTA_TEST_BIN) + "/" + probe;
   std::string out = "/tmp/verta-sdl-probe-" + std::to_string(getpid()) + ".txt";
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -148,7 +148,7 @@ TEST(DisplaySdl, WindowShowsTheScreenAndKeysArriveAsMessages) {
   Xvfb x;
   if (!x.ok()) GTEST_SKIP() << "no X server could be started";
   int code = -1;
-  std::string out = run_probe(x.display(), &code);
+  std::string out = run_probe("verta_platform_sdl_probe", x.display(), &code);
   ASSERT_NE(out.find("sdl\n"), std::string::npos) << out;
   EXPECT_NE(out.find("pixels equal\n"), std::string::npos) << out;
   EXPECT_NE(out.find("cursor 1\ncursor 0\n"), std::string::npos) << out;  // cross-hair, then arrow
@@ -167,6 +167,24 @@ TEST(DisplaySdl, WindowShowsTheScreenAndKeysArriveAsMessages) {
   size_t close = out.find("close\n");
   EXPECT_NE(close, std::string::npos) << out;
   EXPECT_EQ(out.find("close\n", close + 1), std::string::npos) << "one close request, not two: " << out;
+  EXPECT_EQ(code, 0) << out;
+}
+
+// Without a window manager, a window that takes the keyboard and goes gives it to no window.
+// The program's window takes it back when a program it started has ended, when it is
+// clicked, and when it shows a box (which is then answered with Enter) and the box goes.
+TEST(DisplaySdl, TheWindowTakesTheKeyboardBackWithoutAWindowManager) {
+  if (!on_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  Xvfb x;
+  if (!x.ok()) GTEST_SKIP() << "no X server could be started";
+  int code = -1;
+  std::string out = run_probe("verta_platform_focus_probe", x.display(), &code);
+  EXPECT_EQ(out.find("no key"), std::string::npos) << out;
+  EXPECT_EQ(out.find("not answered"), std::string::npos) << out;
+  EXPECT_NE(out.find("key after a started program ended\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("key after a click\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("box answered with a key\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("key after the box\n"), std::string::npos) << out;
   EXPECT_EQ(code, 0) << out;
 }
 

@@ -15,6 +15,7 @@
 #include "common/platform/instance.h"
 #include "common/platform/png.h"
 #include "common/platform/tests/dialog_support.h"
+#include "common/platform/tests/test_support.h"
 
 using namespace plat;
 using verta_test::script_errors;
@@ -54,7 +55,9 @@ TEST_F(MessageBoxes, AScriptAnswersByButtonName) {
 // the program's name, the caption and the text with its line breaks as blanks. Questions and
 // other notices put nothing there.
 TEST_F(MessageBoxes, StopAndRefusalBoxesTellStandardError) {
-  const std::string told = instance_name() + u8s(u8": ！！！: 使用中です C:\\DATA\\ 再試行\n");
+  verta_test::ScopedEnv root("VERTA_ROOT", "/tmp/verta-box-root");
+  const std::string told =
+      instance_name() + u8s(u8": ！！！: 使用中です C:\\DATA\\ (/tmp/verta-box-root/c/DATA) 再試行\n");
   struct Case {
     uint32_t flags;
     bool tells;
@@ -75,6 +78,34 @@ TEST_F(MessageBoxes, StopAndRefusalBoxesTellStandardError) {
     EXPECT_NE(message_box(0, "使用中です\nC:\\DATA\\\n\n再試行\n", "！！！", c.flags), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.tells ? told : "");
     reset();
+  }
+}
+
+// The line on standard error names the folder of this machine beside each Windows path of
+// the text (a path runs to a blank, a line break, a quote or a bracket), found as the file
+// layer finds it: without regard to case. A drive letter that is the second byte of a
+// double-byte character, or the end of a word, starts no path.
+class BoxLine : public verta_test::TempRoot {};
+
+TEST_F(BoxLine, WindowsPathsHaveTheFoldersOfThisMachineBesideThem) {
+  put("c/ODRIX4DATA/ZD004/RCNT.DAT", "");
+  const std::string r = root_;
+  struct Case {
+    const char8_t* text;
+    std::string line;
+  } cases[] = {
+      {u8"RCNT.DAT を書き込めません 書き込みエラー(16) C:\\ODRIX4DATA\\zd004",
+       u8s(u8"RCNT.DAT を書き込めません 書き込みエラー(16) C:\\ODRIX4DATA\\zd004 (") + r + "/c/ODRIX4DATA/ZD004)"},
+      {u8"元 C:\\ODRIX4DATA\\zd004\\RCNT.DAT\n先 d:\\新規\\X.DAT です",
+       u8s(u8"元 C:\\ODRIX4DATA\\zd004\\RCNT.DAT (") + r + u8s(u8"/c/ODRIX4DATA/ZD004/RCNT.DAT) 先 d:\\新規\\X.DAT (") +
+           r + u8s(u8"/d/新規/X.DAT) です")},
+      {u8"\"C:\\A B\"", u8s(u8"\"C:\\A (") + r + "/c/A) B\""},
+      {u8"ア:\\ODRIX4 と AC:\\X と C:", u8s(u8"ア:\\ODRIX4 と AC:\\X と C:")},
+      {u8"パスなし", u8s(u8"パスなし")},
+  };
+  for (const Case& c : cases) {
+    const std::string text = utf8_to_cp932(u8s(c.text));
+    EXPECT_EQ(box_line(text, "!"), instance_name() + ": !: " + c.line) << u8s(c.text);
   }
 }
 
