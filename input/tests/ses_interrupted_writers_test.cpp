@@ -1,4 +1,4 @@
-// The input program's writers of whole project folders on sample B, each ended at every one of
+// The input program's writers of whole project folders on tables of sample B, each ended at every one of
 // its counted writes, renames, unlinks, mkdirs and rmdirs in turn (as a kill ends it, in a copy
 // of the process that must end by SIGKILL): the deletion of a project and the copy-back of the
 // snapshot after No at "保存しますか？". Once the project is listed again (and opened), the
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdint>
@@ -41,6 +42,11 @@ class InterruptedWriters : public input_test::InputTest {
     put("c/ODRIX4/zmast/FTPMAS.DAT", "");
     put("c/ODRIX4/zmast/FTPMAS2.DAT", "");
     ASSERT_TRUE(sample_projects::install("sample_b", folder(), root_ + "/c/ODRIX4/zmast"));
+    // A few of its tables keep the runs short: every call of the writers is still one of a
+    // table's (its copy, its move, its deletion) or of the writer's own marks and folders.
+    const std::vector<std::string> kept = {"RCNT.DAT", "W_SEG.DAT", "WKAI.DAT", "WKIBO.DAT", "CCPM.DAT", "FTPMAS.DAT"};
+    for (const auto& e : fs::directory_iterator(folder()))
+      if (std::find(kept.begin(), kept.end(), e.path().filename().string()) == kept.end()) fs::remove(e.path());
     start_database();
   }
 
