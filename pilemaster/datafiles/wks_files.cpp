@@ -104,6 +104,8 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
     if (!create) return 1;
     // The fresh file is made whole beside its place and moved in: a program ended meanwhile
     // leaves no master without its header, at most the draft that its next start removes.
+    std::string traced;  // the creating open's trace, as an open in mode 1 writes it
+    if (!master_path(kind, folder, dir, traced)) return -1;
     const std::string draft = draft_path(path);
     if (af_open_path(kind, folder, 1, draft.c_str()) != 0) {
       af_release(kind, folder);
