@@ -15,6 +15,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/wkibo.h"
@@ -294,8 +295,11 @@ void sel_build_entry(char* table, int n) {
   std::snprintf(e, kNameAt + 1, "|%3d|", n);
   // A folder whose creation never finished (the program ended in the new project's first
   // dialogs or before its first save) holds no project: what the creation left goes, and
-  // the number is free again.
-  if (wfc_creation_unfinished(static_cast<int16_t>(n))) wfc_delete_project(static_cast<int16_t>(n));
+  // the number is free again; so is one whose deletion began. Files replaced together (a
+  // restore) are all in place or none.
+  if (wfc_creation_unfinished(static_cast<int16_t>(n)) || wfc_deletion_unfinished(static_cast<int16_t>(n)))
+    wfc_delete_project(static_cast<int16_t>(n));
+  wfc_stage_settle(wfc_project_dir(static_cast<int16_t>(n)));
   std::string name;
   // A folder that holds a table is a project even when its WKIBO cannot be read (its name
   // then shows blank, and opening it names the table): it is never taken as new, which

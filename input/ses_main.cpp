@@ -19,6 +19,7 @@
 #include "common/storage/sav_copy.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "input/scr_command.h"
 #include "input/scr_layout.h"
@@ -114,6 +115,7 @@ int16_t ses_startup(int16_t mode) {
   const bool no_folder = r == 1;
   // Before anything is written: another input program may work in the folder.
   if (!no_folder && !ses_claim_data_folder(wfc_datadir())) return kSesFolderInUse;
+  if (!no_folder) sav_clear_temp(wfc_state().slots);  // what a save or restore ended early left
   wfc_log(nullptr);
 
   const int16_t slot = mode == 1 ? 0 : 5;

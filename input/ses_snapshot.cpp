@@ -12,6 +12,7 @@
 #include "common/platform/files.h"
 #include "common/platform/text.h"
 #include "common/storage/sav_copy.h"
+#include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "input/ses_main.h"
 #include "input/ses_state.h"
@@ -124,11 +125,20 @@ bool ses_restore_snapshot(int16_t n) {
     fw_notify(kNoSnapshot);
     return false;
   }
+  // The snapshot's files are copied beside the project first and replace its files together,
+  // so that a copy-back ended anywhere leaves the project as edited or as it was chosen.
+  const std::string folder = wfc_project_dir(n), staged = wfc_staging_dir(folder);
   const std::vector<std::string> from = wfc_project_files(kSesSnapshotProject), to = wfc_project_files(n);
   Failures failures;
-  for (size_t i = 0; i < from.size(); i++)
-    if (plat::file_exists(from[i])) failures.copy(from[i], to[i]);
+  const bool begun = wfc_stage_begin(folder);
+  if (!begun) failures.add(bracketed(staged));
+  for (size_t i = 0; i < from.size() && begun; i++) {
+    // The last backslash is the one before the table's name (an ASCII name).
+    if (plat::file_exists(from[i])) failures.copy(from[i], staged + to[i].substr(to[i].rfind('\\')));
+  }
+  if (failures.count == 0 && wfc_stage_commit(folder) != 0) failures.add(bracketed(staged));
   if (failures.count == 0) return true;
+  wfc_stage_settle(folder);  // the copies go, unless their moves have begun
   fw_notify(plat::sformat(kRestoreFailed, failures.first.c_str(), failures.count).c_str());
   return false;
 }

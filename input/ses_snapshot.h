@@ -16,6 +16,8 @@ bool ses_take_snapshot(int16_t n);
 bool ses_snapshot_whole(int16_t n);
 
 // Copies the snapshot back over project n when it is one this session took whole of n. Else
-// n stays as it is on disk, as an OK box says. Copies that failed are told in one OK box. True
-// when every file came back.
+// n stays as it is on disk, as an OK box says. The copies are staged and replace n's files
+// together (wfc_stage_commit): copies that failed leave n as it is, told in one OK box, and
+// a program ended anywhere leaves n as edited or as copied back. True when every file came
+// back.
 bool ses_restore_snapshot(int16_t n);

@@ -4,9 +4,12 @@
 #include "versionup/upd_install.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/platform/controls.h"
 #include "common/platform/display.h"
+#include "common/platform/files.h"
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
@@ -14,6 +17,7 @@
 #include "versionup/upd_dialogs.h"
 #include "versionup/upd_messages.h"
 #include "versionup/upd_paths.h"
+#include "versionup/upd_services.h"
 
 namespace {
 
@@ -418,6 +422,18 @@ int upd_install_files(plat::Hwnd progress) {
   int n = inf_file_count();
   plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_range, 0, n);
   plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_step, 1);
+  // The temporary copies of a run that ended before its renames (a kill, a power cut) go
+  // first; the files they were to replace are as that run left them, old or new.
+  std::vector<std::string> cleared;
+  for (int i = 0; i <= n; ++i) {
+    std::string label, name, src_folder, src_name, dst_folder = ".", dst_name;
+    if (i < n) inf_file_entry(i, label, name, src_folder, src_name, dst_folder, dst_name);
+    const std::string dst_dir = dst_folder == "." ? s.install_dir : upd_join(s.install_dir, dst_folder);
+    if (std::find(cleared.begin(), cleared.end(), dst_dir) != cleared.end()) continue;
+    cleared.push_back(dst_dir);
+    for (const plat::DirEntry& e : plat::list_dir(dst_dir))
+      if (!e.is_dir && plat::name_matches(kUpdTempPattern, e.name)) upd_services().delete_file(upd_join(dst_dir, e.name));
+  }
   for (int i = 0; i < n; ++i) {
     plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::step_it);
     for (;;) {

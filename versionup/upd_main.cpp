@@ -8,6 +8,7 @@
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
 #include "common/platform/display.h"
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/process.h"
@@ -123,10 +124,16 @@ std::string upd_read_version(std::string_view install_dir) {
 }
 
 bool upd_write_version(std::string_view install_dir, std::string_view version) {
-  FILE* f = plat::file_open(upd_join(install_dir, kUpdVersionRecord), "w");
+  // Written beside the record and moved over it: a run ended meanwhile leaves the old record,
+  // and a temporary file that the next run removes.
+  const std::string record = upd_join(install_dir, kUpdVersionRecord), temp = upd_join(install_dir, kUpdVersionTemp);
+  FILE* f = plat::file_open(temp, "w");
   if (!f) return false;
-  bool ok = std::fprintf(f, "%.*s\n", static_cast<int>(version.size()), version.data()) >= 0;
+  bool ok = plat::fault_point(plat::FaultCall::write) &&
+            std::fprintf(f, "%.*s\n", static_cast<int>(version.size()), version.data()) >= 0;
   ok = std::fclose(f) == 0 && ok;
+  ok = ok && plat::move_file(temp, record);
+  if (!ok) plat::delete_file(temp);
   return ok;
 }
 

@@ -8,6 +8,9 @@
 inline constexpr const char* kUpdNewVersion = "1.25";
 // The version record in the installation folder: its first line is the installed version.
 inline constexpr const char* kUpdVersionRecord = "VERSION.TXT";
+// Where the new version record is written before it replaces the record: a name of the
+// temporary copies (kUpdTempPattern), so that one a run left goes with them.
+inline constexpr const char* kUpdVersionTemp = "~SIDVERS.TMP";
 constexpr size_t kUpdIniLineMax = 299;  // characters of an installation folder from ODRIX4.INI
 
 // The version-up program: finds the installation, compares versions, asks, installs the

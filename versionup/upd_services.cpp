@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
 #include "versionup/upd_paths.h"
@@ -49,6 +50,10 @@ bool copy_fd(int in, int out, int& err) {
     }
     if (n == 0) return true;
     for (ssize_t done = 0; done < n;) {
+      if (!plat::fault_point(plat::FaultCall::write)) {
+        err = ENOSPC;
+        return false;
+      }
       ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
       if (w < 0) {
         if (errno == EINTR) continue;
@@ -116,7 +121,7 @@ uint32_t UpdLinuxServices::install_file(uint32_t, const std::string& src_name, c
   }
   if (!ok) return upd_inst::temp_file | write_error_bit(err);
   std::string target = plat::map_path(upd_join(dest_dir, dst_name));
-  if (rename(tmp_native.c_str(), target.c_str()) != 0) {
+  if (!plat::fault_point(plat::FaultCall::rename) || rename(tmp_native.c_str(), target.c_str()) != 0) {
     int e = errno;
     return upd_inst::temp_file | (e == EACCES || e == EPERM ? upd_inst::access_violation : upd_inst::cannot_rename);
   }

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// The names of the temporary copies a version-up makes in a destination folder; those a run
+// ended before its renames left are removed by the next run before it copies.
+inline constexpr const char* kUpdTempPattern = "~SID*.TMP";
+
 // Result bits of UpdServices::find_file.
 namespace upd_find {
 constexpr uint32_t cur_not_dest = 0x1;      // the installed copy is not in the destination folder

@@ -1,10 +1,11 @@
-// Injected faults for the tests of interrupted and failed writes: every write, rename and
-// unlink of a project file passes a counting point first. The points are off unless a test
-// sets them or the environment variable VERTA_FAULT names one ("kill:N" ends the process at
-// the Nth call as SIGKILL does; "full:N" fails the Nth and every later write as a full disk
-// does, with ENOSPC). VERTA_FAULT_COUNT=<file> writes the number of calls counted to <file>
-// when the program ends normally. Only the test configuration has the points (VERTA_FAULT_HOOK, set
-// for fault.cpp); elsewhere fault_point always goes on and the environment is not read.
+// Injected faults for the tests of interrupted and failed writes: every write, rename,
+// unlink, mkdir and rmdir of a project file or folder passes a counting point first. The
+// points are off unless a test sets them or the environment variable VERTA_FAULT names one
+// ("kill:N" ends the process at the Nth call as SIGKILL does; "full:N" fails the Nth and
+// every later write as a full disk does, with ENOSPC). VERTA_FAULT_COUNT=<file> writes the
+// number of calls counted to <file> when the program ends normally. Only the test
+// configuration has the points (VERTA_FAULT_HOOK, set for fault.cpp); elsewhere fault_point
+// always goes on and the environment is not read.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace plat {
 
 enum class FaultKind : uint8_t { none, kill, full };
-enum class FaultCall : uint8_t { write, rename, unlink };
+enum class FaultCall : uint8_t { write, rename, unlink, mkdir, rmdir };
 
 // Chooses the fault (none: counting only) at the at-th call from now (1 for the next).
 void fault_set(FaultKind kind, int64_t at);

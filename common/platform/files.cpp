@@ -545,12 +545,16 @@ FILE* file_open(std::string_view winpath, const char* mode) {
 
 bool make_dir(std::string_view winpath) {
   std::string p = map_path(winpath);
+  if (!fault_point(FaultCall::mkdir)) return false;
   if (mkdir(p.c_str(), 0755) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool remove_dir(std::string_view winpath) { return rmdir(map_path(winpath).c_str()) == 0; }
+bool remove_dir(std::string_view winpath) {
+  if (!fault_point(FaultCall::rmdir)) return false;
+  return rmdir(map_path(winpath).c_str()) == 0;
+}
 
 bool move_file(std::string_view from, std::string_view to) {
   if (!fault_point(FaultCall::rename)) return false;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 
 namespace plat {
@@ -128,13 +129,13 @@ end:
 
 // Copies the bytes already read (head) and the rest of in to out; the size written or an error.
 int64_t copy_plain(const uint8_t* head, size_t head_len, FILE* in, FILE* out) {
-  if (head_len && fwrite(head, 1, head_len, out) != head_len) return LZ_WRITE;
+  if (head_len && (!fault_point(FaultCall::write) || fwrite(head, 1, head_len, out) != head_len)) return LZ_WRITE;
   int64_t total = static_cast<int64_t>(head_len);
   static_assert(kCopyChunk <= 65536, "the copy buffer lives on the stack");
   uint8_t buf[kCopyChunk];
   for (;;) {
     size_t n = fread(buf, 1, sizeof buf, in);
-    if (n && fwrite(buf, 1, n, out) != n) return LZ_WRITE;
+    if (n && (!fault_point(FaultCall::write) || fwrite(buf, 1, n, out) != n)) return LZ_WRITE;
     total += static_cast<int64_t>(n);
     if (n < sizeof buf) break;
   }
@@ -199,7 +200,7 @@ struct Target {
     ok = fclose(f) == 0 && ok;  // a full disk shows on the last flush
     f = nullptr;
     if (temp.empty()) return ok;
-    if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+    if (ok) ok = fault_point(FaultCall::rename) && rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     return ok;
   }

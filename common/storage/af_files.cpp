@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
@@ -143,7 +144,7 @@ bool read_header(int kind, FILE* f, void* buf) {
 
 // Writes buf as the header of an open entry; buf is converted for the write and back.
 bool write_header(int kind, FILE* f, void* buf) {
-  if (fseeko(f, 0, SEEK_SET) != 0) return false;
+  if (fseeko(f, 0, SEEK_SET) != 0 || !plat::fault_point(plat::FaultCall::write)) return false;
   cnv_record(kind, kCnvHeaderSize, 1, buf);
   const bool ok = fwrite(buf, kCnvHeaderSize, 1, f) == 1;
   cnv_record(kind, kCnvHeaderSize, 1, buf);
@@ -163,7 +164,7 @@ int64_t read_records(int kind, FILE* f, int64_t r, void* buf, int64_t n) {
 int64_t write_records(int kind, FILE* f, int64_t r, void* buf, int64_t n) {
   const int32_t rsize = g_af.rsize[kind];
   if (rsize <= 0) return 0;
-  if (fseeko(f, record_pos(r, rsize), SEEK_SET) != 0) return 0;
+  if (fseeko(f, record_pos(r, rsize), SEEK_SET) != 0 || !plat::fault_point(plat::FaultCall::write)) return 0;
   convert_records(kind, buf, n, rsize);
   const int64_t w = static_cast<int64_t>(fwrite(buf, static_cast<size_t>(rsize), static_cast<size_t>(n), f));
   convert_records(kind, buf, n, rsize);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 
 namespace {
@@ -289,7 +290,7 @@ int bpe_expand_file(const char* input, const char* output) {
   int r = bpe_expand(in, out);
   fclose(in);
   if (fclose(out) != 0) r = -1;
-  if (r == 0 && std::rename(fresh.c_str(), native.c_str()) != 0) r = -1;
+  if (r == 0 && (!plat::fault_point(plat::FaultCall::rename) || std::rename(fresh.c_str(), native.c_str()) != 0)) r = -1;
   if (r != 0) std::remove(fresh.c_str());
   return r;
 }

@@ -206,82 +206,38 @@ bool piece_ended(int fd) {
   return plat::low_read(fd, &byte, 1) == 0;
 }
 
-// The files of one restore: each table's joined compressed file in the temporary folder, its
-// expanded table in the folder NEW beside them until every table is whole, and the project's
-// table it replaces in the folder OLD until every table is in place.
+// The files of one restore: each table's joined compressed file in the temporary folder, and
+// its expanded table in the project's staging folder until every table is whole and they
+// replace the project's tables together (wfc_stage_commit): a restore ended anywhere leaves
+// the project as it was or as restored once it is opened again.
 struct Restore {
   const TableHeader* slots;
   std::string temp, project;
-  bool keep_aside = false;  // a table of the project could not go back: OLD keeps it
 
-  std::string fresh_folder() const { return temp + "\\NEW"; }
-  std::string aside_folder() const { return temp + "\\OLD"; }
+  std::string fresh_folder() const { return wfc_staging_dir(project); }
   std::string packed(int id) const { return table_file(temp, slots[id]); }
   std::string fresh(int id) const { return table_file(fresh_folder(), slots[id]); }
-  std::string aside(int id) const { return table_file(aside_folder(), slots[id]); }
-  std::string in_project(int id) const { return table_file(project, slots[id]); }
 
   bool defined_id(int id) const {
     wfc_define(static_cast<int16_t>(id));
     return defined(slots[id]);
   }
 
-  // Removes what this restore (or one before it that ended early) left in the temporary folder.
+  // Removes the joined files this restore (or one before it that ended early) left in the
+  // temporary folder, and the expanded tables of one that never reached its commit.
   void clear() const {
-    for (int id = 0; id < kSavTables; id++) {
-      if (!defined_id(id)) continue;
-      plat::delete_file(packed(id));
-      plat::delete_file(fresh(id));
-      if (!keep_aside) plat::delete_file(aside(id));
-    }
-    plat::remove_dir(fresh_folder());
-    plat::remove_dir(aside_folder());
+    for (int id = 0; id < kSavTables; id++)
+      if (defined_id(id)) plat::delete_file(packed(id));
+    wfc_stage_settle(project);
   }
 
   // Expands the table's joined file and checks the table's header against its layout and the
   // file's length, and the whole table against the check list. A table saved from a file of
   // no bytes comes back as it was saved.
   bool expand(int id, const CheckList& checks) const {
-    plat::make_dir(fresh_folder());
     if (bpe_expand_file(packed(id).c_str(), fresh(id).c_str()) != 0) return false;
     if (plat::file_size(fresh(id)) != 0 && wfc_file_rcnt(static_cast<int16_t>(id), fresh(id).c_str()) < 0) return false;
     return checks.passes(packed_name(slots[id]), fresh(id));
-  }
-
-  // Replaces the project's tables of the archive by the expanded ones. The project's own
-  // tables move aside first, so that a table that cannot be put in place brings every table
-  // back as it was. -1, or the id of that table.
-  int put_in_place(const std::vector<int64_t>& sizes) {
-    const bool had_folder = plat::dir_exists(project);
-    plat::make_dir(project);
-    plat::make_dir(aside_folder());
-    struct Placed {
-      int id;
-      bool had_table;
-    };
-    std::vector<Placed> placed;
-    int failed = -1;
-    for (int id = 0; id < kSavTables && failed < 0; id++) {
-      if (sizes[id] == 0 || !defined_id(id)) continue;
-      const bool had_table = plat::file_exists(in_project(id));
-      if (had_table && !plat::move_file(in_project(id), aside(id))) {
-        failed = id;
-      } else if (!plat::move_file(fresh(id), in_project(id))) {
-        failed = id;
-        if (had_table && !plat::move_file(aside(id), in_project(id))) keep_aside = true;
-      } else {
-        placed.push_back({id, had_table});
-      }
-    }
-    if (failed < 0) return -1;
-    for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
-      defined_id(p->id);
-      if (p->had_table ? !plat::move_file(aside(p->id), in_project(p->id)) : !plat::delete_file(in_project(p->id)))
-        keep_aside = true;
-    }
-    if (keep_aside) trace(plat::sformat("[%s]Restore Undo Error\n", aside_folder().c_str()));
-    if (!had_folder) plat::remove_dir(project);
-    return failed;
   }
 };
 
@@ -600,17 +556,32 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
   }
   buffer.reset();
 
-  for (int id = 0; id < kSavTables && bad < 0 && list_whole; id++)
+  // The staging folder when it cannot be made, or the table whose place cannot take it.
+  std::string not_placed;
+  if (bad < 0 && list_whole && !wfc_stage_begin(project)) not_placed = restore.fresh_folder();
+  for (int id = 0; id < kSavTables && bad < 0 && not_placed.empty() && list_whole; id++)
     if (sizes[id] != 0 && restore.defined_id(id) && !restore.expand(id, checks)) bad = id;
-  if (bad < 0 && list_whole) bad = restore.put_in_place(sizes);
+  if (bad < 0 && not_placed.empty() && list_whole && wfc_stage_commit(project, &not_placed) != 0 && not_placed.empty())
+    not_placed = restore.fresh_folder();
   restore.clear();
 
-  if (bad >= 0 || !list_whole) {
-    const std::string name = bad >= 0 ? packed_name(slots[bad]) : std::string(bad_list);
+  if (bad >= 0 || !not_placed.empty() || !list_whole) {
+    const std::string name = bad >= 0              ? packed_name(slots[bad])
+                             : !not_placed.empty() ? not_placed
+                                                   : std::string(bad_list);
     notify(plat::sformat("%s を復元できませんでした", name.c_str()));
     return -1;
   }
   return 0;
+}
+
+void sav_clear_temp(const TableHeader* slots) {
+  const std::string temp = temp_folder();
+  if (!plat::dir_exists(temp)) return;
+  for (int id = 0; id < kSavTables; id++) {
+    wfc_define(static_cast<int16_t>(id));
+    if (defined(slots[id])) plat::delete_file(table_file(temp, slots[id]));
+  }
 }
 
 int16_t sav_main(int16_t mode, const TableHeader* slots, const char* source, const char* target) {

@@ -44,14 +44,20 @@ int sav_save(const TableHeader* slots, const char* project, const char* archive)
 
 // Restores the archive into the project folder after the user agrees, asking for each further
 // disk and checking its mark. The size list must hold its 256 lines whole; each listed table
-// is joined from pieces that hold exactly its size, expanded into the temporary folder and its
-// header checked against its layout and its file's length. When the archive has a check list,
-// the size list and every expanded table must have their line in it and match its CRC-32
-// (without one, a changed data byte cannot be seen). Only when every table is whole do they
-// replace the project's files, each moved into place; a failure leaves every file of the
-// project as it was. 0, or -1 when declined, the size list cannot be opened, or the archive is
-// not whole (the first table that failed, or the size list or check list, named in an OK box).
+// is joined from pieces that hold exactly its size, expanded into the project's staging
+// folder and its header checked against its layout and its file's length. When the archive
+// has a check list, the size list and every expanded table must have their line in it and
+// match its CRC-32 (without one, a changed data byte cannot be seen). Only when every table
+// is whole do they replace the project's files, together (wfc_stage_commit): a failure, or
+// the program ended anywhere, leaves every file of the project as it was or as restored once
+// the project is opened or listed again. 0, or -1 when declined, the size list cannot be
+// opened, or the archive is not whole (the first table that failed, the size list or check
+// list, or the staging folder, named in an OK box).
 int sav_restore(const TableHeader* slots, const char* archive, const char* project);
+
+// Removes the compressed table files that a save or restore ended early left in the
+// temporary folder of the data folder (for the program that holds the data folder, at its start).
+void sav_clear_temp(const TableHeader* slots);
 
 // The CRC-32 of the check list (the polynomial of zlib and PNG, reflected, starting and
 // ending inverted) of size bytes, continuing from crc, the value of the bytes before (0 for

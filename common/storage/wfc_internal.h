@@ -50,3 +50,7 @@ bool wfc_journal_delete(const char* name);
 // tables go back as they were when it began (one run-log line). A journal whose writer is at
 // work is left alone.
 void wfc_journal_recover(int16_t project);
+// Removes the journal left in a project folder (a Windows path) and the tables it moved aside,
+// unread: for a program that replaces or deletes the project's files itself, whose files then
+// stand in place of what the journal would put back.
+void wfc_journal_discard(const std::string& folder);

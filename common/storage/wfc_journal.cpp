@@ -303,6 +303,12 @@ void wfc_journal_recover(int16_t project) {
     wfc_logf("%s: 中断された書き込みの前に戻しました (%d テーブル)\n", kJournalName, tables);
 }
 
+void wfc_journal_discard(const std::string& folder) {
+  plat::delete_file(folder + "\\" + kJournalName);
+  for (int n = 1; plat::delete_file(plat::sformat("%s\\ROLLBACK.%03d", folder.c_str(), n)); n++) {
+  }
+}
+
 namespace {
 
 // Whether a write goes on when the journal fails with error: only a journal that another program

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
@@ -261,6 +262,36 @@ std::string creation_mark(int16_t n) {
   return plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CREATING.TXT");
 }
 
+// The mark that the staged files of a project folder are to replace its files.
+std::string staging_mark(const std::string& folder) { return wfc_staging_dir(folder) + "\\COMMIT.MRK"; }
+
+// The staged files of folder with their mark gone and the staging folder too.
+void remove_staging(const std::string& folder) {
+  const std::string staged = wfc_staging_dir(folder);
+  if (!plat::dir_exists(staged)) return;
+  const std::string mark = staging_mark(folder);
+  for (const plat::DirEntry& e : plat::list_dir(staged))
+    if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name)) plat::delete_file(staged + "\\" + e.name);
+  plat::delete_file(mark);  // the last: a staging folder without its mark drops its files
+  plat::remove_dir(staged);
+}
+
+// Moves the staged files of a marked staging folder into the project folder, ends a journal
+// left there, then removes the mark and the staging folder. Done again after an interruption,
+// it does the rest. False when a move failed (the mark then stays).
+bool finish_staged(const std::string& folder) {
+  const std::string staged = wfc_staging_dir(folder);
+  bool moved = true;
+  for (const plat::DirEntry& e : plat::list_dir(staged))
+    if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name) &&
+        !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
+      moved = false;
+  if (!moved) return false;
+  wfc_journal_discard(folder);
+  remove_staging(folder);
+  return true;
+}
+
 }  // namespace
 
 int wfc_create_project(int16_t n) {
@@ -307,18 +338,75 @@ bool wfc_creation_unfinished(int16_t n) { return plat::file_exists(creation_mark
 
 void wfc_creation_finished(int16_t n) { plat::delete_file(creation_mark(n)); }
 
+namespace {
+
+// The file in the data folder that marks project n's deletion as begun: beside the folder, so
+// that it outlives the folder's last file and the folder itself.
+std::string deletion_mark(int16_t n) { return plat::sformat("%sDELETING.%03d", wfc_state().datadir.c_str(), n); }
+
+// Makes an empty mark file (a write of the folder, counted as one); false when it cannot be.
+bool make_mark(const std::string& path) {
+  if (!plat::fault_point(plat::FaultCall::write)) return false;
+  FILE* f = plat::file_open(path, "wb");
+  return f && std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool wfc_deletion_unfinished(int16_t n) { return plat::file_exists(deletion_mark(n)); }
+
 int wfc_delete_project(int16_t n) {
   if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
+  // The mark comes first: a program ended anywhere below leaves a project that the next
+  // listing deletes, never one half deleted.
+  const std::string folder = wfc_project_dir(n);
+  if (plat::dir_exists(folder) && !wfc_deletion_unfinished(n) && !make_mark(deletion_mark(n))) {
+    wfc_unlock_for_removal(n);
+    return 0;  // nothing deleted: the project stays whole
+  }
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
     if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
   for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
     plat::delete_file(wfc_table_path(n, name));
   plat::delete_file(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  wfc_journal_discard(folder);  // no table is left to put back
+  remove_staging(folder);
   plat::delete_file(creation_mark(n));
   wfc_unlock_for_removal(n);  // its file would keep the folder
-  plat::remove_dir(wfc_project_dir(n));  // stays when other files remain
+  plat::remove_dir(folder);  // stays when other files remain
+  plat::delete_file(deletion_mark(n));
   return 0;
+}
+
+std::string wfc_staging_dir(const std::string& folder) { return folder + "\\STAGED"; }
+
+bool wfc_stage_begin(const std::string& folder) {
+  wfc_stage_settle(folder);
+  return plat::make_dir(folder) && plat::make_dir(wfc_staging_dir(folder));
+}
+
+int wfc_stage_commit(const std::string& folder, std::string* failed) {
+  wfc_commit();  // this program's own writes stand first
+  const std::string staged = wfc_staging_dir(folder);
+  // A staged file that could not take its place (a folder of its name there) stops the
+  // replacement before it begins.
+  for (const plat::DirEntry& e : plat::list_dir(staged))
+    if (e.is_dir || plat::dir_exists(folder + "\\" + e.name)) {
+      if (failed) *failed = e.name;
+      return -1;
+    }
+  if (!make_mark(staging_mark(folder))) return -1;
+  return finish_staged(folder) ? 0 : -1;
+}
+
+void wfc_stage_settle(const std::string& folder) {
+  const std::string staged = wfc_staging_dir(folder);
+  if (!plat::dir_exists(staged)) return;
+  if (plat::file_exists(staging_mark(folder)))
+    finish_staged(folder);
+  else
+    remove_staging(folder);
 }
 
 int wfc_make_standard() {
@@ -363,6 +451,9 @@ int wfc_archive(int mode, int16_t n) {
     // The size list lies in the archive folder itself, a project folder "zdNNN".
     std::string source = parent_folder(chosen);
     if (!is_project_folder(source)) return -1;
+    // What a program ended before its commit left goes back first: the restore replaces the
+    // archive's tables only, and the journal would later put back older bytes over them.
+    wfc_journal_recover(n);
     return hook_copy_folder(0, s.slots, source.c_str(), target.c_str()) == 0 ? 0 : -1;
   }
   return 0;

@@ -56,6 +56,30 @@ std::vector<std::string> wfc_project_files(int16_t n);
 // folder when that is empty, holding the project's lock meanwhile (let go before the folder
 // goes); a project whose lock another program holds stays as it is. 0.
 int wfc_delete_project(int16_t n);
+// Whether project n's deletion began and never finished (a mark in the data folder says so
+// until the folder is gone): wfc_delete_project then finishes it.
+bool wfc_deletion_unfinished(int16_t n);
+
+// Files of a project folder replaced together (a restore, the copy-back of a snapshot): the
+// new files are made in the folder's staging folder (wfc_staging_dir) and moved in by
+// wfc_stage_commit, which marks the staging folder first, so that a program ended anywhere
+// leaves the project as before (no mark: the staged files go) or as after (the mark: the
+// moves are finished) once wfc_stage_settle has run, as every opening of the project does.
+// folder is the project folder's Windows path.
+std::string wfc_staging_dir(const std::string& folder);
+// Settles what an earlier replacement left in folder, then makes the project folder and its
+// empty staging folder. False when they cannot be made.
+bool wfc_stage_begin(const std::string& folder);
+// Moves every staged file over the project's file of its name, and ends what a program ended
+// before its commit left there (its rollback journal): the staged files replace the tables it
+// would have put back. 0, or -1: nothing moved when a staged file's place is taken by a folder
+// (its name in *failed, when given), or a move failed (the mark stays, and the next opening
+// tries the moves again).
+int wfc_stage_commit(const std::string& folder, std::string* failed = nullptr);
+// A staging folder left in folder: with its mark its moves are finished, without one its files
+// go; then the staging folder goes. Nothing to do when there is none.
+void wfc_stage_settle(const std::string& folder);
+
 // After the user agrees, copies the current project's master tables to the standard
 // masters. 0 when declined or done, -1 when a copy failed.
 int wfc_make_standard();

@@ -761,6 +761,7 @@ int wfc_select(int16_t n) {
   wfc_commit();  // what was written in the project before stands
   s.project = n;
   s.open_count = 0;
+  wfc_stage_settle(wfc_project_dir(n));  // files replaced together: all or none
   wfc_journal_recover(n);  // a program ended before its commit: its tables go back
   return 0;
 }

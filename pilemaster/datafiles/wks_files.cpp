@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
@@ -91,6 +92,9 @@ bool master_path(int kind, int folder, const char* dir, std::string& path) {
   return true;
 }
 
+// The draft beside a master, where a new master or a master's new contents are written.
+std::string draft_path(const std::string& path) { return path + ".NEW"; }
+
 int open_in(int kind, int folder, int mode, const char* dir, bool create) {
   if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount || (mode != 0 && mode != 1)) return 1;
   std::string path;
@@ -98,8 +102,21 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
 
   if (mode == 0 && !plat::file_exists(path)) {
     if (!create) return 1;
-    if (open_in(kind, folder, 1, dir, false) != 0) return 1;
-    af_close(kind, folder);
+    // The fresh file is made whole beside its place and moved in: a program ended meanwhile
+    // leaves no master without its header, at most the draft that its next start removes.
+    std::string traced;  // the creating open's trace, as an open in mode 1 writes it
+    if (!master_path(kind, folder, dir, traced)) return -1;
+    const std::string draft = draft_path(path);
+    if (af_open_path(kind, folder, 1, draft.c_str()) != 0) {
+      af_release(kind, folder);
+      plat::delete_file(draft);
+      return 1;
+    }
+    if (af_close(kind, folder) != 0 || !plat::move_file(draft, path)) {
+      af_release(kind, folder);
+      plat::delete_file(draft);
+      return 1;
+    }
     if (open_in(kind, folder, 0, dir, false) != 0) {
       af_trace("=== ERROR af_open(1) BNO[%d] NO[%d]=== ファイルオープン\n", folder, kind);
       return 1;
@@ -159,7 +176,7 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   af_close(kind, folder);
   // The new contents go to a file beside the master, begun as a copy of it so that whatever
   // they do not rewrite stays as it was; it takes the master's place only when whole.
-  const std::string draft = path + ".NEW";
+  const std::string draft = draft_path(path);
   int error = 0;
   auto failed = [&error] {
     if (!error) error = errno ? errno : EIO;
@@ -173,7 +190,7 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
     bool ok = out != nullptr;
     char piece[65536];
     for (size_t got; ok && in && (got = std::fread(piece, 1, sizeof piece, in)) > 0;)
-      ok = std::fwrite(piece, 1, got, out) == got;
+      ok = plat::fault_point(plat::FaultCall::write) && std::fwrite(piece, 1, got, out) == got;
     if (ok && in && std::ferror(in)) ok = false;
     if (!ok) failed();
     if (out && std::fclose(out) != 0 && ok) ok = failed();
@@ -185,7 +202,7 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   bool ok = copy();
   if (ok && (af_open_path(kind, folder, 0, draft.c_str()) != 0 || af_writn(kind, 0, buf, n) != n)) ok = failed();
   if (ok && af_close(kind, folder) != 0) ok = failed();
-  if (ok && std::rename(plat::map_path(draft).c_str(), plat::map_path(path).c_str()) != 0) ok = failed();
+  if (ok && !plat::move_file(draft, path)) ok = failed();
   af_bset(saved);
   if (ok) return n;
   if (af_close(kind, folder) == 2) af_release(kind, folder);  // the draft's header is not wanted
@@ -193,4 +210,10 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   plat::raise_exit_code(2);  // the program's end tells it too
   xs_refuse(plat::sformat("%s を書き込めません\n%s\nファイルは元のままです", af_name(kind), wfc_write_reason(error).c_str()).c_str());
   return -5;
+}
+
+void Wks_remove_draft(int kind, int folder) {
+  std::string path;
+  if (af_kind_valid(kind) && folder >= 0 && folder < kAfFolderCount && master_path(kind, folder, nullptr, path))
+    plat::delete_file(draft_path(path));
 }

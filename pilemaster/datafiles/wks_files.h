@@ -42,3 +42,7 @@ int Wks_writn(int kind, int r, void* buf, int n, const char* dir);
 // Wks_writn), the configuration cannot be read or the kind or folder is out of range; -4 n
 // below 1; -6 no buffer. The entry is closed afterwards and the current folder the same.
 int Wks_save(int kind, int folder, void* buf, int n, const char* dir);
+
+// Removes the draft of the kind's file in a folder that a program ended before its move left
+// (for the program that holds the folder's pile master lock, at its start).
+void Wks_remove_draft(int kind, int folder);

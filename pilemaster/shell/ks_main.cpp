@@ -125,6 +125,7 @@ int ks_main(int argc, char** argv) {
     plat::raise_exit_code(kRefusedExit);
     return 0;
   }
+  for (int kind : {kAfKindFtpmas, kAfKindFtpmas2}) Wks_remove_draft(kind, static_cast<int>(project));
   ks_in_si = 1;
   ks_run(0);
   wfc_unlock(WfcLock::pile_masters);

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 
 #include <filesystem>
 #include <string>
@@ -171,6 +177,83 @@ TEST_F(Sidlo, ListsReachingOutsideAreRefused) {
                   named + "\"\nanswer OK\n"),
               1);
     EXPECT_EQ(listing(), before);
+  }
+}
+
+// A version-up ended at each of its counted writes and renames in turn, as a kill ends it
+// (SIDLO itself, which must end by SIGKILL): every file is its old or its new version, never
+// part of one, the old version stays recorded until every file is in, and the next run removes
+// the temporary copies the killed one left and finishes the installation as a whole run does.
+TEST_F(Sidlo, AVersionUpKilledAtEachCallIsFinishedByTheNextRun) {
+  // A library of 1 MiB, copied in pieces.
+  std::string library = "library B 1.25";
+  library.resize(1 << 20, 'b');
+  put("d/rel/bin/b.dll", library);
+  const std::string script = u8s(u8"timeout 10000\nwindow Release\nctl-click はい\n"
+                                 u8"expect-message バージョンアップが完了しました。\nanswer OK\n");
+  put("script.txt", script);
+  const std::vector<std::string> installation = {"c/ODRIX4/a.exe", "c/ODRIX4/sub/b.dll", "c/ODRIX4/c.exe",
+                                                 "c/ODRIX4/VERSION.TXT"};
+  std::map<std::string, std::string> old_files;
+  for (const std::string& f : installation) old_files[f] = has(f) ? get(f) : "";
+  // SIDLO started directly, with VERTA_FAULT (or VERTA_FAULT_COUNT) set as given; its status.
+  auto start = [&](const std::string& fault_name, const std::string& fault) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir((root_ + "/c").c_str()) != 0) _exit(126);
+      setenv("VERTA_ROOT", root_.c_str(), 1);
+      setenv("VERTA_HEADLESS", "1", 1);
+      setenv("VERTA_SCRIPT", (root_ + "/script.txt").c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      setenv(fault_name.c_str(), fault.c_str(), 1);
+      execl((root_ + "/d/rel/SIDLO").c_str(), "SIDLO", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  };
+  auto restore_old = [&] {
+    for (const auto& [f, bytes] : old_files) {
+      fs::remove(root_ + "/" + f);
+      if (!bytes.empty()) put(f, bytes);
+    }
+    for (const char* old : {"/c/ODRIX4/a.exe", "/c/ODRIX4/sub/b.dll"})
+      fs::last_write_time(root_ + old, fs::last_write_time(root_ + "/d/rel/a.exe") - std::chrono::hours(24));
+  };
+  const std::string count = root_ + "/calls.txt";
+  int status = start("VERTA_FAULT_COUNT", count);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::map<std::string, std::string> new_files;
+  for (const std::string& f : installation) new_files[f] = get(f);
+  ASSERT_EQ(new_files["c/ODRIX4/sub/b.dll"], library);
+  int64_t calls = 0;
+  std::ifstream(count) >> calls;
+  ASSERT_GT(calls, 16);
+  auto temporaries = [&] {
+    std::string found;
+    for (const auto& e : fs::recursive_directory_iterator(root_ + "/c/ODRIX4"))
+      if (e.path().filename().string().rfind("~SID", 0) == 0) found += e.path().string() + " ";
+    return found;
+  };
+  for (int64_t at = 1; at <= calls; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    restore_old();
+    status = start("VERTA_FAULT", "kill:" + std::to_string(at));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
+    bool all_new = true;
+    for (const std::string& f : installation) {
+      const std::string now = has(f) ? get(f) : "";
+      EXPECT_TRUE(now == old_files[f] || now == new_files[f]) << f << " is neither old nor new";
+      if (f != "c/ODRIX4/VERSION.TXT") all_new = all_new && now == new_files[f];
+    }
+    if (get("c/ODRIX4/VERSION.TXT") == new_files["c/ODRIX4/VERSION.TXT"]) {
+      EXPECT_TRUE(all_new) << "the new version recorded before every file is in";
+    }
+    status = start("VERTA_FAULT_COUNT", count);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const std::string& f : installation) EXPECT_EQ(get(f), new_files[f]) << f;
+    EXPECT_EQ(temporaries(), "");
   }
 }
 

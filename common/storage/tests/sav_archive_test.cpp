@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cinttypes>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
 #include "common/storage/bpe_codec.h"
@@ -500,6 +503,58 @@ TEST_F(Archive, ATableThatCannotTakeItsPlaceBringsTheOthersBack) {
   EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001"), before);
   EXPECT_EQ(rec.boxes, (std::vector<std::string>{names_[1] + ".DAT を復元できませんでした"}));
   EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+}
+
+// A restore ended at each of its counted calls in turn, as a kill ends it (in a copy of this
+// process, which must end by SIGKILL): once the project is opened again and the temporary
+// folder cleared, as the input program's start does, every file of the project is as before
+// the restore or as the whole restore left it, and nothing of the restore is left behind.
+TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
+  // Tables 0 and 1 replace the project's, table 2 is new to it; table 3 is not in the archive.
+  std::string plain[3];
+  std::map<int, std::string> lines;
+  for (int k = 0; k < 3; k++) {
+    const std::string packed = stream_of_size(3000 + 1000 * k, &plain[k], header(k, 0));
+    put("a/zd001/" + names_[k] + ".DAT", packed);
+    lines[ids_[k]] = std::to_string(packed.size());
+  }
+  put("a/zd001/odrix.wbd", size_list(lines));
+  put_table(0, "old 0");
+  put_table(1, "old 1");
+  put_table(3, "old 3");
+  const std::string project = root_ + "/c/ODRIX4/DATA/zd001";
+  const auto before = files_below(project);
+  auto reset_project = [&] {
+    fs::remove_all(project);
+    fs::remove_all(root_ + "/c/ODRIX4/DATA/TMP");
+    fs::create_directories(project);
+    for (const auto& [path, bytes] : before) std::ofstream(path, std::ios::binary) << bytes;
+  };
+  plat::fault_set(plat::FaultKind::none, 0);
+  ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  const int64_t calls = plat::fault_count();
+  const auto after = files_below(project);
+  ASSERT_NE(after, before);
+  ASSERT_GT(calls, 10);
+  std::printf("restore: %lld calls\n", static_cast<long long>(calls));
+  for (int64_t at = 1; at <= calls; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    reset_project();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      plat::fault_set(plat::FaultKind::kill, at);
+      sav_restore(slots(), kArchive, kProjectDir);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
+    wfc_select(1);  // the next opening
+    sav_clear_temp(slots());  // the input program's next start
+    const auto found = files_below(project);
+    EXPECT_TRUE(found == before || found == after) << "neither as before nor as restored";
+    EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
+  }
 }
 
 TEST_F(Archive, ARestoreDeclinedOrCancelledLeavesTheProject) {

@@ -4,13 +4,18 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/messages.h"
 #include "common/platform/process.h"
 #include "common/platform/png.h"
@@ -279,3 +284,51 @@ TEST_F(Program, FunctionKeyBoxEdge) {
 }
 
 }  // namespace
+
+// The run of a new project (its masters made and filled from the standard ones, then saved
+// at the end) ended at each of its counted writes and renames in turn, as a kill ends it (in a
+// copy of this process, which must end by SIGKILL): each master is as before (none), as made
+// (its header alone) or as saved, never cut short, and the next run removes what the killed
+// one left beside them and leaves both masters as a whole run does.
+TEST_F(Program, ARunKilledAtEachCallLeavesEachMasterWholeAndTheNextRunFinishes) {
+  namespace fs = std::filesystem;
+  const char* script = utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n");
+  const std::string project = root_ + "/" + kProject;
+  plat::fault_set(plat::FaultKind::none, 0);
+  run({"TORBELN", ":0", "5"}, script);
+  const int64_t calls = plat::fault_count();
+  ASSERT_GT(calls, 4);
+  std::printf("pile master program: %lld calls\n", static_cast<long long>(calls));
+  const std::string whole[2] = {get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kProject) + "FTPMAS2.DAT")};
+  ASSERT_EQ(whole[1].size(), kFile);
+  for (int64_t at = 1; at <= calls; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    fs::remove_all(project);
+    fs::create_directories(project);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      plat::fault_set(plat::FaultKind::kill, at);
+      run({"TORBELN", ":0", "5"}, script);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
+    int k = 0;
+    bool finished = true;  // both masters whole, nothing beside them: the next run has nothing to mend
+    for (const char* name : {"FTPMAS.DAT", "FTPMAS2.DAT"}) {
+      const std::string bytes = fs::exists(project + name) ? get(std::string(kProject) + name) : "";
+      if (fs::exists(project + name)) {
+        EXPECT_TRUE(bytes == whole[k] || (bytes.size() == 32 && bytes.substr(0, 4) == std::string(4, '\0')))
+            << name << " of " << bytes.size() << " bytes";
+      }
+      finished = finished && bytes == whole[k] && !fs::exists(project + name + ".NEW");
+      k++;
+    }
+    if (finished) continue;
+    run({"TORBELN", ":0", "5"}, script);
+    EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), whole[0]);
+    EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), whole[1]);
+    for (const auto& e : fs::directory_iterator(project)) EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+  }
+}
