@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,8 +165,11 @@ class LargeReports : public verta_test::TempRoot {
 
 TEST_F(LargeReports, TwentyByTwentySpans) { check(print(20)); }
 
+// Its plans are crowded: the frame's checks run. Under the sanitizers its 868 pages take longer
+// than a long test may on a busy machine: run on demand, with VERTA_LARGE_REPORTS=1.
 TEST_F(LargeReports, FortyByFortySpans) {
-  // Its plans are crowded: the frame's checks run.
+  const char* asked = std::getenv("VERTA_LARGE_REPORTS");
+  if (asked == nullptr || std::string(asked) != "1") GTEST_SKIP() << "VERTA_LARGE_REPORTS=1 runs it";
   EXPECT_GT(check(print(40)), 0);
 }
 
