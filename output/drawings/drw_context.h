@@ -52,6 +52,8 @@ struct DrwHeldLabel {
   DrwLabelBox box;
   bool fixed = false;
   int block = -1;
+  bool left_out = false;  // no place within the figure's frame: not printed
+  bool reserved = false;  // the place of a text the page prints by itself: kept clear, not printed
 };
 
 // A block of labels that move together (the values of one member end): the point they
@@ -117,6 +119,7 @@ struct DrwContext {
   std::vector<DrwStroke> paper_strokes;
   std::vector<std::vector<PrnPoint>> paper_areas;
   DrwLabelBox paper_frame;
+  int left_out = 0;  // the drawing's labels of the figure left out for want of a place
   // Grid-walk counters, reset by every loop that uses them.
   int32_t gx = 0, gy = 0, gl = 0;
   // Tests: every primitive appends what it drew.

@@ -369,21 +369,57 @@ struct FrameBounds {
 
 bool framed(const DrwObstacles& o) { return o.frame.right > o.frame.left && o.frame.top > o.frame.bottom; }
 
+// Whether the point lies outside the frame (never when there is none).
+bool beyond_frame(const DrwObstacles& o, const PrnPoint& at) {
+  return framed(o) && !(at.x >= o.frame.left && at.x <= o.frame.right && at.y >= o.frame.bottom && at.y <= o.frame.top);
+}
+
+// Whether a box of the block moved by d stands over a placed label.
+bool over_label(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d) {
+  for (const DrwLabelBox& raw : block) {
+    const DrwLabelBox b = moved(raw, d);
+    for (const DrwLabelBox& p : o.boxes)
+      if (boxes_meet(b, p)) return true;
+  }
+  return false;
+}
+
+// Whether every box of the block moved by d stands within the frame (any move when there is none).
+bool within_frame(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d) {
+  if (!framed(o)) return true;
+  for (const DrwLabelBox& raw : block) {
+    const DrwLabelBox b = moved(raw, d);
+    if (b.left < o.frame.left || b.right > o.frame.right || b.bottom < o.frame.bottom || b.top > o.frame.top)
+      return false;
+  }
+  return true;
+}
+
 // At each move of the grid, a number of obstacles the block surely touches there: no more than
 // conflicts() counts, so that a move where it reaches the count sought need not be tested. The
 // moves strictly within the rectangles of each box are counted, and those where a box surely
 // leaves the frame.
 class SureConflicts {
  public:
-  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) : count_(kSide * kSide, 0) {
+  // With overlaps, the placed labels alone that a box surely stands over, gaps not counted.
+  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false)
+      : count_(kSide * kSide, 0) {
+    auto mark = [this](double x_low, double x_high, double y_low, double y_high) {
+      int i1, i2, j1, j2;
+      if (sure_steps(x_low, x_high, kBothStep, kBothSteps, &i1, &i2) &&
+          sure_steps(y_low, y_high, kBothStep, kBothSteps, &j1, &j2))
+        add(i1, i2, j1, j2, 1);
+    };
     for (const DrwLabelBox& b : block) {
+      if (overlaps) {
+        if (b.right - b.left > kSure && b.top - b.bottom > kSure)
+          for (const DrwLabelBox& p : o.boxes)
+            if (p.right - p.left > kSure && p.top - p.bottom > kSure)
+              mark(p.left - b.right, p.right - b.left, p.bottom - b.top, p.top - b.bottom);
+        continue;
+      }
       if (framed(o)) frame(FrameBounds(o.frame, b));
-      sure_rectangles(o, b, [this](double x_low, double x_high, double y_low, double y_high) {
-        int i1, i2, j1, j2;
-        if (sure_steps(x_low, x_high, kBothStep, kBothSteps, &i1, &i2) &&
-            sure_steps(y_low, y_high, kBothStep, kBothSteps, &j1, &j2))
-          add(i1, i2, j1, j2, 1);
-      });
+      sure_rectangles(o, b, mark);
     }
     // The marks' differences summed into counts: first along each row, then down each column.
     for (int i = 0; i < kSide; ++i)
@@ -469,10 +505,10 @@ class SureOnLines {
   std::array<std::array<int, kSide>, 2> count_{};
 };
 
-bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<DrwLabelBox>& block, int along,
-                const PrnPoint& at, double leader, PrnPoint* offset) {
+DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<DrwLabelBox>& block, int along,
+                  const PrnPoint& at, double leader, bool keep_within, PrnPoint* offset) {
   *offset = {0, 0};
-  if (block.empty()) return true;
+  if (block.empty()) return DrwFit::clear;
   const DrwLabelBox region = grown(bounds(block), kBothReach + 1);
   const DrwObstacles o = near(all, grids, region);
   NearObstacles obstacles(o);
@@ -485,7 +521,7 @@ bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<D
   };
   auto led = [&](const PrnPoint& d) { return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d); };
   auto clear = [&](const PrnPoint& d) { return count(d, 1) == 0 && led(d); };
-  if (clear({0, 0})) return true;
+  if (clear({0, 0})) return DrwFit::clear;
   // Along, then across: a move where the block surely touches something is passed over.
   const SureOnLines lines(o, block);
   auto line = [&](int direction, double reach) {
@@ -499,35 +535,62 @@ bool clear_move(const DrwObstacles& all, const Grids& grids, const std::vector<D
       }
     return false;
   };
-  if (line(along, kAlongReach) || line(1 - along, kAcrossReach)) return true;
+  if (line(along, kAlongReach) || line(1 - along, kAcrossReach)) return DrwFit::clear;
   // Both ways: the nearest clear point of a grid about the label. A move where the block surely
   // touches something is passed over; one that touches nothing is marked for the search below.
   const std::vector<GridMove>& grid = both_ways();
   const SureConflicts sure(o, block);
-  std::vector<size_t> untouched;  // the moves of the grid that touch nothing, in its order
   for (size_t k = 0; k < grid.size(); ++k) {
     if (sure.at(grid[k]) > 0 || count(grid[k].d, 1) != 0) continue;
-    untouched.push_back(k);
     if (led(grid[k].d)) {
       *offset = grid[k].d;
-      return true;
+      return DrwFit::clear;
     }
   }
-  // Nothing within reach is clear: the nearest point that touches the fewest. Once that is one,
-  // only the next move that touches nothing (its leader crossing a label) comes before it.
-  int fewest = count({0, 0}, std::numeric_limits<int>::max());
-  size_t k = 0;
-  for (; k < grid.size() && fewest > 1; ++k) {
-    if (sure.at(grid[k]) >= fewest) continue;
-    if (const int n = count(grid[k].d, fewest); n < fewest) {
+  // Nothing within reach is clear: of the moves that keep the block within the frame (where it
+  // stands, then the grid's), the nearest that touches the fewest; unless it need not keep
+  // within: then of every move, leaving the frame counting as one touch. The moves are taken by
+  // the number each surely touches, least first, so that in a crowd the few that may touch
+  // little are counted and the rest, which cannot do better, are not.
+  struct Candidate {
+    int least;     // surely touched
+    size_t order;  // 0 where it stands, then the grid's order
+    PrnPoint d;
+  };
+  // Within the frame, a place over another label is no place: neither could be read. The moves
+  // where a box surely stands over one are passed over at once.
+  std::vector<Candidate> candidates;
+  const SureConflicts over(o, block, true);
+  auto open = [&](const PrnPoint& d) { return !keep_within || (within_frame(o, block, d) && !over_label(o, block, d)); };
+  if (open({0, 0})) candidates.push_back({0, 0, {0, 0}});
+  for (size_t k = 0; k < grid.size(); ++k)
+    if ((!keep_within || over.at(grid[k]) == 0) && open(grid[k].d))
+      candidates.push_back({sure.at(grid[k]), k + 1, grid[k].d});
+  if (candidates.empty()) return DrwFit::nowhere;
+  // In order of the number surely touched, each number's moves in their order: counted, then
+  // laid out by the counts' running sums.
+  int most = 0;
+  for (const Candidate& m : candidates) most = std::max(most, m.least);
+  std::vector<size_t> starts(static_cast<size_t>(most) + 2, 0);
+  for (const Candidate& m : candidates) ++starts[static_cast<size_t>(m.least) + 1];
+  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<Candidate> ordered(candidates.size());
+  for (const Candidate& m : candidates) ordered[starts[static_cast<size_t>(m.least)]++] = m;
+  candidates.swap(ordered);
+  constexpr int kAny = std::numeric_limits<int>::max();
+  int fewest = kAny;
+  size_t first = 0;
+  for (const Candidate& m : candidates) {
+    if (m.least > fewest) break;
+    if (m.least == fewest && m.order > first) continue;
+    const int n = count(m.d, fewest == kAny ? kAny : fewest + 1);
+    if (n < fewest || (n == fewest && m.order < first)) {
       fewest = n;
-      *offset = grid[k].d;
+      first = m.order;
+      *offset = m.d;
     }
   }
-  if (fewest == 1)
-    if (const auto next = std::lower_bound(untouched.begin(), untouched.end(), k); next != untouched.end())
-      *offset = grid[*next].d;
-  return false;
+  return DrwFit::touching;
 }
 
 }  // namespace
@@ -559,9 +622,9 @@ void drw_leader(const PrnPoint& at, const DrwLabelBox& box, PrnPoint out[2]) {
   out[1] = {std::clamp(at.x, box.left, box.right), std::clamp(at.y, box.bottom, box.top)};
 }
 
-bool drw_clear_move(const DrwObstacles& all, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,
-                    double leader, PrnPoint* offset) {
-  return clear_move(all, Grids(all), block, along, at, leader, offset);
+DrwFit drw_clear_move(const DrwObstacles& all, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,
+                      double leader, PrnPoint* offset) {
+  return clear_move(all, Grids(all), block, along, at, leader, !beyond_frame(all, at), offset);
 }
 
 void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame) {
@@ -573,6 +636,7 @@ void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame) {
   c.paper_strokes.clear();
   c.paper_areas.clear();
   c.paper_frame = frame;
+  c.left_out = 0;
 }
 
 void drw_block_begin(DrwContext& c, const DrwPoint& at, int along) {
@@ -595,20 +659,42 @@ void drw_figure_end(DrwContext& c) {
   o.areas = std::move(c.paper_areas);
   o.frame = c.paper_frame;
   std::vector<DrwHeldLabel> labels = std::move(c.held_labels);
-  // The frame's labels stand where they are written; the drawing's keep clear of them.
-  for (const DrwHeldLabel& l : labels)
-    if (l.fixed) o.boxes.push_back(l.box);
-  Grids grids(o);
+  // The frame's labels stand where they are written; the drawing's keep clear of them. One that
+  // would stand over another written before it (a crowd of grid names and spans at a small
+  // scale) is left out.
   std::vector<uint32_t> ids;
+  DrwBoxGrid fixed;
+  for (DrwHeldLabel& l : labels) {
+    if (!l.fixed) continue;
+    fixed.query(l.box, ids);
+    if (l.reserved) ids.clear();  // kept clear whatever it meets
+    if (std::any_of(ids.begin(), ids.end(), [&](uint32_t b) { return boxes_meet(l.box, o.boxes[b]); })) {
+      l.left_out = true;
+      ++c.left_out;
+      continue;
+    }
+    fixed.insert(static_cast<uint32_t>(o.boxes.size()), l.box);
+    o.boxes.push_back(l.box);
+  }
+  Grids grids(o);
+  // The labels of each block, in their order.
+  std::vector<std::vector<size_t>> by_block(c.label_blocks.size());
+  for (size_t j = 0; j < labels.size(); ++j)
+    if (labels[j].block >= 0 && labels[j].block < static_cast<int>(by_block.size()))
+      by_block[static_cast<size_t>(labels[j].block)].push_back(j);
   std::vector<bool> done(labels.size(), false);
   std::vector<std::pair<PrnPoint, PrnPoint>> leaders;
   for (size_t i = 0; i < labels.size(); ++i) {
     if (labels[i].fixed || done[i]) continue;
     // The block of this label: it and the later labels of its block.
     std::vector<size_t> members = {i};
-    if (labels[i].block >= 0)
+    if (const int b = labels[i].block; b >= 0 && b < static_cast<int>(by_block.size())) {
+      for (size_t j : by_block[static_cast<size_t>(b)])
+        if (j > i) members.push_back(j);
+    } else if (b >= 0) {
       for (size_t j = i + 1; j < labels.size(); ++j)
-        if (labels[j].block == labels[i].block) members.push_back(j);
+        if (labels[j].block == b) members.push_back(j);
+    }
     std::vector<DrwLabelBox> boxes;
     for (size_t m : members) boxes.push_back(labels[m].box);
     const DrwLabelBox whole = bounds(boxes);
@@ -621,8 +707,21 @@ void drw_figure_end(DrwContext& c) {
     // Its own height: one row of its text.
     const DrwLabelBox& first = labels[i].box;
     const double height = labels[i].angle == 90 ? first.right - first.left : first.top - first.bottom;
+    // A block whose member's point lies outside the frame belongs to a part of the drawing
+    // beyond it: it is placed as though the frame were one more label.
+    const bool beyond = labels[i].block >= 0 && beyond_frame(o, at);
     PrnPoint d;
-    clear_move(o, grids, boxes, along, at, height, &d);
+    const DrwFit fit = clear_move(o, grids, boxes, along, at, height, !beyond, &d);
+    if (fit == DrwFit::nowhere) {
+      // No place within the frame but over another label, where neither could be read: left
+      // out, and counted for the figure's note.
+      for (size_t m : members) {
+        done[m] = true;
+        labels[m].left_out = true;
+      }
+      c.left_out += static_cast<int>(members.size());
+      continue;
+    }
     for (size_t m : members) {
       done[m] = true;
       labels[m].x += d.x;
@@ -634,7 +733,10 @@ void drw_figure_end(DrwContext& c) {
     grids.boxes.query({at.x, at.y, at.x, at.y}, ids);
     const size_t before = o.boxes.size() - members.size();
     const bool covered = std::any_of(ids.begin(), ids.end(), [&](uint32_t b) { return b < before && contains(o.boxes[b], at); });
-    if (std::hypot(d.x, d.y) > height && !covered) {
+    // No leader from a label's own place outside the frame: it would run outside the frame, and
+    // that place was no member's point.
+    const bool from_outside = labels[i].block < 0 && beyond_frame(o, at);
+    if (std::hypot(d.x, d.y) > height && !covered && !from_outside) {
       PrnPoint l[2];
       drw_leader(at, moved(whole, d), l);
       leaders.emplace_back(l[0], l[1]);
@@ -652,5 +754,6 @@ void drw_figure_end(DrwContext& c) {
     r.line_type = 1;
     if (c.recorder != nullptr) c.recorder->push_back(std::move(r));
   }
-  for (const DrwHeldLabel& l : labels) drw_print_label(c, l);
+  for (const DrwHeldLabel& l : labels)
+    if (!l.left_out && !l.reserved) drw_print_label(c, l);
 }

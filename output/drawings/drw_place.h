@@ -35,12 +35,19 @@ struct DrwObstacles {
 // Whether the box comes nearer than reach to the segment a-b.
 bool drw_box_near_segment(const DrwLabelBox& box, const PrnPoint& a, const PrnPoint& b, double reach);
 
+// Where a block of labels went: clear of everything, touching the fewest within the frame, or
+// nowhere within the frame but over another label.
+enum class DrwFit { clear, touching, nowhere };
+
 // The least move (mm) of a block of boxes that clears them of the obstacles: first along the
 // direction (0 x, 1 y), then across, then both, each within its reach; from the point at, a
-// move longer than leader (mm) must also leave a leader line free of the placed boxes. False
-// (and offset 0, 0) when no move within reach clears the block.
-bool drw_clear_move(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,
-                    double leader, PrnPoint* offset);
+// move longer than leader (mm) must also leave a leader line free of the placed boxes (clear).
+// When no move within reach clears the block, the nearest of those that keep it within the
+// frame and off every placed label touching the fewest (touching); when none does, offset 0, 0
+// (nowhere). A move takes the block out of the frame only when its point (the member's) lies
+// outside the frame: then the nearest move that touches the fewest, leaving the frame one touch.
+DrwFit drw_clear_move(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,
+                      double leader, PrnPoint* offset);
 
 // The leader line from the point at to the nearest point of a box.
 void drw_leader(const PrnPoint& at, const DrwLabelBox& box, PrnPoint out[2]);

@@ -94,24 +94,83 @@ void label_at(DrwContext& c, double x, double y, const std::string& text) {
   drw_label(c, 0, 0, x, y, t.data());
 }
 
-// The captions of the current figure: on a one-figure page in the grid rows under the header,
-// else just above the figure.
+constexpr int kNoteColumn = 110;  // of the note of labels left out on a one-figure page
+constexpr int kNoteBytes = 40;
+PrnPoint g_note_at;  // its place on a page of more figures
+
+// Keeps the labels of the open figure clear of a text of so many bytes the page prints in its
+// grid at the column and row.
+void reserve_grid_text(DrwContext& c, int column, int row, size_t bytes) {
+  const PageGrid& g = prn_state().grid;
+  if (!c.holding || bytes == 0 || g.cell_width <= 0 || g.cell_height <= 0) return;
+  const double mm = 25.4 / prn_dpi();
+  DrwHeldLabel l;
+  l.fixed = true;
+  l.reserved = true;
+  l.box.left = (kPrnGridOrigin + column * g.cell_width) * mm;
+  l.box.right = l.box.left + static_cast<double>(bytes) * g.cell_width * mm;
+  l.box.top = c.paper_height - (kPrnGridOrigin + row * g.cell_height) * mm;
+  l.box.bottom = l.box.top - g.cell_height * mm;
+  c.held_labels.push_back(std::move(l));
+}
+
+// The captions of the current figure: on a one-figure page in the grid rows under the header
+// (with the place of the note of labels left out beside them), else just above the figure.
 void print_captions(DrwContext& c, const std::string& first, const std::string& second, const std::string& third) {
   if (c.layout == 0) {
     prn_text(20, header_row() + 3, first);
     if (!second.empty()) prn_text(30, header_row() + 3, second);
     if (!third.empty()) prn_text(30, header_row() + 4, third);
+    reserve_grid_text(c, 20, header_row() + 3, first.size());
+    reserve_grid_text(c, 30, header_row() + 3, second.size());
+    reserve_grid_text(c, 30, header_row() + 4, third.size());
+    reserve_grid_text(c, kNoteColumn, header_row() + 3, kNoteBytes);
     return;
   }
   double y = c.figure_y + 20 + 10 + c.extent_y / c.print_scale;
   label_at(c, c.figure_x + 5, y, first);
   label_at(c, c.figure_x + 20, y, second);
   label_at(c, c.figure_x + 20, y - 3, third);
+  // The note's place: on the captions' line, after them.
+  constexpr double kNoteGap = 3;  // mm
+  g_note_at = {c.figure_x + 20, y};
+  for (const auto& [x, text] : {std::pair{c.figure_x + 5, first}, std::pair{c.figure_x + 20, second}}) {
+    std::string t = text;
+    if (!t.empty()) g_note_at.x = std::max(g_note_at.x, drw_label_box(0, 0, x, y, drw_text_len(t.data())).right + kNoteGap);
+  }
+  if (c.holding) {
+    DrwHeldLabel l;
+    l.fixed = l.reserved = true;
+    l.box = drw_label_box(0, 0, g_note_at.x, g_note_at.y, kNoteBytes);
+    c.held_labels.push_back(std::move(l));
+  }
+}
+
+// The note of a figure whose labels could not all be placed within its frame: on a one-figure
+// page at the right of the captions' row, else on the captions' line after them.
+void print_left_out(DrwContext& c) {
+  if (c.left_out <= 0) return;
+  char note[96];
+  std::snprintf(note, sizeof note, "※紙面に収まらない表示 %d 件を省略", c.left_out);
+  if (c.layout == 0) {
+    prn_text(kNoteColumn, header_row() + 3, note);
+    return;
+  }
+  label_at(c, g_note_at.x, g_note_at.y, note);
 }
 
 // The box the labels of the current figure keep within: the printable area of the page, less a
-// millimetre.
-DrwLabelBox figure_frame(const DrwContext& c) { return {1, 1, c.paper_width - 1.0, c.paper_height - 1.0}; }
+// millimetre, below the page header's row.
+DrwLabelBox figure_frame(const DrwContext& c) {
+  DrwLabelBox f{1, 1, c.paper_width - 1.0, c.paper_height - 1.0};
+  const PageGrid& g = prn_state().grid;
+  if (g.cell_height > 0) {
+    constexpr double kMmPerInch = 25.4;
+    const double header_foot = (kPrnGridOrigin + (header_row() + 1.0) * g.cell_height) * kMmPerInch / prn_dpi();
+    f.top = std::min(f.top, c.paper_height - header_foot);
+  }
+  return f;
+}
 
 // Makes figure n the current one.
 void use_figure(DrwContext& c, int n) {
@@ -142,11 +201,13 @@ int32_t print_floors(DrwContext& c, int row, int16_t code, int32_t count, bool o
     if (code == kCodeWallAxial) prn_text(30, header_row() + 3, axial_note());
     use_figure(c, c.layout == 4 ? 0 : c.figure);
     drw_figure_begin(c, figure_frame(c));
+    if (code == kCodeWallAxial) reserve_grid_text(c, 30, header_row() + 3, std::strlen(axial_note()));
     if (code != kCodeOutline) drw_grid_lines(c, 1, nullptr, c.category, f);
     drw_paper_grid_dims(c);
     result = drw_generate(c, 1, 1, nullptr, 0, row, f);
     print_captions(c, first, second, third);
     drw_figure_end(c);
+    print_left_out(c);
     if (c.layout == 0) {
       if (drawn < count) prn_new_page();
     } else if (c.layout == 4) {
@@ -207,6 +268,7 @@ int32_t print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t
     fill_page();
     print_captions(c, first, "", "");
     drw_figure_end(c);
+    print_left_out(c);
     if (c.layout == 0) {
       if (drawn < count) prn_new_page();
       continue;

@@ -7,6 +7,7 @@
 #include "common/storage/af_layouts.h"
 #include "common/storage/storage_hooks.h"
 #include "pilemaster/datafiles/wks_files.h"
+#include "pilemaster/host/xs_host.h"
 
 namespace {
 
@@ -25,12 +26,8 @@ AfKindTable make_kinds() {
   return t;
 }
 
-// Nobody reads the program's standard output in a windowed run; whoever redirects it sees
-// each line at once, also when the program is ended from outside.
-void trace_to_stdout(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
+// The record-file library's lines join the program's own trace.
+void trace_to_stdout(const char* text) { xs_trace("%s", text); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Form host drawing services: colour numbers, the screen font, text, rectangles, lines, one-bit
 // patterns and their bitmap file, and the placing of windows.
 #include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -69,6 +71,20 @@ void put_le(std::vector<uint8_t>& out, size_t at, uint32_t v, int n) {
 
 }  // namespace
 
+bool xs_tracing() {
+  const char* v = std::getenv("VERTA_TRACE");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}
+
+void xs_trace(const char* fmt, ...) {
+  if (!xs_tracing()) return;
+  va_list args;
+  va_start(args, fmt);
+  std::vfprintf(stdout, fmt, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
 uint32_t xs_colour(int n) {
   if (n < 0 || n >= kXsColourCount) return 0;
   const XsRgb& c = xs_colour_table(xs_state().table)[n];
@@ -128,8 +144,7 @@ int xs_select_font(const char* name) {
       xs_state().font = static_cast<int>(i);
       return 0;
     }
-  std::printf("Font Select Error !!\n");
-  std::fflush(stdout);
+  xs_trace("Font Select Error !!\n");
   xs_state().font = 0;
   return 0;
 }

@@ -41,6 +41,14 @@ struct XsEvent {
 using XsProgram = int (*)(int argc, char** argv);
 int xs_win_main(int argc, char** argv, XsProgram program);
 
+// --- trace ----------------------------------------------------------------------------
+
+// The program's trace lines (what it reads and writes, and what went wrong inside it) go to
+// the standard output only when the setting VERTA_TRACE is 1, each flushed at once; a normal
+// run writes nothing there.
+bool xs_tracing();
+void xs_trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // --- slots -----------------------------------------------------------------------------
 
 // Forgets every slot and clears the event record; of the queue only the keys stay, for the

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "pilemaster/host/xs_host.h"
 #include "pilemaster/masters/mas_formula.h"
 #include "pilemaster/masters/mas_menu.h"
 #include "pilemaster/shell/ks_main.h"
@@ -81,8 +82,7 @@ MasScreen& mas_screen_5() {
 }
 
 int mas01_formula_5(PileMasterEntry* entry) {
-  std::printf("AAAAAAAAAAA  Ks_in_si[%d]\n", ks_in_si);
-  std::fflush(stdout);
+  xs_trace("AAAAAAAAAAA  Ks_in_si[%d]\n", ks_in_si);
   mas_formula_open(&mas_screen_5(), entry);
   return mas_formula_edit(&mas_screen_5(), mas01_formula_5_check);
 }

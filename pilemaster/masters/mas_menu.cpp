@@ -150,8 +150,7 @@ void free_general() {
 void open_formula(int g, int t, int k) {
   PileMasterEntry* e = &g_mas.work[g].pile_types[t].entries[k];
   const int kind = mas_formula_kind(g_mas.work[g], t);
-  std::printf("PMAS2[%d].NO=%d syu=%d\n", g, g_mas.work[g].guideline_no, kind);
-  std::fflush(stdout);
+  xs_trace("PMAS2[%d].NO=%d syu=%d\n", g, g_mas.work[g].guideline_no, kind);
   switch (mas_formula_screen(kind)) {
     case kMasScreenKind12: mas01_formula_1(e); break;
     case 3: mas01_formula_3(e); break;
@@ -434,12 +433,10 @@ int masmas_read() {
   free_general();
   auto* copy = static_cast<PileMasterRecord*>(ds_calloc(kMasterBytes));
   if (!copy) {
-    std::printf("mas_gam malloc error(pmas2)\n");
-    std::fflush(stdout);
+    xs_trace("mas_gam malloc error(pmas2)\n");
     return -1;
   }
-  std::printf("masmas_read\n");
-  std::fflush(stdout);
+  xs_trace("masmas_read\n");
   // A short or missing general master is not edited, saved or transferred.
   if (Wks_readnb(kAfKindFtpmas2, 0, 0, copy, kPileGuidelines, nullptr) != kPileGuidelines) {
     ds_release(copy);

@@ -60,10 +60,7 @@ struct KsState {
 };
 KsState g_ks;
 
-void trace(const char* text) {
-  std::fputs(text, stdout);
-  std::fflush(stdout);
-}
+void trace(const char* text) { xs_trace("%s", text); }
 
 // Reads a command-line word as a decimal number; false when it is none in int range.
 bool read_number(const char* word, long* out) {
@@ -112,7 +109,7 @@ int ks_main(int argc, char** argv) {
     xs_refuse("物件番号が正しくありません");
     return 0;
   }
-  std::printf("TORBELN project[%ld]\n", project);
+  xs_trace("TORBELN project[%ld]\n", project);
   af_init_f4();
   af_bset(static_cast<int>(project));
   // The masters are this program's to write until it ends: another one on the same masters,
@@ -241,8 +238,7 @@ int ININ_term() {
 int WW_term() {
   ks_status("ファイル書き込み中・・・・・");
   ks_write_ksctl();
-  std::printf("WW_term bno[%d]\n", af_bget());
-  std::fflush(stdout);
+  xs_trace("WW_term bno[%d]\n", af_bget());
   const struct {
     int kind, member;
   } masters[] = {{kAfKindFtpmas, kFtMemberFtpmas}, {kAfKindFtpmas2, kFtMemberFtpmas2}};
@@ -302,8 +298,7 @@ int ks_write_ksctl() {
   const std::string path = plat::sformat("ad%03d/KSCTL.DAT", af_bget());
   FILE* f = plat::file_open(path, "wb");
   if (!f) {
-    std::printf("(%s) fopen error...(wb)\n", path.c_str());
-    std::fflush(stdout);
+    xs_trace("(%s) fopen error...(wb)\n", path.c_str());
     return -1;
   }
   const std::vector<char> zeros(kCtlBytes, 0);

@@ -11,12 +11,17 @@
 // writes come from bytes held, read into memory by the system beforehand, so the first touch
 // of fresh memory, which the programs pay for what they build, is not in the floor: neither
 // the program's nor, on a virtual machine that maps a process's pages for its guest system
-// apart, the system's). Beside it, for comparison, the older floor: as many
-// bytes as the two programs read and wrote (the totals of their read and write calls), which
-// moves with the programs' own habits of reading and writing.
-// The program exits 1 when the chain on 40 x 40 spans takes more than three times its floor,
-// more than 4.5 times the chain on 20 x 20 (four times the cells), or when the larger of the
-// two programs' peak memories exceeds 1.5 times the bytes of the tables the run writes.
+// apart, the system's). That floor is printed as it is; the bound is on a second one, the same
+// passes over the same files and, besides, as much fresh memory touched, a page at a time, as
+// the tables hold (the input tables, WL_ELM and the tables the run leaves written): the programs
+// hold the tables they work on, and on this kind of machine the first touch of fresh memory
+// costs about as much as the chain's own work. Beside them, for comparison, the older floor: as
+// many bytes as the two programs read and wrote (the totals of their read and write calls),
+// which moves with the programs' own habits of reading and writing.
+// The program exits 1 when the chain on 40 x 40 spans takes more than twice its floor with the
+// fresh memory, more than 4.5 times the chain on 20 x 20 (four times the cells), or when the
+// larger of the two programs' peak memories exceeds 1.5 times the bytes of the tables the run
+// writes.
 // Each timed run starts with nothing of the earlier runs left to write back to the disk.
 // The six are timed in rounds, one run of each a round, and every time is the shortest of
 // at least five rounds, and of more until they have taken a second: on a busy machine the
@@ -25,7 +30,7 @@
 //
 // With --huge the chain also runs on 100 x 100 spans of five storeys (WL_ELM alone is then
 // about 800 MB, and a round takes some ten seconds more), and the program exits 1 as well when
-// that chain takes more than three times its floor.
+// that chain takes more than twice its floor with the fresh memory.
 //
 //   chain_run_bench [--huge] [benchmark options]
 //   chain_run_bench --write-building SPANS STOREYS DIR
@@ -36,6 +41,7 @@
 // Built by an optimised configuration with VERTA_BENCH=ON as the target chain_run_bench.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +69,7 @@ namespace {
 
 constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
 constexpr int kHuge = 100, kHugeStoreys = 5;  // on demand (--huge)
-constexpr double kMaxAgainstFloor = 3.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
+constexpr double kMaxAgainstFloor = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
 constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
@@ -277,6 +283,26 @@ struct Floor {
     for (const std::string& path : m->inputs) read_part(path, SIZE_MAX);
     for (const auto& [path, bytes] : written) write_part(path, *bytes, bytes->size());
   }
+  // The floor of the data with the fresh memory of its tables: the same passes, and as many
+  // bytes as the input tables, WL_ELM and the tables written hold mapped anew and touched a
+  // page at a time, then given back.
+  void fresh() const {
+    data();
+    size_t bytes = 0;
+    for (const std::string& path : m->inputs) {
+      std::error_code ec;
+      const uintmax_t size = fs::file_size(path, ec);
+      if (!ec) bytes += static_cast<size_t>(size);
+    }
+    for (const auto& w : written) bytes += w.second->size();
+    if (bytes == 0) return;
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    volatile char* p = static_cast<char*>(at);
+    for (size_t i = 0; i < bytes; i += page) p[i] = 1;
+    munmap(at, bytes);
+  }
   // The older floor: the bytes the two programs read and wrote (the totals of their read and
   // write calls), read from the files the run left and written over those it wrote with their
   // own bytes, file after file, each from its start in one sequential pass, going round the
@@ -314,6 +340,7 @@ const bench::Shortest& shortest() {
     items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); }, [] { s.failed = !run_chain() || s.failed; },
                      nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.data(); }, nullptr});
+    items.push_back({"fresh" + size, [&f] { f.prepare(); }, [&f] { f.fresh(); }, nullptr});
     items.push_back({"totals" + size, [&f] { f.prepare(); }, [&f] { f.totals(); }, nullptr});
   }
   s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &s.rounds);
@@ -332,6 +359,12 @@ void physical_floor(benchmark::State& state) {
   bench::report_time(state, s.ms.at("floor/" + std::to_string(state.range(0))), s.rounds);
 }
 BENCHMARK(physical_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void fresh_memory_floor(benchmark::State& state) {
+  const bench::Shortest& s = shortest();
+  bench::report_time(state, s.ms.at("fresh/" + std::to_string(state.range(0))), s.rounds);
+}
+BENCHMARK(fresh_memory_floor)->Arg(kTiny)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void io_totals_floor(benchmark::State& state) {
   const bench::Shortest& s = shortest();
@@ -371,6 +404,7 @@ int main(int argc, char** argv) {
     --argc;
     benchmark::RegisterBenchmark("whole_chain", whole_chain)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RegisterBenchmark("physical_floor", physical_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+    benchmark::RegisterBenchmark("fresh_memory_floor", fresh_memory_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RegisterBenchmark("io_totals_floor", io_totals_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
   }
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
@@ -383,15 +417,15 @@ int main(int argc, char** argv) {
     print_program("calculation", m.calculation);
     ok = ok && m.ok;
   }
-  std::printf("the floor reads into one reused megabyte and writes bytes held, which the system read into memory: the first touch of fresh memory is not in it\n");
+  std::printf("the floor reads into one reused megabyte and writes bytes held, which the system read into memory: the first touch of fresh memory is not in it; the floor with fresh memory also touches as many fresh bytes as the tables hold\n");
   for (int n : buildings()) {
     const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
-    const double totals = time_of("io_totals_floor", n);
+    const double fresh = time_of("fresh_memory_floor", n), totals = time_of("io_totals_floor", n);
     const bool bound = n == kLarge || n == kHuge;
-    if (chain > 0 && floor > 0)
-      std::printf("whole chain on %d x %d against its floor: %.2f%s; against the read and write totals: %.2f\n", n, n,
-                  chain / floor, bound ? " (at most 3.0)" : "", totals > 0 ? chain / totals : 0.0);
-    if (bound && chain > 0 && floor > 0) ok = ok && chain / floor <= kMaxAgainstFloor;
+    if (chain > 0 && floor > 0 && fresh > 0)
+      std::printf("whole chain on %d x %d against its floor: %.2f; against the floor with fresh memory: %.2f%s; against the read and write totals: %.2f\n",
+                  n, n, chain / floor, chain / fresh, bound ? " (at most 2.0)" : "", totals > 0 ? chain / totals : 0.0);
+    if (bound && chain > 0 && fresh > 0) ok = ok && chain / fresh <= kMaxAgainstFloor;
   }
   const double large = time_of("whole_chain", kLarge);
   const double small = time_of("whole_chain", kSmall);

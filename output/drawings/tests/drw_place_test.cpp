@@ -72,7 +72,7 @@ TEST(DrwPlace, LeastMoveAlongThenAcross) {
   }
   for (const Case& k : cases) {
     PrnPoint d;
-    EXPECT_TRUE(drw_clear_move(k.o, {label}, k.along, at, 2, &d)) << k.what;
+    EXPECT_EQ(drw_clear_move(k.o, {label}, k.along, at, 2, &d), DrwFit::clear) << k.what;
     EXPECT_NEAR(d.x, k.want.x, 1e-9) << k.what;
     EXPECT_NEAR(d.y, k.want.y, 1e-9) << k.what;
   }
@@ -84,7 +84,7 @@ TEST(DrwPlace, BlockMovesAsOneAndLeaderKeepsOffLabels) {
   DrwObstacles o;
   o.boxes = {{9, 8, 16, 10.5}};
   PrnPoint d;
-  ASSERT_TRUE(drw_clear_move(o, block, 0, {12, 12}, 2, &d));
+  ASSERT_EQ(drw_clear_move(o, block, 0, {12, 12}, 2, &d), DrwFit::clear);
   EXPECT_NEAR(d.x, 0, 1e-9);
   EXPECT_NEAR(d.y, 0.75, 1e-9);  // across: 0.5 over the label and the gap between labels
   // A move longer than the height needs a leader from the point that crosses no label: with a
@@ -92,14 +92,30 @@ TEST(DrwPlace, BlockMovesAsOneAndLeaderKeepsOffLabels) {
   DrwObstacles walled;
   walled.strokes = {{{0, 11}, {30, 11}, 0.05}, {{12, 0}, {12, 30}, 0.05}};
   walled.boxes = {{9, 13, 20, 16}};
-  ASSERT_TRUE(drw_clear_move(walled, {{10, 10.5, 14, 12.5}}, 0, {12, 11}, 2, &d));
+  ASSERT_EQ(drw_clear_move(walled, {{10, 10.5, 14, 12.5}}, 0, {12, 11}, 2, &d), DrwFit::clear);
   PrnPoint l[2];
   drw_leader({12, 11}, {10 + d.x, 10.5 + d.y, 14 + d.x, 12.5 + d.y}, l);
   for (const DrwLabelBox& b : walled.boxes) EXPECT_FALSE(drw_box_near_segment(b, l[0], l[1], 0));
-  // Nowhere clear within reach: false, and the place that touches the fewest.
+  // A frame about its point too small to hold it: nowhere, and no move.
   DrwObstacles full;
-  full.frame = {0, 0, 3, 1};
-  EXPECT_FALSE(drw_clear_move(full, {{10, 10, 14, 12}}, 0, {12, 11}, 2, &d));
+  full.frame = {11, 10.5, 13, 11.5};
+  EXPECT_EQ(drw_clear_move(full, {{10, 10, 14, 12}}, 0, {12, 11}, 2, &d), DrwFit::nowhere);
+  EXPECT_EQ(d.x, 0);
+  EXPECT_EQ(d.y, 0);
+  // In a mesh of lines up to the frame's top edge: the place that touches the fewest is within
+  // the frame, though above its edge the block would touch nothing.
+  DrwObstacles meshed;
+  meshed.frame = {0, 0, 40, 13};
+  for (double y = 1; y <= 13; y += 1.5) meshed.strokes.push_back({{-20, y}, {60, y}, 0.05});
+  for (double x = 0; x <= 40; x += 2) meshed.strokes.push_back({{x, -20}, {x, 13}, 0.05});
+  EXPECT_EQ(drw_clear_move(meshed, {{10, 10, 14, 12}}, 0, {12, 11}, 2, &d), DrwFit::touching);
+  EXPECT_LE(12 + d.y, 13);
+  // Hemmed in by labels on every side: every place within the frame stands over one: nowhere.
+  DrwObstacles hemmed;
+  hemmed.frame = {0, 0, 40, 13};
+  for (double x = 2; x < 24; x += 3)
+    for (double y = 1; y < 12; y += 2.6) hemmed.boxes.push_back({x, y, x + 2.5, y + 2.2});
+  EXPECT_EQ(drw_clear_move(hemmed, {{10, 10, 14, 12}}, 0, {12, 11}, 2, &d), DrwFit::nowhere);
 }
 
 // The plain search the placement makes, every obstacle tested at every move: the moves along,
@@ -164,14 +180,30 @@ struct PlainSearch {
     }
     return true;
   }
-  bool move(int along, const PrnPoint& at, double leader, PrnPoint* d) const {
+  // Whether the move keeps the block within the frame and off every label, or need not: its
+  // point is outside the frame.
+  bool within(const PrnPoint& d, const PrnPoint& at) const {
+    const bool framed = o.frame.right > o.frame.left && o.frame.top > o.frame.bottom;
+    if (framed && (at.x < o.frame.left || at.x > o.frame.right || at.y < o.frame.bottom || at.y > o.frame.top))
+      return true;
+    for (const DrwLabelBox& b : block)
+      for (const DrwLabelBox& p : o.boxes)
+        if (meet({b.left + d.x, b.bottom + d.y, b.right + d.x, b.top + d.y}, p)) return false;
+    if (!framed) return true;
+    for (const DrwLabelBox& b : block)
+      if (b.left + d.x < o.frame.left || b.right + d.x > o.frame.right || b.bottom + d.y < o.frame.bottom ||
+          b.top + d.y > o.frame.top)
+        return false;
+    return true;
+  }
+  DrwFit move(int along, const PrnPoint& at, double leader, PrnPoint* d) const {
     *d = {0, 0};
-    if (clear(*d, at, leader)) return true;
+    if (clear(*d, at, leader)) return DrwFit::clear;
     for (const auto& [direction, reach] : {std::pair{along, 4.0}, std::pair{1 - along, 6.0}})
       for (double s = 0.25; s <= reach + 1e-9; s += 0.25)
         for (double sign : {1.0, -1.0}) {
           *d = direction == 0 ? PrnPoint{sign * s, 0} : PrnPoint{0, sign * s};
-          if (clear(*d, at, leader)) return true;
+          if (clear(*d, at, leader)) return DrwFit::clear;
         }
     std::vector<PrnPoint> grid;
     for (int i = -24; i <= 24; ++i)
@@ -182,16 +214,21 @@ struct PlainSearch {
     for (const PrnPoint& g : grid)
       if (clear(g, at, leader)) {
         *d = g;
-        return true;
+        return DrwFit::clear;
       }
+    // Where it stands, then the grid: the first that keeps within the frame touching the fewest.
     *d = {0, 0};
-    int fewest = conflicts({0, 0}, 1 << 30);
+    grid.insert(grid.begin(), PrnPoint{0, 0});
+    int fewest = 1 << 30;
+    bool any = false;
     for (const PrnPoint& g : grid)
-      if (const int n = conflicts(g, fewest); n < fewest) {
-        fewest = n;
-        *d = g;
-      }
-    return false;
+      if (within(g, at))
+        if (const int n = conflicts(g, 1 << 30); !any || n < fewest) {
+          any = true;
+          fewest = n;
+          *d = g;
+        }
+    return any ? DrwFit::touching : DrwFit::nowhere;
   }
 };
 
@@ -205,7 +242,7 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
     seed = seed * 1664525u + 1013904223u;
     return low + (high - low) * ((seed >> 8) / double(1 << 24));
   };
-  enum Frame { kNone, kWide, kTight, kOnSteps, kOpen };
+  enum Frame { kNone, kWide, kTight, kOnSteps, kOpen, kBeyond };
   struct Scene {
     const char* what;
     double x0, y0;  // where the crowd stands
@@ -223,8 +260,9 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
       {"a frame's edges on the steps of the search", 20, 10, 40, 6, false, false, kOnSteps},
       {"a frame's edges on the steps, nothing clears", 20, 10, 160, 12, false, true, kOnSteps},
       {"a frame open to one side", 20, 10, 50, 6, false, false, kOpen},
+      {"a point beyond the frame's edge", 20, 10, 60, 6, false, false, kBeyond},
   };
-  int cleared = 0, touching = 0;
+  int cleared = 0, touching = 0, nowhere = 0;
   for (const Scene& k : scenes) {
     for (int trial = 0; trial < 12; ++trial) {
       DrwObstacles o;
@@ -262,22 +300,24 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
                      k.y0 + 2.5 + 0.5 * (trial % 3)};
           break;
         case kOpen: o.frame = {k.x0 - 2.5, -kAll, kAll, k.y0 + 4}; break;
+        case kBeyond: o.frame = {k.x0 - 40, k.y0 - 20, k.x0 + 0.5 - 0.5 * (trial % 3), k.y0 + 20}; break;
       }
       std::vector<DrwLabelBox> block = {{k.x0, k.y0, k.x0 + width, k.y0 + 2.5}};
       if (trial % 3 == 1) block.push_back({k.x0, k.y0 - 2.65, k.x0 + next(2, 7), k.y0 - 0.15});
       const PrnPoint at{k.x0 + 1, k.y0 + 1};
       const int along = trial % 2;
       PrnPoint want, got;
-      const bool clear = PlainSearch{o, block}.move(along, at, 2.5, &want);
-      EXPECT_EQ(drw_clear_move(o, block, along, at, 2.5, &got), clear) << k.what << " " << trial;
+      const DrwFit fit = PlainSearch{o, block}.move(along, at, 2.5, &want);
+      EXPECT_EQ(drw_clear_move(o, block, along, at, 2.5, &got), fit) << k.what << " " << trial;
       EXPECT_EQ(got.x, want.x) << k.what << " " << trial;
       EXPECT_EQ(got.y, want.y) << k.what << " " << trial;
-      ++(clear ? cleared : touching);
+      ++(fit == DrwFit::clear ? cleared : fit == DrwFit::touching ? touching : nowhere);
     }
   }
-  // Both ends of the search were reached.
+  // Every end of the search was reached.
   EXPECT_GT(cleared, 10);
   EXPECT_GT(touching, 5);
+  EXPECT_GT(nowhere, 0);
 }
 
 // A figure on paper holds its labels: the frame's stand, the drawing's move clear of lines drawn

@@ -5,15 +5,21 @@
 // end with the PDF written; the measure is pages a second.
 //
 // The drawings of a larger building hold more labels each, and each label is placed clear of
-// those near it: printing should take about as long a page whatever the building. The program
-// exits 1 when 30 x 30 or 40 x 40 prints fewer than half the pages a second of 10 x 10, or when
-// a report fails. The three are timed in rounds, one print of each a round, each time the
-// shortest of at least three rounds.
+// those near it, but a page of a larger building also holds more of everything else: without
+// any placement at all 40 x 40 prints at about 0.47 of the pages a second of 10 x 10. The
+// program exits 1 when 30 x 30 or 40 x 40 prints fewer than 0.3 of the pages a second of
+// 10 x 10, or when a report fails. The three are timed in rounds, one print of each a round,
+// each time the shortest of at least three rounds.
 //
-//   outp_print_bench [benchmark options]
-//   outp_print_bench --print SPANS STOREYS
-//       prints the report of one building of any size once, and says how many pages it took
-//       and how long; nothing is compared.
+// With --huge the largest building the input takes, 100 x 100 spans of five storeys (some 2,700
+// pages, minutes a print), is timed in the same rounds, and the program exits 1 as well when it
+// prints fewer than a fifth of the pages a second of 10 x 10.
+//
+//   outp_print_bench [--huge] [benchmark options]
+//   outp_print_bench --print SPANS STOREYS [PDF]
+//       prints the report of one building of any size once (SPANS, or XSPANSxYSPANS for a
+//       building longer one way), and says how many pages it took and how long; nothing is
+//       compared. With PDF the report is kept there.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target outp_print_bench.
 #include <benchmark/benchmark.h>
@@ -21,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +49,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSmall = 10, kLarge = 30, kLargest = 40, kStoreys = 3;
-constexpr double kLeastShare = 0.5;  // of the small building's pages a second
+constexpr int kHuge = 100, kHugeStoreys = 5;      // on demand (--huge)
+constexpr double kLeastShare = 0.3;      // of the small building's pages a second
+constexpr double kLeastHugeShare = 0.2;  // the same for the huge one
 constexpr int kRuns = 3, kMostRuns = 20;
 constexpr double kSeconds = 1.0;
 
@@ -92,10 +101,20 @@ struct Installation {
   }
 };
 
-// The installation of each building, by its spans.
-Installation& installation(int spans) {
-  static std::map<int, std::unique_ptr<Installation>> all;
-  std::unique_ptr<Installation>& i = all[spans];
+bool g_huge = false;  // --huge: the huge building too
+
+// The buildings timed, by their spans; each has kStoreys storeys but the huge one.
+std::vector<int> buildings() {
+  std::vector<int> n = {kSmall, kLarge, kLargest};
+  if (g_huge) n.push_back(kHuge);
+  return n;
+}
+int storeys_of(int n) { return n == kHuge ? kHugeStoreys : kStoreys; }
+
+// The installation of each building, by its spans along x and y.
+Installation& installation(int spans, int y_spans = 0) {
+  static std::map<std::pair<int, int>, std::unique_ptr<Installation>> all;
+  std::unique_ptr<Installation>& i = all[{spans, y_spans > 0 ? y_spans : spans}];
   if (!i) i = std::make_unique<Installation>();
   i->enter();
   return *i;
@@ -124,14 +143,14 @@ int run_program(const Installation& in, const std::string& exe, const std::strin
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The building of n x n spans in its installation, with the chain run on it; false when a
-// program failed.
-bool calculated(int n, int storeys) {
-  const Installation& in = installation(n);
+// The building of n x m spans (n x n when m is 0) in its installation, with the chain run on
+// it; false when a program failed.
+bool calculated(int n, int storeys, int m = 0) {
+  const Installation& in = installation(n, m);
   wfc_configure(WfcProgram::recognition);
   wfc_init();
   wfc_select(1);
-  yk_test::write_box_input(n, n, storeys);
+  yk_test::write_box_input(n, m > 0 ? m : n, storeys);
   wfc_close_all();
   for (const char* master : {"FTPMAS.DAT", "FTPMAS2.DAT"})
     fs::copy_file(in.programs + "/zmast/" + master, in.root + "/c/ODRIX4DATA/zd001/" + master,
@@ -141,9 +160,9 @@ bool calculated(int n, int storeys) {
          plat::clipboard_get_text().value_or("") == "ENDSIM";
 }
 
-// The report of the building of n x n spans printed; its pages, 0 when the print failed.
-int print(int n) {
-  const Installation& in = installation(n);
+// The report of the building of n x m spans printed; its pages, 0 when the print failed.
+int print(int n, int m = 0) {
+  const Installation& in = installation(n, m);
   const std::string pdf = in.root + "/report.pdf";
   fs::remove(pdf);
   if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf) != 0) return 0;
@@ -160,9 +179,9 @@ const Printed& printed() {
   static Printed p;
   if (p.s.rounds > 0) return p;
   std::vector<bench::Timed> items;
-  for (int n : {kSmall, kLarge, kLargest}) {
+  for (int n : buildings()) {
     p.pages[n] = 0;
-    if (!calculated(n, kStoreys)) {
+    if (!calculated(n, storeys_of(n))) {
       std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", n, n,
                    installation(n).root.c_str());
       p.s.failed = true;
@@ -190,29 +209,44 @@ void submission_report(benchmark::State& state) {
 }
 BENCHMARK(submission_report)->Arg(kSmall)->Arg(kLarge)->Arg(kLargest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// One building printed once, by hand.
-int print_once(int spans, int storeys) {
+// One building printed once, by hand; the report kept at keep when given.
+int print_once(const std::string& spans_word, int storeys, const std::string& keep) {
+  int spans = 0, y_spans = 0;
+  if (std::sscanf(spans_word.c_str(), "%dx%d", &spans, &y_spans) < 1) spans = 0;
+  if (y_spans < 1) y_spans = spans;
   if (spans < 1 || storeys < 1) {
-    std::fprintf(stderr, "usage: outp_print_bench --print SPANS STOREYS\n");
+    std::fprintf(stderr, "usage: outp_print_bench --print SPANS[xYSPANS] STOREYS [PDF]\n");
     return 2;
   }
-  if (!calculated(spans, storeys)) {
-    std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", spans, spans,
-                 installation(spans).root.c_str());
+  if (!calculated(spans, storeys, y_spans)) {
+    std::fprintf(stderr, "the chain did not end well on %d x %d spans (see %s/out.txt)\n", spans, y_spans,
+                 installation(spans, y_spans).root.c_str());
     return 1;
   }
   const double start = bench::now_ms();
-  const int pages = print(spans);
+  const int pages = print(spans, y_spans);
   const double ms = bench::now_ms() - start;
-  std::printf("%d x %d spans, %d storeys: %d pages in %.1f s (%.1f pages a second)%s\n", spans, spans, storeys, pages,
+  std::printf("%d x %d spans, %d storeys: %d pages in %.1f s (%.1f pages a second)%s\n", spans, y_spans, storeys, pages,
               ms / 1000, pages / (ms / 1000), pages > 0 ? "" : " (FAILED)");
+  if (!keep.empty() && pages > 0) {
+    std::error_code ec;
+    fs::copy_file(installation(spans, y_spans).root + "/report.pdf", keep, fs::copy_options::overwrite_existing, ec);
+    if (ec) std::fprintf(stderr, "the report could not be kept at %s\n", keep.c_str());
+  }
   return pages > 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--print") return print_once(std::atoi(argv[2]), std::atoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--print")
+    return print_once(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
+  if (argc >= 2 && std::string(argv[1]) == "--huge") {
+    g_huge = true;
+    std::copy(argv + 2, argv + argc + 1, argv + 1);  // the rest, and the closing null
+    --argc;
+    benchmark::RegisterBenchmark("submission_report", submission_report)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+  }
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   const Printed& p = printed();
   bool ok = !p.s.failed;
@@ -220,13 +254,14 @@ int main(int argc, char** argv) {
     const double ms = bench::time_of(t, "submission_report", n);
     return ms > 0 ? p.pages.at(n) / (ms / 1000) : 0.0;
   };
-  for (int n : {kSmall, kLarge, kLargest})
-    std::printf("%d x %d spans: %d pages, %.1f pages a second\n", n, n, p.pages.at(n), rate(n));
-  for (int n : {kLarge, kLargest}) {
+  for (int n : buildings())
+    std::printf("%d x %d spans, %d storeys: %d pages, %.1f pages a second\n", n, n, storeys_of(n), p.pages.at(n), rate(n));
+  for (int n : buildings()) {
+    if (n == kSmall) continue;
+    const double least = n == kHuge ? kLeastHugeShare : kLeastShare;
     const double share = rate(kSmall) > 0 ? rate(n) / rate(kSmall) : 0;
-    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share,
-                kLeastShare);
-    ok = ok && share >= kLeastShare;
+    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share, least);
+    ok = ok && share >= least;
   }
   return ok ? 0 : 1;
 }

@@ -57,6 +57,7 @@ class PileFiles : public verta_test::TempRoot {
 
   void SetUp() override {
     TempRoot::SetUp();
+    setenv("VERTA_TRACE", "1", 1);  // the trace lines tell which way the library went
     plat::reset_ui();
     plat::set_idle_interval(5);
     g_boxes.clear();
@@ -70,6 +71,7 @@ class PileFiles : public verta_test::TempRoot {
     af_bset(5);
   }
   void TearDown() override {
+    unsetenv("VERTA_TRACE");
     cmft_reset();
     ds_fail_allocation_after(-1);
     af_reset();

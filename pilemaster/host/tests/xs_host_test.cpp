@@ -350,17 +350,23 @@ TEST_F(Host, PatternBitmapFile) {
   EXPECT_FALSE(has("h.bmp"));
 }
 
+// An unknown font falls back to the first; the trace says so only when the setting asks for it.
 TEST_F(Host, FontList) {
-  testing::internal::CaptureStdout();
-  const struct {
-    const char* name;
-    int number;
-  } cases[] = {{"8x16", 0}, {"7x13", 5}, {"8x13", 16}, {"8X16", 0}, {"vgi-25", 15}, {"9x18", 0}};
-  for (const auto& c : cases) {
-    xs_select_font(c.name);
-    EXPECT_EQ(xs_font_number(), c.number) << c.name;
+  for (const char* trace : {"1", ""}) {
+    SCOPED_TRACE(trace);
+    setenv("VERTA_TRACE", trace, 1);
+    testing::internal::CaptureStdout();
+    const struct {
+      const char* name;
+      int number;
+    } cases[] = {{"8x16", 0}, {"7x13", 5}, {"8x13", 16}, {"8X16", 0}, {"vgi-25", 15}, {"9x18", 0}};
+    for (const auto& c : cases) {
+      xs_select_font(c.name);
+      EXPECT_EQ(xs_font_number(), c.number) << c.name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), *trace ? "Font Select Error !!\nFont Select Error !!\n" : "");
   }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Font Select Error !!\nFont Select Error !!\n");
+  unsetenv("VERTA_TRACE");
 }
 
 TEST_F(Host, RectanglesLinesAndPatterns) {

@@ -201,6 +201,7 @@ class Screens : public verta_test::TempRoot {
   }
   void SetUp() override {
     TempRoot::SetUp();
+    setenv("VERTA_TRACE", "1", 1);  // the trace lines tell which screen opened
     plat::reset_ui();
     plat::set_idle_interval(5);
     g_errors.clear();
@@ -217,6 +218,7 @@ class Screens : public verta_test::TempRoot {
     fill_entry(&entry_);
   }
   void TearDown() override {
+    unsetenv("VERTA_TRACE");
     mas_close_window();
     xs_reset_state();
     plat::set_input_feed(nullptr);

@@ -45,6 +45,7 @@ class Program : public verta_test::TempRoot {
 
   void SetUp() override {
     TempRoot::SetUp();
+    setenv("VERTA_TRACE", "1", 1);  // the trace lines tell which way the program went
     put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
     put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4DATA\\\r\n");
     std::filesystem::create_directories(root_ + "/" + kZmast);
@@ -55,6 +56,7 @@ class Program : public verta_test::TempRoot {
     g_errors.clear();
   }
   void TearDown() override {
+    unsetenv("VERTA_TRACE");
     cmft_reset();
     af_reset();
     storage_reset_hooks();
@@ -95,6 +97,15 @@ TEST_F(Program, NewProjectGetsTheStandardMasters) {
   EXPECT_EQ(get("run/ad005/KSCTL.DAT"), std::string(1024, '\0'));
   EXPECT_NE(out.find("ININ_term    WWWWWWWWWWWWWWWWWW2001\n"), std::string::npos);
   EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
+}
+
+// A normal run writes nothing on the standard output: its trace lines are there only when the
+// setting VERTA_TRACE asks for them.
+TEST_F(Program, NormalRunPrintsNothing) {
+  unsetenv("VERTA_TRACE");
+  const std::string out = run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F10\n");
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kZmast) + "FTPMAS.DAT"));
+  EXPECT_EQ(out, "");
 }
 
 // Keys sent the moment the first screen shows are the program's input: the two F10 leave the
