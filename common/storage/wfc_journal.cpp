@@ -268,9 +268,9 @@ int write_pending() {
     done += w;
   }
   int error = done < want ? (errno ? errno : ENOSPC) : 0;
-  // The entries reach the disk before the head that counts them, or a power cut could leave a
-  // head that counts entries the disk never got.
-  if (!error && durable() && fdatasync(j.fd) != 0) error = errno ? errno : EIO;
+  // The entries and the head that counts them reach the disk together (wfc_journal_sync), before
+  // the table writes they stand for: a power cut on the way leaves a head that counts entries
+  // the disk may lack, and the journal is then refused rather than trusted.
   JournalHead next = j.head;
   next.entries += j.pending_entries;
   next.bytes = j.size + want;
