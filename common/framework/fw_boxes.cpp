@@ -85,11 +85,17 @@ int16_t fw_ask3(const char* text) {
 std::string fw_damaged_text(int16_t id) { return fw_fault_text({id, WfcFault::damaged}); }
 
 std::string fw_fault_text(const WfcTableFault& fault) {
+  if (fault.kind == WfcFault::journal)
+    return wfc_journal_name() + " の復旧記録が壊れています\n" + wfc_project_dir(wfc_state().project);
   const char* name = wfc_catalogue_name(fault.id);
   const char* reason = " のデータが壊れています\n";
   if (fault.kind == WfcFault::unreadable) reason = " を読み込めません\n";
   if (fault.kind == WfcFault::unwritable) reason = " に書き込めません\n";
   return std::string(name ? name : "") + reason + wfc_project_dir(wfc_state().project);
+}
+
+std::string fw_hollow_marks_text() {
+  return std::string("計算済みの印がありますが、結果のデータがありません\n") + wfc_project_dir(wfc_state().project);
 }
 
 int16_t fw_refuse_damaged_project() {
@@ -101,6 +107,9 @@ int16_t fw_refuse_damaged_project() {
 
 std::string fw_write_failure_text(const WfcWriteFailure& failure) {
   const std::string name(failure.table, strnlen(failure.table, sizeof failure.table));
+  if (failure.journal)
+    return wfc_journal_name() + " に書き込めません\n" + wfc_write_reason(failure.error) +
+           "\n書き込みを止め、実行前の状態に戻します\n" + wfc_project_dir(wfc_state().project);
   return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + wfc_project_dir(wfc_state().project);
 }
 
@@ -112,7 +121,7 @@ bool fw_report_write_failure() {
   plat::raise_exit_code(kWriteFailedExitCode);
   wfc_logf("%s\n", text.c_str());
   wfc_log_flush();
-  box(main_window(), text.c_str(), kCaption, plat::mb::ok | plat::mb::icon_stop | kBoxModal);
+  box(main_window(), text.c_str(), kCaption, plat::mb::ok | plat::mb::icon_stop | kBoxModal | plat::mb::to_stderr);
   return true;
 }
 

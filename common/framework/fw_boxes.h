@@ -31,7 +31,8 @@ void fw_launch_error(const char* text);
 // project folder:
 // "<table> のデータが壊れています" for a table that does not fit its layout or holds fewer
 // records than the project says, "<table> を読み込めません" for a file that cannot be read,
-// "<table> に書き込めません" for one that cannot be written; the table's id is returned: the
+// "<table> に書き込めません" for one that cannot be written, "ROLLBACK.JNL の復旧記録が壊れています"
+// for a rollback journal that is not whole (kWfcJournalId); the table's id is returned: the
 // caller then ends its step without touching the project (nothing is written, not even the
 // run log). -1 when every table can be used.
 int16_t fw_refuse_damaged_project();
@@ -39,10 +40,15 @@ int16_t fw_refuse_damaged_project();
 std::string fw_damaged_text(int16_t id);
 // The text of the notice for a fault of the current project.
 std::string fw_fault_text(const WfcTableFault& fault);
+// The text of the notice for completion marks that vouch for nothing (wfc_hollow_marks):
+// "計算済みの印がありますが、結果のデータがありません" and the project folder.
+std::string fw_hollow_marks_text();
 
 // The first failed write of a table since the last report (see wfc_write_failure): a stop
 // box says "<table>.DAT を書き込めません", the reason (a full disk, the size limit, no
-// permission) and the project folder, the program's exit code becomes 2 and the failure is
+// permission) and the project folder (for the rollback journal: "ROLLBACK.JNL に書き込めません",
+// the reason, that the writes stopped and the project goes back as it was before the run, and
+// the folder), also on standard error, the program's exit code becomes 2 and the failure is
 // forgotten, so that a later one is told again. True when there was one: the caller's step
 // is then not done.
 bool fw_report_write_failure();

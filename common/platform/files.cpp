@@ -501,7 +501,9 @@ int stat_mapped(std::string_view winpath, struct stat* st) {
 
 }  // namespace
 
-FILE* file_open(std::string_view winpath, const char* mode) {
+namespace {
+
+FILE* open_stream(std::string_view winpath, const char* mode, bool plain) {
   if (!mode || !*mode) {
     errno = EINVAL;
     return nullptr;
@@ -515,6 +517,9 @@ FILE* file_open(std::string_view winpath, const char* mode) {
     case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
     default: errno = EINVAL; return nullptr;
   }
+  // A plain file is opened without following a link in its place and without waiting for a
+  // FIFO's other end; what is then found must be a regular file.
+  if (plain) flags |= O_NOFOLLOW | O_NONBLOCK;
   int fd = open_mapped(winpath, flags);
   if (fd < 0) return nullptr;
   // Opened for writing, a folder is refused by open itself (EISDIR).
@@ -523,6 +528,14 @@ FILE* file_open(std::string_view winpath, const char* mode) {
     ::close(fd);
     errno = EISDIR;
     return nullptr;
+  }
+  if (plain) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      errno = EINVAL;
+      return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   char cmode[4] = {mode[0], 0, 0, 0};
   if (plus) cmode[1] = '+';
@@ -542,6 +555,12 @@ FILE* file_open(std::string_view winpath, const char* mode) {
   }
   return f;
 }
+
+}  // namespace
+
+FILE* file_open(std::string_view winpath, const char* mode) { return open_stream(winpath, mode, false); }
+
+FILE* file_open_plain(std::string_view winpath, const char* mode) { return open_stream(winpath, mode, true); }
 
 bool make_dir(std::string_view winpath) {
   std::string p = map_path(winpath);

@@ -42,6 +42,9 @@ bool set_current_dir(std::string_view winpath);
 // Text mode writes "\n" as CR LF and reads CR LF or LF as "\n". New files are created 0644.
 // Returns nullptr with errno set on failure; close with fclose.
 FILE* file_open(std::string_view winpath, const char* mode);
+// file_open of a file that must be a plain file: never through a symbolic link in its place
+// (errno ELOOP), never a FIFO, a device or a socket (errno EINVAL), and without waiting on one.
+FILE* file_open_plain(std::string_view winpath, const char* mode);
 
 bool make_dir(std::string_view winpath);     // an existing folder is no error
 bool remove_dir(std::string_view winpath);   // fails when the folder is not empty

@@ -48,9 +48,28 @@ int wfc_journal_create(const char* name);
 bool wfc_journal_delete(const char* name);
 // A journal left in the folder of project n by a program that ended before its commit: the
 // tables go back as they were when it began (one run-log line). A journal whose writer is at
-// work is left alone.
+// work is left alone, and so is one that is not whole (see wfc_journal_broken).
 void wfc_journal_recover(int16_t project);
 // Removes the journal left in a project folder (a Windows path) and the tables it moved aside,
 // unread: for a program that replaces or deletes the project's files itself, whose files then
 // stand in place of what the journal would put back.
 void wfc_journal_discard(const std::string& folder);
+// Whether the folder of project n holds a journal that its last recovery found not whole (cut
+// short, damaged, another project's, or no plain file): it is kept with the tables moved
+// aside, nothing is replayed, and no table of the project may be written.
+bool wfc_journal_broken(int16_t project);
+// The journal's file name, "ROLLBACK.JNL".
+std::string wfc_journal_name();
+// For tests: the sums of a journal's bytes (its head and every entry) made again, so that a
+// crafted journal is refused for what it says rather than for its sums.
+void wfc_journal_seal(std::string& bytes);
+// The error with which the journal could not take an entry in this run (0: none): every table
+// write is refused until the commit, which puts the tables back as the run found them.
+int wfc_journal_stopped();
+
+// The journal's failure as the run's first write failure (see wfc_write_failure), for table
+// name (nullptr: none in particular).
+void wfc_note_journal_failure(const char* name, int error);
+// Closes every table file without writing what it holds and defines every slot again: after the
+// journal put the tables back under the program.
+void wfc_let_go_tables();

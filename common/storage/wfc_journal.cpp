@@ -1,16 +1,25 @@
 // Project database: the rollback journal of the tables a program writes, and its replay when a
 // program that wrote was ended before it had done.
 //
-// The journal ROLLBACK.JNL lies in the project folder. Before a byte that a table file held
-// when the journal began is written over, the 65,536-byte block around it goes into the
-// journal (once); before a file is first written, its length; before a table is deleted, it is
-// moved aside to ROLLBACK.NNN, the entry first. The entries that keep old bytes reach the disk
-// before the bytes they keep are written over. At the commit every file written reaches the
-// disk, then the journal goes (that is the commit), then the tables moved aside. A journal
-// found when a project is selected belongs to a program that ended before its commit, unless
-// its writer still holds it (a lock on the journal, which ends with its process): the tables
-// are put back as they were when it began, and the journal and the tables moved aside go.
+// The journal ROLLBACK.JNL lies in the project folder. It is made whole before it is seen: its
+// head goes into ROLLBACK.TMP, which is then linked as ROLLBACK.JNL. Before a byte that a table
+// file held when the journal began is written over, the 65,536-byte block around it goes into
+// the journal (once); before a file is first written, its length; before a table is deleted, it
+// is moved aside to ROLLBACK.NNN, the entry first. A batch of entries is written, then the head
+// that counts it; only then do the table writes it stands for begin. At the commit every file
+// written reaches the disk, then the journal goes (that is the commit), then the tables moved
+// aside. A journal found when a project is selected belongs to a program that ended before its
+// commit, unless its writer still holds it (a lock on the journal, which ends with its process):
+// when it is whole, the tables are put back as they were when it began, and the journal and the
+// tables moved aside go. A journal that is not whole (cut short, damaged, another project's, a
+// link or no plain file) is never replayed, even in part, and never removed: the project is
+// refused until it is restored from an archive or its results are deleted.
+//
+// When the journal cannot take an entry (a full disk, a quota), the write it stands before and
+// every later write of the run are refused; at the commit the tables go back as they were when
+// the journal began, so the run leaves the project as it found it.
 #include <fcntl.h>
+#include <limits.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,9 +27,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,7 +59,10 @@ bool durable() {
 }
 
 constexpr int64_t kJournalBlock = 65536;
+constexpr int64_t kHeadSize = sizeof(JournalHead);
+constexpr int64_t kEntrySize = sizeof(JournalEntry);
 constexpr const char* kJournalName = "ROLLBACK.JNL";
+constexpr const char* kJournalNew = "ROLLBACK.TMP";
 
 struct Touched {
   int64_t length = 0;        // the file's length when the journal began; -1 when there was none
@@ -59,18 +73,26 @@ struct Journal {
   int fd = -1;
   pid_t owner = 0;
   int16_t project = -1;
-  int64_t size = 0;        // bytes of the journal
+  JournalHead head{};      // as the file holds it
+  uint64_t identity = 0;   // the seed of the entries' sums
+  int64_t size = 0;        // bytes of the journal that the head counts
   bool unsynced = false;   // entries that keep old bytes have not reached the disk yet
   std::string pending;     // entries not written yet
-  bool unguarded = false;  // the journal could not take an entry: the writes go on without it
+  uint32_t pending_entries = 0;
   int sides = 0;           // tables moved aside
   std::unordered_map<std::string, Touched> touched;  // by table name
 };
 
 Journal g_journal;
+// The error of the journal's first failed entry in this run (0: none): every write is refused
+// until the commit, which puts the tables back.
+int g_stopped = 0;
+// The project whose journal was found not whole (-1: none).
+int16_t g_broken = -1;
 
 std::string native(const std::string& winpath) { return plat::map_path(winpath); }
 std::string journal_path(int16_t project) { return native(wfc_project_dir(project) + "\\" + kJournalName); }
+std::string new_journal_path(int16_t project) { return native(wfc_project_dir(project) + "\\" + kJournalNew); }
 std::string side_path(int16_t project, int64_t n) {
   return native(plat::sformat("%s\\ROLLBACK.%03d", wfc_project_dir(project).c_str(), static_cast<int>(n)));
 }
@@ -90,10 +112,47 @@ uint64_t checksum(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-uint32_t entry_sum(JournalEntry e, const void* bytes, size_t n) {
+constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
+
+uint32_t fold(uint64_t h) { return static_cast<uint32_t>(h ^ (h >> 32)); }
+
+uint32_t head_sum(JournalHead h) {
+  h.sum = 0;
+  return fold(checksum(kSeed, &h, sizeof h));
+}
+
+// The seed of the entries' sums: an entry of another journal does not fit this one.
+uint64_t identity(const JournalHead& h) {
+  uint64_t v = checksum(kSeed, &h.place, sizeof h.place);
+  v = checksum(v, &h.pid, sizeof h.pid);
+  return checksum(v, &h.started, sizeof h.started);
+}
+
+uint32_t entry_sum(uint64_t seed, JournalEntry e, const void* bytes, size_t n) {
   e.sum = 0;
-  const uint64_t h = checksum(checksum(0xcbf29ce484222325ull, &e, sizeof e), bytes, n);
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  return fold(checksum(checksum(seed, &e, sizeof e), bytes, n));
+}
+
+std::string folder_name(int16_t project) { return plat::sformat("zd%03d", project); }
+
+// The project folder's full path as the system resolves it, hashed: a journal copied in from
+// another folder does not name this one.
+uint64_t place_of(int16_t project) {
+  const std::string dir = native(wfc_project_dir(project));
+  char resolved[PATH_MAX];
+  const std::string path = realpath(dir.c_str(), resolved) ? std::string(resolved) : dir;
+  return checksum(kSeed, path.data(), path.size());
+}
+
+const char* program_name() {
+  switch (wfc_state().program) {
+    case WfcProgram::input: return "ODRIX4";
+    case WfcProgram::recognition: return "YUSK4";
+    case WfcProgram::calculation: return "VORN4";
+    case WfcProgram::output: return "ravlet4";
+    case WfcProgram::versionup: return "SIDLO";
+  }
+  return "";
 }
 
 void sync_dir(int16_t project) {
@@ -103,12 +162,56 @@ void sync_dir(int16_t project) {
   close(d);
 }
 
+// Opens a file of the project folder that must be a plain file: never through a link, never a
+// FIFO or a device (opening one does not wait). -1 with errno set otherwise (ELOOP for a link,
+// EINVAL for anything else that is no plain file).
+int open_plain(const std::string& path, int flags) {
+  const int fd = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Whether the name is free or a plain file (not a link, folder, FIFO or device).
+bool plain_or_absent(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+bool read_at(int fd, void* out, int64_t n, int64_t at) {
+  char* p = static_cast<char*>(out);
+  for (int64_t got = 0; got < n;) {
+    const ssize_t r = pread(fd, p + got, static_cast<size_t>(n - got), static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += r;
+  }
+  return true;
+}
+
 // Removes the tables moved aside by an ended journal, from the first on (they go from the last).
 void remove_sides(int16_t project) {
-  for (int n = 1;; n++) {
+  for (int n = 1; n <= kJournalMaxSide; n++) {
     const std::string side = side_path(project, n);
     if (unlink(side.c_str()) != 0 && errno == ENOENT) break;
   }
+}
+
+// A new journal that its program did not finish making (killed before it was linked as the
+// journal, or between the link and the removal): it stood for no table write.
+void remove_unfinished(int16_t project) {
+  const std::string path = new_journal_path(project);
+  const int fd = open_plain(path, O_RDONLY);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+  close(fd);
 }
 
 bool own() { return g_journal.fd >= 0 && g_journal.owner == wfc_own_pid(); }
@@ -125,22 +228,35 @@ void commit_before_fork() {
 // that keep old bytes reach the file together, before the table writes they stand for.
 void append(JournalKind kind, const std::string& name, int64_t offset, int64_t length, const void* bytes = nullptr,
             size_t n = 0) {
+  Journal& j = g_journal;
   JournalEntry e{};
   std::memcpy(e.magic, kJournalMagic, sizeof e.magic);
   e.kind = kind;
   std::strncpy(e.name, name.c_str(), sizeof e.name - 1);
   e.offset = offset;
   e.length = length;
-  e.sum = entry_sum(e, bytes, n);
-  std::string& pending = g_journal.pending;
-  pending.append(reinterpret_cast<const char*>(&e), sizeof e);
-  if (n) pending.append(static_cast<const char*>(bytes), n);
+  e.index = static_cast<uint32_t>(j.head.entries + j.pending_entries);
+  e.sum = entry_sum(j.identity, e, bytes, n);
+  j.pending.append(reinterpret_cast<const char*>(&e), sizeof e);
+  if (n) j.pending.append(static_cast<const char*>(bytes), n);
+  j.pending_entries++;
 }
 
-// Writes the entries added since the last write at the journal's end; 0 or the system's error
-// number (the journal then ends where it ended, and the entries are dropped).
+// Writes the head at the start of the journal. 0 or the system's error number.
+int write_head(int fd, JournalHead& head) {
+  head.sum = head_sum(head);
+  errno = 0;
+  if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
+  if (pwrite(fd, &head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return errno ? errno : ENOSPC;
+  return 0;
+}
+
+// Writes the entries added since the last write at the journal's end, then the head that counts
+// them; 0 or the system's error number (the journal then ends where it ended, and the entries
+// are dropped).
 int write_pending() {
   Journal& j = g_journal;
+  if (j.pending.empty()) return 0;
   const int64_t want = static_cast<int64_t>(j.pending.size());
   int64_t done = 0;
   errno = 0;
@@ -151,69 +267,86 @@ int write_pending() {
     if (w <= 0) break;
     done += w;
   }
+  int error = done < want ? (errno ? errno : ENOSPC) : 0;
+  // The entries and the head that counts them reach the disk together (wfc_journal_sync), before
+  // the table writes they stand for: a power cut on the way leaves a head that counts entries
+  // the disk may lack, and the journal is then refused rather than trusted.
+  JournalHead next = j.head;
+  next.entries += j.pending_entries;
+  next.bytes = j.size + want;
+  if (!error) error = write_head(j.fd, next);
   j.pending.clear();
-  if (done < want) {
-    const int error = errno ? errno : ENOSPC;
+  j.pending_entries = 0;
+  if (error) {
     if (ftruncate(j.fd, static_cast<off_t>(j.size)) != 0) {
-      // The torn entry stays; the replay stops at it.
+      // The torn entries stay after the counted ones, which the replay alone takes.
     }
     return error;
   }
+  j.head = next;
   j.size += want;
   return 0;
 }
 
-// Opens the journal of the current project for this program's writes. 0 or an error number.
+enum class Found : int8_t { none, undone, live, broken };
+
+Found recover(int16_t project);
+
+// Opens the journal of the current project for this program's writes. 0 or an error number:
+// EBUSY while another program writes the project, EBADMSG while a journal that is not whole
+// lies in it.
 int begin() {
   Journal& j = g_journal;
   const int16_t project = wfc_state().project;
-  if (own() && j.project == project) return 0;
+  if (own() && j.project == project) return g_stopped;
   if (own()) commit_journal();
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j.fd = -1;  // a forked copy: the journal is its parent's
   j = Journal{};
-  wfc_journal_recover(project);  // one left by an ended program goes first
-  const std::string path = journal_path(project);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (g_stopped) return g_stopped;
+  switch (recover(project)) {  // one left by an ended program goes first
+    case Found::live: return EBUSY;
+    case Found::broken: return EBADMSG;
+    default: break;
+  }
+  const std::string made = new_journal_path(project);
+  const int fd = open_plain(made, O_RDWR | O_CREAT);
   if (fd < 0) return errno ? errno : EIO;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program writes the project now
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program makes its journal now
     close(fd);
     return EBUSY;
   }
-  if (ftruncate(fd, 0) != 0) {
-    const int error = errno;
+  JournalHead head{};
+  std::memcpy(head.magic, kJournalHeadMagic, sizeof head.magic);
+  head.version = kJournalVersion;
+  std::strncpy(head.folder, folder_name(project).c_str(), sizeof head.folder - 1);
+  head.project = project;
+  head.pid = static_cast<int32_t>(wfc_own_pid());
+  std::strncpy(head.program, program_name(), sizeof head.program - 1);
+  head.place = place_of(project);
+  head.started = static_cast<int64_t>(std::time(nullptr));
+  head.bytes = kHeadSize;
+  int error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
+  if (!error && durable() && fdatasync(fd) != 0) error = errno ? errno : EIO;
+  // Seen as the journal only once its head is whole; a journal there already is a writer's
+  // that began since (the one found above was undone).
+  if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
+  if (!error && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
+  if (error) {
+    unlink(made.c_str());
     close(fd);
     return error;
   }
+  if (durable()) sync_dir(project);
+  if (plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
   j.fd = fd;
   j.owner = wfc_own_pid();
   j.project = project;
+  j.head = head;
+  j.identity = identity(head);
+  j.size = kHeadSize;
   static const bool registered = pthread_atfork(commit_before_fork, nullptr, nullptr) == 0;
   (void)registered;
   return 0;
-}
-
-// The entries of a journal's bytes that are whole, in order, with the offset of their bytes.
-struct Read {
-  JournalEntry entry;
-  int64_t at;
-};
-
-std::vector<Read> whole_entries(const std::string& bytes) {
-  std::vector<Read> out;
-  size_t at = 0;
-  while (at + sizeof(JournalEntry) <= bytes.size()) {
-    JournalEntry e;
-    std::memcpy(&e, bytes.data() + at, sizeof e);
-    if (std::memcmp(e.magic, kJournalMagic, sizeof e.magic) != 0 || strnlen(e.name, sizeof e.name) == sizeof e.name)
-      break;
-    const int64_t n = e.kind == kJournalBytes ? e.length : 0;
-    if (n < 0 || n > kJournalBlock || (e.offset < 0 && e.kind == kJournalBytes)) break;
-    if (at + sizeof e + static_cast<size_t>(n) > bytes.size()) break;
-    if (e.sum != entry_sum(e, bytes.data() + at + sizeof e, static_cast<size_t>(n))) break;
-    out.push_back({e, static_cast<int64_t>(at + sizeof e)});
-    at += sizeof e + static_cast<size_t>(n);
-  }
-  return out;
 }
 
 // A table name from the journal builds a path: only names of the catalogue are taken.
@@ -223,102 +356,274 @@ bool catalogue_table(const char* name) {
   return false;
 }
 
-// Puts the tables of the entries back as they were when the journal began. Each table's first
-// entries tell: no file then (it goes), or its length, the old bytes and, when it was deleted,
-// the side file that holds it. Everything after the table's first deletion concerns files
-// made since, which the side file replaces. Done again after an interruption, it does the same.
-int replay(int16_t project, const std::string& bytes) {
-  const std::vector<Read> entries = whole_entries(bytes);
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<const Read*>> by_table;
-  for (const Read& r : entries) {
-    if (!catalogue_table(r.entry.name)) continue;
-    auto [it, fresh] = by_table.try_emplace(r.entry.name);
-    if (fresh) order.push_back(r.entry.name);
-    it->second.push_back(&r);
+// What the journal says of one table.
+struct TableUndo {
+  int64_t first_length = -2;  // the first entry's length (-1: no file then); -2: deleted first
+  int64_t last_length = -2;   // the length the latest entry gives the file now being written
+  int64_t moved_index = -1;   // the first deletion's entry, whose side file holds the table
+  int64_t moved_side = 0;
+};
+
+// The journal read and checked whole, before anything is done with it.
+struct Checked {
+  JournalHead head{};
+  std::vector<std::string> order;  // the tables in the order of their first entries
+  std::map<std::string, TableUndo> tables;
+};
+
+// One entry's own fields: what it may be at index, and the bytes that follow it (-1 when it
+// cannot be an entry of this journal).
+int64_t entry_bytes(const JournalEntry& e, int64_t index) {
+  if (std::memcmp(e.magic, kJournalMagic, sizeof e.magic) != 0 || e.index != index) return -1;
+  if (strnlen(e.name, sizeof e.name) == sizeof e.name || !catalogue_table(e.name)) return -1;
+  switch (e.kind) {
+    case kJournalLength: return e.length >= -1 && e.offset == 0 ? 0 : -1;
+    case kJournalBytes: return e.offset >= 0 && e.length > 0 && e.length <= kJournalBlock ? e.length : -1;
+    case kJournalMoved: return e.offset >= 1 && e.offset <= kJournalMaxSide && e.length == 0 ? 0 : -1;
+    default: return -1;
   }
-  for (const std::string& name : order) {
-    const std::vector<const Read*>& list = by_table[name];
+}
+
+// Reads the journal open at fd and checks it whole: the head fits this project, every entry it
+// counts is whole (sum, kind, number, a table of the catalogue, offsets and lengths within the
+// table and the journal) and the tables it names are plain files or none. What follows the
+// counted entries must be entries of the same journal, the last maybe cut. False when any of
+// it does not hold.
+bool check(int16_t project, int fd, Checked& out) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size < kHeadSize) return false;
+  const int64_t size = st.st_size;
+  JournalHead& h = out.head;
+  if (!read_at(fd, &h, kHeadSize, 0)) return false;
+  if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 || h.version != kJournalVersion ||
+      h.sum != head_sum(h) || h.reserved != 0)
+    return false;
+  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
+      h.project != project || h.place != place_of(project))
+    return false;
+  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < kHeadSize || h.bytes > size) return false;
+  const uint64_t seed = identity(h);
+  std::vector<char> bytes;
+  int64_t at = kHeadSize;
+  int64_t last_side = 0;
+  for (int64_t i = 0;; i++) {
+    const bool counted = i < h.entries;
+    const int64_t end = counted ? h.bytes : size;
+    if (!counted && at >= size) break;
+    if (at + kEntrySize > end) {
+      if (counted) return false;  // cut short
+      break;                      // the unfinished batch, cut in an entry
+    }
+    JournalEntry e;
+    if (!read_at(fd, &e, kEntrySize, at)) return false;
+    const int64_t n = entry_bytes(e, i);
+    if (n < 0) return false;
+    if (at + kEntrySize + n > end) {
+      if (counted) return false;
+      break;
+    }
+    bytes.resize(static_cast<size_t>(n));
+    if (n && !read_at(fd, bytes.data(), n, at + kEntrySize)) return false;
+    if (e.sum != entry_sum(seed, e, bytes.data(), static_cast<size_t>(n))) return false;
+    at += kEntrySize + n;
+    if (!counted) continue;
+    // The entries of a table follow one another as the writer makes them: its length first, or
+    // its deletion; old bytes only within the length the file had; a deletion only of a file
+    // that was there, to the next side file; a file made again after a deletion had none.
+    auto [it, fresh] = out.tables.try_emplace(e.name);
+    TableUndo& t = it->second;
+    if (fresh) out.order.push_back(e.name);
+    switch (e.kind) {
+      case kJournalLength:  // again only for a file made anew, or one whose move failed
+        if (!fresh && e.length != -1 && t.last_length != -2) return false;
+        if (fresh) t.first_length = e.length;
+        t.last_length = e.length;
+        break;
+      case kJournalBytes:
+        if (fresh || e.offset > t.last_length - e.length) return false;
+        break;
+      case kJournalMoved:
+        if ((!fresh && t.last_length < 0) || e.offset != last_side + 1) return false;
+        last_side = e.offset;
+        if (t.moved_index < 0) {
+          t.moved_index = i;
+          t.moved_side = e.offset;
+        }
+        t.last_length = -2;
+        break;
+      default:
+        return false;
+    }
+    if (i + 1 == h.entries && at != h.bytes) return false;
+  }
+  if (h.entries == 0 && h.bytes != kHeadSize) return false;
+  // The files the replay writes: plain files of the folder, and never grown by it.
+  for (const std::string& name : out.order) {
+    const TableUndo& t = out.tables[name];
     const std::string path = table_path(project, name);
-    const JournalEntry& first = list.front()->entry;
-    if (first.kind == kJournalLength && first.length < 0) {
+    if (!plain_or_absent(path)) return false;
+    std::string target = path;
+    if (t.moved_index >= 0) {
+      const std::string side = side_path(project, t.moved_side);
+      if (!plain_or_absent(side)) return false;
+      if (access(side.c_str(), F_OK) == 0) target = side;
+    }
+    struct stat ts;
+    if (t.first_length >= 0 && lstat(target.c_str(), &ts) == 0 && ts.st_size < t.first_length) return false;
+  }
+  return true;
+}
+
+// Puts the tables of a checked journal back as they were when it began. Each table's first
+// entries tell: no file then (it goes), or its length, the old bytes and, when it was deleted,
+// the side file that holds it. Everything after the table's first deletion concerns files made
+// since, which the side file replaces. Done again after an interruption, it does the same. The
+// number of tables.
+int replay(int16_t project, int fd, const Checked& c) {
+  std::map<std::string, int> files;
+  for (const std::string& name : c.order) {
+    const TableUndo& t = c.tables.at(name);
+    const std::string path = table_path(project, name);
+    if (t.first_length == -1) {
       unlink(path.c_str());
       continue;
     }
-    const Read* moved = nullptr;
-    for (const Read* r : list)
-      if (r->entry.kind == kJournalMoved) {
-        moved = r;
-        break;
-      }
-    if (moved) {
-      const std::string side = side_path(project, moved->entry.offset);
+    if (t.moved_index >= 0) {
+      const std::string side = side_path(project, t.moved_side);
       if (access(side.c_str(), F_OK) == 0) rename(side.c_str(), path.c_str());
     }
-    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    for (const Read* r : list) {
-      if (r == moved) break;
-      if (r->entry.kind == kJournalBytes &&
-          pwrite(fd, bytes.data() + r->at, static_cast<size_t>(r->entry.length), static_cast<off_t>(r->entry.offset)) < 0)
-        continue;
+    if (t.first_length < 0) continue;
+    const int table = open_plain(path, O_WRONLY);
+    if (table >= 0) files[name] = table;
+  }
+  std::vector<char> bytes;
+  int64_t at = kHeadSize;
+  for (int64_t i = 0; i < c.head.entries; i++) {
+    JournalEntry e;
+    if (!read_at(fd, &e, kEntrySize, at)) break;
+    const int64_t n = e.kind == kJournalBytes ? e.length : 0;
+    const TableUndo& t = c.tables.at(e.name);
+    const auto file = files.find(e.name);
+    if (n > 0 && file != files.end() && (t.moved_index < 0 || i < t.moved_index)) {
+      bytes.resize(static_cast<size_t>(n));
+      if (read_at(fd, bytes.data(), n, at + kEntrySize) &&
+          pwrite(file->second, bytes.data(), static_cast<size_t>(n), static_cast<off_t>(e.offset)) < 0) {
+        // left as it is; the next opening finds the table as the header counts it
+      }
     }
-    if (first.kind == kJournalLength && ftruncate(fd, static_cast<off_t>(first.length)) != 0) {
+    at += kEntrySize + n;
+  }
+  for (const auto& [name, table] : files) {
+    if (ftruncate(table, static_cast<off_t>(c.tables.at(name).first_length)) != 0) {
       // left as it is; the header counts what it held
     }
-    fsync(fd);
-    close(fd);
+    fsync(table);
+    close(table);
   }
-  return static_cast<int>(order.size());
+  return static_cast<int>(c.order.size());
+}
+
+// The journal at fd checked and, when whole, undone; the number of tables, or -1 when it is
+// not whole (nothing was done).
+int undo(int16_t project, int fd) {
+  Checked c;
+  if (!check(project, fd, c)) return -1;
+  return replay(project, fd, c);
+}
+
+// After an undo: the journal goes, then the tables moved aside.
+void remove_journal(int16_t project, int tables, const char* why) {
+  sync_dir(project);
+  unlink(journal_path(project).c_str());
+  sync_dir(project);
+  remove_sides(project);
+  if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
+}
+
+Found recover(int16_t project) {
+  Journal& j = g_journal;
+  if (own() && j.project == project) return Found::none;  // this program's own
+  const std::string path = journal_path(project);
+  if (g_broken == project) g_broken = -1;
+  const int fd = open_plain(path, O_RDWR);
+  if (fd < 0) {
+    if (errno == ENOENT) {  // a commit that ended before its side files went
+      remove_sides(project);
+      remove_unfinished(project);
+      return Found::none;
+    }
+    g_broken = project;  // a link, a FIFO, a folder or a file that cannot be read in its place
+    return Found::broken;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its writer is at work
+    close(fd);
+    return Found::live;
+  }
+  const int tables = undo(project, fd);
+  if (tables < 0) {
+    g_broken = project;
+    close(fd);
+    return Found::broken;
+  }
+  remove_journal(project, tables, "中断された書き込みの前に戻しました");
+  close(fd);
+  remove_unfinished(project);
+  return Found::undone;
 }
 
 }  // namespace
 
-void wfc_journal_recover(int16_t project) {
-  Journal& j = g_journal;
-  if (own() && j.project == project) return;  // this program's own
-  const std::string path = journal_path(project);
-  const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) remove_sides(project);  // a commit that ended before its side files went
-    return;
-  }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its writer is at work
-    close(fd);
-    return;
-  }
-  std::string bytes;
+void wfc_journal_recover(int16_t project) { recover(project); }
+
+bool wfc_journal_broken(int16_t project) {
+  if (g_broken != project) return false;
   struct stat st;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) {
-    bytes.resize(static_cast<size_t>(st.st_size));
-    if (pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) bytes.clear();
-  }
-  const int tables = replay(project, bytes);
-  sync_dir(project);
-  unlink(path.c_str());
-  sync_dir(project);
-  remove_sides(project);
-  close(fd);
-  if (tables > 0)
-    wfc_logf("%s: 中断された書き込みの前に戻しました (%d テーブル)\n", kJournalName, tables);
+  return lstat(journal_path(project).c_str(), &st) == 0;
 }
 
 void wfc_journal_discard(const std::string& folder) {
   plat::delete_file(folder + "\\" + kJournalName);
+  plat::delete_file(folder + "\\" + kJournalNew);
   for (int n = 1; plat::delete_file(plat::sformat("%s\\ROLLBACK.%03d", folder.c_str(), n)); n++) {
   }
 }
 
+std::string wfc_journal_name() { return kJournalName; }
+
+void wfc_journal_seal(std::string& bytes) {
+  if (bytes.size() < static_cast<size_t>(kHeadSize)) return;
+  JournalHead h;
+  std::memcpy(&h, bytes.data(), sizeof h);
+  h.sum = head_sum(h);
+  std::memcpy(bytes.data(), &h, sizeof h);
+  const uint64_t seed = identity(h);
+  for (size_t at = kHeadSize; at + kEntrySize <= bytes.size();) {
+    JournalEntry e;
+    std::memcpy(&e, bytes.data() + at, sizeof e);
+    const size_t n = e.kind == kJournalBytes && e.length > 0 && e.length <= kJournalBlock ? static_cast<size_t>(e.length) : 0;
+    if (at + kEntrySize + n > bytes.size()) break;
+    e.sum = entry_sum(seed, e, bytes.data() + at + kEntrySize, n);
+    std::memcpy(bytes.data() + at, &e, sizeof e);
+    at += kEntrySize + n;
+  }
+}
+
+int wfc_journal_stopped() { return g_stopped; }
+
 namespace {
 
-// Whether a write goes on when the journal fails with error: only a journal that another program
-// holds stops it. A journal the disk or the folder does not take (a full disk, a folder that
-// takes no new files) leaves the writes as they were without one, their failures told by the
-// tables' own writes.
-int unguarded(int error) {
-  if (error == 0 || error == EBUSY) return error;
-  g_journal.unguarded = true;
-  return 0;
+// A journal that cannot take an entry stops the run's writes: the write it stood before and
+// every later one are refused (the first told as the journal's failure), and the commit puts
+// the tables back. A journal that another program holds, or one that is not whole, refuses the
+// write alone.
+int stop(int error, const char* name) {
+  if (error == 0 || error == EBUSY || error == EBADMSG) return error;
+  if (!g_stopped) {
+    g_stopped = error;
+    wfc_note_journal_failure(name, error);
+    wfc_logf("%s に書き込めません: 書き込みを止め、実行前に戻します\n", kJournalName);
+  }
+  return g_stopped;
 }
 
 int cover(const char* name, int fd, int64_t from, int64_t to, const char* now);
@@ -326,8 +631,9 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now);
 }  // namespace
 
 int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now) {
+  if (g_stopped) return g_stopped;
   if (to <= from) return 0;
-  return unguarded(cover(name, fd, from, to, static_cast<const char*>(now)));
+  return stop(cover(name, fd, from, to, static_cast<const char*>(now)), name);
 }
 
 namespace {
@@ -367,7 +673,6 @@ std::vector<std::pair<int64_t, int64_t>> changed(const char* old, const char* no
 int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
   if (const int error = begin()) return error;
   Journal& j = g_journal;
-  if (j.unguarded) return 0;
   auto [it, fresh] = j.touched.try_emplace(name);
   Touched& t = it->second;
   if (fresh) {
@@ -426,39 +731,43 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
 
 int wfc_journal_sync() {
   Journal& j = g_journal;
+  if (g_stopped) return g_stopped;
   if (!own()) return 0;
-  if (const int error = write_pending()) return unguarded(error);
+  if (const int error = write_pending()) return stop(error, nullptr);
   if (!j.unsynced) return 0;
-  if (durable() && fdatasync(j.fd) != 0) return unguarded(errno ? errno : EIO);
+  if (durable() && fdatasync(j.fd) != 0) return stop(errno ? errno : EIO, nullptr);
   j.unsynced = false;
   return 0;
 }
 
 int wfc_journal_create(const char* name) {
-  if (const int error = begin()) return unguarded(error);
+  if (g_stopped) return g_stopped;
+  if (const int error = stop(begin(), name)) return error;
   Journal& j = g_journal;
-  if (j.unguarded) return 0;
   j.touched[name] = Touched{-1, {}};
   append(kJournalLength, name, 0, -1);
-  return unguarded(write_pending());
+  return stop(write_pending(), name);
 }
 
 bool wfc_journal_delete(const char* name) {
   const std::string winpath = wfc_table_path(wfc_state().project, name);
   struct stat st;
   if (lstat(native(winpath).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (const int error = begin(); error == EBUSY) return false;
+  if (g_stopped || stop(begin(), name) != 0) return false;
   Journal& j = g_journal;
-  if (!own() || j.unguarded) return plat::delete_file(winpath);
   if (auto it = j.touched.find(name); it != j.touched.end() && it->second.length < 0) {
     // Made since the journal began: the replay removes it anyway.
     j.touched.erase(it);
     return plat::delete_file(winpath);
   }
   const int n = j.sides + 1;
+  if (n > kJournalMaxSide) {
+    stop(EMLINK, name);
+    return false;
+  }
   append(kJournalMoved, name, n, 0);
   j.unsynced = true;
-  if (wfc_journal_sync() != 0 || j.unguarded) return plat::delete_file(winpath);
+  if (wfc_journal_sync() != 0) return false;
   j.sides = n;
   j.touched.erase(name);
   return plat::move_file(winpath, plat::sformat("%s\\ROLLBACK.%03d", wfc_project_dir(j.project).c_str(), n));
@@ -469,11 +778,23 @@ namespace {
 int commit_journal() {
   Journal& j = g_journal;
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j = Journal{};  // a forked copy commits nothing
+  if (g_stopped) {
+    // The run's writes stopped: what it wrote goes back, and the run ends as if not begun.
+    if (own()) {
+      const int tables = undo(j.project, j.fd);
+      if (tables >= 0) remove_journal(j.project, tables, "書き込めなかったため実行前に戻しました");
+      close(j.fd);
+    }
+    j = Journal{};
+    g_stopped = 0;
+    wfc_let_go_tables();
+    return -1;
+  }
   if (!own()) return 0;
   int rc = 0;
   if (durable()) {
     for (const auto& [name, t] : j.touched) {
-      const int fd = open(table_path(j.project, name).c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = open_plain(table_path(j.project, name), O_RDONLY);
       if (fd < 0) continue;
       if (fdatasync(fd) != 0) rc = -1;
       close(fd);
@@ -495,7 +816,7 @@ int commit_journal() {
 }  // namespace
 
 int wfc_commit() {
-  if (!own()) return commit_journal();
+  if (!own() && !g_stopped) return commit_journal();
   const int flushed = wfc_flush();
   return commit_journal() == 0 && flushed == 0 ? 0 : -1;
 }

@@ -233,6 +233,7 @@ void note_write_failure(int16_t id, int error) {
   g_failure.table[kWfcNameSize - 1] = 0;
   g_failure.error = error;
   g_failure.count = 1;
+  g_failure.journal = wfc_journal_stopped() != 0;
 }
 
 int open_table(int16_t id, bool create);
@@ -687,6 +688,31 @@ void wfc_forget_caches() {
   for (int id = 0; id < kWfcSlots; id++) forget_cache(static_cast<int16_t>(id));
 }
 
+void wfc_note_journal_failure(const char* name, int error) {
+  if (g_write_failed) {
+    g_failure.count++;
+    g_failure.journal = true;
+    return;
+  }
+  g_write_failed = true;
+  g_failure = WfcWriteFailure{};
+  if (name) std::strncpy(g_failure.table, name, kWfcNameSize - 1);
+  g_failure.error = error;
+  g_failure.count = 1;
+  g_failure.journal = true;
+}
+
+void wfc_let_go_tables() {
+  WfcState& s = wfc_state();
+  for (int id = 0; id < kWfcSlots; id++) {
+    forget_cache(static_cast<int16_t>(id));
+    if (s.files[id]) fclose(s.files[id]);
+    s.files[id] = nullptr;
+    wfc_define(static_cast<int16_t>(id));
+  }
+  s.open_count = 0;
+}
+
 void wfc_set_cache_limit(size_t blocks) {
   g_cache_limit = blocks ? std::max<size_t>(blocks, 2) : kCacheBlocks;
   wfc_flush();
@@ -783,7 +809,7 @@ int open_table(int16_t id, bool create) {
   TableHeader& h = s.slots[id];
   if (!(h.flags & kWfcDefined) || !def) return 0;
   if (s.files[id]) return 0;  // already open: its slot holds newer values than the file
-  FILE* f = plat::file_open(path, "r+b");
+  FILE* f = plat::file_open_plain(path, "r+b");
   s.file_rsize[id] = def->rsize;  // a new or empty file takes the catalogue's layout
   bool ok = true;
   if (f) {
@@ -796,7 +822,7 @@ int open_table(int16_t id, bool create) {
   } else if (errno == ENOENT && create) {
     // Only a table that is not there is made: a file that exists but cannot be opened
     // (permissions, a read-only medium) holds the project's records and stays as it is.
-    if (wfc_journal_create(def->name) == 0) f = plat::file_open(path, "w+b");
+    if (wfc_journal_create(def->name) == 0) f = plat::file_open_plain(path, "w+b");
     if (f) setvbuf(f, nullptr, _IONBF, 0);
   } else if (errno == ENOENT) {
     return -1;  // gone since it was looked at: still a table this reader does not make
@@ -900,7 +926,7 @@ constexpr int32_t kUnreadable = -2;  // file_count: the file cannot be read
 // the catalogue's layout (see wfc_table_fits), kUnreadable when it is there but cannot be
 // read.
 int32_t file_count(const CatalogueEntry* def, const std::string& path) {
-  FILE* f = plat::file_open(path, "rb");
+  FILE* f = plat::file_open_plain(path, "rb");
   if (!f) return errno == ENOENT ? 0 : kUnreadable;  // no file yet: the table is empty
   int32_t count = kUnfitting;
   TableHeader disk;
@@ -938,7 +964,7 @@ WfcFault access_fault(int16_t id) {
   const WfcState& s = wfc_state();
   if (!def || s.files[id]) return WfcFault::none;
   const std::string path = wfc_table_path(s.project, def->name);
-  if (FILE* f = plat::file_open(path, "r+b")) {
+  if (FILE* f = plat::file_open_plain(path, "r+b")) {
     fclose(f);
     return WfcFault::none;
   }
@@ -949,7 +975,7 @@ WfcFault access_fault(int16_t id) {
       return WfcFault::none;
     return WfcFault::unwritable;
   }
-  if (FILE* f = plat::file_open(path, "rb")) {
+  if (FILE* f = plat::file_open_plain(path, "rb")) {
     fclose(f);
     return WfcFault::unwritable;
   }
@@ -964,7 +990,7 @@ int16_t short_table() {
   if (s.files[F_RCNT] || s.files[F_WKIBO]) return -1;
   if (wfc_stored_rcnt(F_WKIBO) > 0 && wfc_stored_rcnt(F_RCNT) <= 0) return F_RCNT;
   if (wfc_stored_rcnt(F_RCNT) <= 0) return -1;
-  FILE* f = plat::file_open(wfc_table_path(wfc_state().project, "RCNT"), "rb");
+  FILE* f = plat::file_open_plain(wfc_table_path(wfc_state().project, "RCNT"), "rb");
   if (!f) return -1;
   Rcnt r{};
   const bool read = fseeko(f, kWfcHeaderSize, SEEK_SET) == 0 && fread(&r, sizeof r, 1, f) == 1;
@@ -1044,6 +1070,7 @@ bool cut_short(int16_t id) {
 }  // namespace
 
 int wfc_mend_results() {
+  if (wfc_journal_broken(wfc_state().project)) return 0;  // nothing is written then
   uint32_t marks = 0;
   int mended = 0;
   for (const CatalogueEntry& e : kCatalogue) {
@@ -1065,7 +1092,29 @@ int wfc_mend_results() {
   return mended;
 }
 
+uint32_t wfc_hollow_marks() {
+  Ccpm ccpm{};
+  if (wfc_stored_rcnt(F_CCPM) <= 0 || !wfc_table_fits(F_CCPM) || wfc_read(F_CCPM, 0, 1, &ccpm) == -1) return 0;
+  uint32_t hollow = 0;
+  // The recognition's own marks (bits 0 and 1), then the calculation's (bits 2 to 13): each
+  // group set vouches for at least one record of the tables its step makes.
+  for (const uint32_t step : {kRecognitionMarks, kCalculationMarks}) {
+    const uint32_t group = step == kRecognitionMarks ? kRecognitionMarks & ~kCalculationMarks : step;
+    if (!(ccpm.done_bits & group)) continue;
+    bool holds = false;
+    for (const CatalogueEntry& e : kCatalogue)
+      if (result_marks(e.id) == step &&
+          (wfc_state().files[e.id] ? wfc_state().slots[e.id].rcount : wfc_stored_rcnt(e.id)) > 0) {
+        holds = true;
+        break;
+      }
+    if (!holds) hollow |= ccpm.done_bits & group;
+  }
+  return hollow;
+}
+
 WfcTableFault wfc_project_fault() {
+  if (wfc_journal_broken(wfc_state().project)) return {kWfcJournalId, WfcFault::journal};
   for (const CatalogueEntry& e : kCatalogue) {
     if (const WfcFault kind = access_fault(e.id); kind != WfcFault::none) return {e.id, kind};
     const int32_t count = stored_count(e.id);

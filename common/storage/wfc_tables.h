@@ -262,6 +262,9 @@ struct WfcWriteFailure {
   char table[kWfcNameSize];
   int error;
   int count;  // the failed writes since, this one included
+  // The rollback journal could not take an entry: the writes stopped before table was written
+  // over, and the run's tables go back as it found them.
+  bool journal = false;
 };
 // Null while every write has reached its file.
 const WfcWriteFailure* wfc_write_failure();
@@ -306,14 +309,18 @@ int16_t wfc_damaged_table();
 // Why a program must not use a project: a table that does not fit its layout, or that
 // holds fewer records than another table says it must (damaged), a table file that cannot
 // be read, or one that cannot be written (or made, in a folder that takes no new files).
-enum class WfcFault : int8_t { none, damaged, unreadable, unwritable };
+// A rollback journal that is not whole (journal) refuses the project as a whole; its id is
+// kWfcJournalId, which is no table.
+enum class WfcFault : int8_t { none, damaged, unreadable, unwritable, journal };
 struct WfcTableFault {
   int16_t id = -1;
   WfcFault kind = WfcFault::none;
 };
+constexpr int16_t kWfcJournalId = kWfcSlots;
 
 // The first catalogue table of the current project that a program must not use, and why,
-// or {-1, none}. Each table in catalogue order is looked at for access and then its layout;
+// or {-1, none}. A rollback journal left that is not whole comes first ({kWfcJournalId,
+// journal}). Each table in catalogue order is looked at for access and then its layout;
 // then the counts: IDSEG, P_SEG, W_SEG, S_SEG and A_SEG must hold RCNT's cell, node,
 // segment, panel and name counts, and RCNT a record where WKIBO holds one. Opens, creates
 // and writes nothing; open tables are not looked at.
@@ -325,6 +332,11 @@ WfcTableFault wfc_project_fault();
 // cleared, so that the step counts as not calculated and runs again. Input tables are left to
 // wfc_project_fault. The number of tables mended.
 int wfc_mend_results();
+
+// The completion marks of CCPM that vouch for nothing a reader can read: the recognition's
+// (bits 0 and 1) or the calculation's (bits 2 to 13) set while no table that step makes holds
+// a record. 0 when every set mark has records behind it.
+uint32_t wfc_hollow_marks();
 
 // Whether the folder of project n holds a file of a catalogue table (names without regard to
 // case), whatever it holds.

@@ -502,6 +502,11 @@ int WinMain(const char* cmdline, int show) {
     plat::message_box(0, fw_fault_text(fault), "notice", plat::mb::ok | plat::mb::to_stderr);
     return kRefusedExit;
   }
+  // Marks of steps done over results that hold nothing would print a report of zeros.
+  if (wfc_hollow_marks() != 0) {
+    plat::message_box(0, fw_hollow_marks_text(), "notice", plat::mb::ok | plat::mb::to_stderr);
+    return kRefusedExit;
+  }
   if (int r = M_INIT(); r < 0) {                   // 8
     plat::message_box(0, plat::sformat("M_INIT error (%d) : %s", r, outp_init_table(r)), "notice",
                       plat::mb::ok | plat::mb::to_stderr);

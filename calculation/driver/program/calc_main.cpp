@@ -1,19 +1,25 @@
 // The calculation program Vorn: start-up, plan grid, window title and the orderly end.
 #include "calculation/driver/program/calc_main.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_progress.h"
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_main.h"
 #include "common/framework/fw_slots.h"
+#include "common/platform/msgbox.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 
 namespace {
 
 constexpr int16_t kWindowKind = 3;  // overlapped with a caption
+
+// The last line the progress window showed: a start that stops says it on standard error too.
+std::string g_last_report;
 
 }  // namespace
 
@@ -40,6 +46,7 @@ int calc_main(const char*) {
   } else {
     // The tables are closed before the window, whose close releases the waiting caller.
     wfc_close_all();
+    std::fprintf(stderr, "%s\n", plat::box_line(g_last_report, "計算").c_str());
     code = kCalcRefused;
   }
   fw_close_window(kFwMainSlot);
@@ -81,6 +88,7 @@ int calc_set_title(const Wkibo* wkibo) {
 }
 
 int calc_report(const char* text) {
+  g_last_report = text ? text : "";
   calc_progress(text);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/framework/tests/fw_test_support.h"
+#include "common/platform/fault.h"
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/process.h"
@@ -86,10 +87,19 @@ TEST_F(Boxes, AFailedWriteIsToldOnceWithItsTableAndReason) {
   put("windows/ODRIX4.INI", "C:\\ODRIX4\\\r\n");
   put("c/ODRIX4/CRDIR.DAT", "C:\\ODRIX4\\DATA\\\r\n");
   std::filesystem::create_directories(root_ + "/c/ODRIX4/DATA/zd001");
-  std::filesystem::create_symlink("/dev/full", root_ + "/c/ODRIX4/DATA/zd001/WKIBO.DAT");
   ASSERT_EQ(wfc_init(), 0);
   wfc_select(1);
   const std::string record(76, 'w');
+  // The disk is full from the record's write on (the last two calls are the record's and the
+  // header's, after the journal's): the calls counted on a first run, whose table then goes.
+  plat::fault_set(plat::FaultKind::none, 0);
+  wfc_writ(F_WKIBO, 0, 1, record.data());
+  EXPECT_EQ(wfc_close_all(), 0);
+  const int64_t calls = plat::fault_count();
+  wfc_commit();
+  std::filesystem::remove(root_ + "/c/ODRIX4/DATA/zd001/WKIBO.DAT");
+  wfc_select(1);
+  plat::fault_set(plat::FaultKind::full, calls - 1);
   wfc_writ(F_WKIBO, 0, 1, record.data());
   EXPECT_EQ(wfc_close_all(), -1);
   answer_boxes_with({"Enter"});
@@ -108,6 +118,7 @@ TEST_F(Boxes, AFailedWriteIsToldOnceWithItsTableAndReason) {
         fw_report_write_failure();
       },
       ::testing::ExitedWithCode(2), "WKIBO.DAT");
+  plat::fault_set(plat::FaultKind::none, 0);
 }
 
 TEST_F(Boxes, AlertBeepsAndResetsTheFlash) {

@@ -4,18 +4,22 @@
 // calculated, input tables cut short a damaged project.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/platform/fault.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
+#include "common/tables/journal.h"
 
 namespace storage_test {
 namespace {
@@ -27,10 +31,22 @@ using Files = std::map<std::string, std::string>;
 
 std::string filled(size_t n, char c) { return std::string(n, c); }
 
+// Project 1's folder emptied and selected anew, its status record holding the marks.
+void fresh_project(const std::string& folder, uint32_t marks) {
+  wfc_reset();
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ASSERT_EQ(wfc_init(), 0);
+  wfc_select(1);
+  Ccpm ccpm{};
+  ccpm.done_bits = marks;
+  wfc_writ(F_CCPM, 0, 1, &ccpm);
+}
+
 // A run of the shapes the programs write: records rewritten in place in a table of three
 // blocks and more records after them, a table deleted and written again, a table made new, a
 // header-only table deleted, and the status record.
-void run_shapes() {
+void run_shapes(bool commit = true) {
   // Records written back as they were but for one byte, then one of them changed whole: the
   // bytes the second write changes were left out of the journal by the first, and must be
   // kept when they change.
@@ -55,15 +71,55 @@ void run_shapes() {
   c.done_bits = 0x3FFF;
   wfc_writ(F_CCPM, 0, 1, &c);
   wfc_close_all();
-  wfc_commit();
+  if (commit) wfc_commit();
 }
 
 class Shapes : public Journal {
  protected:
+  // The writes, renames and unlinks of a whole run, counted in a copy of the test (which
+  // leaves the tables as committed).
+  // The folder put back to start, then a run in a copy of the test with the fault at call at:
+  // its exit status (exit code 4 when the journal's failure was told, 3 a table's).
+  int faulted_run(const Files& start, plat::FaultKind kind, int64_t at) {
+    put_files(start);
+    wfc_select(1);
+    return in_child([&] {
+      plat::fault_set(kind, at);
+      run_shapes();
+      const WfcWriteFailure* f = wfc_write_failure();
+      _exit(!f ? 0 : f->journal ? 4 : 3);
+    });
+  }
+  int64_t counted_calls() {
+    int64_t calls = 0;
+    int pipe_fd[2];
+    if (pipe(pipe_fd) != 0) return 0;
+    in_child([&] {
+      plat::fault_set(plat::FaultKind::none, 0);
+      run_shapes();
+      const int64_t n = plat::fault_count();
+      if (write(pipe_fd[1], &n, sizeof n) != sizeof n) _exit(1);
+    });
+    if (read(pipe_fd[0], &calls, sizeof calls) != static_cast<ssize_t>(sizeof calls)) calls = 0;
+    close(pipe_fd[0]);
+    close(pipe_fd[1]);
+    return calls;
+  }
+  // A link or a FIFO by what it is, a file of more than 64 MiB by its size: never read.
   Files files() {
     Files out;
-    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
-      out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) {
+      const std::string name = e.path().filename().string();
+      const fs::file_status st = fs::symlink_status(e.path());
+      if (fs::is_symlink(st))
+        out[name] = "link to " + fs::read_symlink(e.path()).string();
+      else if (!fs::is_regular_file(st))
+        out[name] = "no plain file";
+      else if (fs::file_size(e.path()) > (64u << 20))
+        out[name] = "size " + std::to_string(fs::file_size(e.path()));
+      else
+        out[name] = get(std::string(kProject) + name);
+    }
     return out;
   }
   void put_files(const Files& all) {
@@ -89,29 +145,13 @@ class Shapes : public Journal {
 
 TEST_F(Shapes, AKillAtAnyCallLeavesTheTablesAsBeforeOrAsCommitted) {
   const Files old = before();
-  int64_t calls = 0;
-  int pipe_fd[2];
-  ASSERT_EQ(pipe(pipe_fd), 0);
-  in_child([&] {
-    plat::fault_set(plat::FaultKind::none, 0);
-    run_shapes();
-    const int64_t n = plat::fault_count();
-    if (write(pipe_fd[1], &n, sizeof n) != sizeof n) _exit(1);
-  });
-  ASSERT_EQ(read(pipe_fd[0], &calls, sizeof calls), static_cast<ssize_t>(sizeof calls));
-  close(pipe_fd[0]);
-  close(pipe_fd[1]);
+  const int64_t calls = counted_calls();
   const Files committed = files();
   ASSERT_NE(committed, old);
   ASSERT_GT(calls, 10);
   for (int64_t at = 1; at <= calls; ++at) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    put_files(old);
-    wfc_select(1);
-    const int status = in_child([&] {
-      plat::fault_set(plat::FaultKind::kill, at);
-      run_shapes();
-    });
+    const int status = faulted_run(old, plat::FaultKind::kill, at);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     wfc_select(1);  // the next program's opening
     const Files found = files();
@@ -190,14 +230,7 @@ TEST_F(Journal, ATableCutShortIsAStepNotCalculatedOrADamagedInputTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
-    wfc_reset();
-    fs::remove_all(root_ + "/" + kProject);
-    fs::create_directories(root_ + "/" + kProject);
-    ASSERT_EQ(wfc_init(), 0);
-    wfc_select(1);
-    Ccpm ccpm{};
-    ccpm.done_bits = 0x3FFF;
-    wfc_writ(F_CCPM, 0, 1, &ccpm);
+    fresh_project(root_ + "/" + kProject, 0x3FFF);
     const int16_t id = static_cast<int16_t>(wfc_ftn(c.table));
     ASSERT_GE(id, 0);
     const std::string record(static_cast<size_t>(wfc_rsize(id)), 'r');
@@ -222,6 +255,284 @@ TEST_F(Journal, ATableCutShortIsAStepNotCalculatedOrADamagedInputTable) {
     EXPECT_EQ(after.done_bits, c.marks_after);
     wfc_log_flush();
     EXPECT_EQ(get(kLog).find(c.table) != std::string::npos, result) << get(kLog);
+  }
+}
+
+}  // namespace
+}  // namespace storage_test
+
+namespace storage_test {
+namespace {
+
+// The journal of a run ended before its commit, and the folder as that run left it.
+class Damaged : public Shapes {
+ protected:
+  void SetUp() override {
+    Shapes::SetUp();
+    old_ = before();
+    const int status = in_child([] {
+      run_shapes(false);
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    left_ = files();
+    ASSERT_TRUE(left_.contains("ROLLBACK.JNL"));
+    ASSERT_TRUE(left_.contains("ROLLBACK.001"));  // KW_KJC moved aside
+    journal_ = left_.at("ROLLBACK.JNL");
+    JournalHead head;
+    std::memcpy(&head, journal_.data(), sizeof head);
+    ASSERT_EQ(static_cast<int64_t>(journal_.size()), head.bytes);
+    for (size_t at = sizeof head; at < journal_.size();) {
+      JournalEntry e;
+      std::memcpy(&e, journal_.data() + at, sizeof e);
+      starts_.push_back(at);
+      at += sizeof e + (e.kind == kJournalBytes ? static_cast<size_t>(e.length) : 0);
+    }
+    ASSERT_EQ(static_cast<int64_t>(starts_.size()), head.entries);
+    ASSERT_GT(starts_.size(), 10u);
+  }
+  std::string journal_path() { return root_ + "/" + kProject + "ROLLBACK.JNL"; }
+  // The entry at index i of bytes, changed by change, the sums made again.
+  std::string crafted(size_t i, const std::function<void(JournalEntry&)>& change) {
+    std::string bytes = journal_;
+    JournalEntry e;
+    std::memcpy(&e, bytes.data() + starts_.at(i), sizeof e);
+    change(e);
+    std::memcpy(bytes.data() + starts_.at(i), &e, sizeof e);
+    wfc_journal_seal(bytes);
+    return bytes;
+  }
+  size_t first_of_kind(int32_t kind) {
+    for (size_t i = 0; i < starts_.size(); ++i) {
+      JournalEntry e;
+      std::memcpy(&e, journal_.data() + starts_[i], sizeof e);
+      if (e.kind == kind) return i;
+    }
+    ADD_FAILURE() << "no entry of kind " << kind;
+    return 0;
+  }
+  Files old_, left_;
+  std::string journal_;
+  std::vector<size_t> starts_;  // the offsets of the counted entries
+};
+
+// A journal that is not whole is never replayed, even in part, and never removed: the project
+// is refused as a whole (its journal named), no table is written or mended, and every file of
+// the folder, the journal and the tables moved aside among them, keeps its bytes.
+TEST_F(Damaged, AJournalThatIsNotWholeRefusesTheProjectAndKeepsEveryFile) {
+  struct Case {
+    std::string what;
+    std::function<void()> spoil;
+  };
+  std::vector<Case> cases;
+  const auto with = [this](const std::string& bytes) { return [this, bytes] { put(std::string(kProject) + "ROLLBACK.JNL", bytes); }; };
+  const size_t first = starts_.front();
+  for (size_t i = 0; i < sizeof(JournalEntry); ++i) {
+    std::string bytes = journal_;
+    bytes[first + i] = static_cast<char>(bytes[first + i] ^ 0xFF);
+    cases.push_back({"byte " + std::to_string(i) + " of the first entry flipped", with(bytes)});
+  }
+  for (size_t i = 0; i < sizeof(JournalHead); i += 8) {
+    std::string bytes = journal_;
+    bytes[i] = static_cast<char>(bytes[i] ^ 0x01);
+    cases.push_back({"byte " + std::to_string(i) + " of the head flipped", with(bytes)});
+  }
+  cases.push_back({"no bytes", with("")});
+  cases.push_back({"cut to 47 bytes", with(journal_.substr(0, 47))});
+  for (size_t at : starts_) cases.push_back({"cut at the entry at " + std::to_string(at), with(journal_.substr(0, at))});
+  cases.push_back({"cut inside the first entry", with(journal_.substr(0, first + 20))});
+  cases.push_back({"cut inside the last entry", with(journal_.substr(0, starts_.back() + 30))});
+  cases.push_back({"cut one byte short", with(journal_.substr(0, journal_.size() - 1))});
+  cases.push_back({"a table's length of 2^31",
+                   with(crafted(0, [](JournalEntry& e) { e.length = int64_t{1} << 31; }))});
+  cases.push_back({"a table's length of 2^40",
+                   with(crafted(0, [](JournalEntry& e) { e.length = int64_t{1} << 40; }))});
+  const size_t bytes_at = first_of_kind(kJournalBytes);
+  cases.push_back({"old bytes at 2^40",
+                   with(crafted(bytes_at, [](JournalEntry& e) { e.offset = int64_t{1} << 40; }))});
+  cases.push_back({"old bytes of a length of 2^31",
+                   with(crafted(bytes_at, [](JournalEntry& e) { e.length = int64_t{1} << 31; }))});
+  cases.push_back({"a name that is no table",
+                   with(crafted(0, [](JournalEntry& e) { std::strcpy(e.name, "../../../x"); }))});
+  cases.push_back({"a kind of no entry", with(crafted(0, [](JournalEntry& e) { e.kind = 9; }))});
+  cases.push_back({"an entry out of its place", with(crafted(1, [](JournalEntry& e) { e.index = 5; }))});
+  cases.push_back({"a side file past the last",
+                   with(crafted(first_of_kind(kJournalMoved), [](JournalEntry& e) { e.offset = 1000; }))});
+  {
+    std::string bytes = journal_;
+    JournalHead head;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    head.entries += 1;
+    std::memcpy(bytes.data(), &head, sizeof head);
+    wfc_journal_seal(bytes);
+    cases.push_back({"a head that counts one entry more", with(bytes)});
+  }
+  cases.push_back({"garbage after the counted entries", with(journal_ + std::string(200, 'g'))});
+  cases.push_back({"8 GiB", [this] {
+                     put(std::string(kProject) + "ROLLBACK.JNL", journal_);
+                     fs::resize_file(journal_path(), uint64_t{8} << 30);  // sparse: no disk taken
+                   }});
+  cases.push_back({"a link to the journal", [this] {
+                     put("elsewhere.jnl", journal_);
+                     fs::remove(journal_path());
+                     fs::create_symlink(root_ + "/elsewhere.jnl", journal_path());
+                   }});
+  cases.push_back({"a FIFO", [this] {
+                     fs::remove(journal_path());
+                     ASSERT_EQ(mkfifo(journal_path().c_str(), 0644), 0);
+                   }});
+  cases.push_back({"a table named in it is a link out of the folder", [this] {
+                     put("outside.dat", std::string(4000, 'x'));
+                     const std::string table = root_ + "/" + kProject + "WL_ELM.DAT";
+                     fs::remove(table);
+                     fs::create_symlink(root_ + "/outside.dat", table);
+                   }});
+  cases.push_back({"a table named in it is a FIFO", [this] {
+                     const std::string table = root_ + "/" + kProject + "KW_STOR.DAT";
+                     fs::remove(table);
+                     ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+                   }});
+  {
+    // Another project's journal of the same run, copied in.
+    fs::create_directories(root_ + "/c/ODRIX4/DATA/zd002");
+    for (const auto& [name, bytes] : left_)
+      if (name.find("ROLLBACK") == std::string::npos) put("c/ODRIX4/DATA/zd002/" + name, bytes);
+    wfc_select(2);
+    const int status = in_child([] {
+      run_shapes(false);
+      raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const std::string other = get("c/ODRIX4/DATA/zd002/ROLLBACK.JNL");
+    ASSERT_FALSE(other.empty());
+    cases.push_back({"another project's", with(other)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(left_);
+    fs::remove(root_ + "/outside.dat");
+    c.spoil();
+    const Files spoilt = files();
+    wfc_select(1);
+    EXPECT_TRUE(wfc_journal_broken(1));
+    const WfcTableFault fault = wfc_project_fault();
+    EXPECT_EQ(fault.id, kWfcJournalId);
+    EXPECT_EQ(fault.kind, WfcFault::journal);
+    EXPECT_EQ(wfc_mend_results(), 0);
+    // A program that writes anyway is refused at its first write.
+    Ccpm ccpm{};
+    ccpm.done_bits = 0x1;
+    wfc_writ(F_CCPM, 0, 1, &ccpm);
+    wfc_del(F_WL_ELM);
+    wfc_close_all();
+    wfc_commit();
+    EXPECT_NE(wfc_write_failure(), nullptr);
+    wfc_clear_write_failure();
+    wfc_select(1);  // and the next opening finds it as it was
+    EXPECT_TRUE(files() == spoilt);
+    if (fs::exists(root_ + "/outside.dat")) {
+      EXPECT_EQ(get("outside.dat"), std::string(4000, 'x'));
+    }
+  }
+}
+
+// The journal as the run left it, or with an unfinished batch after the entries its head
+// counts (a program killed while writing one), puts the tables back.
+TEST_F(Damaged, AWholeJournalIsUndone) {
+  const std::string torn = journal_ + journal_.substr(starts_.back(), 30);
+  for (const std::string& bytes : {journal_, torn}) {
+    put_files(left_);
+    put(std::string(kProject) + "ROLLBACK.JNL", bytes);
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_TRUE(files() == old_);
+  }
+}
+
+// A table file that is a link or a FIFO is refused, never followed or waited on: the table
+// cannot be read, and a write neither reaches the file outside nor hangs.
+TEST_F(Journal, ATableThatIsNoPlainFileIsRefused) {
+  put("outside.dat", std::string(4000, 'x'));
+  const std::string table = root_ + "/" + kProject + "KW_STOR.DAT";
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "FIFO" : "link");
+    fs::remove(table);
+    if (fifo) {
+      ASSERT_EQ(mkfifo(table.c_str(), 0644), 0);
+    } else {
+      fs::create_symlink(root_ + "/outside.dat", table);
+    }
+    const int status = in_child([] {
+      alarm(30);  // a FIFO opened for its records would wait for ever
+      wfc_select(1);
+      const WfcTableFault fault = wfc_project_fault();
+      if (fault.id != F_KW_STOR || fault.kind != WfcFault::unreadable) _exit(3);
+      const std::string stor(48, 's');
+      if (wfc_writ(F_KW_STOR, 0, 1, stor.data()) != -1) _exit(4);
+      wfc_close_all();
+      wfc_commit();
+      _exit(0);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(get("outside.dat"), std::string(4000, 'x'));
+    EXPECT_EQ(fs::is_symlink(table), !fifo);
+  }
+}
+
+// A journal that cannot take an entry (a full disk from any call on): the run's writes stop
+// before anything is written over unguarded, the failure is told as the journal's, and the run
+// leaves every file of the project as it found it.
+TEST_F(Shapes, AJournalThatCannotTakeAnEntryLeavesTheProjectAsBeforeTheRun) {
+  const Files old = before();
+  const int64_t calls = counted_calls();
+  put_files(old);
+  int journal_stops = 0;
+  int64_t none_from = calls + 1;  // the calls after the last write (the commit's removals)
+  for (int64_t at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("full from call " + std::to_string(at) + " of " + std::to_string(calls));
+    const int status = faulted_run(old, plat::FaultKind::full, at);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    const int code = WEXITSTATUS(status);
+    if (code == 0) none_from = std::min(none_from, at);
+    // The injected failure happened and was told, at every call up to the last write.
+    EXPECT_TRUE(code == 3 || code == 4 || (code == 0 && at >= none_from)) << code;
+    if (code != 4) continue;
+    ++journal_stops;
+    EXPECT_TRUE(files() == old);
+  }
+  EXPECT_GT(journal_stops, 0);
+  EXPECT_GE(none_from, calls - 2);  // the journal and the two tables moved aside go
+}
+
+// Completion marks that vouch for nothing a reader can read: the recognition's (bits 0 and 1)
+// with none of its tables holding a record, the calculation's (bits 2 to 13) likewise.
+TEST_F(Journal, MarksOverTablesThatHoldNothingAreFound) {
+  struct Case {
+    uint32_t marks;
+    std::vector<int16_t> filled;
+    uint32_t hollow;
+  };
+  const Case cases[] = {
+      {0x3FFF, {}, 0x3FFF},
+      {0x3FFF, {F_WL_ELM}, 0x3FFC},
+      {0x3FFF, {F_KW_STOR}, 0x3},
+      {0x3FFF, {F_WL_ELM, F_KW_STOR}, 0},
+      {0x3, {F_SLC}, 0},
+      {0x0, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marks);
+    SCOPED_TRACE(c.filled.size());
+    fresh_project(root_ + "/" + kProject, c.marks);
+    for (int16_t id : c.filled) {
+      const std::string record(static_cast<size_t>(wfc_rsize(id)), 'r');
+      wfc_writ(id, 0, 1, record.data());
+    }
+    wfc_open(F_KW_KJC);  // a result table of no records
+    wfc_close_all();
+    wfc_commit();
+    wfc_select(1);
+    EXPECT_EQ(wfc_hollow_marks(), c.hollow);
   }
 }
 

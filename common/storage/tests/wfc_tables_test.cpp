@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/rcnt.h"
@@ -586,12 +587,22 @@ TEST_F(Tables, AReadFailingAfterWholePiecesKeepsTheRestOfTheBuffer) {
 // A record larger than a block goes to the file at once and a failure shows at once; a
 // smaller one is held, and its failure shows when it is written, at the latest at close.
 TEST_F(Tables, AFailedWriteRaisesTheCountOnlyByWhatWasWritten) {
-  std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "WKIBO.DAT");
-  std::filesystem::create_symlink("/dev/full", root_ + "/" + kProject + "SISIN_MAST.DAT");
   Rec76 one = {};
+  std::vector<char> big(206584);
+  // The disk is full from the large record's own write on (after the journal took its
+  // entries): the calls up to it counted on a first run, whose tables then go.
+  plat::fault_set(plat::FaultKind::none, 0);
+  EXPECT_EQ(wfc_writ(F_WKIBO, 3, 1, &one), 76);
+  EXPECT_NE(wfc_writ(F_SISIN_MAST, 0, 1, big.data()), -1);
+  const int64_t table_write = plat::fault_count();
+  wfc_close_all();
+  wfc_commit();
+  std::filesystem::remove_all(root_ + "/" + kProject);
+  std::filesystem::create_directories(root_ + "/" + kProject);
+  wfc_select(1);
+  plat::fault_set(plat::FaultKind::full, table_write);
   EXPECT_EQ(wfc_writ(F_WKIBO, 3, 1, &one), 76);
   EXPECT_EQ(wfc_rcnt(F_WKIBO), 4);
-  std::vector<char> big(206584);
   EXPECT_EQ(wfc_writ(F_SISIN_MAST, 0, 1, big.data()), -1);
   EXPECT_TRUE(logged("(1) SISIN_MAST BYTE_PER write error\r\n"));
   EXPECT_EQ(wfc_rcnt(F_SISIN_MAST), 0);
@@ -600,6 +611,7 @@ TEST_F(Tables, AFailedWriteRaisesTheCountOnlyByWhatWasWritten) {
   EXPECT_TRUE(logged("(1) WKIBO 管理ライトエラー\r\n"));
   EXPECT_TRUE(logged("(1) SISIN_MAST 管理ライトエラー\r\n"));
   EXPECT_EQ(wfc_state().open_count, 0);
+  plat::fault_set(plat::FaultKind::none, 0);
 }
 
 // Files whose header must not be believed: each is refused, left as it was, and nothing

@@ -522,3 +522,37 @@ TEST_F(Ravlet, AFailedPrintNamesTheFileAndTheReasonAndEndsWithExitCode2) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project whose rollback journal cannot be trusted, or whose completion marks vouch for
+// nothing the program can read (a report of zeros): the notice, also on standard error, exit
+// code 1, and every file of the project as it was.
+TEST_F(Ravlet, AProjectThatCannotBeTrustedIsRefused) {
+  struct Case {
+    const char* what;
+    uint32_t marks;
+    bool journal;
+    const char8_t* text;
+  };
+  const Case cases[] = {
+      {"a journal of no bytes", 0, true, u8"ROLLBACK.JNL の復旧記録が壊れています"},
+      {"marks of every step over no results", 0x3FFF, false, u8"計算済みの印がありますが、結果のデータがありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(root_ + "/" + kDir + "ROLLBACK.JNL");
+    outp_test::write_project("七", 7, "07/21/09", "13:45:10", c.marks);
+    TinyGrid().write();
+    wfc_close_all();
+    wfc_commit();
+    if (c.journal) put(std::string(kDir) + "ROLLBACK.JNL", "");
+    const auto before = project_files();
+    EXPECT_EQ(run("7", "wait notice\nexpect-message \"" + u8s(c.text) + "\\nC:\\ODRIX4\\DATA\\zd007\"\nanswer OK\n"), 1)
+        << get("out.txt");
+    EXPECT_NE(get("out.txt").find(u8s(c.text)), std::string::npos) << get("out.txt");
+    EXPECT_TRUE(project_files() == before);
+  }
+}
+
+}  // namespace

@@ -45,6 +45,26 @@ class Startup : public calc_test::CalcTest {
       out[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
     return out;
   }
+  // Runs the built program, headless, on project 1 (its output in out.txt): the exit code,
+  // after checking that it ended as it must, "ENDSIM" put and the refusal told in the run log
+  // and on standard error.
+  int run_vorn4() {
+    plat::clipboard_set_text("START");
+    const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' '" +
+                            VORN4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
+    const int status = verta_test::run_command(cmd.c_str());
+    if (!WIFEXITED(status)) return -1;
+    const std::string tail = std::string("(1) 自動処理を実行してません");
+    const std::string l = log();
+    EXPECT_GE(l.size(), tail.size());
+    if (l.size() >= tail.size()) {
+      EXPECT_EQ(l.substr(l.size() - tail.size()), tail);
+    }
+    const std::string line(reinterpret_cast<const char*>(u8"自動処理を実行してません"));  // UTF-8 there
+    EXPECT_NE(get("out.txt").find(line), std::string::npos) << get("out.txt");
+    EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+    return WEXITSTATUS(status);
+  }
   calc_test::Building building_;
 };
 
@@ -263,18 +283,21 @@ TEST_F(Startup, ProgramWithoutRecognitionEndsAtOnce) {
   ccpm.done_bits = 0x1;
   write_table(F_CCPM, std::vector<Ccpm>{ccpm});
   const std::map<std::string, std::string> before = project_files();
-  plat::clipboard_set_text("START");
-  const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + root_ + "' XDG_RUNTIME_DIR='" + root_ + "' '" +
-                          VORN4_PATH + "' 1 > '" + root_ + "/out.txt' 2>&1";
-  const int status = verta_test::run_command(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), kCalcRefused) << get("out.txt");
-  const std::string tail = std::string("(1) 自動処理を実行してません");
-  const std::string l = log();
-  ASSERT_GE(l.size(), tail.size());
-  EXPECT_EQ(l.substr(l.size() - tail.size()), tail);
-  EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
+  EXPECT_EQ(run_vorn4(), kCalcRefused) << get("out.txt");
   EXPECT_EQ(project_files(), before);
+}
+
+// Recognition results cut short (an element table of no bytes) are mended at the start: the
+// marks go with them, and the run that then cannot start says why on standard error too.
+TEST_F(Startup, ProgramOverAnElementTableOfNoBytesSaysWhyItEnds) {
+  Ccpm ccpm{};
+  ccpm.done_bits = 0x3FFF;
+  write_table(F_CCPM, std::vector<Ccpm>{ccpm});
+  plat::run_before_start();
+  put("c/ODRIX4/DATA/zd001/WL_ELM.DAT", "");
+  EXPECT_EQ(run_vorn4(), kCalcRefused) << get("out.txt");
+  EXPECT_FALSE(fs::exists(root_ + "/c/ODRIX4/DATA/zd001/WL_ELM.DAT"));
+  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits, 0u);
 }
 
 }  // namespace
