@@ -1,19 +1,25 @@
 // The calculation program Vorn: start-up, plan grid, window title and the orderly end.
 #include "calculation/driver/program/calc_main.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_progress.h"
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_main.h"
 #include "common/framework/fw_slots.h"
+#include "common/platform/msgbox.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 
 namespace {
 
 constexpr int16_t kWindowKind = 3;  // overlapped with a caption
+constexpr char kWindowTitle[] = "計算";
+
+std::string g_last_report;  // the last message of calc_report: the reason of a refusal
 
 }  // namespace
 
@@ -21,7 +27,7 @@ int calc_main(const char*) {
   wfc_init();
   int16_t place[4];
   calc_progress_place(place);
-  fw_open_window(kFwMainSlot, place[0], place[1], place[2], place[3], kWindowKind, "計算");
+  fw_open_window(kFwMainSlot, place[0], place[1], place[2], place[3], kWindowKind, kWindowTitle);
   CalcGrid& g = calc_grid();
   g.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(g.project);
@@ -41,6 +47,11 @@ int calc_main(const char*) {
     // The tables are closed before the window, whose close releases the waiting caller.
     wfc_close_all();
     code = kCalcRefused;
+    // The reason stands in the window only: a terminal or a script that started the program
+    // sees it too.
+    const std::string line = plat::box_line(g_last_report, kWindowTitle) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
   }
   fw_close_window(kFwMainSlot);
   fw_release_project();
@@ -81,6 +92,7 @@ int calc_set_title(const Wkibo* wkibo) {
 }
 
 int calc_report(const char* text) {
+  g_last_report = text ? text : "";
   calc_progress(text);
   return 0;
 }
