@@ -43,7 +43,9 @@ std::string fw_fault_text(const WfcTableFault& fault);
 // The first failed write of a table since the last report (see wfc_write_failure): a stop
 // box says "<table>.DAT を書き込めません", the reason (a full disk, the size limit, no
 // permission) and the project folder, the program's exit code becomes 2 and the failure is
-// forgotten, so that a later one is told again. True when there was one: the caller's step
+// forgotten, so that a later one is told again. A write refused because another program
+// holds the project is no failed write: the box says the project is in use and names the
+// table not written, and the exit code becomes 1. True when there was one: the caller's step
 // is then not done.
 bool fw_report_write_failure();
 // The text of that box.

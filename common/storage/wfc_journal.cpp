@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,10 @@ bool durable() {
 }
 
 constexpr int64_t kJournalBlock = 65536;
+// How long a writer waits for the journal of another program before the project counts as
+// busy: enough for a program that is ending to commit, under load.
+constexpr int kBusyWaitMs = 5000;
+constexpr int kBusyPollMs = 10;
 constexpr const char* kJournalName = "ROLLBACK.JNL";
 
 struct Touched {
@@ -113,6 +118,13 @@ void remove_sides(int16_t project) {
 
 bool own() { return g_journal.fd >= 0 && g_journal.owner == wfc_own_pid(); }
 
+// Whether the file open at fd is the one at the path now (a journal committed meanwhile is gone).
+bool still_at(int fd, const std::string& path) {
+  struct stat mine, there;
+  return fstat(fd, &mine) == 0 && stat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+         mine.st_ino == there.st_ino;
+}
+
 int commit_journal();
 
 // A copy of the program made by fork goes on with the project as this program left it and may
@@ -171,13 +183,21 @@ int begin() {
   if (own()) commit_journal();
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j.fd = -1;  // a forked copy: the journal is its parent's
   j = Journal{};
-  wfc_journal_recover(project);  // one left by an ended program goes first
   const std::string path = journal_path(project);
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return errno ? errno : EIO;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program writes the project now
+  int fd = -1;
+  for (int waited = 0;; waited += kBusyPollMs) {
+    wfc_journal_recover(project);  // one left by an ended program goes first
+    fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno ? errno : EIO;
+    // The holder before may have committed, and so removed the journal, since it was opened
+    // here: only the journal still at the path guards the writes.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && still_at(fd, path)) break;
     close(fd);
-    return EBUSY;
+    // Another program writes the project: one that is ending commits within a moment (the
+    // output program just closed, say), one at work keeps it busy.
+    if (waited >= kBusyWaitMs) return EBUSY;
+    const timespec pause{0, kBusyPollMs * 1000000L};
+    nanosleep(&pause, nullptr);
   }
   if (ftruncate(fd, 0) != 0) {
     const int error = errno;
@@ -284,6 +304,12 @@ void wfc_journal_recover(int16_t project) {
     return;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its writer is at work
+    close(fd);
+    return;
+  }
+  // Its writer may have committed since it was opened here, removing it: a journal no longer at
+  // the path stands for writes that stand.
+  if (!still_at(fd, path)) {
     close(fd);
     return;
   }
