@@ -49,7 +49,8 @@ constexpr const char8_t* kOpenAndSave =
 
 using Files = std::map<std::string, std::string>;
 
-// The kill points 1..calls of one shard, and the call after the last (none is hit) in shard 0.
+// The kill points of one shard: every kShards-th of the calls 1..calls and of the call after the
+// last (none is hit: the run ends whole).
 std::vector<int64_t> points(int64_t calls, int shard) {
   std::vector<int64_t> mine;
   for (int64_t at = 1; at <= calls + 1; at++)
