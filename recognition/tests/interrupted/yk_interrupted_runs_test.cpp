@@ -216,10 +216,12 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
       SCOPED_TRACE(std::string(what) + " killed at call " + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
       const int status = run_itself(program, script, "kill:" + std::to_string(at));
+      // Past the counted calls the run may still meet one the counted run did not make (the
+      // input program removes the snapshot an earlier run left): killed there, or whole.
       if (at <= calls)
         EXPECT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
       else
-        EXPECT_TRUE(ended_well(status)) << status << "\n" << get("out.txt");
+        EXPECT_TRUE(killed(status) || ended_well(status)) << status << "\n" << get("out.txt");
       const Files found = opened();
       EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
           << "neither as before nor as after: " << differences(tables(before), tables(found));
