@@ -414,7 +414,7 @@ bool run_other(int16_t n) {
       return true;
     case 92:
       // The output program reads the saved project: not one the disk did not take whole.
-      if (save_and_close()) fw_run(installed("ravlet4.exe", project).c_str());
+      if (save_and_close()) ses_start_reader(installed("ravlet4.exe", project).c_str());
       return false;  // the item stays highlighted
     case 95:
       fw_run(check_list_viewer().c_str());

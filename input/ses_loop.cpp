@@ -13,6 +13,8 @@
 #include "common/framework/fw_launch.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/messages.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_paths.h"
@@ -208,6 +210,7 @@ int ses_event_loop() {
 void ses_file_saver_tick(FwEvent*) {
   SesState& st = ses_state();
   if (ses_now() - st.file_saver_last < st.file_saver_interval) return;
+  if (ses_readers_running()) return;  // the periodic save waits for the output program's end
   const int16_t kept = fw_current_slot();
   const int16_t colour = fw_colour();  // the window that is drawing goes on in its own colour
   fw_select_slot(kPlanSlot);
@@ -274,9 +277,40 @@ bool child_succeeded(const char* command_line, const char* program, uint32_t req
 
 }  // namespace
 
+int16_t ses_start_reader(const char* command_line) {
+  // It reads under the lock this program holds for the session: no other program takes the
+  // project between, and this one writes nothing until it has ended.
+  wfc_hand_on_project_lock(true);
+  int handle = 0;
+  const int16_t started = fw_run(command_line, &handle);
+  wfc_hand_on_project_lock(false);
+  if (started == 0) ses_state().readers.push_back(handle);
+  return started;
+}
+
+bool ses_readers_running() {
+  std::vector<int>& readers = ses_state().readers;
+  std::erase_if(readers, [](int h) { return plat::program_exited(h); });
+  return !readers.empty();
+}
+
+void ses_wait_for_readers() {
+  if (!ses_readers_running()) return;
+  // Its window closed is not enough: until the reader has ended it may still write what it
+  // holds (a header, its memo) and commit it.
+  const FwEventHook hook = fw_state().event_hook;
+  const int cursor = plat::set_cursor(plat::cursor::wait);
+  fw_set_event_hook(ses_enforce_terminate);
+  FwEvent own;
+  while (ses_readers_running()) fw_get_event(&own);
+  fw_set_event_hook(hook);
+  plat::set_cursor(cursor);
+}
+
 int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program, uint32_t required_bits) {
   SesState& st = ses_state();
   bool failed = false;
+  ses_wait_for_readers();  // the child writes the project: never while the output program reads it
   if (flags & 0x0F) {
     fw_wait_cursor(1);
     ses_save_model();

@@ -70,6 +70,17 @@ int16_t ses_set_title(const Wkibo* project);
 // results. 0 when the child did its work.
 int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program = nullptr,
                       uint32_t required_bits = 0);
+// Starts a program that reads the project this program holds (the output program) without
+// waiting for it: it shares the project's lock, so that no other program writes the project
+// while it reads. 0, or -1 after the launcher's box.
+int16_t ses_start_reader(const char* command_line);
+// True while a program started by ses_start_reader has not ended.
+bool ses_readers_running();
+// Before this program writes the project: waits until every program started by
+// ses_start_reader has ended (messages taken, the windows' input held back, the wait cursor
+// shown), so that nothing is written while a reader still holds the project, nor while a
+// reader that is ending commits what it wrote.
+void ses_wait_for_readers();
 // Event hook while a child runs: a left press in the lower-left 104 x 32 pixels of the menu
 // window ends the program with exit code 1; every event leaves with slot 0.
 void ses_enforce_terminate(FwEvent* event);

@@ -314,6 +314,7 @@ int16_t ses_number_cells() {
 }
 
 int16_t ses_save_model() {
+  ses_wait_for_readers();  // nothing is written while the output program still holds the project
   SesModel& m = g_model;
   const Rcnt& r = m.rcnt;
   struct Array {

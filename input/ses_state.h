@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/framework/fw_events.h"
 #include "common/framework/fw_version.h"
@@ -78,6 +79,9 @@ struct SesState {
   int16_t band_x = 0, band_y = 0;  // anchor
   int16_t band_left = 0, band_bottom = 0, band_w = 0, band_h = 0;  // drawn rectangle
   int32_t last_move_slot = -1;
+  // Programs started to read the project without being waited for (the output program): it
+  // writes nothing of the project while one of them runs. Their process handles.
+  std::vector<int> readers;
 };
 
 SesState& ses_state();

@@ -2,6 +2,7 @@
 // clock wait and the file-open dialog over the platform's boxes and dialogs.
 #include "common/framework/fw_boxes.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -27,6 +28,7 @@ constexpr char kCaption[] = "！！！";
 constexpr uint32_t kBoxModal = plat::mb::task_modal | plat::mb::system_modal;
 constexpr int kFatalExitCode = 1;
 constexpr int kWriteFailedExitCode = 2;
+constexpr int kRefusedExitCode = 1;  // a project another program holds
 constexpr int kSleepStepMs = 10;  // reads of the clock while fw_sleep waits
 
 plat::Hwnd main_window() { return fw_hwnd(kFwMainSlot); }
@@ -107,18 +109,23 @@ int16_t fw_refuse_damaged_project() {
 
 std::string fw_write_failure_text(const WfcWriteFailure& failure) {
   const std::string name(failure.table, strnlen(failure.table, sizeof failure.table));
+  const std::string folder = wfc_project_dir(wfc_state().project);
   if (failure.journal)
     return wfc_journal_name() + " に書き込めません\n" + wfc_write_reason(failure.error) +
-           "\n書き込みを止め、実行前の状態に戻します\n" + wfc_project_dir(wfc_state().project);
-  return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + wfc_project_dir(wfc_state().project);
+           "\n書き込みを止め、実行前の状態に戻します\n" + folder;
+  // Another program kept the project past the wait for it: nothing failed, the table was
+  // left as it was.
+  if (failure.error == EBUSY) return "この物件は他のプログラムが使用中です\n" + name + ".DAT は書き込んでいません\n" + folder;
+  return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + folder;
 }
 
 bool fw_report_write_failure() {
   const WfcWriteFailure* failure = wfc_write_failure();
   if (!failure) return false;
   const std::string text = fw_write_failure_text(*failure);
+  const bool busy = failure->error == EBUSY;
   wfc_clear_write_failure();
-  plat::raise_exit_code(kWriteFailedExitCode);
+  plat::raise_exit_code(busy ? kRefusedExitCode : kWriteFailedExitCode);
   wfc_logf("%s\n", text.c_str());
   wfc_log_flush();
   box(main_window(), text.c_str(), kCaption, plat::mb::ok | plat::mb::icon_stop | kBoxModal | plat::mb::to_stderr);

@@ -49,7 +49,9 @@ std::string fw_hollow_marks_text();
 // permission) and the project folder (for the rollback journal: "ROLLBACK.JNL に書き込めません",
 // the reason, that the writes stopped and the project goes back as it was before the run, and
 // the folder), also on standard error, the program's exit code becomes 2 and the failure is
-// forgotten, so that a later one is told again. True when there was one: the caller's step
+// forgotten, so that a later one is told again. A write refused because another program
+// holds the project is no failed write: the box says the project is in use and names the
+// table not written, and the exit code becomes 1. True when there was one: the caller's step
 // is then not done.
 bool fw_report_write_failure();
 // The text of that box.

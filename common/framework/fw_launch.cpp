@@ -69,13 +69,14 @@ int16_t fw_run_and_wait(const char* cmdline, int* exit_code) {
   return 0;
 }
 
-int16_t fw_run(const char* cmdline) {
+int16_t fw_run(const char* cmdline, int* handle) {
   if (!cmdline) cmdline = "";
   int h = start(cmdline);
   if (h < kStartedFrom) {
     fw_launch_error(exec_error(cmdline, h).c_str());
     return -1;
   }
+  if (handle) *handle = h;
   return 0;
 }
 

@@ -12,8 +12,9 @@
 // still holding "START"). With exit_code, the wait goes on (messages taken) until the program
 // has ended, and exit_code receives its exit code (128 + signal when a signal ended it).
 int16_t fw_run_and_wait(const char* cmdline, int* exit_code = nullptr);
-// Starts the program without waiting: 0, or -1 after the launcher's error box.
-int16_t fw_run(const char* cmdline);
+// Starts the program without waiting: 0, or -1 after the launcher's error box. With handle,
+// the started program's handle (for plat::program_exited) goes there.
+int16_t fw_run(const char* cmdline, int* handle = nullptr);
 // Starts the converter without waiting: 0, or -1 after the launcher's error box (a missing
 // program names the installation folder where mufa.exe belongs).
 int16_t fw_run_converter(const char* cmdline);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -84,6 +85,21 @@ bool fault_point(FaultCall call) {
     return false;
   }
   return true;
+#endif
+}
+
+void fault_linger() {
+#ifdef VERTA_FAULT_HOOK
+  const char* folder = std::getenv("VERTA_LINGER");
+  if (!folder || !*folder) return;
+  int n = 1;
+  for (;; n++)
+    if (access((std::string(folder) + "/ended." + std::to_string(n)).c_str(), F_OK) != 0) break;
+  const std::string ended = std::string(folder) + "/ended." + std::to_string(n);
+  const std::string go = std::string(folder) + "/go." + std::to_string(n);
+  const int fd = open(ended.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd >= 0) close(fd);
+  for (int waited = 0; waited < 60000 && access(go.c_str(), F_OK) != 0; waited += 10) usleep(10000);
 #endif
 }
 

@@ -24,4 +24,10 @@ int64_t fault_count();
 // disk fails it (errno is then ENOSPC). Ends the process at the chosen call.
 bool fault_point(FaultCall call);
 
+// A program held at its end, as one under load may stay a moment after its window closed,
+// still holding what it holds: with VERTA_LINGER=<folder> (test configuration only) it makes
+// <folder>/ended.N, N one more than the ended.* files there, and waits until a test makes
+// <folder>/go.N (a minute at most). Elsewhere it returns at once.
+void fault_linger();
+
 }  // namespace plat

@@ -45,8 +45,8 @@ uint64_t root_mark() {
 
 }  // namespace
 
-FileLock::Claim FileLock::claim(const std::string& native_path) {
-  if (fd_ >= 0 && native_path == path_) return Claim::held;
+FileLock::Claim FileLock::claim(const std::string& native_path, bool shared) {
+  if (fd_ >= 0 && native_path == path_ && (!shared_ || shared)) return Claim::held;  // a whole lock serves a reader too
   if (adopt(native_path)) return Claim::held;
   // Never through a link, and never blocked by a pipe someone left there.
   constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
@@ -66,7 +66,7 @@ FileLock::Claim FileLock::claim(const std::string& native_path) {
       return Claim::not_file;
     }
     int r;
-    while ((r = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((r = flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (r != 0) {
       const bool taken = errno == EWOULDBLOCK;
@@ -81,6 +81,7 @@ FileLock::Claim FileLock::claim(const std::string& native_path) {
       release();
       fd_ = fd;
       path_ = native_path;
+      shared_ = shared;
       return Claim::held;
     }
     ::close(fd);
@@ -109,11 +110,14 @@ bool FileLock::adopt(const std::string& native_path) {
 
 void FileLock::release() {
   if (fd_ < 0) return;
-  if (!borrowed_) unlink(path_.c_str());  // still locked here: no one else takes it meanwhile
+  // Still locked here: no one else takes it meanwhile. A reader removes it only when no other
+  // reader holds it too (its lock then becomes whole).
+  if (!borrowed_ && (!shared_ || flock(fd_, LOCK_EX | LOCK_NB) == 0)) unlink(path_.c_str());
   ::close(fd_);
   fd_ = -1;
   path_.clear();
   borrowed_ = false;
+  shared_ = false;
 }
 
 void FileLock::hand_on(bool on) { hand_on_descriptor(on ? fd_ : -1); }

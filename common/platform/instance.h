@@ -27,11 +27,14 @@ class FileLock {
   // of another user is locked through reading. A link at the path is never followed. The
   // lock handed on to this program by the program that started it (hand_on) is taken as
   // this one's when it is the lock of the same file. Once the new lock is held, a lock held
-  // before on another path is let go; otherwise the old one stays.
-  Claim claim(const std::string& native_path);
+  // before on another path is let go; otherwise the old one stays. shared: a reader's lock,
+  // which any number of readers hold together while no one holds it whole (and a lock handed
+  // on, which the starting program holds whole, serves a reader as well).
+  Claim claim(const std::string& native_path, bool shared = false);
   // Lets go of the lock, if any, and removes its file (the file of a process that ended
   // without letting go stays, unlocked, and is taken by the next claim). A lock handed on
-  // by the starting program is only let go here: that program still holds it.
+  // by the starting program is only let go here: that program still holds it; a reader's
+  // file is removed only when no other reader holds it.
   void release();
   bool holds() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
@@ -49,6 +52,7 @@ class FileLock {
   std::string path_;
   int error_ = 0;
   bool borrowed_ = false;  // handed on by the starting program, which removes the file
+  bool shared_ = false;    // a reader's lock: the file stays for the other readers
 };
 
 // The native path of the lock file of the program named name: in $XDG_RUNTIME_DIR (the name

@@ -2,6 +2,8 @@
 // title, mouse at client positions, typing, keys, waits, screenshots).
 #include "common/platform/script.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <condition_variable>  // steady_clock without <chrono>, whose unit names do not convert to CP932
@@ -165,6 +167,17 @@ ScriptResult cmd_wait_children(ScriptCall& c) {
   if (!programs_running()) return ScriptResult::done();
   if (c.elapsed_ms >= limit)
     return ScriptResult::fail("the started programs did not end within " + std::to_string(limit) + " ms");
+  return ScriptResult::again(20);
+}
+
+// Waits until a file (native path) exists: a test's program marks where it got to so.
+ScriptResult cmd_wait_file(ScriptCall& c) {
+  if (auto r = need_args(c, 1, 2); r.failed) return r;
+  int limit = 0;
+  if (!wait_timeout(c, 1, &limit)) return ScriptResult::fail("bad time-out");
+  if (access(c.args[0].c_str(), F_OK) == 0) return ScriptResult::done();
+  if (c.elapsed_ms >= limit)
+    return ScriptResult::fail("the file " + cp932_to_utf8(c.args[0]) + " did not appear within " + std::to_string(limit) + " ms");
   return ScriptResult::again(20);
 }
 
@@ -372,6 +385,7 @@ ScriptConfig& config() {
       {"screenshot", cmd_screenshot},
       {"child-script", cmd_child_script},
       {"wait-children", cmd_wait_children},
+      {"wait-file", cmd_wait_file},
       {"wait-cursor", cmd_wait_cursor},
   }};
   return cfg;

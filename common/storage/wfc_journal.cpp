@@ -23,6 +23,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,6 +62,10 @@ bool durable() {
 constexpr int64_t kJournalBlock = 65536;
 constexpr int64_t kHeadSize = sizeof(JournalHead);
 constexpr int64_t kEntrySize = sizeof(JournalEntry);
+// How long a writer waits for the journal of another program before the project counts as
+// busy: enough for a program that is ending to commit, under load.
+constexpr int kBusyWaitMs = 5000;
+constexpr int kBusyPollMs = 10;
 constexpr const char* kJournalName = "ROLLBACK.JNL";
 constexpr const char* kJournalNew = "ROLLBACK.TMP";
 
@@ -216,6 +221,13 @@ void remove_unfinished(int16_t project) {
 
 bool own() { return g_journal.fd >= 0 && g_journal.owner == wfc_own_pid(); }
 
+// Whether the file open at fd is the one at the path now (a journal committed meanwhile is gone).
+bool still_at(int fd, const std::string& path) {
+  struct stat mine, there;
+  return fstat(fd, &mine) == 0 && stat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+         mine.st_ino == there.st_ino;
+}
+
 int commit_journal();
 
 // A copy of the program made by fork goes on with the project as this program left it and may
@@ -303,38 +315,53 @@ int begin() {
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j.fd = -1;  // a forked copy: the journal is its parent's
   j = Journal{};
   if (g_stopped) return g_stopped;
-  switch (recover(project)) {  // one left by an ended program goes first
-    case Found::live: return EBUSY;
-    case Found::broken: return EBADMSG;
-    default: break;
-  }
   const std::string made = new_journal_path(project);
-  const int fd = open_plain(made, O_RDWR | O_CREAT);
-  if (fd < 0) return errno ? errno : EIO;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program makes its journal now
-    close(fd);
-    return EBUSY;
-  }
   JournalHead head{};
-  std::memcpy(head.magic, kJournalHeadMagic, sizeof head.magic);
-  head.version = kJournalVersion;
-  std::strncpy(head.folder, folder_name(project).c_str(), sizeof head.folder - 1);
-  head.project = project;
-  head.pid = static_cast<int32_t>(wfc_own_pid());
-  std::strncpy(head.program, program_name(), sizeof head.program - 1);
-  head.place = place_of(project);
-  head.started = static_cast<int64_t>(std::time(nullptr));
-  head.bytes = kHeadSize;
-  int error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
-  if (!error && durable() && fdatasync(fd) != 0) error = errno ? errno : EIO;
-  // Seen as the journal only once its head is whole; a journal there already is a writer's
-  // that began since (the one found above was undone).
-  if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
-  if (!error && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
-  if (error) {
-    unlink(made.c_str());
-    close(fd);
-    return error;
+  int fd = -1;
+  for (int waited = 0;; waited += kBusyPollMs) {
+    int error = 0;
+    switch (recover(project)) {  // one left by an ended program goes first
+      case Found::live: error = EBUSY; break;
+      case Found::broken: return EBADMSG;
+      default: break;
+    }
+    if (!error) {
+      fd = open_plain(made, O_RDWR | O_CREAT);
+      if (fd < 0) return errno ? errno : EIO;
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program makes its journal now
+        close(fd);
+        error = EBUSY;
+      }
+    }
+    if (!error) {
+      head = JournalHead{};
+      std::memcpy(head.magic, kJournalHeadMagic, sizeof head.magic);
+      head.version = kJournalVersion;
+      std::strncpy(head.folder, folder_name(project).c_str(), sizeof head.folder - 1);
+      head.project = project;
+      head.pid = static_cast<int32_t>(wfc_own_pid());
+      std::strncpy(head.program, program_name(), sizeof head.program - 1);
+      head.place = place_of(project);
+      head.started = static_cast<int64_t>(std::time(nullptr));
+      head.bytes = kHeadSize;
+      error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
+      if (!error && durable() && fdatasync(fd) != 0) error = errno ? errno : EIO;
+      // Seen as the journal only once its head is whole; a journal there already is a writer's
+      // that began since (the one found above was undone).
+      if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
+      if (!error && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
+      if (error) {
+        unlink(made.c_str());
+        close(fd);
+      }
+    }
+    if (!error) break;
+    if (error != EBUSY) return error;
+    // Another program writes the project: one that is ending commits within a moment (the
+    // output program just closed, say), one at work keeps it busy.
+    if (waited >= kBusyWaitMs) return EBUSY;
+    const timespec pause{0, kBusyPollMs * 1000000L};
+    nanosleep(&pause, nullptr);
   }
   if (durable()) sync_dir(project);
   if (plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
@@ -558,6 +585,12 @@ Found recover(int16_t project) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // its writer is at work
     close(fd);
     return Found::live;
+  }
+  // Its writer may have committed since it was opened here, removing it: a journal no longer at
+  // the path stands for writes that stand.
+  if (!still_at(fd, path)) {
+    close(fd);
+    return Found::none;
   }
   const int tables = undo(project, fd);
   if (tables < 0) {

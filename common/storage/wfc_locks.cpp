@@ -2,6 +2,8 @@
 // platform's file locks.
 #include "common/storage/wfc_locks.h"
 
+#include <time.h>
+
 #include <cerrno>
 #include <iterator>
 
@@ -21,7 +23,13 @@ constexpr LockKind kKinds[] = {
     {"ODRIX4.LCK", "このデータフォルダは他の入力プログラムが使用中です\n"},
     {"PROJECT.LCK", "この物件は他のプログラムが使用中です\n"},
     {"FTPMAS.LCK", "この杭マスターは他のプログラムが使用中です\n"},
+    {"PROJECT.LCK", "この物件は他のプログラムが使用中です\n"},
 };
+
+// How long a reader waits for a writer before it says the project is busy: a program that
+// has just ended its work (its window closed) lets go within this, one at work does not.
+constexpr int kReadWaitMs = 3000;
+constexpr int kReadPollMs = 20;
 
 struct Held {
   plat::FileLock lock;
@@ -60,7 +68,8 @@ std::string unavailable_reason(plat::FileLock::Claim claim, int error) {
 std::string wfc_lock(WfcLock kind, const std::string& folder) {
   Held& h = held(kind);
   const LockKind& k = kind_of(kind);
-  const plat::FileLock::Claim claim = h.lock.claim(plat::map_path(lock_path(folder, k.file)));
+  const plat::FileLock::Claim claim =
+      h.lock.claim(plat::map_path(lock_path(folder, k.file)), kind == WfcLock::project_read);
   switch (claim) {
     case plat::FileLock::Claim::held:
       h.folder = folder;
@@ -77,6 +86,20 @@ std::string wfc_lock(WfcLock kind, const std::string& folder) {
 }
 
 std::string wfc_lock_project(int16_t n) { return wfc_lock(WfcLock::project, wfc_project_dir(n)); }
+
+std::string wfc_lock_project_for_reading(int16_t n) {
+  const std::string folder = wfc_project_dir(n);
+  const std::string in_use = kind_of(WfcLock::project_read).in_use + folder;
+  for (int waited = 0;; waited += kReadPollMs) {
+    const std::string refusal = wfc_lock(WfcLock::project_read, folder);
+    // Where no lock file can be had, no writer has one either: the folder is read as it is
+    // (its tables say themselves whether they can be read).
+    if (refusal != in_use) return "";
+    if (waited >= kReadWaitMs) return refusal;
+    const timespec pause{0, kReadPollMs * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+}
 
 void wfc_unlock(WfcLock kind) {
   Held& h = held(kind);

@@ -12,6 +12,7 @@ enum class WfcLock : int8_t {
   data_folder,   // ODRIX4.LCK of the data folder: the input program's, for its session
   project,       // PROJECT.LCK of a project folder: the program that writes its tables
   pile_masters,  // FTPMAS.LCK beside the pile masters: the pile master program
+  project_read,  // PROJECT.LCK of a project folder, shared: a program that only reads its tables
 };
 
 // Takes the lock of the kind on folder (a Windows path, with or without its last backslash)
@@ -22,6 +23,12 @@ enum class WfcLock : int8_t {
 std::string wfc_lock(WfcLock kind, const std::string& folder);
 // wfc_lock of project n's folder in the data folder.
 std::string wfc_lock_project(int16_t n);
+// The reader's lock of project n: held by any number of readers together, never while a
+// program writes the project (or holds it for its session), so that no reader sees a table
+// half written. A writer that ends soon is waited for briefly. The refusal that names the
+// folder when another program holds the project; otherwise "" (held now, or no lock file can
+// be had there, which keeps every writer out as well).
+std::string wfc_lock_project_for_reading(int16_t n);
 // Lets go of the lock of the kind, if held, and removes its file.
 void wfc_unlock(WfcLock kind);
 // Before project n's folder is removed: true when this program holds its lock now (taking a

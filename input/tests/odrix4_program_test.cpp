@@ -48,7 +48,11 @@ class Odrix4 : public verta_test::TempRoot {
   std::string program(const std::string& exe, const std::string& args, const std::string& script,
                       const std::string& out, const std::string& runtime) {
     if (!fs::exists(inst_ + "/" + exe))
-      fs::copy_file(exe == "YUSK4" ? YUSK4_PATH : exe == "VORN4" ? VORN4_PATH : ODRIX4_PATH, inst_ + "/" + exe);
+      fs::copy_file(exe == "YUSK4"     ? YUSK4_PATH
+                    : exe == "VORN4"   ? VORN4_PATH
+                    : exe == "ravlet4" ? RAVLET4_PATH
+                                       : ODRIX4_PATH,
+                    inst_ + "/" + exe);
     const std::string path = put(out + ".script", script);
     return "cd '" + inst_ + "' && exec env XDG_RUNTIME_DIR='" + runtime + "' VERTA_HEADLESS=1 VERTA_ROOT='" + root_ +
            "' VERTA_SCRIPT='" + path + "' ./" + exe + " " + args + " > '" + root_ + "/" + out + "' 2>&1";
@@ -384,8 +388,9 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
 
 // A project that one program writes (the input program that has it open, or the calculation
 // in its dialog) is refused to every other: the recognition and the calculation started on
-// it, from the same runtime folder as the writer or from another, name the project's folder
-// and end with exit code 1; the input program offers its list again. Nothing of the project
+// it, from the same runtime folder as the writer or from another, and the output program,
+// which reads it, name the project's folder and end with exit code 1; the input program offers
+// its list again. Nothing of the project
 // changes. Once the writer is killed, the project is free at once.
 TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
   const std::string project = root_ + "/c/ODRIX4DATA/zd001";
@@ -428,6 +433,16 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
         EXPECT_EQ(exit_code(status), 1) << get("second.txt");
         EXPECT_TRUE(data_files() == before);
       }
+    {  // the output program reads nothing of a project being written: after a moment's wait it says so
+      const int status = verta_test::run_command(
+          program("ravlet4", "1", input_test::u8s(u8"timeout 20000\nwait notice\n") + in_use, "second.txt", run1).c_str());
+      EXPECT_EQ(exit_code(status), 1) << get("second.txt");
+      EXPECT_NE(get("second.txt").find(input_test::u8s(u8"ravlet4: notice: この物件は他のプログラムが使用中です ") +
+                                       "C:\\ODRIX4DATA\\zd001\n"),
+                std::string::npos)
+          << get("second.txt");
+      EXPECT_TRUE(data_files() == before);
+    }
     if (std::string(w.exe) == "VORN4") {  // a second input program is refused by the data folder's lock
       const std::string script = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwait ！！！\n") +
                                  in_use + "window \"Select Data\"\nkey Escape\n";

@@ -492,4 +492,36 @@ TEST_F(SampleBuildings, SettingsNeverOpenedStillCalculateAndPrintFiniteValues) {
   ASSERT_NO_FATAL_FAILURE(calculate_and_print("older", u8s(u8"サンプルＡ")));
 }
 
+// The output program closed by its window's close, and at once the input program writes the
+// project (the next 出力 saves the model first; the last the save at the end), many times
+// over. Each output program is held at its end after its window has gone, with its project
+// lock and its journal of the memo it wrote still held, until the input program's script lets
+// it go: the input program writes only once it has ended, with no box, and ends with exit
+// code 0.
+TEST_F(SampleBuildings, WritesRightAfterTheOutputProgramsCloseWaitForItsEnd) {
+  constexpr int kRounds = 8;
+  fs::remove_all(project_);
+  ASSERT_TRUE(sample_projects::install("sample_a", project_, inst_ + "/zmast"));
+  const std::string linger = root_ + "/linger";
+  fs::create_directories(linger);
+  const std::string child = put("output.script", u8s(u8"timeout 60000\nwindow \"出力選択    PDF\"\nctl-click コンクリート材料\nctl-click OK\n"
+                                                     u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"));
+  std::string script = u8s(u8"timeout 60000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n");
+  for (int round = 1; round <= kRounds; ++round) {
+    // 出力, then 出力: the model saved, the output program started on its script.
+    script += "window \"Menu Window\"\nchild-script " + child + "\nclick 50 198\nclick 150 68\n";
+    if (round > 1) script += "screenshot " + linger + "/go." + std::to_string(round - 1) + "\n";
+    script += "wait-file " + linger + "/ended." + std::to_string(round) + "\n";
+  }
+  // Escape saves the model before it asks: that save, too, waits for the last output program.
+  script += "window \"Menu Window\"\nkey Escape\nscreenshot " + linger + "/go." + std::to_string(kRounds) + "\n" +
+            u8s(u8"expect-message 保存しますか？\nanswer Yes\n");
+  verta_test::ScopedEnv held("VERTA_LINGER", linger.c_str());
+  run(script, "busy");
+  const std::string out = read_file(root_ + "/busy.out");
+  EXPECT_EQ(out.find("ODRIX4:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ravlet4:"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(linger + "/ended." + std::to_string(kRounds + 1)));
+}
+
 }  // namespace

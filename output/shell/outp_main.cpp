@@ -12,6 +12,7 @@
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
 #include "common/platform/display.h"
+#include "common/platform/fault.h"
 #include "common/platform/headless.h"
 #include "common/platform/mdi.h"
 #include "common/platform/msgbox.h"
@@ -19,6 +20,7 @@
 #include "common/platform/profile.h"
 #include "common/platform/syscolour.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
@@ -494,6 +496,19 @@ int WinMain(const char* cmdline, int show) {
   s.project = static_cast<int16_t>(n);
   if (!register_classes()) return 0;               // 5
   std::snprintf(s.title, sizeof s.title, "%s", kWindowTitle);  // 6
+  // The report is read whole from one state of the project: never while a program writes
+  // it (the calculation, the recognition, the input program that has it open and did not
+  // start this one); a project that stays busy is refused.
+  if (const std::string busy = wfc_lock_project_for_reading(s.project); !busy.empty()) {
+    plat::message_box(0, busy, "notice", plat::mb::ok | plat::mb::to_stderr);
+    return kRefusedExit;
+  }
+  struct ReadLock {  // what this program wrote (its memo, a header) stands before it lets go
+    ~ReadLock() {
+      wfc_commit();
+      wfc_unlock(WfcLock::project_read);
+    }
+  } read_lock;
   wfc_select(s.project);                           // 7
   // A table that cannot be used (damaged, unreadable, unwritable) ends the program before
   // any of it is read; a refused project ends it with exit code 1.
@@ -558,6 +573,7 @@ int WinMain(const char* cmdline, int show) {
   // What the program wrote reaches its files; a failed write not told yet is told now.
   wfc_close_all();
   fw_report_write_failure();
+  plat::fault_linger();  // tests: the window is gone, the project still held
   const int code = static_cast<int>(m.wp);
   return code != 0 ? code : plat::exit_code();
 }

@@ -301,6 +301,24 @@ TEST_F(WholeRun, BoxBuildingFromItsInputTablesThroughTheCalculation) {
   EXPECT_EQ(s.pixels, ref.pixels);
 }
 
+// A recognition result cut to nothing (a 0-byte WL_ELM, as a crash may leave it) is mended
+// at the calculation's start: its marks go, so the calculation has no recognition to go on
+// and refuses with exit code 1, and says why on standard error as well as in its window.
+TEST_F(WholeRun, CalculationRefusedAfterAMendedResultSaysWhyOnStandardError) {
+  yk_test::write_box_input(2, 1, 2);
+  wfc_close_all();
+  wfc_commit();
+  plat::clipboard_set_text("START");
+  ASSERT_EQ(run_program(""), 0) << get("out.txt");
+  put(std::string(kProject) + "WL_ELM.DAT", "");
+  plat::clipboard_set_text("START");
+  EXPECT_EQ(run_program("", "", VORN4_PATH), 1) << get("out.txt");
+  EXPECT_NE(get("out.txt").find(reinterpret_cast<const char*>(u8"VORN4: 計算: 自動処理を実行してません\n")),
+            std::string::npos)
+      << get("out.txt");
+  EXPECT_EQ(read_table<Ccpm>(F_CCPM).at(0).done_bits & 0x3, 0u);
+}
+
 // A long building of 100 x 12 spans and four storeys with two windows in the wall of every
 // span makes more frame members than 16 bits count, and more on a floor of an X-direction line
 // than 8 bits: on every floor of a line a wall, then for each span the girder over a window

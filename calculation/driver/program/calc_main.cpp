@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int16_t kWindowKind = 3;  // overlapped with a caption
+constexpr char kWindowTitle[] = "計算";
+
+std::string g_last_report;  // the last message of calc_report: the reason of a refusal
 
 // The last line the progress window showed: a start that stops says it on standard error too.
 std::string g_last_report;
@@ -27,7 +30,7 @@ int calc_main(const char*) {
   wfc_init();
   int16_t place[4];
   calc_progress_place(place);
-  fw_open_window(kFwMainSlot, place[0], place[1], place[2], place[3], kWindowKind, "計算");
+  fw_open_window(kFwMainSlot, place[0], place[1], place[2], place[3], kWindowKind, kWindowTitle);
   CalcGrid& g = calc_grid();
   g.project = static_cast<int16_t>(wfc_curno(0));
   wfc_select(g.project);
@@ -48,6 +51,11 @@ int calc_main(const char*) {
     wfc_close_all();
     std::fprintf(stderr, "%s\n", plat::box_line(g_last_report, "計算").c_str());
     code = kCalcRefused;
+    // The reason stands in the window only: a terminal or a script that started the program
+    // sees it too.
+    const std::string line = plat::box_line(g_last_report, kWindowTitle) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
   }
   fw_close_window(kFwMainSlot);
   fw_release_project();

@@ -92,6 +92,31 @@ TEST_F(Instance, AFileLockMovesToAnotherFileOnlyWhenItHoldsIt) {
   EXPECT_FALSE(has("b.lck"));
 }
 
+// A reader's lock: readers hold it together; a whole lock is refused while one of them holds
+// it, and refuses them while it is held (and serves its holder's reading too). The file goes
+// with the last reader only.
+TEST_F(Instance, ReadersShareTheirLockAndKeepTheWholeOneOut) {
+  using Claim = plat::FileLock::Claim;
+  const std::string path = root_ + "/r.lck";
+  plat::FileLock reader1, reader2, writer;
+  EXPECT_EQ(reader1.claim(path, true), Claim::held);
+  EXPECT_EQ(reader2.claim(path, true), Claim::held);
+  EXPECT_EQ(writer.claim(path), Claim::taken);
+  reader1.release();
+  EXPECT_TRUE(has("r.lck"));  // the other reader's still
+  EXPECT_EQ(writer.claim(path), Claim::taken);
+  reader2.release();
+  EXPECT_FALSE(has("r.lck"));
+  EXPECT_EQ(writer.claim(path), Claim::held);
+  EXPECT_EQ(reader1.claim(path, true), Claim::taken);
+  EXPECT_EQ(writer.claim(path, true), Claim::held);
+  writer.release();
+  EXPECT_FALSE(has("r.lck"));
+  EXPECT_EQ(reader1.claim(path, true), Claim::held);
+  reader1.release();
+  EXPECT_FALSE(has("r.lck"));
+}
+
 // Only a plain file is a lock file: a link planted in its place is never followed (its target
 // is neither made nor touched), and a folder or a pipe there is refused as well. A folder
 // that is missing makes none.

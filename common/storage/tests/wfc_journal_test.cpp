@@ -3,7 +3,9 @@
 // journal whose writer is at work is left alone; result tables cut short are a step not
 // calculated, input tables cut short a damaged project.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "common/platform/fault.h"
+#include "common/platform/files.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
@@ -141,6 +144,29 @@ class Shapes : public Journal {
     wfc_commit();
     return files();
   }
+  // Starts a program at work on the project (a copy of this process): it writes record 0 of
+  // WL_ELM, whose journal it then holds, and goes on with work, which calls ready when the test
+  // may go on and ends the copy. The copy's process id, once it is ready (-1 when it failed).
+  static pid_t start_writer(const std::function<void(const std::function<void()>&)>& work) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const std::string elm = filled(6480, 'N');
+      wfc_writ(F_WL_ELM, 0, 1, elm.data());
+      wfc_flush();
+      work([&ready] {
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(1);
+      });
+      _exit(0);
+    }
+    close(ready[1]);  // a copy that ends before it is ready ends the read
+    char done = 0;
+    const bool told = pid > 0 && read(ready[0], &done, 1) == 1;
+    close(ready[0]);
+    return told ? pid : -1;
+  }
 };
 
 TEST_F(Shapes, AKillAtAnyCallLeavesTheTablesAsBeforeOrAsCommitted) {
@@ -189,28 +215,61 @@ TEST_F(Shapes, AFullDiskAtAnyCallFailsTheWritesAndLeavesNoJournal) {
 // once that program has been killed, it is.
 TEST_F(Shapes, AJournalIsUndoneOnlyWhenItsProgramHasEnded) {
   const Files old = before();
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string elm = filled(6480, 'N');
-    wfc_writ(F_WL_ELM, 0, 1, elm.data());
-    wfc_flush();
-    const char done = 1;
-    if (write(ready[1], &done, 1) != 1) _exit(1);
+  const pid_t pid = start_writer([](const std::function<void()>& ready) {
+    ready();
     for (;;) pause();
-  }
-  char done = 0;
-  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  });
+  ASSERT_GT(pid, 0);
   wfc_select(1);
   EXPECT_NE(files(), old);  // the writer's record stays while it works
   EXPECT_TRUE(has(std::string(kProject) + "ROLLBACK.JNL"));
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  close(ready[0]);
-  close(ready[1]);
   wfc_select(1);
   EXPECT_EQ(files(), old);
+}
+
+// A writer that meets the journal of another program waits for it instead of failing: the
+// program here holds its journal until the writer, having found it held, has come back for it
+// (a writer that gave up at once never comes back), then commits and ends, as a program does
+// that has just closed its window. The writer's write then goes through whole, and both
+// programs' writes stand.
+TEST_F(Shapes, AWriterWaitsForTheJournalOfAProgramThatIsEnding) {
+  before();
+  const std::string folder = plat::map_path(wfc_project_dir(1));
+  const pid_t pid = start_writer([&folder](const std::function<void()>& ready) {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_OPEN) < 0) _exit(2);
+    ready();
+    // The writer opens the journal twice at each try: to undo it, and as its own.
+    for (int opens = 0; opens < 3;) {
+      pollfd p{watch, POLLIN, 0};
+      if (poll(&p, 1, 60000) != 1) _exit(3);  // never came back
+      alignas(inotify_event) char buf[4096];
+      const ssize_t n = read(watch, buf, sizeof buf);
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+        if (e->len && std::string(e->name) == "ROLLBACK.JNL") ++opens;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    wfc_close_all();
+    _exit(wfc_commit() == 0 ? 0 : 4);
+  });
+  ASSERT_GT(pid, 0);
+  const std::string kjc = filled(120, 'w');
+  wfc_writ(F_KW_KJC, 0, 1, kjc.data());
+  EXPECT_EQ(wfc_flush(), 0);
+  EXPECT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(wfc_commit(), 0);
+  EXPECT_EQ(wfc_write_failure(), nullptr);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  wfc_select(1);
+  EXPECT_EQ(get(std::string(kProject) + "KW_KJC.DAT").substr(40, 120), kjc);
+  EXPECT_EQ(get(std::string(kProject) + "WL_ELM.DAT").substr(40, 6480), filled(6480, 'N'));
+  EXPECT_FALSE(has(std::string(kProject) + "ROLLBACK.JNL"));
 }
 
 // A table cut short (no bytes, or a header counting more records than the file holds): a result

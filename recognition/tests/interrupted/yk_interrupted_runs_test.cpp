@@ -1,56 +1,60 @@
-// The recognition and the calculation on sample B ended at each of their writes, renames and
-// unlinks in turn (as a kill ends them), then the project opened and the program run again: the
-// opening puts every table back as it was before the interrupted run (or leaves it as the
-// whole run left it, when the kill came after the commit), no completion mark stands over a
-// table cut short, and the run again leaves every file byte for byte as an uninterrupted run.
-// Kill points are spread over all of a program's calls; each shard of the test takes every
-// kShards-th of them, so that the shards run side by side.
+// The recognition and the calculation on sample B, and the input program's save of it, ended at
+// each of their writes, renames and unlinks in turn: the built program itself is killed there
+// (as a kill ends it, checked to have ended so), then the input program opens the project and
+// saves it: the opening puts every table back as it was before the interrupted run (or leaves
+// it as the whole run left it, when the kill came after the commit), no completion mark stands
+// over a table cut short, and the program run again leaves every file byte for byte as an
+// uninterrupted run. Every call of a program is a kill point; each shard of the test takes
+// every kShards-th of them, so that the shards run side by side.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "common/framework/fw_main.h"
 #include "common/platform/clipboard.h"
-#include "common/platform/fault.h"
+#include "common/platform/process.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
 #include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
+
+extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kShards = 6;
-constexpr int64_t kMostPoints = 90;  // kill points of a program at most, spread over its calls
 
 constexpr const char* kAllSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
     "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
 
+// The input program opens project 1 (the first row of its list, where its cursor starts) and
+// ends with the save: what the next session of the user finds.
+constexpr const char8_t* kOpenAndSave =
+    u8"timeout 120000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\nwindow \"Menu Window\"\n"
+    u8"key Escape\nexpect-message 保存しますか？\nanswer Yes\n";
+
 using Files = std::map<std::string, std::string>;
 
-// The kill points 1..calls (the call after the last as well: none is hit), at most kMostPoints
-// spread evenly, of one shard.
+// The kill points of one shard: every kShards-th of the calls 1..calls and of the call after the
+// last (none is hit: the run ends whole).
 std::vector<int64_t> points(int64_t calls, int shard) {
-  std::vector<int64_t> all;
-  const int64_t n = calls + 1;
-  const int64_t count = std::min(n, kMostPoints);
-  for (int64_t i = 0; i < count; i++) all.push_back(1 + i * (n - 1) / std::max<int64_t>(count - 1, 1));
-  all.erase(std::unique(all.begin(), all.end()), all.end());
   std::vector<int64_t> mine;
-  for (size_t i = 0; i < all.size(); i++)
-    if (static_cast<int>(i % kShards) == shard) mine.push_back(all[i]);
+  for (int64_t at = 1; at <= calls + 1; at++)
+    if (static_cast<int>((at - 1) % kShards) == shard) mine.push_back(at);
   return mine;
 }
 
@@ -69,13 +73,27 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   }
 
   // The catalogue's tables of a listing (the error list and other files are written past the
-  // journal).
+  // journal), with the run's job number and time in CCPM blanked: each run of the recognition
+  // stamps its own.
   static Files tables(const Files& all) {
     Files out;
     for (const auto& [name, bytes] : all)
       for (int id = 0; id < kWfcSlots; id++)
         if (const char* c = wfc_catalogue_name(static_cast<int16_t>(id)); c && name == std::string(c) + ".DAT")
-          out[name] = bytes;
+          out[name] = unstamped(name, bytes);
+    return out;
+  }
+  static std::string unstamped(const std::string& name, std::string bytes) {
+    constexpr size_t kHeader = 40;
+    if (name != "CCPM.DAT" || bytes.size() < kHeader + sizeof(Ccpm)) return bytes;
+    std::memset(bytes.data() + kHeader + offsetof(Ccpm, word4), 0, sizeof(Ccpm::word4));
+    std::memset(bytes.data() + kHeader + offsetof(Ccpm, run_date), 0, sizeof(Ccpm::run_date));
+    std::memset(bytes.data() + kHeader + offsetof(Ccpm, run_time), 0, sizeof(Ccpm::run_time));
+    return bytes;
+  }
+  static Files unstamped(const Files& all) {
+    Files out;
+    for (const auto& [name, bytes] : all) out[name] = unstamped(name, bytes);
     return out;
   }
 
@@ -94,50 +112,64 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     return out;
   }
 
-  // The recognition in this process on its fixed clock and generator (the run number and time
-  // it stamps would differ from run to run); true when it ended with "ENDSIM".
-  bool recognise() {
-    restart();
-    yk_test::inject_run_sources(true);
+  // Runs a built program itself, no shell between (its own end is what the test sees),
+  // headless on project 1 in the installation folder, on a script when one is given and with
+  // VERTA_FAULT set to fault when it is not empty; its output goes to out.txt. Its wait status.
+  int run_itself(const char* program, const std::string& script, const std::string& fault = "",
+                 const std::string& count = "") {
+    plat::run_before_start();
     plat::clipboard_set_text("START");
-    fw_win_main("1", [](const char* cmdline) { return auto_main(cmdline); });
-    yk_test::inject_run_sources(false);
-    fw_end();
-    return plat::clipboard_get_text().value_or("") == "ENDSIM";
-  }
-
-  // The recognition in a copy of this process that is ended at its at-th call; the copy's
-  // status.
-  int recognise_killed(int64_t at) {
-    restart();
-    wfc_commit();  // nothing of this process's own stays under way in the copy
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; e++) {
+      const std::string kv = *e;
+      const size_t eq = kv.find('=');
+      if (eq != std::string::npos) env[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    for (const char* name : {"VERTA_SCRIPT", "VERTA_FAULT", "VERTA_FAULT_COUNT"}) env.erase(name);
+    env["VERTA_HEADLESS"] = "1";
+    env["VERTA_ROOT"] = root_;
+    env["XDG_RUNTIME_DIR"] = root_;
+    if (!script.empty()) env["VERTA_SCRIPT"] = put("script.txt", script);
+    if (!fault.empty()) env["VERTA_FAULT"] = fault;
+    if (!count.empty()) env["VERTA_FAULT_COUNT"] = count;
+    std::vector<std::string> strings;
+    for (const auto& [k, v] : env) strings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& s : strings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    const std::string out = root_ + "/out.txt", cwd = root_ + "/c/ODRIX4";
     const pid_t pid = fork();
     if (pid == 0) {
-      plat::fault_set(plat::FaultKind::kill, at);
-      recognise();
-      _exit(0);
+      const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+      char arg[] = "1";
+      char* argv[] = {const_cast<char*>(program), arg, nullptr};
+      execve(program, argv, envp.data());
+      _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
   }
+  static bool killed(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+  static bool ended_well(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-  // The built calculation, every step; its exit code. With at > 0 it is ended at its at-th
-  // call; with count set it writes the number of its calls there.
-  int calculate(int64_t at = 0, const std::string& count = "") {
-    plat::clipboard_set_text("START");
-    if (at > 0) setenv("VERTA_FAULT", ("kill:" + std::to_string(at)).c_str(), 1);
-    if (!count.empty()) setenv("VERTA_FAULT_COUNT", count.c_str(), 1);
-    const int code = run_program(kAllSteps, "", VORN4_PATH);
-    unsetenv("VERTA_FAULT");
-    unsetenv("VERTA_FAULT_COUNT");
-    return code;
+  // The program's calls in an uninterrupted run on a script.
+  int64_t count_calls(const char* program, const std::string& script) {
+    const std::string count_file = root_ + "/calls.txt";
+    fs::remove(count_file);
+    EXPECT_TRUE(ended_well(run_itself(program, script, "", count_file))) << get("out.txt");
+    int64_t calls = 0;
+    std::ifstream(count_file) >> calls;
+    return calls;
   }
 
-  // The project as the next program finds it: opened, so that an interrupted run is undone.
+  // The project as the user's next session finds it: opened by the input program, which puts
+  // an interrupted run back, and saved.
   Files opened() {
-    restart();
-    wfc_select(1);
+    const int status = run_itself(ODRIX4_PATH, reinterpret_cast<const char*>(kOpenAndSave));
+    EXPECT_TRUE(ended_well(status)) << "the input program did not open and save the project: " << status << "\n"
+                                    << get("out.txt");
     return files();
   }
 
@@ -165,57 +197,75 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     fs::remove_all(folder());
     put("zmast/FTPMAS.DAT", "");
     put("zmast/FTPMAS2.DAT", "");
+    fs::create_directories(root_ + "/c/ODRIX4/scr");
+    fs::copy_file(std::string(VERTA_SOURCE_DIR) + "/install/scr/odrix.bmp", root_ + "/c/ODRIX4/scr/odrix.bmp",
+                  fs::copy_options::overwrite_existing);
     ASSERT_TRUE(sample_projects::install("sample_b", folder(), root_ + "/zmast"));
+    wfc_close_all();
+    wfc_commit();  // nothing of this process stays under way
+  }
+
+  // Kills the program at each call of this shard, from the project before, then opens the
+  // project through the input program: every table as before or as after the whole run, no
+  // mark over a table cut short; the program run again from there gives the whole run's files
+  // (once for each state found: the same start gives the same run).
+  void kill_at_each_call(const char* what, const char* program, const std::string& script, const Files& before,
+                         const Files& whole, int64_t calls) {
+    std::set<Files> checked;
+    for (int64_t at : points(calls, GetParam())) {
+      SCOPED_TRACE(std::string(what) + " killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+      put_files(before);
+      const int status = run_itself(program, script, "kill:" + std::to_string(at));
+      // Past the counted calls the run may still meet one the counted run did not make (the
+      // input program removes the snapshot an earlier run left): killed there, or whole.
+      if (at <= calls)
+        EXPECT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
+      else
+        EXPECT_TRUE(killed(status) || ended_well(status)) << status << "\n" << get("out.txt");
+      const Files found = opened();
+      EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
+          << "neither as before nor as after: " << differences(tables(before), tables(found));
+      EXPECT_EQ(marks_over_short_tables(found), "");
+      if (!checked.insert(unstamped(found)).second) continue;
+      ASSERT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
+      EXPECT_EQ(differences(unstamped(whole), unstamped(files())), "");
+    }
   }
 };
 
 TEST_P(InterruptedRuns, RecognitionKilledAtEachCallIsUndoneAndRunsAgainAsWhole) {
   install_sample_b();
   const Files before = files();
-  plat::fault_set(plat::FaultKind::none, 0);
-  ASSERT_TRUE(recognise());
-  const int64_t calls = plat::fault_count();
+  const int64_t calls = count_calls(YUSK4_PATH, "");
   const Files whole = files();
   ASSERT_GT(calls, 10);
   if (GetParam() == 0) std::printf("recognition: %lld calls\n", static_cast<long long>(calls));
-  for (int64_t at : points(calls, GetParam())) {
-    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    put_files(before);
-    recognise_killed(at);
-    const Files found = opened();
-    EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
-        << "neither as before nor as after: " << differences(tables(before), tables(found));
-    EXPECT_EQ(marks_over_short_tables(found), "");
-    ASSERT_TRUE(recognise());
-    EXPECT_EQ(differences(whole, files()), "");
-  }
+  kill_at_each_call("recognition", YUSK4_PATH, "", before, whole, calls);
 }
 
 TEST_P(InterruptedRuns, CalculationKilledAtEachCallIsUndoneAndRunsAgainAsWhole) {
   install_sample_b();
-  ASSERT_TRUE(recognise());
-  restart();
+  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
   const Files before = files();
-  const std::string count_file = root_ + "/calls.txt";
-  ASSERT_EQ(calculate(0, count_file), 0) << get("out.txt");
+  const int64_t calls = count_calls(VORN4_PATH, kAllSteps);
   const Files whole = files();
-  std::ifstream in(count_file);
-  int64_t calls = 0;
-  in >> calls;
   ASSERT_GT(calls, 10);
   if (GetParam() == 0) std::printf("calculation: %lld calls\n", static_cast<long long>(calls));
-  for (int64_t at : points(calls, GetParam())) {
-    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    put_files(before);
-    calculate(at);
-    const Files found = opened();
-    EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
-        << "neither as before nor as after: " << differences(tables(before), tables(found));
-    EXPECT_EQ(marks_over_short_tables(found), "");
-    restart();
-    ASSERT_EQ(calculate(), 0) << get("out.txt");
-    EXPECT_EQ(differences(whole, files()), "");
-  }
+  kill_at_each_call("calculation", VORN4_PATH, kAllSteps, before, whole, calls);
+}
+
+// The input program's session on the recognised sample B, killed at each of its calls: the
+// opening, the save at its end and what lies between.
+TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsSaveLeavesTheProjectAsBeforeOrAsSaved) {
+  install_sample_b();
+  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
+  const std::string script = reinterpret_cast<const char*>(kOpenAndSave);
+  const Files before = files();
+  const int64_t calls = count_calls(ODRIX4_PATH, script);
+  const Files saved = files();
+  ASSERT_GT(calls, 3);
+  if (GetParam() == 0) std::printf("input program: %lld calls\n", static_cast<long long>(calls));
+  kill_at_each_call("input program", ODRIX4_PATH, script, before, saved, calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, InterruptedRuns, ::testing::Range(0, kShards));
