@@ -19,9 +19,8 @@ namespace {
 constexpr int16_t kWindowKind = 3;  // overlapped with a caption
 constexpr char kWindowTitle[] = "計算";
 
-std::string g_last_report;  // the last message of calc_report: the reason of a refusal
-
-// The last line the progress window showed: a start that stops says it on standard error too.
+// The last line the progress window showed (the reason of a refusal): a start that stops says
+// it on standard error too.
 std::string g_last_report;
 
 }  // namespace
@@ -49,7 +48,6 @@ int calc_main(const char*) {
   } else {
     // The tables are closed before the window, whose close releases the waiting caller.
     wfc_close_all();
-    std::fprintf(stderr, "%s\n", plat::box_line(g_last_report, "計算").c_str());
     code = kCalcRefused;
     // The reason stands in the window only: a terminal or a script that started the program
     // sees it too.
