@@ -30,8 +30,8 @@ namespace {
 
 constexpr int16_t kStrengthGraph = 500;
 constexpr int16_t kShearGraph = 501;
-constexpr int16_t kMatSlab = 604;
-constexpr int16_t kFoundationBeams = 606;  // followed by the foundation beams left unchecked  // continued by row 220, the mat slab's cantilever part
+constexpr int16_t kMatSlab = 604;           // continued by row 220, the mat slab's cantilever part
+constexpr int16_t kFoundationBeams = 606;  // followed by the foundation beams left unchecked
 
 bool is_graph(int16_t code) { return code == kStrengthGraph || code == kShearGraph; }
 

@@ -12,6 +12,7 @@
 #include "common/platform/text.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_view.h"
+#include "output/itemdata/idat_fd_sections.h"
 #include "output/print/prn_page.h"
 #include "output/report/itm_engine.h"
 #include "output/shell/outp_items.h"
@@ -188,6 +189,16 @@ bool later_group_chosen(int group) {
   return false;
 }
 
+// The foundation beams left without a section check follow the foundation-beam item. Where
+// no beam was checked at all that item has nothing and cannot be chosen; their list then
+// stands in its place whenever the foundation chapter prints, so that the chapter never leaves
+// a foundation beam out without saying why (nothing prints when every beam was checked).
+bool unchecked_beams_in_place(int row) {
+  // The foundation groups are the last: some item of them is chosen.
+  return row == kRowFoundationBeams && !chosen(row) && !outp_item(row)->available &&
+         later_group_chosen(kFirstFoundationGroup - 1);
+}
+
 bool later_entry_chosen(int entry) {
   for (int e = entry + 1; e < kSubmissionRows; ++e)
     if (chosen(kSubmissionOrder[e].row)) return true;
@@ -212,6 +223,7 @@ bool item_order_pass() {
         s.item_printed = 1;
         if (cancelled_after(row)) return false;
       }
+      if (unchecked_beams_in_place(row)) idat_fd_print_unchecked_beams();
       step_progress();
     }
     if ((g == 0 || g == 2) && s.item_printed && later_group_chosen(g)) prn_end_page();
@@ -233,6 +245,9 @@ bool submission_pass(int edition) {
       print_row(sr.row);
       j.printed_before = 1;
       s.item_printed = 1;
+    } else if (unchecked_beams_in_place(sr.row) && (sr.edition == 0 || sr.edition == edition)) {
+      prn_set_header_title(outp_chapter_title(sr.chapter, edition), sr.chapter == kFoundationChapter ? 1 : 0);
+      idat_fd_print_unchecked_beams();
     }
     step_progress();
     if (sr.brk && later_entry_chosen(e)) {

@@ -1267,6 +1267,14 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   check_document(pages, frame_words(), e);
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
+  // None of the five foundation beams (under the walls, each one piece with its wall) can take
+  // a foundation-girder list, so none is checked: each is named with its reason all the same.
+  const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
+  ASSERT_EQ(unchecked.size(), 1u);
+  const std::string no_list = u8s(u8"地中梁リストが指定されていません");
+  EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 5u);
+  for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
+    EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
 }
 
 }  // namespace
