@@ -39,6 +39,16 @@ bool on_path(const char* prog) {
   return false;
 }
 
+// The process named in an X server's lock file (its number as text), -1 when unreadable.
+pid_t lock_pid(const std::string& lock) {
+  std::FILE* f = std::fopen(lock.c_str(), "r");
+  if (!f) return -1;
+  long n = -1;
+  if (std::fscanf(f, "%ld", &n) != 1) n = -1;
+  std::fclose(f);
+  return static_cast<pid_t>(n);
+}
+
 // A private X server on a free display number, stopped at the end.
 class Xvfb {
  public:
@@ -74,6 +84,13 @@ class Xvfb {
         if (!exited) usleep(50000);
       }
       if (!exited && exists(sock) && waitpid(pid, &status, WNOHANG) == pid) exited = true;
+      // The socket may be another test's server that won the number while this one was
+      // still on its way out: only a lock naming this server's process makes it ours.
+      if (!exited && exists(sock) && lock_pid(lock) != pid) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+        exited = true;
+      }
       if (exited) continue;
       if (!exists(sock)) {  // it never came up: no X server for this test
         kill(pid, SIGTERM);
