@@ -341,6 +341,9 @@ std::string ifm_refusal(int16_t item, const std::string& text) {
   const WsItem& it = g_state.items[item];
   const WsTextField& sp = text_of(it);
   if (within_limits(it, sp, text)) return std::string();
+  // A field whose range holds no value (least above most) is shown only: it takes nothing
+  // typed, and says nothing of it.
+  if (sp.min > sp.max) return std::string();
   std::string label(it.label);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   const bool integer = it.type == 'b' || it.type == 's' || it.type == 'l';

@@ -571,6 +571,7 @@ std::string wvp_refusal(int16_t item, const std::string& text) {
   const WvItem& it = g_state.items[item];
   const WvCell& c = cell_of(it);
   if (within_limits(c, text)) return std::string();
+  if (c.min > c.max) return std::string();  // shown only: takes nothing typed, says nothing
   std::string label(it.label);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   const std::string range = c.type == 'f' ? plat::sformat("%.*f～%.*f", static_cast<int>(c.decimals), c.min,

@@ -376,7 +376,7 @@ TEST_F(Odrix4, AProjectThatCannotBeWrittenOrReadIsRefusedByEveryProgram) {
         }
       }
       const std::string told = std::string(p.exe) + ": " + input_test::u8s(p.box) + ": " + text +
-                               " C:\\ODRIX4DATA\\zd003\n";
+                               " C:\\ODRIX4DATA\\zd003 (";  // the folder of this machine follows
       EXPECT_NE(get("prog.txt").find(told), std::string::npos) << get("prog.txt");
       EXPECT_TRUE(files() == before);
     }
@@ -438,7 +438,7 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
           program("ravlet4", "1", input_test::u8s(u8"timeout 20000\nwait notice\n") + in_use, "second.txt", run1).c_str());
       EXPECT_EQ(exit_code(status), 1) << get("second.txt");
       EXPECT_NE(get("second.txt").find(input_test::u8s(u8"ravlet4: notice: この物件は他のプログラムが使用中です ") +
-                                       "C:\\ODRIX4DATA\\zd001\n"),
+                                       "C:\\ODRIX4DATA\\zd001 ("),
                 std::string::npos)
           << get("second.txt");
       EXPECT_TRUE(data_files() == before);
