@@ -11,6 +11,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/framework/fw_version.h"
+#include "common/platform/display.h"
 #include "common/platform/profile.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
@@ -50,6 +51,10 @@ int calc_progress_on(CalcProgressState& page, const char* text, size_t max_bytes
   std::memcpy(line, s.data(), n);
   line[n] = '\0';
   fw_cell_text(1, page.row, line);
+  // The step that follows the line computes without taking a message, and a display shows
+  // drawing that comes soon after the last showing only with the next drawing: the line of the
+  // step that runs would be seen when the step has ended. Headless nothing is shown.
+  plat::display_present();
   if (++page.row >= kCalcProgressRows) {
     page.row = 0;
     page.clear = 1;

@@ -11,6 +11,7 @@
 #include "calculation/driver/testing/calc_test_fixture.h"
 #include "common/framework/fw_slots.h"
 #include "common/platform/display.h"
+#include "common/platform/tests/xvfb_support.h"
 #include "common/platform/window.h"
 #include "common/tables/kw_kjc.h"
 
@@ -123,6 +124,20 @@ TEST_F(Progress, AxialSumOfTheLowestStoreyByDirection) {
                          std::string("]\r\n(1) 最下層の軸力合計の集計Ｙ[") + c.y + "]\r\n");
     EXPECT_EQ(calc_progress_state().row, row);  // the log only, not the window
   }
+}
+
+// In a window under an X server, a progress line is on the screen as soon as it is written:
+// the step after it computes without taking a message, so a line left for the next drawing
+// would show only when that step has ended. Skipped when Xvfb cannot be run.
+TEST(ProgressWindow, EachLineIsShownWhenItIsWritten) {
+  verta_test::Xvfb x;
+  if (!x.ok()) GTEST_SKIP() << "no X server could be started";
+  int code = -1;
+  const std::string out = verta_test::run_probe("verta_driver_progress_probe", x.display(), &code);
+  ASSERT_NE(out.find("sdl\n"), std::string::npos) << out;
+  ASSERT_NE(out.find("window shown\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("line 1 shown\nline 3 shown\n"), std::string::npos) << out;
+  EXPECT_EQ(code, 0) << out;
 }
 
 }  // namespace

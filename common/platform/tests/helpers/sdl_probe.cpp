@@ -21,6 +21,7 @@
 #include "common/platform/display.h"
 #include "common/platform/display_sdl.h"
 #include "common/platform/messages.h"
+#include "common/platform/tests/x_pixels.h"
 #include "common/platform/window.h"
 
 extern char** environ;
@@ -28,6 +29,7 @@ extern char** environ;
 namespace {
 
 using namespace plat;
+using verta_test::differing_pixels;
 
 bool g_key_up = false;
 bool g_wheel = false;
@@ -62,31 +64,6 @@ int run(std::vector<std::string> args) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Pixels of the X window that differ from the screen; -1 when they cannot be read.
-long differing_pixels(Window win, const Surface& screen) {
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  if (!x11) return -1;
-  auto open_display = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  auto get_image = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-      dlsym(x11, "XGetImage"));
-  auto close_display = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-  if (!open_display || !get_image || !close_display) return -1;
-  Display* dpy = open_display(nullptr);
-  if (!dpy) return -1;
-  long diff = -1;
-  XImage* img = get_image(dpy, win, 0, 0, static_cast<unsigned>(screen.width), static_cast<unsigned>(screen.height),
-                          ~0UL, ZPixmap);
-  if (img) {
-    diff = 0;
-    for (int y = 0; y < screen.height; ++y)
-      for (int x = 0; x < screen.width; ++x)
-        if ((XGetPixel(img, x, y) & 0xFFFFFF) != screen.get(x, y)) ++diff;
-    XDestroyImage(img);
-  }
-  close_display(dpy);
-  return diff;
 }
 
 // Asks the X window to close as a window manager does (WM_DELETE_WINDOW); false when the
