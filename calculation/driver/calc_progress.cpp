@@ -54,7 +54,7 @@ int calc_progress_on(CalcProgressState& page, const char* text, size_t max_bytes
   // The step that follows the line computes without taking a message, and a display shows
   // drawing that comes soon after the last showing only with the next drawing: the line of the
   // step that runs would be seen when the step has ended. Headless nothing is shown.
-  plat::display_present();
+  plat::display_present_changed();
   if (++page.row >= kCalcProgressRows) {
     page.row = 0;
     page.clear = 1;

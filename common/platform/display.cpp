@@ -277,6 +277,10 @@ void display_present() {
   if (state().kind == DisplayKind::sdl) sdl_present();
 }
 
+void display_present_changed() {
+  if (state().kind == DisplayKind::sdl) sdl_present_changed();
+}
+
 void display_pump() {
   if (state().kind != DisplayKind::sdl) return;
   sdl_poll();

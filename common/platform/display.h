@@ -58,6 +58,10 @@ DisplayKind display_kind();
 
 // Shows at once what was drawn (SDL2); nothing headless.
 void display_present();
+// Shows at once what was drawn and is not shown yet (SDL2): drawing soon after the last showing
+// waits for the next one, which a program computing without taking messages may not reach for
+// a long time. Nothing when all is shown, or headless.
+void display_present_changed();
 // Takes the device input that waits and shows what was drawn, without waiting (SDL2), for
 // loops that peek at messages during long work.
 void display_pump();

@@ -307,6 +307,10 @@ void sdl_present() {
   st.presenting = false;
 }
 
+void sdl_present_changed() {
+  if (state().dirty) sdl_present();
+}
+
 void sdl_mark_dirty(bool from_drawing) {
   SdlState& st = state();
   st.dirty = true;

@@ -20,6 +20,8 @@ int sdl_shown_cursor();
 
 // Shows the composed screen now.
 void sdl_present();
+// Shows the composed screen now when something changed since it was last shown.
+void sdl_present_changed();
 // Notes that something changed: shown at the next wait, or at once when the last showing is
 // long enough ago (drawing in a long loop stays visible).
 void sdl_mark_dirty(bool from_drawing);
