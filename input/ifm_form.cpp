@@ -225,7 +225,9 @@ std::string ifm_list_row(int16_t item, int16_t row) {
   const WsListRef& l = g_state.tp4[it.extra];
   const int e = list_page(l, get<int16_t>(it.offset)) + row;
   const char* marker = row == 0 ? "↑" : (row == l.rows - 1 ? "↓" : "  ");
-  const std::string name = e < l.count ? list_name(l, e) : std::string(11, ' ');
+  // A row past the records shows a blank name of the names' width, so that it ends at the
+  // list's frame as the rows above it do.
+  const std::string name = e < l.count ? list_name(l, e) : std::string();
   return plat::sformat("%s|%3d|%*s|", marker, e + 1, kWfcListName, name.c_str());
 }
 

@@ -468,7 +468,34 @@ TEST_F(ListForm, ListsShowTheirPageOfRecords) {
   EXPECT_EQ(ifm_list_row(1, 2), std::string("↓|  3|       W3|"));
   set<int16_t>(2, 10);  // page 9 .. 11: row 2 past the records
   EXPECT_EQ(ifm_list_row(1, 0), std::string("↑| 10|      W10|"));
-  EXPECT_EQ(ifm_list_row(1, 2), std::string("↓| 12|           |"));
+  EXPECT_EQ(ifm_list_row(1, 2), std::string("↓| 12|         |"));
+}
+
+// A row past the records is as wide as the others: it ends at the list's frame (17 cells,
+// 136 pixels from column 1) and leaves the form's face beside it. Eleven blanks drew such a
+// row two cells on, over the form (columns 18 and 19 in the row face).
+TEST_F(ListForm, ARowPastTheRecordsEndsAtTheListsFrame) {
+  read();
+  set<int16_t>(2, 10);  // the wall list shows records 10 (W10, chosen), 11 and 12 (none) on form rows 4 to 6
+  ifm_draw_form();
+  const int16_t kFace = 46, kRowFace = 38;
+  struct Probe {
+    int column, row, colour;
+  };
+  const Probe probes[] = {
+      {9, 5, kRowFace},  // inside the list: the empty rows
+      {9, 6, kRowFace},
+      {18, 4, kFace},    // past the frame beside W10's row
+      {18, 5, kFace},    // past the frame beside the empty rows
+      {18, 6, kFace},
+      {19, 6, kFace},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(std::to_string(p.column) + "," + std::to_string(p.row));
+    int16_t at[2];
+    cell(p.column, p.row, at);
+    EXPECT_TRUE(input_test::pixel_is(kIfmSlot, at[0], at[1], p.colour));
+  }
 }
 
 TEST_F(ListForm, HitAreasFollowTheItems) {
