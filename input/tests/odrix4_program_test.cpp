@@ -152,6 +152,10 @@ TEST_F(Odrix4, ASecondCopyIsRefusedUntilTheFirstIsGone) {
   Running first;
   start(first, command(input_test::u8s(u8"wait ヴェルタ４\nsleep 60000\n"), "first.txt"));
   ASSERT_TRUE(lock_becomes(false)) << get("first.txt");
+  // The first copy starts its run log just after it takes the lock: read the log once that
+  // start is in it, or the check below would see the first copy's own line as a change.
+  ASSERT_TRUE(poll([&] { return get("c/ODRIX4/ZELVO.LOG").find("Execute Compulate Number(") != std::string::npos; }))
+      << get("first.txt");
 
   const std::string log = get("c/ODRIX4/ZELVO.LOG");
   int status = verta_test::run_command(command(refused_script(), "second.txt").c_str());
