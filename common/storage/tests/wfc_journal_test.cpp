@@ -19,6 +19,7 @@
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
+#include "common/storage/tests/journal_support.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
@@ -338,16 +339,7 @@ class Damaged : public Shapes {
     ASSERT_TRUE(left_.contains("ROLLBACK.JNL"));
     ASSERT_TRUE(left_.contains("ROLLBACK.001"));  // KW_KJC moved aside
     journal_ = left_.at("ROLLBACK.JNL");
-    JournalHead head;
-    std::memcpy(&head, journal_.data(), sizeof head);
-    ASSERT_EQ(static_cast<int64_t>(journal_.size()), head.bytes);
-    for (size_t at = sizeof head; at < journal_.size();) {
-      JournalEntry e;
-      std::memcpy(&e, journal_.data() + at, sizeof e);
-      starts_.push_back(at);
-      at += sizeof e + (e.kind == kJournalBytes ? static_cast<size_t>(e.length) : 0);
-    }
-    ASSERT_EQ(static_cast<int64_t>(starts_.size()), head.entries);
+    starts_ = journal_test::entry_starts(journal_);
     ASSERT_GT(starts_.size(), 10u);
   }
   std::string journal_path() { return root_ + "/" + kProject + "ROLLBACK.JNL"; }
