@@ -1092,19 +1092,54 @@ int wfc_mend_results() {
   return mended;
 }
 
+namespace {
+
+// The tables each completion mark's step fills with at least one record for any building the
+// input accepts (one storey at least, so one grid line each way and one level above ground):
+// its elements for the recognition; the storey table (made from the input in the load step and
+// written back by every run); per storey or per line the horizontal loads, the seismic forces,
+// the wall quantities and the stress model's lines, the rigidity table, the Ps table and the
+// ultimate strengths of the storeys. Tables that a building may rightly leave empty (girders,
+// the checks of members it may not have, foundations, the basement) are not among them: the
+// axial forces and the beam and column checks vouch for none of their own.
+struct MarkTables {
+  uint32_t bit;
+  int16_t tables[2];
+};
+constexpr int16_t kNoTable = -1;
+constexpr MarkTables kMarkTables[] = {
+    {0, {F_WL_ELM, kNoTable}},     {1, {F_WL_ELM, kNoTable}},     {2, {F_KW_STOR, kNoTable}},
+    {4, {F_KW_SUI, kNoTable}},     {5, {F_KW_JIS, F_KW_JIST}},    {6, {F_KW_2IAW, F_WT_CTL}},
+    {7, {F_KW_GOU, kNoTable}},     {8, {F_KW_YOKO, kNoTable}},    {9, {F_WT_CTL, kNoTable}},
+    {12, {F_CKW_KAI, kNoTable}},   {13, {F_CKW_KAI, kNoTable}},
+};
+
+// The records table id holds for a reader: those of its open slot, or those its file holds.
+int32_t held_records(int16_t id) {
+  return wfc_state().files[id] ? wfc_state().slots[id].rcount : wfc_stored_rcnt(id);
+}
+
+}  // namespace
+
 uint32_t wfc_hollow_marks() {
   Ccpm ccpm{};
   if (wfc_stored_rcnt(F_CCPM) <= 0 || !wfc_table_fits(F_CCPM) || wfc_read(F_CCPM, 0, 1, &ccpm) == -1) return 0;
   uint32_t hollow = 0;
+  // Each set mark whose step's tables hold nothing.
+  for (const MarkTables& m : kMarkTables) {
+    if (!(ccpm.done_bits & (1u << m.bit))) continue;
+    for (const int16_t id : m.tables)
+      if (id != kNoTable && held_records(id) <= 0) hollow |= 1u << m.bit;
+  }
   // The recognition's own marks (bits 0 and 1), then the calculation's (bits 2 to 13): each
-  // group set vouches for at least one record of the tables its step makes.
+  // group set vouches for at least one record of the tables its steps make, which also covers
+  // the marks that vouch for no table of their own.
   for (const uint32_t step : {kRecognitionMarks, kCalculationMarks}) {
     const uint32_t group = step == kRecognitionMarks ? kRecognitionMarks & ~kCalculationMarks : step;
     if (!(ccpm.done_bits & group)) continue;
     bool holds = false;
     for (const CatalogueEntry& e : kCatalogue)
-      if (result_marks(e.id) == step &&
-          (wfc_state().files[e.id] ? wfc_state().slots[e.id].rcount : wfc_stored_rcnt(e.id)) > 0) {
+      if (result_marks(e.id) == step && held_records(e.id) > 0) {
         holds = true;
         break;
       }

@@ -333,9 +333,12 @@ WfcTableFault wfc_project_fault();
 // wfc_project_fault. The number of tables mended.
 int wfc_mend_results();
 
-// The completion marks of CCPM that vouch for nothing a reader can read: the recognition's
-// (bits 0 and 1) or the calculation's (bits 2 to 13) set while no table that step makes holds
-// a record. 0 when every set mark has records behind it.
+// The completion marks of CCPM that vouch for nothing a reader can read: a mark set while a
+// table its step fills for any building holds no record (the elements, the storey table, the
+// horizontal loads, the seismic forces, the wall quantities, the stress lines, the rigidity,
+// Ps and ultimate-strength tables), or the recognition's (bits 0 and 1) or the calculation's
+// (bits 2 to 13) set while no table those steps make holds a record. 0 when every set mark
+// has records behind it.
 uint32_t wfc_hollow_marks();
 
 // Whether the folder of project n holds a file of a catalogue table (names without regard to

@@ -24,6 +24,7 @@
 #include "common/platform/text.h"
 #include "common/storage/bpe_codec.h"
 #include "common/storage/tests/storage_fixture.h"
+#include "common/storage/wfc_internal.h"
 
 namespace storage_test {
 namespace {
@@ -555,6 +556,34 @@ TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
     EXPECT_TRUE(found == before || found == after) << "neither as before nor as restored";
     EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
   }
+}
+
+// A project refused for a journal that is not whole (here one of no bytes, with a table it
+// moved aside) is brought back by a restore: the archive's tables take their places, the journal
+// and its side files go, and the project opens again without its journal refused.
+TEST_F(Archive, ARestoreBringsBackAProjectRefusedForItsJournal) {
+  std::string plain[2];
+  std::map<int, std::string> lines;
+  for (int k = 0; k < 2; k++) {
+    const std::string packed = stream_of_size(3000 + 1000 * k, &plain[k], header(k, 0));
+    put("a/zd001/" + names_[k] + ".DAT", packed);
+    lines[ids_[k]] = std::to_string(packed.size());
+  }
+  put("a/zd001/odrix.wbd", size_list(lines));
+  put_table(0, "mixed 0");
+  put(std::string(kProject) + "ROLLBACK.JNL", "");
+  put(std::string(kProject) + "ROLLBACK.001", "moved aside");
+  wfc_select(1);
+  ASSERT_TRUE(wfc_journal_broken(1));
+  ASSERT_EQ(wfc_project_fault().kind, WfcFault::journal);
+  ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  EXPECT_FALSE(has(std::string(kProject) + "ROLLBACK.JNL"));
+  EXPECT_FALSE(has(std::string(kProject) + "ROLLBACK.001"));
+  EXPECT_TRUE(table(names_[0].c_str()) == plain[0]);
+  EXPECT_TRUE(table(names_[1].c_str()) == plain[1]);
+  wfc_select(1);
+  EXPECT_FALSE(wfc_journal_broken(1));
+  EXPECT_NE(wfc_project_fault().kind, WfcFault::journal);
 }
 
 TEST_F(Archive, ARestoreDeclinedOrCancelledLeavesTheProject) {

@@ -19,6 +19,7 @@
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
+#include "common/storage/tests/journal_support.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
@@ -338,16 +339,7 @@ class Damaged : public Shapes {
     ASSERT_TRUE(left_.contains("ROLLBACK.JNL"));
     ASSERT_TRUE(left_.contains("ROLLBACK.001"));  // KW_KJC moved aside
     journal_ = left_.at("ROLLBACK.JNL");
-    JournalHead head;
-    std::memcpy(&head, journal_.data(), sizeof head);
-    ASSERT_EQ(static_cast<int64_t>(journal_.size()), head.bytes);
-    for (size_t at = sizeof head; at < journal_.size();) {
-      JournalEntry e;
-      std::memcpy(&e, journal_.data() + at, sizeof e);
-      starts_.push_back(at);
-      at += sizeof e + (e.kind == kJournalBytes ? static_cast<size_t>(e.length) : 0);
-    }
-    ASSERT_EQ(static_cast<int64_t>(starts_.size()), head.entries);
+    starts_ = journal_test::entry_starts(journal_);
     ASSERT_GT(starts_.size(), 10u);
   }
   std::string journal_path() { return root_ + "/" + kProject + "ROLLBACK.JNL"; }
@@ -563,27 +555,48 @@ TEST_F(Shapes, AJournalThatCannotTakeAnEntryLeavesTheProjectAsBeforeTheRun) {
   EXPECT_GE(none_from, calls - 2);  // the journal and the two tables moved aside go
 }
 
-// Completion marks that vouch for nothing a reader can read: the recognition's (bits 0 and 1)
-// with none of its tables holding a record, the calculation's (bits 2 to 13) likewise.
+// Completion marks that vouch for nothing a reader can read. Each step's mark vouches for the
+// tables that step fills for any building (one storey at least): the recognition's elements,
+// the storey table, the horizontal loads, the seismic forces, the wall quantities and the
+// stress lines, the rigidity, Ps and ultimate-strength tables. One of them empty under its mark
+// (the storey table under "all done": a report of 0.00 m2 areas) is found; tables a building
+// may leave empty are not asked for; marks that vouch for no table of their own (axial forces,
+// beam and column checks) are found only when nothing the calculation makes holds a record.
 TEST_F(Journal, MarksOverTablesThatHoldNothingAreFound) {
+  const std::vector<int16_t> sure = {F_WL_ELM, F_KW_STOR, F_KW_SUI, F_KW_JIS, F_KW_JIST, F_KW_2IAW,
+                                     F_WT_CTL, F_KW_GOU, F_KW_YOKO, F_CKW_KAI};
   struct Case {
+    const char* what;
     uint32_t marks;
-    std::vector<int16_t> filled;
+    std::vector<int16_t> filled;  // tables given a record
+    bool all_sure;                // and every table of sure but those left
+    std::vector<int16_t> left;
     uint32_t hollow;
   };
   const Case cases[] = {
-      {0x3FFF, {}, 0x3FFF},
-      {0x3FFF, {F_WL_ELM}, 0x3FFC},
-      {0x3FFF, {F_KW_STOR}, 0x3},
-      {0x3FFF, {F_WL_ELM, F_KW_STOR}, 0},
-      {0x3, {F_SLC}, 0},
-      {0x0, {}, 0},
+      {"all done over nothing", 0x3FFF, {}, false, {}, 0x3FFF},
+      {"all done over every sure table", 0x3FFF, {}, true, {}, 0},
+      {"all done, the storey table empty", 0x3FFF, {}, true, {F_KW_STOR}, 1u << 2},
+      {"all done, no elements", 0x3FFF, {}, true, {F_WL_ELM}, 0x3},
+      {"all done, no horizontal loads", 0x3FFF, {}, true, {F_KW_SUI}, 1u << 4},
+      {"all done, no storey forces", 0x3FFF, {}, true, {F_KW_JIST}, 1u << 5},
+      {"all done, no stress lines", 0x3FFF, {}, true, {F_WT_CTL}, (1u << 6) | (1u << 9)},
+      {"all done, no ultimate strengths", 0x1FFF, {}, true, {F_CKW_KAI}, 1u << 12},
+      {"step 12 done, no ultimate strengths", 0x2FFF, {}, true, {F_CKW_KAI}, 1u << 13},
+      {"up to the stress step, later tables empty", 0x3FF, {}, true, {F_CKW_KAI}, 0},
+      {"recognised only, elements written", 0x3, {F_WL_ELM}, false, {}, 0},
+      {"recognised only, no elements", 0x3, {F_SLC}, false, {}, 0x3},
+      {"checks marked over no calculated table", 0xC03, {F_WL_ELM}, false, {}, 0xC00},
+      {"no marks", 0x0, {}, false, {}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.marks);
-    SCOPED_TRACE(c.filled.size());
+    SCOPED_TRACE(c.what);
     fresh_project(root_ + "/" + kProject, c.marks);
-    for (int16_t id : c.filled) {
+    std::vector<int16_t> filled = c.filled;
+    if (c.all_sure)
+      for (int16_t id : sure)
+        if (std::find(c.left.begin(), c.left.end(), id) == c.left.end()) filled.push_back(id);
+    for (int16_t id : filled) {
       const std::string record(static_cast<size_t>(wfc_rsize(id)), 'r');
       wfc_writ(id, 0, 1, record.data());
     }

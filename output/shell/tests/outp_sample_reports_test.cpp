@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "common/platform/text.h"
 #include "common/storage/af_kinds.h"
 #include "common/storage/af_layouts.h"
+#include "common/tables/ccpm.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
 #include "common/tables/ftpil.h"
@@ -191,9 +193,8 @@ class SampleReports : public verta_test::TempRoot {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // The sample installed as project 1 of a fresh installation, recognised, calculated and
-  // printed; the pages of the document.
-  std::vector<PdfPage> print(const Sample& s) {
+  // The sample installed as project 1 of a fresh installation, recognised and calculated.
+  void finish(const Sample& s) {
     const std::string layout = std::string("'") + VERTA_SOURCE_DIR + "/scripts/layout.sh' '" + VERTA_BUILD_DIR + "' '" +
                                root_ + "' > '" + root_ + "/layout.txt' 2>&1";
     EXPECT_EQ(verta_test::run_command(layout.c_str()), 0) << get("layout.txt");
@@ -217,6 +218,13 @@ class SampleReports : public verta_test::TempRoot {
                   "vorn"),
               0)
         << get("vorn.out");
+  }
+
+  // The sample installed as project 1 of a fresh installation, recognised, calculated and
+  // printed; the pages of the document.
+  std::vector<PdfPage> print(const Sample& s) {
+    finish(s);
+    const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
                   u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
                       u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
@@ -1275,6 +1283,84 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 5u);
   for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folder_files(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) out[e.path().filename().string()] = read_file(e.path());
+  return out;
+}
+
+// A table file emptied to its header: its count 0 and no records after it, as a copy that lost
+// them or a program that wrote the header alone leaves it.
+void empty_to_header(const fs::path& file) {
+  std::string head = read_file(file).substr(0, 40);
+  ASSERT_EQ(head.size(), 40u) << file;
+  const int32_t count = 0;
+  std::memcpy(head.data() + 0x18, &count, 4);
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(head.data(), 40);
+}
+
+// Finished sample B (route 3: every step to 保有水平耐力, and 基礎) with, for each completion
+// mark, the table its step fills for any building emptied to its header: the output program
+// prints no report of zeros (the storey table empty gave 建築面積 0.00 m2 under "all done")
+// but refuses the project (the notice, on standard error too, exit code 1) and leaves every
+// file as it was. Step 12's mark vouches for the same table as step 9's: the project is given
+// the marks a run of step 12 leaves. The finished project as it is prints.
+TEST_F(SampleReports, MarksOverAnEmptiedResultTableAreRefused) {
+  finish({"sample_b", 9000, 3, {}, {}});
+  const fs::path kept = fs::path(root_) / "kept";
+  fs::copy(project_, kept, fs::copy_options::recursive);
+  const std::string inst = root_ + "/c/ODRIX4/";
+  const std::string pdf = root_ + "/report.pdf";
+  const std::string notice = u8s(u8"計算済みの印がありますが、結果のデータがありません");
+  struct Case {
+    const char* what;  // the marks that vouch for the table
+    const char* table;
+    bool step12;
+  };
+  const Case cases[] = {
+      {"recognition (bits 0, 1)", "WL_ELM", false}, {"loads (bit 2)", "KW_STOR", false},
+      {"horizontal loads (bit 4)", "KW_SUI", false}, {"seismic forces (bit 5)", "KW_JIS", false},
+      {"seismic forces (bit 5)", "KW_JIST", false},  {"wall quantities (bit 6)", "KW_2IAW", false},
+      {"wall quantities, stress (bits 6, 9)", "WT_CTL", false}, {"rigidity (bit 7)", "KW_GOU", false},
+      {"Ps (bit 8)", "KW_YOKO", false},              {"ultimate strength (bit 12)", "CKW_KAI", false},
+      {"step 12 (bit 13)", "CKW_KAI", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.table);
+    fs::remove_all(project_);
+    fs::copy(kept, project_, fs::copy_options::recursive);
+    fs::remove(pdf);
+    ASSERT_GT(fs::file_size(project_ / (std::string(c.table) + ".DAT")), 40u);
+    empty_to_header(project_ / (std::string(c.table) + ".DAT"));
+    if (c.step12) {
+      std::vector<Ccpm> ccpm = table_of<Ccpm>(project_, "CCPM");
+      ASSERT_EQ(ccpm.size(), 1u);
+      ASSERT_EQ(ccpm[0].done_bits & 0x3FFFu, 0x1FFFu);
+      ccpm[0].done_bits = (ccpm[0].done_bits & ~(1u << 12)) | (1u << 13);
+      write_all(project_ / "CCPM.DAT", ccpm);
+    }
+    const auto before = folder_files(project_);
+    EXPECT_EQ(run(inst + "ravlet4", "1", "timeout 60000\nwait notice\nanswer OK\n", "ravlet"), 1) << get("ravlet.out");
+    EXPECT_NE(get("ravlet.out").find(notice), std::string::npos) << get("ravlet.out");
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_TRUE(folder_files(project_) == before);
+  }
+  fs::remove_all(project_);
+  fs::copy(kept, project_, fs::copy_options::recursive);
+  fs::remove(pdf);
+  EXPECT_EQ(run(inst + "ravlet4", "1",
+                u8s(u8"timeout 600000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
+                    u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
+                    u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                "ravlet"),
+            0)
+      << get("ravlet.out");
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(get("ravlet.out").find(notice), std::string::npos) << get("ravlet.out");
 }
 
 }  // namespace

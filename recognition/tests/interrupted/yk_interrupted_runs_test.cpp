@@ -5,16 +5,21 @@
 // it as the whole run left it, when the kill came after the commit), no completion mark stands
 // over a table cut short, and the program run again leaves every file byte for byte as an
 // uninterrupted run. Every call of a program is a kill point; each shard of the test takes
-// every kShards-th of them, so that the shards run side by side.
+// every kShards-th of them, so that the shards run side by side. The journal of a killed
+// calculation, damaged before the next program opens the project, is refused by every program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -24,8 +29,10 @@
 
 #include "common/platform/clipboard.h"
 #include "common/platform/process.h"
+#include "common/storage/tests/journal_support.h"
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
+#include "common/tables/journal.h"
 #include "input/tests/sample_projects.h"
 #include "recognition/tests/flr_fixture.h"
 
@@ -116,7 +123,7 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   // headless on project 1 in the installation folder, on a script when one is given and with
   // VERTA_FAULT set to fault when it is not empty; its output goes to out.txt. Its wait status.
   int run_itself(const char* program, const std::string& script, const std::string& fault = "",
-                 const std::string& count = "") {
+                 const std::string& count = "", unsigned limit = 0) {
     plat::run_before_start();
     plat::clipboard_set_text("START");
     std::map<std::string, std::string> env;
@@ -142,6 +149,7 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     if (pid == 0) {
       const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+      if (limit > 0) alarm(limit);  // kept across the exec: a program that hangs is ended
       char arg[] = "1";
       char* argv[] = {const_cast<char*>(program), arg, nullptr};
       execve(program, argv, envp.data());
@@ -269,5 +277,178 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsSaveLeavesTheProjectAsB
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, InterruptedRuns, ::testing::Range(0, kShards));
+
+// The calculation on sample B killed in mid-run, its journal then damaged before the next
+// program opens the project, as a power cut, a disk or a user may leave it: each program that
+// opens the project (the input program, the recognition, the calculation, the output program)
+// names the journal in its box and on one line of standard error; the writers and the output
+// program end with exit code 1, the input program offers its list again. Nothing is replayed,
+// not even in part, and nothing is removed: the journal, the tables it moved aside and every
+// other file keep their bytes (a table named in the journal that is a link keeps the file
+// outside untouched), and no program hangs on a FIFO or takes the memory of a huge journal.
+class DamagedJournal : public InterruptedRuns {
+ protected:
+  // Every entry of the project folder but the project's lock (which names the program that
+  // holds it), compared without reading what is no plain file: a link by its target, a FIFO by
+  // its kind, a file past 64 MiB by its size.
+  Files entries() {
+    Files out;
+    for (const auto& e : fs::directory_iterator(folder())) {
+      const std::string name = e.path().filename().string();
+      if (name == "PROJECT.LCK") {
+        continue;
+      } else if (e.is_symlink()) {
+        out[name] = "-> " + fs::read_symlink(e.path()).string();
+      } else if (e.is_fifo()) {
+        out[name] = "fifo";
+      } else if (e.file_size() > (uint64_t{64} << 20)) {
+        out[name] = "size " + std::to_string(e.file_size());
+      } else {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[name] = std::string((std::istreambuf_iterator<char>(in)), {});
+      }
+    }
+    return out;
+  }
+  static size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+  }
+};
+
+TEST_F(DamagedJournal, EveryProgramRefusesTheProjectAndKeepsEveryFile) {
+  install_sample_b();
+  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
+  const Files before = files();
+  const int64_t calls = count_calls(VORN4_PATH, kAllSteps);
+  ASSERT_GT(calls, 10);
+  // A kill in mid-run where the journal holds a batch of entries, a table moved aside among
+  // them.
+  Files left;
+  std::string journal;
+  std::vector<size_t> starts;  // the offsets of the counted entries
+  for (const int eighth : {4, 3, 5, 2, 6}) {
+    put_files(before);
+    const int64_t at = calls * eighth / 8;
+    const int status = run_itself(VORN4_PATH, kAllSteps, "kill:" + std::to_string(at));
+    ASSERT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
+    left = files();
+    if (!left.count("ROLLBACK.JNL") || !left.count("ROLLBACK.001")) continue;
+    journal = left.at("ROLLBACK.JNL");
+    starts = journal_test::entry_starts(journal);
+    ASSERT_FALSE(starts.empty()) << "the journal of a killed run is not whole";
+    if (starts.size() >= 3) break;
+  }
+  ASSERT_GE(starts.size(), 3u) << "no kill left a journal of three entries";
+  const std::string path = folder() + "ROLLBACK.JNL";
+  const size_t first = starts.front();
+  // The journal as bytes, its sums made again after a change: refused for what it says.
+  const auto sealed = [&](const std::function<void(std::string&)>& change) {
+    std::string bytes = journal;
+    change(bytes);
+    wfc_journal_seal(bytes);
+    return bytes;
+  };
+  const auto entry_changed = [&](size_t i, const std::function<void(JournalEntry&)>& change) {
+    return sealed([&](std::string& bytes) {
+      JournalEntry e;
+      std::memcpy(&e, bytes.data() + starts.at(i), sizeof e);
+      change(e);
+      std::memcpy(bytes.data() + starts.at(i), &e, sizeof e);
+    });
+  };
+  struct Case {
+    std::string what;
+    std::function<void()> spoil;
+  };
+  std::vector<Case> cases;
+  const auto with = [&](const std::string& bytes) { return [&, bytes] { put(std::string(kProject) + "ROLLBACK.JNL", bytes); }; };
+  // A byte of each field of the first entry: magic, kind, name, offset, length, sum, number.
+  for (const size_t i : {size_t{0}, offsetof(JournalEntry, kind), offsetof(JournalEntry, name),
+                         offsetof(JournalEntry, offset), offsetof(JournalEntry, length), offsetof(JournalEntry, sum),
+                         offsetof(JournalEntry, index)}) {
+    std::string bytes = journal;
+    bytes[first + i] = static_cast<char>(bytes[first + i] ^ 0x01);
+    cases.push_back({"byte " + std::to_string(i) + " of the first entry flipped", with(bytes)});
+  }
+  {
+    std::string bytes = journal;
+    bytes[offsetof(JournalHead, entries)] = static_cast<char>(bytes[offsetof(JournalHead, entries)] ^ 0x01);
+    cases.push_back({"the head's count flipped", with(bytes)});
+  }
+  cases.push_back({"no bytes", with("")});
+  cases.push_back({"cut to 47 bytes", with(journal.substr(0, 47))});
+  cases.push_back({"cut at the middle entry", with(journal.substr(0, starts[starts.size() / 2]))});
+  cases.push_back({"cut inside the first entry", with(journal.substr(0, first + 20))});
+  cases.push_back({"cut inside the last entry", with(journal.substr(0, starts.back() + 30))});
+  cases.push_back({"a length of 2^31", with(entry_changed(0, [](JournalEntry& e) { e.length = int64_t{1} << 31; }))});
+  cases.push_back({"a length of 2^40", with(entry_changed(0, [](JournalEntry& e) { e.length = int64_t{1} << 40; }))});
+  cases.push_back({"another project's", with(sealed([](std::string& bytes) {
+                     JournalHead head;
+                     std::memcpy(&head, bytes.data(), sizeof head);
+                     std::snprintf(head.folder, sizeof head.folder, "zd002");
+                     head.project = 2;
+                     head.place ^= 0x5A5A5A5A;
+                     std::memcpy(bytes.data(), &head, sizeof head);
+                   }))});
+  cases.push_back({"8 GiB", [&] {
+                     put(std::string(kProject) + "ROLLBACK.JNL", journal);
+                     fs::resize_file(path, uint64_t{8} << 30);  // sparse: no disk taken
+                   }});
+  cases.push_back({"a link to a journal outside", [&] {
+                     put("elsewhere.jnl", journal);
+                     fs::remove(path);
+                     fs::create_symlink(root_ + "/elsewhere.jnl", path);
+                   }});
+  cases.push_back({"a FIFO", [&] {
+                     fs::remove(path);
+                     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+                   }});
+  JournalEntry named;
+  std::memcpy(&named, journal.data() + first, sizeof named);
+  const std::string table = folder() + named.name + ".DAT";
+  cases.push_back({std::string("its first table ") + named.name + " a link out of the folder", [&] {
+                     put("outside.dat", std::string(4000, 'x'));
+                     fs::remove(table);
+                     fs::create_symlink(root_ + "/outside.dat", table);
+                   }});
+  const std::string notice = reinterpret_cast<const char*>(u8"ROLLBACK.JNL の復旧記録が壊れています");
+  struct Program {
+    const char* name;
+    const char* path;
+    std::string script;
+    int code;
+  };
+  const Program programs[] = {
+      {"ODRIX4", ODRIX4_PATH,
+       reinterpret_cast<const char*>(u8"timeout 60000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n"
+                                     u8"wait ！！！\nanswer OK\nwindow \"Select Data\"\nkey Escape\n"),
+       0},
+      {"YUSK4", YUSK4_PATH, reinterpret_cast<const char*>(u8"timeout 60000\nwait ！！！\nanswer OK\n"), 1},
+      {"VORN4", VORN4_PATH, reinterpret_cast<const char*>(u8"timeout 60000\nwait ！！！\nanswer OK\n"), 1},
+      {"ravlet4", RAVLET4_PATH, "timeout 60000\nwait notice\nanswer OK\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(left);
+    fs::remove(root_ + "/outside.dat");
+    c.spoil();
+    const Files spoilt = entries();
+    for (const Program& p : programs) {
+      SCOPED_TRACE(p.name);
+      const int status = run_itself(p.path, p.script, "", "", 120);
+      ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself: " << status << "\n" << get("out.txt");
+      EXPECT_EQ(WEXITSTATUS(status), p.code) << get("out.txt");
+      // The box, told on one line of standard error.
+      EXPECT_EQ(occurrences(get("out.txt"), notice), 1u) << get("out.txt");
+      EXPECT_NE(get("out.txt").find(std::string(p.name) + ": "), std::string::npos) << get("out.txt");
+      EXPECT_EQ(differences(spoilt, entries()), "");
+      if (fs::exists(root_ + "/outside.dat")) {
+        EXPECT_EQ(get("outside.dat"), std::string(4000, 'x'));
+      }
+    }
+  }
+}
 
 }  // namespace

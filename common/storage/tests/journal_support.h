@@ -1,0 +1,33 @@
+// Reading a rollback journal in tests: where its counted entries begin.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/tables/journal.h"
+
+namespace journal_test {
+
+// The offsets of the entries a whole journal holds, each after the one before and its bytes;
+// empty when the journal is shorter than its head or its head does not count its own bytes
+// and entries.
+inline std::vector<size_t> entry_starts(const std::string& journal) {
+  JournalHead head;
+  if (journal.size() < sizeof head) return {};
+  std::memcpy(&head, journal.data(), sizeof head);
+  if (static_cast<int64_t>(journal.size()) != head.bytes) return {};
+  std::vector<size_t> starts;
+  for (size_t at = sizeof head; at + sizeof(JournalEntry) <= journal.size();) {
+    JournalEntry e;
+    std::memcpy(&e, journal.data() + at, sizeof e);
+    starts.push_back(at);
+    at += sizeof e + (e.kind == kJournalBytes ? static_cast<size_t>(e.length) : 0);
+  }
+  if (static_cast<int64_t>(starts.size()) != head.entries) return {};
+  return starts;
+}
+
+}  // namespace journal_test
