@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
@@ -193,9 +194,10 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
     if (!in && errno != ENOENT) return failed();
     FILE* out = plat::file_open(draft, "wb");
     bool ok = out != nullptr;
-    char piece[65536];
-    for (size_t got; ok && in && (got = std::fread(piece, 1, sizeof piece, in)) > 0;)
-      ok = plat::fault_point(plat::FaultCall::write) && std::fwrite(piece, 1, got, out) == got;
+    // A master of six records (1.2 MB) goes over in two pieces.
+    std::vector<char> piece(size_t{1} << 20);
+    for (size_t got; ok && in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;)
+      ok = plat::fault_point(plat::FaultCall::write) && std::fwrite(piece.data(), 1, got, out) == got;
     if (ok && in && std::ferror(in)) ok = false;
     if (!ok) failed();
     if (out && std::fclose(out) != 0 && ok) ok = failed();

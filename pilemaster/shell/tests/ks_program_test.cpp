@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/platform/fault.h"
@@ -318,11 +319,14 @@ const KilledRun kKilledRuns[] = {
      u8"key F10\nkey F4\nkey Enter\nkey F10\n"},
 };
 
-class KilledProgram : public Program, public testing::WithParamInterface<KilledRun> {};
+// Each run's kill points are taken in two shards (every other call), run side by side.
+constexpr int kKillShards = 2;
+class KilledProgram : public Program, public testing::WithParamInterface<std::tuple<KilledRun, int>> {};
 
 TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter) {
   namespace fs = std::filesystem;
-  const KilledRun& c = GetParam();
+  const KilledRun& c = std::get<0>(GetParam());
+  const int shard = std::get<1>(GetParam());
   const std::vector<std::string> masters = {std::string(kProject) + "FTPMAS.DAT", std::string(kProject) + "FTPMAS2.DAT",
                                             std::string(kZmast) + "FTPMAS.DAT", std::string(kZmast) + "FTPMAS2.DAT"};
   using Files = std::vector<std::string>;  // the masters' bytes in that order ("" missing)
@@ -394,7 +398,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
     }
     return all;
   };
-  for (int64_t at = 1; at <= calls; at++) {
+  for (int64_t at = 1 + shard; at <= calls; at += kKillShards) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
     put_files(before);
     const int status = start(utf8(c.script), "VERTA_FAULT", "kill:" + std::to_string(at));
@@ -407,6 +411,11 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, KilledProgram, testing::ValuesIn(kKilledRuns));
+INSTANTIATE_TEST_SUITE_P(Runs, KilledProgram, testing::Combine(testing::ValuesIn(kKilledRuns), testing::Range(0, kKillShards)),
+                         [](const testing::TestParamInfo<KilledProgram::ParamType>& info) {
+                           const bool made = std::get<0>(info.param).project_made;
+                           return std::string(made ? "GeneralMasterTransferred" : "NewProject") + "Shard" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
