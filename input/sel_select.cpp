@@ -249,7 +249,7 @@ void delete_project(char* table) {
   if (!fw_ask("削除しますか")) return;
   if (!ses_claim_project(n)) return;
   wfc_close_all();
-  wfc_delete_project(n);  // lets go of the lock
+  if (wfc_delete_project(n) != 0) return;  // nothing deleted (it said why); lets go of the lock
   set_name(entry(table, n), kEmpty);
   entry(table, n)[kExistsAt] = 0;
   draw_row(table, n);

@@ -416,14 +416,9 @@ plat::LResult upd_progress_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, 
   }
 }
 
-int upd_install_files(plat::Hwnd progress) {
-  UpdState& s = g_state;
-  plat::set_item_text(progress, upd_ctl::step_text, "ファイルコピー中 ...");
-  int n = inf_file_count();
-  plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_range, 0, n);
-  plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_step, 1);
-  // The temporary copies of a run that ended before its renames (a kill, a power cut) go
-  // first; the files they were to replace are as that run left them, old or new.
+void upd_clear_temporaries() {
+  const UpdState& s = g_state;
+  const int n = inf_file_count();
   std::vector<std::string> cleared;
   for (int i = 0; i <= n; ++i) {
     std::string label, name, src_folder, src_name, dst_folder = ".", dst_name;
@@ -434,6 +429,14 @@ int upd_install_files(plat::Hwnd progress) {
     for (const plat::DirEntry& e : plat::list_dir(dst_dir))
       if (!e.is_dir && plat::name_matches(kUpdTempPattern, e.name)) upd_services().delete_file(upd_join(dst_dir, e.name));
   }
+}
+
+int upd_install_files(plat::Hwnd progress) {
+  UpdState& s = g_state;
+  plat::set_item_text(progress, upd_ctl::step_text, "ファイルコピー中 ...");
+  int n = inf_file_count();
+  plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_range, 0, n);
+  plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::set_step, 1);
   for (int i = 0; i < n; ++i) {
     plat::send_item_message(progress, upd_ctl::progress_bar, plat::pbm::step_it);
     for (;;) {

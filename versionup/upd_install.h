@@ -26,6 +26,11 @@ namespace upd_step {
 constexpr int go = 0, stop = 1, skip = 2, no_disk = 3, too_small = 5;
 }
 
+// Removes the temporary copies (kUpdTempPattern) that a run ended before it moved them in left
+// in the installation folder and the list's target folders; the files they were to replace
+// are as that run left them.
+void upd_clear_temporaries();
+
 // Installs every file of the list in order under the progress dialog (dialog 4, shown by the
 // caller). 1 when every file was installed or skipped, 0 when the run was stopped.
 int upd_install_files(plat::Hwnd progress);

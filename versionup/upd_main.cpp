@@ -20,6 +20,7 @@
 #include "versionup/upd_install.h"
 #include "versionup/upd_messages.h"
 #include "versionup/upd_paths.h"
+#include "versionup/upd_stage.h"
 
 namespace {
 
@@ -124,15 +125,20 @@ std::string upd_read_version(std::string_view install_dir) {
 }
 
 bool upd_write_version(std::string_view install_dir, std::string_view version) {
-  // Written beside the record and moved over it: a run ended meanwhile leaves the old record,
-  // and a temporary file that the next run removes.
+  // Written beside the record and moved over it (with the files, in a staging): a run ended
+  // meanwhile leaves the old record, and a temporary file that the next run removes.
   const std::string record = upd_join(install_dir, kUpdVersionRecord), temp = upd_join(install_dir, kUpdVersionTemp);
+  if (plat::dir_exists(record)) return false;  // no file can take its place
   FILE* f = plat::file_open(temp, "w");
   if (!f) return false;
   bool ok = plat::fault_point(plat::FaultCall::write) &&
             std::fprintf(f, "%.*s\n", static_cast<int>(version.size()), version.data()) >= 0;
   ok = std::fclose(f) == 0 && ok;
-  ok = ok && plat::move_file(temp, record);
+  if (ok && upd_stage_active()) {
+    ok = plat::sync_file(temp) && upd_stage_add(std::string(install_dir), kUpdVersionTemp, kUpdVersionRecord);
+  } else {
+    ok = ok && plat::sync_file(temp) && plat::move_file(temp, record);
+  }
   if (!ok) plat::delete_file(temp);
   return ok;
 }
@@ -146,6 +152,9 @@ int upd_win_main() {
   // record and the targets.
   wfc_init();
   s.install_dir = upd_read_install_dir();
+  // A version-up that was ended after it began to move its files in is finished first: the
+  // installation is then whole, and its version the one recorded.
+  if (!s.install_dir.empty()) upd_stage_settle(s.install_dir);
   std::string installed = s.install_dir.empty() ? "" : upd_read_version(s.install_dir);
 
   plat::controls_register();
@@ -167,6 +176,7 @@ int upd_win_main() {
   if (s.install_dir.empty()) return finish(1029, kRefusedExit);
   unusable = upd_check_list_targets(s.install_dir);
   if (!unusable.empty()) return finish(1033, kRefusedExit, unusable);
+  upd_clear_temporaries();
 
   std::string versions = plat::sformat("[%s]  →  [%s]", installed.c_str(), kUpdNewVersion);
   g_versions = &versions;
@@ -178,14 +188,18 @@ int upd_win_main() {
   plat::Hwnd progress = plat::create_dialog(upd_dialog_template(upd_dlg::progress), 0, upd_progress_proc);
   plat::show_window(progress, plat::show::normal);
   plat::update_window(progress);
+  // The files and, when every one was handled, the new version record are moved in together,
+  // so that a run ended anywhere leaves the installation as before or (once the next run
+  // settled it) as after. A stopped run keeps the files it handled and the old version, so
+  // that it can be run again.
+  upd_stage_open(s.install_dir);
   int done = upd_install_files(progress);
   plat::show_window(progress, plat::show::hide);
   plat::destroy_window(progress);
+  const bool recorded = done == 1 && upd_write_version(s.install_dir, kUpdNewVersion);
+  const bool moved = upd_stage_commit();
   if (done != 1) return finish(1011, kFailedExit);
-
-  // The new version is recorded only once every file is in place, so a stopped run can be
-  // run again.
-  if (!upd_write_version(s.install_dir, kUpdNewVersion)) return finish(1005, kFailedExit);
+  if (!recorded || !moved) return finish(1005, kFailedExit);
   wfc_init();
   if (upd_read_version(s.install_dir) != kUpdNewVersion) return finish(1005, kFailedExit);
   return finish(1028, kDoneExit);

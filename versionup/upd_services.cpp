@@ -13,6 +13,7 @@
 #include "common/platform/files.h"
 #include "common/platform/text.h"
 #include "versionup/upd_paths.h"
+#include "versionup/upd_stage.h"
 
 namespace {
 
@@ -121,6 +122,16 @@ uint32_t UpdLinuxServices::install_file(uint32_t, const std::string& src_name, c
   }
   if (!ok) return upd_inst::temp_file | write_error_bit(err);
   std::string target = plat::map_path(upd_join(dest_dir, dst_name));
+  // In a staging the whole copy waits beside its target for the commit, which moves every file
+  // in together; a folder in the target's place fails now, as the rename would.
+  if (upd_stage_active()) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return upd_inst::temp_file | upd_inst::cannot_rename;
+    if (upd_stage_add(dest_dir, tmp_name, dst_name)) {
+      tmp_name.clear();
+      return 0;
+    }
+  }
   if (!plat::fault_point(plat::FaultCall::rename) || rename(tmp_native.c_str(), target.c_str()) != 0) {
     int e = errno;
     return upd_inst::temp_file | (e == EACCES || e == EPERM ? upd_inst::access_violation : upd_inst::cannot_rename);

@@ -19,6 +19,7 @@ struct Fault {
   FaultKind kind = FaultKind::none;
   int64_t at = 0;
   int64_t count = 0;
+  int64_t failed = 0;
   bool counting = false;
 };
 
@@ -34,6 +35,7 @@ Fault& fault() {
         d.at = std::strtoll(colon + 1, nullptr, 10);
         if (std::strncmp(setting, "kill:", 5) == 0) d.kind = FaultKind::kill;
         if (std::strncmp(setting, "full:", 5) == 0) d.kind = FaultKind::full;
+        if (std::strncmp(setting, "sync:", 5) == 0) d.kind = FaultKind::sync;
       }
       d.counting = true;
     }
@@ -50,7 +52,7 @@ void report_count() {
   const char* file = std::getenv("VERTA_FAULT_COUNT");
   if (!file) return;
   if (FILE* out = std::fopen(file, "w")) {
-    std::fprintf(out, "%lld\n", static_cast<long long>(fault().count));
+    std::fprintf(out, "%lld %lld\n", static_cast<long long>(fault().count), static_cast<long long>(fault().failed));
     std::fclose(out);
   }
 }
@@ -62,10 +64,13 @@ void fault_set(FaultKind kind, int64_t at) {
   f.kind = kind;
   f.at = at;
   f.count = 0;
+  f.failed = 0;
   f.counting = true;
 }
 
 int64_t fault_count() { return fault().count; }
+
+int64_t fault_failed() { return fault().failed; }
 
 bool fault_point(FaultCall call) {
 #ifndef VERTA_FAULT_HOOK
@@ -81,7 +86,13 @@ bool fault_point(FaultCall call) {
     _exit(137);
   }
   if (f.kind == FaultKind::full && n >= f.at && call == FaultCall::write) {
+    f.failed++;
     errno = ENOSPC;
+    return false;
+  }
+  if (f.kind == FaultKind::sync && n >= f.at && call == FaultCall::sync) {
+    f.failed++;
+    errno = EIO;
     return false;
   }
   return true;

@@ -2,8 +2,11 @@
 // unlink, mkdir and rmdir of a project file or folder passes a counting point first. The
 // points are off unless a test sets them or the environment variable VERTA_FAULT names one
 // ("kill:N" ends the process at the Nth call as SIGKILL does; "full:N" fails the Nth and
-// every later write as a full disk does, with ENOSPC). VERTA_FAULT_COUNT=<file> writes the
-// number of calls counted to <file> when the program ends normally. Only the test
+// every later write as a full disk does, with ENOSPC; "sync:N" fails the Nth and every later
+// wait for the disk, with EIO, as a failing disk does). The waits for the disk are calls only
+// where they are made, under VERTA_SYNC=1. VERTA_FAULT_COUNT=<file> writes the number of
+// calls counted and the number of calls failed by the fault to <file>, in one line, when the
+// program ends normally. Only the test
 // configuration has the points (VERTA_FAULT_HOOK, set for fault.cpp); elsewhere fault_point
 // always goes on and the environment is not read.
 #pragma once
@@ -12,16 +15,19 @@
 
 namespace plat {
 
-enum class FaultKind : uint8_t { none, kill, full };
-enum class FaultCall : uint8_t { write, rename, unlink, mkdir, rmdir };
+enum class FaultKind : uint8_t { none, kill, full, sync };
+enum class FaultCall : uint8_t { write, rename, unlink, mkdir, rmdir, sync };
 
 // Chooses the fault (none: counting only) at the at-th call from now (1 for the next).
 void fault_set(FaultKind kind, int64_t at);
 // The calls counted since the last fault_set (or the start).
 int64_t fault_count();
+// The calls that the chosen fault failed since the last fault_set (or the start).
+int64_t fault_failed();
 
 // The counting point before a call: true to go on; false when the call must fail as a full
-// disk fails it (errno is then ENOSPC). Ends the process at the chosen call.
+// disk (errno ENOSPC) or a failing disk (a wait for the disk, errno EIO) fails it. Ends the
+// process at the chosen call.
 bool fault_point(FaultCall call);
 
 // A program held at its end, as one under load may stay a moment after its window closed,

@@ -592,6 +592,38 @@ bool delete_file(std::string_view winpath) {
   return unlink(p.c_str()) == 0;
 }
 
+bool sync_wanted() {
+  const char* v = std::getenv("VERTA_SYNC");
+  return v && *v && std::strcmp(v, "0") != 0;
+}
+
+namespace {
+
+// Waits until the file or folder at native is on the disk (a file's data and length); false
+// with errno set.
+bool sync_native(const std::string& native, bool folder) {
+  if (!fault_point(FaultCall::sync)) return false;
+  const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : O_NONBLOCK));
+  if (fd < 0) return false;
+  const bool ok = (folder ? fsync(fd) : fdatasync(fd)) == 0;
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return ok;
+}
+
+}  // namespace
+
+bool sync_file(std::string_view winpath) {
+  if (!sync_wanted()) return true;
+  const std::string native = map_path(winpath);
+  const size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  return sync_native(native, false) && sync_native(folder, true);
+}
+
+bool sync_folder(std::string_view winpath) { return !sync_wanted() || sync_native(map_path(winpath), true); }
+
 bool file_exists(std::string_view winpath) {
   struct stat st;
   return stat_mapped(winpath, &st) == 0 && S_ISREG(st.st_mode);

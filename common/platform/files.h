@@ -52,6 +52,16 @@ bool delete_file(std::string_view winpath);  // false when it does not exist or 
 // Puts the file from in the place of to (replacing a file there) in one step, on one file
 // system; false (errno set) when it cannot.
 bool move_file(std::string_view from, std::string_view to);
+// Whether a writer waits for the disk before a rename or a mark relies on what it wrote
+// (VERTA_SYNC=1; off by default): then a power cut, not only a killed program, leaves what the
+// rename or the mark promises.
+bool sync_wanted();
+// Under VERTA_SYNC=1, the data of the file at winpath reaches the disk, then its folder (the
+// file's name in it). True when both did or the setting is off; false (errno set) when a wait
+// failed: the writer must then not go on to the rename or the mark.
+bool sync_file(std::string_view winpath);
+// Under VERTA_SYNC=1, the folder at winpath (the names in it) reaches the disk; as sync_file.
+bool sync_folder(std::string_view winpath);
 bool file_exists(std::string_view winpath);  // a file (not a folder)
 bool dir_exists(std::string_view winpath);
 int64_t file_size(std::string_view winpath);  // -1 when it does not exist

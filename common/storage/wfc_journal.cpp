@@ -52,10 +52,7 @@ namespace {
 // while the system runs on; waiting for the disk extends it to a power cut or a system crash,
 // at the cost of writing every table and the old bytes to the disk while the chain waits.
 bool durable() {
-  static const bool on = [] {
-    const char* v = std::getenv("VERTA_SYNC");
-    return v && *v && std::strcmp(v, "0") != 0;
-  }();
+  static const bool on = plat::sync_wanted();
   return on;
 }
 

@@ -286,7 +286,8 @@ bool finish_staged(const std::string& folder) {
     if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name) &&
         !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
       moved = false;
-  if (!moved) return false;
+  // The moved files stand on the disk before the journal and the mark that would redo them go.
+  if (!moved || !plat::sync_folder(folder)) return false;
   wfc_journal_discard(folder);
   remove_staging(folder);
   return true;
@@ -344,11 +345,18 @@ namespace {
 // that it outlives the folder's last file and the folder itself.
 std::string deletion_mark(int16_t n) { return plat::sformat("%sDELETING.%03d", wfc_state().datadir.c_str(), n); }
 
-// Makes an empty mark file (a write of the folder, counted as one); false when it cannot be.
+// Makes an empty mark file (a write of the folder, counted as one), on the disk with its name
+// under VERTA_SYNC=1 before anything relies on it; false (errno set, no mark left) when it
+// cannot be.
 bool make_mark(const std::string& path) {
   if (!plat::fault_point(plat::FaultCall::write)) return false;
   FILE* f = plat::file_open(path, "wb");
-  return f && std::fclose(f) == 0;
+  if (!f || std::fclose(f) != 0) return false;
+  if (plat::sync_file(path)) return true;
+  const int error = errno;
+  plat::delete_file(path);
+  errno = error;
+  return false;
 }
 
 }  // namespace
@@ -361,8 +369,12 @@ int wfc_delete_project(int16_t n) {
   // listing deletes, never one half deleted.
   const std::string folder = wfc_project_dir(n);
   if (plat::dir_exists(folder) && !wfc_deletion_unfinished(n) && !make_mark(deletion_mark(n))) {
+    const int error = errno ? errno : EIO;
     wfc_unlock_for_removal(n);
-    return 0;  // nothing deleted: the project stays whole
+    // Nothing deleted: the project stays whole, and the user is told so.
+    storage_hooks().message_box(
+        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
+    return -1;
   }
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
@@ -375,6 +387,9 @@ int wfc_delete_project(int16_t n) {
   plat::delete_file(creation_mark(n));
   wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(folder);  // stays when other files remain
+  // The mark goes only once the deletions stand on the disk; otherwise the next listing
+  // finishes them.
+  if ((plat::dir_exists(folder) && !plat::sync_folder(folder)) || !plat::sync_folder(wfc_state().datadir)) return 0;
   plat::delete_file(deletion_mark(n));
   return 0;
 }
@@ -396,6 +411,10 @@ int wfc_stage_commit(const std::string& folder, std::string* failed) {
       if (failed) *failed = e.name;
       return -1;
     }
+  // Under VERTA_SYNC=1 every staged file and their names stand on the disk before the mark
+  // that moves them in; a wait that fails stops the replacement before it begins.
+  for (const plat::DirEntry& e : plat::list_dir(staged))
+    if (!plat::sync_file(staged + "\\" + e.name)) return -1;
   if (!make_mark(staging_mark(folder))) return -1;
   return finish_staged(folder) ? 0 : -1;
 }

@@ -54,7 +54,8 @@ int wfc_copy_project(int16_t a, int16_t b);
 std::vector<std::string> wfc_project_files(int16_t n);
 // Deletes project n's files named by the layer (the creation mark with them), then its
 // folder when that is empty, holding the project's lock meanwhile (let go before the folder
-// goes); a project whose lock another program holds stays as it is. 0.
+// goes); a project whose lock another program holds stays as it is. 0; -1 when the mark that
+// begins the deletion cannot be made (nothing deleted, the user told after a box).
 int wfc_delete_project(int16_t n);
 // Whether project n's deletion began and never finished (a mark in the data folder says so
 // until the folder is gone): wfc_delete_project then finishes it.

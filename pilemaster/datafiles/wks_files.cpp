@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
@@ -92,8 +93,13 @@ bool master_path(int kind, int folder, const char* dir, std::string& path) {
   return true;
 }
 
-// The draft beside a master, where a new master or a master's new contents are written.
-std::string draft_path(const std::string& path) { return path + ".NEW"; }
+// The draft beside a master of a folder, where a new master or a master's new contents are
+// written. A standard master (folder 0) is written from the session of any project: its draft
+// is named with that project's number, so that only the program holding that project's pile
+// master lock makes it, and that program's next start may remove what it left.
+std::string draft_path(const std::string& path, int folder, int project) {
+  return folder == 0 ? plat::sformat("%s.%03d.NEW", path.c_str(), project) : path + ".NEW";
+}
 
 int open_in(int kind, int folder, int mode, const char* dir, bool create) {
   if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount || (mode != 0 && mode != 1)) return 1;
@@ -106,13 +112,13 @@ int open_in(int kind, int folder, int mode, const char* dir, bool create) {
     // leaves no master without its header, at most the draft that its next start removes.
     std::string traced;  // the creating open's trace, as an open in mode 1 writes it
     if (!master_path(kind, folder, dir, traced)) return -1;
-    const std::string draft = draft_path(path);
+    const std::string draft = draft_path(path, folder, af_bget());
     if (af_open_path(kind, folder, 1, draft.c_str()) != 0) {
       af_release(kind, folder);
       plat::delete_file(draft);
       return 1;
     }
-    if (af_close(kind, folder) != 0 || !plat::move_file(draft, path)) {
+    if (af_close(kind, folder) != 0 || !plat::sync_file(draft) || !plat::move_file(draft, path)) {
       af_release(kind, folder);
       plat::delete_file(draft);
       return 1;
@@ -176,7 +182,7 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   af_close(kind, folder);
   // The new contents go to a file beside the master, begun as a copy of it so that whatever
   // they do not rewrite stays as it was; it takes the master's place only when whole.
-  const std::string draft = draft_path(path);
+  const std::string draft = draft_path(path, folder, saved);
   int error = 0;
   auto failed = [&error] {
     if (!error) error = errno ? errno : EIO;
@@ -188,9 +194,10 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
     if (!in && errno != ENOENT) return failed();
     FILE* out = plat::file_open(draft, "wb");
     bool ok = out != nullptr;
-    char piece[65536];
-    for (size_t got; ok && in && (got = std::fread(piece, 1, sizeof piece, in)) > 0;)
-      ok = plat::fault_point(plat::FaultCall::write) && std::fwrite(piece, 1, got, out) == got;
+    // A master of six records (1.2 MB) goes over in two pieces.
+    std::vector<char> piece(size_t{1} << 20);
+    for (size_t got; ok && in && (got = std::fread(piece.data(), 1, piece.size(), in)) > 0;)
+      ok = plat::fault_point(plat::FaultCall::write) && std::fwrite(piece.data(), 1, got, out) == got;
     if (ok && in && std::ferror(in)) ok = false;
     if (!ok) failed();
     if (out && std::fclose(out) != 0 && ok) ok = failed();
@@ -202,6 +209,9 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   bool ok = copy();
   if (ok && (af_open_path(kind, folder, 0, draft.c_str()) != 0 || af_writn(kind, 0, buf, n) != n)) ok = failed();
   if (ok && af_close(kind, folder) != 0) ok = failed();
+  // Under VERTA_SYNC=1 the draft stands on the disk before it takes the master's place, so that
+  // a power cut after the move finds the new master whole.
+  if (ok && !plat::sync_file(draft)) ok = failed();
   if (ok && !plat::move_file(draft, path)) ok = failed();
   af_bset(saved);
   if (ok) return n;
@@ -212,8 +222,15 @@ int Wks_save(int kind, int folder, void* buf, int n, const char* dir) {
   return -5;
 }
 
-void Wks_remove_draft(int kind, int folder) {
+bool Wks_present(int kind, int folder) {
   std::string path;
-  if (af_kind_valid(kind) && folder >= 0 && folder < kAfFolderCount && master_path(kind, folder, nullptr, path))
-    plat::delete_file(draft_path(path));
+  return af_kind_valid(kind) && folder >= 0 && folder < kAfFolderCount && master_path(kind, folder, nullptr, path) &&
+         plat::file_exists(path);
+}
+
+void Wks_remove_draft(int kind, int folder) {
+  if (!af_kind_valid(kind) || folder < 0 || folder >= kAfFolderCount) return;
+  std::string path;
+  if (master_path(kind, folder, nullptr, path)) plat::delete_file(draft_path(path, folder, folder));
+  if (folder > 0 && master_path(kind, 0, nullptr, path)) plat::delete_file(draft_path(path, 0, folder));
 }

@@ -35,14 +35,20 @@ int Wks_readnb(int kind, int folder, int r, void* buf, int n, const char* dir);
 int Wks_writn(int kind, int r, void* buf, int n, const char* dir);
 
 // Writes n records as the whole contents of the kind's file in a folder (as Wks_OPEN places
-// it): into "<file>.NEW", begun as a copy of the file, which replaces the file only when every
-// record and the header were written. n; -5 when a write failed, after a message box naming
+// it): into "<file>.NEW" (for a standard master "<file>.NNN.NEW", NNN the current folder), begun as a copy of the file, which replaces the file only when every
+// record and the header were written (and, under VERTA_SYNC=1, stand on the disk). n; -5 when
+// a write or a wait for the disk failed, after a message box naming
 // the file and the reason (the file then as it was, the draft gone, the program's exit code
 // 2); -3 when the file is there but does not open (nothing written, nothing said, as with
 // Wks_writn), the configuration cannot be read or the kind or folder is out of range; -4 n
 // below 1; -6 no buffer. The entry is closed afterwards and the current folder the same.
 int Wks_save(int kind, int folder, void* buf, int n, const char* dir);
 
-// Removes the draft of the kind's file in a folder that a program ended before its move left
-// (for the program that holds the folder's pile master lock, at its start).
+// Whether the kind's file of a folder is there (as Wks_OPEN places it, traced); false also when
+// the configuration cannot be read (after a message box).
+bool Wks_present(int kind, int folder);
+
+// Removes the drafts of the kind's file that a program on the folder ended before their moves
+// left: the folder's own, and the standard master's made from that folder's session (for the
+// program that holds the folder's pile master lock, at its start).
 void Wks_remove_draft(int kind, int folder);

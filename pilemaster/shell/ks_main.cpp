@@ -204,14 +204,18 @@ int ININ_term() {
   } masters[] = {{kAfKindFtpmas, kFtMemberFtpmas}, {kAfKindFtpmas2, kFtMemberFtpmas2}};
   for (size_t i = 0; i < std::size(masters); ++i) {
     const auto& m = masters[i];
-    if (Wks_rcnt(m.kind) > 0) {
+    // A missing master is not made empty first and filled after: it comes into being whole
+    // (the standard one's copy, or at the end what the session saves), so that a program
+    // ended between the two never leaves a master of no records.
+    const bool present = Wks_present(m.kind, af_bget());
+    if (present && Wks_rcnt(m.kind) > 0) {
       cmftdset(0, 0, kPileGuidelines, m.member, kDsRead);
       continue;
     }
     // A project file that is there but could not be opened (shorter than its header, or a
     // count it cannot hold), or whose count of 0 lost the records it holds, stays as it is:
     // it is neither read nor written this session.
-    const bool damaged = !af_is_open(m.kind, af_bget()) || af_uncounted(m.kind, af_bget());
+    const bool damaged = present && (!af_is_open(m.kind, af_bget()) || af_uncounted(m.kind, af_bget()));
     if (damaged) {
       af_close(m.kind, af_bget());
       g_ks.left_alone[i] = true;
@@ -246,6 +250,11 @@ int WW_term() {
     const auto& m = masters[i];
     if (g_ks.left_alone[i]) continue;
     // Each master replaces its file only when written whole; a failure is told and keeps it.
+    // The two are saved one after the other, not as a pair: they hold the masters of two
+    // guideline revisions that no record of either refers to, each read by its own program
+    // (the 1991 one by the calculation, the 2001 one by the input program), and this program
+    // edits only the 2001 one and writes the 1991 one back as it was loaded. A program ended
+    // between them thus leaves each as it was or as saved, and no pair out of step.
     if (void* master = cmft_member(m.member))
       Wks_save(m.kind, af_bget(), master, kPileGuidelines, nullptr);
     else

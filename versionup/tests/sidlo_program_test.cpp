@@ -57,6 +57,36 @@ class Sidlo : public verta_test::TempRoot {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // SIDLO started directly from the release folder with the script (UTF-8) and the environment
+  // variables given; its wait status.
+  int start_sidlo(const std::string& script, const std::map<std::string, std::string>& env) {
+    put("script.txt", script);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir((root_ + "/c").c_str()) != 0) _exit(126);
+      setenv("VERTA_ROOT", root_.c_str(), 1);
+      setenv("VERTA_HEADLESS", "1", 1);
+      setenv("VERTA_SCRIPT", (root_ + "/script.txt").c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      for (const char* name : {"VERTA_FAULT", "VERTA_FAULT_COUNT", "VERTA_SYNC"}) unsetenv(name);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+      execl((root_ + "/d/rel/SIDLO").c_str(), "SIDLO", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::remove(root_ + "/script.txt");
+    return status;
+  }
+
+  // The temporary copies and the mark of a version-up in the installation.
+  std::string leftovers() {
+    std::string found;
+    for (const auto& e : fs::recursive_directory_iterator(root_ + "/c/ODRIX4"))
+      if (e.path().filename().string().rfind("~SID", 0) == 0) found += e.path().string() + " ";
+    return found;
+  }
+
   // Every entry below the root with its kind, size and contents' time.
   std::vector<std::string> listing() {
     std::vector<std::string> v;
@@ -180,39 +210,29 @@ TEST_F(Sidlo, ListsReachingOutsideAreRefused) {
   }
 }
 
-// A version-up ended at each of its counted writes and renames in turn, as a kill ends it
-// (SIDLO itself, which must end by SIGKILL): every file is its old or its new version, never
-// part of one, the old version stays recorded until every file is in, and the next run removes
-// the temporary copies the killed one left and finishes the installation as a whole run does.
-TEST_F(Sidlo, AVersionUpKilledAtEachCallIsFinishedByTheNextRun) {
+// A version-up ended at each of its counted writes, renames and unlinks in turn, as a kill ends
+// it (SIDLO itself, which must end by SIGKILL): every file is its old or its new version, never
+// part of one; the next run, left at the confirmation's No, settles what the killed one left:
+// the installation is then byte for byte as before or as after the version-up, with no
+// temporary copy or mark left; and a run after it installs the new version whole.
+TEST_F(Sidlo, AVersionUpKilledAtEachCallLeavesTheInstallationAsBeforeOrAfter) {
   // A library of 1 MiB, copied in pieces.
   std::string library = "library B 1.25";
   library.resize(1 << 20, 'b');
   put("d/rel/bin/b.dll", library);
-  const std::string script = u8s(u8"timeout 10000\nwindow Release\nctl-click はい\n"
-                                 u8"expect-message バージョンアップが完了しました。\nanswer OK\n");
-  put("script.txt", script);
+  const std::string yes = u8s(u8"timeout 10000\nwindow Release\nctl-click はい\n"
+                              u8"expect-message バージョンアップが完了しました。\nanswer OK\n");
+  const std::string no = u8s(u8"timeout 10000\nwindow Release\nctl-click いいえ\n");
   const std::vector<std::string> installation = {"c/ODRIX4/a.exe", "c/ODRIX4/sub/b.dll", "c/ODRIX4/c.exe",
                                                  "c/ODRIX4/VERSION.TXT"};
-  std::map<std::string, std::string> old_files;
-  for (const std::string& f : installation) old_files[f] = has(f) ? get(f) : "";
-  // SIDLO started directly, with VERTA_FAULT (or VERTA_FAULT_COUNT) set as given; its status.
-  auto start = [&](const std::string& fault_name, const std::string& fault) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      if (chdir((root_ + "/c").c_str()) != 0) _exit(126);
-      setenv("VERTA_ROOT", root_.c_str(), 1);
-      setenv("VERTA_HEADLESS", "1", 1);
-      setenv("VERTA_SCRIPT", (root_ + "/script.txt").c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      setenv(fault_name.c_str(), fault.c_str(), 1);
-      execl((root_ + "/d/rel/SIDLO").c_str(), "SIDLO", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+  using Files = std::map<std::string, std::string>;
+  auto files = [&] {
+    Files now;
+    for (const std::string& f : installation) now[f] = has(f) ? get(f) : "";
+    return now;
   };
+  const Files old_files = files();
+  const std::string count = root_ + "/calls.txt";
   auto restore_old = [&] {
     for (const auto& [f, bytes] : old_files) {
       fs::remove(root_ + "/" + f);
@@ -221,40 +241,61 @@ TEST_F(Sidlo, AVersionUpKilledAtEachCallIsFinishedByTheNextRun) {
     for (const char* old : {"/c/ODRIX4/a.exe", "/c/ODRIX4/sub/b.dll"})
       fs::last_write_time(root_ + old, fs::last_write_time(root_ + "/d/rel/a.exe") - std::chrono::hours(24));
   };
-  const std::string count = root_ + "/calls.txt";
-  int status = start("VERTA_FAULT_COUNT", count);
+  int status = start_sidlo(yes, {{"VERTA_FAULT_COUNT", count}});
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  std::map<std::string, std::string> new_files;
-  for (const std::string& f : installation) new_files[f] = get(f);
-  ASSERT_EQ(new_files["c/ODRIX4/sub/b.dll"], library);
+  const Files new_files = files();
+  ASSERT_EQ(new_files.at("c/ODRIX4/sub/b.dll"), library);
   int64_t calls = 0;
   std::ifstream(count) >> calls;
   ASSERT_GT(calls, 16);
-  auto temporaries = [&] {
-    std::string found;
-    for (const auto& e : fs::recursive_directory_iterator(root_ + "/c/ODRIX4"))
-      if (e.path().filename().string().rfind("~SID", 0) == 0) found += e.path().string() + " ";
-    return found;
-  };
   for (int64_t at = 1; at <= calls; at++) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
     restore_old();
-    status = start("VERTA_FAULT", "kill:" + std::to_string(at));
+    status = start_sidlo(yes, {{"VERTA_FAULT", "kill:" + std::to_string(at)}});
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
-    bool all_new = true;
-    for (const std::string& f : installation) {
-      const std::string now = has(f) ? get(f) : "";
-      EXPECT_TRUE(now == old_files[f] || now == new_files[f]) << f << " is neither old nor new";
-      if (f != "c/ODRIX4/VERSION.TXT") all_new = all_new && now == new_files[f];
-    }
-    if (get("c/ODRIX4/VERSION.TXT") == new_files["c/ODRIX4/VERSION.TXT"]) {
-      EXPECT_TRUE(all_new) << "the new version recorded before every file is in";
-    }
-    status = start("VERTA_FAULT_COUNT", count);
+    for (const auto& [f, now] : files())
+      EXPECT_TRUE(now == old_files.at(f) || now == new_files.at(f)) << f << " is neither old nor new";
+    status = start_sidlo(no, {});
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    for (const std::string& f : installation) EXPECT_EQ(get(f), new_files[f]) << f;
-    EXPECT_EQ(temporaries(), "");
+    const Files settled = files();
+    EXPECT_TRUE(settled == old_files || settled == new_files) << "the installation is partly new";
+    EXPECT_EQ(leftovers(), "");
+    status = start_sidlo(yes, {});
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(files(), new_files);
+    EXPECT_EQ(leftovers(), "");
   }
+}
+
+// Under VERTA_SYNC=1 a wait for the disk that fails before the files are moved in (injected at
+// the first one) stops the version-up, which says so and leaves the installation as before with
+// nothing beside it; without the fault the run with the waits installs as usual.
+TEST_F(Sidlo, AFailedWaitForTheDiskStopsTheVersionUpBeforeAnythingMoves) {
+  auto installation = [&] {
+    std::string all;
+    for (const char* f : {"c/ODRIX4/a.exe", "c/ODRIX4/sub/b.dll", "c/ODRIX4/c.exe", "c/ODRIX4/VERSION.TXT"})
+      all += std::string(f) + "=" + (has(f) ? get(f) : "(none)") + "\n";
+    return all;
+  };
+  const std::string before = installation();
+  const std::string count = root_ + "/calls.txt";
+  const int status = start_sidlo(u8s(u8"timeout 10000\nwindow Release\nctl-click はい\n"
+                                     u8"expect-message \"バージョンアップに失敗しました。\\n[1005]\"\nanswer OK\n"),
+                                 {{"VERTA_SYNC", "1"}, {"VERTA_FAULT", "sync:1"}, {"VERTA_FAULT_COUNT", count}});
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  int64_t calls = 0, failed = 0;
+  std::ifstream(count) >> calls >> failed;
+  EXPECT_GT(failed, 0) << "no wait for the disk was failed";
+  fs::remove(count);
+  EXPECT_EQ(installation(), before);
+  EXPECT_EQ(leftovers(), "");
+  const int whole = start_sidlo(u8s(u8"timeout 10000\nwindow Release\nctl-click はい\n"
+                                    u8"expect-message バージョンアップが完了しました。\nanswer OK\n"),
+                                {{"VERTA_SYNC", "1"}});
+  ASSERT_TRUE(WIFEXITED(whole) && WEXITSTATUS(whole) == 0) << whole;
+  EXPECT_EQ(get("c/ODRIX4/VERSION.TXT"), "1.25\r\n");
+  EXPECT_EQ(get("c/ODRIX4/a.exe"), "program A 1.25");
+  EXPECT_EQ(leftovers(), "");
 }
 
 TEST_F(Sidlo, MissingListOrInstallation) {

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "common/platform/fault.h"
 #include "common/storage/sav_copy.h"
+#include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/tests/storage_fixture.h"
 
 namespace storage_test {
@@ -263,6 +266,48 @@ TEST_F(Paths, DeletingAProject) {
   EXPECT_EQ(wfc_delete_project(1), 0);
   EXPECT_FALSE(has(std::string(kProject) + "WKIBO.DAT"));
   EXPECT_EQ(get(std::string(kProject) + "NOTES.TXT"), "keep");
+}
+
+// Under VERTA_SYNC=1 a wait for the disk that fails (injected at the first one) before the mark
+// that a deletion or a staged replacement relies on stops the writer: it says so (the deletion
+// with a box, the replacement with its result), nothing is deleted or replaced and no mark is
+// left.
+TEST_F(Paths, AFailedWaitForTheDiskStopsADeletionOrAReplacementBeforeItsMark) {
+  namespace fs = std::filesystem;
+  const std::string folder = wfc_project_dir(1);
+  const std::string staged = std::string(kProject) + "STAGED/";
+  struct Case {
+    const char* what;
+    bool deletion;
+  } cases[] = {{"a deletion", true}, {"a staged replacement", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ + "/" + kProject);
+    put(std::string(kProject) + "WKIBO.DAT", "old");
+    rec.boxes.clear();
+    if (!c.deletion) {
+      ASSERT_TRUE(wfc_stage_begin(folder));
+      put(staged + "WKIBO.DAT", "new");
+    }
+    setenv("VERTA_SYNC", "1", 1);
+    plat::fault_set(plat::FaultKind::sync, 1);
+    if (c.deletion) {
+      EXPECT_EQ(wfc_delete_project(1), -1);
+      ASSERT_EQ(rec.boxes.size(), 1u);
+      EXPECT_EQ(rec.boxes[0].rfind("zd001 を削除できません\n", 0), 0u) << rec.boxes[0];
+    } else {
+      EXPECT_EQ(wfc_stage_commit(folder), -1);
+    }
+    EXPECT_GT(plat::fault_failed(), 0) << "no wait for the disk was failed";
+    plat::fault_set(plat::FaultKind::none, 0);
+    unsetenv("VERTA_SYNC");
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "old");
+    EXPECT_FALSE(wfc_deletion_unfinished(1));
+    EXPECT_FALSE(has(staged + "COMMIT.MRK"));
+    wfc_stage_settle(folder);  // the staged file goes with its folder
+    EXPECT_FALSE(fs::exists(root_ + "/" + staged));
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "old");
+  }
 }
 
 TEST_F(Paths, StandardMasters) {

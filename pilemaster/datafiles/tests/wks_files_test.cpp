@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "common/platform/fault.h"
+#include "common/platform/process.h"
 #include "pilemaster/datafiles/tests/pm_fixture.h"
 
 namespace {
@@ -192,6 +194,27 @@ TEST_F(SixRecords, ASaveReplacesTheMasterOnlyWhenWrittenWhole) {
   ASSERT_EQ(pm_test::g_boxes.size(), 1u);
   EXPECT_EQ(pm_test::g_boxes[0].text, "FTPMAS.DAT を書き込めません\nディスクの空きがありません\nファイルは元のままです");
   EXPECT_EQ(af_bget(), 5);
+}
+
+// Under VERTA_SYNC=1 a wait for the disk that fails before the draft takes the master's place
+// (injected at the first one) stops the save: it is told, the master stays as it was and no
+// draft is left.
+TEST_F(SixRecords, AFailedWaitForTheDiskStopsTheSave) {
+  const std::string file = std::string(kProject) + "FTPMAS.DAT";
+  const std::string before = get(file);
+  buf_[52] = 7;
+  setenv("VERTA_SYNC", "1", 1);
+  plat::fault_set(plat::FaultKind::sync, 1);
+  EXPECT_EQ(Wks_save(kPmas, 5, buf_.data(), 6, nullptr), -5);
+  EXPECT_GT(plat::fault_failed(), 0) << "no wait for the disk was failed";
+  plat::fault_set(plat::FaultKind::none, 0);
+  unsetenv("VERTA_SYNC");
+  EXPECT_EQ(get(file), before);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/" + file + ".NEW"));
+  ASSERT_EQ(pm_test::g_boxes.size(), 1u);
+  EXPECT_EQ(pm_test::g_boxes[0].text.rfind("FTPMAS.DAT を書き込めません\n", 0), 0u) << pm_test::g_boxes[0].text;
+  EXPECT_NE(pm_test::g_boxes[0].text.find("\nファイルは元のままです"), std::string::npos);
+  EXPECT_EQ(plat::exit_code(), 2);
 }
 
 TEST_F(SixRecords, ReadOfAnotherFolderKeepsTheCurrentOne) {

@@ -9,10 +9,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/platform/fault.h"
@@ -296,50 +299,123 @@ TEST_F(Program, FunctionKeyBoxEdge) {
 
 }  // namespace
 
-// The run of a new project (its masters made and filled from the standard ones, then saved
-// at the end) ended at each of its counted writes and renames in turn, as a kill ends it (in a
-// copy of this process, which must end by SIGKILL): each master is as before (none), as made
-// (its header alone) or as saved, never cut short, and the next run removes what the killed
-// one left beside them and leaves both masters as a whole run does.
-TEST_F(Program, ARunKilledAtEachCallLeavesEachMasterWholeAndTheNextRunFinishes) {
+// The built program, killed at each counted write, rename and unlink of its run in turn (each
+// kill checked to have ended it by SIGKILL), on a new project (its masters made from the standard
+// ones) and on one whose general master is edited and transferred: every master it saves (the
+// project's FTPMAS.DAT and FTPMAS2.DAT, the standard FTPMAS2.DAT) is byte for byte as before the
+// run or as after a whole run, never cut short or of no records; the next run leaves nothing
+// beside them and each master still as before or as after.
+namespace {
+
+struct KilledRun {
+  const char* what;
+  bool project_made;  // the project's masters there before the run (from a whole first run)
+  const char8_t* script;
+};
+const KilledRun kKilledRuns[] = {
+    {"a new project", false, u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n"},
+    {"the general master renamed and transferred", true,
+     u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\n"
+     u8"key F10\nkey F4\nkey Enter\nkey F10\n"},
+};
+
+// Each run's kill points are taken in two shards (every other call), run side by side.
+constexpr int kKillShards = 2;
+class KilledProgram : public Program, public testing::WithParamInterface<std::tuple<KilledRun, int>> {};
+
+TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter) {
   namespace fs = std::filesystem;
-  const char* script = utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n");
-  const std::string project = root_ + "/" + kProject;
-  plat::fault_set(plat::FaultKind::none, 0);
-  run({"TORBELN", ":0", "5"}, script);
-  const int64_t calls = plat::fault_count();
-  ASSERT_GT(calls, 4);
-  std::printf("pile master program: %lld calls\n", static_cast<long long>(calls));
-  const std::string whole[2] = {get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kProject) + "FTPMAS2.DAT")};
-  ASSERT_EQ(whole[1].size(), kFile);
-  for (int64_t at = 1; at <= calls; at++) {
-    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    fs::remove_all(project);
-    fs::create_directories(project);
+  const KilledRun& c = std::get<0>(GetParam());
+  const int shard = std::get<1>(GetParam());
+  const std::vector<std::string> masters = {std::string(kProject) + "FTPMAS.DAT", std::string(kProject) + "FTPMAS2.DAT",
+                                            std::string(kZmast) + "FTPMAS.DAT", std::string(kZmast) + "FTPMAS2.DAT"};
+  using Files = std::vector<std::string>;  // the masters' bytes in that order ("" missing)
+  auto files = [&] {
+    Files f;
+    for (const std::string& m : masters) f.push_back(has(m) ? get(m) : "");
+    return f;
+  };
+  auto put_files = [&](const Files& f) {
+    for (size_t k = 0; k < masters.size(); k++) {
+      fs::remove(root_ + "/" + masters[k]);
+      if (!f[k].empty()) put(masters[k], f[k]);
+    }
+  };
+  // Whatever is in the two masters' folders beside the masters and the lock file.
+  auto beside = [&] {
+    std::string found;
+    for (const char* folder : {kProject, kZmast})
+      for (const auto& e : fs::directory_iterator(root_ + "/" + folder)) {
+        const std::string name = e.path().filename().string();
+        if (name != "FTPMAS.DAT" && name != "FTPMAS2.DAT" && name != "FTPMAS.LCK") found += name + " ";
+      }
+    return found;
+  };
+  const std::string script_file = root_ + "/script.txt", count_file = root_ + "/calls.txt";
+  // TORBELN itself on project 5 with the script, VERTA_FAULT (or VERTA_FAULT_COUNT) set as given.
+  auto start = [&](const std::string& script, const char* name, const std::string& value) {
+    put("script.txt", script);
     const pid_t pid = fork();
     if (pid == 0) {
-      plat::fault_set(plat::FaultKind::kill, at);
-      run({"TORBELN", ":0", "5"}, script);
-      _exit(0);
+      const int out = open("/dev/null", O_WRONLY);
+      if (out < 0 || dup2(out, 1) < 0 || chdir((root_ + "/run").c_str()) != 0) _exit(126);
+      setenv("VERTA_HEADLESS", "1", 1);
+      setenv("VERTA_SCRIPT", script_file.c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      unsetenv("VERTA_FAULT");
+      unsetenv("VERTA_FAULT_COUNT");
+      if (name) setenv(name, value.c_str(), 1);
+      execl(VERTA_TORBELN_EXE, "TORBELN", ":0", "5", static_cast<char*>(nullptr));
+      _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
-    int k = 0;
-    bool finished = true;  // both masters whole, nothing beside them: the next run has nothing to mend
-    for (const char* name : {"FTPMAS.DAT", "FTPMAS2.DAT"}) {
-      const std::string bytes = fs::exists(project + name) ? get(std::string(kProject) + name) : "";
-      if (fs::exists(project + name)) {
-        EXPECT_TRUE(bytes == whole[k] || (bytes.size() == 32 && bytes.substr(0, 4) == std::string(4, '\0')))
-            << name << " of " << bytes.size() << " bytes";
-      }
-      finished = finished && bytes == whole[k] && !fs::exists(project + name + ".NEW");
-      k++;
+    return status;
+  };
+  auto ended_well = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; };
+  const std::string plain = utf8(kKilledRuns[0].script);
+  if (c.project_made) {
+    ASSERT_TRUE(ended_well(start(plain, nullptr, "")));
+  }
+  const Files before = files();
+  ASSERT_TRUE(ended_well(start(utf8(c.script), "VERTA_FAULT_COUNT", count_file)));
+  const Files after = files();
+  ASSERT_NE(after, before);
+  for (size_t k = 0; k < masters.size(); k++) EXPECT_EQ(after[k].size(), kFile) << masters[k];
+  int64_t calls = 0;
+  std::ifstream(count_file) >> calls;
+  ASSERT_GT(calls, 4);
+  std::printf("%s: %lld calls\n", c.what, static_cast<long long>(calls));
+  // Each master as before or as after; which of the masters was saved is told by its own file.
+  auto each_before_or_after = [&](const char* when) {
+    const Files now = files();
+    bool all = true;
+    for (size_t k = 0; k < masters.size(); k++) {
+      const bool whole = now[k] == before[k] || now[k] == after[k];
+      EXPECT_TRUE(whole) << masters[k] << " " << when << ": neither as before nor as after (" << now[k].size()
+                         << " bytes)";
+      all = all && whole;
     }
-    if (finished) continue;
-    run({"TORBELN", ":0", "5"}, script);
-    EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), whole[0]);
-    EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), whole[1]);
-    for (const auto& e : fs::directory_iterator(project)) EXPECT_NE(e.path().extension(), ".NEW") << e.path();
+    return all;
+  };
+  for (int64_t at = 1 + shard; at <= calls; at += kKillShards) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    put_files(before);
+    const int status = start(utf8(c.script), "VERTA_FAULT", "kill:" + std::to_string(at));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
+    // Nothing left to settle: the next run has nothing of this run's to mend.
+    if (each_before_or_after("after the kill") && beside().empty()) continue;
+    ASSERT_TRUE(ended_well(start(plain, nullptr, "")));
+    each_before_or_after("after the next run");
+    EXPECT_EQ(beside(), "");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, KilledProgram, testing::Combine(testing::ValuesIn(kKilledRuns), testing::Range(0, kKillShards)),
+                         [](const testing::TestParamInfo<KilledProgram::ParamType>& info) {
+                           const bool made = std::get<0>(info.param).project_made;
+                           return std::string(made ? "GeneralMasterTransferred" : "NewProject") + "Shard" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace
