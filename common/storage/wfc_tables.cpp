@@ -1,6 +1,7 @@
 // Project database: the table catalogue, the slots, opening and closing table files with
 // the limit of open tables, and the piecewise transfer of records.
 #include "common/storage/wfc_tables.h"
+#include "common/storage/wfc_hold.h"
 #include "common/storage/wfc_read_into.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <iterator>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -418,7 +420,21 @@ using BlockList = std::list<CachedBlock>;
 
 BlockList g_blocks;  // every held block, the most recently used first
 
+// A table's records held whole in memory (wfc_hold): each record's bytes but its longest run
+// of zeros, one after another, and where each begins and its run of zeros.
+struct HeldRecords {
+  struct Place {
+    uint64_t at;          // in bytes
+    uint32_t zeros_at;    // the run of zeros left out, from the record's start
+    uint32_t zeros;       // its length
+  };
+  int32_t rsize = 0;
+  std::vector<Place> places;
+  std::vector<char> bytes;
+};
+
 struct TableCache {
+  std::unique_ptr<HeldRecords> held;  // by wfc_hold, until a write or a close
   std::unordered_map<int64_t, BlockList::iterator> blocks;  // by number
   std::set<int64_t> dirty;  // numbers of the blocks that hold writes
   int64_t disk = 0;         // the file's length
@@ -564,6 +580,25 @@ CachedBlock* held_block(int16_t id, FILE* f, int64_t number) {
 
 // Serves bytes at file offset pos from the blocks; false when the file will not hold them all
 // or cannot be read (the caller then reads the file itself and reports as it does).
+// Serves n records from first out of the held copy; false when the table is not held or does
+// not hold them all.
+bool held_read(int16_t id, int32_t first, int32_t n, void* buffer) {
+  const HeldRecords* h = g_cache[id].held.get();
+  if (!h || first < 0 || n <= 0 || h->rsize != wfc_state().slots[id].rsize ||
+      static_cast<int64_t>(first) + n > static_cast<int64_t>(h->places.size()))
+    return false;
+  char* out = static_cast<char*>(buffer);
+  for (int32_t i = 0; i < n; ++i, out += h->rsize) {
+    const HeldRecords::Place& p = h->places[static_cast<size_t>(first) + i];
+    const char* in = h->bytes.data() + p.at;
+    std::memcpy(out, in, p.zeros_at);
+    std::memset(out + p.zeros_at, 0, p.zeros);
+    std::memcpy(out + p.zeros_at + p.zeros, in + p.zeros_at, static_cast<size_t>(h->rsize) - p.zeros_at - p.zeros);
+  }
+  g_cache[id].stream = record_offset(id, static_cast<int64_t>(first) + n);
+  return true;
+}
+
 bool cached_read(int16_t id, FILE* f, int64_t pos, int64_t bytes, void* buffer) {
   TableCache& c = g_cache[id];
   if (pos < 0 || pos + bytes > c.size) return false;
@@ -1171,6 +1206,7 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   if (!f) return -1;
   const WfcState& s = wfc_state();
   const TableHeader& h = s.slots[id];
+  if (held_read(id, first, n, buffer)) return static_cast<int>(static_cast<int64_t>(n) * h.rsize % kWfcPiece);
   const bool resized = s.file_rsize[id] != h.rsize;
   const int64_t bytes = static_cast<int64_t>(n) * h.rsize;
   if (!resized && first >= 0 && bytes > 0 && bytes <= kCacheBlock &&
@@ -1186,6 +1222,63 @@ int wfc_read(int16_t id, int32_t first, int32_t n, void* buffer) {
   return get_bytes(id, bytes, buffer);
 }
 
+bool wfc_hold(int16_t id, size_t most) {
+  if (!valid_id(id)) return false;
+  g_cache[id].held.reset();
+  FILE* f = open_file(id);
+  if (!f) return false;
+  const WfcState& s = wfc_state();
+  const int32_t rsize = s.slots[id].rsize, count = s.slots[id].rcount;
+  if (rsize <= 0 || count < 0 || s.file_rsize[id] != rsize) return false;
+  auto h = std::make_unique<HeldRecords>();
+  h->rsize = rsize;
+  const size_t places = static_cast<size_t>(count) * sizeof(HeldRecords::Place);
+  if (places > most) return false;
+  h->places.reserve(static_cast<size_t>(count));
+  // Read straight from the file in runs of records, past the block cache, which the table
+  // held would only fill.
+  const int32_t run = std::max<int32_t>(1, static_cast<int32_t>(kCacheBlock * 4 / rsize));
+  std::vector<char> records;
+  for (int32_t first = 0; first < count; first += run) {
+    const int32_t n = std::min(run, count - first);
+    records.resize(static_cast<size_t>(n) * static_cast<size_t>(rsize));
+    if (wfc_read_into(id, first, n, records.data()) != n) return false;
+    for (int32_t i = 0; i < n; ++i) {
+      const char* r = records.data() + static_cast<size_t>(i) * static_cast<size_t>(rsize);
+      // The longest run of zero bytes, the first of the longest.
+      uint32_t best_at = 0, best = 0;
+      for (uint32_t k = 0; k < static_cast<uint32_t>(rsize);) {
+        if (r[k] != 0) {
+          ++k;
+          continue;
+        }
+        uint32_t end = k;
+        while (end < static_cast<uint32_t>(rsize) && r[end] == 0) ++end;
+        if (end - k > best) best_at = k, best = end - k;
+        k = end;
+      }
+      const size_t kept = static_cast<size_t>(rsize) - best;
+      if (places + h->bytes.size() + kept > most) return false;
+      h->places.push_back({h->bytes.size(), best_at, best});
+      h->bytes.insert(h->bytes.end(), r, r + best_at);
+      h->bytes.insert(h->bytes.end(), r + best_at + best, r + rsize);
+    }
+  }
+  h->bytes.shrink_to_fit();
+  g_cache[id].held = std::move(h);
+  return true;
+}
+
+void wfc_release(int16_t id) {
+  if (valid_id(id)) g_cache[id].held.reset();
+}
+
+size_t wfc_held_bytes(int16_t id) {
+  if (!valid_id(id) || !g_cache[id].held) return 0;
+  const HeldRecords& h = *g_cache[id].held;
+  return h.bytes.capacity() + h.places.capacity() * sizeof(HeldRecords::Place);
+}
+
 int wfc_read_into(int16_t id, int32_t first, int32_t n, void* buffer) {
   FILE* f = open_file(id);
   if (!f || first < 0 || n <= 0) return -1;
@@ -1199,6 +1292,7 @@ int wfc_read_into(int16_t id, int32_t first, int32_t n, void* buffer) {
 }
 
 int wfc_writ(int16_t id, int32_t first, int32_t n, const void* buffer) {
+  if (valid_id(id)) g_cache[id].held.reset();
   FILE* f = open_file(id, true);
   if (!f) return -1;
   WfcState& s = wfc_state();
@@ -1252,6 +1346,7 @@ int wfc_get(int16_t id, int32_t bytes, void* buffer) {
 }
 
 int wfc_put(int16_t id, int32_t bytes, const void* buffer) {
+  if (valid_id(id)) g_cache[id].held.reset();
   FILE* f = valid_id(id) ? wfc_state().files[id] : nullptr;
   if (f && !to_file(id, f)) return -1;
   int64_t written = 0;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "output/drawings/drw_index.h"
 #include "output/drawings/drw_prim.h"
@@ -316,7 +317,9 @@ constexpr double kSure = 1e-6;  // mm
 
 // The steps (from 0 at -n) of a row of moves, step apart from -n to n steps, strictly and surely
 // between low and high; false when none is.
-bool sure_steps(double low, double high, double step, int n, int* first, int* last) {
+// Inlined where it is called, so that its division by a step of a power of two becomes the
+// same exact multiplication: it is called for each box and obstacle pair of a crowded block.
+[[gnu::always_inline]] inline bool sure_steps(double low, double high, double step, int n, int* first, int* last) {
   if (!std::isfinite(low) || !std::isfinite(high)) return false;
   const double a = std::floor(std::clamp((low + kSure) / step, -n - 1.0, n + 1.0)) + 1;
   const double b = std::ceil(std::clamp((high - kSure) / step, -n - 1.0, n + 1.0)) - 1;
@@ -356,6 +359,16 @@ void sure_rectangles(const DrwObstacles& o, const DrwLabelBox& b, Mark mark) {
     else if (s.a.x == s.b.x && y2 - y1 > kSure)
       mark(s.a.x - b.right - r, s.a.x - b.left + r, y1 - b.top - r, y2 - b.bottom + r);
   }
+}
+
+// The rectangles of moves (as sure_rectangles gives them) over which the box b surely stands
+// over a placed label, the gaps between labels not counted.
+template <class Mark>
+void over_rectangles(const DrwObstacles& o, const DrwLabelBox& b, Mark mark) {
+  if (!(b.right - b.left > kSure && b.top - b.bottom > kSure)) return;
+  for (const DrwLabelBox& p : o.boxes)
+    if (p.right - p.left > kSure && p.top - p.bottom > kSure)
+      mark(p.left - b.right, p.right - b.left, p.bottom - b.top, p.top - b.bottom);
 }
 
 // Where the box b may stand within the frame: the moves from these bounds to these (each
@@ -401,7 +414,9 @@ bool within_frame(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, 
 // leaves the frame.
 class SureConflicts {
  public:
-  // With overlaps, the placed labels alone that a box surely stands over, gaps not counted.
+  // With overlaps, the placed labels alone that a box surely stands over, gaps not counted, and
+  // the frame left: the moves where the block can stand neither clear nor within the frame
+  // and off every label.
   SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false)
       : count_(kSide * kSide, 0) {
     auto mark = [this](double x_low, double x_high, double y_low, double y_high) {
@@ -411,15 +426,11 @@ class SureConflicts {
         add(i1, i2, j1, j2, 1);
     };
     for (const DrwLabelBox& b : block) {
-      if (overlaps) {
-        if (b.right - b.left > kSure && b.top - b.bottom > kSure)
-          for (const DrwLabelBox& p : o.boxes)
-            if (p.right - p.left > kSure && p.top - p.bottom > kSure)
-              mark(p.left - b.right, p.right - b.left, p.bottom - b.top, p.top - b.bottom);
-        continue;
-      }
       if (framed(o)) frame(FrameBounds(o.frame, b));
-      sure_rectangles(o, b, mark);
+      if (overlaps)
+        over_rectangles(o, b, mark);
+      else
+        sure_rectangles(o, b, mark);
     }
     // The marks' differences summed into counts: first along each row, then down each column.
     for (int i = 0; i < kSide; ++i)
@@ -428,6 +439,8 @@ class SureConflicts {
       for (int j = 0; j < kSide; ++j) count_[i * kSide + j] += count_[(i - 1) * kSide + j];
   }
   int at(const GridMove& m) const { return count_[static_cast<size_t>(m.cell)]; }
+  // At the block where it stands.
+  int here() const { return count_[static_cast<size_t>(kBothSteps * kSide + kBothSteps)]; }
 
  private:
   static constexpr int kSide = kGridSide;
@@ -456,17 +469,22 @@ class SureConflicts {
 // moves crosses the rectangles that hold it.
 class SureOnLines {
  public:
-  SureOnLines(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
+  // With overlaps, as SureConflicts counts them.
+  SureOnLines(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false) {
+    auto both = [this](double x_low, double x_high, double y_low, double y_high) {
+      mark(0, x_low, x_high, y_low, y_high);
+      mark(1, y_low, y_high, x_low, x_high);
+    };
     for (const DrwLabelBox& b : block) {
       if (framed(o)) {
         const FrameBounds f(o.frame, b);
         frame(0, f.x_low, f.x_high, f.y_low, f.y_high);
         frame(1, f.y_low, f.y_high, f.x_low, f.x_high);
       }
-      sure_rectangles(o, b, [this](double x_low, double x_high, double y_low, double y_high) {
-        mark(0, x_low, x_high, y_low, y_high);
-        mark(1, y_low, y_high, x_low, x_high);
-      });
+      if (overlaps)
+        over_rectangles(o, b, both);
+      else
+        sure_rectangles(o, b, both);
     }
     for (std::array<int, kSide>& line : count_)
       for (int k = 1; k < kSide; ++k) line[k] += line[k - 1];
@@ -510,6 +528,38 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   *offset = {0, 0};
   if (block.empty()) return DrwFit::clear;
   const DrwLabelBox region = grown(bounds(block), kBothReach + 1);
+  // Where the block must keep within the frame, the placed labels near it alone first: when at
+  // every move searched (where it stands, along, across and both ways) it surely stands over
+  // one or leaves the frame, no move can clear it nor take it within the frame off every label,
+  // so it has no place, found from these counts without testing a move. A crowd of labels, where
+  // most blocks stand so, costs the counts alone.
+  DrwObstacles labels;
+  labels.frame = all.frame;
+  std::vector<uint32_t> ids;
+  grids.boxes.query(region, ids);
+  for (uint32_t i : ids)
+    if (boxes_meet(all.boxes[i], region)) labels.boxes.push_back(all.boxes[i]);
+  std::optional<SureConflicts> over;
+  // Counted only where the block stands over a label: elsewhere it is not so decided.
+  auto over_label_here = [&] {
+    for (const DrwLabelBox& b : block)
+      for (const DrwLabelBox& p : labels.boxes)
+        if (boxes_meet(b, p)) return true;
+    return false;
+  };
+  if (keep_within && over_label_here() && over.emplace(labels, block, true).here() > 0) {
+    const SureOnLines lines_over(labels, block, true);
+    auto line_over = [&](int direction, double reach) {
+      for (double s = kStep; s <= reach + 1e-9; s += kStep)
+        for (double sign : {1.0, -1.0})
+          if (lines_over.at(direction, sign * s) == 0) return false;
+      return true;
+    };
+    const std::vector<GridMove>& grid = both_ways();
+    if (line_over(along, kAlongReach) && line_over(1 - along, kAcrossReach) &&
+        std::all_of(grid.begin(), grid.end(), [&](const GridMove& m) { return over->at(m) > 0; }))
+      return DrwFit::nowhere;
+  }
   const DrwObstacles o = near(all, grids, region);
   NearObstacles obstacles(o);
   // Filed once a few moves have been tested: most blocks stand clear at once or a step away.
@@ -560,11 +610,11 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // Within the frame, a place over another label is no place: neither could be read. The moves
   // where a box surely stands over one are passed over at once.
   std::vector<Candidate> candidates;
-  const SureConflicts over(o, block, true);
+  if (!over) over.emplace(labels, block, true);
   auto open = [&](const PrnPoint& d) { return !keep_within || (within_frame(o, block, d) && !over_label(o, block, d)); };
   if (open({0, 0})) candidates.push_back({0, 0, {0, 0}});
   for (size_t k = 0; k < grid.size(); ++k)
-    if ((!keep_within || over.at(grid[k]) == 0) && open(grid[k].d))
+    if ((!keep_within || over->at(grid[k]) == 0) && open(grid[k].d))
       candidates.push_back({sure.at(grid[k]), k + 1, grid[k].d});
   if (candidates.empty()) return DrwFit::nowhere;
   // In order of the number surely touched, each number's moves in their order: counted, then

@@ -200,8 +200,8 @@ DrwLabelBox slid(const DrwLabelBox& box, double d, bool along_y) {
 }
 
 // The slide of slide_clear_of_labels tried against every placed label in turn, each giving
-// the two slides that put the box a blank beyond it, in order of length.
-double slide_among_all(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y) {
+// the two slides that put the box a blank beyond it, in order of length, up to reach.
+double slide_among_all(const std::vector<DrwLabelBox>& placed, const DrwLabelBox& box, bool along_y, double reach) {
   auto clear = [&](double d) {
     const DrwLabelBox b = slid(box, d, along_y);
     return std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return boxes_overlap(b, p); });
@@ -212,8 +212,10 @@ double slide_among_all(const std::vector<DrwLabelBox>& placed, const DrwLabelBox
     slides.push_back(along_y ? p.bottom - kNameGap - box.top : p.left - kNameGap - box.right);
   }
   std::sort(slides.begin(), slides.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
-  for (double d : slides)
+  for (double d : slides) {
+    if (!(std::abs(d) <= reach)) break;
     if (clear(d)) return d;
+  }
   return 0;
 }
 
@@ -297,10 +299,15 @@ bool slide_overlaps(const DrwLabelSet& placed, const DrwLabelBox& box, double d,
 // slide through its own neighbours alone. Where a slide and its opposite of the same length
 // both clear, the one taken is the one the whole search (every label's slides sorted by length)
 // meets first, so that case is left to it.
-double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, bool along_y) {
+// A name slides no further than reach (half its member's length along the slide), so that it
+// still stands by its own member: in a crowd, where the labels of a whole row stand over one
+// another, no slide within it clears and the walk stops there instead of going down the row;
+// the name then stays at its member's middle (0) for the figure's placement.
+double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, bool along_y, double reach) {
   if (!overlaps_any(placed, box)) return 0;
   const double low = along_y ? box.bottom : box.left, high = along_y ? box.top : box.right;
-  if (!placed.ordered() || !std::isfinite(low) || !std::isfinite(high)) return slide_among_all(placed.boxes(), box, along_y);
+  if (!placed.ordered() || !std::isfinite(low) || !std::isfinite(high))
+    return slide_among_all(placed.boxes(), box, along_y, reach);
   SlideWalk walks[4] = {{placed.high_edges(along_y), kNameGap, low, true},
                         {placed.high_edges(along_y), kNameGap, low, false},
                         {placed.low_edges(along_y), -kNameGap, high, true},
@@ -311,7 +318,7 @@ double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, 
     double length = -1;
     for (const SlideWalk& w : walks)
       if (!w.done() && (length < 0 || std::abs(w.head()) < length)) length = std::abs(w.head());
-    if (length < 0) return 0;
+    if (length < 0 || !(length <= reach)) return 0;
     // Every slide of this length: at most the two signs of it.
     bool clear[2] = {false, false}, tried[2] = {false, false};
     double value[2] = {0, 0};
@@ -324,7 +331,7 @@ double slide_clear_of_labels(const DrwLabelSet& placed, const DrwLabelBox& box, 
         value[sign] = d;
         clear[sign] = !slide_overlaps(placed, box, d, along_y, blocked);
       }
-    if (clear[0] && clear[1] && value[0] != value[1]) return slide_among_all(placed.boxes(), box, along_y);
+    if (clear[0] && clear[1] && value[0] != value[1]) return slide_among_all(placed.boxes(), box, along_y, reach);
     for (int sign : {0, 1})
       if (clear[sign]) return value[sign];
   }
@@ -355,7 +362,7 @@ DrwLabelBox drw_beside_line(const DrwContext& c, const PrnPoint q[2], int line_t
     if (free(placed(s))) return placed(s);
   // Taken on both sides: the preferred side, slid along the line clear of the others.
   DrwLabelBox b = placed(side);
-  const double d = slide_clear_of_labels(c.paper_labels, b, !flat);
+  const double d = slide_clear_of_labels(c.paper_labels, b, !flat, (flat ? std::abs(dx) : std::abs(dy)) / 2);
   (flat ? b.left : b.bottom) += d;
   (flat ? b.right : b.top) += d;
   return b;
@@ -432,14 +439,16 @@ int32_t drw_member_outline(DrwContext& c, int printer, int mode, plat::Dc* dc, c
       const int n = drw_label_len(label);
       double shift = n / 2.0;
       double x = clear_of_faces(mx + (wall ? -2 : 2) - shift, drw_label_row(0), faces, wall ? -1 : 1) + shift;
-      double y = my + slide_clear_of_labels(c.paper_labels, drw_label_box(90, 0, x - shift, my, n), true);
+      double y = my + slide_clear_of_labels(c.paper_labels, drw_label_box(90, 0, x - shift, my, n), true,
+                                            std::abs(p[1].y - p[0].y) / 2);
       drw_label_angle(c, 90, 1, 0, x, y, label);
     } else {
       // Flat, it hangs from its point, one text height deep.
       const int n = drw_label_len(label);
       const double deep = drw_label_row(0);
       double top = clear_of_faces(my + (wall ? 3 : -1) - deep, deep, faces, wall ? 1 : -1) + deep;
-      double x = mx + slide_clear_of_labels(c.paper_labels, drw_label_box(0, 0, mx - n / 2.0, top, n), false);
+      double x = mx + slide_clear_of_labels(c.paper_labels, drw_label_box(0, 0, mx - n / 2.0, top, n), false,
+                                            std::abs(p[1].x - p[0].x) / 2);
       drw_label(c, 1, 0, x, top, label);
     }
   } else if (mode == drw_mode::paint) {

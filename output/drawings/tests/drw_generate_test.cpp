@@ -359,16 +359,51 @@ TEST_F(DrwGenerateTest, ValuesStandBesideTheirLines) {
   }
 }
 
+// A block slides no further than half its line's length, so that it stays beside its own
+// line: where the only blank on its side lies beyond that, or the row is full to its ends (a
+// crowd, where the search would otherwise walk the whole row), it stays on its side unslid.
+TEST_F(DrwGenerateTest, ValuesSlideNoFurtherThanHalfTheirLine) {
+  const PrnPoint flat[2] = {{0, 0}, {10, 0}};  // the block alone: 2.5 .. 7.5 above it
+  // Labels 4 mm wide in rows above and below the line, from -200 to 200 mm but for a blank
+  // of 8 mm above it from blank on (room for the 5 mm block and the 1.25 mm kept off a label
+  // each side).
+  auto rows = [](double blank) {
+    std::vector<DrwLabelBox> r;
+    for (double a = -200; a < 200; a += 4) {
+      if (a >= blank && a < blank + 8) continue;
+      r.push_back({a, 0.2, a + 4, 3.2});
+    }
+    for (double a = -200; a < 200; a += 4) r.push_back({a, -3.2, a + 4, -0.2});
+    return r;
+  };
+  struct Case {
+    const char* what;
+    double blank;  // where the blank above begins, or far beyond the rows for none
+    double left;   // the block's left edge found
+  } cases[] = {
+      {"a blank within half the line", 4, 4 + 1.25},      // slid 2.75 mm
+      {"a blank beyond half the line", 12, 2.5},          // 10.75 mm away: stays
+      {"the row full to its ends", 1000, 2.5},            // 198.75 mm away: stays
+  };
+  for (const Case& k : cases) {
+    c.paper_labels = rows(k.blank);
+    const DrwLabelBox b = drw_beside_line(c, flat, 2, 5, 2.5, 1);
+    EXPECT_NEAR(b.left, k.left, 1e-9) << k.what;
+    EXPECT_NEAR(b.bottom, 0.45, 1e-9) << k.what;
+  }
+}
+
 // Where both sides of a line are taken in a crowded drawing, the slide found is the plain
 // search's (every label's two slides a blank beyond it, by length, the first that overlaps
-// none), to the last bit: the search passes over the slides a label it met keeps overlapped,
-// and the edges of labels far off the line's row still line up places beside it.
+// none, up to half the line's length), to the last bit: the search passes over the slides a
+// label it met keeps overlapped, and the edges of labels far off the line's row still line up
+// places beside it.
 TEST_F(DrwGenerateTest, ValuesSlideAsThePlainSearchInACrowdedDrawing) {
   auto overlap = [](const DrwLabelBox& a, const DrwLabelBox& b) {
     return std::min(a.right, b.right) - std::max(a.left, b.left) > 0.01 &&
            std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > 0.01;
   };
-  auto plain = [&](const std::vector<DrwLabelBox>& placed, DrwLabelBox b, bool along_y) {
+  auto plain = [&](const std::vector<DrwLabelBox>& placed, DrwLabelBox b, bool along_y, double reach) {
     auto slid = [&](double d) {
       DrwLabelBox m = b;
       (along_y ? m.bottom : m.left) += d;
@@ -383,8 +418,10 @@ TEST_F(DrwGenerateTest, ValuesSlideAsThePlainSearchInACrowdedDrawing) {
       slides.push_back(along_y ? p.bottom - 1.25 - b.top : p.left - 1.25 - b.right);
     }
     std::sort(slides.begin(), slides.end(), [](double x, double y) { return std::abs(x) < std::abs(y); });
-    for (double d : slides)
+    for (double d : slides) {
+      if (std::abs(d) > reach) break;
       if (free(slid(d))) return slid(d);
+    }
     return b;
   };
   uint32_t seed = 777;
@@ -408,7 +445,7 @@ TEST_F(DrwGenerateTest, ValuesSlideAsThePlainSearchInACrowdedDrawing) {
       placed.push_back(upright ? DrwLabelBox{off, a, off + 3, a + w} : DrwLabelBox{a, off, a + w, off + 3});
     }
     const double at = next(-60, 60);
-    const PrnPoint flat[2] = {{at - 5, 0}, {at + 5, 0}}, up[2] = {{0, at - 5}, {0, at + 5}};
+    const PrnPoint flat[2] = {{at - 20, 0}, {at + 20, 0}}, up[2] = {{0, at - 20}, {0, at + 20}};
     const double width = upright ? 2.5 : next(2, 7), height = upright ? next(2, 7) : 2.5;
     c.paper_labels.clear();
     const DrwLabelBox alone = drw_beside_line(c, upright ? up : flat, 2, width, height, 1);
@@ -425,7 +462,7 @@ TEST_F(DrwGenerateTest, ValuesSlideAsThePlainSearchInACrowdedDrawing) {
     const bool free_other = std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return overlap(other, p); });
     const bool free_alone = std::none_of(placed.begin(), placed.end(), [&](const DrwLabelBox& p) { return overlap(alone, p); });
     if (free_alone || free_other) continue;  // a side stands free: nothing slides
-    const DrwLabelBox want = plain(placed, alone, upright);
+    const DrwLabelBox want = plain(placed, alone, upright, 20);
     EXPECT_EQ(got.left, want.left) << trial;
     EXPECT_EQ(got.bottom, want.bottom) << trial;
     EXPECT_EQ(got.right, want.right) << trial;
