@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/platform/fault.h"
+#include "common/platform/tests/program_runs.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "input/sel_select.h"
@@ -33,7 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Files = std::map<std::string, std::string>;
+using Files = verta_test::FileBytes;
+using verta_test::differences;
 
 class InterruptedWriters : public input_test::InputTest {
  protected:
@@ -53,38 +55,12 @@ class InterruptedWriters : public input_test::InputTest {
   std::string data() { return root_ + "/c/ODRIX4DATA"; }
   std::string folder() { return root_ + "/" + kProject; }
 
-  // Every file and folder below the data folder, by path relative to it, with its bytes.
+  // Every file and folder below the data folder, by path relative to it, with its bytes. A lock
+  // file stays where a killed program held it; it blocks nothing.
   Files files() {
-    Files out;
-    for (const auto& e : fs::recursive_directory_iterator(data())) {
-      // A lock file stays where a killed program held it; it blocks nothing.
-      if (e.path().extension() == ".LCK") continue;
-      std::ifstream in(e.path(), std::ios::binary);
-      out[e.path().string().substr(data().size())] =
-          e.is_directory() ? "<folder>" : std::string((std::istreambuf_iterator<char>(in)), {});
-    }
-    return out;
+    return verta_test::files_below(data(), [](const std::string& name) { return name.ends_with(".LCK"); });
   }
-
-  void put_files(const Files& all) {
-    fs::remove_all(data());
-    fs::create_directories(data());
-    for (const auto& [path, bytes] : all) {
-      if (bytes == "<folder>")
-        fs::create_directories(data() + path);
-      else
-        std::ofstream(data() + path, std::ios::binary) << bytes;
-    }
-  }
-
-  static std::string differences(const Files& a, const Files& b) {
-    std::string out;
-    for (const auto& [name, bytes] : a)
-      if (!b.count(name) || b.at(name) != bytes) out += name + " ";
-    for (const auto& [name, bytes] : b)
-      if (!a.count(name)) out += name + "(new) ";
-    return out;
-  }
+  void put_files(const Files& all) { verta_test::put_files_below(data(), all); }
 
   // Whether the project selection lists project 1, as the list's next building finds it.
   static bool listed() {
