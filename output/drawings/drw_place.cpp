@@ -646,7 +646,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   for (const Candidate& m : candidates) ordered[starts[static_cast<size_t>(m.least)]++] = m;
   candidates.swap(ordered);
   // The first that touches the fewest, of all or of those whose leader keeps off every placed
-  // label; false when none is.
+  // label, and how many it touches (kAny when none is).
   constexpr int kAny = std::numeric_limits<int>::max();
   auto fewest_touching = [&](bool led_only, PrnPoint* best) {
     int fewest = kAny;
@@ -661,14 +661,15 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
         *best = m.d;
       }
     }
-    return fewest != kAny;
+    return fewest;
   };
-  fewest_touching(false, offset);
-  // A leader across a placed label leaves both hard to read: the place that touches the fewest
-  // of those whose leader keeps off, when there is one.
+  const int fewest = fewest_touching(false, offset);
+  // A leader across a placed label leaves both hard to read: a place that touches no more and
+  // whose leader keeps off, when there is one. One that touches more is no better: the label
+  // itself would stand over a line or nearer another.
   if (!led(*offset)) {
     PrnPoint d;
-    if (fewest_touching(true, &d)) *offset = d;
+    if (fewest_touching(true, &d) <= fewest) *offset = d;
   }
   return DrwFit::touching;
 }

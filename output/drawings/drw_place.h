@@ -46,8 +46,8 @@ enum class DrwFit { clear, touching, nowhere };
 // move longer than leader (mm) must also leave a leader line free of the placed boxes (clear).
 // When no move within reach clears the block, the nearest of those that keep it within the
 // frame, off every placed label and a gap off every note, with no leader (when longer than
-// leader) across a note, touching the fewest; of those whose leader keeps off every placed box
-// when that one's does not and there are such (touching); when none does, offset 0, 0
+// leader) across a note, touching the fewest; of those touching no more whose leader keeps off
+// every placed box when that one's does not and there are such (touching); when none does, offset 0, 0
 // (nowhere). A move takes the block out of the frame only when its point (the member's) lies
 // outside the frame: then the nearest move that touches the fewest, leaving the frame one touch.
 DrwFit drw_clear_move(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,

@@ -227,14 +227,15 @@ struct PlainSearch {
         return DrwFit::clear;
       }
     // Where it stands, then the grid: the first that keeps within the frame, a gap off every
-    // note and its leader off them, touching the fewest; of those whose leader keeps off
-    // every label when that one's does not and there are such.
+    // note and its leader off them, touching the fewest; of those touching no more whose
+    // leader keeps off every label when that one's does not and there are such.
     *d = {0, 0};
     grid.insert(grid.begin(), PrnPoint{0, 0});
     DrwObstacles kept;
     kept.boxes = o.notes;
     const PlainSearch notes{kept, block};
     bool any = false;
+    int first_fewest = 0;
     for (bool led_only : {false, true}) {
       int fewest = 1 << 30;
       bool found = false;
@@ -246,7 +247,8 @@ struct PlainSearch {
             fewest = n;
             best = g;
           }
-      if (found) *d = best;
+      if (found && (!led_only || fewest <= first_fewest)) *d = best;
+      if (!led_only) first_fewest = fewest;
       any = any || found;
       if (!found || led(*d, at, leader)) break;
     }
@@ -286,6 +288,17 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
       {"a point beyond the frame's edge", 20, 10, 60, 6, false, false, kBeyond},
       {"a reserved note in a crowd", 40, 30, 70, 10, false, false, kWide, true},
       {"a reserved note in a crowd, nothing clears", 20, 10, 160, 12, true, true, kWide, true},
+      // Labels alone: many places touch as few, and some of them have a leader across a label.
+      // Crowds of growing density where many places touch as few, some of them with a leader
+      // across a label.
+      {"45 labels", 40, 30, 45, 0, false, false, kWide},
+      {"55 labels", 40, 30, 55, 0, false, false, kWide},
+      {"70 labels", 40, 30, 70, 0, false, false, kWide},
+      {"85 labels", 40, 30, 85, 0, false, false, kWide},
+      {"55 labels and 4 lines", 40, 30, 55, 4, false, false, kWide},
+      {"70 labels and 6 lines", 40, 30, 70, 6, false, false, kWide},
+      {"70 labels, no frame", 40, 30, 70, 0, false, false, kNone},
+      {"90 labels, no frame", 40, 30, 90, 0, false, false, kNone},
   };
   int cleared = 0, touching = 0, nowhere = 0;
   for (const Scene& k : scenes) {
