@@ -54,6 +54,7 @@ struct DrwHeldLabel {
   int block = -1;
   bool left_out = false;  // no place within the figure's frame: not printed
   bool reserved = false;  // the place of a text the page prints by itself: kept clear, not printed
+  bool note = false;      // reserved for the note of labels left out: kept clear with the gaps, leaders too
 };
 
 // A block of labels that move together (the values of one member end): the point they

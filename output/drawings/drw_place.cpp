@@ -239,12 +239,13 @@ class NearObstacles {
 
 bool contains(const DrwLabelBox& b, const PrnPoint& p) { return p.x > b.left && p.x < b.right && p.y > b.bottom && p.y < b.top; }
 
-// Whether a leader from at to the moved block keeps off the placed boxes (but one it starts in:
-// no leader is drawn from a point under another label).
-bool leader_free(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& at, const PrnPoint& d) {
+// Whether a leader from at to the moved block keeps off the boxes (but one it starts in: no
+// leader is drawn from a point under another label).
+bool leader_free(const std::vector<DrwLabelBox>& boxes, const std::vector<DrwLabelBox>& block, const PrnPoint& at,
+                 const PrnPoint& d) {
   PrnPoint l[2];
   drw_leader(at, moved(bounds(block), d), l);
-  for (const DrwLabelBox& p : o.boxes)
+  for (const DrwLabelBox& p : boxes)
     if (!contains(p, at) && drw_box_near_segment(p, l[0], l[1], kLabelGap)) return false;
   return true;
 }
@@ -274,6 +275,7 @@ struct Grids {
 DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region) {
   DrwObstacles n;
   n.frame = o.frame;
+  n.notes = o.notes;
   std::vector<uint32_t> ids;
   g.boxes.query(region, ids);
   for (uint32_t i : ids)
@@ -393,6 +395,18 @@ bool over_label(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, co
     const DrwLabelBox b = moved(raw, d);
     for (const DrwLabelBox& p : o.boxes)
       if (boxes_meet(b, p)) return true;
+  }
+  return false;
+}
+
+// Whether a box of the block moved by d comes within the gaps between labels of a note: a label
+// so near would read as part of it.
+bool near_note(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d) {
+  for (const DrwLabelBox& raw : block) {
+    const DrwLabelBox b = moved(raw, d);
+    const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
+    for (const DrwLabelBox& r : o.notes)
+      if (boxes_meet(spaced, r)) return true;
   }
   return false;
 }
@@ -569,7 +583,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     if (++tested == kFiledAfter) obstacles.file(region);
     return obstacles.conflicts(block, d, limit);
   };
-  auto led = [&](const PrnPoint& d) { return std::hypot(d.x, d.y) <= leader || leader_free(o, block, at, d); };
+  auto led = [&](const PrnPoint& d) { return std::hypot(d.x, d.y) <= leader || leader_free(o.boxes, block, at, d); };
   auto clear = [&](const PrnPoint& d) { return count(d, 1) == 0 && led(d); };
   if (clear({0, 0})) return DrwFit::clear;
   // Along, then across: a move where the block surely touches something is passed over.
@@ -608,10 +622,14 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     PrnPoint d;
   };
   // Within the frame, a place over another label is no place: neither could be read. The moves
-  // where a box surely stands over one are passed over at once.
+  // where a box surely stands over one are passed over at once. Nor is one within the gaps of a
+  // note, or whose leader would cross one, anywhere.
   std::vector<Candidate> candidates;
   if (!over) over.emplace(labels, block, true);
-  auto open = [&](const PrnPoint& d) { return !keep_within || (within_frame(o, block, d) && !over_label(o, block, d)); };
+  auto open = [&](const PrnPoint& d) {
+    return (!keep_within || (within_frame(o, block, d) && !over_label(o, block, d))) && !near_note(o, block, d) &&
+           (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
+  };
   if (open({0, 0})) candidates.push_back({0, 0, {0, 0}});
   for (size_t k = 0; k < grid.size(); ++k)
     if ((!keep_within || over->at(grid[k]) == 0) && open(grid[k].d))
@@ -627,18 +645,31 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   std::vector<Candidate> ordered(candidates.size());
   for (const Candidate& m : candidates) ordered[starts[static_cast<size_t>(m.least)]++] = m;
   candidates.swap(ordered);
+  // The first that touches the fewest, of all or of those whose leader keeps off every placed
+  // label, and how many it touches (kAny when none is).
   constexpr int kAny = std::numeric_limits<int>::max();
-  int fewest = kAny;
-  size_t first = 0;
-  for (const Candidate& m : candidates) {
-    if (m.least > fewest) break;
-    if (m.least == fewest && m.order > first) continue;
-    const int n = count(m.d, fewest == kAny ? kAny : fewest + 1);
-    if (n < fewest || (n == fewest && m.order < first)) {
-      fewest = n;
-      first = m.order;
-      *offset = m.d;
+  auto fewest_touching = [&](bool led_only, PrnPoint* best) {
+    int fewest = kAny;
+    size_t first = 0;
+    for (const Candidate& m : candidates) {
+      if (m.least > fewest) break;
+      if (m.least == fewest && m.order > first) continue;
+      const int n = count(m.d, fewest == kAny ? kAny : fewest + 1);
+      if ((n < fewest || (n == fewest && m.order < first)) && (!led_only || led(m.d))) {
+        fewest = n;
+        first = m.order;
+        *best = m.d;
+      }
     }
+    return fewest;
+  };
+  const int fewest = fewest_touching(false, offset);
+  // A leader across a placed label leaves both hard to read: a place that touches no more and
+  // whose leader keeps off, when there is one. One that touches more is no better: the label
+  // itself would stand over a line or nearer another.
+  if (!led(*offset)) {
+    PrnPoint d;
+    if (fewest_touching(true, &d) <= fewest) *offset = d;
   }
   return DrwFit::touching;
 }
@@ -725,6 +756,7 @@ void drw_figure_end(DrwContext& c) {
     }
     fixed.insert(static_cast<uint32_t>(o.boxes.size()), l.box);
     o.boxes.push_back(l.box);
+    if (l.note) o.notes.push_back(l.box);
   }
   Grids grids(o);
   // The labels of each block, in their order.

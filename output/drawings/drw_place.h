@@ -24,9 +24,11 @@ void drw_block_begin(DrwContext& c, const DrwPoint& at, int along);
 void drw_block_end(DrwContext& c);
 
 // What a label keeps clear of: the boxes placed, the strokes with their reach, the areas, and
-// the frame it stays within.
+// the frame it stays within. Of the boxes, those of the note of labels left out (also in boxes)
+// are kept clear with the gaps between labels even by a label that touches, and by its leader.
 struct DrwObstacles {
   std::vector<DrwLabelBox> boxes;
+  std::vector<DrwLabelBox> notes;
   std::vector<DrwStroke> strokes;
   std::vector<std::vector<PrnPoint>> areas;
   DrwLabelBox frame;
@@ -43,7 +45,9 @@ enum class DrwFit { clear, touching, nowhere };
 // direction (0 x, 1 y), then across, then both, each within its reach; from the point at, a
 // move longer than leader (mm) must also leave a leader line free of the placed boxes (clear).
 // When no move within reach clears the block, the nearest of those that keep it within the
-// frame and off every placed label touching the fewest (touching); when none does, offset 0, 0
+// frame, off every placed label and a gap off every note, with no leader (when longer than
+// leader) across a note, touching the fewest; of those touching no more whose leader keeps off
+// every placed box when that one's does not and there are such (touching); when none does, offset 0, 0
 // (nowhere). A move takes the block out of the frame only when its point (the member's) lies
 // outside the frame: then the nearest move that touches the fewest, leaving the frame one touch.
 DrwFit drw_clear_move(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, int along, const PrnPoint& at,

@@ -99,14 +99,15 @@ constexpr int kNoteBytes = 40;
 PrnPoint g_note_at;  // its place on a page of more figures
 
 // Keeps the labels of the open figure clear of a text of so many bytes the page prints in its
-// grid at the column and row.
-void reserve_grid_text(DrwContext& c, int column, int row, size_t bytes) {
+// grid at the column and row (the note of labels left out: with the gaps between labels).
+void reserve_grid_text(DrwContext& c, int column, int row, size_t bytes, bool note = false) {
   const PageGrid& g = prn_state().grid;
   if (!c.holding || bytes == 0 || g.cell_width <= 0 || g.cell_height <= 0) return;
   const double mm = 25.4 / prn_dpi();
   DrwHeldLabel l;
   l.fixed = true;
   l.reserved = true;
+  l.note = note;
   l.box.left = (kPrnGridOrigin + column * g.cell_width) * mm;
   l.box.right = l.box.left + static_cast<double>(bytes) * g.cell_width * mm;
   l.box.top = c.paper_height - (kPrnGridOrigin + row * g.cell_height) * mm;
@@ -124,7 +125,7 @@ void print_captions(DrwContext& c, const std::string& first, const std::string& 
     reserve_grid_text(c, 20, header_row() + 3, first.size());
     reserve_grid_text(c, 30, header_row() + 3, second.size());
     reserve_grid_text(c, 30, header_row() + 4, third.size());
-    reserve_grid_text(c, kNoteColumn, header_row() + 3, kNoteBytes);
+    reserve_grid_text(c, kNoteColumn, header_row() + 3, kNoteBytes, true);
     return;
   }
   double y = c.figure_y + 20 + 10 + c.extent_y / c.print_scale;
@@ -140,7 +141,7 @@ void print_captions(DrwContext& c, const std::string& first, const std::string& 
   }
   if (c.holding) {
     DrwHeldLabel l;
-    l.fixed = l.reserved = true;
+    l.fixed = l.reserved = l.note = true;
     l.box = drw_label_box(0, 0, g_note_at.x, g_note_at.y, kNoteBytes);
     c.held_labels.push_back(std::move(l));
   }

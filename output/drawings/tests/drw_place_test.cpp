@@ -165,8 +165,10 @@ struct PlainSearch {
     }
     return n;
   }
-  bool clear(const PrnPoint& d, const PrnPoint& at, double leader) const {
-    if (conflicts(d, 1) != 0) return false;
+  bool clear(const PrnPoint& d, const PrnPoint& at, double leader) const { return conflicts(d, 1) == 0 && led(d, at, leader); }
+  // Whether a move needs no leader, or its leader keeps off every placed label (but one over
+  // its point).
+  bool led(const PrnPoint& d, const PrnPoint& at, double leader) const {
     if (std::hypot(d.x, d.y) <= leader) return true;
     DrwLabelBox whole = block.front();
     for (const DrwLabelBox& x : block)
@@ -179,6 +181,14 @@ struct PlainSearch {
       if (!under && drw_box_near_segment(p, l[0], l[1], kLabelGap)) return false;
     }
     return true;
+  }
+  // Whether a box of the moved block comes within the gaps of a note.
+  bool near_note(const PrnPoint& d) const {
+    for (const DrwLabelBox& b : block)
+      for (const DrwLabelBox& r : o.notes)
+        if (meet({b.left + d.x - kWordGap, b.bottom + d.y - kLabelGap, b.right + d.x + kWordGap, b.top + d.y + kLabelGap}, r))
+          return true;
+    return false;
   }
   // Whether the move keeps the block within the frame and off every label, or need not: its
   // point is outside the frame.
@@ -216,18 +226,32 @@ struct PlainSearch {
         *d = g;
         return DrwFit::clear;
       }
-    // Where it stands, then the grid: the first that keeps within the frame touching the fewest.
+    // Where it stands, then the grid: the first that keeps within the frame, a gap off every
+    // note and its leader off them, touching the fewest; of those touching no more whose
+    // leader keeps off every label when that one's does not and there are such.
     *d = {0, 0};
     grid.insert(grid.begin(), PrnPoint{0, 0});
-    int fewest = 1 << 30;
+    DrwObstacles kept;
+    kept.boxes = o.notes;
+    const PlainSearch notes{kept, block};
     bool any = false;
-    for (const PrnPoint& g : grid)
-      if (within(g, at))
-        if (const int n = conflicts(g, 1 << 30); !any || n < fewest) {
-          any = true;
-          fewest = n;
-          *d = g;
-        }
+    int first_fewest = 0;
+    for (bool led_only : {false, true}) {
+      int fewest = 1 << 30;
+      bool found = false;
+      PrnPoint best;
+      for (const PrnPoint& g : grid)
+        if (within(g, at) && !near_note(g) && notes.led(g, at, leader) && (!led_only || led(g, at, leader)))
+          if (const int n = conflicts(g, 1 << 30); !found || n < fewest) {
+            found = true;
+            fewest = n;
+            best = g;
+          }
+      if (found && (!led_only || fewest <= first_fewest)) *d = best;
+      if (!led_only) first_fewest = fewest;
+      any = any || found;
+      if (!found || led(*d, at, leader)) break;
+    }
     return any ? DrwFit::touching : DrwFit::nowhere;
   }
 };
@@ -249,6 +273,7 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
     int labels, lines;
     bool areas, sloping;
     Frame frame;
+    bool note = false;  // a note's box in the crowd, just above the block
   } scenes[] = {
       {"sparse", 40, 30, 6, 2, false, false, kNone},
       {"crowded labels", 40, 30, 60, 0, false, false, kNone},
@@ -261,6 +286,19 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
       {"a frame's edges on the steps, nothing clears", 20, 10, 160, 12, false, true, kOnSteps},
       {"a frame open to one side", 20, 10, 50, 6, false, false, kOpen},
       {"a point beyond the frame's edge", 20, 10, 60, 6, false, false, kBeyond},
+      {"a reserved note in a crowd", 40, 30, 70, 10, false, false, kWide, true},
+      {"a reserved note in a crowd, nothing clears", 20, 10, 160, 12, true, true, kWide, true},
+      // Labels alone: many places touch as few, and some of them have a leader across a label.
+      // Crowds of growing density where many places touch as few, some of them with a leader
+      // across a label.
+      {"45 labels", 40, 30, 45, 0, false, false, kWide},
+      {"55 labels", 40, 30, 55, 0, false, false, kWide},
+      {"70 labels", 40, 30, 70, 0, false, false, kWide},
+      {"85 labels", 40, 30, 85, 0, false, false, kWide},
+      {"55 labels and 4 lines", 40, 30, 55, 4, false, false, kWide},
+      {"70 labels and 6 lines", 40, 30, 70, 6, false, false, kWide},
+      {"70 labels, no frame", 40, 30, 70, 0, false, false, kNone},
+      {"90 labels, no frame", 40, 30, 90, 0, false, false, kNone},
   };
   int cleared = 0, touching = 0, nowhere = 0;
   for (const Scene& k : scenes) {
@@ -286,6 +324,11 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
         o.areas.push_back({{x, y}, {x + 3, y}, {x + 3, y + 9}, {x, y + 9}});
         o.areas.push_back({{x - 8, y - 6}, {x - 2, y - 5}, {x - 5, y + 1}});
         o.areas.push_back({});
+      }
+      if (k.note) {
+        const DrwLabelBox note{k.x0 - next(0, 10), k.y0 + next(2.6, 3.5), k.x0 + 20, k.y0 + 6};
+        o.boxes.push_back(note);
+        o.notes.push_back(note);
       }
       // On the steps, the block is 4 mm wide and the frame's edges lie on its box's or whole
       // and half steps off them, so that moves bring an edge exactly onto the frame's.
@@ -318,6 +361,76 @@ TEST(DrwPlace, CrowdedFiguresMoveAsThePlainSearch) {
   EXPECT_GT(cleared, 10);
   EXPECT_GT(touching, 5);
   EXPECT_GT(nowhere, 0);
+}
+
+// In a crowd where nothing clears, next to the place of the note of labels left out, which the
+// page prints by itself: the place a block takes keeps the gaps between labels off the note (a label nearer
+// reads as part of it), and a leader to a place further than the block's height keeps off the
+// note (a leader across a text leaves both hard to read). The crowd is random but fixed: labels
+// and lines about the block, the note just above it, beside it or below it.
+TEST(DrwPlace, CrowdKeepsClearOfTheNote) {
+  constexpr double kWordGap = 0.6, kLabelGap = 0.15, kHeight = 2.5;
+  uint32_t seed = 777;
+  auto next = [&](double low, double high) {
+    seed = seed * 1664525u + 1013904223u;
+    return low + (high - low) * ((seed >> 8) / double(1 << 24));
+  };
+  struct Scene {
+    const char* what;
+    int labels, lines;
+    DrwLabelBox note;  // from the block's corner
+  } scenes[] = {
+      {"the note a half millimetre above", 70, 10, {-10, 3, 14, 5.5}},
+      {"the note beside, level with it", 70, 10, {6, -0.5, 30, 2}},
+      {"the note above, a dense crowd", 120, 14, {-12, 4, 12, 6.5}},
+      {"the note below, a sparser crowd", 45, 8, {-8, -6, 16, -3.5}},
+  };
+  int touching = 0, led = 0, by_note = 0;
+  for (const Scene& k : scenes)
+    for (int trial = 0; trial < 40; ++trial) {
+      const double x0 = 50, y0 = 40;
+      DrwObstacles o;
+      o.frame = {x0 - 20, y0 - 16, x0 + 22, y0 + 18};
+      const DrwLabelBox note{x0 + k.note.left, y0 + k.note.bottom, x0 + k.note.right, y0 + k.note.top};
+      o.boxes.push_back(note);
+      o.notes.push_back(note);
+      for (int i = 0; i < k.labels; ++i) {
+        const double x = x0 + next(-16, 16), y = y0 + next(-14, 14);
+        const DrwLabelBox b{x, y, x + next(1.5, 6), y + 2.5};
+        if (std::min(b.right, note.right) > std::max(b.left, note.left) && std::min(b.top, note.top) > std::max(b.bottom, note.bottom))
+          continue;  // none stands over the note's place
+        o.boxes.push_back(b);
+      }
+      for (int i = 0; i < k.lines; ++i) {
+        const double c = next(-14, 14);
+        if (i % 2 == 0)
+          o.strokes.push_back({{x0 - 30, y0 + c}, {x0 + 30, y0 + c}, 0.05});
+        else
+          o.strokes.push_back({{x0 + c, y0 - 30}, {x0 + c, y0 + 30}, 0.05});
+      }
+      const std::vector<DrwLabelBox> block = {{x0, y0, x0 + next(2, 5), y0 + kHeight}};
+      const PrnPoint at{x0 + 1, y0 + 1};
+      PrnPoint d;
+      const DrwFit fit = drw_clear_move(o, block, trial % 2, at, kHeight, &d);
+      if (fit != DrwFit::touching) continue;
+      ++touching;
+      const DrwLabelBox b{block[0].left + d.x, block[0].bottom + d.y, block[0].right + d.x, block[0].top + d.y};
+      const DrwLabelBox spaced{b.left - kWordGap, b.bottom - kLabelGap, b.right + kWordGap, b.top + kLabelGap};
+      const bool near_note = std::min(spaced.right, note.right) > std::max(spaced.left, note.left) &&
+                             std::min(spaced.top, note.top) > std::max(spaced.bottom, note.bottom);
+      EXPECT_FALSE(near_note) << k.what << " " << trial << ": within the gaps of the note at " << d.x << ", " << d.y;
+      by_note += std::abs(b.top - note.bottom) < 3 || std::abs(note.top - b.bottom) < 3 ? 1 : 0;
+      if (std::hypot(d.x, d.y) <= kHeight) continue;
+      ++led;
+      PrnPoint l[2];
+      drw_leader(at, b, l);
+      EXPECT_FALSE(drw_box_near_segment(note, l[0], l[1], kLabelGap))
+          << k.what << " " << trial << ": the leader to " << d.x << ", " << d.y << " crosses the note";
+    }
+  // The crowd left places that touch, some of them led to and some by the note.
+  EXPECT_GT(touching, 20);
+  EXPECT_GT(led, 5);
+  EXPECT_GT(by_note, 5);
 }
 
 // A figure on paper holds its labels: the frame's stand, the drawing's move clear of lines drawn
