@@ -239,6 +239,7 @@ void note_write_failure(int16_t id, int error) {
 }
 
 int open_table(int16_t id, bool create);
+int close_tables(bool keep_held);
 
 // The open file of id, opening the table on demand; nullptr when it has none. A table about
 // to be written is made when missing, even by a reader.
@@ -839,7 +840,10 @@ int open_table(int16_t id, bool create) {
   std::string path = def ? wfc_table_path(s.project, def->name) : "";
   // Looked at first, so that a missing table never closes the tables open.
   if (!create && def && !plat::file_exists(path)) return -1;
-  if (s.open_count > kWfcMaxOpen - 1) wfc_close_all();
+  // At the limit the tables close, but a held table stays open with its records in memory: it
+  // holds no write (a write ends the hold), so its close would change nothing in its file, and
+  // a program that holds a table reads it all through its run.
+  if (s.open_count > kWfcMaxOpen - 1) close_tables(true);
   if (!valid_id(id)) return 0;
   TableHeader& h = s.slots[id];
   if (!(h.flags & kWfcDefined) || !def) return 0;
@@ -888,12 +892,22 @@ int open_table(int16_t id, bool create) {
 
 }  // namespace
 
-int wfc_close_all() {
+int wfc_close_all() { return close_tables(false); }
+
+namespace {
+
+// Closes the tables open; with keep_held the held tables stay open when they are few enough to
+// leave room for others under the limit.
+int close_tables(bool keep_held) {
   WfcState& s = wfc_state();
+  int held_open = 0;
+  for (int id = 0; keep_held && id < kWfcSlots; id++)
+    if (s.files[id] && g_cache[id].held) held_open++;
+  keep_held = keep_held && held_open <= kWfcMaxOpen / 2;
   int rc = 0;
   for (int id = 0; id < kWfcSlots; id++) {
     FILE* f = s.files[id];
-    if (!f) continue;
+    if (!f || (keep_held && g_cache[id].held)) continue;
     // The records first, then the header that counts them; where records did not reach the
     // file, the header counts only the whole records it holds.
     const bool flushed = flush_table(static_cast<int16_t>(id)) == 0 && !g_cache[id].failed;
@@ -928,10 +942,12 @@ int wfc_close_all() {
     h.flags = static_cast<uint8_t>(h.flags & ~kWfcOpen);
     fclose(f);
   }
-  s.open_count = 0;
+  s.open_count = keep_held ? held_open : 0;
   wfc_log_flush();  // the end of a step: its log lines go out with its tables
   return rc;
 }
+
+}  // namespace
 
 int32_t wfc_rcnt(int16_t id) { return open_file(id) ? wfc_state().slots[id].rcount : 0; }
 

@@ -5,6 +5,7 @@
 
 #include "common/platform/controls.h"
 #include "common/platform/msgbox.h"
+#include "common/storage/wfc_hold.h"
 #include "common/storage/wfc_tables.h"
 #include "output/drawings/drw_view.h"
 #include "output/report/itm_engine.h"
@@ -319,8 +320,12 @@ void load_text(int row, ReportItem& it, ItemLoader load) {
 
 }  // namespace
 
+OutpHeldElements::OutpHeldElements() { wfc_hold(F_WL_ELM, kMostHeldBytes); }
+OutpHeldElements::~OutpHeldElements() { wfc_release(F_WL_ELM); }
+
 void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck check) {
   OutpState& s = outp_state();
+  const OutpHeldElements held;
   if (!load) load = engine_load;
   if (!check) check = view_check;
   int level = outp_calc_level_row(s.ccpm.done_bits);

@@ -3,6 +3,7 @@
 // decides at start-up which items the project can offer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -79,3 +80,16 @@ using DrawingCheck = int32_t (*)(int row);
 // drawing row's work area gets its view defaults first. progress (a progress bar, or 0) is
 // stepped once a row. load and check default to the item engine and the drawing view.
 void outp_availability_pass(plat::Hwnd progress, ItemLoader load = nullptr, DrawingCheck check = nullptr);
+
+// The element records held in memory while it lives (the availability pass, a print): every
+// drawing of every floor reads them, and a large building's table (800 MB for 100 x 100 spans
+// of five storeys) would otherwise be read from the file again for each, the block cache being
+// far smaller. Held without their unused bytes they take about a twentieth of the file; a
+// table that would take more than kMostHeldBytes is read from the file as before.
+struct OutpHeldElements {
+  static constexpr size_t kMostHeldBytes = size_t{256} << 20;
+  OutpHeldElements();
+  ~OutpHeldElements();
+  OutpHeldElements(const OutpHeldElements&) = delete;
+  OutpHeldElements& operator=(const OutpHeldElements&) = delete;
+};

@@ -10,7 +10,6 @@
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
-#include "common/storage/wfc_hold.h"
 #include "common/storage/wfc_tables.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_view.h"
@@ -278,19 +277,6 @@ plat::DialogTemplate pmes_template() {
   return t;
 }
 
-// The element records held in memory for a print (freed at its end): every drawing of every
-// floor reads them, and a large building's table (800 MB for 100 x 100 spans of five storeys)
-// would otherwise be read from the file again for each, the block cache being far smaller.
-// Held without their unused bytes they take about a twentieth of the file; a table that would
-// take more than this is read from the file as before.
-constexpr size_t kMostHeldBytes = size_t{256} << 20;
-struct HeldForPrint {
-  HeldForPrint() { wfc_hold(F_WL_ELM, kMostHeldBytes); }
-  ~HeldForPrint() { wfc_release(F_WL_ELM); }
-  HeldForPrint(const HeldForPrint&) = delete;
-  HeldForPrint& operator=(const HeldForPrint&) = delete;
-};
-
 }  // namespace
 
 PrintJobState& outp_job_state() {
@@ -349,7 +335,7 @@ int outp_print_job(plat::Hwnd frame, int order) {
   j.pmes = 0;
   j.frame = frame;
   std::memset(s.page_index, 0, sizeof s.page_index);
-  const HeldForPrint held;
+  const OutpHeldElements held;
   set_counting(1);
   for (int pass : {kPassCounting, kPassPrinting}) {
     prn_set_page(sel.start_page);

@@ -107,6 +107,33 @@ TEST_F(HeldTables, AWriteOrACloseEndsTheHold) {
   }
 }
 
+// Opening more tables than may be open at once closes the others but not a held table, whose
+// records stay in memory (it holds no write: its close would change nothing in its file).
+TEST_F(HeldTables, AHeldTableStaysOpenAtTheOpenLimit) {
+  const std::vector<std::string> r = records();
+  write_all(r);
+  ASSERT_TRUE(wfc_hold(F_WL_ELM, size_t{1} << 20));
+  {
+    std::fstream f(root_ + "/" + kProject + "WL_ELM.DAT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(kHeader + kRsize);
+    f.write(r[0].data(), kRsize);
+  }
+  // Twice as many tables as may be open: the limit is reached (the first of them is closed).
+  const int16_t others[] = {F_TLIST, F_CTLST, F_SLKL, F_KI_MC, F_HOSF, F_KI_HOXY, F_KI_MG, F_ALOD,
+                            F_GDLIST, F_KSLIST, F_FTPIL, F_FTPIND, F_KST, F_FTOUTP, F_FTKYOPI, F_FTFTIN};
+  static_assert(std::size(others) == 2 * kWfcMaxOpen);
+  for (int16_t id : others) ASSERT_EQ(wfc_open(id), 0) << id;
+  EXPECT_EQ(wfc_state().files[others[0]], nullptr);
+  EXPECT_NE(wfc_state().files[F_WL_ELM], nullptr);
+  EXPECT_GT(wfc_held_bytes(F_WL_ELM), 0u);
+  EXPECT_EQ(read(1, 1), std::to_string(kRsize) + ":" + r[1]);  // held, not the file
+  EXPECT_EQ(read(0, 6), "6880:" + r[0] + r[1] + r[2] + r[3] + r[4] + r[5]);
+  // A close ends it as ever.
+  ASSERT_EQ(wfc_close_all(), 0);
+  EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u);
+  EXPECT_EQ(read(1, 1), std::to_string(kRsize) + ":" + r[0]);
+}
+
 // A table that would take more than the bound is not held and reads from the file as before.
 TEST_F(HeldTables, ATableOverTheBoundIsNotHeld) {
   const std::vector<std::string> r = records();

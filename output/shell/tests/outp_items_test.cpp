@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "common/storage/wfc_hold.h"
+#include "common/tables/wl_elm.h"
 #include "output/shell/tests/outp_test_support.h"
 
 TEST(ItemTable, RowsAsListed) {
@@ -205,6 +208,23 @@ TEST_F(Availability, LoadsAndChecksRowsThatAreStillAvailable) {
   run(1u << 12, 1, 1, load_none, draw_none);
   for (int row : {0, 10, 43, 97, 129, 167, 220}) EXPECT_FALSE(available(row)) << row;
   EXPECT_TRUE(available(70));  // the cover keeps its state
+}
+
+// Every drawing the pass checks reads the element records: they are held in memory through the
+// pass and let go at its end.
+TEST_F(Availability, TheElementRecordsAreHeldThroughThePass) {
+  WlElm e{};
+  ASSERT_EQ(wfc_writ(F_WL_ELM, 0, 1, &e), static_cast<int>(sizeof e));
+  ASSERT_EQ(wfc_close_all(), 0);
+  static std::vector<size_t> held;
+  held.clear();
+  run(1u << 12, 1, 1, load_all, [](int) -> int32_t {
+    held.push_back(wfc_held_bytes(F_WL_ELM));
+    return 1;
+  });
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(std::count(held.begin(), held.end(), size_t{0}), 0);
+  EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u);
 }
 
 TEST_F(Availability, StandInsOfferOnlyTheCover) {
