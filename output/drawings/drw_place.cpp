@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -271,15 +272,23 @@ struct Grids {
   }
 };
 
-// The obstacles within reach of a block, in their order.
-DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region) {
-  DrwObstacles n;
-  n.frame = o.frame;
-  n.notes = o.notes;
+// The placed labels within reach of a block, in their order.
+std::vector<DrwLabelBox> near_labels(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region) {
+  std::vector<DrwLabelBox> near;
   std::vector<uint32_t> ids;
   g.boxes.query(region, ids);
   for (uint32_t i : ids)
-    if (boxes_meet(o.boxes[i], region)) n.boxes.push_back(o.boxes[i]);
+    if (boxes_meet(o.boxes[i], region)) near.push_back(o.boxes[i]);
+  return near;
+}
+
+// The obstacles within reach of a block, in their order, the labels among them found already.
+DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region, std::vector<DrwLabelBox> labels) {
+  DrwObstacles n;
+  n.frame = o.frame;
+  n.notes = o.notes;
+  n.boxes = std::move(labels);
+  std::vector<uint32_t> ids;
   g.strokes.query(region, ids);
   for (uint32_t i : ids)
     if (boxes_meet(stroke_bounds(o.strokes[i]), region)) n.strokes.push_back(o.strokes[i]);
@@ -297,6 +306,7 @@ constexpr int kGridSide = 2 * kBothSteps + 2;
 struct GridMove {
   PrnPoint d;
   int cell;  // in the table of counts
+  int i, j;  // steps across x and y
 };
 
 // The nearest points of a grid about a label, nearest first: the moves both ways tried.
@@ -305,7 +315,7 @@ const std::vector<GridMove>& both_ways() {
     std::vector<GridMove> g;
     for (int i = -kBothSteps; i <= kBothSteps; ++i)
       for (int j = -kBothSteps; j <= kBothSteps; ++j)
-        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({{i * kBothStep, j * kBothStep}, (i + kBothSteps) * kGridSide + j + kBothSteps});
+        if (i != 0 && j != 0 && std::hypot(i, j) * kBothStep <= kBothReach) g.push_back({{i * kBothStep, j * kBothStep}, (i + kBothSteps) * kGridSide + j + kBothSteps, i, j});
     std::stable_sort(g.begin(), g.end(),
                      [](const GridMove& a, const GridMove& b) { return std::hypot(a.d.x, a.d.y) < std::hypot(b.d.x, b.d.y); });
     return g;
@@ -389,15 +399,39 @@ bool beyond_frame(const DrwObstacles& o, const PrnPoint& at) {
   return framed(o) && !(at.x >= o.frame.left && at.x <= o.frame.right && at.y >= o.frame.bottom && at.y <= o.frame.top);
 }
 
-// Whether a box of the block moved by d stands over a placed label.
-bool over_label(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, const PrnPoint& d) {
-  for (const DrwLabelBox& raw : block) {
-    const DrwLabelBox b = moved(raw, d);
-    for (const DrwLabelBox& p : o.boxes)
-      if (boxes_meet(b, p)) return true;
+// Whether a box of the block stands over a placed label, at every move of the grid (and where
+// it stands) at once. A box meets a label where it meets it across x, which depends on the move
+// across x alone, and across y, on the move across y alone: each tested as boxes_meet tests it
+// on the moved box, the same sums compared, so that the answers are exactly its own, for a
+// block's boxes and labels times the steps of one row instead of times every move.
+class OverMoves {
+ public:
+  OverMoves(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
+    for (const DrwLabelBox& b : block)
+      for (const DrwLabelBox& p : o.boxes) {
+        const uint64_t across_y = steps_meeting(b.bottom, b.top, p.bottom, p.top);
+        if (across_y == 0) continue;
+        for (uint64_t x = steps_meeting(b.left, b.right, p.left, p.right); x != 0; x &= x - 1)
+          rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+      }
   }
-  return false;
-}
+  // At the move i and j steps of the grid across x and y.
+  bool at(int i, int j) const { return (rows_[static_cast<size_t>(i + kBothSteps)] >> (j + kBothSteps)) & 1; }
+
+ private:
+  static_assert(2 * kBothSteps + 1 <= 64, "a row of steps in one word");
+  // The steps s (bit s + kBothSteps) at which low..high moved by s steps of the grid meets
+  // from..to.
+  static uint64_t steps_meeting(double low, double high, double from, double to) {
+    uint64_t m = 0;
+    for (int s = -kBothSteps; s <= kBothSteps; ++s) {
+      const double d = s * kBothStep;
+      if (std::min(high + d, to) > std::max(low + d, from)) m |= uint64_t{1} << (s + kBothSteps);
+    }
+    return m;
+  }
+  std::array<uint64_t, 2 * kBothSteps + 1> rows_{};
+};
 
 // Whether a box of the block moved by d comes within the gaps between labels of a note: a label
 // so near would read as part of it.
@@ -431,8 +465,7 @@ class SureConflicts {
   // With overlaps, the placed labels alone that a box surely stands over, gaps not counted, and
   // the frame left: the moves where the block can stand neither clear nor within the frame
   // and off every label.
-  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false)
-      : count_(kSide * kSide, 0) {
+  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false) {
     auto mark = [this](double x_low, double x_high, double y_low, double y_high) {
       int i1, i2, j1, j2;
       if (sure_steps(x_low, x_high, kBothStep, kBothSteps, &i1, &i2) &&
@@ -446,11 +479,12 @@ class SureConflicts {
       else
         sure_rectangles(o, b, mark);
     }
-    // The marks' differences summed into counts: first along each row, then down each column.
-    for (int i = 0; i < kSide; ++i)
-      for (int j = 1; j < kSide; ++j) count_[i * kSide + j] += count_[i * kSide + j - 1];
+    // The marks' differences summed into counts: first down each column (a row at a time, the
+    // columns side by side), then along each row.
     for (int i = 1; i < kSide; ++i)
       for (int j = 0; j < kSide; ++j) count_[i * kSide + j] += count_[(i - 1) * kSide + j];
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 1; j < kSide; ++j) count_[i * kSide + j] += count_[i * kSide + j - 1];
   }
   int at(const GridMove& m) const { return count_[static_cast<size_t>(m.cell)]; }
   // At the block where it stands.
@@ -476,7 +510,7 @@ class SureConflicts {
     add(0, kSide - 2, 0, kSide - 2, 1);
     if (x > 0 && y > 0) add(i1, i2, j1, j2, -1);
   }
-  std::vector<int> count_;
+  std::array<int, kSide * kSide> count_{};
 };
 
 // The same for the moves along x and along y, a step of the first searches apart: a line of
@@ -549,11 +583,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // most blocks stand so, costs the counts alone.
   DrwObstacles labels;
   labels.frame = all.frame;
-  std::vector<uint32_t> ids;
-  grids.boxes.query(region, ids);
-  for (uint32_t i : ids)
-    if (boxes_meet(all.boxes[i], region)) labels.boxes.push_back(all.boxes[i]);
-  std::optional<SureConflicts> over;
+  labels.boxes = near_labels(all, grids, region);
   // Counted only where the block stands over a label: elsewhere it is not so decided.
   auto over_label_here = [&] {
     for (const DrwLabelBox& b : block)
@@ -561,7 +591,9 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
         if (boxes_meet(b, p)) return true;
     return false;
   };
-  if (keep_within && over_label_here() && over.emplace(labels, block, true).here() > 0) {
+  if (const std::optional<SureConflicts> over =
+          keep_within && over_label_here() ? std::optional<SureConflicts>(std::in_place, labels, block, true) : std::nullopt;
+      over && over->here() > 0) {
     const SureOnLines lines_over(labels, block, true);
     auto line_over = [&](int direction, double reach) {
       for (double s = kStep; s <= reach + 1e-9; s += kStep)
@@ -574,7 +606,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
         std::all_of(grid.begin(), grid.end(), [&](const GridMove& m) { return over->at(m) > 0; }))
       return DrwFit::nowhere;
   }
-  const DrwObstacles o = near(all, grids, region);
+  const DrwObstacles o = near(all, grids, region, std::move(labels.boxes));
   NearObstacles obstacles(o);
   // Filed once a few moves have been tested: most blocks stand clear at once or a step away.
   constexpr int kFiledAfter = 8;
@@ -625,14 +657,17 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // where a box surely stands over one are passed over at once. Nor is one within the gaps of a
   // note, or whose leader would cross one, anywhere.
   std::vector<Candidate> candidates;
-  if (!over) over.emplace(labels, block, true);
-  auto open = [&](const PrnPoint& d) {
-    return (!keep_within || (within_frame(o, block, d) && !over_label(o, block, d))) && !near_note(o, block, d) &&
+  // Where the block must keep within the frame, whether it stands over a label is found exactly
+  // for every move at once.
+  std::optional<OverMoves> over_at;
+  if (keep_within) over_at.emplace(o, block);
+  auto open = [&](const PrnPoint& d, int i, int j) {
+    return (!keep_within || (within_frame(o, block, d) && !over_at->at(i, j))) && !near_note(o, block, d) &&
            (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
   };
-  if (open({0, 0})) candidates.push_back({0, 0, {0, 0}});
+  if (open({0, 0}, 0, 0)) candidates.push_back({0, 0, {0, 0}});
   for (size_t k = 0; k < grid.size(); ++k)
-    if ((!keep_within || over->at(grid[k]) == 0) && open(grid[k].d))
+    if (open(grid[k].d, grid[k].i, grid[k].j))
       candidates.push_back({sure.at(grid[k]), k + 1, grid[k].d});
   if (candidates.empty()) return DrwFit::nowhere;
   // In order of the number surely touched, each number's moves in their order: counted, then
