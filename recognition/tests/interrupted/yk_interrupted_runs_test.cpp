@@ -163,7 +163,7 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     if (!count.empty()) env["VERTA_FAULT_COUNT"] = count;
     // The programs run and end here thousands of times, and LeakSanitizer reads the debug
     // information of every module at each end only to name the frames of the suppressed leaks
-    // of the system libraries (scripts/lsan.supp matches them by module): half of each end's
+    // of the system libraries (scripts/lsan.supp matches them by module): most of each end's
     // leak check. Unnamed, a report still fails the test and gives every frame as module and
     // offset (the programs link position-dependent: addr2line -e <program> <address>).
     if (const char* lsan = std::getenv("LSAN_OPTIONS")) env["LSAN_OPTIONS"] = std::string(lsan) + ":symbolize=0";
