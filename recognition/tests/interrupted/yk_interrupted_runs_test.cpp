@@ -121,11 +121,16 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   // journal), with the run's job number and time in CCPM blanked: each run of the recognition
   // stamps its own.
   static Files tables(const Files& all) {
+    // The catalogue's file names, gathered once: every kill point compares its tables.
+    static const std::set<std::string> catalogue = [] {
+      std::set<std::string> names;
+      for (int id = 0; id < kWfcSlots; id++)
+        if (const char* c = wfc_catalogue_name(static_cast<int16_t>(id))) names.insert(std::string(c) + ".DAT");
+      return names;
+    }();
     Files out;
     for (const auto& [name, bytes] : all)
-      for (int id = 0; id < kWfcSlots; id++)
-        if (const char* c = wfc_catalogue_name(static_cast<int16_t>(id)); c && name == std::string(c) + ".DAT")
-          out[name] = unstamped(name, bytes);
+      if (catalogue.count(name)) out[name] = unstamped(name, bytes);
     return out;
   }
   static std::string unstamped(const std::string& name, std::string bytes) {
@@ -156,6 +161,13 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     if (!script.empty()) env["VERTA_SCRIPT"] = put("script.txt", script);
     if (!fault.empty()) env["VERTA_FAULT"] = fault;
     if (!count.empty()) env["VERTA_FAULT_COUNT"] = count;
+    // The programs run and end here thousands of times, and LeakSanitizer reads the debug
+    // information of every module at each end only to name the frames of the suppressed leaks
+    // of the system libraries (scripts/lsan.supp matches them by module): most of each end's
+    // leak check. Unnamed, a report still fails the test and gives every frame as module and
+    // offset (the programs link position-dependent: addr2line -e <program> <address>).
+    if (const char* lsan = std::getenv("LSAN_OPTIONS")) env["LSAN_OPTIONS"] = std::string(lsan) + ":symbolize=0";
+    else env["LSAN_OPTIONS"] = "symbolize=0";
     return verta_test::run_program(program, {"1"}, env, {"VERTA_SCRIPT", "VERTA_FAULT", "VERTA_FAULT_COUNT"},
                                    root_ + "/c/ODRIX4", root_ + "/out.txt", limit);
   }
