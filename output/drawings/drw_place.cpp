@@ -681,16 +681,18 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   for (const Candidate& m : candidates) ordered[starts[static_cast<size_t>(m.least)]++] = m;
   candidates.swap(ordered);
   // The first that touches the fewest, of all or of those whose leader keeps off every placed
-  // label, and how many it touches (kAny when none is).
+  // label, touching no more than most; and how many it touches (kAny when none is).
   constexpr int kAny = std::numeric_limits<int>::max();
-  auto fewest_touching = [&](bool led_only, PrnPoint* best) {
+  auto fewest_touching = [&](bool led_only, int most, PrnPoint* best) {
     int fewest = kAny;
     size_t first = 0;
     for (const Candidate& m : candidates) {
-      if (m.least > fewest) break;
+      if (m.least > fewest || m.least > most) break;
       if (m.least == fewest && m.order > first) continue;
-      const int n = count(m.d, fewest == kAny ? kAny : fewest + 1);
-      if ((n < fewest || (n == fewest && m.order < first)) && (!led_only || led(m.d))) {
+      if (led_only && !led(m.d)) continue;
+      const int n = count(m.d, std::min(fewest == kAny ? kAny : fewest + 1, most == kAny ? kAny : most + 1));
+      if (n > most) continue;
+      if (n < fewest || (n == fewest && m.order < first)) {
         fewest = n;
         first = m.order;
         *best = m.d;
@@ -698,13 +700,13 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     }
     return fewest;
   };
-  const int fewest = fewest_touching(false, offset);
+  const int fewest = fewest_touching(false, kAny, offset);
   // A leader across a placed label leaves both hard to read: a place that touches no more and
   // whose leader keeps off, when there is one. One that touches more is no better: the label
   // itself would stand over a line or nearer another.
   if (!led(*offset)) {
     PrnPoint d;
-    if (fewest_touching(true, &d) <= fewest) *offset = d;
+    if (fewest_touching(true, fewest, &d) != kAny) *offset = d;
   }
   return DrwFit::touching;
 }
