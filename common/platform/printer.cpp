@@ -37,6 +37,15 @@ constexpr double kItalicSlant = 0.2;      // as the screen's glyphs slant
 constexpr int kBoldWeight = 600;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kTempTries = 100;
+// cairo's PDF surface merges the box of each drawing operation of a page into one region when
+// the page ends, at a cost that grows with the region: on a page of tens of thousands of
+// strokes (the plan of a very large building) that merging takes longer than all the rest of
+// the page. After this many drawing calls on a page, a white hairline goes round the page's
+// edge, outside the printable area: its box is the whole page, so the region is that one box
+// from then on and each later merge costs nothing. It shows nowhere, and a page of fewer calls
+// (every page of an ordinary building) is written as before.
+constexpr int kBusyPage = 3000;
+constexpr double kEdgeWidth = 0.01;  // pt
 
 const std::vector<Paper> kPapers = {
     {1, 2159, 2794, "Letter"}, {8, 2970, 4200, "A3"},  {9, 2100, 2970, "A4"},
@@ -54,6 +63,7 @@ struct PrinterState {
   bool recording_on = false;
   bool refuse_start_doc = false, refuse_start_page = false, refuse_end_doc = false;
   int fail_writes = 0;  // the error number every PDF write fails with; 0 none
+  int busy_page = kBusyPage;
   FT_Library ft = nullptr;
   std::map<std::string, CairoFace> faces;  // kept for the life of the program
   unsigned temp_serial = 0;
@@ -381,8 +391,11 @@ void printer_refuse(PrintOpKind k, bool refuse) {
 
 void printer_fail_writes(int error) { state().fail_writes = error; }
 
+void printer_busy_page(int calls) { state().busy_page = calls; }
+
 void printer_reset() {
   PrinterState& st = state();
+  st.busy_page = kBusyPage;
   st.recording.clear();
   st.recording_on = false;
   st.refuse_start_doc = st.refuse_start_page = st.refuse_end_doc = false;
@@ -444,6 +457,7 @@ int PrinterDc::start_page() {
     return 0;
   }
   page_open_ = true;
+  page_calls_ = 0;
   record(PrintOpKind::start_page, true);
   return 1;
 }
@@ -507,6 +521,20 @@ int PrinterDc::abort_doc() {
 }
 
 // ---- output ----
+
+void PrinterDc::drawing() {
+  if (++page_calls_ != state().busy_page) return;
+  cairo_t* cr = doc_->cr;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, 0, page_w_pt_, page_h_pt_);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, kEdgeWidth);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
 
 namespace {
 
@@ -623,6 +651,7 @@ bool PrinterDc::text_out(int x, int y, std::string_view s) {
   bool ok = doc_ && page_open_;
   record(PrintOpKind::text, ok, {{x, y}}, std::string(s));
   if (!ok) return false;
+  drawing();
   Font f(device_font(font_, units_x(), units_y()));
   const TextMetrics& m = f.metrics();
   cairo_t* cr = doc_->cr;
@@ -699,6 +728,7 @@ bool PrinterDc::line_to(int x, int y) {
   bool ok = doc_ && page_open_;
   record(PrintOpKind::line, ok, {pos_, {x, y}});
   if (ok) {
+    drawing();
     double ax, ay, bx, by;
     to_device(pos_.x, pos_.y, &ax, &ay);
     to_device(x, y, &bx, &by);
@@ -723,6 +753,7 @@ bool PrinterDc::polyline(const Point* pts, size_t n) {
   bool ok = doc_ && page_open_ && n >= 2;
   record(PrintOpKind::polyline, ok, std::vector<Point>(pts, pts + n));
   if (!ok) return false;
+  drawing();
   trace_path(pts, n);
   stroke_path(pen_);
   return true;
@@ -732,6 +763,7 @@ bool PrinterDc::polygon(const Point* pts, size_t n) {
   bool ok = doc_ && page_open_ && n >= 2;
   record(PrintOpKind::polygon, ok, std::vector<Point>(pts, pts + n));
   if (!ok) return false;
+  drawing();
   trace_path(pts, n);
   cairo_close_path(doc_->cr);
   fill_path(brush_);
@@ -743,6 +775,7 @@ bool PrinterDc::ellipse(const Rect& box) {
   bool ok = doc_ && page_open_;
   record(PrintOpKind::ellipse, ok, {{box.left, box.top}, {box.right, box.bottom}});
   if (!ok) return false;
+  drawing();
   double ax, ay, bx, by;
   to_device(box.left, box.top, &ax, &ay);
   to_device(box.right, box.bottom, &bx, &by);

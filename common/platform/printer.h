@@ -181,6 +181,7 @@ class PrinterDc {
   void trace_path(const Point* pts, size_t n);  // a path through the points on the device
   void stroke_path(const Pen& p);
   void fill_path(const Brush& b);
+  void drawing();  // a drawing call on the page
   void record(PrintOpKind kind, bool ok, std::vector<Point> pts = {}, std::string text = {});
 
   DevMode dm_;
@@ -197,6 +198,7 @@ class PrinterDc {
   AbortProc abort_;
   std::unique_ptr<Impl> doc_;
   bool page_open_ = false;
+  int page_calls_ = 0;  // drawing calls on the page
   bool aborted_ = false;
   int pages_ = 0;
   std::string output_file_;
@@ -236,7 +238,11 @@ void printer_refuse(PrintOpKind k, bool refuse);
 // until cleared with 0.
 void printer_fail_writes(int error);
 
-// Forgets and stops the recording, and clears the refusals and failing writes (tests).
+// The drawing calls of a page after which its edge is drawn (see printer.cpp), instead of the
+// usual number (tests), until printer_reset().
+void printer_busy_page(int calls);
+
+// Forgets and stops the recording, and clears the refusals, failing writes and busy page (tests).
 void printer_reset();
 
 }  // namespace plat

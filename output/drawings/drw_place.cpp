@@ -421,8 +421,35 @@ class OverMoves {
  private:
   static_assert(2 * kBothSteps + 1 <= 64, "a row of steps in one word");
   // The steps s (bit s + kBothSteps) at which low..high moved by s steps of the grid meets
-  // from..to.
+  // from..to: min(high + d, to) > max(low + d, from) with d = s steps, which holds where
+  // high + d > low + d, high + d > from, to > low + d and to > from. A sum rounds the same way or
+  // up as d grows, so the second holds from some step on and the third up to some step: found
+  // from an estimate moved by the exact test. The first holds at every step when high is more
+  // than rounding above low; else, or where a bound is not a finite number, each step is tested.
   static uint64_t steps_meeting(double low, double high, double from, double to) {
+    constexpr double kFar = 1e6;  // mm: the sums' rounding stays far below kWide
+    constexpr double kWide = 1e-6;
+    if (!(std::isfinite(low) && std::isfinite(high) && std::isfinite(from) && std::isfinite(to)) ||
+        std::max({std::abs(low), std::abs(high), std::abs(from), std::abs(to)}) > kFar || !(high - low > kWide))
+      return each_step(low, high, from, to);
+    if (!(to > from)) return 0;
+    auto d = [](int s) { return s * kBothStep; };
+    // The first step at which high + d > from.
+    int a = static_cast<int>(std::clamp(std::floor((from - high) / kBothStep), -kBothSteps - 2.0, kBothSteps + 2.0));
+    while (a > -kBothSteps - 1 && high + d(a - 1) > from) --a;
+    while (a <= kBothSteps && !(high + d(a) > from)) ++a;
+    // The last step at which to > low + d.
+    int b = static_cast<int>(std::clamp(std::ceil((to - low) / kBothStep), -kBothSteps - 2.0, kBothSteps + 2.0));
+    while (b < kBothSteps + 1 && to > low + d(b + 1)) ++b;
+    while (b >= -kBothSteps && !(to > low + d(b))) --b;
+    a = std::max(a, -kBothSteps);
+    b = std::min(b, kBothSteps);
+    if (a > b) return 0;
+    const int n = b - a + 1;
+    const uint64_t ones = n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    return ones << (a + kBothSteps);
+  }
+  static uint64_t each_step(double low, double high, double from, double to) {
     uint64_t m = 0;
     for (int s = -kBothSteps; s <= kBothSteps; ++s) {
       const double d = s * kBothStep;
@@ -652,11 +679,11 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     int least;     // surely touched
     size_t order;  // 0 where it stands, then the grid's order
     PrnPoint d;
+    int i, j;      // steps of the grid
   };
   // Within the frame, a place over another label is no place: neither could be read. The moves
   // where a box surely stands over one are passed over at once. Nor is one within the gaps of a
   // note, or whose leader would cross one, anywhere.
-  std::vector<Candidate> candidates;
   // Where the block must keep within the frame, whether it stands over a label is found exactly
   // for every move at once.
   std::optional<OverMoves> over_at;
@@ -665,30 +692,41 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     return (!keep_within || (within_frame(o, block, d) && !over_at->at(i, j))) && !near_note(o, block, d) &&
            (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
   };
-  if (open({0, 0}, 0, 0)) candidates.push_back({0, 0, {0, 0}});
-  for (size_t k = 0; k < grid.size(); ++k)
-    if (open(grid[k].d, grid[k].i, grid[k].j))
-      candidates.push_back({sure.at(grid[k]), k + 1, grid[k].d});
-  if (candidates.empty()) return DrwFit::nowhere;
-  // In order of the number surely touched, each number's moves in their order: counted, then
-  // laid out by the counts' running sums.
-  int most = 0;
-  for (const Candidate& m : candidates) most = std::max(most, m.least);
-  std::vector<size_t> starts(static_cast<size_t>(most) + 2, 0);
-  for (const Candidate& m : candidates) ++starts[static_cast<size_t>(m.least) + 1];
-  for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-  std::vector<Candidate> ordered(candidates.size());
-  for (const Candidate& m : candidates) ordered[starts[static_cast<size_t>(m.least)]++] = m;
-  candidates.swap(ordered);
+  // Every move (where it stands, then the grid's) in order of the number surely touched, each
+  // number's moves in their order: counted, then laid out by the counts' running sums. Whether a
+  // move is open is asked only of those the search comes to, once each: in a crowd the first few
+  // decide it.
+  std::vector<Candidate> moves(grid.size() + 1);
+  {
+    int most = 0;
+    for (const GridMove& m : grid) most = std::max(most, sure.at(m));
+    std::vector<size_t> starts(static_cast<size_t>(most) + 2, 0);
+    ++starts[1];
+    for (const GridMove& m : grid) ++starts[static_cast<size_t>(sure.at(m)) + 1];
+    for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+    moves[starts[0]++] = {0, 0, {0, 0}, 0, 0};
+    for (size_t k = 0; k < grid.size(); ++k)
+      moves[starts[static_cast<size_t>(sure.at(grid[k]))]++] = {sure.at(grid[k]), k + 1, grid[k].d, grid[k].i, grid[k].j};
+  }
+  std::vector<int8_t> opened(moves.size(), -1);  // -1 not asked yet
+  auto is_open = [&](size_t k) {
+    if (opened[k] < 0) opened[k] = open(moves[k].d, moves[k].i, moves[k].j) ? 1 : 0;
+    return opened[k] == 1;
+  };
+  bool any = false;
+  for (size_t k = 0; k < moves.size() && !any; ++k) any = is_open(k);
+  if (!any) return DrwFit::nowhere;
   // The first that touches the fewest, of all or of those whose leader keeps off every placed
   // label, touching no more than most; and how many it touches (kAny when none is).
   constexpr int kAny = std::numeric_limits<int>::max();
   auto fewest_touching = [&](bool led_only, int most, PrnPoint* best) {
     int fewest = kAny;
     size_t first = 0;
-    for (const Candidate& m : candidates) {
+    for (size_t k = 0; k < moves.size(); ++k) {
+      const Candidate& m = moves[k];
       if (m.least > fewest || m.least > most) break;
       if (m.least == fewest && m.order > first) continue;
+      if (!is_open(k)) continue;
       if (led_only && !led(m.d)) continue;
       const int n = count(m.d, std::min(fewest == kAny ? kAny : fewest + 1, most == kAny ? kAny : most + 1));
       if (n > most) continue;

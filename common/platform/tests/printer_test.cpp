@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/platform/printdlg.h"
 #include "common/platform/tests/dialog_support.h"
@@ -240,6 +244,79 @@ TEST_F(Printer, MappingsPlacePointsFontsAndPens) {
   TextMetrics px = dc.metrics_of(f);
   EXPECT_EQ(lo.height, static_cast<int>(std::lround(px.height * 254 / 300.0)));
   EXPECT_EQ(lo.ave_char_width, static_cast<int>(std::lround(px.ave_char_width * 254 / 300.0)));
+}
+
+// The page drawing of a PDF (its content stream, the first that draws the page), inflated.
+static std::string page_content(const std::string& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at = d.find("stream\n"); at != std::string::npos; at = d.find("stream\n", at + 1)) {
+    const size_t from = at + 7, to = d.find("endstream", from);
+    if (to == std::string::npos) break;
+    std::string out(1 << 20, '\0');
+    uLongf n = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(d.data() + from), to - from) != Z_OK)
+      continue;
+    out.resize(n);
+    if (out.rfind("1 0 0 -1 0 ", 0) == 0) return out;
+  }
+  return {};
+}
+
+// A page of very many drawing calls gets a white hairline round its edge once it has had the
+// busy number of them, which keeps the PDF library's merging of the page's boxes from growing
+// with the page: the page looks exactly as without it, and a page of fewer calls is written as
+// before, byte for byte.
+TEST_F(Printer, ABusyPageLooksAsItWouldWithoutItsEdge) {
+  auto print = [&](const std::string& name, int busy) {
+    printer_busy_page(busy);
+    DevMode dm = mode(150);
+    dm.output = root_ + "/" + name;
+    PrinterDc dc(dm);
+    EXPECT_GT(dc.start_doc("busy"), 0);
+    EXPECT_GT(dc.start_page(), 0);
+    dc.select_pen(Pen::styled(PenStyle::dash, 0));  // in the opaque mode: two strokes a line
+    for (int k = 0; k < 12; ++k) {
+      dc.move_to(0, 40 * k);
+      dc.line_to(1500, 40 * k);
+      dc.move_to(120 * k, 0);
+      dc.line_to(120 * k, 1000);
+      dc.text_out(120 * k + 4, 40 * k + 4, "W18");
+    }
+    dc.select_pen(Pen::solid(0, 2));
+    dc.select_brush(Brush::solid(0x808080));
+    const Point tri[3] = {{200, 200}, {400, 220}, {300, 380}};
+    dc.polygon(tri, 3);
+    dc.ellipse({600, 300, 700, 380});
+    dc.select_pen(Pen::solid(0, 1));
+    const Point edge[3] = {{0, 0}, {dc.caps().horz_res - 1, 0}, {dc.caps().horz_res - 1, dc.caps().vert_res - 1}};
+    dc.polyline(edge, 3);  // ink at the printable area's edge
+    EXPECT_GT(dc.end_page(), 0);
+    EXPECT_GT(dc.end_doc(), 0);
+    return dm.output;
+  };
+  const std::string plain = print("plain.pdf", 1000), never = print("never.pdf", -1), busy = print("busy.pdf", 20);
+  const std::string plain_page = page_content(plain), busy_page = page_content(busy);
+  ASSERT_FALSE(plain_page.empty());
+  EXPECT_EQ(plain_page, page_content(never));
+  // The edge, the whole page (A4 across, in points), after the 20th call.
+  const std::string edge = "0 0 841.891 595.277 re S";
+  EXPECT_EQ(plain_page.find(edge), std::string::npos);
+  ASSERT_NE(busy_page.find(edge), std::string::npos);
+  EXPECT_EQ(busy_page.find(edge), busy_page.rfind(edge));
+  EXPECT_GT(busy_page.find(edge), busy_page.find("W18"));
+
+  auto pixels = [](const std::string& pdf) {
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
+    std::unique_ptr<poppler::page> page(doc ? doc->create_page(0) : nullptr);
+    if (!page) return std::string();
+    poppler::page_renderer r;
+    const poppler::image im = r.render_page(page.get(), 100, 100);
+    return std::string(im.const_data(), static_cast<size_t>(im.bytes_per_row()) * static_cast<size_t>(im.height()));
+  };
+  const std::string seen = pixels(plain);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen == pixels(busy));
 }
 
 TEST_F(Printer, TheRecordingHoldsWhatTheContextReceived) {
