@@ -373,16 +373,6 @@ void sure_rectangles(const DrwObstacles& o, const DrwLabelBox& b, Mark mark) {
   }
 }
 
-// The rectangles of moves (as sure_rectangles gives them) over which the box b surely stands
-// over a placed label, the gaps between labels not counted.
-template <class Mark>
-void over_rectangles(const DrwObstacles& o, const DrwLabelBox& b, Mark mark) {
-  if (!(b.right - b.left > kSure && b.top - b.bottom > kSure)) return;
-  for (const DrwLabelBox& p : o.boxes)
-    if (p.right - p.left > kSure && p.top - p.bottom > kSure)
-      mark(p.left - b.right, p.right - b.left, p.bottom - b.top, p.top - b.bottom);
-}
-
 // Where the box b may stand within the frame: the moves from these bounds to these (each
 // widened by the margin); at every other move it surely leaves the frame.
 struct FrameBounds {
@@ -399,47 +389,113 @@ bool beyond_frame(const DrwObstacles& o, const PrnPoint& at) {
   return framed(o) && !(at.x >= o.frame.left && at.x <= o.frame.right && at.y >= o.frame.bottom && at.y <= o.frame.top);
 }
 
-// Whether a box of the block stands over a placed label, at every move of the grid (and where
-// it stands) at once. A box meets a label where it meets it across x, which depends on the move
-// across x alone, and across y, on the move across y alone: each tested as boxes_meet tests it
-// on the moved box, the same sums compared, so that the answers are exactly its own, for a
-// block's boxes and labels times the steps of one row instead of times every move.
+// The steps of the lines of moves along x and along y, each way: as many as of the grid's rows.
+constexpr int kLineSteps = static_cast<int>(kAcrossReach / kStep);
+static_assert(kLineSteps == kBothSteps && kAlongReach <= kAcrossReach, "lines and rows of steps in words alike");
+
+// Whether a box of the block stands over a placed label, or outside the frame, at every move
+// searched (where it stands, along and across, both ways) at once. A box meets a label where it
+// meets it across x, which depends on the move across x alone, and across y, on the move across
+// y alone: each tested as boxes_meet tests it on the moved box, the same sums compared, so that
+// the answers are exactly its own, for a block's boxes and labels times a few steps instead of
+// times every move; the same for the frame as within_frame tests it.
 class OverMoves {
  public:
   OverMoves(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
-    for (const DrwLabelBox& b : block)
+    const bool in_frame = framed(o);
+    const DrwLabelBox& f = o.frame;
+    for (const DrwLabelBox& b : block) {
+      const bool plain_box = plain(b.left, b.right) && plain(b.bottom, b.top);
       for (const DrwLabelBox& p : o.boxes) {
-        const uint64_t across_y = steps_meeting(b.bottom, b.top, p.bottom, p.top);
-        if (across_y == 0) continue;
-        for (uint64_t x = steps_meeting(b.left, b.right, p.left, p.right); x != 0; x &= x - 1)
-          rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+        // Found from the bounds where every sum is plain, else step by step.
+        const bool sure = plain_box && plain(p.left, p.right) && plain(p.bottom, p.top);
+        const uint64_t across_y = sure ? bounded<kBothStep>(b.bottom, b.top, p.bottom, p.top)
+                                       : each_step(b.bottom, b.top, p.bottom, p.top, kBothStep);
+        if (across_y != 0) {
+          const uint64_t across_x = sure ? bounded<kBothStep>(b.left, b.right, p.left, p.right)
+                                         : each_step(b.left, b.right, p.left, p.right, kBothStep);
+          for (uint64_t x = across_x; x != 0; x &= x - 1) rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+        }
+        // The lines: along x where it meets the label across y where it stands, and so along y.
+        const bool meets_y = std::min(b.top, p.top) > std::max(b.bottom, p.bottom);
+        const bool meets_x = std::min(b.right, p.right) > std::max(b.left, p.left);
+        if (meets_y)
+          lines_[0] |= sure ? bounded<kStep>(b.left, b.right, p.left, p.right) : each_step(b.left, b.right, p.left, p.right, kStep);
+        if (meets_x)
+          lines_[1] |= sure ? bounded<kStep>(b.bottom, b.top, p.bottom, p.top) : each_step(b.bottom, b.top, p.bottom, p.top, kStep);
+        if (meets_x && meets_y) here_ = true;
       }
+      if (!in_frame) continue;
+      // Outside the frame across one way at each step; none when the farthest steps keep within
+      // (a sum grows with the step).
+      auto out = [](double low, double high, double from, double to, double step) {
+        if (low - kBothSteps * step >= from && high + kBothSteps * step <= to) return uint64_t{0};
+        uint64_t m = 0;
+        for (int s = -kBothSteps; s <= kBothSteps; ++s)
+          if (low + s * step < from || high + s * step > to) m |= uint64_t{1} << (s + kBothSteps);
+        return m;
+      };
+      const uint64_t x_out = out(b.left, b.right, f.left, f.right, kBothStep);
+      const uint64_t y_out = out(b.bottom, b.top, f.bottom, f.top, kBothStep);
+      if (x_out != 0 || y_out != 0)
+        for (int i = 0; i <= 2 * kBothSteps; ++i) out_rows_[static_cast<size_t>(i)] |= (x_out >> i) & 1 ? kRow : y_out;
+      const bool x_out_here = b.left < f.left || b.right > f.right, y_out_here = b.bottom < f.bottom || b.top > f.top;
+      out_lines_[0] |= y_out_here ? kRow : out(b.left, b.right, f.left, f.right, kStep);
+      out_lines_[1] |= x_out_here ? kRow : out(b.bottom, b.top, f.bottom, f.top, kStep);
+      if (x_out_here || y_out_here) out_here_ = true;
+    }
   }
-  // At the move i and j steps of the grid across x and y.
+  // Over a label at the move i and j steps of the grid across x and y.
   bool at(int i, int j) const { return (rows_[static_cast<size_t>(i + kBothSteps)] >> (j + kBothSteps)) & 1; }
+  // Whether at every move searched it stands over a label or outside the frame: then no move
+  // clears it, nor takes it within the frame off every label. along as the search takes it.
+  bool everywhere(int along) const {
+    if (!here_ && !out_here_) return false;
+    for (int direction = 0; direction < 2; ++direction) {
+      const int n = static_cast<int>((direction == along ? kAlongReach : kAcrossReach) / kStep);
+      const uint64_t want = ((uint64_t{1} << n) - 1) << (kLineSteps + 1) | ((uint64_t{1} << n) - 1) << (kLineSteps - n);
+      if (((lines_[static_cast<size_t>(direction)] | out_lines_[static_cast<size_t>(direction)]) & want) != want) return false;
+    }
+    const std::array<uint64_t, 2 * kBothSteps + 1>& grid = grid_rows();
+    for (size_t i = 0; i < grid.size(); ++i)
+      if (((rows_[i] | out_rows_[i]) & grid[i]) != grid[i]) return false;
+    return true;
+  }
 
  private:
   static_assert(2 * kBothSteps + 1 <= 64, "a row of steps in one word");
-  // The steps s (bit s + kBothSteps) at which low..high moved by s steps of the grid meets
-  // from..to: min(high + d, to) > max(low + d, from) with d = s steps, which holds where
-  // high + d > low + d, high + d > from, to > low + d and to > from. A sum rounds the same way or
-  // up as d grows, so the second holds from some step on and the third up to some step: found
-  // from an estimate moved by the exact test. The first holds at every step when high is more
-  // than rounding above low; else, or where a bound is not a finite number, each step is tested.
-  static uint64_t steps_meeting(double low, double high, double from, double to) {
+  static constexpr uint64_t kRow = (uint64_t{1} << (2 * kBothSteps + 1)) - 1;
+  // The moves of the grid searched, a row of steps across y for each step across x.
+  static const std::array<uint64_t, 2 * kBothSteps + 1>& grid_rows() {
+    static const std::array<uint64_t, 2 * kBothSteps + 1> rows = [] {
+      std::array<uint64_t, 2 * kBothSteps + 1> r{};
+      for (const GridMove& m : both_ways()) r[static_cast<size_t>(m.i + kBothSteps)] |= uint64_t{1} << (m.j + kBothSteps);
+      return r;
+    }();
+    return rows;
+  }
+  // Whether low..high are bounds whose sums with a step stay plain: finite, not so far out that
+  // rounding reaches kWide, and high more than that above low.
+  static bool plain(double low, double high) {
     constexpr double kFar = 1e6;  // mm: the sums' rounding stays far below kWide
     constexpr double kWide = 1e-6;
-    if (!(std::isfinite(low) && std::isfinite(high) && std::isfinite(from) && std::isfinite(to)) ||
-        std::max({std::abs(low), std::abs(high), std::abs(from), std::abs(to)}) > kFar || !(high - low > kWide))
-      return each_step(low, high, from, to);
+    return low > -kFar && high < kFar && high - low > kWide;
+  }
+  // The steps s (bit s + kBothSteps) at which low..high moved by s steps meets from..to, for
+  // plain bounds: min(high + d, to) > max(low + d, from) with d = s steps, which holds where
+  // high + d > low + d (at every step, for plain bounds), high + d > from, to > low + d and
+  // to > from. A sum rounds the same way or up as d grows, so the second holds from some step on
+  // and the third up to some step: found from an estimate moved by the exact test.
+  template <double kStepOf>
+  static uint64_t bounded(double low, double high, double from, double to) {
     if (!(to > from)) return 0;
-    auto d = [](int s) { return s * kBothStep; };
+    auto d = [](int s) { return s * kStepOf; };
     // The first step at which high + d > from.
-    int a = static_cast<int>(std::clamp(std::floor((from - high) / kBothStep), -kBothSteps - 2.0, kBothSteps + 2.0));
+    int a = static_cast<int>(std::clamp(std::floor((from - high) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
     while (a > -kBothSteps - 1 && high + d(a - 1) > from) --a;
     while (a <= kBothSteps && !(high + d(a) > from)) ++a;
     // The last step at which to > low + d.
-    int b = static_cast<int>(std::clamp(std::ceil((to - low) / kBothStep), -kBothSteps - 2.0, kBothSteps + 2.0));
+    int b = static_cast<int>(std::clamp(std::ceil((to - low) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
     while (b < kBothSteps + 1 && to > low + d(b + 1)) ++b;
     while (b >= -kBothSteps && !(to > low + d(b))) --b;
     a = std::max(a, -kBothSteps);
@@ -449,15 +505,18 @@ class OverMoves {
     const uint64_t ones = n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
     return ones << (a + kBothSteps);
   }
-  static uint64_t each_step(double low, double high, double from, double to) {
+  // The same, each step tested.
+  static uint64_t each_step(double low, double high, double from, double to, double step) {
     uint64_t m = 0;
     for (int s = -kBothSteps; s <= kBothSteps; ++s) {
-      const double d = s * kBothStep;
+      const double d = s * step;
       if (std::min(high + d, to) > std::max(low + d, from)) m |= uint64_t{1} << (s + kBothSteps);
     }
     return m;
   }
-  std::array<uint64_t, 2 * kBothSteps + 1> rows_{};
+  std::array<uint64_t, 2 * kBothSteps + 1> rows_{}, out_rows_{};
+  std::array<uint64_t, 2> lines_{}, out_lines_{};  // along x, along y: over a label, outside
+  bool here_ = false, out_here_ = false;
 };
 
 // Whether a box of the block moved by d comes within the gaps between labels of a note: a label
@@ -489,10 +548,7 @@ bool within_frame(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, 
 // leaves the frame.
 class SureConflicts {
  public:
-  // With overlaps, the placed labels alone that a box surely stands over, gaps not counted, and
-  // the frame left: the moves where the block can stand neither clear nor within the frame
-  // and off every label.
-  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false) {
+  SureConflicts(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
     auto mark = [this](double x_low, double x_high, double y_low, double y_high) {
       int i1, i2, j1, j2;
       if (sure_steps(x_low, x_high, kBothStep, kBothSteps, &i1, &i2) &&
@@ -501,10 +557,7 @@ class SureConflicts {
     };
     for (const DrwLabelBox& b : block) {
       if (framed(o)) frame(FrameBounds(o.frame, b));
-      if (overlaps)
-        over_rectangles(o, b, mark);
-      else
-        sure_rectangles(o, b, mark);
+      sure_rectangles(o, b, mark);
     }
     // The marks' differences summed into counts: first down each column (a row at a time, the
     // columns side by side), then along each row.
@@ -544,8 +597,7 @@ class SureConflicts {
 // moves crosses the rectangles that hold it.
 class SureOnLines {
  public:
-  // With overlaps, as SureConflicts counts them.
-  SureOnLines(const DrwObstacles& o, const std::vector<DrwLabelBox>& block, bool overlaps = false) {
+  SureOnLines(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
     auto both = [this](double x_low, double x_high, double y_low, double y_high) {
       mark(0, x_low, x_high, y_low, y_high);
       mark(1, y_low, y_high, x_low, x_high);
@@ -556,10 +608,7 @@ class SureOnLines {
         frame(0, f.x_low, f.x_high, f.y_low, f.y_high);
         frame(1, f.y_low, f.y_high, f.x_low, f.x_high);
       }
-      if (overlaps)
-        over_rectangles(o, b, both);
-      else
-        sure_rectangles(o, b, both);
+      sure_rectangles(o, b, both);
     }
     for (std::array<int, kSide>& line : count_)
       for (int k = 1; k < kSide; ++k) line[k] += line[k - 1];
@@ -604,34 +653,24 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   if (block.empty()) return DrwFit::clear;
   const DrwLabelBox region = grown(bounds(block), kBothReach + 1);
   // Where the block must keep within the frame, the placed labels near it alone first: when at
-  // every move searched (where it stands, along, across and both ways) it surely stands over
-  // one or leaves the frame, no move can clear it nor take it within the frame off every label,
-  // so it has no place, found from these counts without testing a move. A crowd of labels, where
-  // most blocks stand so, costs the counts alone.
+  // every move searched (where it stands, along, across and both ways) it stands over one or
+  // leaves the frame, no move can clear it nor take it within the frame off every label, so it
+  // has no place, found without testing a move. A crowd of labels, where most blocks stand so,
+  // costs this alone.
   DrwObstacles labels;
   labels.frame = all.frame;
   labels.boxes = near_labels(all, grids, region);
-  // Counted only where the block stands over a label: elsewhere it is not so decided.
+  // Tried only where the block stands over a label: elsewhere it is not so decided.
   auto over_label_here = [&] {
     for (const DrwLabelBox& b : block)
       for (const DrwLabelBox& p : labels.boxes)
         if (boxes_meet(b, p)) return true;
     return false;
   };
-  if (const std::optional<SureConflicts> over =
-          keep_within && over_label_here() ? std::optional<SureConflicts>(std::in_place, labels, block, true) : std::nullopt;
-      over && over->here() > 0) {
-    const SureOnLines lines_over(labels, block, true);
-    auto line_over = [&](int direction, double reach) {
-      for (double s = kStep; s <= reach + 1e-9; s += kStep)
-        for (double sign : {1.0, -1.0})
-          if (lines_over.at(direction, sign * s) == 0) return false;
-      return true;
-    };
-    const std::vector<GridMove>& grid = both_ways();
-    if (line_over(along, kAlongReach) && line_over(1 - along, kAcrossReach) &&
-        std::all_of(grid.begin(), grid.end(), [&](const GridMove& m) { return over->at(m) > 0; }))
-      return DrwFit::nowhere;
+  std::optional<OverMoves> over_at;
+  if (keep_within && over_label_here()) {
+    over_at.emplace(labels, block);
+    if (over_at->everywhere(along)) return DrwFit::nowhere;
   }
   const DrwObstacles o = near(all, grids, region, std::move(labels.boxes));
   NearObstacles obstacles(o);
@@ -675,46 +714,45 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // within: then of every move, leaving the frame counting as one touch. The moves are taken by
   // the number each surely touches, least first, so that in a crowd the few that may touch
   // little are counted and the rest, which cannot do better, are not.
-  struct Candidate {
-    int least;     // surely touched
-    size_t order;  // 0 where it stands, then the grid's order
-    PrnPoint d;
-    int i, j;      // steps of the grid
-  };
   // Within the frame, a place over another label is no place: neither could be read. The moves
   // where a box surely stands over one are passed over at once. Nor is one within the gaps of a
   // note, or whose leader would cross one, anywhere.
   // Where the block must keep within the frame, whether it stands over a label is found exactly
   // for every move at once.
-  std::optional<OverMoves> over_at;
-  if (keep_within) over_at.emplace(o, block);
-  auto open = [&](const PrnPoint& d, int i, int j) {
-    return (!keep_within || (within_frame(o, block, d) && !over_at->at(i, j))) && !near_note(o, block, d) &&
-           (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
+  if (keep_within && !over_at) over_at.emplace(o, block);
+  // The moves by number: 0 where it stands, k + 1 the grid's k-th (the order that breaks ties).
+  const size_t moves = grid.size() + 1;
+  static_assert(kGridSide * kGridSide < 65536, "a move's number in 16 bits");
+  auto move = [&](uint16_t m) { return m == 0 ? PrnPoint{0, 0} : grid[m - 1u].d; };
+  auto open = [&](uint16_t m) {
+    const PrnPoint d = move(m);
+    return (!keep_within || (within_frame(o, block, d) && !over_at->at(m == 0 ? 0 : grid[m - 1u].i, m == 0 ? 0 : grid[m - 1u].j))) &&
+           !near_note(o, block, d) && (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
   };
-  // Every move (where it stands, then the grid's) in order of the number surely touched, each
-  // number's moves in their order: counted, then laid out by the counts' running sums. Whether a
-  // move is open is asked only of those the search comes to, once each: in a crowd the first few
-  // decide it.
-  std::vector<Candidate> moves(grid.size() + 1);
+  // Every move in order of the number surely touched (where it stands, none), each number's
+  // moves in their order: counted, then laid out by the counts' running sums. Whether a move is
+  // open is asked only of those the search comes to, once each: in a crowd the first few decide.
+  std::vector<uint32_t> least(moves);
+  std::vector<uint16_t> order(moves);
   {
     int most = 0;
-    for (const GridMove& m : grid) most = std::max(most, sure.at(m));
-    std::vector<size_t> starts(static_cast<size_t>(most) + 2, 0);
-    ++starts[1];
-    for (const GridMove& m : grid) ++starts[static_cast<size_t>(sure.at(m)) + 1];
+    least[0] = 0;
+    for (size_t k = 0; k < grid.size(); ++k) {
+      least[k + 1] = static_cast<uint32_t>(std::max(sure.at(grid[k]), 0));
+      most = std::max(most, sure.at(grid[k]));
+    }
+    std::vector<uint32_t> starts(static_cast<size_t>(most) + 2, 0);
+    for (uint32_t l : least) ++starts[l + 1u];
     for (size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
-    moves[starts[0]++] = {0, 0, {0, 0}, 0, 0};
-    for (size_t k = 0; k < grid.size(); ++k)
-      moves[starts[static_cast<size_t>(sure.at(grid[k]))]++] = {sure.at(grid[k]), k + 1, grid[k].d, grid[k].i, grid[k].j};
+    for (size_t m = 0; m < moves; ++m) order[starts[least[m]]++] = static_cast<uint16_t>(m);
   }
-  std::vector<int8_t> opened(moves.size(), -1);  // -1 not asked yet
-  auto is_open = [&](size_t k) {
-    if (opened[k] < 0) opened[k] = open(moves[k].d, moves[k].i, moves[k].j) ? 1 : 0;
-    return opened[k] == 1;
+  std::vector<int8_t> opened(moves, -1);  // by number; -1 not asked yet
+  auto is_open = [&](uint16_t m) {
+    if (opened[m] < 0) opened[m] = open(m) ? 1 : 0;
+    return opened[m] == 1;
   };
   bool any = false;
-  for (size_t k = 0; k < moves.size() && !any; ++k) any = is_open(k);
+  for (size_t k = 0; k < moves && !any; ++k) any = is_open(order[k]);
   if (!any) return DrwFit::nowhere;
   // The first that touches the fewest, of all or of those whose leader keeps off every placed
   // label, touching no more than most; and how many it touches (kAny when none is).
@@ -722,18 +760,20 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   auto fewest_touching = [&](bool led_only, int most, PrnPoint* best) {
     int fewest = kAny;
     size_t first = 0;
-    for (size_t k = 0; k < moves.size(); ++k) {
-      const Candidate& m = moves[k];
-      if (m.least > fewest || m.least > most) break;
-      if (m.least == fewest && m.order > first) continue;
-      if (!is_open(k)) continue;
-      if (led_only && !led(m.d)) continue;
-      const int n = count(m.d, std::min(fewest == kAny ? kAny : fewest + 1, most == kAny ? kAny : most + 1));
+    for (size_t k = 0; k < moves; ++k) {
+      const uint16_t m = order[k];
+      const int l = static_cast<int>(least[m]);
+      if (l > fewest || l > most) break;
+      if (l == fewest && m > first) continue;
+      if (!is_open(m)) continue;
+      const PrnPoint d = move(m);
+      if (led_only && !led(d)) continue;
+      const int n = count(d, std::min(fewest == kAny ? kAny : fewest + 1, most == kAny ? kAny : most + 1));
       if (n > most) continue;
-      if (n < fewest || (n == fewest && m.order < first)) {
+      if (n < fewest || (n == fewest && m < first)) {
         fewest = n;
-        first = m.order;
-        *best = m.d;
+        first = m;
+        *best = d;
       }
     }
     return fewest;
