@@ -91,10 +91,9 @@ struct Reach {
   static constexpr double kRounding = 0.01;  // mm
   std::vector<DrwLabelBox> strokes, areas;
 
-  explicit Reach(const DrwObstacles& o) {
-    for (const DrwStroke& s : o.strokes) strokes.push_back(sure(grown(stroke_bounds(s), kLineGap + kRounding)));
-    for (const std::vector<PrnPoint>& a : o.areas)
-      areas.push_back(a.empty() ? DrwLabelBox{1, 1, 0, 0} : sure(grown(area_bounds(a), kLineGap + kRounding)));
+  static DrwLabelBox of_stroke(const DrwStroke& s) { return sure(grown(stroke_bounds(s), kLineGap + kRounding)); }
+  static DrwLabelBox of_area(const std::vector<PrnPoint>& a) {
+    return a.empty() ? DrwLabelBox{1, 1, 0, 0} : sure(grown(area_bounds(a), kLineGap + kRounding));
   }
   static DrwLabelBox sure(const DrwLabelBox& e) {
     constexpr double kAll = std::numeric_limits<double>::infinity();
@@ -115,7 +114,8 @@ class NearObstacles {
  public:
   static constexpr double kCell = 2;  // mm: about a text's height
 
-  explicit NearObstacles(const DrwObstacles& o) : o_(o), r_(o) {
+  // With the reach of each stroke and area of o.
+  NearObstacles(const DrwObstacles& o, Reach r) : o_(o), r_(std::move(r)) {
     seen_.assign(o.boxes.size() + o.strokes.size() + o.areas.size(), 0);
   }
 
@@ -252,13 +252,14 @@ bool leader_free(const std::vector<DrwLabelBox>& boxes, const std::vector<DrwLab
 }
 
 // Grids of a figure's obstacles, kept beside them as they grow: a block is tested against
-// those near it alone.
+// those near it alone. With each stroke its bounds and reach (as Reach finds them).
 struct Grids {
   DrwBoxGrid boxes, strokes, areas;
+  std::vector<DrwLabelBox> stroke_box, stroke_reach;
 
   explicit Grids(const DrwObstacles& o) {
     for (size_t i = 0; i < o.boxes.size(); ++i) boxes.insert(static_cast<uint32_t>(i), o.boxes[i]);
-    for (size_t i = 0; i < o.strokes.size(); ++i) strokes.insert(static_cast<uint32_t>(i), stroke_bounds(o.strokes[i]));
+    for (size_t i = 0; i < o.strokes.size(); ++i) file_stroke(static_cast<uint32_t>(i), o.strokes[i]);
     for (size_t i = 0; i < o.areas.size(); ++i)
       if (!o.areas[i].empty()) areas.insert(static_cast<uint32_t>(i), area_bounds(o.areas[i]));
   }
@@ -267,8 +268,15 @@ struct Grids {
     o.boxes.push_back(b);
   }
   void add_stroke(DrwObstacles& o, const DrwStroke& s) {
-    strokes.insert(static_cast<uint32_t>(o.strokes.size()), stroke_bounds(s));
+    file_stroke(static_cast<uint32_t>(o.strokes.size()), s);
     o.strokes.push_back(s);
+  }
+
+ private:
+  void file_stroke(uint32_t id, const DrwStroke& s) {
+    stroke_box.push_back(stroke_bounds(s));
+    stroke_reach.push_back(Reach::of_stroke(s));
+    strokes.insert(id, stroke_box.back());
   }
 };
 
@@ -282,19 +290,29 @@ std::vector<DrwLabelBox> near_labels(const DrwObstacles& o, const Grids& g, cons
   return near;
 }
 
-// The obstacles within reach of a block, in their order, the labels among them found already.
-DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region, std::vector<DrwLabelBox> labels) {
+// The obstacles within reach of a block, the labels among them found already; the reach of
+// each stroke and area kept in reach.
+DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region, std::vector<DrwLabelBox> labels,
+                  Reach* reach) {
   DrwObstacles n;
   n.frame = o.frame;
   n.notes = o.notes;
   n.boxes = std::move(labels);
   std::vector<uint32_t> ids;
   g.strokes.query(region, ids);
+  n.strokes.reserve(ids.size());
+  reach->strokes.reserve(ids.size());
   for (uint32_t i : ids)
-    if (boxes_meet(stroke_bounds(o.strokes[i]), region)) n.strokes.push_back(o.strokes[i]);
+    if (boxes_meet(g.stroke_box[i], region)) {
+      n.strokes.push_back(o.strokes[i]);
+      reach->strokes.push_back(g.stroke_reach[i]);
+    }
   g.areas.query(region, ids);
   for (uint32_t i : ids)
-    if (!o.areas[i].empty() && boxes_meet(area_bounds(o.areas[i]), region)) n.areas.push_back(o.areas[i]);
+    if (!o.areas[i].empty() && boxes_meet(area_bounds(o.areas[i]), region)) {
+      n.areas.push_back(o.areas[i]);
+      reach->areas.push_back(Reach::of_area(o.areas[i]));
+    }
   return n;
 }
 
@@ -414,7 +432,12 @@ class OverMoves {
         if (across_y != 0) {
           const uint64_t across_x = sure ? bounded<kBothStep>(b.left, b.right, p.left, p.right)
                                          : each_step(b.left, b.right, p.left, p.right, kBothStep);
-          for (uint64_t x = across_x; x != 0; x &= x - 1) rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+          if (sure) {  // a run of steps
+            const int first = across_x == 0 ? 1 : std::countr_zero(across_x), last = 63 - std::countl_zero(across_x | 1);
+            for (int i = first; i <= last; ++i) rows_[static_cast<size_t>(i)] |= across_y;
+          } else {
+            for (uint64_t x = across_x; x != 0; x &= x - 1) rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+          }
         }
         // The lines: along x where it meets the label across y where it stands, and so along y.
         const bool meets_y = std::min(b.top, p.top) > std::max(b.bottom, p.bottom);
@@ -672,8 +695,9 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     over_at.emplace(labels, block);
     if (over_at->everywhere(along)) return DrwFit::nowhere;
   }
-  const DrwObstacles o = near(all, grids, region, std::move(labels.boxes));
-  NearObstacles obstacles(o);
+  Reach reach;
+  const DrwObstacles o = near(all, grids, region, std::move(labels.boxes), &reach);
+  NearObstacles obstacles(o, std::move(reach));
   // Filed once a few moves have been tested: most blocks stand clear at once or a step away.
   constexpr int kFiledAfter = 8;
   int tested = 0;
