@@ -419,36 +419,11 @@ static_assert(kLineSteps == kBothSteps && kAlongReach <= kAcrossReach, "lines an
 // times every move; the same for the frame as within_frame tests it.
 class OverMoves {
  public:
+  // The frame's part for the block: where it leaves the frame; the labels' are added.
   OverMoves(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
-    const bool in_frame = framed(o);
+    if (!framed(o)) return;
     const DrwLabelBox& f = o.frame;
     for (const DrwLabelBox& b : block) {
-      const bool plain_box = plain(b.left, b.right) && plain(b.bottom, b.top);
-      for (const DrwLabelBox& p : o.boxes) {
-        // Found from the bounds where every sum is plain, else step by step.
-        const bool sure = plain_box && plain(p.left, p.right) && plain(p.bottom, p.top);
-        const uint64_t across_y = sure ? bounded<kBothStep>(b.bottom, b.top, p.bottom, p.top)
-                                       : each_step(b.bottom, b.top, p.bottom, p.top, kBothStep);
-        if (across_y != 0) {
-          const uint64_t across_x = sure ? bounded<kBothStep>(b.left, b.right, p.left, p.right)
-                                         : each_step(b.left, b.right, p.left, p.right, kBothStep);
-          if (sure) {  // a run of steps
-            const int first = across_x == 0 ? 1 : std::countr_zero(across_x), last = 63 - std::countl_zero(across_x | 1);
-            for (int i = first; i <= last; ++i) rows_[static_cast<size_t>(i)] |= across_y;
-          } else {
-            for (uint64_t x = across_x; x != 0; x &= x - 1) rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
-          }
-        }
-        // The lines: along x where it meets the label across y where it stands, and so along y.
-        const bool meets_y = std::min(b.top, p.top) > std::max(b.bottom, p.bottom);
-        const bool meets_x = std::min(b.right, p.right) > std::max(b.left, p.left);
-        if (meets_y)
-          lines_[0] |= sure ? bounded<kStep>(b.left, b.right, p.left, p.right) : each_step(b.left, b.right, p.left, p.right, kStep);
-        if (meets_x)
-          lines_[1] |= sure ? bounded<kStep>(b.bottom, b.top, p.bottom, p.top) : each_step(b.bottom, b.top, p.bottom, p.top, kStep);
-        if (meets_x && meets_y) here_ = true;
-      }
-      if (!in_frame) continue;
       // Outside the frame across one way at each step; none when the farthest steps keep within
       // (a sum grows with the step).
       auto out = [](double low, double high, double from, double to, double step) {
@@ -467,6 +442,40 @@ class OverMoves {
       out_lines_[1] |= x_out_here ? kRow : out(b.bottom, b.top, f.bottom, f.top, kStep);
       if (x_out_here || y_out_here) out_here_ = true;
     }
+  }
+  // Where a box of the block stands over the placed label p.
+  void add(const std::vector<DrwLabelBox>& block, const DrwLabelBox& p) {
+    const bool plain_label = plain(p.left, p.right) && plain(p.bottom, p.top);
+    for (const DrwLabelBox& b : block) {
+      // Found from the bounds where every sum is plain, else step by step.
+      const bool sure = plain_label && plain(b.left, b.right) && plain(b.bottom, b.top);
+      const uint64_t across_y = sure ? bounded<kBothStep>(b.bottom, b.top, p.bottom, p.top)
+                                     : each_step(b.bottom, b.top, p.bottom, p.top, kBothStep);
+      if (across_y != 0) {
+        const uint64_t across_x = sure ? bounded<kBothStep>(b.left, b.right, p.left, p.right)
+                                       : each_step(b.left, b.right, p.left, p.right, kBothStep);
+        if (sure) {  // a run of steps
+          const int first = across_x == 0 ? 1 : std::countr_zero(across_x), last = 63 - std::countl_zero(across_x | 1);
+          for (int i = first; i <= last; ++i) rows_[static_cast<size_t>(i)] |= across_y;
+        } else {
+          for (uint64_t x = across_x; x != 0; x &= x - 1) rows_[static_cast<size_t>(std::countr_zero(x))] |= across_y;
+        }
+      }
+      // The lines: along x where it meets the label across y where it stands, and so along y.
+      const bool meets_y = std::min(b.top, p.top) > std::max(b.bottom, p.bottom);
+      const bool meets_x = std::min(b.right, p.right) > std::max(b.left, p.left);
+      if (meets_y)
+        lines_[0] |= sure ? bounded<kStep>(b.left, b.right, p.left, p.right) : each_step(b.left, b.right, p.left, p.right, kStep);
+      if (meets_x)
+        lines_[1] |= sure ? bounded<kStep>(b.bottom, b.top, p.bottom, p.top) : each_step(b.bottom, b.top, p.bottom, p.top, kStep);
+      if (meets_x && meets_y) here_ = true;
+    }
+  }
+  // The frame's part and every label's of o.
+  static OverMoves of_all(const DrwObstacles& o, const std::vector<DrwLabelBox>& block) {
+    OverMoves m(o, block);
+    for (const DrwLabelBox& p : o.boxes) m.add(block, p);
+    return m;
   }
   // Over a label at the move i and j steps of the grid across x and y.
   bool at(int i, int j) const { return (rows_[static_cast<size_t>(i + kBothSteps)] >> (j + kBothSteps)) & 1; }
@@ -690,9 +699,15 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
         if (boxes_meet(b, p)) return true;
     return false;
   };
+  // The labels are added a few at a time: in a crowd some of them often leave no move already.
   std::optional<OverMoves> over_at;
   if (keep_within && over_label_here()) {
+    constexpr size_t kAddedAtOnce = 8;
     over_at.emplace(labels, block);
+    for (size_t k = 0; k < labels.boxes.size(); ++k) {
+      over_at->add(block, labels.boxes[k]);
+      if ((k + 1) % kAddedAtOnce == 0 && over_at->everywhere(along)) return DrwFit::nowhere;
+    }
     if (over_at->everywhere(along)) return DrwFit::nowhere;
   }
   Reach reach;
@@ -743,7 +758,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // note, or whose leader would cross one, anywhere.
   // Where the block must keep within the frame, whether it stands over a label is found exactly
   // for every move at once.
-  if (keep_within && !over_at) over_at.emplace(o, block);
+  if (keep_within && !over_at) over_at.emplace(OverMoves::of_all(o, block));
   // The moves by number: 0 where it stands, k + 1 the grid's k-th (the order that breaks ties).
   const size_t moves = grid.size() + 1;
   static_assert(kGridSide * kGridSide < 65536, "a move's number in 16 bits");
