@@ -42,9 +42,10 @@ constexpr int kTempTries = 100;
 // strokes (the plan of a very large building) that merging takes longer than all the rest of
 // the page. After this many drawing calls on a page, a white hairline goes round the page's
 // edge, outside the printable area: its box is the whole page, so the region is that one box
-// from then on and each later merge costs nothing. It shows nowhere, and a page of fewer calls
-// (every page of an ordinary building) is written as before.
-constexpr int kBusyPage = 3000;
+// from then on and each later merge costs nothing. From then on strokes are also set in points
+// (see stroke_path), which cairo writes with fewer numbers. Neither shows, and a page of fewer
+// calls (every page of an ordinary building) is written as before.
+constexpr int kBusyPage = 2000;
 constexpr double kEdgeWidth = 0.01;  // pt
 
 const std::vector<Paper> kPapers = {
@@ -522,6 +523,8 @@ int PrinterDc::abort_doc() {
 
 // ---- output ----
 
+bool PrinterDc::busy() const { return state().busy_page > 0 && page_calls_ >= state().busy_page; }
+
 void PrinterDc::drawing() {
   if (++page_calls_ != state().busy_page) return;
   cairo_t* cr = doc_->cr;
@@ -548,9 +551,27 @@ void PrinterDc::stroke_path(const Pen& p) {
     cairo_new_path(cr);
     return;
   }
+  // On a busy page the stroke is set in points with no transformation: cairo then writes it
+  // without the transformation it otherwise wraps round every stroke (six more numbers to
+  // format a stroke), and the line is the same. The path is already on the device.
+  const bool in_points = busy() && caps_.dpi_x == caps_.dpi_y;
+  const double unit = in_points ? kPointsAnInch / caps_.dpi_x : 1.0;
+  struct Keep {
+    cairo_t* cr;
+    bool on;
+    cairo_matrix_t m;
+    Keep(cairo_t* c, bool in_points) : cr(c), on(in_points) {
+      if (!on) return;
+      cairo_get_matrix(cr, &m);
+      cairo_identity_matrix(cr);
+    }
+    ~Keep() {
+      if (on) cairo_set_matrix(cr, &m);
+    }
+  } keep(cr, in_points);
   double w = p.width <= 0 ? 1.0 : p.width * units_x();
   if (w < 1.0) w = 1.0;
-  cairo_set_line_width(cr, w);
+  cairo_set_line_width(cr, w * unit);
   std::vector<double> dashes;
   switch (p.width > 1 ? PenStyle::solid : p.style) {
     case PenStyle::dash: dashes = {18, 6}; break;
@@ -572,7 +593,7 @@ void PrinterDc::stroke_path(const Pen& p) {
     set_colour(cr, bk_colour_);
     cairo_stroke_preserve(cr);
   }
-  double u = style_unit(caps_.dpi_x);
+  double u = style_unit(caps_.dpi_x) * unit;
   for (double& d : dashes) d *= u;
   cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
   set_colour(cr, p.colour);

@@ -181,7 +181,8 @@ class PrinterDc {
   void trace_path(const Point* pts, size_t n);  // a path through the points on the device
   void stroke_path(const Pen& p);
   void fill_path(const Brush& b);
-  void drawing();  // a drawing call on the page
+  void drawing();     // a drawing call on the page
+  bool busy() const;  // the page has had the busy number of them
   void record(PrintOpKind kind, bool ok, std::vector<Point> pts = {}, std::string text = {});
 
   DevMode dm_;

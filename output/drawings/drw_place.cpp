@@ -345,14 +345,27 @@ const std::vector<GridMove>& both_ways() {
 // sums tested.
 constexpr double kSure = 1e-6;  // mm
 
+// std::floor and std::ceil of a finite number well within the range of a 64-bit integer, the
+// same values found by truncation: without a rounding instruction (the baseline processor has
+// none) the library's take several times as long, and the searches take them for each box and
+// obstacle pair of a crowded block.
+inline double floor_of(double x) {
+  const double t = static_cast<double>(static_cast<int64_t>(x));
+  return t > x ? t - 1 : t;
+}
+inline double ceil_of(double x) {
+  const double t = static_cast<double>(static_cast<int64_t>(x));
+  return t < x ? t + 1 : t;
+}
+
 // The steps (from 0 at -n) of a row of moves, step apart from -n to n steps, strictly and surely
 // between low and high; false when none is.
 // Inlined where it is called, so that its division by a step of a power of two becomes the
 // same exact multiplication: it is called for each box and obstacle pair of a crowded block.
 [[gnu::always_inline]] inline bool sure_steps(double low, double high, double step, int n, int* first, int* last) {
   if (!std::isfinite(low) || !std::isfinite(high)) return false;
-  const double a = std::floor(std::clamp((low + kSure) / step, -n - 1.0, n + 1.0)) + 1;
-  const double b = std::ceil(std::clamp((high - kSure) / step, -n - 1.0, n + 1.0)) - 1;
+  const double a = floor_of(std::clamp((low + kSure) / step, -n - 1.0, n + 1.0)) + 1;
+  const double b = ceil_of(std::clamp((high - kSure) / step, -n - 1.0, n + 1.0)) - 1;
   if (a > b || b < -n || a > n) return false;
   *first = static_cast<int>(std::max<double>(a, -n)) + n;
   *last = static_cast<int>(std::min<double>(b, n)) + n;
@@ -523,11 +536,11 @@ class OverMoves {
     if (!(to > from)) return 0;
     auto d = [](int s) { return s * kStepOf; };
     // The first step at which high + d > from.
-    int a = static_cast<int>(std::clamp(std::floor((from - high) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
+    int a = static_cast<int>(std::clamp(floor_of((from - high) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
     while (a > -kBothSteps - 1 && high + d(a - 1) > from) --a;
     while (a <= kBothSteps && !(high + d(a) > from)) ++a;
     // The last step at which to > low + d.
-    int b = static_cast<int>(std::clamp(std::ceil((to - low) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
+    int b = static_cast<int>(std::clamp(ceil_of((to - low) * (1 / kStepOf)), -kBothSteps - 2.0, kBothSteps + 2.0));
     while (b < kBothSteps + 1 && to > low + d(b + 1)) ++b;
     while (b >= -kBothSteps && !(to > low + d(b))) --b;
     a = std::max(a, -kBothSteps);
@@ -595,8 +608,19 @@ class SureConflicts {
     // columns side by side), then along each row.
     for (int i = 1; i < kSide; ++i)
       for (int j = 0; j < kSide; ++j) count_[i * kSide + j] += count_[(i - 1) * kSide + j];
-    for (int i = 0; i < kSide; ++i)
-      for (int j = 1; j < kSide; ++j) count_[i * kSide + j] += count_[i * kSide + j - 1];
+    // Along the rows two at a time, each sum running in a register.
+    static_assert(kSide % 2 == 0);
+    for (int i = 0; i < kSide; i += 2) {
+      int* a = &count_[static_cast<size_t>(i * kSide)];
+      int* b = a + kSide;
+      int sum_a = 0, sum_b = 0;
+      for (int j = 0; j < kSide; ++j) {
+        sum_a += a[j];
+        sum_b += b[j];
+        a[j] = sum_a;
+        b[j] = sum_b;
+      }
+    }
   }
   int at(const GridMove& m) const { return count_[static_cast<size_t>(m.cell)]; }
   // At the block where it stands.

@@ -265,8 +265,8 @@ static std::string page_content(const std::string& pdf) {
 
 // A page of very many drawing calls gets a white hairline round its edge once it has had the
 // busy number of them, which keeps the PDF library's merging of the page's boxes from growing
-// with the page: the page looks exactly as without it, and a page of fewer calls is written as
-// before, byte for byte.
+// with the page, and its strokes are then written in points: the page looks exactly as
+// without either, and a page of fewer calls is written as before, byte for byte.
 TEST_F(Printer, ABusyPageLooksAsItWouldWithoutItsEdge) {
   auto print = [&](const std::string& name, int busy) {
     printer_busy_page(busy);
@@ -305,6 +305,9 @@ TEST_F(Printer, ABusyPageLooksAsItWouldWithoutItsEdge) {
   ASSERT_NE(busy_page.find(edge), std::string::npos);
   EXPECT_EQ(busy_page.find(edge), busy_page.rfind(edge));
   EXPECT_GT(busy_page.find(edge), busy_page.find("W18"));
+  // From the edge on, strokes come without the transformation wrapped round each.
+  EXPECT_NE(plain_page.find(" cm\n", plain_page.size() / 2), std::string::npos);
+  EXPECT_EQ(busy_page.find(" cm\n", busy_page.find(edge)), std::string::npos);
 
   auto pixels = [](const std::string& pdf) {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
