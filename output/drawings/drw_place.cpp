@@ -132,11 +132,12 @@ class NearObstacles {
     y0_ = cell(region.bottom);
     nx_ = static_cast<int>(wide);
     ny_ = static_cast<int>(high);
-    std::vector<DrwLabelBox> extents;
-    extents.reserve(seen_.size());
-    extents.insert(extents.end(), o_.boxes.begin(), o_.boxes.end());
-    extents.insert(extents.end(), r_.strokes.begin(), r_.strokes.end());
-    extents.insert(extents.end(), r_.areas.begin(), r_.areas.end());
+    // By id: the placed labels, then the strokes' and the areas' reach.
+    const size_t strokes_from = o_.boxes.size(), areas_from = strokes_from + r_.strokes.size();
+    auto extent = [&](size_t id) -> const DrwLabelBox& {
+      return id < strokes_from ? o_.boxes[id] : id < areas_from ? r_.strokes[id - strokes_from] : r_.areas[id - areas_from];
+    };
+    const size_t extents = areas_from + r_.areas.size();
     // Two passes: the number filed under each cell, then the ids in one array.
     starts_.assign(static_cast<size_t>(nx_) * ny_ + 1, 0);
     std::vector<uint32_t> at;
@@ -146,8 +147,8 @@ class NearObstacles {
         at.assign(starts_.begin(), starts_.end() - 1);
         ids_.resize(starts_.back());
       }
-      for (uint32_t id = 0; id < extents.size(); ++id) {
-        const DrwLabelBox& e = extents[id];
+      for (uint32_t id = 0; id < extents; ++id) {
+        const DrwLabelBox& e = extent(id);
         if (!finite(e)) {
           if (pass == 0) everywhere_.push_back(id);
           continue;
