@@ -778,20 +778,19 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
   // within: then of every move, leaving the frame counting as one touch. The moves are taken by
   // the number each surely touches, least first, so that in a crowd the few that may touch
   // little are counted and the rest, which cannot do better, are not.
-  // Within the frame, a place over another label is no place: neither could be read. The moves
-  // where a box surely stands over one are passed over at once. Nor is one within the gaps of a
-  // note, or whose leader would cross one, anywhere.
-  // Where the block must keep within the frame, whether it stands over a label is found exactly
-  // for every move at once.
+  // Within the frame, a place over another label is no place: neither could be read (whether a
+  // box stands over one is found for every move at once). Nor is one within the gaps of a note,
+  // or whose leader would cross one, anywhere.
   if (keep_within && !over_at) over_at.emplace(OverMoves::of_all(o, block));
   // The moves by number: 0 where it stands, k + 1 the grid's k-th (the order that breaks ties).
   const size_t moves = grid.size() + 1;
   static_assert(kGridSide * kGridSide < 65536, "a move's number in 16 bits");
-  auto move = [&](uint16_t m) { return m == 0 ? PrnPoint{0, 0} : grid[m - 1u].d; };
+  const GridMove here{{0, 0}, 0, 0, 0};
+  auto move = [&](uint16_t m) -> const GridMove& { return m == 0 ? here : grid[m - 1u]; };
   auto open = [&](uint16_t m) {
-    const PrnPoint d = move(m);
-    return (!keep_within || (within_frame(o, block, d) && !over_at->at(m == 0 ? 0 : grid[m - 1u].i, m == 0 ? 0 : grid[m - 1u].j))) &&
-           !near_note(o, block, d) && (std::hypot(d.x, d.y) <= leader || leader_free(o.notes, block, at, d));
+    const GridMove& g = move(m);
+    return (!keep_within || (within_frame(o, block, g.d) && !over_at->at(g.i, g.j))) && !near_note(o, block, g.d) &&
+           (std::hypot(g.d.x, g.d.y) <= leader || leader_free(o.notes, block, at, g.d));
   };
   // Every move in order of the number surely touched (where it stands, none), each number's
   // moves in their order: counted, then laid out by the counts' running sums. Whether a move is
@@ -830,7 +829,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
       if (l > fewest || l > most) break;
       if (l == fewest && m > first) continue;
       if (!is_open(m)) continue;
-      const PrnPoint d = move(m);
+      const PrnPoint d = move(m).d;
       if (led_only && !led(d)) continue;
       const int n = count(d, std::min(fewest == kAny ? kAny : fewest + 1, most == kAny ? kAny : most + 1));
       if (n > most) continue;
