@@ -24,18 +24,36 @@ void DrwBoxGrid::clear() {
   cells_.clear();
   everywhere_.clear();
   count_ = 0;
-  seen_.clear();
 }
 
 void DrwBoxGrid::insert(uint32_t id, const DrwLabelBox& e) {
-  count_ = std::max(count_, id + 1);
+  if (id >= count_) count_ = id + 1;
   if (!finite(e)) {
     everywhere_.push_back(id);
     return;
   }
   const int64_t x1 = cell(std::max(e.left, e.right)), y1 = cell(std::max(e.bottom, e.top));
   for (int64_t x = cell(std::min(e.left, e.right)); x <= x1; ++x)
-    for (int64_t y = cell(std::min(e.bottom, e.top)); y <= y1; ++y) cells_[key(x, y)].push_back(id);
+    for (int64_t y = cell(std::min(e.bottom, e.top)); y <= y1; ++y) {
+      // Found first: a cell made ready is filed under without touching the table of cells.
+      auto at = cells_.find(key(x, y));
+      if (at == cells_.end()) at = cells_.emplace(key(x, y), std::vector<uint32_t>{}).first;
+      at->second.push_back(id);
+    }
+}
+
+void DrwBoxGrid::cells(const DrwLabelBox& b, std::vector<uint64_t>& out) {
+  out.clear();
+  if (!finite(b)) return;
+  const int64_t x1 = cell(std::max(b.left, b.right)), y1 = cell(std::max(b.bottom, b.top));
+  for (int64_t x = cell(std::min(b.left, b.right)); x <= x1; ++x)
+    for (int64_t y = cell(std::min(b.bottom, b.top)); y <= y1; ++y) out.push_back(key(x, y));
+}
+
+void DrwBoxGrid::make_ready(const DrwLabelBox& extent) {
+  thread_local std::vector<uint64_t> keys;
+  cells(extent, keys);
+  for (uint64_t k : keys) cells_.try_emplace(k);
 }
 
 void DrwBoxGrid::query(const DrwLabelBox& b, std::vector<uint32_t>& out) const {
@@ -45,19 +63,22 @@ void DrwBoxGrid::query(const DrwLabelBox& b, std::vector<uint32_t>& out) const {
     return;
   }
   out = everywhere_;
-  // An item filed under several cells is listed at the first: the query's number marks it.
-  if (seen_.size() < count_) seen_.resize(count_, 0);
-  if (++stamp_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
-    stamp_ = 1;
+  // An item filed under several cells is listed at the first: the query's number marks it. The
+  // marks are the thread's, one number a query whichever grid it asks.
+  thread_local std::vector<uint32_t> seen;
+  thread_local uint32_t stamp = 0;
+  if (seen.size() < count_) seen.resize(count_, 0);
+  if (++stamp == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    stamp = 1;
   }
   const int64_t x1 = cell(std::max(b.left, b.right)), y1 = cell(std::max(b.bottom, b.top));
   for (int64_t x = cell(std::min(b.left, b.right)); x <= x1; ++x)
     for (int64_t y = cell(std::min(b.bottom, b.top)); y <= y1; ++y)
       if (const auto at = cells_.find(key(x, y)); at != cells_.end())
         for (uint32_t id : at->second)
-          if (seen_[id] != stamp_) {
-            seen_[id] = stamp_;
+          if (seen[id] != stamp) {
+            seen[id] = stamp;
             out.push_back(id);
           }
 }

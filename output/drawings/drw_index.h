@@ -3,6 +3,7 @@
 // far with the positions of their edges, for the slides that clear a name of them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <unordered_map>
@@ -26,13 +27,19 @@ class DrwBoxGrid {
   void query(const DrwLabelBox& box, std::vector<uint32_t>& out) const;
   uint32_t size() const { return count_; }
 
+  // The keys of the cells a finite box covers, in the order a query visits them.
+  static void cells(const DrwLabelBox& box, std::vector<uint64_t>& out);
+  // Makes ready the cells a finite extent covers and room for ids below count: from then on,
+  // items filed within the extents so made ready, with such ids, change no more than their
+  // cells' lists. Threads may then query and file at once where they keep to cells of their
+  // own (a query's scratch is each thread's).
+  void make_ready(const DrwLabelBox& extent);
+  void make_ready(uint32_t count) { count_ = std::max(count_, count); }
+
  private:
   std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
   std::vector<uint32_t> everywhere_;  // items without finite extents
   uint32_t count_ = 0;
-  // By item, the number of the last query that listed it.
-  mutable std::vector<uint32_t> seen_;
-  mutable uint32_t stamp_ = 0;
 };
 
 // The boxes of the labels written on paper since the drawing began, in their order, indexed.

@@ -1,12 +1,22 @@
 // Placement of the labels of a figure on paper.
 #include "output/drawings/drw_place.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <queue>
+#include <thread>
+#include <unordered_map>
 
 #include "output/drawings/drw_index.h"
 #include "output/drawings/drw_prim.h"
@@ -271,6 +281,26 @@ struct Grids {
   void add_stroke(DrwObstacles& o, const DrwStroke& s) {
     file_stroke(static_cast<uint32_t>(o.strokes.size()), s);
     o.strokes.push_back(s);
+  }
+  // Room for so many more boxes and strokes, each with its id from the first of them on: filed
+  // by id (set_box, set_stroke) in any order, an id not set is never listed.
+  void make_room(DrwObstacles& o, size_t more_boxes, size_t more_strokes) {
+    o.boxes.resize(o.boxes.size() + more_boxes);
+    o.strokes.resize(o.strokes.size() + more_strokes);
+    stroke_box.resize(o.strokes.size());
+    stroke_reach.resize(o.strokes.size());
+    boxes.make_ready(static_cast<uint32_t>(o.boxes.size()));
+    strokes.make_ready(static_cast<uint32_t>(o.strokes.size()));
+  }
+  void set_box(DrwObstacles& o, uint32_t id, const DrwLabelBox& b) {
+    o.boxes[id] = b;
+    boxes.insert(id, b);
+  }
+  void set_stroke(DrwObstacles& o, uint32_t id, const DrwStroke& s) {
+    o.strokes[id] = s;
+    stroke_box[id] = stroke_bounds(s);
+    stroke_reach[id] = Reach::of_stroke(s);
+    strokes.insert(id, stroke_box[id]);
   }
 
  private:
@@ -886,6 +916,320 @@ DrwFit drw_clear_move(const DrwObstacles& all, const std::vector<DrwLabelBox>& b
   return clear_move(all, Grids(all), block, along, at, leader, !beyond_frame(all, at), offset);
 }
 
+namespace {
+
+// A block of a figure's labels, as placed: the labels it moves (by their index among the held),
+// their boxes, the member's point and direction, the height past which a move gets a leader;
+// the id its first box takes among the figure's boxes.
+struct HeldBlock {
+  std::vector<size_t> members;
+  std::vector<DrwLabelBox> boxes;
+  DrwLabelBox whole;
+  int along = 0;
+  PrnPoint at;
+  double height = 0;
+  bool beyond = false;        // its point lies outside the frame
+  bool from_outside = false;  // a label of no block whose own place lies outside the frame
+  uint32_t first_box = 0;
+};
+
+// Where a block looks and may stand, with its leader: its reach about its boxes (as clear_move
+// searches), and its point, with a margin.
+DrwLabelBox within_reach(const HeldBlock& b) {
+  return grown(bounds({grown(b.whole, kBothReach + 1), DrwLabelBox{b.at.x, b.at.y, b.at.x, b.at.y}}), 1);
+}
+
+// Where a block went, and its leader when it has one.
+struct Placed {
+  DrwFit fit = DrwFit::clear;
+  PrnPoint d;
+  bool led = false;
+  PrnPoint leader[2];
+};
+
+// Places a block among the obstacles and files its boxes and its leader: after the others
+// (ids in turn), or in slots made room for, its first box's and the stroke's of that id.
+Placed place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_slots, uint32_t stroke_id) {
+  Placed p;
+  p.fit = clear_move(o, grids, b.boxes, b.along, b.at, b.height, !b.beyond, &p.d);
+  if (p.fit == DrwFit::nowhere) return p;
+  const uint32_t first = in_slots ? b.first_box : static_cast<uint32_t>(o.boxes.size());
+  for (size_t k = 0; k < b.boxes.size(); ++k) {
+    if (in_slots)
+      grids.set_box(o, first + static_cast<uint32_t>(k), moved(b.boxes[k], p.d));
+    else
+      grids.add_box(o, moved(b.boxes[k], p.d));
+  }
+  // Whether a label placed before the block stands over its point.
+  std::vector<uint32_t> ids;
+  grids.boxes.query({b.at.x, b.at.y, b.at.x, b.at.y}, ids);
+  const bool covered =
+      std::any_of(ids.begin(), ids.end(), [&](uint32_t id) { return id < first && contains(o.boxes[id], b.at); });
+  if (std::hypot(p.d.x, p.d.y) > b.height && !covered && !b.from_outside) {
+    drw_leader(b.at, moved(b.whole, p.d), p.leader);
+    p.led = true;
+    const DrwStroke s{p.leader[0], p.leader[1], 0.05};
+    if (in_slots)
+      grids.set_stroke(o, stroke_id, s);
+    else
+      grids.add_stroke(o, s);
+  }
+  return p;
+}
+
+constexpr size_t kFromBlocks = 32;  // a figure of fewer blocks is placed on one thread
+int g_threads = 0;                  // 0: as many as the process may run on, at most kMostThreads
+size_t g_from_blocks = kFromBlocks;
+constexpr int kMostThreads = 8;
+
+int placing_threads() {
+  if (g_threads > 0) return g_threads;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                            : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(n, 1, kMostThreads);
+}
+
+// A moment's pause of a thread that spins.
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Threads kept for placing the blocks of the figures at once, asleep between figures: a report
+// places thousands of figures.
+class Crew {
+ public:
+  // Runs job on this thread and on so many more at once; returns when every one has returned.
+  // A thread that comes to the job after this one's returned from it leaves it alone: the job
+  // is done with the threads that came to it.
+  static void run(int more, const std::function<void()>& job) {
+    Crew& c = crew();
+    {
+      const std::lock_guard lock(c.m_);
+      while (static_cast<int>(c.threads_.size()) < more) c.threads_.emplace_back([&c] { c.serve(); });
+      c.job_ = &job;
+      c.wanted_ = more;
+      c.taken_ = 0;
+    }
+    c.wake_.notify_all();
+    job();
+    std::unique_lock lock(c.m_);
+    c.job_ = nullptr;
+    c.returned_.wait(lock, [&] { return c.busy_ == 0; });
+  }
+
+ private:
+  static Crew& crew() {
+    static Crew c;
+    return c;
+  }
+  ~Crew() {
+    {
+      const std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  void serve() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || (job_ != nullptr && taken_ < wanted_); });
+      if (stop_) return;
+      const std::function<void()>* job = job_;
+      ++taken_;
+      ++busy_;
+      lock.unlock();
+      (*job)();
+      lock.lock();
+      if (--busy_ == 0) returned_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable wake_, returned_;
+  std::vector<std::thread> threads_;
+  const std::function<void()>* job_ = nullptr;
+  int wanted_ = 0, taken_ = 0, busy_ = 0;
+  bool stop_ = false;
+};
+
+// Runs task(k) for every k, each after the earlier tasks it waits for (waits_for[k]), the rest
+// on up to threads threads at once, those that the longest runs wait for first. A task takes
+// some microseconds: a thread goes on with one that the task it has just run set free, and one
+// with none spins a while before it sleeps.
+template <class Task>
+void run_after(const std::vector<std::vector<uint32_t>>& waits_for, int threads, const Task& task) {
+  const size_t n = waits_for.size();
+  // Those waiting for each task.
+  std::vector<uint32_t> first(n + 1, 0), then;
+  for (const auto& w : waits_for)
+    for (uint32_t j : w) ++first[j + 1u];
+  for (size_t k = 0; k < n; ++k) first[k + 1] += first[k];
+  then.resize(first[n]);
+  {
+    std::vector<uint32_t> at(first.begin(), first.end() - 1);
+    for (size_t k = 0; k < n; ++k)
+      for (uint32_t j : waits_for[k]) then[at[j]++] = static_cast<uint32_t>(k);
+  }
+  // The longest run of tasks each waiting for the one before that starts at each: the longer,
+  // the sooner a task is taken (the others can wait), the first first of those alike.
+  std::vector<uint32_t> level(n, 1);
+  for (size_t k = n; k-- > 0;)
+    for (uint32_t t = first[k]; t < first[k + 1]; ++t) level[k] = std::max(level[k], level[then[t]] + 1);
+  auto later = [&](uint32_t a, uint32_t b) { return level[a] != level[b] ? level[a] < level[b] : a > b; };
+  std::vector<std::atomic<uint32_t>> left(n);
+  std::priority_queue<uint32_t, std::vector<uint32_t>, decltype(later)> ready(later);
+  for (size_t k = 0; k < n; ++k) {
+    left[k].store(static_cast<uint32_t>(waits_for[k].size()), std::memory_order_relaxed);
+    if (waits_for[k].empty()) ready.push(static_cast<uint32_t>(k));
+  }
+  std::atomic_flag busy;  // held while ready is read or changed
+  std::atomic<size_t> waiting{ready.size()}, finished{0};
+  std::atomic<bool> failing{false};
+  std::exception_ptr failed;
+  auto lock = [&] {
+    while (busy.test_and_set(std::memory_order_acquire))
+      while (busy.test(std::memory_order_relaxed)) pause();
+  };
+  auto unlock = [&] { busy.clear(std::memory_order_release); };
+  // A thread with no task spins a while, then sleeps until one is set free or the last done.
+  std::atomic<uint32_t> news{0};
+  std::atomic<int> sleeping{0};
+  auto tell = [&] {
+    news.fetch_add(1);
+    if (sleeping.load() > 0) news.notify_all();
+  };
+  auto work = [&] {
+    constexpr int kSpins = 1000;
+    std::vector<uint32_t> freed;
+    uint32_t k = 0;
+    bool have = false;
+    int spins = 0;
+    for (;;) {
+      if (!have) {
+        if (finished.load(std::memory_order_acquire) == n) return;
+        if (waiting.load(std::memory_order_acquire) == 0) {
+          if (++spins < kSpins) {
+            for (int p = 0; p < 32; ++p) pause();
+            continue;
+          }
+          spins = 0;
+          const uint32_t seen = news.load();
+          if (waiting.load() != 0 || finished.load() == n) continue;
+          sleeping.fetch_add(1);
+          news.wait(seen);
+          sleeping.fetch_sub(1);
+          continue;
+        }
+        lock();
+        if (!ready.empty()) {
+          k = ready.top();
+          ready.pop();
+          waiting.fetch_sub(1, std::memory_order_relaxed);
+          have = true;
+        }
+        unlock();
+        if (!have) continue;
+      }
+      if (!failing.load(std::memory_order_relaxed)) {
+        try {
+          task(k);
+        } catch (...) {
+          lock();
+          if (!failed) failed = std::current_exception();
+          unlock();
+          failing = true;
+        }
+      }
+      freed.clear();
+      for (uint32_t t = first[k]; t < first[k + 1u]; ++t)
+        if (left[then[t]].fetch_sub(1, std::memory_order_acq_rel) == 1) freed.push_back(then[t]);
+      have = !freed.empty();
+      if (have) {
+        // The first it set free it runs itself; the rest go to the others.
+        std::sort(freed.begin(), freed.end(), [&](uint32_t a, uint32_t b) { return later(b, a); });
+        k = freed.front();
+        if (freed.size() > 1) {
+          lock();
+          for (size_t f = 1; f < freed.size(); ++f) ready.push(freed[f]);
+          waiting.fetch_add(freed.size() - 1, std::memory_order_release);
+          unlock();
+          tell();
+        }
+      }
+      if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) tell();
+    }
+  };
+  Crew::run(threads - 1, work);
+  if (failed) std::rethrow_exception(failed);
+}
+
+// Places the blocks in their order, each among the labels placed before it. A large figure's
+// are placed on several threads at once, each block after every earlier block that could stand
+// where it looks or it could stand: a block's place and leader are found within its reach (and
+// its point), so one that keeps to other cells of the grids than every earlier block not yet
+// placed finds what it would find in turn. The result is the same to the last bit.
+std::vector<Placed> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& blocks) {
+  Grids grids(o);
+  std::vector<Placed> placed(blocks.size());
+  const int threads = blocks.size() >= g_from_blocks ? placing_threads() : 1;
+  // The cells of the grids within a block's reach and its point, and by them the earlier blocks
+  // each waits for: the last before it in each of its cells.
+  std::vector<std::vector<uint32_t>> waits_for;
+  if (threads > 1) {
+    waits_for.resize(blocks.size());
+    std::unordered_map<uint64_t, uint32_t> last;
+    std::vector<uint64_t> keys;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      DrwBoxGrid::cells(within_reach(blocks[k]), keys);
+      if (keys.empty()) {  // not finite: placed in turn
+        waits_for.clear();
+        break;
+      }
+      std::vector<uint32_t>& w = waits_for[k];
+      for (uint64_t key : keys) {
+        const auto [at, fresh] = last.try_emplace(key, static_cast<uint32_t>(k));
+        if (!fresh) {
+          w.push_back(at->second);
+          at->second = static_cast<uint32_t>(k);
+        }
+      }
+      std::sort(w.begin(), w.end());
+      w.erase(std::unique(w.begin(), w.end()), w.end());
+    }
+  }
+  if (waits_for.empty()) {
+    for (size_t k = 0; k < blocks.size(); ++k) placed[k] = place_block(o, grids, blocks[k], false, 0);
+    return placed;
+  }
+  const uint32_t first_stroke = static_cast<uint32_t>(o.strokes.size());
+  size_t more_boxes = 0;
+  for (const HeldBlock& b : blocks) more_boxes += b.boxes.size();
+  grids.make_room(o, more_boxes, blocks.size());
+  for (const HeldBlock& b : blocks) {
+    const DrwLabelBox reach = within_reach(b);
+    grids.boxes.make_ready(reach);
+    grids.strokes.make_ready(reach);
+  }
+  run_after(waits_for, threads, [&](size_t k) {
+    placed[k] = place_block(o, grids, blocks[k], true, first_stroke + static_cast<uint32_t>(k));
+  });
+  return placed;
+}
+
+}  // namespace
+
+void drw_place_threads(int threads, size_t from_blocks) {
+  g_threads = std::max(threads, 0);
+  g_from_blocks = from_blocks > 0 ? from_blocks : kFromBlocks;
+}
+
 void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame) {
   c.holding = true;
   c.content = false;
@@ -936,72 +1280,70 @@ void drw_figure_end(DrwContext& c) {
     o.boxes.push_back(l.box);
     if (l.note) o.notes.push_back(l.box);
   }
-  Grids grids(o);
-  // The labels of each block, in their order.
-  std::vector<std::vector<size_t>> by_block(c.label_blocks.size());
-  for (size_t j = 0; j < labels.size(); ++j)
-    if (labels[j].block >= 0 && labels[j].block < static_cast<int>(by_block.size()))
-      by_block[static_cast<size_t>(labels[j].block)].push_back(j);
-  std::vector<bool> done(labels.size(), false);
+  // The blocks in the order they are placed: each of its first label's, with the later labels
+  // of its block.
+  std::vector<HeldBlock> blocks;
+  {
+    std::vector<std::vector<size_t>> by_block(c.label_blocks.size());
+    for (size_t j = 0; j < labels.size(); ++j)
+      if (labels[j].block >= 0 && labels[j].block < static_cast<int>(by_block.size()))
+        by_block[static_cast<size_t>(labels[j].block)].push_back(j);
+    std::vector<bool> taken(labels.size(), false);
+    uint32_t box_id = static_cast<uint32_t>(o.boxes.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].fixed || taken[i]) continue;
+      HeldBlock b;
+      b.members = {i};
+      if (const int k = labels[i].block; k >= 0 && k < static_cast<int>(by_block.size())) {
+        for (size_t j : by_block[static_cast<size_t>(k)])
+          if (j > i) b.members.push_back(j);
+      } else if (k >= 0) {
+        for (size_t j = i + 1; j < labels.size(); ++j)
+          if (labels[j].block == k) b.members.push_back(j);
+      }
+      for (size_t m : b.members) {
+        taken[m] = true;
+        b.boxes.push_back(labels[m].box);
+      }
+      b.whole = bounds(b.boxes);
+      b.along = labels[i].angle == 90 ? 1 : 0;
+      b.at = {(b.whole.left + b.whole.right) / 2, (b.whole.bottom + b.whole.top) / 2};
+      if (labels[i].block >= 0 && labels[i].block < static_cast<int>(c.label_blocks.size())) {
+        b.along = c.label_blocks[static_cast<size_t>(labels[i].block)].along;
+        b.at = c.label_blocks[static_cast<size_t>(labels[i].block)].at;
+      }
+      // Its own height: one row of its text.
+      const DrwLabelBox& first = labels[i].box;
+      b.height = labels[i].angle == 90 ? first.right - first.left : first.top - first.bottom;
+      // A block whose member's point lies outside the frame belongs to a part of the drawing
+      // beyond it: it is placed as though the frame were one more label.
+      b.beyond = labels[i].block >= 0 && beyond_frame(o, b.at);
+      // No leader from a label's own place outside the frame: it would run outside the frame,
+      // and that place was no member's point.
+      b.from_outside = labels[i].block < 0 && beyond_frame(o, b.at);
+      b.first_box = box_id;
+      box_id += static_cast<uint32_t>(b.members.size());
+      blocks.push_back(std::move(b));
+    }
+  }
+  std::vector<Placed> placed = place_blocks(o, blocks);
   std::vector<std::pair<PrnPoint, PrnPoint>> leaders;
-  for (size_t i = 0; i < labels.size(); ++i) {
-    if (labels[i].fixed || done[i]) continue;
-    // The block of this label: it and the later labels of its block.
-    std::vector<size_t> members = {i};
-    if (const int b = labels[i].block; b >= 0 && b < static_cast<int>(by_block.size())) {
-      for (size_t j : by_block[static_cast<size_t>(b)])
-        if (j > i) members.push_back(j);
-    } else if (b >= 0) {
-      for (size_t j = i + 1; j < labels.size(); ++j)
-        if (labels[j].block == b) members.push_back(j);
-    }
-    std::vector<DrwLabelBox> boxes;
-    for (size_t m : members) boxes.push_back(labels[m].box);
-    const DrwLabelBox whole = bounds(boxes);
-    int along = labels[i].angle == 90 ? 1 : 0;
-    PrnPoint at{(whole.left + whole.right) / 2, (whole.bottom + whole.top) / 2};
-    if (labels[i].block >= 0 && labels[i].block < static_cast<int>(c.label_blocks.size())) {
-      along = c.label_blocks[static_cast<size_t>(labels[i].block)].along;
-      at = c.label_blocks[static_cast<size_t>(labels[i].block)].at;
-    }
-    // Its own height: one row of its text.
-    const DrwLabelBox& first = labels[i].box;
-    const double height = labels[i].angle == 90 ? first.right - first.left : first.top - first.bottom;
-    // A block whose member's point lies outside the frame belongs to a part of the drawing
-    // beyond it: it is placed as though the frame were one more label.
-    const bool beyond = labels[i].block >= 0 && beyond_frame(o, at);
-    PrnPoint d;
-    const DrwFit fit = clear_move(o, grids, boxes, along, at, height, !beyond, &d);
-    if (fit == DrwFit::nowhere) {
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    const HeldBlock& b = blocks[k];
+    const Placed& p = placed[k];
+    if (p.fit == DrwFit::nowhere) {
       // No place within the frame but over another label, where neither could be read: left
       // out, and counted for the figure's note.
-      for (size_t m : members) {
-        done[m] = true;
-        labels[m].left_out = true;
-      }
-      c.left_out += static_cast<int>(members.size());
+      for (size_t m : b.members) labels[m].left_out = true;
+      c.left_out += static_cast<int>(b.members.size());
       continue;
     }
-    for (size_t m : members) {
-      done[m] = true;
-      labels[m].x += d.x;
-      labels[m].y += d.y;
-      labels[m].box = moved(labels[m].box, d);
-      grids.add_box(o, labels[m].box);
+    for (size_t m : b.members) {
+      labels[m].x += p.d.x;
+      labels[m].y += p.d.y;
+      labels[m].box = moved(labels[m].box, p.d);
     }
-    // Whether a label placed before the block stands over its point.
-    grids.boxes.query({at.x, at.y, at.x, at.y}, ids);
-    const size_t before = o.boxes.size() - members.size();
-    const bool covered = std::any_of(ids.begin(), ids.end(), [&](uint32_t b) { return b < before && contains(o.boxes[b], at); });
-    // No leader from a label's own place outside the frame: it would run outside the frame, and
-    // that place was no member's point.
-    const bool from_outside = labels[i].block < 0 && beyond_frame(o, at);
-    if (std::hypot(d.x, d.y) > height && !covered && !from_outside) {
-      PrnPoint l[2];
-      drw_leader(at, moved(whole, d), l);
-      leaders.emplace_back(l[0], l[1]);
-      grids.add_stroke(o, {l[0], l[1], 0.05});
-    }
+    if (p.led) leaders.emplace_back(p.leader[0], p.leader[1]);
   }
   for (const auto& [a, b] : leaders) {
     const PrnPoint l[2] = {a, b};

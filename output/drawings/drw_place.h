@@ -6,6 +6,7 @@
 // block (the values of one member end) move as one.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "output/drawings/drw_context.h"
@@ -16,6 +17,10 @@ void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame);
 // Places the held labels, prints them with their leader lines and closes the figure. Nothing
 // when no figure is open.
 void drw_figure_end(DrwContext& c);
+
+// The blocks of a figure of from_blocks or more (0: 32) are placed on several threads at once,
+// with the same result: threads, or when 0 as many as the process may run on (at most eight).
+void drw_place_threads(int threads, size_t from_blocks);
 
 // The labels written between these two calls move as one block; at is the point (model) they
 // belong to, along the member's direction there (0 along x, 1 along y). Only on paper, inside an

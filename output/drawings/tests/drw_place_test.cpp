@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -480,6 +481,77 @@ TEST(DrwPlace, FigureHoldsItsLabelsUntilDone) {
   char later[] = "1";
   drw_label(c, 0, 0, 10, 10, later);
   EXPECT_EQ(rec.back().text, "1");
+}
+
+// A large crowded figure placed on several threads at once comes out as on one: every label at
+// the same place to the last bit, the same leaders, the same labels left out.
+TEST(DrwPlace, LargeFigurePlacesOnThreadsAsOnOne) {
+  struct Result {
+    std::vector<DrwRecord> rec;
+    int left_out = 0;
+  };
+  auto draw = [](int threads) {
+    drw_place_threads(threads, 1);
+    Result r;
+    DrwContext c;
+    c.recorder = &r.rec;
+    c.print_scale = 100;
+    drw_figure_begin(c, {0, 0, 300, 200});
+    char name[] = "X1";
+    drw_label(c, 0, 0, 20, 190, name);  // the frame's
+    c.content = true;
+    // Walls 9 mm apart each way, past the frame's right edge; at each wall's middle a block of
+    // three rows (name, value, value), a word every few walls of no block.
+    char text[3][16];
+    int n = 0;
+    for (int i = 0; i < 36; ++i)
+      for (int j = 0; j < 20; ++j) {
+        const int32_t x = 900 * i, y = 900 * j;
+        const DrwPoint across[2] = {{x, y, 0}, {x + 900, y, 0}}, up[2] = {{x, y, 0}, {x, y + 900, 0}};
+        drw_paper_line(c, 1, across);
+        drw_paper_line(c, 1, up);
+        for (int along = 0; along < 2; ++along) {
+          const DrwPoint at = along == 0 ? DrwPoint{x + 450, y, 0} : DrwPoint{x, y + 450, 0};
+          PrnPoint p;
+          drw_to_paper(c, 1, &at, &p);
+          drw_block_begin(c, at, along);
+          std::snprintf(text[0], sizeof text[0], "W%d", n % 97);
+          std::snprintf(text[1], sizeof text[1], "%d.%02d", n % 31, n % 100);
+          std::snprintf(text[2], sizeof text[2], "(%d)", n % 13);
+          drw_label(c, 0, 0, p.x - 2, p.y + 1, text[0]);
+          drw_label(c, 0, 0, p.x - 2, p.y - 1.5, text[1]);
+          if (n % 3 == 0) drw_label(c, 0, 0, p.x - 2, p.y - 4, text[2]);
+          drw_block_end(c);
+          if (n % 7 == 0) drw_label(c, 0, 0, p.x + 1, p.y + 2, text[1]);
+          ++n;
+        }
+      }
+    c.content = false;
+    drw_figure_end(c);
+    r.left_out = c.left_out;
+    return r;
+  };
+  const Result one = draw(1), some = draw(4);
+  drw_place_threads(0, 0);
+  ASSERT_EQ(one.rec.size(), some.rec.size());
+  int labels = 0, leaders = 0;
+  for (size_t k = 0; k < one.rec.size(); ++k) {
+    const DrwRecord &a = one.rec[k], &b = some.rec[k];
+    ASSERT_EQ(a.what, b.what) << k;
+    EXPECT_EQ(a.text, b.text) << k;
+    ASSERT_EQ(a.paper.size(), b.paper.size()) << k;
+    for (size_t p = 0; p < a.paper.size(); ++p) {
+      EXPECT_EQ(a.paper[p].x, b.paper[p].x) << k << " " << a.what << " " << a.text;
+      EXPECT_EQ(a.paper[p].y, b.paper[p].y) << k << " " << a.what << " " << a.text;
+    }
+    labels += a.what == "label" ? 1 : 0;
+    leaders += a.what == "leader" ? 1 : 0;
+  }
+  EXPECT_EQ(one.left_out, some.left_out);
+  // The crowd had every outcome: labels left out, moved with leaders, printed.
+  EXPECT_GT(one.left_out, 100);
+  EXPECT_GT(leaders, 50);
+  EXPECT_GT(labels, 1000);
 }
 
 }  // namespace
