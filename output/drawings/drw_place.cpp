@@ -980,7 +980,7 @@ Placed place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_sl
 constexpr size_t kFromBlocks = 32;  // a figure of fewer blocks is placed on one thread
 int g_threads = 0;                  // 0: as many as the process may run on, at most kMostThreads
 size_t g_from_blocks = kFromBlocks;
-constexpr int kMostThreads = 8;
+constexpr int kMostThreads = 4;
 
 int placing_threads() {
   if (g_threads > 0) return g_threads;

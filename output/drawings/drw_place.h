@@ -19,7 +19,8 @@ void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame);
 void drw_figure_end(DrwContext& c);
 
 // The blocks of a figure of from_blocks or more (0: 32) are placed on several threads at once,
-// with the same result: threads, or when 0 as many as the process may run on (at most eight).
+// with the same result: threads, or when 0 as many as the process may run on (at most four: a
+// figure's blocks wait for one another too much for more to help).
 void drw_place_threads(int threads, size_t from_blocks);
 
 // The labels written between these two calls move as one block; at is the point (model) they
