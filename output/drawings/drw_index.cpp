@@ -50,9 +50,7 @@ void DrwBoxGrid::cells(const DrwLabelBox& b, std::vector<uint64_t>& out) {
     for (int64_t y = cell(std::min(b.bottom, b.top)); y <= y1; ++y) out.push_back(key(x, y));
 }
 
-void DrwBoxGrid::make_ready(const DrwLabelBox& extent) {
-  thread_local std::vector<uint64_t> keys;
-  cells(extent, keys);
+void DrwBoxGrid::make_ready(const std::vector<uint64_t>& keys) {
   for (uint64_t k : keys) cells_.try_emplace(k);
 }
 

@@ -29,11 +29,11 @@ class DrwBoxGrid {
 
   // The keys of the cells a finite box covers, in the order a query visits them.
   static void cells(const DrwLabelBox& box, std::vector<uint64_t>& out);
-  // Makes ready the cells a finite extent covers and room for ids below count: from then on,
-  // items filed within the extents so made ready, with such ids, change no more than their
+  // Makes ready the cells of the keys (as cells gives them) and room for ids below count: from
+  // then on, items filed within cells so made ready, with such ids, change no more than their
   // cells' lists. Threads may then query and file at once where they keep to cells of their
   // own (a query's scratch is each thread's).
-  void make_ready(const DrwLabelBox& extent);
+  void make_ready(const std::vector<uint64_t>& keys);
   void make_ready(uint32_t count) { count_ = std::max(count_, count); }
 
  private:

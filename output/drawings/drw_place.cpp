@@ -1192,6 +1192,8 @@ std::vector<Placed> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& 
         waits_for.clear();
         break;
       }
+      grids.boxes.make_ready(keys);
+      grids.strokes.make_ready(keys);
       std::vector<uint32_t>& w = waits_for[k];
       for (uint64_t key : keys) {
         const auto [at, fresh] = last.try_emplace(key, static_cast<uint32_t>(k));
@@ -1212,11 +1214,6 @@ std::vector<Placed> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& 
   size_t more_boxes = 0;
   for (const HeldBlock& b : blocks) more_boxes += b.boxes.size();
   grids.make_room(o, more_boxes, blocks.size());
-  for (const HeldBlock& b : blocks) {
-    const DrwLabelBox reach = within_reach(b);
-    grids.boxes.make_ready(reach);
-    grids.strokes.make_ready(reach);
-  }
   run_after(waits_for, threads, [&](size_t k) {
     placed[k] = place_block(o, grids, blocks[k], true, first_stroke + static_cast<uint32_t>(k));
   });
