@@ -29,7 +29,7 @@ namespace {
 using idat_test::sj;
 
 // Rows of the report item table.
-constexpr int kLoadsRow = 135, kPileListRow = 131, kCommonRow = 132, kPileCountRow = 133, kBeamRow = 136,
+constexpr int kLoadsRow = 135, kPileListRow = 131, kCommonRow = 132, kPileCountRow = 133, kFoundationBeamRow = 136,
               kResistanceRow = 138, kFootingRow = 140, kBearingRow = 160, kHeadMomentRow = 164,
               kTorsionRow = 170;
 
@@ -399,17 +399,17 @@ TEST_F(IdatFoundationTest, FoundationBeamData) {
   KmmRecord off = fixed_name<KmmRecord>("FG2");
   off.flag40 = 1;
   write(F_KMM, std::vector<KmmRecord>{k, off});
-  ASSERT_EQ(build_item(kBeamRow), 0);
-  ASSERT_EQ(lines(kBeamRow), 2);
-  EXPECT_EQ(text(kBeamRow, 0, 1), "  2");
-  EXPECT_EQ(text(kBeamRow, 1, 0), "FG1");
-  EXPECT_EQ(shorts(kBeamRow, 2, 0), 2);
-  EXPECT_EQ(shorts(kBeamRow, 4, 0), 3);
-  EXPECT_EQ(reals(kBeamRow, 8, 0), 0.5f);
-  EXPECT_EQ(reals(kBeamRow, 11, 0), 0.8f);
-  EXPECT_EQ(text(kBeamRow, 12, 0), sj("しない"));
-  EXPECT_EQ(text(kBeamRow, 12, 1), sj(" する "));
-  expect_no_drops(kBeamRow);
+  ASSERT_EQ(build_item(kFoundationBeamRow), 0);
+  ASSERT_EQ(lines(kFoundationBeamRow), 2);
+  EXPECT_EQ(text(kFoundationBeamRow, 0, 1), "  2");
+  EXPECT_EQ(text(kFoundationBeamRow, 1, 0), "FG1");
+  EXPECT_EQ(shorts(kFoundationBeamRow, 2, 0), 2);
+  EXPECT_EQ(shorts(kFoundationBeamRow, 4, 0), 3);
+  EXPECT_EQ(reals(kFoundationBeamRow, 8, 0), 0.5f);
+  EXPECT_EQ(reals(kFoundationBeamRow, 11, 0), 0.8f);
+  EXPECT_EQ(text(kFoundationBeamRow, 12, 0), sj("しない"));
+  EXPECT_EQ(text(kFoundationBeamRow, 12, 1), sj(" する "));
+  expect_no_drops(kFoundationBeamRow);
 }
 
 TEST_F(IdatFoundationTest, PileCountCalculationNumbersByThePointNumber) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/tests/test_support.h"
 #include "common/platform/text.h"
 #include "common/storage/af_kinds.h"
@@ -75,7 +76,7 @@ using verta_test::PdfWord;
 using verta_test::printed_page_number;
 using verta_test::squeezed;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using verta_test::u8s;
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
