@@ -37,10 +37,12 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
+#include "common/tables/fts_sui.h"
 #include "common/tables/ftpil.h"
 #include "common/tables/glist.h"
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/k_psan.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kst.h"
@@ -696,35 +698,42 @@ TEST_F(SampleReports, SampleB) {
   check_rows_offered();
 }
 
-// The pile master of the project (the 2001 guidelines, a record file of big-endian records
-// behind a 32-byte header) with the pile type the pile master program gives a user who adds
-// one: guideline 1, type block 1 a driven PHC pile (formula kind 1), entry 1 of 400 mm, in
-// the master's gravitational units.
-bool add_pile_type(const fs::path& file) {
+// Edits the six guideline records of the project's pile master (the 2001 guidelines, a record
+// file of big-endian records behind a 32-byte header) in place, in host order.
+bool edit_pile_master(const fs::path& file, const std::function<void(std::vector<PileMasterRecord>&)>& edit) {
   constexpr size_t kSet = sizeof(PileMasterRecord) * kPileGuidelines;
   std::string bytes = read_file(file);
   if (bytes.size() != 32 + kSet) return false;
   std::vector<PileMasterRecord> six(kPileGuidelines);
   std::memcpy(static_cast<void*>(six.data()), bytes.data() + 32, kSet);
   cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
-  PileTypeBlock& block = six[0].pile_types[0];
-  block.pile_type_no = 1;
-  std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "PHC");
-  PileMasterEntry& e = block.entries[0];
-  std::snprintf(e.entry_name, sizeof e.entry_name, "PHC A");
-  std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "PHC-A");
-  e.entry_pile_type_no = 1;
-  e.num[0] = 40;      // effective prestress, kgf/cm2
-  e.num[4] = 800;     // Fc, kgf/cm2
-  e.num[41] = 400000; // Young's modulus, kgf/cm2
-  const float coefficients[6] = {30, 1, 2, 5, 1, 2};
-  std::copy(coefficients, coefficients + 6, e.num + 16);
-  const float size[16] = {400, 65, 0, 0, 0, 0, 0, 0, 684, 99600, 0, 70, 140, 0, 0, 0};
-  std::copy(size, size + 16, e.num + pile_size_item(1, 0));
+  edit(six);
   cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
   std::memcpy(bytes.data() + 32, static_cast<const void*>(six.data()), kSet);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   return true;
+}
+
+// The pile type the pile master program gives a user who adds one: guideline 1, type block
+// 1 a driven PHC pile (formula kind 1), entry 1 of 400 mm, in the master's gravitational units.
+bool add_pile_type(const fs::path& file) {
+  return edit_pile_master(file, [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[0];
+    block.pile_type_no = 1;
+    std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "PHC");
+    PileMasterEntry& e = block.entries[0];
+    std::snprintf(e.entry_name, sizeof e.entry_name, "PHC A");
+    std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "PHC-A");
+    e.entry_pile_type_no = 1;
+    e.num[0] = 40;      // effective prestress, kgf/cm2
+    e.num[4] = 800;     // Fc, kgf/cm2
+    e.num[41] = 400000; // Young's modulus, kgf/cm2
+    const float coefficients[6] = {30, 1, 2, 5, 1, 2};
+    std::copy(coefficients, coefficients + 6, e.num + 16);
+    const float size[16] = {400, 65,    0, 0,  0,   0, 0, 0,
+                            684, 99600, 0, 70, 140, 0, 0, 0};
+    std::copy(size, size + 16, e.num + pile_size_item(1, 0));
+  });
 }
 
 // A girder list of the given section, of a girder under a 150 slab, appended to the project's
@@ -944,6 +953,111 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
 }
 
+
+// ---- The pile test building -----------------------------------------------------------------
+// Sample C (sample B with its pile foundation) on cast-in-place piles of 0.3 m, Fc 160 kgf/cm2,
+// 10 m long, capacities given (600 kN long-term, 1200 kN short a pile), main bars D16 of SD345
+// 50 mm in, and the last foundation list on a pile list of its own that no horizontal group
+// names.
+
+// Block 5 of guideline 1 made a cast-in-place pile type (formula kind 5): entry 1 of 0.3 m,
+// Fc 160 kgf/cm2, in the master's gravitational units.
+bool add_cast_pile_type(const fs::path& file) {
+  return edit_pile_master(file, [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[4];
+    block.pile_type_no = 5;
+    std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "CAST");
+    PileMasterEntry& e = block.entries[0];
+    std::snprintf(e.entry_name, sizeof e.entry_name, "CAST A");
+    std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "CAST-A");
+    e.entry_pile_type_no = 5;
+    e.num[4] = 160;  // Fc, kgf/cm2
+    e.num[pile_size_item(1, 0)] = 0.3f;
+  });
+}
+
+void cast_piles(const fs::path& project) {
+  more_members(project);
+  ASSERT_TRUE(add_cast_pile_type(project / "FTPMAS2.DAT"));
+  FtpilRecord pile{};
+  std::snprintf(pile.name, sizeof pile.name, "P1");
+  std::snprintf(pile.description, sizeof pile.description, "CAST 300");
+  pile.guideline = 1;
+  pile.type_no[0] = 5;
+  pile.entry_no[0] = 1;
+  pile.length = 10;
+  pile.fixity = 1;
+  pile.bar_grade = 2;  // SD345
+  pile.bar_cover = 50;
+  pile.min_bar_pct = 0.4f;
+  FtpilSizeRow& row = pile.rows[0][0];
+  row.given_long = 600;
+  row.given_short = 1200;
+  row.spacing = 2.5f;
+  row.edge = 1;
+  row.diameter = row.tip_diameter = 0.3f;
+  row.modulus = 21000;
+  row.area = 707;
+  row.inertia = 39760;
+  row.ground_modulus = 7000;
+  row.kh = static_cast<float>(0.8 * 7000 * std::pow(30.0, -0.75));
+  row.bar_size_head = row.bar_size_middle = 16;
+  FtpilRecord own = pile;
+  std::snprintf(own.name, sizeof own.name, "P2");
+  write_all(project / "FTPIL.DAT", std::vector<FtpilRecord>{pile, own});
+}
+
+// Every foundation column on P1 but the last, on P2; the one horizontal group names pile
+// list 1 alone.
+void arrange_cast_piles(const fs::path& project) {
+  arrange_members(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  ASSERT_GT(lists.size(), 1u);
+  lists.back().pile_list = 2;
+  write_all(project / "KSLIST.DAT", lists);
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1");
+  write_all(project / "KST.DAT", groups);
+}
+
+TEST_F(SampleReports, PileTestBuilding) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, cast_piles, arrange_cast_piles, "sample_piles"});
+  // By hand: K4 carries N + W = 430.45 + 76.5 = 506.95 kN on one pile (600 kN a pile). Its
+  // section of 0.3 m with fc_L = 160 / 4 = 40 kgf/cm2 carries at most, with 4 % of bars,
+  // (1 + 15 x 0.04) pi 40 x 15^2 = 45,239 kgf = 443.6 kN in the long term: over capacity. It
+  // gets the bars of 4.1 %, 0.041 pi 15^2 = 28.98 cm2, 15 D16 (1.99 cm2) on the ring of
+  // 30 - 2 x 5 = 20 cm, 200 pi / 15 = 41.9 mm apart, and is NG in bending.
+  const std::vector<KPsanRecord> sections = table_of<KPsanRecord>(project_, "K_PSAN");
+  ASSERT_FALSE(sections.empty());
+  const KPsanRecord* k4 = nullptr;
+  for (const KPsanRecord& r : sections)
+    if (std::string(r.point_name, strnlen(r.point_name, sizeof r.point_name)) == "K4") k4 = &r;
+  ASSERT_NE(k4, nullptr);
+  EXPECT_EQ(k4->pile_count[0], 1);
+  EXPECT_EQ(k4->bar_count[0], 15);
+  EXPECT_NEAR(k4->bar_spacing[0], 41.89, 0.01);
+  EXPECT_NE(std::find(std::begin(k4->ng_codes), std::end(k4->ng_codes), 11), std::end(k4->ng_codes));
+  EXPECT_EQ(k4->verdict, -1);
+  // The last point is in no horizontal group: its piles carry no horizontal force (not the
+  // 100 t its stiffness was found with), and the section page says it was not checked.
+  const std::vector<FtsSuiRecord> sui = table_of<FtsSuiRecord>(project_, "FTS_SUI");
+  ASSERT_FALSE(sui.empty());
+  int outside = 0;
+  for (const FtsSuiRecord& f : sui)
+    if (f.sui_no == 0) {
+      ++outside;
+      EXPECT_EQ(f.q_pile[0][0], 0);
+      EXPECT_EQ(f.q_pile[1][0], 0);
+    }
+  EXPECT_EQ(outside, 1);
+  bool bending = false, unchecked = false;
+  for (const PdfPage& p : pages) {
+    bending = bending || squeezed(p.text).find(squeezed(u8s(u8"曲げ不足"))) != std::string::npos;
+    unchecked = unchecked || squeezed(p.text).find(squeezed(u8s(u8"水平力未検討"))) != std::string::npos;
+  }
+  EXPECT_TRUE(bending);
+  EXPECT_TRUE(unchecked);
+}
 
 // ---- Sample A on each kind of foundation ----------------------------------------------------
 // Sample A (walls of 180 on foundation girders, X1-X2 4 m, X2-X3 5 m, Y1-Y2 6 m) with the
