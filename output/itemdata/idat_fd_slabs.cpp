@@ -227,6 +227,7 @@ int direct_foundations(int row) {
   idat_fd_each_record<TDkisoRecord>(F_T_DKISO, r, [&](int32_t, const TDkisoRecord& t) {
     int16_t spacing[4];
     const bool known = idat_footing_bar_spacing(t, k, spacing);
+    const bool sized = t.lx > 0 && t.ly > 0;
     r.text(1, "%3d", t.list);
     r.text(2, "%8s", idat_text(t.name).c_str());
     // The three load cases: the long term, and the two seismic cases of direction X.
@@ -256,7 +257,8 @@ int direct_foundations(int row) {
         g = 9;
       }
       r.real(g, pressure[c]);
-      r.text(g + 1, "%s", pressure[c] > limit[c] ? " NG" : " OK");
+      // A footing of no length or width bears on no ground: its pressure of 0 is no check.
+      r.text(g + 1, "%s", pressure[c] > limit[c] || !sized ? " NG" : " OK");
       r.real(g + 2, limit[c]);
       r.real(g + 3, plain[c]);
       r.real(g + 4, moment[c]);

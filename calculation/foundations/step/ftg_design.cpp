@@ -242,6 +242,12 @@ int ftg_design_set() {
         !read_record(F_MCONC, f.concrete - 1, concrete) || !read_record(F_MTETSU, f.bar_master - 1, bar))
       continue;
 
+    // A footing of no length or width has no area to bear on: its pressures would print as 0
+    // beside an allowable value, as if it were safe. It is designed all the same (its line on
+    // the page says NG) and named here.
+    if (!(f.length_x > 0) || !(f.length_y > 0))
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  Lx %.3f Ly %.3f：大きさのないフーチングは検討できません（判定 NG）\n",
+               r + 1, list.name, list.footing_list, static_cast<double>(f.length_x), static_cast<double>(f.length_y));
     TDkisoRecord rec = design_footing(list, r, f, concrete, bar);
     ftcv_dkiso(0, rec);
     if (wfc_writ(F_T_DKISO, count, 1, &rec) == -1) continue;

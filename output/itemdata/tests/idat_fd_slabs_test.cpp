@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/tables/ftftin.h"
@@ -249,6 +250,7 @@ TDkisoRecord footing_design() {
   TDkisoRecord t{};
   std::memcpy(t.name, "F1", 2);
   t.list = 1;
+  t.lx = t.ly = 2.0f;
   t.lever[0] = 0.375f;
   t.moment[0] = 50.0f;
   t.moment_k[0][0] = -30.0f;
@@ -345,6 +347,20 @@ TEST_F(IdatDirectTest, DirectFoundationRows) {
   ASSERT_EQ(build_item(kDirectRow), 0);
   EXPECT_EQ(text(kDirectRow, 17), "  D10@100");
   EXPECT_EQ(text(kDirectRow, 28), "  D10@160");
+}
+
+TEST_F(IdatDirectTest, AFootingOfNoSizeIsNeverOk) {
+  // Its pressures are 0, below any allowable value; a footing of no length or width bears on
+  // no ground, so every case says NG.
+  for (const auto& size : {std::pair{0.0f, 2.0f}, std::pair{2.0f, 0.0f}, std::pair{-2.0f, -2.0f}}) {
+    TDkisoRecord t = footing_design();
+    t.lx = size.first;
+    t.ly = size.second;
+    t.pressure_e[0][0] = t.pressure_e[0][2] = t.pressure_e[0][4] = 0;
+    write(F_T_DKISO, std::vector<TDkisoRecord>{t});
+    ASSERT_EQ(build_item(kDirectRow), 0);
+    for (int field : {10, 21, 32}) EXPECT_EQ(text(kDirectRow, field), " NG") << size.first << " " << size.second << " " << field;
+  }
 }
 
 TEST_F(IdatSlabsTest, SlabPitchesFromMomentsAndShears) {

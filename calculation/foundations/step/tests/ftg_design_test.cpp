@@ -218,6 +218,12 @@ TEST_F(FootingDesign, FootingWithoutSizeOrStressKeepsFiniteValues) {
   EXPECT_EQ(at(design[0], 136), 0);
   EXPECT_NEAR(at(design[1], 136), 24.5, 1e-4);
   EXPECT_EQ(at(design[1], 2056), 0);
+  // The footing of no area is named: its pressure of 0 is no pressure a ground bears.
+  const std::string text = log();
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  1]  名称[Z]  フーチングリスト[  1]  Lx 0.000 Ly 2.000：大きさのないフーチングは検討できません（判定 NG）"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("名称[T]"), std::string::npos) << text;
 }
 
 // --- pile-cap torsion ----------------------------------------------------------------------
