@@ -244,7 +244,14 @@ int ftg_design_set() {
     FtftinRecord f;
     Mconc concrete;
     Mtetsu bar;
-    if (!read_record(F_FTFTIN, list.footing_list - 1, f) || f.concrete == 0 || f.bar_master == 0 ||
+    // A list number that names no footing list (a project saved before the list was deleted)
+    // leaves the footing undesigned: named, so that its missing page line has a reason.
+    if (!read_record(F_FTFTIN, list.footing_list - 1, f)) {
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]がありません（検討できません）\n", r + 1, list.name,
+               list.footing_list);
+      continue;
+    }
+    if (f.concrete == 0 || f.bar_master == 0 ||
         !read_record(F_MCONC, f.concrete - 1, concrete) || !read_record(F_MTETSU, f.bar_master - 1, bar))
       continue;
 

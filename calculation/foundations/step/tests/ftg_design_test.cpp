@@ -201,6 +201,12 @@ TEST_F(FootingDesign, ListsPassedOverGetNoRecord) {
   EXPECT_TRUE(read_table<TDkisoRecord>(F_T_DKISO).empty());
   for (const KslistRecord& l : read_table<KslistRecord>(F_KSLIST)) EXPECT_EQ(l.spread_design, 0) << l.name[0];
   EXPECT_EQ(log().find("フーチングリストを指定していません"), std::string::npos);
+  // The numbers that name no footing list are named; the lists with a footing but no masters
+  // are not.
+  const std::string text = log();
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  5]  名称[E]  フーチングリスト[  9]がありません（検討できません）\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  6]  名称[F]  フーチングリスト[ -1]がありません（検討できません）\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("名称[B]"), std::string::npos) << text;
 }
 
 TEST_F(FootingDesign, FootingWithoutSizeOrStressKeepsFiniteValues) {
