@@ -115,11 +115,13 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
 int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool strip) {
   const int s = strip ? 1 : 0;
   bool bearing = false;  // a panel of the storey still bears after the uplift take-out
+  bool lifted = false;   // and one was taken out
   return panel_groups(
       table, panels, row,
       [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
         if (p.active != 0) bearing = true;
         if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
+        if (p.active == 0 && !strip) lifted = true;
         r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
         if (strip) {
           r.text(1, "ﾌｰﾁﾝｸﾞ%-3d", n + 1);
@@ -134,7 +136,9 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         r.text(6 + s, "%8.3f", metres(p.length532));
         r.real(7 + s, p.value568[1]);
         r.real(8 + s, p.value568[2]);
-        r.text(9 + s, "%6s", "");
+        // A panel taken out by the uplift bears nothing: its loads (still in the totals) stand
+        // on the panels that bear.
+        r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
         return true;
       },
@@ -170,10 +174,14 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // Every panel of the mat lifted off: the storey has no contact area, and its pressures
         // of 0 are no pressures at all, which the totals say in the two pressure columns.
         // Strip footings are never taken out.
+        // Some panels lifted off: the totals hold their loads too, carried by the panels that
+        // still bear ("浮上あり", "他床負担").
         const bool lifted_off = !strip && !bearing && panel_count(b) > 0;
-        r.text(9 + s, "%s", lifted_off ? "全床浮上" : "      ");
-        r.text(10 + s, "%s", lifted_off ? "接地なし" : "      ");
+        const bool carried = !strip && bearing && lifted;
+        r.text(9 + s, "%s", lifted_off ? "全床浮上" : carried ? "浮上あり" : "      ");
+        r.text(10 + s, "%s", lifted_off ? "接地なし" : carried ? "他床負担" : "      ");
         bearing = false;
+        lifted = false;
         r.next();
       });
 }

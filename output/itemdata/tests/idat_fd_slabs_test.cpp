@@ -196,6 +196,18 @@ TEST_F(IdatSlabsTest, MatWhosePanelsAllLiftedOffSaysSoInItsTotals) {
   EXPECT_EQ(text(kPressure2Row, 10, 4), "      ");
   expect_no_drops();
 
+  // A lifted panel's row says so; where others still bear, the totals (which keep the lifted
+  // panel's loads) say they carry them.
+  EXPECT_EQ(text(kPressure2Row, 9, 0), sj("  浮上"));
+  write(F_KW_BETA, std::vector<KwBetaRecord>{mat(1, {0, 2}), mat(2, {2})});
+  ASSERT_EQ(build_item(kPressure2Row), 0);
+  ASSERT_EQ(lines(kPressure2Row), 5);
+  EXPECT_EQ(text(kPressure2Row, 9, 0), sj("  浮上"));
+  EXPECT_EQ(text(kPressure2Row, 9, 1), "      ");
+  EXPECT_EQ(text(kPressure2Row, 9, 2), sj("浮上あり"));
+  EXPECT_EQ(text(kPressure2Row, 10, 2), sj("他床負担"));
+  expect_no_drops();
+
   // Strip footings are never taken out: their totals stay blank whatever the flag says.
   write(F_KW_BTSN, std::vector<KwBtsRecord>{out});
   write(F_KW_BETAN, mat(1, {0}));
