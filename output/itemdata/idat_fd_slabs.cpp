@@ -26,7 +26,9 @@ namespace {
 double metres(int32_t mm) { return mm / 1000.0; }
 
 // The float at a byte offset of a mat or strip record.
-float beta(const KwBetaRecord& b, int offset) { return b.values[kw_beta_value(offset)]; }
+float beta(const KwBetaRecord& b, int offset) {
+  return offset < 60 ? b.values[kw_beta_value(offset)] : b.values60[(offset - 60) / 4];
+}
 
 // The panel indices of a mat or strip record: the count from the file, within the room the
 // record has for indices.
@@ -34,19 +36,21 @@ int panel_count(const KwBetaRecord& b) {
   return b.panel_count < 0 ? 0 : (b.panel_count > kKwBetaPanels ? kKwBetaPanels : b.panel_count);
 }
 
-// Items 172 and 177: the X and Y values of every storey.
+// Items 172 and 177: the X and Y values of every storey, each under the heading that names
+// it: the centre of area under 重心位置, the eccentric distance (load centre less centre of
+// area) under 偏心距離 and the eccentricity ratio of the record under 偏心率.
 int xy_table(int16_t table, int row) {
   FdRows r(row);
   idat_fd_each_record<KwBetaRecord>(table, r, [&](int32_t, const KwBetaRecord& b) {
     r.text(0, "%s", idat_fd_storey_name(b.storey).c_str());
     r.text(1, "Ｘ");
     r.text(2, "%8.3f", beta(b, 36));
-    r.text(3, "%8.4f", beta(b, 28));
-    r.text(4, "%10.5f", beta(b, 52));
+    r.text(3, "%8.4f", beta(b, 52));
+    r.text(4, "%10.5f", beta(b, 68));
     r.text(5, "Ｙ");
     r.text(6, "%8.3f", beta(b, 40));
-    r.text(7, "%8.4f", beta(b, 32));
-    r.text(8, "%10.5f", beta(b, 56));
+    r.text(7, "%8.4f", beta(b, 56));
+    r.text(8, "%10.5f", beta(b, 72));
     return true;
   });
   return r.line;

@@ -35,6 +35,7 @@ KwBetaRecord mat(int16_t storey, std::vector<int16_t> panels) {
   b.panel_count = static_cast<int16_t>(panels.size());
   for (size_t i = 0; i < panels.size(); ++i) b.panels[i] = panels[i];
   for (int k = 0; k < kKwBetaValues; ++k) b.values[k] = 1.0f + k;
+  for (int k = 0; k < 7; ++k) b.values60[k] = 15.0f + k;  // the float at 4 + 4 i is i + 1 throughout
   return b;
 }
 
@@ -122,10 +123,14 @@ TEST_F(IdatSlabsTest, XyTableOfEveryStorey) {
   EXPECT_EQ(text(kStrip3Row, 0, 0), "1F");
   EXPECT_EQ(text(kStrip3Row, 0, 1), "2F");
   EXPECT_EQ(text(kStrip3Row, 1, 0), sj("Ｘ"));
-  EXPECT_EQ(text(kStrip3Row, 2, 0), "   9.000");     // 36
-  EXPECT_EQ(text(kStrip3Row, 3, 0), "  7.0000");     // 28
-  EXPECT_EQ(text(kStrip3Row, 4, 0), "  13.00000");   // 52
-  EXPECT_EQ(text(kStrip3Row, 6, 0), "  10.000");     // 40
+  // The centre of area, the eccentric distance and the ratio, under the headings that name
+  // them (not the centre of load under 偏心距離 and the distance under 偏心率).
+  EXPECT_EQ(text(kStrip3Row, 2, 0), "   9.000");     // 36, x0
+  EXPECT_EQ(text(kStrip3Row, 3, 0), " 13.0000");     // 52, ex
+  EXPECT_EQ(text(kStrip3Row, 4, 0), "  17.00000");   // 68, the ratio
+  EXPECT_EQ(text(kStrip3Row, 6, 0), "  10.000");     // 40, y0
+  EXPECT_EQ(text(kStrip3Row, 7, 0), " 14.0000");     // 56, ey
+  EXPECT_EQ(text(kStrip3Row, 8, 0), "  18.00000");   // 72
   expect_no_drops();
 }
 

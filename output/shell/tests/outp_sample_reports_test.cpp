@@ -1296,6 +1296,9 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
               {u8s(u8"ベタ基礎の接地圧２"),
                {"216.000", "2967.408", "98.914", "-142.898", "340.726", u8s(u8"浮上"), u8s(u8"浮上あり"), u8s(u8"他床負担")}},
+              // The eccentric distance under 偏心距離 and the ratio ex / √(12 / r) under 偏心率:
+              // r = √((90 + 62.5) / 30) = 2.2546, -2.0372 / √(12 / 2.2546) = -0.8830.
+              {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
               {u8s(u8"ベタ基礎スラブの算定"), {"84.51"}}};
   check_document(pages, frame_words(), e);
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
