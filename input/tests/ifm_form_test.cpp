@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -348,6 +350,36 @@ TEST_F(Form, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
   EXPECT_EQ(at<float>(8), 1.0f);
   EXPECT_EQ(open(1, "v", "type 180\nkey Escape\n"), 0);  // taken: no box
   EXPECT_EQ(at<int16_t>(0), 180);
+}
+
+// The installed footing list: a footing of no length, width or depth cannot stand, so its
+// sizes refuse 0 and less with the box every field gives, and take the least size the field
+// shows.
+TEST_F(Form, TheFootingListRefusesAFootingOfNoSize) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/ftftin.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("ftftin", plat::utf8_to_cp932(text.str()));
+  std::vector<uint8_t> record(440);
+  ifm_state().record = record.data();
+  ifm_state().record_size = static_cast<int32_t>(record.size());
+  ASSERT_EQ(ifm_read_definition("ftftin"), 0);
+  int found = 0;
+  for (int16_t i = 0; i < ifm_state().item_count; ++i) {
+    std::string label = plat::cp932_to_utf8(ifm_state().items[i].label);
+    for (const char8_t* size : {u8"長さ Lx", u8"長さ Ly", u8"成 D"}) {
+      if (label.rfind(input_test::u8s(size), 0) != 0) continue;
+      ++found;
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      const std::string box = plat::utf8_to_cp932(label + input_test::u8s(u8"不正\n0.001～999.999で入力して下さい"));
+      EXPECT_EQ(ifm_refusal(i, "0"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "0.000"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "-2"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "0.001"), "") << label;
+      EXPECT_EQ(ifm_refusal(i, "2.000"), "") << label;
+    }
+  }
+  EXPECT_EQ(found, 3);
 }
 
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {

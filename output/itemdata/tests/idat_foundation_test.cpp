@@ -499,6 +499,37 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   expect_no_drops(kTorsionRow);
 }
 
+TEST_F(IdatFoundationTest, TorsionWithoutBarsSaysSoWhereTheBarsCount) {
+  // A footing list without a bar count, and a point without a bar size: the torsion and the
+  // stresses print, the pitch, a1 and the stirrup spacing say "配筋なし" (not 0.00).
+  KslistRecord list{};
+  list.footing_list = 1;
+  write(F_KSLIST, list);
+  FtftinRecord footing{};
+  footing.bar_count = 0;
+  write(F_FTFTIN, footing);
+  FtoutpRecord o{};
+  std::memcpy(o.list_name, "F-1", 3);
+  o.kslist_rec = 1;
+  o.torsion_codes[0] = 13;
+  at(o, 592) = 7.44f;
+  at(o, 616) = 22.16f;
+  FtoutpRecord sizeless = o;
+  sizeless.kslist_rec = 0;
+  sizeless.torsion_codes[0] = 0;
+  write(F_FTOUTP, std::vector<FtoutpRecord>{o, sizeless});
+  ASSERT_EQ(build_item(kTorsionRow), 0);
+  ASSERT_EQ(lines(kTorsionRow), 2);
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_EQ(text(kTorsionRow, 10, line), "     22.16        0.00") << line;
+    EXPECT_EQ(text(kTorsionRow, 14, line), "      7.44        0.00") << line;
+    EXPECT_EQ(text(kTorsionRow, 22, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 24, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 25, line), sj("   配筋なし     配筋なし")) << line;
+  }
+  expect_no_drops(kTorsionRow);
+}
+
 TEST_F(IdatFoundationTest, StoreyAndMasterNames) {
   write_sample_project();  // two storeys: WKAI rows RF, 2F, 1F, FL
   struct Case {

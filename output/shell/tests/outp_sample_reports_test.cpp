@@ -882,6 +882,20 @@ void arrange_members(const fs::path& project) {
 
 TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_members, "sample_c"});
+  // The pile cap F1 has no bars: its torsion is checked for all that needs none. By hand for
+  // K1 (B 150 cm, H 80, cover 7, a 10, d 73, jt 55.125): T = 20.16 kN・m = 205,570 kgf・cm,
+  // τmax = (2.6 / (80 / 150 + 0.45) + 3) T / (150^2 x 80) = 0.645 kgf/cm2 = 0.06 N/mm2; Qh
+  // 23.83 kN: τh = 2,430 / (73 x 140 x 7/8) = 0.027 N/mm2; Qv 65.43 kN: τv = 6,672 / (150 x
+  // 55.125) = 0.079 N/mm2; the core's perimeter 2 (130 + 53) = 366. The bar pitch, the bar's
+  // area and the stirrups say 配筋なし (they printed 0.00 with every other value before).
+  const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"杭フーチング（ねじりの検討）"));
+  ASSERT_FALSE(torsion.empty());
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), "0.06", "0.06", "0.13"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τh"), "0.03", "0.03", "0.05"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τv"), "0.08", "0.08", "0.40"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"Φ0"), "366.00"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {"S", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
+  EXPECT_TRUE(line_holds(*torsion[0], {"a1", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
   Expected e;
   // Every item the samples left out for want of members prints now, but for the vertical
   // shear bars (no wall element of 2 m or less) and the end-of-run summary, which the input
@@ -1326,8 +1340,9 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   ASSERT_EQ(panels.size(), 2u);
   ASSERT_EQ(points.size(), 7u);
   KwBetaRecord& b = beta[0];
-  // The panel X1-X2 (4 x 6 m) lifts off with the four load points on its edges whose pressure
-  // is below its limit: the walls of X1 and X2 and the walls X1-X2 of Y1 and Y2.
+  // The panel X1-X2 (4 x 6 m) lifts off: it leaves the contact area, and the load points that
+  // stand on it alone (the walls of X1 and the walls X1-X2 of Y1 and Y2) lose their contact.
+  // The wall of X2 stands on the panel X2-X3 as well and keeps it.
   const KwBtsRecord& lifted = panels[0];
   const KwBtsRecord& bearing = panels[1];
   ASSERT_EQ(lifted.x, 2);
@@ -1336,21 +1351,22 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(lifted.value524, 0.0f);
   EXPECT_EQ(lifted.sigma_m, 0.0f);
   EXPECT_EQ(bearing.active, 1);
-  // What stays on the mat, by hand: the panel X2-X3 of 5 x 6 = 30 m2 weighing 7.2 x 30 = 216
-  // kN, and the load points of the walls X2-X3 of Y1 and Y2 (329.14 kN each) and of X3
-  // (423.97 kN): ΣW = 2 x 329.14 + 423.97 + 216 = 1298.25 kN, so σ0 = 1298.25 / 30 = 43.27
-  // kN/m2 (the first pass over both panels gave 2967.41 / 54 = 54.95).
-  double weight = bearing.value568[0];
-  EXPECT_NEAR(weight, 216.0, 1e-3);
+  // The building does not get lighter when part of its mat leaves the ground: by hand, the
+  // walls X1-X2 (240.11 kN each, at x = 2 m), X2-X3 (329.14 each, at 6.5), X1 (406.57, at 0),
+  // X2 (609.57, at 4) and X3 (423.97, at 9) and the two panels (7.2 x 24 = 172.8 at 2 and 7.2
+  // x 30 = 216 at 6.5): ΣW = 2967.41 kN with the x-moment 13242.85 kN・m, all of it on the 30
+  // m2 of the panel X2-X3: σ0 = 2967.41 / 30 = 98.91 kN/m2 (the loads left on the mat were
+  // 1298.25 kN before, σ0 43.27).
+  double weight = bearing.value568[0] + lifted.value568[0];
+  EXPECT_NEAR(weight, 216.0 + 172.8, 1e-3);
   int active = 0;
   for (const KwBtbRecord& q : points) {
-    EXPECT_EQ(q.active, q.length12 <= 4000 ? 0 : 1) << q.x << "," << q.y;
-    if (!q.active) continue;
+    EXPECT_EQ(q.active, q.length12 < 4000 ? 0 : 1) << q.x << "," << q.y;
     weight += q.weight;
-    ++active;
+    active += q.active;
   }
-  EXPECT_EQ(active, 3);
-  EXPECT_NEAR(weight, 1298.25, 0.01);
+  EXPECT_EQ(active, 4);
+  EXPECT_NEAR(weight, 2967.41, 0.01);
   EXPECT_NEAR(kw_beta_at(b, 4), weight, 0.01);
   EXPECT_NEAR(kw_beta_at(b, 16), 30.0, 1e-4);
   EXPECT_NEAR(kw_beta_at(b, 36), 6.5, 1e-4);
@@ -1359,7 +1375,8 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_NEAR(kw_beta_at(b, 48), 6.0 * 5 * 5 * 5 / 12, 1e-3);  // ΣIy = 62.5 m4
   EXPECT_NEAR(kw_beta_at(b, 84), weight / 30, 1e-3);
   // The pressure field σ = σ0 + My/ΣIx (y - y0) + Mx/ΣIy (x - x0) integrated over the panel
-  // that stays, x from 4 to 9 m and y from 0 to 6 m (in steps of 1 cm, midpoint rule): ΣW.
+  // that bears, x from 4 to 9 m and y from 0 to 6 m (in steps of 1 cm, midpoint rule): the
+  // whole ΣW.
   const double s0 = kw_beta_at(b, 84), ax = kw_beta_at(b, 76) / kw_beta_at(b, 48), ay = kw_beta_at(b, 80) / kw_beta_at(b, 44);
   double integral = 0;
   for (int i = 0; i < 500; ++i)
@@ -1367,17 +1384,24 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
       const double x = 4 + (i + 0.5) / 100, y = (k + 0.5) / 100;
       integral += (s0 + ay * (y - kw_beta_at(b, 40)) + ax * (x - kw_beta_at(b, 36))) * 1e-4;
     }
-  EXPECT_NEAR(integral, weight, 0.05);
-  // The load centre, 7.316 m (2 x 329.14 x 6.5 + 423.97 x 9 + 216 x 6.5 = 9498.5 kN・m over
-  // 1298.25 kN), lies 0.816 m right of the centre of area: Mx = 1298.25 x 0.816 = 1059.9 kN・m,
-  // and the wall of X3, 2.5 m from it, bears 43.27 + 1059.9 / 62.5 x 2.5 = 85.67 kN/m2.
-  EXPECT_NEAR(kw_beta_at(b, 76), 1059.92, 0.05);
+  EXPECT_NEAR(integral, weight, 1e-3 * weight);
+  // The load centre, 13242.85 / 2967.41 = 4.463 m, lies 2.037 m left of the centre of area:
+  // Mx = 13242.85 - 2967.41 x 6.5 = -6045.30 kN・m, and the pressure falls by 6045.30 / 62.5 =
+  // 96.72 kN/m2 a metre: the wall of X2 (2.5 m left) bears 98.91 + 241.81 = 340.73, that of
+  // X3 (2.5 m right) 98.91 - 241.81 = -142.90 kN/m2, the walls X2-X3 98.91, the panel's mean
+  // 98.91. The load stands outside the middle third of the panel that bears: the engineer sees
+  // the tension at X3.
+  EXPECT_NEAR(kw_beta_at(b, 76), -6045.30, 0.05);
   ASSERT_EQ(points[6].x, 5);
-  EXPECT_NEAR(points[6].pressure, weight / 30 + 1059.92 / 62.5 * 2.5, 0.01);
-  EXPECT_NEAR(bearing.sigma_m, (2 * weight / 30 + points[6].pressure) / 3, 0.01);
+  ASSERT_EQ(points[5].x, 3);
+  EXPECT_NEAR(points[6].pressure, -142.90, 0.01);
+  EXPECT_NEAR(points[5].pressure, 340.73, 0.01);
+  EXPECT_NEAR(bearing.sigma_m, weight / 30, 0.01);
 
-  // The mat's pages: the panel that stays with its 30 m2 and 216 kN, the loads and pressures
-  // above (the point of X3 at 85.67, the panel's mean 57.41 kN/m2), the lifted panel at 0.
+  // The mat's pages: the panel that bears with its 30 m2 and 216 kN, the loads and pressures
+  // above, the lifted panel at 0. The slab is designed for its mean pressure less its own
+  // weight as the floor division put it on the walls (0.3 x 24 = 7.2) and less the slab list's
+  // load on it (7.2): 98.91 - 14.4 = 84.51 kN/m2.
   Expected e;
   // Those of sample A.
   e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
@@ -1385,8 +1409,12 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
-              {u8s(u8"ベタ基礎の接地圧２"), {"216.000", "1298.248", "43.275", "85.672", "57.407"}},
-              {u8s(u8"ベタ基礎スラブの算定"), {"43.01"}}};
+              {u8s(u8"ベタ基礎の接地圧２"),
+               {"216.000", "2967.408", "98.914", "-142.898", "340.726", u8s(u8"浮上"), u8s(u8"浮上あり"), u8s(u8"他床負担")}},
+              // The eccentric distance under 偏心距離 and the ratio ex / √(12 / r) under 偏心率:
+              // r = √((90 + 62.5) / 30) = 2.2546, -2.0372 / √(12 / 2.2546) = -0.8830.
+              {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
+              {u8s(u8"ベタ基礎スラブの算定"), {"84.51"}}};
   check_document(pages, frame_words(), e);
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
