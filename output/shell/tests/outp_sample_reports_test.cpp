@@ -180,6 +180,7 @@ struct Sample {
   std::function<void(const fs::path&)> input;
   std::function<void(const fs::path&)> arrange;
   const char* name = nullptr;  // the kept document's name; the folder's when none
+  bool basement = false;       // the basement design ticked as well
 };
 
 class SampleReports : public verta_test::TempRoot {
@@ -215,8 +216,8 @@ class SampleReports : public verta_test::TempRoot {
       EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
     }
     EXPECT_EQ(run(inst + "VORN4", "1",
-                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
-                  "ctl-click #1\n",
+                  std::string("timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n") +
+                      (s.basement ? "ctl-click #1012\n" : "") + "ctl-click #1\n",
                   "vorn"),
               0)
         << get("vorn.out");
@@ -228,9 +229,11 @@ class SampleReports : public verta_test::TempRoot {
     finish(s);
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
-                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
-                      u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
-                      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
+                      // The submission order has no place for the basement items: they print in
+                      // item order.
+                      (s.basement ? u8s(u8"ctl-click OK\n") : u8s(u8"ctl-click 提出用出力\nanswer OK\n")) +
+                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
                   "ravlet"),
               0)
         << get("ravlet.out");
@@ -1348,7 +1351,7 @@ void basement_lists(const fs::path& project) {
 }
 
 TEST_F(SampleReports, BasementLists) {
-  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement"});
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true});
   // The run log names the floating box and the load outside the box.
   const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
   EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
@@ -1372,13 +1375,16 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_TRUE(any_line(slide, {"-4.20", "0.50", "0.00"}));
   EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
   EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
-  EXPECT_FALSE(any_line(slide, {"124.80"}));
-  // Bearing: B2 with its walls, NG; B3 floating on both supports.
+  EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
+  // Bearing: B1 and B4 add up to their ΣW (30.36 + 51.44 = 81.80, 61.70 + 31.70 = 93.40, by
+  // the frame); B2 with its walls, NG; B3 floating on both supports.
+  EXPECT_TRUE(any_line(bear, {"B1", "30.36"}) && any_line(bear, {"51.44"}));
+  EXPECT_TRUE(any_line(bear, {"B4", "61.70"}) && any_line(bear, {"31.70"}));
   EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
   EXPECT_TRUE(any_line(bear, {"B3", "-2.10", "-1.05", u8s(u8"ＮＧ 浮き上がり")}));
   EXPECT_FALSE(any_line(bear, {"21.48"}));
   // The thin slab: the shear per metre, and NG with the bars its spacing asks.
-  EXPECT_TRUE(any_line(slab, {"B5", "2795.52", "55-D13", "NG"}));
+  EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
   for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
