@@ -34,6 +34,7 @@
 #include "common/platform/text.h"
 #include "common/storage/af_kinds.h"
 #include "common/storage/af_layouts.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
@@ -57,6 +58,7 @@
 #include "common/tables/s_seg.h"
 #include "common/tables/slist.h"
 #include "common/tables/t_dkiso.h"
+#include "common/tables/tests/box_sample.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
 #include "common/tables/wl_sqar.h"
@@ -181,6 +183,7 @@ struct Sample {
   std::function<void(const fs::path&)> input;
   std::function<void(const fs::path&)> arrange;
   const char* name = nullptr;  // the kept document's name; the folder's when none
+  bool basement = false;       // the basement design ticked as well
 };
 
 class SampleReports : public verta_test::TempRoot {
@@ -216,8 +219,8 @@ class SampleReports : public verta_test::TempRoot {
       EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
     }
     EXPECT_EQ(run(inst + "VORN4", "1",
-                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
-                  "ctl-click #1\n",
+                  std::string("timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n") +
+                      (s.basement ? "ctl-click #1012\n" : "") + "ctl-click #1\n",
                   "vorn"),
               0)
         << get("vorn.out");
@@ -229,9 +232,11 @@ class SampleReports : public verta_test::TempRoot {
     finish(s);
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
-                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
-                      u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
-                      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
+                      // The submission order has no place for the basement items: they print in
+                      // item order.
+                      (s.basement ? u8s(u8"ctl-click OK\n") : u8s(u8"ctl-click 提出用出力\nanswer OK\n")) +
+                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
                   "ravlet"),
               0)
         << get("ravlet.out");
@@ -1426,6 +1431,107 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 5u);
   for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
+}
+
+// A basement list of one closed cell 4.0 m wide and 3.0 m high, every member 30 cm thick with
+// D13 bars at 70 mm, dead and live loads of 1,000 and 2,000 N/m² on both slabs, SD295A, 6.0 m
+// long across, no earth, no water.
+BoxInp basement_list(const char* name) {
+  BoxInp in = box_sample::closed_box();
+  std::memset(in.name, 0, sizeof in.name);
+  std::memcpy(in.name, name, std::strlen(name));
+  in.length = 6.0f;
+  in.cover = 70;
+  for (int16_t& b : in.bar1) b = 13;
+  in.bearing = 100.0f;
+  in.friction = 0.5f;
+  return in;
+}
+
+// Five basement lists, one for each check an examiner looks at. The cell weighs 124.8 kN:
+// slabs 2 x (24 x 0.3 x 4.3 / 4 + 1 + 2) x 4 = 2 x 42.96 kN, walls 2 x 24 x 0.3 x 2.7 = 2 x
+// 19.44 kN.
+void basement_lists(const fs::path& project) {
+  // Earth on the left up to 3.0 m and water up to 1.0 m, buoyancy considered: F = 0.5 x 18
+  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water lifts 10 x 1.0 x 4.3 = 43.0 kN,
+  // so R = 0.5 x (124.8 - 43.0) = 40.90 kN: NG.
+  BoxInp sliding = basement_list("B1");
+  sliding.earth_side = 0;
+  sliding.ground_left = 3.0f;
+  sliding.water_left = 1.0f;
+  sliding.buoyancy = 1;
+  // Earth on both sides up to 2.0 m, short-term analysis, 30 kN/m² allowed: each support
+  // bears its slabs and its wall, 42.96 + 19.44 = 62.40 kN over 2.0 m, 31.20 kN/m²: NG.
+  BoxInp bearing = basement_list("B2");
+  bearing.ground_left = bearing.ground_right = 2.0f;
+  bearing.term = 2;
+  bearing.bearing = 30.0f;
+  // Water up to the top on both sides: 10 x 3.0 x 4.3 = 129.0 kN lift 124.8 kN. It floats.
+  BoxInp floating = basement_list("B3");
+  floating.buoyancy = 1;
+  floating.water_left = floating.water_right = 3.0f;
+  // A cell 0.5 m wide with 40 kN on the bottom 0.09375 m from the left wall (three joints
+  // within 0.1 m) and 25 kN on the top 1 m left of the box: ΣW = 2 x (24 x 0.3 x 0.8 / 0.5 +
+  // 3) x 0.5 + 2 x 19.44 + 40 = 93.40 kN, the load outside in nothing.
+  BoxInp points = basement_list("B4");
+  points.span[0] = 0.5f;
+  points.point_count = 2;
+  points.point[0].level = 1;
+  points.point[0].x = 0.09375f;
+  points.point[0].vertical = 40.0f;
+  points.point[1].level = 0;
+  points.point[1].x = -1.0f;
+  points.point[1].vertical = 25.0f;
+  // A top slab of 10 cm under 20,000 N/m² live, 6.0 x 6.0 m: W = 24 x 0.1 x 6.3 / 6 + 1 + 20
+  // = 23.52 kN/m²; Q = 0.52 x 23.52 x 6.0 = 73.38 kN a metre, τ = Q / j = 73.38 / 0.02625 =
+  // 2795.52 kN/m²; the edge moment 23.52 / 2 x 36 / 12 = 35.28 kN・m asks D13 at 18.4 mm,
+  // 55 bars a metre: NG.
+  BoxInp slab = basement_list("B5");
+  slab.span[0] = 6.0f;
+  slab.thickness[3] = 10.0f;
+  slab.live_top = 20000.0f;
+  write_all(project / "BOX_INP.DAT", std::vector<BoxInp>{sliding, bearing, floating, points, slab});
+}
+
+TEST_F(SampleReports, BasementLists) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true});
+  // The run log names the floating box and the load outside the box.
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
+  EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
+
+  const std::string sliding = u8s(u8"地下室の水平移動"), bearing = u8s(u8"地下室の支点反力");
+  const std::string slabs = u8s(u8"地下室スラブ簡易計算");
+  const std::vector<const PdfPage*> slide = pages_titled(pages, sliding);
+  const std::vector<const PdfPage*> bear = pages_titled(pages, bearing);
+  const std::vector<const PdfPage*> slab = pages_titled(pages, slabs);
+  ASSERT_FALSE(slide.empty());
+  ASSERT_FALSE(bear.empty());
+  ASSERT_FALSE(slab.empty());
+  auto any_line = [](const std::vector<const PdfPage*>& item, const std::vector<std::string>& texts) {
+    return std::any_of(item.begin(), item.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
+  };
+  // Sliding: B1 with the uplift taken off, B3 floating, B4 with the load outside left out.
+  EXPECT_TRUE(any_line(slide, {"45.50"}));
+  EXPECT_TRUE(any_line(slide, {"81.80", "0.50", "40.90"}));
+  EXPECT_TRUE(any_line(slide, {"-4.20", "0.50", "0.00"}));
+  EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
+  EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
+  EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
+  // Bearing: B1 and B4 add up to their ΣW (30.36 + 51.44 = 81.80, 61.70 + 31.70 = 93.40, by
+  // the frame); B2 with its walls, NG; B3 floating on both supports.
+  EXPECT_TRUE(any_line(bear, {"B1", "30.36"}) && any_line(bear, {"51.44"}));
+  EXPECT_TRUE(any_line(bear, {"B4", "61.70"}) && any_line(bear, {"31.70"}));
+  EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
+  EXPECT_TRUE(any_line(bear, {"B3", "-2.10", "-1.05", u8s(u8"ＮＧ 浮き上がり")}));
+  EXPECT_FALSE(any_line(bear, {"21.48"}));
+  // The thin slab: the shear per metre, and NG with the bars its spacing asks.
+  EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
+  for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
 }
 
 // Every file of a folder with its bytes.
