@@ -522,17 +522,7 @@ int main(int argc, char** argv) {
                 peak, m.table_bytes, ratio, kMaxMemory);
     ok = ok && ratio <= kMaxMemory;
   }
-  if (record) {
-    if (!ok || figures.empty()) {
-      std::fprintf(stderr, "nothing recorded: the run failed\n");
-      ok = false;
-    } else if (!bench::write_figures(CHAIN_FIGURES, kFiguresHead, figures)) {
-      std::fprintf(stderr, "the figures could not be written to %s\n", CHAIN_FIGURES);
-      ok = false;
-    } else {
-      std::printf("recorded in %s\n", CHAIN_FIGURES);
-    }
-  }
+  if (record) ok = bench::record_figures(CHAIN_FIGURES, kFiguresHead, figures, ok);
   delete g_project;
   return ok ? 0 : 1;
 }

@@ -101,8 +101,15 @@ inline std::map<std::string, double> read_figures(const std::string& path) {
   return out;
 }
 
-// Writes the figures to path under the comment lines of head; false when it cannot.
-inline bool write_figures(const std::string& path, const std::string& head, const std::map<std::string, double>& figures) {
+// Writes the figures to path under the comment lines of head, when the run they come from
+// held every other bound (ok) and gave some; says what it did, and false when nothing was
+// written.
+inline bool record_figures(const std::string& path, const std::string& head, const std::map<std::string, double>& figures,
+                           bool ok) {
+  if (!ok || figures.empty()) {
+    std::fprintf(stderr, "nothing recorded: the run failed\n");
+    return false;
+  }
   std::ofstream out(path, std::ios::trunc);
   out << head;
   for (const auto& [name, value] : figures) {
@@ -110,7 +117,12 @@ inline bool write_figures(const std::string& path, const std::string& head, cons
     std::snprintf(text, sizeof text, "%.1f", value);
     out << name << ' ' << text << '\n';
   }
-  return static_cast<bool>(out.flush());
+  if (!out.flush()) {
+    std::fprintf(stderr, "the figures could not be written to %s\n", path.c_str());
+    return false;
+  }
+  std::printf("recorded in %s\n", path.c_str());
+  return true;
 }
 
 // The verdict on a figure against the one recorded: printed, and false when it rose by more
