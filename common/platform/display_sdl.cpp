@@ -4,6 +4,7 @@
 #include "common/platform/display_sdl.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -16,6 +17,74 @@
 namespace plat {
 
 namespace {
+
+// SDL2 is opened with the first window, not linked: a program run without a screen (the tests,
+// CI, every run the input program starts headless) would otherwise load it and the forty
+// libraries it brings (sound, X, Wayland) at each start, about 30 ms of each on these machines.
+// Every SDL call below goes through the entry points taken from the library when it opened.
+#define VERTA_SDL_CALLS(X)                                                                                 \
+  X(SDL_ConvertPixels) X(SDL_CreateSystemCursor) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_FreeCursor) \
+  X(SDL_GetKeyboardFocus) X(SDL_GetTicks64) X(SDL_GetWindowSurface) X(SDL_Init) X(SDL_LockSurface)         \
+  X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RegisterEvents)          \
+  X(SDL_SetCursor) X(SDL_SetHint) X(SDL_SetWindowInputFocus) X(SDL_SetWindowSize) X(SDL_SetWindowTitle)    \
+  X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_UnlockSurface) X(SDL_UpdateWindowSurface)              \
+  X(SDL_WaitEventTimeout)
+
+struct SdlCalls {
+#define VERTA_SDL_ENTRY(name) decltype(&::name) name = nullptr;
+  VERTA_SDL_CALLS(VERTA_SDL_ENTRY)
+#undef VERTA_SDL_ENTRY
+};
+
+SdlCalls& sdl_calls() {
+  static SdlCalls c;
+  return c;
+}
+
+// Opens SDL2 and takes its entry points, once; false when the library or one of them is
+// missing (no window then, as when SDL cannot open one).
+bool sdl_loaded() {
+  static const bool loaded = [] {
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    SdlCalls& c = sdl_calls();
+    bool all = true;
+#define VERTA_SDL_TAKE(name) \
+  c.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+  all = all && c.name;
+    VERTA_SDL_CALLS(VERTA_SDL_TAKE)
+#undef VERTA_SDL_TAKE
+    return all;
+  }();
+  return loaded;
+}
+
+// The calls below name the entry points taken, not the library's own symbols.
+#define SDL_ConvertPixels (sdl_calls().SDL_ConvertPixels)
+#define SDL_CreateSystemCursor (sdl_calls().SDL_CreateSystemCursor)
+#define SDL_CreateWindow (sdl_calls().SDL_CreateWindow)
+#define SDL_DestroyWindow (sdl_calls().SDL_DestroyWindow)
+#define SDL_FreeCursor (sdl_calls().SDL_FreeCursor)
+#define SDL_GetKeyboardFocus (sdl_calls().SDL_GetKeyboardFocus)
+#define SDL_GetTicks64 (sdl_calls().SDL_GetTicks64)
+#define SDL_GetWindowSurface (sdl_calls().SDL_GetWindowSurface)
+#define SDL_Init (sdl_calls().SDL_Init)
+#define SDL_LockSurface (sdl_calls().SDL_LockSurface)
+#define SDL_PollEvent (sdl_calls().SDL_PollEvent)
+#define SDL_PushEvent (sdl_calls().SDL_PushEvent)
+#define SDL_QuitSubSystem (sdl_calls().SDL_QuitSubSystem)
+#define SDL_RaiseWindow (sdl_calls().SDL_RaiseWindow)
+#define SDL_RegisterEvents (sdl_calls().SDL_RegisterEvents)
+#define SDL_SetCursor (sdl_calls().SDL_SetCursor)
+#define SDL_SetHint (sdl_calls().SDL_SetHint)
+#define SDL_SetWindowInputFocus (sdl_calls().SDL_SetWindowInputFocus)
+#define SDL_SetWindowSize (sdl_calls().SDL_SetWindowSize)
+#define SDL_SetWindowTitle (sdl_calls().SDL_SetWindowTitle)
+#define SDL_StartTextInput (sdl_calls().SDL_StartTextInput)
+#define SDL_StopTextInput (sdl_calls().SDL_StopTextInput)
+#define SDL_UnlockSurface (sdl_calls().SDL_UnlockSurface)
+#define SDL_UpdateWindowSurface (sdl_calls().SDL_UpdateWindowSurface)
+#define SDL_WaitEventTimeout (sdl_calls().SDL_WaitEventTimeout)
 
 constexpr int kRedrawMs = 40;  // while drawing goes on, shown at most this often
 
@@ -225,6 +294,7 @@ int sdl_vkey(int sc) {
 bool sdl_open() {
   SdlState& st = state();
   if (st.window) return true;
+  if (!sdl_loaded()) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own signals stay as they are
   // Closing the window is its own event; a quit event on top of it would be a second close
   // request (the program may ask twice whether to end).

@@ -63,7 +63,7 @@ TEST_F(Shapes, WindowPiecesMatchTheGoldenRecords) {
   const WlElm& e = elm(2);
   ASSERT_EQ(e.N, 3);
   EXPECT_EQ(e.ELM[1].P, 0x2u | 0x8u | 0x80000u);
-  std::ifstream in(VERTA_SOURCE_DIR "/recognition/tests/data/window_pieces.bin", std::ios::binary);
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/recognition/tests/data/window_pieces.bin", std::ios::binary);
   const std::string golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(golden.size(), 3 * sizeof(ElmPiece));
   EXPECT_EQ(std::memcmp(golden.data(), e.ELM, golden.size()), 0);

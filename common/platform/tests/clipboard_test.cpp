@@ -14,7 +14,7 @@ using namespace plat;
 
 namespace {
 
-const std::string kTool = VERTA_TEST_BIN "/verta_platform_clip_tool";
+const std::string kTool = std::string(VERTA_TEST_BIN) + "/verta_platform_clip_tool";
 
 // A temporary root that also stands in for $XDG_RUNTIME_DIR, so the user's own store is never
 // touched.

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kEcho = VERTA_TEST_BIN "/verta_platform_echo_args";
+const std::string kEcho = std::string(VERTA_TEST_BIN) + "/verta_platform_echo_args";
 
 // What the echo program wrote: its current folder, $VERTA_ROOT, program path and arguments.
 struct Echo {

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -81,9 +85,11 @@ inline void put_files_below(const std::string& dir, const FileBytes& all) {
 
 // Runs program with the arguments given, in the folder cwd, with this process's environment
 // less the names in `unset` and with `set` put over it; standard output and error go to the
-// file out. Its wait status (exit 126 when the child could not be prepared, 127 when the
-// program could not be started). With a limit, the program is ended by SIGALRM after that many
-// seconds, so that one that hangs cannot hold the test.
+// file out. Its wait status (exit 127 when it could not be started: the program, the folder or
+// the output file missing). With a limit, the program is ended by SIGALRM after that many
+// seconds, so that one that hangs cannot hold the test. Started by posix_spawn, not fork: a
+// sanitised test process's fork copies its page tables, a cost at each of the thousands of
+// program runs of the suite that the program started does not need.
 inline int run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::map<std::string, std::string>& set, const std::vector<std::string>& unset,
                        const std::string& cwd, const std::string& out, unsigned limit = 0) {
@@ -105,16 +111,28 @@ inline int run_program(const std::string& program, const std::vector<std::string
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    if (limit > 0) alarm(limit);  // kept across the exec: a program that hangs is ended after limit seconds
-    execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (err != 0) return W_EXITCODE(127, 0);
+  if (limit > 0) {
+    // Its end or the limit, whichever comes first; at the limit SIGALRM, as an alarm would.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{ended, POLLIN, 0};
+    int ready = -1;
+    while (ended >= 0 && (ready = poll(&p, 1, static_cast<int>(limit) * 1000)) < 0 && errno == EINTR) {
+    }
+    if (ended >= 0 && ready == 0) kill(pid, SIGALRM);
+    if (ended >= 0) close(ended);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   return status;
 }
 

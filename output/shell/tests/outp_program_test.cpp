@@ -436,7 +436,7 @@ class Ravlet : public DamageTest {
   int run(const std::string& args, const std::string& script) {
     put("script.txt", "timeout 10000\n" + script);
     std::string cmd = "cd '" + root_ + "' && env VERTA_ROOT='" + root_ + "' VERTA_HEADLESS=1 VERTA_SCRIPT='" + root_ +
-                      "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" VERTA_RAVLET_EXE "' " + args +
+                      "/script.txt' ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + VERTA_RAVLET_EXE + "' " + args +
                       " > '" + root_ + "/out.txt' 2>&1";
     int status = verta_test::run_command(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
