@@ -233,10 +233,7 @@ class SampleReports : public verta_test::TempRoot {
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
                   u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
-                      // The submission order has no place for the basement items: they print in
-                      // item order.
-                      (s.basement ? u8s(u8"ctl-click OK\n") : u8s(u8"ctl-click 提出用出力\nanswer OK\n")) +
-                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                      u8s(u8"ctl-click 提出用出力\nanswer OK\n") + u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
                   "ravlet"),
               0)
         << get("ravlet.out");
@@ -1529,6 +1526,17 @@ TEST_F(SampleReports, BasementLists) {
   // The thin slab: the shear per metre, and NG with the bars its spacing asks.
   EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
   for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // The submission document holds the basement chapter: the input list, the design with its
+  // diagrams, the slabs, the reactions and the sliding check, every page of it under its title
+  // and numbered.
+  const std::string chapter = u8s(u8"《        15.地下室の設計        》");
+  for (const char8_t* title : {u8"地下室の設計入力", u8"地下室の設計", u8"地下室スラブ簡易計算", u8"地下室の支点反力",
+                               u8"地下室の水平移動"}) {
+    const std::vector<const PdfPage*> item = pages_titled(pages, u8s(title));
+    ASSERT_FALSE(item.empty()) << u8s(title);
+    for (const PdfPage* p : item)
+      EXPECT_NE(squeezed(p->text).find(squeezed(chapter)), std::string::npos) << printed_page_number(*p);
+  }
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
