@@ -56,18 +56,6 @@ WlElm* element_of(const IdSeg& cell) {
 
 int pieces_of(const WlElm& elm) { return elm.N < kWlElmPieces ? elm.N : kWlElmPieces; }
 
-// "aa?bb?cc" and a NUL: three two-digit numbers (each taken modulo 100) and separators.
-void two_digits(char (&out)[9], int a, char sep, int b, int c) {
-  const int v[3] = {a, b, c};
-  for (int i = 0; i < 3; ++i) {
-    const unsigned d = static_cast<unsigned>(v[i]) % 100u;
-    out[3 * i] = static_cast<char>('0' + d / 10);
-    out[3 * i + 1] = static_cast<char>('0' + d % 10);
-    if (i < 2) out[3 * i + 2] = sep;
-  }
-  out[8] = '\0';
-}
-
 }  // namespace
 
 AutoElements& auto_elements() { return g_elements; }
@@ -158,11 +146,7 @@ int m_init() {
 
   g.ccpm.word4 = auto_run_number();  // JOB
   AutoRun& run = auto_run();
-  const std::time_t now = run.clock ? run.clock() : std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  two_digits(g.ccpm.run_time, t.tm_hour, ':', t.tm_min, t.tm_sec);
-  two_digits(g.ccpm.run_date, t.tm_mon + 1, '/', t.tm_mday, t.tm_year);
+  ccpm_stamp_run(g.ccpm, run.clock ? run.clock() : std::time(nullptr));
   std::memset(g.ccpm.run_ver, 0, sizeof g.ccpm.run_ver);
   std::memcpy(g.ccpm.run_ver, kFwVersion, sizeof kFwVersion);
   return 0;

@@ -4,13 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 struct Ccpm {
   uint32_t done_bits;      // bits 0-1 recognition, 2-13 the flagged calculation steps
   int32_t word4;           // cleared when the change marks are applied
   uint8_t change_mark[100];  // +8 + mode code (1 to 99)
   uint8_t unused[156];
-  char run_date[9];        // +264: MM/DD/YY of the last calculation run
+  char run_date[9];        // +264: MM/DD/YY of the last recognition or calculation run
   uint8_t pad0[3];
   char run_time[9];        // +276: hh:mm:ss
   uint8_t pad1[3];
@@ -22,3 +23,22 @@ static_assert(offsetof(Ccpm, change_mark) == 8);
 static_assert(offsetof(Ccpm, run_date) == 264);
 static_assert(offsetof(Ccpm, run_time) == 276);
 static_assert(offsetof(Ccpm, run_ver) == 288);
+
+// Stamps the date and time of a run at local time now: MM/DD/YY and hh:mm:ss, each number in
+// two digits, NUL-terminated. The report pages carry them as the date of the results printed.
+inline void ccpm_stamp_run(Ccpm& c, std::time_t now) {
+  std::tm t{};
+  localtime_r(&now, &t);
+  auto two_digits = [](char (&out)[9], int a, char sep, int b, int d) {
+    const int v[3] = {a, b, d};
+    for (int i = 0; i < 3; ++i) {
+      const unsigned n = static_cast<unsigned>(v[i]) % 100u;
+      out[3 * i] = static_cast<char>('0' + n / 10);
+      out[3 * i + 1] = static_cast<char>('0' + n % 10);
+      if (i < 2) out[3 * i + 2] = sep;
+    }
+    out[8] = '\0';
+  };
+  two_digits(c.run_time, t.tm_hour, ':', t.tm_min, t.tm_sec);
+  two_digits(c.run_date, t.tm_mon + 1, '/', t.tm_mday, t.tm_year);
+}

@@ -92,3 +92,9 @@ static_assert(offsetof(KwBtsRecord, perimeter) == 812);
 static_assert(offsetof(KwBtsRecord, tau) == 828);
 static_assert(offsetof(KwBtsRecord, long_load) == 844);
 static_assert(offsetof(KwBtsRecord, share) == 852);
+
+// A strip footing keeps its size along its member in lx and the size across in ly; under a
+// member along y (odd grid x) the size along lies in plan y. The plan extents: x first.
+inline bool kw_bts_along_y(const KwBtsRecord& p) { return p.kind == 2 && p.x % 2 != 0; }
+inline int32_t kw_bts_plan_x(const KwBtsRecord& p) { return kw_bts_along_y(p) ? p.ly : p.lx; }
+inline int32_t kw_bts_plan_y(const KwBtsRecord& p) { return kw_bts_along_y(p) ? p.lx : p.ly; }

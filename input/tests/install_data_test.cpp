@@ -1178,4 +1178,60 @@ TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithou
   EXPECT_EQ(got.member_count, 2) << "the original keeps its members";
 }
 
+// A new user's basement list, through command 96's list window: entered (two cells, a point
+// load on the bottom slab), edited (the height, the rest kept), and refused twice on the way:
+// a span count beyond 4 and a point load beyond the box (4.0 + 3.5 m), each with its box, the
+// old value standing, the user typing again on the same field.
+TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
+  scr_dispatch_command(96);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(lst_state().table, F_BOX_INP);
+  plat::pump_messages();
+  const FormOf form = form_named("box_inp");
+  // The walk up to the field at offset, the bad text typed there and refused with the box, then
+  // the good text typed on the same field; the walk ends there.
+  auto refused_then = [&](std::map<int32_t, std::string> typed, int32_t offset, const std::string& bad,
+                          const std::string& box, int width) {
+    typed[offset] = bad;
+    std::string script = walk(form, "B1", typed);
+    script.resize(script.size() - std::string("key Escape\n").size());
+    script += "expect-message \"" + box + "\"\nanswer OK\nwindow \"Input Window\"\n";
+    for (int k = 0; k < width; ++k) script += "key Backspace\n";
+    return script;
+  };
+  std::string script = refused_then({}, 54, "5", u8s(u8"スパン数 n (1-4)不正\\n1～4で入力して下さい"), 3);
+  script += "type 2\nkey Enter\nkey Escape\n";
+  input_entry(script);
+  BoxInp got{};
+  ASSERT_GT(wfc_read(F_BOX_INP, 0, 1, &got), -1);
+  EXPECT_EQ(got.spans, 2);
+
+  lst_state().current = 0;
+  script = refused_then({{112, "4.0"}, {116, "3.5"}, {33, "1"}, {304, "1"}}, 320, "9.0",
+                        u8s(u8"集中荷重 1 の距離 x不正\\n箱の外です：0.000～7.500で入力して下さい"), 8);
+  script += "type 2.5\nkey Enter\n";
+  for (int k = 0; k < 9; ++k) script += "key Backspace\n";  // the vertical load's field
+  script += "type 40\nkey Enter\nkey Escape\n";
+  input_entry(script);
+  ASSERT_GT(wfc_read(F_BOX_INP, 0, 1, &got), -1);
+  EXPECT_EQ(std::string(got.name, 3), std::string("B1\0", 3));
+  EXPECT_EQ(got.spans, 2);
+  EXPECT_EQ(got.span[0], 4.0f);
+  EXPECT_EQ(got.span[1], 3.5f);
+  EXPECT_EQ(got.point_count, 1);
+  EXPECT_EQ(got.point[0].level, 1);
+  EXPECT_EQ(got.point[0].x, 2.5f);
+  EXPECT_EQ(got.point[0].vertical, 40.0f);
+
+  // Edited: the height typed, everything else as entered.
+  input_entry(walk(form, "B1", {{128, "3.2"}}));
+  lst_close();
+  BoxInp edited{};
+  ASSERT_GT(wfc_read(F_BOX_INP, 0, 1, &edited), -1);
+  EXPECT_EQ(edited.height, 3.2f);
+  edited.height = got.height;
+  EXPECT_EQ(std::memcmp(&edited, &got, sizeof got), 0);
+  EXPECT_EQ(wfc_rcnt(F_BOX_INP), 1);
+}
+
 }  // namespace

@@ -24,9 +24,9 @@ DDEF
  | 独立基礎  面積荷重            (kN/m2)   XXXXX.XX            |
  |           根入れ深さ          (m)       XXXX.XX             |
  |           単位重量            (kN/m3)   XXXXX.XX            |
- | ベタ基礎  許容接地圧 fe       (kN/m2)   XXXXX.XX            |
- |           係数                          XXXXX.XX            |
- |           コンクリート                  XXXXXXXXXXXXXXXX    |
+ | 基礎      許容接地圧 長期 fe  (kN/m2)   XXXXX.XX            |
+ |           許容接地圧 短期     (kN/m2)   XXXXX.XX            |
+ | ベタ基礎  コンクリート                  XXXXXXXXXXXXXXXX    |
  |           鉄筋                          XXXXXXXXXXXXXXXXXX  |
  | 基礎      鉄筋径                        XXXX  XXXX          |
  | ベタ基礎  鉄筋重心            (cm)      XXXXX.XX            |

@@ -107,9 +107,14 @@ void leg_basement_shape() {
     prn_line_type(1);
     shape_figure(out, c % kShapeSlots);
     ++c;
-    if (c % kShapeSlots == 0 || i == records - 1) {
+    if (i == records - 1) {
+      // The sheet ends with its last figure; the legend after it opens the next page with
+      // its header. A header put here too would stand on a page whose rows the header does
+      // not count, and the legend's would take the next page number over it.
+      prn_end_page();
+    } else if (c % kShapeSlots == 0) {
       prn_new_page();
-      if (i < records - 1) shape_title();
+      shape_title();
     }
   }
 }

@@ -267,10 +267,14 @@ constexpr LegLine kWallBond[] = {
 };
 
 // The foundation-beam legend takes the beam legend's rows above H+25 (left) and H+12
-// (right), but for its own wording of rows H+8 and H+9; these are its own rows.
+// (right), but for its own wording of rows H+8 and H+9 and of the section rows H+21 to H+23,
+// which name the foundation beam, not a wall beam; these are its own rows.
 constexpr LegLine kFbeamLeft[] = {
     {20, 8, "ｌ1 　　：左端芯から左フェースまでの距離"},
     {20, 9, "ｌ2 　　：左端芯から右フェースまでの距離"},
+    {20, 21, "Ｂ　　　：地中梁の幅"},
+    {20, 22, "Ｄ　　　：地中梁のせい"},
+    {20, 23, "ｄ　　　：地中梁の有効せい"},
     {20, 25, "ＭL 　　：長期部材曲げ応力"},
     {72, 25, "[kN・m]"},
     {20, 26, "ＭK 　　：地震時部材曲げ応力"},
@@ -779,7 +783,7 @@ void add(std::vector<LegLine>& out, Part p, int below = 1000) {
 std::vector<LegLine> fbeam_left() {
   std::vector<LegLine> v;
   for (const LegLine& l : kBeamLeft)
-    if (l.row < 25 && !(l.column == 20 && (l.row == 8 || l.row == 9))) v.push_back(l);
+    if (l.row < 25 && !(l.column == 20 && (l.row == 8 || l.row == 9 || (l.row >= 21 && l.row <= 23)))) v.push_back(l);
   add(v, part(kFbeamLeft));
   return v;
 }

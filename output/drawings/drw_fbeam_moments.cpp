@@ -17,7 +17,7 @@ namespace {
 constexpr int kLongTerm = 0, kSeismic = 2;
 // Positions of the check and the entries of its design moments and shears there.
 constexpr int kLeftFace = 0, kRightFace = 2;
-constexpr int kLongTermMoment = 0, kCaseOne = 3, kShortTermShear = 3;
+constexpr int kLongTermMoment = 0, kCaseOne = 3, kLongTermShear = 0, kCaseOneShear = 3;
 constexpr uint8_t kPileFoundation = 0;
 
 template <typename T>
@@ -71,9 +71,11 @@ int foundation_beam(const WtElm& e, KwFog& g) {
     moments[p][kSeismic] = m->design_moment[p][kCaseOne] - m->design_moment[p][kLongTermMoment];
     if (long_term_checked) moments[p][kLongTerm] = m->member_moment[p][0];
   }
-  // The check's short-term shears of the two ends (the faces are positions 0 and 2).
-  g.QL[kSeismic] = m->design_shear[kLeftFace][kShortTermShear];
-  g.QR[kSeismic] = m->design_shear[kRightFace][kShortTermShear];
+  // The seismic shears of the two ends (the faces are positions 0 and 2), taken as the
+  // moments are: the check's case-1 shear less its long-term one. The case-1 shear alone
+  // holds the long-term shear, which would stand beside moments that leave it out.
+  g.QL[kSeismic] = m->design_shear[kLeftFace][kCaseOneShear] - m->design_shear[kLeftFace][kLongTermShear];
+  g.QR[kSeismic] = m->design_shear[kRightFace][kCaseOneShear] - m->design_shear[kRightFace][kLongTermShear];
   if (long_term_checked) {
     g.QL[kLongTerm] = m->member_shear[kLeftFace][0];
     g.QR[kLongTerm] = m->member_shear[kRightFace][0];

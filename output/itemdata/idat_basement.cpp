@@ -213,6 +213,11 @@ std::string design_cell(const BoxDesign& d, int m) {
   auto checked = [&](double v, uint8_t c) { std::snprintf(text, sizeof text, "%7.2f%s", v, mark(c)); };
   const int e = m >= 17 && m <= 21 ? 1 : 0;  // mid-span columns of the needed bars
   const int f = m >= 29 ? 1 : 0;             // mid-span columns of the specified pitch
+  // No pitch specified: there are no bars to check, and the block says so ("なし" on its
+  // bars row, blanks elsewhere) rather than showing "D13@0" with a ratio of 0.00 as if
+  // checked and passed.
+  if (m >= 22 && d.pitch_provided[f] == 0)
+    return m == 26 || m == 33 ? std::string("   なし") : std::string(static_cast<size_t>(cell_shape(m).width), ' ');
   switch (m) {
     case 0:
       std::snprintf(text, sizeof text, "  %-2d", d.group);
@@ -264,7 +269,11 @@ std::string design_cell(const BoxDesign& d, int m) {
       break;
     case 16:
     case 21:
-      pitch(d.pitch_needed[e]);
+      // A needed spacing below the pitch step has no pitch: the bars a metre needs, NG.
+      if (d.pitch_needed[e] == 0)
+        std::snprintf(text, sizeof text, "%3d本NG", d.bars_needed[e]);
+      else
+        pitch(d.pitch_needed[e]);
       break;
     case 22:
     case 29:

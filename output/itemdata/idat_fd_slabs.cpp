@@ -92,8 +92,9 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
           r.text(1, " %3d", n + 1);
         else
           panel_label(r, 1, p, n);
-        r.text(2, "%6.3f", metres(p.lx));
-        r.text(3, "%6.3f", metres(p.ly));
+        // Lx and Ly in plan, as the second moments beside them are taken.
+        r.text(2, "%6.3f", metres(kw_bts_plan_x(p)));
+        r.text(3, "%6.3f", metres(kw_bts_plan_y(p)));
         r.real(4, p.value524);
         r.text(5, "%8.3f ", metres(p.length528));
         r.text(6, "%8.3f ", metres(p.length532));

@@ -299,7 +299,9 @@ int dat_outp(int mode, int row) {
       break;
   }
   w->layout_number = layout_number;
-  if (row == kRowOverview) prn_text(0, prn_rows_per_page() - 2, " ");
+  // The overview sheet and the contents each fill their page: the next item starts on a page
+  // of its own, with its header (under the contents it would run on headerless, unnumbered).
+  if (row == kRowOverview || row == kRowContents) prn_text(0, prn_rows_per_page() - 2, " ");
   outp_state().item_printed = 1;
   (void)mode;
   return 1;

@@ -75,6 +75,10 @@ const SubmissionRow kSubmissionOrder[kSubmissionRows] = {
     {168, 13, 0, 0}, {169, 13, 0, 0}, {170, 13, 0, 0}, {171, 13, 0, 0}, {172, 13, 0, 0}, {173, 13, 0, 0},
     {174, 13, 0, 0}, {175, 13, 0, 0}, {176, 13, 0, 0}, {177, 13, 0, 0}, {178, 13, 0, 0}, {179, 13, 0, 0},
     {180, 13, 0, 0}, {181, 13, 0, 0}, {182, 13, 0, 0}, {183, 13, 1, 0},
+    // 15. basement: the input list, the design with its diagrams, the slabs, the reactions
+    // and the sliding check. A basement designed and chosen is part of the document: left out,
+    // its chosen pages would vanish from the submission without a word.
+    {190, 15, 0, 0}, {191, 15, 0, 0}, {192, 15, 0, 0}, {193, 15, 0, 0}, {194, 15, 1, 0},
 };
 
 const char kChapterTitle[kChapterTitles][kChapterTitleBytes] = {

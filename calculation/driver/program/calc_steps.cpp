@@ -2,6 +2,7 @@
 #include "calculation/driver/program/calc_steps.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
@@ -17,6 +18,7 @@
 #include "common/platform/window.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 
 namespace {
 
@@ -356,6 +358,9 @@ int calc_run_steps(int first, int last, const int16_t* states) {
   sq_apply();
   fw_pump();
   g_run_bits = 0;
+  // The results of this run are dated by it: the report pages carry the date of the run
+  // whose results they print, not that of the recognition before it.
+  ccpm_stamp_run(calc_grid().ccpm, g_driver.clock ? g_driver.clock() : std::time(nullptr));
   run_chain(first, last, states);
   end_of_run();
   return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 #include "calculation/driver/calc_grid.h"
 #include "common/platform/messages.h"
@@ -55,6 +56,7 @@ struct CalcDriverState {
   int16_t all_switch = 0;           // the state "全マーク" last gave steps 0 to 8
   uint8_t ghan[56] = {};            // record 0 of GHAN for the run
   CalcStepEntries entries = calc_default_entries();
+  std::time_t (*clock)() = nullptr;  // the time of the run; nullptr: the system clock
 };
 
 CalcDriverState& calc_driver_state();

@@ -590,11 +590,8 @@ void beta_centres() {
 
 void beta_panel_inertia(int i) {
   KwBtsRecord& p = g_beta.panels[i];
-  // A strip footing keeps its size along the member in Lx; under a member along y (x odd)
-  // that size lies in y, so the second moments take it as the y extent and the size across
-  // as the x extent.
-  const bool across = p.kind == 2 && p.x % 2 != 0;
-  const double lx = (across ? p.ly : p.lx) / 1000.0, ly = (across ? p.lx : p.ly) / 1000.0, a = lx * ly;
+  // The second moments take a strip footing's plan extents, not its sizes along and across.
+  const double lx = kw_bts_plan_x(p) / 1000.0, ly = kw_bts_plan_y(p) / 1000.0, a = lx * ly;
   const double dx = S(sum::area_centre) - p.length528 / 1000.0, dy = S(sum::area_centre + 4) - p.length532 / 1000.0;
   p.value536[2] = static_cast<float>(a * dy * dy + lx * ly * ly * ly / 12);
   p.value536[3] = static_cast<float>(a * dx * dx + ly * lx * lx * lx / 12);

@@ -3,6 +3,7 @@
 // shape sheet's slots, scales and pages, and the frame-drawing legends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -164,6 +165,27 @@ TEST_F(Legend, BondCheckFlagSelectsTheVariant) {
   outp_state().ghan.bond_method = 0;
 }
 
+// The section rows name the member each legend is for: the wall beam in the beam legend, the
+// foundation beam in the foundation-beam legend, in both variants of each.
+TEST_F(Legend, SectionRowsNameTheLegendsMember) {
+  struct Case {
+    LegendId id;
+    int row;
+    const char* text;
+  } cases[] = {
+      {LegendId::beam, 21, "Ｂ　　　：壁梁の幅"},       {LegendId::beam, 22, "Ｄ　　　：壁梁のせい"},
+      {LegendId::beam, 23, "ｄ　　　：壁梁の有効せい"}, {LegendId::fbeam, 21, "Ｂ　　　：地中梁の幅"},
+      {LegendId::fbeam, 22, "Ｄ　　　：地中梁のせい"},  {LegendId::fbeam, 23, "ｄ　　　：地中梁の有効せい"},
+  };
+  for (const Case& c : cases)
+    for (bool bond : {false, true}) {
+      std::vector<std::string> at;  // the left block's texts on the row
+      for (const LegLine& l : leg_lines(c.id, bond))
+        if (l.row == c.row && l.column == 20) at.push_back(l.text);
+      EXPECT_EQ(at, std::vector<std::string>{c.text}) << static_cast<int>(c.id) << " row " << c.row << " " << bond;
+    }
+}
+
 TEST_F(Legend, EveryLineFitsItsRowAndThePage) {
   open();
   const int columns = prn_grid_columns();
@@ -289,6 +311,18 @@ TEST_F(Legend, ShapeSheetSlotsScalesAndPages) {
   const std::optional<GridText> design = find(grid_texts(), "地下室の設計凡例 ");
   ASSERT_TRUE(design.has_value());
   EXPECT_EQ(design->page - first, 2);
+  // After the first page (whose header the test put itself): one page header a page, numbered
+  // on from the shape sheet's second page to the legend's without a gap.
+  std::map<int, std::vector<std::string>> headers;
+  for (const GridText& t : grid_texts())
+    if (t.text.rfind("PAGE ", 0) == 0) headers[t.page - first].push_back(t.text);
+  ASSERT_EQ(headers.size(), 3u);
+  const int second = std::atoi(headers[1].front().c_str() + 5);
+  for (int page : {1, 2}) {
+    char want[32];
+    std::snprintf(want, sizeof want, "PAGE %04d", second + page - 1);
+    EXPECT_EQ(headers[page], std::vector<std::string>{want}) << page;
+  }
 
   // Figure A (X = 2 Y): 125 mm wide, 62.5 mm high from (15, 100); B (a tie) takes 65 / Y.
   std::vector<std::vector<Point>> lines;

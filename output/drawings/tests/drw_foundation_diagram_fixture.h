@@ -70,7 +70,8 @@ struct PileForces {
 // -122, 5; the beam check's long-term moments 11, 12, 13 and shears 21 (left), 23 (right);
 // "seismic +" moments, the pile heads left out, 31, 17, 19; shears at 360 + 32 p 10, 5, 20 and
 // at 372 + 32 p 45, 25, 70: the seismic diagram shows the case-1 moments less the long-term
-// ones, 33, 22, 55, with the shears 45 (left end) and 70 (right end).
+// ones, 33, 22, 55, with the case-1 shears less the long-term ones, 35 (left end) and 50
+// (right end).
 struct FoundationBeam {
   int16_t switch_292 = 0;
 

@@ -336,16 +336,16 @@ TEST_F(DrwFoundationBeamTest, OneScaleForTheThreeLoadCases) {
   EXPECT_NE(text("(-12.00)"), nullptr);
   // The seismic diagram, straight from the linked wall tops: the seismic moments the check
   // designs with at the three positions (case 1 less long term, the pile heads included), and
-  // its shears of the two ends.
+  // its shears of the two ends taken the same way (45 - 10 and 70 - 20).
   ASSERT_EQ(paper(-456), 1);
   EXPECT_EQ(of("paper_curve").size(), 0u);
   EXPECT_TRUE(has_line({300, 3000}, {300, 2670}));   // 33
   EXPECT_TRUE(has_line({5700, 3000}, {5700, 3550}));  // 55
   EXPECT_TRUE(has_line({300, 2670}, {5700, 3550}));
-  for (const char* t : {"33.00", "22.00", "55.00", "(45.00)", "(70.00)"}) EXPECT_NE(text(t), nullptr) << t;
-  // Neither the differences of two shears, nor the centre's shear, nor the forces' own
-  // seismic value, nor the "seismic +" entry that leaves the pile heads out.
-  for (const char* t : {"35.00", "20.00", "50.00", "(25.00)", "-30.00", "31.00", "17.00", "19.00"})
+  for (const char* t : {"33.00", "22.00", "55.00", "(35.00)", "(50.00)"}) EXPECT_NE(text(t), nullptr) << t;
+  // Neither the case-1 shears that hold the long-term ones, nor the centre's shear, nor the
+  // forces' own seismic value, nor the "seismic +" entry that leaves the pile heads out.
+  for (const char* t : {"(45.00)", "(70.00)", "20.00", "(25.00)", "-30.00", "31.00", "17.00", "19.00"})
     EXPECT_EQ(text(t), nullptr) << t;
   // No wall gets a diagram: the walls' seismic moments and shears are not written.
   EXPECT_EQ(text("80.00"), nullptr);

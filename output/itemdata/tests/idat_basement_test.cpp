@@ -77,6 +77,7 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
     d.delta = 0.0636f;
     d.ok_deflection = static_cast<uint8_t>(g == 3 ? 2 : 1);
     d.pitch_needed[0] = 250;
+    d.bars_needed[1] = 55;  // a needed spacing at mid-span below the pitch step: no pitch
     d.pitch_provided[0] = 200;
     d.m_ratio[0] = 0.5f;
     d.ok_moment_end = 1;
@@ -221,9 +222,15 @@ TEST_F(IdatBasementTest, DesignTableCellsByGroup) {
            {7, "  19.50           19.50   19.50"},
            {11, "   0.64            0.64*   0.64 "},
            {16, "D13@250         D13@250 D13@250"},
+           {21, " 55本NG          55本NG  55本NG"},
            {26, "D13@200         D13@200 D13@200"},
            {28, "   0.50            0.50    0.50 "},
-           {30, "   0.00            0.00    0.00 "},
+           // No pitch specified at mid-span: nothing checked there, said so, no 0.00 ratios.
+           {29, "                               "},
+           {30, "                                "},
+           {33, "   なし            なし    なし"},
+           {34, "                               "},
+           {35, "                                "},
        }) {
     SCOPED_TRACE(r.m);
     EXPECT_EQ(text(kDesignRow, 11 + 2 * r.m), r.want);

@@ -251,6 +251,28 @@ TEST_F(IdatSlabsTest, StripTablesNumberTheirFootings) {
   expect_no_drops();
 }
 
+// A strip footing 3.0 m along its member and 5.0 m across: under a member along x (even grid
+// x) Lx 3.000 and Ly 5.000, under one along y (odd grid x) Lx 5.000 and Ly 3.000, the plan
+// extents of the second moments beside them; a mat panel at odd grid x keeps its own.
+TEST_F(IdatSlabsTest, StripFootingSizesInPlan) {
+  struct Case {
+    uint8_t kind;
+    int16_t x;
+    const char *lx, *ly;
+  } cases[] = {{2, 2, " 3.000", " 5.000"}, {2, 3, " 5.000", " 3.000"}, {0, 3, " 3.000", " 5.000"}};
+  for (const Case& c : cases) {
+    KwBtsRecord p = panel(c.kind);
+    p.x = c.x;
+    wfc_del(F_KW_BTSN);
+    wfc_del(F_KW_BETAN);
+    write(F_KW_BTSN, p);
+    write(F_KW_BETAN, mat(1, {0}));
+    ASSERT_EQ(build_item(kStrip1Row), 0);
+    EXPECT_EQ(text(kStrip1Row, 2, 0), c.lx) << int(c.kind) << " " << c.x;
+    EXPECT_EQ(text(kStrip1Row, 3, 0), c.ly) << int(c.kind) << " " << c.x;
+  }
+}
+
 TEST_F(IdatSlabsTest, PanelCountFromTheFileStaysInsideTheRecord) {
   write(F_KW_BTS, panel(0));
   KwBetaRecord b = mat(1, {0});

@@ -243,7 +243,7 @@ TEST_F(Print, PageHeadersAndFullPagesByRow) {
     bool header;
     bool job;
     bool full;  // the page is left full
-  } cases[] = {{13, true, true, false}, {123, true, false, false}, {71, false, false, true}};
+  } cases[] = {{13, true, true, false}, {123, true, false, false}, {71, false, false, true}, {129, false, false, true}};
   for (const Case& c : cases) {
     prn_reset();
     plat::printer_reset();

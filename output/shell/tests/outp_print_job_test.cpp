@@ -187,15 +187,21 @@ TEST(PrintJobTables, ChapterTitlesBySubmissionEdition) {
   EXPECT_STREQ(outp_chapter_title(9, 3), kChapterTitle[9]);
   EXPECT_STREQ(outp_chapter_title(16, 1), "");
   for (const auto& t : kChapterTitle) EXPECT_EQ(std::strlen(t), 35u) << t;
-  // Every row of the order once; the rows left out are those that never print in it.
+  // Every row of the order once; the rows left out are those that never print in it. The
+  // basement rows print under their own chapter, after the foundations, a page break at its end.
   std::set<int> rows;
   for (const SubmissionRow& r : kSubmissionOrder) EXPECT_TRUE(rows.insert(r.row).second) << r.row;
-  for (int left : {54, 58, 106, 124, 190, 191, 192, 193, 194}) EXPECT_EQ(rows.count(left), 0u) << left;
+  for (int left : {54, 58, 106, 124}) EXPECT_EQ(rows.count(left), 0u) << left;
   for (int row = 0; row < kItemRows - 1; ++row)
     if (outp_item(row)->code != -1 || row == 70) {
-      EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 106 || row == 124 || (row >= 190 && row <= 194))
-          << row;
+      EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 106 || row == 124) << row;
     }
+  for (int e = kSubmissionRows - 5; e < kSubmissionRows; ++e) {
+    EXPECT_EQ(kSubmissionOrder[e].row, 190 + e - (kSubmissionRows - 5)) << e;
+    EXPECT_EQ(kSubmissionOrder[e].chapter, 15) << e;
+    EXPECT_EQ(kSubmissionOrder[e].edition, 0) << e;
+    EXPECT_EQ(kSubmissionOrder[e].brk, e == kSubmissionRows - 1 ? 1 : 0) << e;
+  }
 }
 
 // Cancelling in PMES during the counting pass: no PDF, PMES gone, the frame enabled, result 1.

@@ -233,10 +233,7 @@ class SampleReports : public verta_test::TempRoot {
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
                   u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
-                      // The submission order has no place for the basement items: they print in
-                      // item order.
-                      (s.basement ? u8s(u8"ctl-click OK\n") : u8s(u8"ctl-click 提出用出力\nanswer OK\n")) +
-                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                      u8s(u8"ctl-click 提出用出力\nanswer OK\n") + u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
                   "ravlet"),
               0)
         << get("ravlet.out");
@@ -1298,6 +1295,23 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
   // Those of sample A, 基礎荷重集中配置, フーチング伏図 and 基礎反力図(長期).
   check_drawing_labels(pages, 10);
+  // Every value under a heading that names it. The direct foundations' M, Q, at and ψ are per
+  // metre of width. The strip footing on X = 0, 5.0 m along Y and 0.8 m across: Lx 0.800 and
+  // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them. The seismic diagram of
+  // X2: moments 18.75 (a pressure increment of 6.25 kN/m over 6 m, wL^2/12) beside shears
+  // 731.82 - 713.07 = 18.75 (wL/2), not the short-term ones that hold the long-term 713.07.
+  // The foundation-beam legend names the foundation beam; the representative data names both
+  // allowable contact pressures.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"直接基礎"), u8s(u8"(kN・m/m) (kN/m) (cm2/m) (cm/m)")));
+  EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const PdfPage& p) {
+    return line_holds(p, {"0.800", "5.000", "4.000", "0.000", "3.000", "8.33", "76.22"});
+  }));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "(18.75)"));
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "731.82"));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地中梁断面算定凡例"), u8s(u8"Ｂ　　　：地中梁の幅")));
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁断面算定凡例"), u8s(u8"壁梁")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 長期 fe (kN/m2) 100.00")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 短期 (kN/m2) 200.00")));
 }
 
 
@@ -1529,6 +1543,27 @@ TEST_F(SampleReports, BasementLists) {
   // The thin slab: the shear per metre, and NG with the bars its spacing asks.
   EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
   for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // The submission document holds the basement chapter: the input list, the design with its
+  // diagrams, the slabs, the reactions and the sliding check, every page of it under its title
+  // and numbered.
+  const std::string chapter = u8s(u8"《        15.地下室の設計        》");
+  for (const char8_t* title : {u8"地下室の設計入力", u8"地下室の設計", u8"地下室スラブ簡易計算", u8"地下室の支点反力",
+                               u8"地下室の水平移動"}) {
+    const std::vector<const PdfPage*> item = pages_titled(pages, u8s(title));
+    ASSERT_FALSE(item.empty()) << u8s(title);
+    for (const PdfPage* p : item)
+      EXPECT_NE(squeezed(p->text).find(squeezed(chapter)), std::string::npos) << printed_page_number(*p);
+  }
+  // The needed bond perimeter of B2's bottom slab, Q / (fa j) = 40.92 kN / (1.80 N/mm2 x 201.25
+  // mm) = 112.96 mm a metre, under millimetres as the legend has it; the slab table's forces and
+  // bars per metre of width. B5's 10 cm top slab needs a spacing of 9.4 mm at its ends, below
+  // the pitch step: the bars a metre needs, NG, never D13@0. No pitch specified: なし.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"端部 必要周長 (mm) 112.96")));
+  EXPECT_TRUE(titled_holds(pages, slabs, u8s(u8"kN・m/m kN/m cm2/m cm/m kN/m2")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"D13@50 107本NG")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"配筋 なし なし なし なし")));
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"地下室の設計")))
+    EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));

@@ -184,6 +184,37 @@ TEST_F(Steps, OrderAndCompletionBits) {
   }
 }
 
+// A run dates its results: the stored date and time are those of the run, not those the
+// recognition before it stored; the completion bits and the run number stay as they were.
+TEST_F(Steps, TheRunStampsItsDateAndTime) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    const char *date, *time;
+  } cases[] = {{2026, 12, 16, 9, 5, 7, "12/16/26", "09:05:07"}, {2031, 1, 2, 23, 59, 58, "01/02/31", "23:59:58"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    restart();
+    start(0x7FF);
+    Ccpm& held = calc_grid().ccpm;  // as the recognition stored it
+    std::memcpy(held.run_date, "01/01/20", 9);
+    std::memcpy(held.run_time, "00:00:00", 9);
+    held.word4 = 4321;
+    static std::time_t at;
+    std::tm t{};
+    t.tm_year = c.year - 1900, t.tm_mon = c.month - 1, t.tm_mday = c.day;
+    t.tm_hour = c.hour, t.tm_min = c.minute, t.tm_sec = c.second, t.tm_isdst = -1;
+    at = std::mktime(&t);
+    calc_driver_state().clock = [] { return at; };
+    EXPECT_EQ(run({10}), 0);
+    const Ccpm after = read_table<Ccpm>(F_CCPM).at(0);
+    EXPECT_STREQ(after.run_date, c.date);
+    EXPECT_STREQ(after.run_time, c.time);
+    EXPECT_EQ(after.word4, 4321);
+    EXPECT_EQ(after.done_bits, 0x7FFu);
+    fw_end();
+  }
+}
+
 // A failing step ends the chain; the end of the run still writes the warnings, the model
 // and the bits of the steps that completed.
 TEST_F(Steps, FailureEndsTheChainButNotTheRun) {
