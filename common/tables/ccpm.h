@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 struct Ccpm {
   uint32_t done_bits;      // bits 0-1 recognition, 2-13 the flagged calculation steps
@@ -22,3 +23,13 @@ static_assert(offsetof(Ccpm, change_mark) == 8);
 static_assert(offsetof(Ccpm, run_date) == 264);
 static_assert(offsetof(Ccpm, run_time) == 276);
 static_assert(offsetof(Ccpm, run_ver) == 288);
+
+// A run number (JOB) of 0 to 99999, five decimal digits drawn from the generator seeded with
+// the time of the run after a skip of 0 to 9 draws: the number the pages of the run carry.
+inline int32_t ccpm_run_number(std::time_t now, void (*seed)(unsigned), int (*draw)()) {
+  seed(static_cast<unsigned>(now));
+  for (int skip = draw() % 10; skip > 0; --skip) draw();
+  int32_t number = 0;
+  for (int i = 0; i < 5; ++i) number = number * 10 + draw() % 10;
+  return number;
+}
