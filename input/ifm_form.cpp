@@ -17,6 +17,8 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/box_inp.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -138,6 +140,48 @@ std::string box_point_refusal(int16_t item, const std::string& text) {
   box_point_range(in, level, from, to);
   if (from > to) return plat::sformat("集中荷重 %d の距離 x不正\n頂版のない箱です", p + 1);
   return plat::sformat("集中荷重 %d の距離 x不正\n箱の外です：%.3f～%.3fで入力して下さい", p + 1, from, to);
+}
+
+// Fields of the foundation forms that name a record of another list by its 1-based number.
+// A number past that list's records names nothing: the design would pass the footing or the
+// girder over (or take the wrong one once the list grows), so the field refuses it. 0 stays
+// "none".
+struct ListReference {
+  const char* form;
+  int32_t offset;
+  int16_t table;
+  const char* list;  // the named list, as its window calls it
+};
+const ListReference kListReferences[] = {
+    {"kslist", offsetof(KslistRecord, footing_list), F_FTFTIN, "フーチングリスト"},
+    {"kslist", offsetof(KslistRecord, pile_list), F_FTPIL, "杭リスト"},
+    {"kslist", offsetof(KslistRecord, pile_count_list), F_FTPIND, "杭本数リスト"},
+    {"kmm", offsetof(KmmRecord, end_list), F_KSLIST, "基礎荷重集中リスト"},
+    {"kmm", offsetof(KmmRecord, end_list) + sizeof(int16_t), F_KSLIST, "基礎荷重集中リスト"},
+};
+
+// The box for a list number that names no list of the project: "" for any other field, for
+// 0 and for a number of a list that exists.
+std::string list_reference_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  if (it.type != 's') return std::string();
+  for (const ListReference& r : kListReferences) {
+    if (std::strcmp(g_state.name, r.form) != 0 || it.offset != r.offset) continue;
+    const long number = typed_integer(text);
+    const int32_t lists = std::max(wfc_rcnt(r.table), 0);
+    if (number <= lists) return std::string();
+    std::string label(it.label);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    if (lists == 0) return plat::sformat("%s不正\n%sがありません：0 (なし) で入力するか、先に%sを入力して下さい", label.c_str(), r.list, r.list);
+    return plat::sformat("%s不正\n%sは 1～%d です：0～%dで入力して下さい", label.c_str(), r.list, lists, lists);
+  }
+  return std::string();
+}
+
+// Every refusal of a typed text inside the field's limits: "" when the field takes it.
+std::string content_refusal(int16_t item, const std::string& text) {
+  std::string box = box_point_refusal(item, text);
+  return box.empty() ? list_reference_refusal(item, text) : box;
 }
 
 void set_colours(int16_t ink, int16_t face) {
@@ -337,7 +381,7 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
     return 0;
   }
   // the field keeps its value
-  if (!within_limits(it, sp, text) || !box_point_refusal(item, text).empty()) return 0;
+  if (!within_limits(it, sp, text) || !content_refusal(item, text).empty()) return 0;
   switch (it.type) {
     case 'b': {
       const long v = typed_integer(text);
@@ -371,7 +415,7 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
 std::string ifm_refusal(int16_t item, const std::string& text) {
   const WsItem& it = g_state.items[item];
   const WsTextField& sp = text_of(it);
-  if (within_limits(it, sp, text)) return box_point_refusal(item, text);
+  if (within_limits(it, sp, text)) return content_refusal(item, text);
   // A field whose range holds no value (least above most) is shown only: it takes nothing
   // typed, and says nothing of it.
   if (sp.min > sp.max) return std::string();

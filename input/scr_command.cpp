@@ -97,6 +97,29 @@ constexpr TableCommand kLists[] = {
     {402, 0, 0, F_FTPIL, "ftpil"},   {403, 0, 0, F_FTPIND, "ftpind"}, {406, 0, 0, F_FTFTIN, "ftftin"},
 };
 
+// What to do instead, on the prompt line, where the foundation lists place nothing on the
+// plan: the pile, pile-count and footing lists are named by the load-concentration lists,
+// and the load-concentration and foundation-girder lists go on the foundation members,
+// which the first integrated calculation makes.
+struct UnplacedHint {
+  int16_t command;
+  const char* text;
+};
+constexpr UnplacedHint kUnplacedHints[] = {
+    {402, "杭リストは図に配置しません：基礎荷重集中リストの杭リスト番号で指定して下さい"},
+    {403, "杭本数リストは図に配置しません：基礎荷重集中リストの杭本数リスト番号で指定して下さい"},
+    {406, "フーチングリストは図に配置しません：基礎荷重集中リストのフーチングリスト番号で指定し、"
+          "そのリストを基礎の部材に配置して下さい"},
+    {404, "基礎の部材がまだありません：一貫計算を一度実行してから基礎荷重集中リストを配置して下さい"},
+    {409, "基礎の部材がまだありません：一貫計算を一度実行してから地中梁データを配置して下さい"},
+};
+const char* g_unplaced_hint = nullptr;  // the hint of the list window open, while it places nothing
+
+int16_t unplaced_hint_tool(int16_t, const int16_t*) {
+  if (g_unplaced_hint) ses_show_prompt(g_unplaced_hint);
+  return 0;
+}
+
 // Placement modes of the plan window and the window each opens.
 enum class Window { none, list, panel };
 struct Placement {
@@ -313,7 +336,11 @@ void setup_special_load(int16_t n) {
 
 // Returns true when the command ends at once (the settings could not be loaded, or 69).
 bool setup_settings(const SettingsCommand& s) {
-  if (!wsq_load(s.command) && !s.opens_without_settings) return true;
+  if (!wsq_load(s.command) && !s.opens_without_settings) {
+    // Nothing to place the list on yet: the command ends, saying why.
+    if (const char* hint = scr_unplaced_hint(s.command)) ses_show_prompt(hint);
+    return true;
+  }
   ScrEditMode& e = scr_edit_mode();
   e.mode_code = 0;
   e.current_value = 1;
@@ -575,6 +602,12 @@ bool run_command(int16_t n) {
     e.current_value = 1;
     e.pick_kind = 0;
     lst_list_select(t->table, t->name, 0);
+    // A list placed on nothing: a press on the plan says where the list is named instead.
+    g_unplaced_hint = scr_unplaced_hint(n);
+    if (g_unplaced_hint) {
+      e.press_tool = unplaced_hint_tool;
+      ses_show_prompt(g_unplaced_hint);
+    }
     return false;
   }
   if (const Placement* p = find_command(kPlacements, n)) {
@@ -604,6 +637,12 @@ void release(int16_t button) {
 }
 
 }  // namespace
+
+const char* scr_unplaced_hint(int16_t command) {
+  for (const UnplacedHint& h : kUnplacedHints)
+    if (h.command == command) return h.text;
+  return nullptr;
+}
 
 int16_t scr_plan_event(FwEvent* ev) {
   ScrEditMode& e = scr_edit_mode();

@@ -57,6 +57,11 @@ struct ScrEditMode {
 
 ScrEditMode& scr_edit_mode();
 
+// The prompt-line text of a foundation list command whose list is placed on nothing (the
+// pile, pile-count and footing lists) or cannot be placed yet (the load-concentration and
+// foundation-girder lists before the first integrated calculation); nullptr for any other.
+const char* scr_unplaced_hint(int16_t command);
+
 // Test support: the form engine, the data check and the panels as the dispatcher and the runs call them;
 // nullptr calls the real ones.
 struct ScrTestHooks {

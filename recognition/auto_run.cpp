@@ -14,6 +14,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 #include "recognition/auto_elements.h"
 #include "recognition/auto_steps.h"
 
@@ -211,12 +212,7 @@ void auto_draw_grid() {
 int32_t auto_run_number() {
   AutoRun& run = g_run;
   const std::time_t now = run.clock ? run.clock() : std::time(nullptr);
-  int (*draw)() = run.draw ? run.draw : std::rand;
-  (run.seed ? run.seed : std::srand)(static_cast<unsigned>(now));
-  for (int skip = draw() % 10; skip > 0; --skip) draw();
-  int32_t number = 0;
-  for (int i = 0; i < 5; ++i) number = number * 10 + draw() % 10;
-  return number;
+  return ccpm_run_number(now, run.seed ? run.seed : std::srand, run.draw ? run.draw : std::rand);
 }
 
 int calc_set_title(const char* title) { return calc_window_title(g_run.project, title); }

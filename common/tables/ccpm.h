@@ -42,3 +42,13 @@ inline void ccpm_stamp_run(Ccpm& c, std::time_t now) {
   two_digits(c.run_time, t.tm_hour, ':', t.tm_min, t.tm_sec);
   two_digits(c.run_date, t.tm_mon + 1, '/', t.tm_mday, t.tm_year);
 }
+
+// A run number (JOB) of 0 to 99999, five decimal digits drawn from the generator seeded with
+// the time of the run after a skip of 0 to 9 draws: the number the pages of the run carry.
+inline int32_t ccpm_run_number(std::time_t now, void (*seed)(unsigned), int (*draw)()) {
+  seed(static_cast<unsigned>(now));
+  for (int skip = draw() % 10; skip > 0; --skip) draw();
+  int32_t number = 0;
+  for (int i = 0; i < 5; ++i) number = number * 10 + draw() % 10;
+  return number;
+}

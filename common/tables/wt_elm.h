@@ -132,7 +132,8 @@ constexpr uint8_t kFbeamSkipNoSection = 6;   // no girder piece with a member-lo
 constexpr uint8_t kFbeamSkipPlacement = 7;   // a beam section list placed where it cannot be used
 constexpr uint8_t kFbeamSkipNoMaster = 8;    // no bar master
 constexpr uint8_t kFbeamSkipShallow = 9;     // under 15 cm deep
-constexpr int kFbeamSkipReasons = 10;
+constexpr uint8_t kFbeamSkipUnderWall = 10;  // under a wall: its pieces take no foundation-girder list
+constexpr int kFbeamSkipReasons = 11;
 inline const char* fbeam_skip_text(uint8_t reason) {
   static const char* const texts[kFbeamSkipReasons] = {
       "",
@@ -145,6 +146,7 @@ inline const char* fbeam_skip_text(uint8_t reason) {
       "梁断面リストの配置に問題があります",
       "梁配筋マスターがありません",
       "梁せいが15cm未満です",
+      "壁下の地中梁（地中梁リストを指定できない部材）",
   };
   return reason < kFbeamSkipReasons ? texts[reason] : "";
 }

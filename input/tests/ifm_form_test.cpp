@@ -19,6 +19,10 @@
 #include "common/platform/headless.h"
 #include "common/platform/text.h"
 #include "common/tables/box_inp.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftpil.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
 #include "input/scr_command.h"
 #include "input/scr_screen.h"
 #include "input/ses_model.h"
@@ -436,6 +440,66 @@ TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
   EXPECT_EQ(ifm_refusal(1, "1.0"), "集中荷重 2 の距離 x不正\n頂版のない箱です");
   ifm_state().record = record_;
   ifm_state().record_size = sizeof record_;
+}
+
+// The installed load-concentration and foundation-girder lists: a list number past the
+// project's lists of that kind names nothing, so the field refuses it with the box every
+// field gives and keeps its value; 0 (none) and the number of a list that exists are taken.
+// With two footing lists, one pile list, no pile-count list and three load-concentration
+// lists: footing list 3, pile list 2, pile-count list 1 and end list 4 are refused.
+TEST_F(Form, FoundationListNumbersNameAList) {
+  names_table("FTFTIN", sizeof(FtftinRecord), {"F1", "F2"});
+  names_table("FTPIL", sizeof(FtpilRecord), {"P1"});
+  names_table("KSLIST", sizeof(KslistRecord), {"K1", "K2", "K3"});
+  struct Case {
+    const char* form;
+    const char8_t* label;
+    const char* typed;
+    const char8_t* box;  // after the label; empty: taken
+  };
+  const Case cases[] = {
+      {"kslist", u8"フーチングリスト番号", "2", u8""},
+      {"kslist", u8"フーチングリスト番号", "0", u8""},
+      {"kslist", u8"フーチングリスト番号", "3", u8"不正\nフーチングリストは 1～2 です：0～2で入力して下さい"},
+      {"kslist", u8"杭リスト番号 (杭基礎)", "1", u8""},
+      {"kslist", u8"杭リスト番号 (杭基礎)", "2", u8"不正\n杭リストは 1～1 です：0～1で入力して下さい"},
+      {"kslist", u8"杭本数リスト番号 (0: 算定)", "0", u8""},
+      {"kslist", u8"杭本数リスト番号 (0: 算定)", "1",
+       u8"不正\n杭本数リストがありません：0 (なし) で入力するか、先に杭本数リストを入力して下さい"},
+      {"kmm", u8"基礎荷重集中リスト番号 端部 1", "3", u8""},
+      {"kmm", u8"基礎荷重集中リスト番号 端部 1", "4", u8"不正\n基礎荷重集中リストは 1～3 です：0～3で入力して下さい"},
+      {"kmm", u8"端部 2 (0: なし)", "0", u8""},
+      {"kmm", u8"端部 2 (0: なし)", "4", u8"不正\n基礎荷重集中リストは 1～3 です：0～3で入力して下さい"},
+  };
+  std::vector<uint8_t> record(sizeof(KslistRecord));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + input_test::u8s(c.label) + " " + c.typed);
+    std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/" + c.form + ".ws", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ws(c.form, plat::utf8_to_cp932(text.str()));
+    std::fill(record.begin(), record.end(), 0);
+    ifm_state().record = record.data();
+    ifm_state().record_size = static_cast<int32_t>(record.size());
+    ASSERT_EQ(ifm_read_definition(c.form), 0);
+    int16_t item = -1;
+    std::string label;
+    for (int16_t i = 0; i < ifm_state().item_count && item < 0; ++i) {
+      label = plat::cp932_to_utf8(ifm_state().items[i].label);
+      if (label.find(input_test::u8s(c.label)) != std::string::npos) item = i;
+    }
+    ASSERT_GE(item, 0);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    const std::string box = input_test::u8s(c.box);
+    EXPECT_EQ(plat::cp932_to_utf8(ifm_refusal(item, c.typed)), box.empty() ? box : label + box);
+    // A refused number leaves the field as it was; a taken one is stored.
+    const int32_t offset = ifm_state().items[item].offset;
+    std::string typed = c.typed;
+    ifm_convert_value(1, item, typed);
+    int16_t stored = 0;
+    std::memcpy(&stored, record.data() + offset, sizeof stored);
+    EXPECT_EQ(stored, box.empty() ? std::atoi(c.typed) : 0);
+  }
 }
 
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {

@@ -1094,6 +1094,9 @@ TEST_F(FoundationForms, APileListTakesItsRowsFromThePileMaster) {
 
 // A footing list edited in its form keeps the member loads that the placement gave it.
 TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
+  // The footing list the load list names (a number that names none is refused).
+  const FtftinRecord footing{};
+  ASSERT_GT(wfc_writ(F_FTFTIN, 0, 1, &footing), -1);
   KslistRecord k{};
   std::memcpy(k.name, "F1", 2);
   k.member_count = 2;
@@ -1122,6 +1125,9 @@ TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
 // though the window's buffer last held a list with them, and so does a copy, which stands on
 // no column.
 TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithout) {
+  // The footing list the load list names (a number that names none is refused).
+  const FtftinRecord footing{};
+  ASSERT_GT(wfc_writ(F_FTFTIN, 0, 1, &footing), -1);
   KslistRecord k{};
   std::memcpy(k.name, "F1", 2);
   k.member_count = 2;

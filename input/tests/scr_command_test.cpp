@@ -618,20 +618,50 @@ TEST_F(PlanCommand, FoundationListsLeaveTheWallsListAlone) {
     return v;
   };
   const std::vector<int32_t> kept = lists();
+  // The prompt line in colour 0 on 1 at cell (2, 31) of the plan window.
+  auto prompt_shown = [] {
+    bool prompt = false;
+    for (int y = 16; y < 32; ++y)
+      for (int x = 16; x < 32; ++x) prompt = prompt || input_test::pixel_is(0, x, y, 1);
+    return prompt;
+  };
+  auto clear_plan = [] {
+    fw_select_slot(0);
+    fw_set_colour(5);
+    fw_fill_box(0, 0, 616, 528);
+  };
   for (int16_t command : {402, 403, 406, 21}) {
     SCOPED_TRACE(command);
     scr_edit_mode() = ScrEditMode{};
     scr_dispatch_command(command);
+    clear_plan();
     send(ev_left_down, 0, 2, 2);
     send(ev_left_up, 0, 613, 525);
     const std::vector<int32_t> now = lists();
     if (command == 21) {
       EXPECT_NE(std::count(now.begin(), now.end(), 1), 0);  // the band reaches walls: the wall command placed
+      EXPECT_EQ(scr_unplaced_hint(command), nullptr);
     } else {
       EXPECT_EQ(now, kept);
+      // The press says on the prompt line where the list is named instead.
+      EXPECT_TRUE(prompt_shown());
+      ASSERT_NE(scr_unplaced_hint(command), nullptr);
+      EXPECT_NE(std::string(scr_unplaced_hint(command)).find("基礎荷重集中リスト"), std::string::npos);
     }
   }
   lst_close();
+
+  // Before the first integrated calculation the foundation members have no settings: the
+  // load-concentration and foundation-girder commands end at once, saying so.
+  for (int16_t command : {404, 409}) {
+    SCOPED_TRACE(command);
+    scr_edit_mode() = ScrEditMode{};
+    clear_plan();
+    scr_dispatch_command(command);
+    EXPECT_TRUE(prompt_shown());
+    ASSERT_NE(scr_unplaced_hint(command), nullptr);
+    EXPECT_NE(std::string(scr_unplaced_hint(command)).find("一貫計算"), std::string::npos);
+  }
 }
 
 }  // namespace

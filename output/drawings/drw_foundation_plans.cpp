@@ -2,6 +2,7 @@
 // slabs of a mat foundation and the footings of a strip foundation with their contact
 // pressures), the footing plan, and the plan of the foundation load concentration lists with
 // the foundation beams and the loads of the foundation points.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -303,6 +304,10 @@ int32_t piece_walk(DrwContext& c, int printer, int mode, plat::Dc* dc, F f) {
 }  // namespace
 
 int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
+  // A load-concentration list is one footing carrying the loads of all its members: placed on
+  // several members it is drawn under the first of them, as the strip foundation and the
+  // footing design take it, not once a member.
+  std::vector<bool> drawn(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, false);
   return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
     // Footings stand on wall pieces only.
     if (!(p.P & kWallPiece)) return Walk::next;
@@ -315,12 +320,18 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
     if (p.FOOT_GRP == 0 || !drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list) || list.footing_list < 1)
       return Walk::next;
     if (checking(printer, mode)) return Walk::found;
+    const size_t number = static_cast<size_t>(p.FOOT_GRP);
+    if (number < drawn.size()) {
+      if (drawn[number]) return Walk::counted;
+      drawn[number] = true;
+    }
     draw_footing(c, printer, mode, dc, x, line, list, nullptr);
     return Walk::counted;
   });
 }
 
 int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
+  std::vector<bool> drawn(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, false);
   return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
     const bool wall = (p.P & kWallPiece) != 0;
     if (wall && !checking(printer, mode)) drw_plain_line(c, printer, mode, dc, line, 2, 2);
@@ -345,6 +356,13 @@ int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc*
     KslistRecord list{};
     FtoutpRecord point{};
     bool listed = drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list);
+    // Every member the list stands on shows its number; the one footing and the load it carries
+    // show under the first of them only, as on the footing plan.
+    const size_t number_of_list = static_cast<size_t>(p.FOOT_GRP);
+    if (number_of_list < drawn.size()) {
+      if (drawn[number_of_list]) listed = false;
+      drawn[number_of_list] = true;
+    }
     if (listed) draw_footing(c, printer, mode, dc, x, line, list, nullptr);
     bool load = listed && list.point >= 1 && drw_read_record(F_FTOUTP, list.point - 1, point);
     char number[32], value[32];

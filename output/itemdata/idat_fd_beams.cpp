@@ -1,6 +1,7 @@
 // Foundation beam section item: one block of lines a foundation beam, each line holding its
 // left end, centre and right end side by side: section, forces, bars, allowable values with
 // their shortage marks, check ratios and the perimeter or bond lines.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,8 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/km_gdaw.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
 #include "common/tables/kw_gdaw.h"
 #include "common/tables/wsp.h"
 #include "common/tables/wt_ctl.h"
@@ -316,13 +319,46 @@ std::vector<std::string> idat_fd_unchecked_beams() {
   return out;
 }
 
-void idat_fd_print_unchecked_beams() {
-  const std::vector<std::string> lines = idat_fd_unchecked_beams();
-  if (lines.empty()) return;
-  leg_page_start();
+std::vector<std::string> idat_fd_lists_naming_nothing() {
+  std::vector<std::string> out;
+  const int32_t footings = std::max(wfc_rcnt(F_FTFTIN), 0), piles = std::max(wfc_rcnt(F_FTPIL), 0);
+  const int32_t lists = std::max(wfc_rcnt(F_KSLIST), 0), girders = std::max(wfc_rcnt(F_KMM), 0);
+  for (int32_t n = 0; n < lists; ++n) {
+    KslistRecord k{};
+    if (!idat_read(F_KSLIST, n, k) || k.name[0] == '\0') continue;
+    const std::string name = idat_text(k.name);
+    if (k.footing_kind != 0 && (k.footing_list < 1 || k.footing_list > footings)) {
+      const std::string what = k.footing_list == 0 ? std::string("フーチングリストが指定されていません")
+                                                    : plat::sformat("フーチングリスト番号 %d のリストがありません", k.footing_list);
+      out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  %s：直接基礎・布基礎の検討を行っていません", n + 1,
+                                  name.c_str(), what.c_str()));
+    }
+    if (k.footing_kind == 0 && k.pile_list > piles)
+      out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  杭リスト番号 %d のリストがありません：杭の検討を行っていません",
+                                  n + 1, name.c_str(), k.pile_list));
+  }
+  for (int32_t n = 0; n < girders; ++n) {
+    KmmRecord m{};
+    if (!idat_read(F_KMM, n, m) || m.name[0] == '\0') continue;
+    for (int e = 0; e < 2; ++e)
+      if (m.end_list[e] > lists || (e == 0 && m.end_list[0] < 1))
+        out.push_back(plat::sformat("  地中梁データ %3d %-8s  端部 %d の基礎荷重集中リスト番号 %d のリストがありません："
+                                    "この地中梁データの梁の断面検定を行っていません",
+                                    n + 1, idat_text(m.name).c_str(), e + 1, m.end_list[e]));
+  }
+  return out;
+}
+
+namespace {
+
+// A block of lines under its heading, from the row given; the row after it.
+int print_block(int row, const char* heading, const std::vector<std::string>& lines) {
   const int h = prn_state().header.header_row;
-  int row = h + 3;
-  prn_text(22, row, "断面検定を行っていない地中梁");
+  if (row + 3 >= prn_rows_per_page() - 1) {
+    prn_new_page();
+    row = h + 3;
+  }
+  prn_text(22, row, heading);
   row += 2;
   for (const std::string& l : lines) {
     if (row >= prn_rows_per_page() - 1) {
@@ -331,4 +367,19 @@ void idat_fd_print_unchecked_beams() {
     }
     prn_text(4, row++, l);
   }
+  return row + 1;
+}
+
+}  // namespace
+
+void idat_fd_print_unchecked_beams() {
+  const std::vector<std::string> lines = idat_fd_unchecked_beams();
+  // The lists that name no list: their footings, piles and beams are missing from the pages
+  // of the chapter, which says so here rather than leave them out without a word.
+  const std::vector<std::string> naming_nothing = idat_fd_lists_naming_nothing();
+  if (lines.empty() && naming_nothing.empty()) return;
+  leg_page_start();
+  int row = prn_state().header.header_row + 3;
+  if (!lines.empty()) row = print_block(row, "断面検定を行っていない地中梁", lines);
+  if (!naming_nothing.empty()) print_block(row, "検討を行っていない基礎リスト（指定のリストがありません）", naming_nothing);
 }

@@ -25,6 +25,11 @@ int idat_fd_beam_sections(int code, int row);
 // The foundation beams the foundation step left without a section check, one line each: the
 // storey, the grid line, the span and the reason.
 std::vector<std::string> idat_fd_unchecked_beams();
-// Prints those lines under their heading on a page of their own after the item; nothing when
-// every foundation beam was checked.
+// The load-concentration lists whose footing list (a spread footing) or pile list (piles)
+// names no list of the project, and the foundation-girder lists whose end list names none,
+// one line each: what is missing and which check was not made. Projects saved before the
+// forms refused such numbers may hold them.
+std::vector<std::string> idat_fd_lists_naming_nothing();
+// Prints those lines and the unchecked beams' under their headings on a page of their own
+// after the item; nothing when every foundation beam was checked and every list names a list.
 void idat_fd_print_unchecked_beams();

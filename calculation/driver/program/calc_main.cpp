@@ -2,6 +2,7 @@
 #include "calculation/driver/program/calc_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -74,11 +75,16 @@ int calc_load_scale() {
     calc_report("自動処理を実行してません");
     return -1;
   }
+  calc_number_run(g.ccpm, std::time(nullptr));
   if (calc_grid_load(calc_report) != 0) return -1;
   calc_set_title(&wkibo);
   for (int i = 0; i < kCalcSteps; ++i) g.presets[i] = 0;
   for (int i = 0; i <= 8; ++i) g.presets[i] = (g.ccpm.done_bits >> (i + 3)) & 1u ? 0 : 1;
   return 0;
+}
+
+void calc_number_run(Ccpm& ccpm, std::time_t now) {
+  if (ccpm.word4 == 0) ccpm.word4 = ccpm_run_number(now, std::srand, std::rand);
 }
 
 int calc_free_scale() {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
+#include "common/tables/ccpm.h"
 #include "common/tables/wkibo.h"
 
 // The program's main routine: starts the database, opens the progress window (slot 0) at the
@@ -20,6 +22,11 @@ int calc_main(const char* cmdline);
 // Loads WKIBO, RCNT, CCPM and the six plan-grid arrays, sets the window title and the presets
 // of steps 0 to 8 (ticked when the step's completion bit is clear). 0, or -1 after a report.
 int calc_load_scale();
+
+// A run whose data changed since the recognition numbered it (JOB 0: the input program clears
+// the number with every change) gets a run number of its own, drawn as the recognition draws
+// one, so that its pages tell it from other runs; a numbered run keeps its number.
+void calc_number_run(Ccpm& ccpm, std::time_t now);
 
 // Frees the plan-grid arrays. Returns 0.
 int calc_free_scale();

@@ -681,6 +681,7 @@ int beta_main() {
 
 int nuno_alloc() {
   g_beta.strip = true;
+  g_beta.list_footing.assign(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, 0);
   const int16_t cleared[3] = {F_KW_BTBN, F_KW_BTSN, F_KW_BETAN};
   const int32_t n = wfc_rcnt(F_KW_KJC);
   return alloc_arrays(n, n, cleared);
@@ -698,6 +699,17 @@ int nuno_footing(int x, int y, int s) {
   for (int p = 0; p < elm_pieces(el); ++p) {
     const ElmPiece& piece = el->ELM[p];
     if (!footing_piece(piece) || piece.FOOT_GRP == 0) continue;
+    // A load-concentration list is one footing, which carries the loads of all its members:
+    // placed on several members it stands under the first of them only. A footing under each
+    // would carry the whole list's load again and again.
+    const size_t list = static_cast<size_t>(piece.FOOT_GRP);
+    if (piece.FOOT_GRP > 0 && list < st.list_footing.size() && st.list_footing[list] != 0) {
+      const KwBtsRecord& first = st.panels[st.list_footing[list] - 1];
+      wfc_logf("基礎荷重集中リスト[%3d]は複数の部材に配置されています：フーチングは(%d,%d,%d)の一つで、"
+               "リストの全部材の荷重を受けます（(%d,%d,%d)には作りません）\n",
+               piece.FOOT_GRP, first.x, first.y, first.storey, x, y, s);
+      continue;
+    }
     KwBtsRecord* f = new_panel(x, y, s);
     if (!f) return 0;
     f->list = piece.FOOT_GRP;
@@ -751,6 +763,7 @@ int nuno_footing(int x, int y, int s) {
     f->total_load = static_cast<float>(total + f->value568[0]);
     f->active = 1;
     ++st.panel_count;
+    if (list < st.list_footing.size()) st.list_footing[list] = st.panel_count;
   }
   return 0;
 }

@@ -37,6 +37,7 @@ struct BetaState {
   std::vector<int32_t> cell_points; // per grid cell: its first load point + 1 (points of one cell are consecutive)
   std::vector<int16_t> cell_point_count;
   std::vector<int32_t> frd_point;   // per load record: the first load point made from it, -1 none
+  std::vector<int32_t> list_footing; // strip foundation: per load-concentration list, its footing + 1 (0 none yet)
   void* (*alloc)(size_t) = nullptr; // the work-array allocator (tests inject failures); iimalloc when null
 };
 

@@ -173,6 +173,17 @@ void fbeamchk_forces(const KwFog& f, KwFogkm& k, BeamWork& w, double (&negative)
   negative[2] += k.seismic2.MR;
 }
 
+// A foundation girder of n equal spans between its end supports (footings or piles under it)
+// is checked on one span: node to node the beam's length over n, its faces those of the end
+// supports. The ultimate-moment shear and the lengths printed are those of that span; over
+// the whole length the shear from the ultimate moments would be n times too small. The beam's
+// own seismic moments at the faces stay those of the frame's member over its whole length.
+static void checked_span(int spans, BeamWork& w) {
+  if (spans <= 1) return;
+  const double node = (w.a_left + w.L + w.a_right) / spans;
+  w.L = std::max(0.0, node - w.a_left - w.a_right);
+}
+
 // The reason of a beam the section step gave up.
 uint8_t place_skip(BeamSkip s) {
   switch (s) {
@@ -211,6 +222,7 @@ int fbeamchk_one(const WtElm& e) {
   }
   double negative[3] = {};
   fbeamchk_forces(f, k, w, negative);
+  checked_span(k.span_count, w);
   beamchk_checks(w);
   beamchk_finish(w);
   fill_record(e, w, k, negative, g_fbeam.rec);

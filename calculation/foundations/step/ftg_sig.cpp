@@ -29,6 +29,7 @@ FtgSigState g_sig;
 
 constexpr double kMinSpan = 0.000001;       // m: a shorter beam takes no point load
 constexpr float kNoPressure = 0.00001f;     // kN/m2: a strip load point without contact pressure
+constexpr int kPileFoundation = 0;
 constexpr int kSpreadFooting = 1;
 
 // Record number - 1 of a table whose 1-based number comes from a file: read only when the
@@ -62,21 +63,36 @@ ElmPiece* joint_piece(const Wtjt& joint) {
 
 // The pile results of a load-concentration list: its foundation point, the point's
 // horizontal-resistance record (only its presence matters here) and its pile section record.
-// The list's footing list goes into footing when given.
-bool read_pile_end(const KslistRecord& list, KPsanRecord& pile, FtftinRecord* footing) {
+bool pile_results(const KslistRecord& list, KPsanRecord& pile) {
   FtoutpRecord point{};
   FtsSuiRecord sui{};
+  // Only the low half of the horizontal-resistance number is kept by the footing routines.
+  return read_numbered(F_FTOUTP, list.point, point) &&
+         read_numbered(F_FTS_SUI, static_cast<int16_t>(point.ssui_rec & 0xFFFF), sui) &&
+         read_numbered(F_K_PSAN, point.psan_rec, pile);
+}
+
+// A list standing on a spread footing: kind 1, or any other kind but the pile foundation's 0
+// whose point has no pile results. The footing design takes every kind but 0 for a spread
+// footing and the list's page calls it 直接基礎; without piles under it, its footing is what
+// carries the beam.
+bool spread_end(const KslistRecord& list) {
+  if (list.footing_kind == kSpreadFooting) return true;
+  KPsanRecord pile{};
+  return list.footing_kind != kPileFoundation && !pile_results(list, pile);
+}
+
+// The pile results of an end of the beam, none for a spread footing. The list's footing list
+// goes into footing when given.
+bool read_pile_end(const KslistRecord& list, KPsanRecord& pile, FtftinRecord* footing) {
   if (footing && !read_numbered(F_FTFTIN, list.footing_list, *footing)) return why(kFbeamSkipNoFooting), false;
   // A spread footing has no piles: its end takes no pile forces, and its contact pressure
   // (from the footing's design) loads the beam.
-  if (list.footing_kind == kSpreadFooting) {
+  if (spread_end(list)) {
     pile = KPsanRecord{};
     return true;
   }
-  // Only the low half of the horizontal-resistance number is kept by the footing routines.
-  if (read_numbered(F_FTOUTP, list.point, point) && read_numbered(F_FTS_SUI, static_cast<int16_t>(point.ssui_rec & 0xFFFF), sui) &&
-      read_numbered(F_K_PSAN, point.psan_rec, pile))
-    return true;
+  if (pile_results(list, pile)) return true;
   why(kFbeamSkipNoPile);
   return false;
 }
@@ -426,7 +442,7 @@ Contact contact_pressure(const ContactTables& t, const Wtjt& joint, KwFogkm& r) 
   FootingLoad load;
   for (int i = 0; i < (second ? 2 : 1); ++i) {
     const KslistRecord& end = ends[i];
-    if (end.footing_kind != kSpreadFooting) continue;
+    if (!spread_end(end)) continue;
     TDkisoRecord design{};
     if (end.spread_design != 0 && read_numbered(F_T_DKISO, end.spread_design, design))
       take_footing(design, d, load);
@@ -461,6 +477,15 @@ bool foundation_beam(const std::vector<Wtjt>& joints) {
     if (p && ((p->P & piece_flag::foundation_girder) || p->GBEAM != 0)) return true;
   }
   return false;
+}
+
+// A beam under a wall: every piece of its joints is a column-type piece of the wall.
+bool under_wall(const std::vector<Wtjt>& joints) {
+  for (const Wtjt& j : joints) {
+    const ElmPiece* p = joint_piece(j);
+    if (!p || (p->P & piece_flag::kind_mask) != piece_flag::wall_column) return false;
+  }
+  return true;
 }
 
 // Gives element rec its record: the joints are tried in order until one gives forces. The
@@ -505,6 +530,9 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   // A foundation beam that gets no forces gets no section check either: say which and why.
   if (!joints.empty() && foundation_beam(joints) && read_at(F_WT_ELM, rec, e)) {
     if (g_sig.skip == kFbeamSkipNone) g_sig.skip = kFbeamSkipNoList;
+    // Under a wall the beam's pieces are the wall's column-type pieces, which take no
+    // foundation-girder list: no list is missing, the wall carries the beam.
+    if (g_sig.skip == kFbeamSkipNoList && under_wall(joints)) g_sig.skip = kFbeamSkipUnderWall;
     e.foundation_skip = g_sig.skip;
     wfc_writ(F_WT_ELM, rec, 1, &e);
     ftg_log_skip(joints[0], g_sig.skip);

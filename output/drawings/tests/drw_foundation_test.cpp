@@ -422,12 +422,14 @@ TEST_F(DrwFoundationTest, FootingPlanOutlinesFootingsOnWallPieces) {
   EXPECT_TRUE(label_at("10", m.x, m.y + 1.0));
   using Edges = std::vector<std::pair<DrwPoint, DrwPoint>>;
   Edges outlines = paper_lines(1);
-  ASSERT_EQ(outlines.size(), 12u);  // F1 twice and F2; list 2 names no footing, list 5's is missing
+  // F1 and F2; list 2 names no footing, list 5's is missing. List 3 stands on two pieces (this
+  // one and the model's element 6): one footing, which carries both, drawn under the first.
+  ASSERT_EQ(outlines.size(), 8u);
   EXPECT_EQ(Edges(outlines.begin(), outlines.begin() + 4),
             Edges({{pt(3750, 625), pt(2250, 625)}, {pt(2250, 625), pt(2250, -625)},
                    {pt(2250, -625), pt(3750, -625)}, {pt(3750, -625), pt(3750, 625)}}));
   // Along Y the outline starts with R1-L1: F2 2500 from X1's start, 1.0 m across.
-  EXPECT_EQ(Edges(outlines.begin() + 8, outlines.end()),
+  EXPECT_EQ(Edges(outlines.begin() + 4, outlines.end()),
             Edges({{pt(500, 3500), pt(-500, 3500)}, {pt(-500, 3500), pt(-500, 1500)},
                    {pt(-500, 1500), pt(500, 1500)}, {pt(500, 1500), pt(500, 3500)}}));
   EXPECT_EQ(paper_lines(2).size(), 5u);  // the wall pieces of level 0 with their numbers

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/tables/ftftin.h"
+#include "common/tables/ftpil.h"
 #include "common/tables/ghan.h"
 #include "common/tables/km_gdaw.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
 #include "common/tables/kw_gdaw.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
@@ -200,6 +204,44 @@ TEST_F(IdatBeamsTest, FoundationBeamsLeftUnchecked) {
   elements[1].foundation_skip = elements[3].foundation_skip = kFbeamSkipNone;
   write(F_WT_ELM, elements);
   EXPECT_TRUE(idat_fd_unchecked_beams().empty());
+}
+
+// Lists that name no list (projects saved before the forms refused such numbers) are named
+// with what is missing and which check was not made: a spread footing's footing list past
+// the two footing lists or none, a pile foundation's pile list past the one pile list, a
+// foundation-girder list's end list past the four load-concentration lists. Lists that name
+// lists of the project are not.
+TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
+  write(F_FTFTIN, std::vector<FtftinRecord>(2));
+  write(F_FTPIL, std::vector<FtpilRecord>(1));
+  std::vector<KslistRecord> lists(4);
+  const char* names[4] = {"K1", "K2", "K3", "K4"};
+  for (size_t i = 0; i < lists.size(); ++i) std::memcpy(lists[i].name, names[i], 2);
+  lists[0].footing_kind = 1, lists[0].footing_list = 2;  // names F2: not named
+  lists[1].footing_kind = 1, lists[1].footing_list = 3;
+  lists[2].footing_kind = 1, lists[2].footing_list = 0;
+  lists[3].footing_kind = 0, lists[3].footing_list = 1, lists[3].pile_list = 2;
+  write(F_KSLIST, lists);
+  std::vector<KmmRecord> girders(2);
+  std::memcpy(girders[0].name, "FG1", 3);
+  girders[0].end_list[0] = 1, girders[0].end_list[1] = 4;  // both there: not named
+  std::memcpy(girders[1].name, "FG2", 3);
+  girders[1].end_list[0] = 2, girders[1].end_list[1] = 9;
+  write(F_KMM, girders);
+  const std::vector<std::string> lines = idat_fd_lists_naming_nothing();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], sj("  基礎荷重集中リスト   2 K2        フーチングリスト番号 3 のリストがありません：直接基礎・布基礎の検討を行っていません"));
+  EXPECT_EQ(lines[1], sj("  基礎荷重集中リスト   3 K3        フーチングリストが指定されていません：直接基礎・布基礎の検討を行っていません"));
+  EXPECT_EQ(lines[2], sj("  基礎荷重集中リスト   4 K4        杭リスト番号 2 のリストがありません：杭の検討を行っていません"));
+  EXPECT_EQ(lines[3], sj("  地中梁データ   2 FG2       端部 2 の基礎荷重集中リスト番号 9 のリストがありません："
+                         "この地中梁データの梁の断面検定を行っていません"));
+
+  lists[1].footing_list = lists[2].footing_list = 1;
+  lists[3].pile_list = 1;
+  write(F_KSLIST, lists);
+  girders[1].end_list[1] = 0;
+  write(F_KMM, girders);
+  EXPECT_TRUE(idat_fd_lists_naming_nothing().empty());
 }
 
 }  // namespace

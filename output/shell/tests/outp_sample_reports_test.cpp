@@ -1275,7 +1275,8 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   // The foundation chapter: the figures above on their pages (K21: N + W = 310.40 + 66.56 =
   // 376.96 kN, σe = 147.25, σ = 121.25 kN/m2, M = 121.25 x 0.71^2 / 2 = 30.56 kN・m and Q =
   // 121.25 x 0.71 = 86.09 kN per metre; K43 likewise from N = 380.30 kN), and every foundation
-  // beam the step could not check named with its reason: the four under the walls.
+  // beam the step could not check named with its reason: the four under the walls, as beams
+  // under a wall (their pieces take no foundation-girder list), not as beams lacking one.
   Expected e;
   // Route 1, no cantilever beam, no wall element of 2 m or less, no end-of-run summary.
   e.unprinted = {u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
@@ -1288,8 +1289,9 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   check_document(pages, frame_words(), e);
   const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
   ASSERT_EQ(unchecked.size(), 1u);
-  const std::string no_list = u8s(u8"地中梁リストが指定されていません");
+  const std::string no_list = u8s(u8"壁下の地中梁（地中梁リストを指定できない部材）");
   EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 4u);
+  EXPECT_EQ(occurrences(unchecked[0]->text, u8s(u8"地中梁リストが指定されていません")), 0u);
   for (const char* line : {"Y1", "Y2", "X1", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
   EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
@@ -1438,11 +1440,13 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
   // None of the five foundation beams (under the walls, each one piece with its wall) can take
-  // a foundation-girder list, so none is checked: each is named with its reason all the same.
+  // a foundation-girder list, so none is checked: each is named as a beam under a wall, not as
+  // one whose list was forgotten.
   const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
   ASSERT_EQ(unchecked.size(), 1u);
-  const std::string no_list = u8s(u8"地中梁リストが指定されていません");
+  const std::string no_list = u8s(u8"壁下の地中梁（地中梁リストを指定できない部材）");
   EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 5u);
+  EXPECT_EQ(occurrences(unchecked[0]->text, u8s(u8"地中梁リストが指定されていません")), 0u);
   for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
 }

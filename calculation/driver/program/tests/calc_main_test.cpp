@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -137,6 +138,31 @@ TEST_F(Startup, LoadsTheGridSetsTitleAndPresets) {
   EXPECT_EQ(plat::window_title(fw_hwnd(kFwMainSlot)), std::string("ヴェルタ４ v1.60 物件   1: テスト物件"));
   EXPECT_EQ(calc_free_scale(), 0);
   EXPECT_EQ(g.idseg, nullptr);
+}
+
+// The JOB number the pages print: a run of data changed since the recognition (JOB 0, cleared
+// by the input program with every change) is numbered as the recognition numbers its runs,
+// from the time of the run; a numbered run keeps its number.
+TEST_F(Startup, ARunOfChangedDataGetsARunNumber) {
+  Ccpm numbered{};
+  numbered.word4 = 4711;
+  calc_number_run(numbered, 1000000);
+  EXPECT_EQ(numbered.word4, 4711);
+
+  Ccpm ccpm{};
+  ccpm.done_bits = 0x3u;
+  write_table(F_CCPM, std::vector<Ccpm>{ccpm});
+  fw_init();
+  const std::time_t before = std::time(nullptr);
+  ASSERT_EQ(calc_load_scale(), 0);
+  const std::time_t after = std::time(nullptr);
+  const int32_t job = calc_grid().ccpm.word4;
+  bool drawn = false;
+  for (std::time_t t = before; t <= after && !drawn; ++t) drawn = job == ccpm_run_number(t, std::srand, std::rand);
+  EXPECT_TRUE(drawn) << job;
+  EXPECT_GE(job, 0);
+  EXPECT_LE(job, 99999);
+  calc_free_scale();
 }
 
 // A cell's record index outside its table gives no record.

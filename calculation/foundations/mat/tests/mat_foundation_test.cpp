@@ -551,6 +551,39 @@ TEST_F(StripFoundation, SecondMomentsTakeTheFootingAsItLies) {
   }
 }
 
+// One load-concentration list placed on two members (along X at y 1 and y 3) is one footing,
+// which carries the list's members: by hand 100 x 60 % + 200 x 40 % = 140 kN and its own
+// weight 1.2 x 0.8 x 1.0 x 20 = 19.2 kN, 159.2 kN on 0.96 m2, under the first member. The
+// storey's contact area is that one footing: its two wall columns (100 kN each) and the
+// footing's weight on 0.96 m2, σ0 = 219.2 / 0.96 = 228.33 kN/m2, not two footings of the same
+// list (238.4 / 1.92 = 124.17, half the pressure the one footing gets); the run log names
+// the list.
+TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
+  footing_tables(1.2f, 0.8f);
+  plan(5, 5, 1);
+  wall({2, 1, 0, 0}, 1);
+  wall({2, 3, 0, 0}, 1);
+  loads(F_KW_KJC, {100, 200, 300});
+  WlSqar sq[2] = {};
+  sq[0].item[0].outline[2][0] = 6000;
+  sq[1].item[0].outline[3][1] = sq[1].item[0].outline[2][1] = 4000;
+  sq[1].item[0].outline[2][0] = 6000;
+  wfc_writ(F_WL_SQAR, 0, 2, sq);
+  install();
+  wfc_log(nullptr);
+  ASSERT_EQ(nuno_main(), 0);
+  const auto bts = records<KwBtsRecord>(F_KW_BTSN);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_EQ(bts[0].y, 1);
+  EXPECT_EQ(bts[0].list, 1);
+  EXPECT_NEAR(bts[0].total_load, 159.2, kTol);
+  KwBetaRecord b = records<KwBetaRecord>(F_KW_BETAN).at(0);
+  EXPECT_NEAR(kw_beta_at(b, 16), 0.96, 1e-5);
+  EXPECT_NEAR(kw_beta_at(b, 84), 219.2 / 0.96, 1e-2);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  1]は複数の部材に配置されています"), std::string::npos);
+  EXPECT_NE(log().find("（(2,3,0)には作りません）"), std::string::npos);
+}
+
 TEST_F(StripFoundation, ZeroSizeEndsTheCell) {
   footing_tables(0.0f, 0.8f);
   // Piece 0 has the zero-size footing, piece 1 a sound one that is never reached.

@@ -318,6 +318,46 @@ TEST_F(FbeamStep, PerCaseResults) {
   for (float pw : r.pwn) EXPECT_EQ(pw, 0.0f);
 }
 
+// A foundation girder of three 6 m spans (node to node 0.3 + 17.4 + 0.3 = 18 m between walls
+// 60 cm thick) is checked on one span: l = 18 / 3 = 6.000 m, l' = 6 - 0.3 - 0.3 = 5.400 m,
+// the centre at 0.3 + 5.4 / 2 = 3.0 m. With 3-D22 at top and bottom, Mu = 0.9 x 34,500 N/cm2 x
+// 11.61 cm2 x 54 cm = 194.66 kN·m at each face, the short-term design shear from the ultimate
+// moments takes 2 x 194.66 / 5.4 = 72.10 kN on the simple-beam shear, not 2 x 194.66 / 17.4 =
+// 22.37 over the whole beam. A one-span beam keeps its length.
+TEST_F(FbeamStep, SeveralSpansCheckedOnOneSpan) {
+  struct Case {
+    int16_t spans;
+    float node, clear, centre;
+  };
+  const Case cases[] = {{1, 1800, 1740, 900}, {3, 600, 540, 300}, {0, 1800, 1740, 900}};
+  gdxy_.shear_method[0] = 1;
+  int x = 2;
+  for (const Case& c : cases) {
+    KwFogkm k{};
+    k.span_count = c.spans;
+    WtElm& e = footing_beam(x, 1, k);
+    x += 2;
+    e.length = 17400;
+    e.D2[0] = 17700;
+  }
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), std::size(cases));
+  const double mu = 0.9 * 34500 * 11.61 * 54 / 100000;
+  for (size_t n = 0; n < km.size(); ++n) {
+    const Case& c = cases[n];
+    const KmGdawRecord& r = km[n];
+    SCOPED_TRACE(c.spans);
+    EXPECT_FLOAT_EQ(r.span, c.node);
+    EXPECT_FLOAT_EQ(r.clear_span, c.clear);
+    EXPECT_FLOAT_EQ(r.centre, c.centre);
+    EXPECT_NEAR(r.yield_no_slab[1], mu, 1e-3);
+    EXPECT_NEAR(r.yield_no_slab[2], mu, 1e-3);
+    // The ultimate moments over l' on the simple-beam shear of the load record (none here).
+    EXPECT_NEAR(r.design_shear[0][4], 2 * mu / (c.clear / 100), 1e-2);
+  }
+}
+
 // Section lists placed wrongly on two beams: each problem goes to the run log and to a box at
 // once, the beams are not checked, and no box follows the loop. The texts and the cell tests
 // take the beam's first joint, wherever the list is placed.

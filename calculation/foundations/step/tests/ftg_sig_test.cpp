@@ -481,6 +481,17 @@ TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
   EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
   EXPECT_EQ(piece(2, 1).FOGKM, 1);
 
+  // Lists of kind 2 without piles under them are spread footings as well (the footing design
+  // designs them and their page calls them 直接基礎): the same pressure loads the beam, where
+  // a pile end would find no pile results.
+  for (KslistRecord& l : lists) l.footing_kind = 2;
+  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_FLOAT_EQ(records()[0].sigma0, 100);
+  expect_case(records()[0], 0, {600, 600 - 900, -600, 600, -600});
+  EXPECT_EQ(links()[0].foundation_skip, kFbeamSkipNone);
+  for (KslistRecord& l : lists) l.footing_kind = 1;
+
   // Along Y.
   piece(1, 2).P = piece_flag::girder;
   piece(1, 2).GBEAM = 1;
@@ -521,6 +532,11 @@ TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
   EXPECT_NEAR(m.pile_head[0].ML, -140, 1e-4);
   EXPECT_NEAR(m.pile_head[0].MR, 0, 1e-4);
   EXPECT_FLOAT_EQ(m.sigma0, 100);
+
+  // A list of kind 2 whose point has pile results stays a pile end.
+  lists[0].footing_kind = 2;
+  ASSERT_EQ(run(), 0);
+  EXPECT_NEAR(records().at(0).pile_head[0].ML, -140, 1e-4);
 }
 
 // Foundation beams that get no footing forces are named in the run log with the reason, which
@@ -554,6 +570,13 @@ TEST_F(FtgSig, FoundationBeamsLeftWithoutForces) {
        kFbeamSkipNoFooting, "端部のフーチングリストまたはフーチングの設計がありません"},
       {"pile point without results", [](FtgSig& t) { t.points[1].psan_rec = 5; }, kFbeamSkipNoPile,
        "端部の杭の計算結果がありません"},
+      // Under a wall the beam's pieces are the wall's, which take no foundation-girder list.
+      {"beam under a wall",
+       [](FtgSig&) {
+         piece(2, 1).GBEAM = 0;
+         piece(2, 1).P = piece_flag::wall_column | piece_flag::foundation_girder;
+       },
+       kFbeamSkipUnderWall, "壁下の地中梁（地中梁リストを指定できない部材）"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
