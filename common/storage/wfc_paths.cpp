@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -310,13 +311,16 @@ void refuse(const std::string& what, const char* why) {
 }
 
 // Whether name is the plain file name of a file of a project (a table of the catalogue or a pile
-// master, ".DAT", or such a file while it is written, with "~" after it): no separator of either
-// kind, no "..", nothing that leads out of the folder.
-bool project_file_name(std::string name) {
+// master, ".DAT"), or with copying false of such a file while it is copied or written (its name
+// with more after it, as a copy's temporary file has): no separator of either kind, no "..",
+// nothing that leads out of the folder.
+bool project_file_name(const std::string& name, bool copying = false) {
   define_all();
-  if (!name.empty() && name.back() == '~') name.pop_back();
-  auto fits = [&](const char* table) { return plat::name_matches(plat::sformat("%s.DAT", table), name); };
   if (name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos) return false;
+  auto fits = [&](const char* table) {
+    const std::string file = plat::sformat("%s.DAT", table);
+    return plat::name_matches(file, copying ? name.substr(0, std::min(name.size(), file.size())) : name);
+  };
   for (int id = 0; id < kWfcSlots; id++)
     if (defined(id) && fits(wfc_catalogue_name(static_cast<int16_t>(id)))) return true;
   for (const char* master : kPileMasters)
@@ -339,7 +343,7 @@ bool staging_sound(const std::string& folder) {
     const std::string path = plat::map_path(staged) + "/" + plat::cp932_to_utf8(e.name);
     const bool plain = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (plat::name_matches("COMMIT.MRK", e.name) && e.name.size() == 10 && plain) continue;
-    if (!plain || !project_file_name(e.name)) {
+    if (!plain || !project_file_name(e.name, true)) {
       refuse(shown + "\\" + e.name, "物件のテーブルではありません");
       return false;
     }
@@ -369,10 +373,10 @@ bool finish_staged(const std::string& folder) {
     refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", "この物件の印ではありません");
     return false;
   }
+  // Only the tables themselves move in; a copy's temporary file goes with the staging folder.
   bool moved = true;
   for (const plat::DirEntry& e : plat::list_dir(staged))
-    if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name) &&
-        !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
+    if (!e.is_dir && project_file_name(e.name) && !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
       moved = false;
   // The moved files stand on the disk before the journal and the mark that would redo them go.
   if (!moved || !plat::sync_folder(folder)) return false;
@@ -644,8 +648,10 @@ struct RunLog {
 };
 
 RunLog& run_log() {
-  static RunLog log;
-  return log;
+  // Never destroyed: the exit handlers that end a run (its last commit, which may put the tables
+  // back and say so) write to the log after the program's static objects are gone.
+  static RunLog* log = new RunLog;
+  return *log;
 }
 
 void flush_before_start() { wfc_log_flush(); }
