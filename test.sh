@@ -1,28 +1,50 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds the test configuration (AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer) and the release programs, both with warnings
-# as errors, and runs every test. Exits non-zero on any failure.
+# Installs what the build needs, builds the release programs and the test configuration
+# (AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer), both with warnings as
+# errors, and runs every test. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./scripts/setup.sh
 verta_install_packages
 
+# The optimised programs as run.sh builds them, here with warnings as errors: the optimiser's
+# flow analysis warns where the unoptimised test build does not (a copy it proves overlapping,
+# a bound it proves cut). They keep the injected-fault points (one file's counting, off unless
+# a test sets it), so that the kill tests end these programs at each call rather than the
+# sanitised ones: one optimised build serves both.
+release=${VERTA_TEST_RELEASE_BUILD:-build/release-werror}
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF -DVERTA_WERROR=ON \
+  -DVERTA_FAULT_POINTS=ON
+cmake --build "$release"
+
 build=${VERTA_TEST_BUILD:-build/test}
 # Line tables are debug information enough for the sanitizers' reports (file and line of
 # every frame) and compile and link in much less time than full debug information. A warning
-# fails the build here, where the compiler is the one the suite is written against.
+# fails the build here, where the compiler is the one the suite is written against. The test
+# sources are compiled a batch to a translation unit (VERTA_UNITY_TESTS).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON -DVERTA_WERROR=ON \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVERTA_UNITY_TESTS=ON \
+  -DVERTA_KILL_PROGRAMS="$PWD/$release"
 cmake --build "$build"
-# The optimised programs as run.sh builds them, here with warnings as errors: the optimiser's
-# flow analysis warns where the unoptimised test build does not (a copy it proves overlapping,
-# a bound it proves cut).
-release=${VERTA_TEST_RELEASE_BUILD:-build/release-werror}
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF -DVERTA_WERROR=ON
-cmake --build "$release"
-# Leaks fail the tests; scripts/lsan.supp names the system libraries' own, with reasons.
+
+# Leaks fail the tests; scripts/lsan.supp names the system libraries' own, with reasons. The
+# frames of a report are not named (symbolize=0: module and offset): naming them reads the
+# debug information of every module at each end of a process only to match the suppressed
+# leaks of the system libraries, about half a second of processor time for each of some
+# thousands of processes. A run that fails runs its failed tests again with the frames named.
+lsan_default=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-$lsan_default:symbolize=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export VERTA_HEADLESS=1
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --output-junit "$PWD/$build/tests.xml" |
+  tee "$build/tests.log" || status=$?
+# Where the time went, after the result.
+./scripts/test_times.sh "$build/tests.xml" "$build/tests.log"
+if [ "$status" -ne 0 ]; then
+  echo "Running the failed tests again with the frames of the sanitizers' reports named:"
+  LSAN_OPTIONS=${LSAN_OPTIONS/:symbolize=0/} ctest --test-dir "$build" --output-on-failure --rerun-failed \
+    -j "$(nproc)" --timeout 300 || true
+fi
+exit "$status"

@@ -36,11 +36,28 @@ function(verta_discover_tests executable label)
   if(ARG_LONG_TESTS)
     gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${ARG_LONG_TESTS}"
       PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+    # COST: ctest starts the costliest first, so that no core waits on a long test at the end
+    # of the run; a fresh clone has no cost data of an earlier run to go by.
     gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST TEST_FILTER "${ARG_LONG_TESTS}"
-      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label} TIMEOUT ${verta_long_test_timeout})
+      PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label} TIMEOUT ${verta_long_test_timeout} COST 100)
   else()
     gtest_discover_tests(${executable} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "VERTA_HEADLESS=1" LABELS ${label})
+  endif()
+endfunction()
+
+# verta_test_unity(<target>)
+# With VERTA_UNITY_TESTS, the test sources of the target are compiled in batches of
+# VERTA_UNITY_TESTS_BATCH files, one translation unit each: GoogleTest's headers and the
+# standard library are parsed once a batch instead of once a file, most of a test build's time.
+option(VERTA_UNITY_TESTS "Compile each test program's sources in batches (one translation unit a batch)" OFF)
+set(VERTA_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources in one translation unit with VERTA_UNITY_TESTS")
+function(verta_test_unity target)
+  if(VERTA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VERTA_UNITY_TESTS_BATCH})
+    # A test file's fixtures live in its anonymous namespace; included into a batch, GCC takes
+    # the file for a header and warns of every test class derived from one.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
 
@@ -66,6 +83,7 @@ function(verta_tests target)
   endforeach()
   if(tests)
     add_executable(${target}_tests ${tests})
+    verta_test_unity(${target}_tests)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE
       VERTA_TEST_BIN="${PROJECT_BINARY_DIR}/testbin"
@@ -114,5 +132,21 @@ TEST(FuzzCorpus, @name@) { verta_fuzz_replay(verta_fuzz_@name@, "@corpus@"); }
   target_sources(${library}_tests PRIVATE ${source} ${replay})
   if(ARG_LIBS)
     target_link_libraries(${library}_tests PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# verta_killed_program(<var> <program>)
+# Sets <var> to the path of the program the kill tests end at each call: the same program in the
+# optimised build VERTA_KILL_PROGRAMS names (configured with VERTA_FAULT_POINTS: ./test.sh's
+# build/release-werror), or this build's own when none is named. Thousands of runs are killed
+# there, and the sanitizers find nothing the outcome (files as before or as after) needs; the
+# runs that recover after a kill stay with this build's sanitised programs.
+set(VERTA_KILL_PROGRAMS "" CACHE PATH "An optimised build with VERTA_FAULT_POINTS whose programs the kill tests end")
+function(verta_killed_program var program)
+  if(VERTA_KILL_PROGRAMS)
+    # The same place in the other build: the same project lays its programs out alike.
+    set(${var} "${VERTA_KILL_PROGRAMS}/$<PATH:RELATIVE_PATH,$<TARGET_FILE:${program}>,${PROJECT_BINARY_DIR}>" PARENT_SCOPE)
+  else()
+    set(${var} "$<TARGET_FILE:${program}>" PARENT_SCOPE)
   endif()
 endfunction()

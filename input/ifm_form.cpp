@@ -16,6 +16,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/mconc.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -40,6 +41,7 @@ constexpr char kSpecialForm[] = "ftkyopi";
 constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
 constexpr int kSpecialFactor = 10;
 constexpr char kMconcForm[] = "mconc";
+constexpr char kBoxForm[] = "box_inp";
 
 IfmState g_state;
 
@@ -110,6 +112,32 @@ bool within_limits(const WsItem& it, const WsTextField& sp, const std::string& t
     }
     default: return true;
   }
+}
+
+// The point load whose distance the item holds in the basement list form, or -1.
+int box_point_of(const WsItem& it) {
+  if (std::strcmp(g_state.name, kBoxForm) != 0 || it.type != 'f') return -1;
+  if (g_state.record == nullptr || g_state.record_size < static_cast<int32_t>(sizeof(BoxInp))) return -1;
+  constexpr int32_t size = sizeof(BoxPointLoad);
+  const int32_t at = it.offset - static_cast<int32_t>(offsetof(BoxInp, point));
+  if (at < 0 || at >= size * kBoxPointLoads || at % size != static_cast<int32_t>(offsetof(BoxPointLoad, x))) return -1;
+  return at / size;
+}
+
+// The box for a distance that puts a point load of the basement list on no member of the
+// box (the design would have nothing to carry it): "" for any other field or a distance on
+// the box. The range is that of the list as it stands.
+std::string box_point_refusal(int16_t item, const std::string& text) {
+  const int p = box_point_of(g_state.items[item]);
+  if (p < 0) return std::string();
+  BoxInp in;
+  std::memcpy(&in, g_state.record, sizeof in);
+  const int16_t level = in.point[p].level;
+  if (!box_point_outside(in, level, std::atof(text.c_str()))) return std::string();
+  double from = 0, to = 0;
+  box_point_range(in, level, from, to);
+  if (from > to) return plat::sformat("集中荷重 %d の距離 x不正\n頂版のない箱です", p + 1);
+  return plat::sformat("集中荷重 %d の距離 x不正\n箱の外です：%.3f～%.3fで入力して下さい", p + 1, from, to);
 }
 
 void set_colours(int16_t ink, int16_t face) {
@@ -308,7 +336,8 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
     }
     return 0;
   }
-  if (!within_limits(it, sp, text)) return 0;  // the field keeps its value
+  // the field keeps its value
+  if (!within_limits(it, sp, text) || !box_point_refusal(item, text).empty()) return 0;
   switch (it.type) {
     case 'b': {
       const long v = typed_integer(text);
@@ -342,7 +371,7 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
 std::string ifm_refusal(int16_t item, const std::string& text) {
   const WsItem& it = g_state.items[item];
   const WsTextField& sp = text_of(it);
-  if (within_limits(it, sp, text)) return std::string();
+  if (within_limits(it, sp, text)) return box_point_refusal(item, text);
   // A field whose range holds no value (least above most) is shown only: it takes nothing
   // typed, and says nothing of it.
   if (sp.min > sp.max) return std::string();

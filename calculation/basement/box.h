@@ -43,6 +43,10 @@ struct BoxDerived {
 // that part of the bottom slab does not bear on the ground.
 inline bool box_partial_contact(const BoxDerived& d) { return d.s > 0 && d.e * d.e * 36 > d.s * d.s; }
 
+// True when the box weighs no more than the water lifts (ΣW with the uplift is not above 0):
+// it floats, the ground under it takes nothing, and nothing of it resists sliding.
+inline bool box_floats(double sum_w) { return !(sum_w > 0); }
+
 // The step's state: the buffers of the current list.
 struct BoxState {
   BoxInp inp;
@@ -63,6 +67,11 @@ void box_reset();
 
 // The point loads of the input record that exist: its count clamped to the 11 entries held.
 int box_point_count(const BoxInp& inp);
+
+// True when a point load stands on no member of the box: before the left or beyond the right
+// wall's centreline, or on the top over an open end cell (which has no top slab). Such a load
+// counts nowhere: not in the weights, not on the frame.
+bool box_point_outside(const BoxInp& in, const BoxPointLoad& p);
 
 // The water level of the buoyancy: the mean of the two sides' levels, or the one that is not 0.
 double box_water_level(const BoxInp& in);
@@ -107,9 +116,11 @@ int box_bars_per_metre(double spacing_cm);
 int box_pitch(double spacing_cm, int fine);
 // A spacing (m) cut to the kind's maximum spacing in mm when that is above 0.
 double box_cut_spacing(double s, int max_mm);
-// Allowable stresses of the list's masters by the analysis term (1 long, 2 short), kN/m².
-double box_ft(const BoxState& b, int term);
-double box_fa(const BoxState& b, int term);
+// Long-term allowable stresses of the list's masters, kN/m². Every load of the frame is a
+// lasting one (weights, earth and water pressure, snow), so both analysis terms check against
+// them: the short-term analysis differs only by the snow's short-term factor.
+double box_ft(const BoxState& b);
+double box_fa(const BoxState& b);
 // Mean area (m²) and mean perimeter (cm) of one main bar of a kind, and the perimeter (cm)
 // of n such bars; a size 2 of 0 means size 1 only.
 double box_bar_area(const BoxInp& in, int kind);

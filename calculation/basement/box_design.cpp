@@ -45,9 +45,8 @@ void design_group(BoxState& b, int g) {
   float xi = joint_coordinate(h, gr.joint_i, 0), yi = joint_coordinate(h, gr.joint_i, 1);
   float xj = joint_coordinate(h, gr.joint_j, 0), yj = joint_coordinate(h, gr.joint_j, 1);
   double length = wall ? yj - yi : xj - xi;
-  int term = in.term;
-  double ft = box_ft(b, term), fa = box_fa(b, term);
-  double fs = (term == 2 ? b.mconc.shear_short : b.mconc.shear_long) * 10.0;
+  double ft = box_ft(b), fa = box_fa(b);
+  double fs = b.mconc.shear_long * 10.0;
   const FrameSection& sec = frm_list<kFrmSection>()[kind];
   double bw = sec.value[0] / 100, depth = sec.value[1] / 100;
   if (depth == 0.0) return;
@@ -76,7 +75,8 @@ void design_group(BoxState& b, int g) {
   double tau = std::fabs(gr.q_max / (bw * j));
   double bond_end = bond_stress(gr.q_max, need_perim[0], j);
   double bond_mid = bond_stress(gr.q_mid, need_perim[0], j);
-  // The limit is L/200; a displacement either way counts.
+  // The limit is L/200 on the magnitude: a sagging slab moves down, its δ is negative, and a
+  // signed comparison would pass every one of them however far it sags.
   uint8_t deflection = length * 100 / 200 < std::fabs(gr.d_max) ? 2 : 1;
 
   BoxDesign& r = o.design(g);
@@ -182,8 +182,11 @@ double box_cut_spacing(double s, int max_mm) {
   return s;
 }
 
-double box_ft(const BoxState& b, int term) { return (term == 2 ? b.mtetsu.ft_short : b.mtetsu.ft_long) * 10.0; }
-double box_fa(const BoxState& b, int term) { return (term == 2 ? b.mconc.bond_short : b.mconc.bond_long) * 10.0; }
+// The short-term allowables (ft 295 instead of 195 N/mm² for SD295A) are for loads that last
+// a short time, such as an earthquake; the earth and water pressure of a basement act for
+// good, and checked against them a wall would pass at one and a half times its lasting stress.
+double box_ft(const BoxState& b) { return b.mtetsu.ft_long * 10.0; }
+double box_fa(const BoxState& b) { return b.mconc.bond_long * 10.0; }
 
 double box_bar_area(const BoxInp& in, int kind) {
   int s1 = in.bar1[kind - 1], s2 = in.bar2[kind - 1];

@@ -71,7 +71,7 @@ void weights(BoxState& b) {
     add_weight(b, kBoxWWall, sw, d.hc, sw * d.hc, before[w]);
   }
   for (int p = 0; p < box_point_count(in); p++)
-    add_weight(b, kBoxWPoint, 0, 0, in.point[p].vertical, in.point[p].x);
+    if (!box_point_outside(in, in.point[p])) add_weight(b, kBoxWPoint, 0, 0, in.point[p].vertical, in.point[p].x);
 
   d.sum_w = d.sum_m = d.weight = 0;
   for (int k = 0; k < b.weight_count; k++) {
@@ -82,9 +82,15 @@ void weights(BoxState& b) {
   d.e = d.sum_m / d.sum_w - d.s / 2;
   if (std::fabs(d.e) < 0.00001) d.e = 0;
   d.q_avg = d.sum_w / d.s;
-  if (box_partial_contact(d)) {
+  if (box_floats(d.sum_w)) {
+    // A box that weighs no more than its uplift floats: the ground cannot pull it down, so it
+    // bears nothing and has no resultant to be eccentric from.
+    d.e = d.q_avg = d.q_max = d.q_min = 0;
+  } else if (box_partial_contact(d)) {
     // The resultant lies outside the middle third: the ground takes no tension, so the
-    // slab bears on a triangle of width 3 (S/2 - |e|) only.
+    // slab bears on a triangle of width 3 (S/2 - |e|) only. The straight-line formula would
+    // give a negative pressure at the light end, a ground holding the slab down, and a
+    // maximum too small at the heavy end.
     d.q_max = 2 * d.sum_w / (3 * (d.s / 2 - std::fabs(d.e)));
     d.q_min = 0;
   } else {
@@ -207,6 +213,8 @@ void model(BoxState& b) {
 }
 
 }  // namespace
+
+bool box_point_outside(const BoxInp& in, const BoxPointLoad& p) { return box_point_outside(in, p.level, p.x); }
 
 double box_water_level(const BoxInp& in) {
   if (in.water_left == 0.0f) return in.water_right;

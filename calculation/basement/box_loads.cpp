@@ -57,38 +57,48 @@ void side_pressure(BoxState& b, const FrameMember& m, int number, int lcase, dou
   member_load(m, number, lcase, 10, scale, 0.0, pi, di - dj, pj);
 }
 
+// The joint nearest to a point load's place on its slab (the first of equal distances), and
+// its distance; 0 when the frame has no joints.
+int nearest_joint(const BoxPointLoad& e, double height, double& distance) {
+  const FrameControl& c = *frm_list<kFrmControl>();
+  const FrameJoint* joint = frm_list<kFrmJoint>();
+  double ty = on_top(e) ? height : 0.0;
+  int best = 0;
+  distance = 0;
+  for (int j = 1; j <= c.nc; j++) {
+    double dist = std::hypot(joint[j].x - e.x, joint[j].y - ty);
+    if (best == 0 || dist < distance) {
+      best = j;
+      distance = dist;
+    }
+  }
+  return best;
+}
+
 void point_loads_on_joints(BoxState& b) {
   BoxInp& in = b.inp;
   const FrameControl& c = *frm_list<kFrmControl>();
-  const FrameJoint* joint = frm_list<kFrmJoint>();
   int count = box_point_count(in);
+  int vertical_at[kBoxPointLoads] = {};
   for (int p = 0; p < count; p++) {
     BoxPointLoad& e = in.point[p];
-    if (std::fabs(e.horizontal) < 0.001) continue;
-    double ty = on_top(e) ? in.height : 0.0;
-    int best = 0;
-    double best_d = 0;
-    for (int j = 1; j <= c.nc; j++) {
-      double dist = std::hypot(joint[j].x - e.x, joint[j].y - ty);
-      if (best == 0 || dist < best_d) {
-        best = j;
-        best_d = dist;
-      }
-    }
-    if (best != 0 && best_d < 0.5) {
+    if (box_point_outside(in, e)) continue;
+    double distance = 0;
+    int best = nearest_joint(e, in.height, distance);
+    if (std::fabs(e.horizontal) >= 0.001 && best != 0 && distance < 0.5) {
       joint_load(best, e.horizontal, 0.0);
       e.h_applied = 1;
     }
+    // A load near a joint goes to that one joint only: in a short span two joints may lie
+    // within reach, and the frame would carry the load twice where the weights count it once.
+    if (e.vertical != 0.0f && best != 0 && distance < 0.1) vertical_at[p] = best;
   }
   for (int j = 1; j <= c.nc; j++)
     for (int p = 0; p < count; p++) {
       BoxPointLoad& e = in.point[p];
-      if (e.vertical == 0.0f) continue;
-      double ty = on_top(e) ? in.height : 0.0;
-      if (std::hypot(joint[j].x - e.x, joint[j].y - ty) < 0.1) {
-        joint_load(j, 0.0, e.vertical);
-        e.v_applied = 1;
-      }
+      if (vertical_at[p] != j) continue;
+      joint_load(j, 0.0, e.vertical);
+      e.v_applied = 1;
     }
 }
 
@@ -159,7 +169,8 @@ void box_loads() {
           }
           break;
         case 6:
-          if (bottom) {
+          // A floating box stands on no ground: the ground gives it no reaction at all.
+          if (bottom && !box_floats(d.sum_w)) {
             double qi, qj;
             double* x = b.extreme[kBoxGround];
             if (d.e == 0.0) {
@@ -207,7 +218,7 @@ void box_loads() {
           if (top || bottom)
             for (int p = 0; p < count; p++) {
               BoxPointLoad& e = in.point[p];
-              if (on_top(e) != top || e.vertical == 0.0f || e.v_applied != 0) continue;
+              if (on_top(e) != top || e.vertical == 0.0f || e.v_applied != 0 || box_point_outside(in, e)) continue;
               double x = e.x;
               if (std::fabs(x - xi) >= 0.1 && std::fabs(x - xj) >= 0.1 && xi < x && x < xj) {
                 member_load(m, mn, 7, 2, e.vertical, x - xi);

@@ -152,5 +152,18 @@ int box_check() {
   if (in.snow < 1 || in.snow > 2) in.snow = 2;
   box_frame();
   box_loads();
+  for (int p = 0; p < box_point_count(in); p++)
+    if (box_point_outside(in, in.point[p])) {
+      std::snprintf(b.message, sizeof b.message,
+                    "地下室の設計 リスト番号[%3d]　集中荷重%2d は箱の外：計算に含めない\n", static_cast<int>(b.list),
+                    p + 1);
+      calc_progress(b.message);
+    }
+  if (box_floats(b.d.sum_w)) {
+    std::snprintf(b.message, sizeof b.message,
+                  "地下室の設計 リスト番号[%3d]　浮き上がり：重量 %.2f kN ≦ 浮力 %.2f kN\n", static_cast<int>(b.list),
+                  b.d.weight, b.d.weight - b.d.sum_w);
+    calc_progress(b.message);
+  }
   return 0;
 }

@@ -59,8 +59,7 @@ void box_slab_first(int g) {
   int kind = gr.kind;
   if (!is_slab(kind)) return;
   Panel p = panel(b, gr, g, false);
-  // The long-term steel value whatever the analysis term.
-  double ft = box_ft(b, 1);
+  double ft = box_ft(b);
   BoxDesign& r = b.out.design(g);
   double m[3];
   if (p.lf < p.across) {
@@ -109,7 +108,7 @@ void box_slab_records() {
     const BoxGroupResult& gr = o.group(g);
     int kind = gr.kind;
     if (!is_slab(kind) || section_depth(kind) == 0.0) continue;
-    double ft = box_ft(b, in.term), fa = box_fa(b, in.term);
+    double ft = box_ft(b), fa = box_fa(b);
     Panel p = panel(b, gr, g, true);
     double dt = in.cover / 1000.0, d = section_depth(kind) - dt, j = 7 * d / 8;
     double area = box_bar_area(in, kind);
@@ -117,7 +116,6 @@ void box_slab_records() {
     double l2 = p.lx * p.lx;
     double moment[2][2] = {{-p.wx * l2 / 12, p.wx * l2 / 18}, {-p.w * l2 / 24, p.w * l2 / 36}};
     double shear[2] = {std::fabs(0.52 * p.w * p.lx), std::fabs(0.42 * p.w * p.lx)};
-    double side[2] = {p.lx, p.ly};
     for (int t = 0; t < 2; t++) {
       for (int e = 0; e < 2; e++) {
         double m = moment[t][e];
@@ -130,7 +128,9 @@ void box_slab_records() {
         r.pitch[t][e] = static_cast<int16_t>(pitch > 999 ? 999 : box_trunc(pitch));
       }
       r.shear[t] = static_cast<float>(shear[t]);
-      r.shear_stress[t] = side[t] != 0.0 ? static_cast<float>(shear[t] / (side[t] * j)) : 0.0f;
+      // Q is a force per metre of slab width, so the stress is Q over a 1-m strip: Q/(1·j),
+      // whatever the panel's side (dividing by it would count the width twice).
+      r.shear_stress[t] = j != 0.0 ? static_cast<float>(shear[t] / j) : 0.0f;
       r.perim[t] = static_cast<float>(shear[t] / (fa * j));
       // Short, then long: the field keeps the last direction designed.
       o.design(g).t_side = static_cast<int16_t>(t + 1);

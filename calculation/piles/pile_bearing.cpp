@@ -38,10 +38,17 @@ bool precast(int kind) {
 }
 bool cast(int kind) { return kind == kPileCast || kind == kPileTbSteel; }
 
-// Certified method, in the master's own units: returns -1 with Ra 0 beyond the L/D limit k8.
+// A pile longer than the L/D ratio up to which its guideline gives a reduction. An entry
+// without a limit (0) has no reduction and no limit.
+bool beyond_ld_limit(const PilePointWork& w) { return w.ld_limit > kTiny && w.l_over_d > w.ld_limit; }
+
+// Certified method, in the master's own units (t, t/m2): returns -1 with Ra 0 beyond the L/D
+// limit k8. The work record holds q_u in kN/m2 when its unit flag is 1; the certified
+// coefficients take it in t/m2, so it goes back to t/m2 here.
 int certified(const PilePointWork& w, double& ra) {
   const double r = w.d_m < kTiny ? 0 : w.length / w.d_m;
   const double* k = w.k;
+  const double qu = w.unit_flag == 1 ? w.qu / kTonToKn : w.qu;
   double alpha = k[4];
   if (r > k[8]) {
     ra = 0;
@@ -49,7 +56,7 @@ int certified(const PilePointWork& w, double& ra) {
   }
   if (r > k[7] && k[6] >= kDivisorMin) alpha = k[4] - k[5] / k[6] * (r - k[7]);
   if (w.selector != 0)
-    ra = (alpha * w.tip_n * w.ap + w.psi * (term(k[0] * w.ns * w.ls, k[1]) + term(k[2] * w.qu * w.lc, k[3]))) / 3;
+    ra = (alpha * w.tip_n * w.ap + w.psi * (term(k[0] * w.ns * w.ls, k[1]) + term(k[2] * qu * w.lc, k[3]))) / 3;
   else
     ra = (alpha * w.tip_n * w.ap + w.length * k[0] * w.psi) / 3;
   return 0;
@@ -167,6 +174,7 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
   w.joint_reduction = 0;  // joints count only in the check mode
   w.ld_reduction = 0;     // no candidate shows the reduction of the one before it
   const int kind = w.formula_kind;
+  int result = 0;
   if (precast(kind)) {
     w.adjacent_pct = 0;
     w.adjacent_flag = 0;
@@ -176,7 +184,12 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
         design = w.ra[t] = w.given[t];
       } else {
         design = w.material[t] >= kTiny ? (w.ra[t] < w.material[t] ? w.ra[t] : w.material[t]) : w.ra[t];
-        if (w.l_over_d < w.ld_limit) {
+        if (beyond_ld_limit(w)) {
+          // The guideline's reduction stops at its ratio limit: a longer pile is outside the
+          // guideline and carries nothing by it, as the certified method's length limit.
+          design = 0;
+          result = kPileBeyondLdLimit;
+        } else if (w.l_over_d <= w.ld_limit) {
           const double x = w.l_over_d - w.ld_base;
           if (x > 0) {
             design *= 1 - x / 100;
@@ -193,7 +206,7 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
         w.single_pct = 0;
       w.design[t] = design;
     }
-    return 0;
+    return result;
   }
   if (!cast(kind)) return 0;
 
@@ -220,7 +233,6 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
         h = pile_row_item(*e, row, kRowLdReduction + (9 - m));
     }
   }
-  int result = 0;
   for (int t = 0; t < 2; ++t) {
     double design;
     if (w.given_flag[t]) {
@@ -232,10 +244,13 @@ int pile_design_capacity(int slot, int row, PilePointWork& w, int mode) {
       if (w.l_over_d < 10) {
         if (w.l_over_d >= 4.999)
           design -= w.n * (t == 0 ? 1 : 2) * h;
-        else
+        else if (result == 0)
           result = -1;
       }
-      if (w.l_over_d < w.ld_limit) {
+      if (beyond_ld_limit(w)) {
+        design = 0;
+        result = kPileBeyondLdLimit;
+      } else if (w.l_over_d <= w.ld_limit) {
         const double x = (w.l_over_d - w.ld_base) * w.material[t] / 100;
         if (x > 0) {
           w.material[t] -= x;

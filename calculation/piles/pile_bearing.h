@@ -17,7 +17,11 @@ int pile_row_setup(int slot, int row, PilePointWork& w);
 // kept capped in w. Returns -1 when a certified method rejects the candidate's L/D, else 0.
 int pile_ground_capacity(PilePointWork& w);
 
+constexpr int kPileBeyondLdLimit = -2;  // design capacity 0: L/D beyond the guideline's limit
+
 // The design capacity of the candidate in mode 0 (the only mode the design uses): the
-// material capacity, the L/D, single-pile and adjacent-site reductions. Returns -1 when a
-// cast-in-place pile's L/D is below 4.999, else 0.
+// material capacity, the L/D, single-pile and adjacent-site reductions. A pile whose L/D
+// exceeds its entry's L/D limit gets no capacity (kPileBeyondLdLimit); one at the limit
+// takes the full reduction. Otherwise returns -1 when a cast-in-place pile's L/D is below
+// 4.999, else 0.
 int pile_design_capacity(int slot, int row, PilePointWork& w, int mode);

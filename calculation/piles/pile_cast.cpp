@@ -92,9 +92,12 @@ void pile_cast_bars(int section, CastPileWork& w) {
     const double m = long_term ? 0 : w.m[s];
     double pg = 0, as = 0;
     int count = 0;
-    if (pilesec_ring_ratio(w.d, w.dt, w.n, w.fc, ft, w.n_force[i], m, w.bar_kind, w.size[s], pg_min, pg, as, count) ==
+    // A section over capacity still gets the bars of the over-capacity ratio: dropping the
+    // case would leave it with the minimum bars and no sign of the shortage.
+    if (pilesec_ring_ratio(w.d, w.dt, w.n, w.fc, ft, w.n_force[i], m, w.bar_kind, w.size[s], pg_min, pg, as, count) <
         0)
-      largest = std::max(largest, count);
+      w.over[s] = true;
+    largest = std::max(largest, count);
   }
   w.count[s] = largest;
   w.as = w.bar_kind == kRingRoundBars ? rbar_area_round(largest, w.size[s]) : rbar_area(largest, w.size[s]);
@@ -108,18 +111,20 @@ int pile_cast_shear(double d, double fs, double qd, double& tau) {
 }
 
 int pile_cast_design(int list_no, KPsanRecord& rec) {
-  if (rec.d[0] < kDiameterMin) return -1;
+  if (rec.d[0] < kDiameterMin) return kCastShearNg;
   CastPileWork w;
   pile_cast_init(list_no - 1, w);
   int counts[2][2] = {};
-  bool shear_ok = true;
+  bool shear_ok = true, bending_ok = true;
   for (int d = 0; d < 2; ++d) {
     // A direction without a diameter row gets no bars; its shear is still checked.
     if (pile_cast_forces(d, w, rec) == 0) {
       for (int s = 0; s < 2; ++s) {
         w.count[s] = 0;
         w.as = w.pg = 0;
+        w.over[s] = false;
         pile_cast_bars(s, w);
+        if (w.over[s]) bending_ok = false;
         rec.ft_l[s] = static_cast<float>(w.ft_l[s]);
         rec.ft_s[s] = static_cast<float>(w.ft_s[s]);
         rec.pg[d][s] = static_cast<float>(w.pg * 100);
@@ -136,8 +141,9 @@ int pile_cast_design(int list_no, KPsanRecord& rec) {
   for (int s = 0; s < 2; ++s) {
     const int n = std::max(counts[0][s], counts[1][s]);
     rec.bar_count[s] = static_cast<uint8_t>(n < kCastByteCount ? n : 0);
-    rec.bar_spacing[s] = static_cast<float>((w.d - 2 * w.dt) * kCastPi / (n + 1) * 10);
+    // n bars round the circle of the bar centres stand n gaps apart.
+    rec.bar_spacing[s] = n > 0 ? static_cast<float>((w.d - 2 * w.dt) * kCastPi / n * 10) : 0.0f;
   }
   rec.dt = static_cast<float>(w.dt);
-  return shear_ok ? 0 : -1;
+  return (shear_ok ? 0 : kCastShearNg) + (bending_ok ? 0 : kCastBendingNg);
 }

@@ -23,13 +23,19 @@ struct CastPileWork {
   int list = -1;            // 0-based FTPIL record
   int bar_kind = 0;
   int count[2] = {};        // bar count of each section
+  bool over[2] = {};        // a force case of the section needs more than the largest ratio
   int size[2] = {};         // bar size code of each section
   double pg = 0, as = 0;    // ratio and area of the bars chosen for the last section
 };
 
+constexpr int kCastShearNg = 1;    // a direction's shear stress exceeds the allowable
+constexpr int kCastBendingNg = 2;  // a section needs more bars than the largest ratio gives
+
 // The cast-in-place design of the record's kind 0 with pile list list_no (1-based): bars and
-// spacing per section, shear stress per direction, the cover. Returns -1 when the kind-0
-// diameter is below 0.0001 or a shear check fails, else 0.
+// spacing per section, shear stress per direction, the cover. Returns kCastShearNg when the
+// kind-0 diameter is below 0.0001; otherwise the sum of kCastShearNg when a shear check fails
+// and kCastBendingNg when a section cannot carry its forces even at the largest ratio (its
+// bars are then those of the over-capacity ratio); 0 when both pass.
 int pile_cast_design(int list_no, KPsanRecord& rec);
 
 // Clears the state and sets the list, the cover of the list and the bar kind.
@@ -40,7 +46,8 @@ void pile_cast_init(int list, CastPileWork& w);
 int pile_cast_forces(int direction, CastPileWork& w, const KPsanRecord& rec);
 
 // Bars of section s (0 head, 1 middle): allowables of the concrete and of the bar grade, the
-// largest bar count of the three force cases, its area and ratio. A list without bar grade
+// largest bar count of the three force cases (a case over capacity counts with the bars of
+// its over-capacity ratio and sets over[s]), its area and ratio. A list without bar grade
 // (or one outside the steel master) computes nothing.
 void pile_cast_bars(int section, CastPileWork& w);
 

@@ -93,8 +93,12 @@ int pile_dan_ng(int code, PileSuiWork& w) {
   for (int i = 0; i < slot; ++i)
     if (r.ng_codes[i] == code) return -1;
   char line[128];
-  std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( NG ) %s\n", w.fts_sui.line, w.fts_sui.position, mode_word(),
-                code == kPileDanBending ? "曲げ  耐力不足" : "せん断耐力不足");
+  if (code == kPileDanNoHorizontal)
+    std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 水平力未検討\n", w.fts_sui.line, w.fts_sui.position,
+                  mode_word());
+  else
+    std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( NG ) %s\n", w.fts_sui.line, w.fts_sui.position, mode_word(),
+                  code == kPileDanBending ? "曲げ  耐力不足" : "せん断耐力不足");
   calc_progress(line);
   return slot;
 }

@@ -13,6 +13,7 @@ constexpr int kPileDanCheck = 2;       // 検定
 constexpr int kPileDanMultiLayer = 3;  // 多層
 constexpr int kPileDanBending = 11;    // NG code: bending capacity short
 constexpr int kPileDanShear = 12;      // NG code: shear capacity short
+constexpr int kPileDanNoHorizontal = 13;  // note code: in no horizontal group, no horizontal check
 constexpr int kPileDanCheckSlot = 3;   // FTS_SUI slot of the check set
 
 // The values of the design of one kind in one direction; cleared before every design.
@@ -79,7 +80,7 @@ void pile_dan_store(int type, int direction, int kind, PileSuiWork& w);
 // check-set number or the byte lies outside the data.
 int pile_dan_check_kind(const PileSuiWork& w);
 
-// Records NG code 11 or 12 for the point of w: the index of the first free NG byte of the
-// mode's result record (8 when none is free) after printing the point's line, or -1 when the
-// code was found before (nothing printed).
+// Records NG code 11 or 12 (or the note code 13) for the point of w: the index of the first
+// free NG byte of the mode's result record (8 when none is free) after printing the point's
+// line, or -1 when the code was found before (nothing printed).
 int pile_dan_ng(int code, PileSuiWork& w);

@@ -1,8 +1,10 @@
 // Pile section checks by pile type: the design of one pile kind in one direction at one
 // point, its allowable stresses, and the values it stores in the point's result record.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "calculation/driver/calc_progress.h"
 #include "calculation/driver/numfmt.h"
 #include "calculation/foundations/kiso_workset.h"
 #include "calculation/piles/pile_cast.h"
@@ -42,7 +44,7 @@ void record_ng(int code, PileSuiWork& w) {
   KPsanRecord& r = result(w);
   const int slot = pile_dan_ng(code, w);
   if (slot >= 0 && slot < kKPsanNgCodes) r.ng_codes[slot] = static_cast<uint8_t>(code);
-  r.verdict = -1;
+  if (code != kPileDanNoHorizontal) r.verdict = -1;
 }
 
 float f32_at(const uint8_t* bytes, size_t at) {
@@ -109,6 +111,14 @@ void prestressed(const PileMaterialRecord& m, PileSuiWork& w, PileDanValues& v) 
   v.sigma_t = t1;
   v.sigma_t2 = t2;
   if (m.ft_s == 0) {
+    // A prestressed pile without prestress is not one its kind can be: say so, and keep the
+    // section NG, as it has no allowable tension to check with.
+    if (v.sigma_e <= 0) {
+      char text[128];
+      std::snprintf(text, sizeof text, "Y[%3d] X[%3d] Input Data Error : prestressed pile with effective prestress %.3f\n",
+                    w.fts_sui.line, w.fts_sui.position, v.sigma_e);
+      calc_progress(text);
+    }
     record_ng(kPileDanBending, w);
   } else {
     const double ratio1 = t1 / -m.ft_s, ratio2 = t2 / -m.ft_s;
@@ -186,7 +196,8 @@ int pile_dan_section_values(PileMaterialRecord& rec, int type, int kind, int lis
   rec.fc = e->num[kPmFc];
   rec.f = e->num[kPmSteelF];
   rec.sigma_e = e->num[kPmSigmaE];
-  rec.t = pile_row_item(*e, f, kRowThickness);
+  // The local buckling of an SC pile is the steel pipe's: its thickness, not the whole wall.
+  rec.t = pile_row_item(*e, f, type == kPileSc ? kRowScThickness : kRowThickness);
   rec.c1 = e->num[kPmCorrosionOut];
   rec.c2 = e->num[kPmCorrosionIn];
   rec.d = zcmft.plst[list - 1].rows[kind][f].diameter;
@@ -375,6 +386,13 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
   }
 
   if (s.all_hon[0][g] == 0 && s.all_hon[1][g] == 0) r.incomplete = 1;
-  if (type == kPileCast && pile_cast_design(v.list, r) < 0) record_ng(kPileDanShear, w);
+  // Piles of a point in no horizontal group took no horizontal force: the pages say so
+  // rather than show the section as checked.
+  if (s.sui_no <= 0 && s.all_hon[d][g] != 0) record_ng(kPileDanNoHorizontal, w);
+  if (type == kPileCast) {
+    const int ng = pile_cast_design(v.list, r);
+    if (ng & kCastBendingNg) record_ng(kPileDanBending, w);
+    if (ng & kCastShearNg) record_ng(kPileDanShear, w);
+  }
   if (r.verdict == 0) r.verdict = 1;
 }

@@ -33,14 +33,15 @@ struct PilePointWork {
   int32_t slot_count = 0;      // slots of the pile list with an entry number above 0
   int32_t wet_casting = 0;     // FTPIL byte 196
 
-  // The footing: loads per m2 and the plan, set from the footing list or from the first
-  // candidate's pile arrangement.
+  // The footing: loads per m2 and the plan, set from the footing list or else from the pile
+  // arrangement of each candidate tried (the last one tried is the one chosen).
   double surcharge = 0;        // t/m2
   double df = 0;               // embedment depth, m
   double unit_weight = 0;      // t/m3
   double footing_x = 0, footing_y = 0;  // m
   double footing_area = 0;     // m2; 0 until a size is known
   double footing_weight = 0;   // W, t
+  int32_t footing_listed = 0;  // 1: the plan comes from the point's footing list
 
   // The candidate, set by pile_row_setup.
   int32_t guideline = 0;       // the guideline's own number (5: certified method)

@@ -41,6 +41,12 @@ struct PileSuiWork {
   double head_depth = 0;           // depth of the pile head, cm
   double n_long[kSuiSlots] = {};   // long-term design axial force
   double n_seismic[kSuiSlots] = {};  // seismic design axial force
+  // Axial force of one pile per direction and slot, t: the largest and the smallest of the
+  // direction's seismic cases, N + W + increment over the pile count (as the section check).
+  double n_pile_bounds[2][kSuiSlots][2] = {};
+  // The slot's pile force was shared out of its group's force in the direction; a slot never
+  // shared keeps no force (the set-up's reference load only finds the stiffness).
+  bool shared[2][kSuiSlots] = {};
   FtsSuiRecord fts_sui{};          // the point's FTS_SUI record
   double layer_d[kSuiSlots] = {};  // the multi-layer check set: diameters, mm
   double layer_t[kSuiSlots] = {};  // and thicknesses, mm

@@ -257,14 +257,18 @@ int pile_sui_allow(int d, int k, double lower, double upper, PileSuiWork& w, dou
   const FtsSuiRecord& f = w.fts_sui;
   const int type = k < kFtsSuiKinds ? f.pile_type[k] : 0;
   const PileMaterialRecord& mat = w.mat[k];
-  const double n_l = w.n_long[k];
+  // The section carries its allowable moment at the axial force of one pile, as the section
+  // check takes it: the point's force shared by its piles.
+  const double n_l = f.hon[k] > 0 ? w.n_long[k] / f.hon[k] : 0;
+  const double* n_pile = w.n_pile_bounds[d][k];
   double ma[2] = {0, 0};
   int bounds = 1;
   switch (type) {
     case kPilePhcDriven:
     case kPilePhcEmbedded:
     case kPileNodular:
-      pile_pc_allow(f.kei[k], mat.fc_s, mat.ft_s, w.area[d][k], w.inertia[d][k], mat.sigma_e, ma[0]);
+      ma[0] = pile_pc_allow_at(f.kei[k], mat.fc_s, mat.ft_s, w.area[d][k], w.inertia[d][k], mat.sigma_e,
+                               n_pile[0] * kTonToKgf, n_pile[1] * kTonToKgf);
       break;
     case kPileSteel: {
       const double corrosion[2] = {w.corrosion_out[k], w.corrosion_in[k]};

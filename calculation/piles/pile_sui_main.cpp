@@ -52,6 +52,7 @@ void compute_slot(int d, PileSuiWork& w, int g) {
     const double share = sum == 0 ? 0 : f.shear[d] * (k / 1000) / (sum / 1000);
     f.q_pile[d][g] = static_cast<float>(share);
     f.q_all[d][g] = static_cast<float>(share * n);
+    w.shared[d][g] = true;
     if (pile_sui_calc(d, g, w) != 0) return;
     pile_sui_table(d, g, w);
   }
@@ -196,6 +197,23 @@ int pile_sui_main(int mode) {
                       w.fts_sui.line, w.fts_sui.position, w.list_group, kListGroups);
         if (d == 0) calc_progress(text);
       }
+    // A pile that took no share of a group's force carries none: the reference load of its
+    // stiffness is no design force. Its points are named as not checked for horizontal force.
+    for (PileSuiWork& w : works) {
+      FtsSuiRecord& f = w.fts_sui;
+      bool unchecked = false;
+      for (int g = 0; g < kSuiSlots; ++g)
+        if (!w.shared[d][g] && f.all_hon[d][g] != 0) {
+          f.q_pile[d][g] = 0;
+          unchecked = true;
+        }
+      if (unchecked && f.sui_no <= 0 && w.pile_list > 0) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Y[%2d] X[%2d] pile list %d: in no horizontal group, %s not checked\n",
+                      f.line, f.position, w.list_group, d == 0 ? "X" : "Y");
+        calc_progress(text);
+      }
+    }
   }
 
   for (size_t i = 0; i < works.size(); ++i) {

@@ -145,18 +145,25 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
       if (d == 0) wfc_error(kSuiErrNoKh, -1, -1, -1);
     }
 
+    double n_hi = 0, n_lo = 0;  // the point's largest and smallest of the direction
     if (sk) {
       const float (&dn)[2] = d == 0 ? sk->dx : sk->dy;
       f.n_pile[d][g] = sk->n_long + sk->weight[kind] + std::max(dn[0], dn[1]);
+      n_hi = f.n_pile[d][g];
+      n_lo = static_cast<double>(sk->n_long) + sk->weight[kind] + std::min(dn[0], dn[1]);
       w.n_long[g] = sk->design_long[kind];
       w.n_seismic[g] = sk->seismic[kind][0];
     } else if (ck) {
       const float n = field<float>(ck, 0), wt = field<float>(ck, 48);
       const float a = field<float>(ck, d == 0 ? 4 : 12), b = field<float>(ck, d == 0 ? 8 : 16);
       f.n_pile[d][g] = n + wt + std::max(a, b);
+      n_hi = f.n_pile[d][g];
+      n_lo = static_cast<double>(n) + wt + std::min(a, b);
       w.n_long[g] = field<float>(ck, 20);
       w.n_seismic[g] = field<float>(ck, 24);
     }
+    w.n_pile_bounds[d][g][0] = f.hon[g] > 0 ? n_hi / f.hon[g] : 0;
+    w.n_pile_bounds[d][g][1] = f.hon[g] > 0 ? n_lo / f.hon[g] : 0;
 
     f.kei[g] = type == kPileCast ? r.diameter * 1000 : r.diameter;
     w.area[d][g] = r.area;
@@ -173,7 +180,8 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
     mat.fc = e->num[kPmFc];
     mat.f = e->num[kPmSteelF];
     mat.sigma_e = e->num[kPmSigmaE];
-    mat.t = f.thickness[g];
+    // The local buckling of an SC pile is the steel pipe's: its thickness, not the whole wall.
+    mat.t = type == kPileSc ? w.ts[g] : f.thickness[g];
     mat.d = f.kei[g];
     mat.c1 = w.corrosion_out[g];
     mat.c2 = w.corrosion_in[g];
@@ -232,7 +240,9 @@ void pile_sui_group_sums(int d, std::vector<PileSuiWork>& works) {
           w.k_head[g] = last;
           st.sum_k[q - 1][g] += last;
         } else {
-          // A point with fewer kinds counts with its last kind in the slots above.
+          // A point with fewer kinds counts with its last kind in the slots above. Each slot
+          // then shares the whole group force over its own sum, so a group of two kinds shares
+          // out more than its force: the method of the guideline, on the safe side, kept.
           st.sum_k[q - 1][g] += last;
         }
       }

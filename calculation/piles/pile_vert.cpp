@@ -52,7 +52,11 @@ bool evaluate(int s, int q, PilePointWork& w, PileLoadCase* cases, int& setup) {
   if (w.d_mm < kNoDiameter) return false;
   g_vert.trials.emplace_back(w.n, q);
   if (pile_ground_capacity(w) != 0) calc_progress("NINTEIKOUHOU KEISAN ERR\n");
-  if (pile_design_capacity(s, q, w, 0) != 0) calc_progress("BASYOUTI NAGASAKEIHI ERR\n");
+  const int capacity = pile_design_capacity(s, q, w, 0);
+  if (capacity == kPileBeyondLdLimit)
+    calc_progress("NAGASAKEIHI JOUGEN ERR\n");
+  else if (capacity != 0)
+    calc_progress("BASYOUTI NAGASAKEIHI ERR\n");
   pile_load_cases(w, cases);
   for (int k : kPileUsedCases) {
     const double capacity = k == 0 ? w.design[0] : w.design[1];
@@ -190,12 +194,13 @@ void pile_footing_size(int n, double spacing, double edge, double d_m, double& x
 }
 
 void pile_load_cases(PilePointWork& w, PileLoadCase* cases) {
+  // The cap of this candidate's arrangement weighs on its piles, not that of one tried before.
+  if (!w.footing_listed) {
+    pile_footing_size(w.n, w.spacing, w.edge, w.d_m, w.footing_x, w.footing_y);
+    w.footing_area = w.footing_x * w.footing_y;
+    w.footing_weight = (w.df * w.unit_weight + w.surcharge) * w.footing_area;
+  }
   for (int k : kPileUsedCases) {
-    if (w.footing_area == 0) {
-      pile_footing_size(w.n, w.spacing, w.edge, w.d_m, w.footing_x, w.footing_y);
-      w.footing_area = w.footing_x * w.footing_y;
-      w.footing_weight = (w.df * w.unit_weight + w.surcharge) * w.footing_area;
-    }
     cases[k].n_dn_w = cases[k].n_dn + w.footing_weight;
     cases[k].design = cases[k].n_dn_w;
   }
@@ -275,6 +280,8 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
     w.footing_y = ft.length_y;
     w.footing_area = w.footing_x * w.footing_y;
     w.footing_weight = w.footing_area * w.surcharge + w.footing_area * w.df * w.unit_weight;
+    // A listed footing without a plan is sized by the piles like one not listed.
+    w.footing_listed = w.footing_area != 0;
   }
 
   pile_vert_design(i, w, cases);

@@ -139,3 +139,27 @@ static_assert(offsetof(BoxInp, snow_depth) == 832);
 static_assert(offsetof(BoxInp, snow_weight) == 834);
 static_assert(offsetof(BoxInp, mid_pitch) == 836);
 static_assert(offsetof(BoxInp, reserved848) == 848);
+
+// Where a point load of the level (0 top, 1 bottom) may stand: from the left to the right
+// wall's centreline, the top without an open end cell, which has no top slab. from > to when
+// no place is left (a single open cell's top).
+inline void box_point_range(const BoxInp& in, int16_t level, double& from, double& to) {
+  const int n = in.spans < 0 ? 0 : in.spans > kBoxMaxSpans ? kBoxMaxSpans : in.spans;
+  double s = 0;
+  for (int k = 0; k < n; k++) s += in.span[k];
+  from = 0;
+  to = s;
+  if (level == 0 && n > 0) {
+    if (in.first_open == 1) from = in.span[0];
+    if (in.last_open == 1) to = s - in.span[n - 1];
+  }
+}
+
+// True when a point load at x stands on no member of the box (outside its range above, or x
+// no number). Spans summed as floats may miss a load typed at the far wall by a rounding.
+inline bool box_point_outside(const BoxInp& in, int16_t level, double x) {
+  double from = 0, to = 0;
+  box_point_range(in, level, from, to);
+  constexpr double kTolerance = 1e-6;
+  return !(x >= from - kTolerance && x <= to + kTolerance);
+}

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/headless.h"
 #include "common/platform/text.h"
+#include "common/tables/box_inp.h"
 #include "input/scr_command.h"
 #include "input/scr_screen.h"
 #include "input/ses_model.h"
@@ -348,6 +352,90 @@ TEST_F(Form, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
   EXPECT_EQ(at<float>(8), 1.0f);
   EXPECT_EQ(open(1, "v", "type 180\nkey Escape\n"), 0);  // taken: no box
   EXPECT_EQ(at<int16_t>(0), 180);
+}
+
+// The installed footing list: a footing of no length, width or depth cannot stand, so its
+// sizes refuse 0 and less with the box every field gives, and take the least size the field
+// shows.
+TEST_F(Form, TheFootingListRefusesAFootingOfNoSize) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/ftftin.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("ftftin", plat::utf8_to_cp932(text.str()));
+  std::vector<uint8_t> record(440);
+  ifm_state().record = record.data();
+  ifm_state().record_size = static_cast<int32_t>(record.size());
+  ASSERT_EQ(ifm_read_definition("ftftin"), 0);
+  int found = 0;
+  for (int16_t i = 0; i < ifm_state().item_count; ++i) {
+    std::string label = plat::cp932_to_utf8(ifm_state().items[i].label);
+    for (const char8_t* size : {u8"長さ Lx", u8"長さ Ly", u8"成 D"}) {
+      if (label.rfind(input_test::u8s(size), 0) != 0) continue;
+      ++found;
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      const std::string box = plat::utf8_to_cp932(label + input_test::u8s(u8"不正\n0.001～999.999で入力して下さい"));
+      EXPECT_EQ(ifm_refusal(i, "0"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "0.000"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "-2"), box) << label;
+      EXPECT_EQ(ifm_refusal(i, "0.001"), "") << label;
+      EXPECT_EQ(ifm_refusal(i, "2.000"), "") << label;
+    }
+  }
+  EXPECT_EQ(found, 3);
+}
+
+// The basement list form refuses a point load's distance that stands on no member of the box:
+// before the left or beyond the right wall's centreline, or on the top over an open end cell.
+// Two cells of 2.0 m, the first without its top slab; point 1 on the bottom, point 2 on the
+// top. The same definition under another name takes every distance in its limits.
+TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
+  const std::string text = "2\n30 6\n\"p1\" 1 1 f 0 320 1\n8 3 -999.999 999.999\n"
+                           "\"p2\" 1 2 f 0 368 1\n8 3 -999.999 999.999\n";
+  ws("box_inp", text);
+  ws("other", text);
+  BoxInp in{};
+  in.spans = 2;
+  in.span[0] = in.span[1] = 2.0f;
+  in.first_open = 1;
+  in.point[0].level = 1;
+  in.point[1].level = 0;
+  struct Case {
+    int16_t item;
+    const char* typed;
+    const char* box;  // "" when taken
+  } cases[] = {
+      {0, "4.5", "集中荷重 1 の距離 x不正\n箱の外です：0.000～4.000で入力して下さい"},
+      {0, "-0.1", "集中荷重 1 の距離 x不正\n箱の外です：0.000～4.000で入力して下さい"},
+      {0, "4.0", ""},
+      {0, "0", ""},
+      {1, "1.0", "集中荷重 2 の距離 x不正\n箱の外です：2.000～4.000で入力して下さい"},
+      {1, "2.5", ""},
+  };
+  for (const char* name : {"box_inp", "other"}) {
+    const bool basement = std::strcmp(name, "box_inp") == 0;
+    ifm_state().record = reinterpret_cast<uint8_t*>(&in);
+    ifm_state().record_size = sizeof in;
+    ASSERT_EQ(ifm_read_definition(name), 0);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.typed);
+      in.point[c.item].x = 7.0f;
+      std::string typed = c.typed;
+      const bool taken = !basement || c.box[0] == '\0';
+      EXPECT_EQ(ifm_refusal(c.item, typed), basement ? c.box : "");
+      ifm_convert_value(1, c.item, typed);
+      EXPECT_EQ(in.point[c.item].x, taken ? static_cast<float>(std::atof(c.typed)) : 7.0f);
+    }
+  }
+  // A single cell open at both ends has no top at all.
+  in.spans = 1;
+  in.span[0] = 2.0f;
+  in.last_open = 1;
+  ifm_state().record = reinterpret_cast<uint8_t*>(&in);
+  ifm_state().record_size = sizeof in;
+  ASSERT_EQ(ifm_read_definition("box_inp"), 0);
+  EXPECT_EQ(ifm_refusal(1, "1.0"), "集中荷重 2 の距離 x不正\n頂版のない箱です");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
 }
 
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {

@@ -5,21 +5,16 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
-#include <condition_variable>
 #include <cmath>
-#include <exception>
-#include <functional>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <queue>
 #include <thread>
 #include <unordered_map>
 
 #include "output/drawings/drw_index.h"
 #include "output/drawings/drw_prim.h"
+#include "output/drawings/tsk_runner.h"
 #include "output/print/prn_draw.h"
 
 namespace {
@@ -991,185 +986,6 @@ int placing_threads() {
   return std::clamp(n, 1, kMostThreads);
 }
 
-// A moment's pause of a thread that spins.
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
-
-// Threads kept for placing the blocks of the figures at once, asleep between figures: a report
-// places thousands of figures.
-class Crew {
- public:
-  // Runs job on this thread and on so many more at once; returns when every one has returned.
-  // A thread that comes to the job after this one's returned from it leaves it alone: the job
-  // is done with the threads that came to it.
-  static void run(int more, const std::function<void()>& job) {
-    Crew& c = crew();
-    {
-      const std::lock_guard lock(c.m_);
-      while (static_cast<int>(c.threads_.size()) < more) c.threads_.emplace_back([&c] { c.serve(); });
-      c.job_ = &job;
-      c.wanted_ = more;
-      c.taken_ = 0;
-    }
-    c.wake_.notify_all();
-    job();
-    std::unique_lock lock(c.m_);
-    c.job_ = nullptr;
-    c.returned_.wait(lock, [&] { return c.busy_ == 0; });
-  }
-
- private:
-  static Crew& crew() {
-    static Crew c;
-    return c;
-  }
-  ~Crew() {
-    {
-      const std::lock_guard lock(m_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  void serve() {
-    std::unique_lock lock(m_);
-    for (;;) {
-      wake_.wait(lock, [&] { return stop_ || (job_ != nullptr && taken_ < wanted_); });
-      if (stop_) return;
-      const std::function<void()>* job = job_;
-      ++taken_;
-      ++busy_;
-      lock.unlock();
-      (*job)();
-      lock.lock();
-      if (--busy_ == 0) returned_.notify_all();
-    }
-  }
-
-  std::mutex m_;
-  std::condition_variable wake_, returned_;
-  std::vector<std::thread> threads_;
-  const std::function<void()>* job_ = nullptr;
-  int wanted_ = 0, taken_ = 0, busy_ = 0;
-  bool stop_ = false;
-};
-
-// Runs task(k) for every k, each after the earlier tasks it waits for (waits_for[k]), the rest
-// on up to threads threads at once, those that the longest runs wait for first. A task takes
-// some microseconds: a thread goes on with one that the task it has just run set free, and one
-// with none spins a while before it sleeps.
-template <class Task>
-void run_after(const std::vector<std::vector<uint32_t>>& waits_for, int threads, const Task& task) {
-  const size_t n = waits_for.size();
-  // Those waiting for each task.
-  std::vector<uint32_t> first(n + 1, 0), then;
-  for (const auto& w : waits_for)
-    for (uint32_t j : w) ++first[j + 1u];
-  for (size_t k = 0; k < n; ++k) first[k + 1] += first[k];
-  then.resize(first[n]);
-  {
-    std::vector<uint32_t> at(first.begin(), first.end() - 1);
-    for (size_t k = 0; k < n; ++k)
-      for (uint32_t j : waits_for[k]) then[at[j]++] = static_cast<uint32_t>(k);
-  }
-  // The longest run of tasks each waiting for the one before that starts at each: the longer,
-  // the sooner a task is taken (the others can wait), the first first of those alike.
-  std::vector<uint32_t> level(n, 1);
-  for (size_t k = n; k-- > 0;)
-    for (uint32_t t = first[k]; t < first[k + 1]; ++t) level[k] = std::max(level[k], level[then[t]] + 1);
-  auto later = [&](uint32_t a, uint32_t b) { return level[a] != level[b] ? level[a] < level[b] : a > b; };
-  std::vector<std::atomic<uint32_t>> left(n);
-  std::priority_queue<uint32_t, std::vector<uint32_t>, decltype(later)> ready(later);
-  for (size_t k = 0; k < n; ++k) {
-    left[k].store(static_cast<uint32_t>(waits_for[k].size()), std::memory_order_relaxed);
-    if (waits_for[k].empty()) ready.push(static_cast<uint32_t>(k));
-  }
-  std::atomic_flag busy;  // held while ready is read or changed
-  std::atomic<size_t> waiting{ready.size()}, finished{0};
-  std::atomic<bool> failing{false};
-  std::exception_ptr failed;
-  auto lock = [&] {
-    while (busy.test_and_set(std::memory_order_acquire))
-      while (busy.test(std::memory_order_relaxed)) pause();
-  };
-  auto unlock = [&] { busy.clear(std::memory_order_release); };
-  // A thread with no task spins a while, then sleeps until one is set free or the last done.
-  std::atomic<uint32_t> news{0};
-  std::atomic<int> sleeping{0};
-  auto tell = [&] {
-    news.fetch_add(1);
-    if (sleeping.load() > 0) news.notify_all();
-  };
-  auto work = [&] {
-    constexpr int kSpins = 1000;
-    std::vector<uint32_t> freed;
-    uint32_t k = 0;
-    bool have = false;
-    int spins = 0;
-    for (;;) {
-      if (!have) {
-        if (finished.load(std::memory_order_acquire) == n) return;
-        if (waiting.load(std::memory_order_acquire) == 0) {
-          if (++spins < kSpins) {
-            for (int p = 0; p < 32; ++p) pause();
-            continue;
-          }
-          spins = 0;
-          const uint32_t seen = news.load();
-          if (waiting.load() != 0 || finished.load() == n) continue;
-          sleeping.fetch_add(1);
-          news.wait(seen);
-          sleeping.fetch_sub(1);
-          continue;
-        }
-        lock();
-        if (!ready.empty()) {
-          k = ready.top();
-          ready.pop();
-          waiting.fetch_sub(1, std::memory_order_relaxed);
-          have = true;
-        }
-        unlock();
-        if (!have) continue;
-      }
-      if (!failing.load(std::memory_order_relaxed)) {
-        try {
-          task(k);
-        } catch (...) {
-          lock();
-          if (!failed) failed = std::current_exception();
-          unlock();
-          failing = true;
-        }
-      }
-      freed.clear();
-      for (uint32_t t = first[k]; t < first[k + 1u]; ++t)
-        if (left[then[t]].fetch_sub(1, std::memory_order_acq_rel) == 1) freed.push_back(then[t]);
-      have = !freed.empty();
-      if (have) {
-        // The first it set free it runs itself; the rest go to the others.
-        std::sort(freed.begin(), freed.end(), [&](uint32_t a, uint32_t b) { return later(b, a); });
-        k = freed.front();
-        if (freed.size() > 1) {
-          lock();
-          for (size_t f = 1; f < freed.size(); ++f) ready.push(freed[f]);
-          waiting.fetch_add(freed.size() - 1, std::memory_order_release);
-          unlock();
-          tell();
-        }
-      }
-      if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == n) tell();
-    }
-  };
-  Crew::run(threads - 1, work);
-  if (failed) std::rethrow_exception(failed);
-}
-
 // Places the blocks in their order, each among the labels placed before it. A large figure's
 // are placed on several threads at once, each block after every earlier block that could stand
 // where it looks or it could stand: a block's place and leader are found within its reach (and
@@ -1214,7 +1030,7 @@ std::vector<Placed> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& 
   size_t more_boxes = 0;
   for (const HeldBlock& b : blocks) more_boxes += b.boxes.size();
   grids.make_room(o, more_boxes, blocks.size());
-  run_after(waits_for, threads, [&](size_t k) {
+  tsk_run_after(waits_for, threads, [&](size_t k) {
     placed[k] = place_block(o, grids, blocks[k], true, first_stroke + static_cast<uint32_t>(k));
   });
   return placed;

@@ -389,13 +389,27 @@ void slab_lines(int row, int r, int& line) {
       idat_put_real(row, 15, line, b.area[t][e] * 10000);
       idat_put_real(row, 16, line, b.perim[t] * 100);
       idat_put_real(row, 17, line, b.shear_stress[t]);
-      if (b.bar2 < 1)
+      // A spacing below the 25-mm step has no pitch to show: the slab is too thin for its
+      // bars, NG, with the count per metre that the spacing asks.
+      const float spacing = b.spacing[t][e];
+      if (b.pitch[t][e] == 0 && spacing > 0) {
+        const int32_t bars = to_int(1.0 / spacing) + 1;
+        if (b.bar2 < 1)
+          idat_put_text(row, 18, line, "%2d-D%2d NG", bars, b.bar1);
+        else
+          idat_put_text(row, 18, line, "%2d-D%2dD%2dNG", bars, b.bar1, b.bar2);
+      } else if (b.bar2 < 1) {
         idat_put_text(row, 18, line, " D%2d@%-3d", b.bar1, b.pitch[t][e]);
-      else
+      } else {
         idat_put_text(row, 18, line, "D%2dD%2d@%-3d", b.bar1, b.bar2, b.pitch[t][e]);
+      }
     }
   }
 }
+
+// A box that weighs no more than its uplift floats: ΣW (head) is not above 0.
+bool floats(const BoxHead& h) { return !(h.sum_w > 0); }
+constexpr const char* kFloats = "ＮＧ 浮き上がり";
 
 void reaction_lines(int row, int r, int& line) {
   BoxOutput& o = *state().out;
@@ -404,6 +418,10 @@ void reaction_lines(int row, int r, int& line) {
   std::string name = idat_text(h.name);
   // The count comes from the file: the record holds five supports, the list four spans.
   int supports = h.ns < 0 ? 0 : h.ns > kBoxSupports ? kBoxSupports : h.ns;
+  // The frame's reactions carry the slabs, the snow and the point loads; the walls' own
+  // weight and the uplift of the water stand on the ground too, so that the forces of all
+  // supports add up to the box's ΣW. The uplift is spread evenly over the spans.
+  const double uplift = h.span_sum > 0 ? (h.weight - h.sum_w) / h.span_sum : 0.0;
   for (int i = 0; i < supports && line < capacity(row); i++, line++) {
     const BoxSupportResult& s = o.support(i + 1);
     // Support i stands between spans i and i + 1 (counted from 1); each carries half.
@@ -414,14 +432,17 @@ void reaction_lines(int row, int r, int& line) {
       w = in.span[i - 1] / 2.0;
     else
       w = (in.span[i - 1] + in.span[i]) / 2.0;
+    const double wall = (i == 0 ? h.w_left : i == supports - 1 ? h.w_right : h.w_middle) * h.clear_height;
+    const double v = s.ry + wall - uplift * w;
     // No width carries no pressure: shown as 0 and unjudged, never divided by.
-    double p = w != 0.0 ? s.ry / w : 0.0;
+    double p = w != 0.0 ? v / w : 0.0;
     const char* judge = p > in.bearing ? "ＮＧ" : "ＯＫ";
     if (p < 0 || w == 0.0) judge = " ― ";
+    if (floats(h)) judge = kFloats;
     idat_put_text(row, 0, line, "   %s", name.c_str());
     idat_put_short(row, 1, line, static_cast<int16_t>(r));
     idat_put_short(row, 2, line, static_cast<int16_t>(s.support));
-    idat_put_real(row, 3, line, s.ry);
+    idat_put_real(row, 3, line, static_cast<float>(v));
     idat_put_real(row, 4, line, static_cast<float>(w));
     idat_put_real(row, 5, line, static_cast<float>(p));
     idat_put_real(row, 6, line, in.bearing);
@@ -447,10 +468,15 @@ void sliding_line(int row, int line) {
     if (in.point[k].h_applied != 0) push += in.point[k].horizontal;
   idat_put_text(row, 9, line, "                      %10.2f", push);
   double f = std::fabs((h.wl1 + h.wl2) - (h.wr1 + h.wr2) + push);
-  double resist = h.weight * in.friction;
+  // The friction comes from the force pressing the box on the ground: its weight less the
+  // uplift of the water (ΣW), and nothing when the water lifts it.
+  double resist = (h.sum_w > 0 ? h.sum_w : 0.0) * in.friction;
   idat_put_text(row, 10, line, "           %10.2f", f);
-  idat_put_text(row, 11, line, "%10.2f %10.2f %10.2f", h.weight, in.friction, resist);
-  idat_put_text(row, 12, line, "%s", f < resist ? "              ＯＫ" : "              ＮＧ");
+  idat_put_text(row, 11, line, "%10.2f %10.2f %10.2f", h.sum_w, in.friction, resist);
+  if (floats(h))
+    idat_put_text(row, 12, line, "              ＮＧ（浮き上がり）");
+  else
+    idat_put_text(row, 12, line, "%s", f < resist ? "              ＯＫ" : "              ＮＧ");
 }
 
 // Items 608 to 610: one pass over the designed lists, each with its own input list.

@@ -60,7 +60,8 @@ int idat_fd_piles(int code, int row);
 // 603, the precast and steel piles for 169 (the steel pipes on the cast-in-place formula in
 // neither).
 bool idat_fd_pile_group_used(int code);
-// The shortage note of a section result from its codes (11 bending, 12 shear short): the
+// The shortage note of a section result from its codes (11 bending, 12 shear short, 13 no
+// horizontal force checked): the
 // messages in code order one blank apart, as many as 31 bytes hold, filled with blanks to 24.
 std::string idat_fd_shortage_note(const uint8_t* codes, int count);
 // The mat, strip and direct foundations: 172 to 175, 177, 178, 604, 605, 611.

@@ -421,7 +421,10 @@ std::string idat_fd_shortage_note(const uint8_t* codes, int count) {
   constexpr size_t kNoteRoom = 31, kNoteWidth = 24;
   std::string note;
   for (int c = 0; c < count; ++c) {
-    const char* message = codes[c] == 11 ? "曲げ不足" : codes[c] == 12 ? "せん断不足" : nullptr;
+    const char* message = codes[c] == 11   ? "曲げ不足"
+                          : codes[c] == 12 ? "せん断不足"
+                          : codes[c] == 13 ? "水平力未検討"
+                                           : nullptr;
     if (message == nullptr) continue;
     const size_t grown = note.size() + (note.empty() ? 0 : 1) + std::strlen(message);
     if (grown > kNoteRoom) break;  // the note holds no more messages

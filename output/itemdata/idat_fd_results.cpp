@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ftftin.h"
 #include "common/tables/ftoutp.h"
 #include "common/tables/fts_sui.h"
+#include "common/tables/kslist.h"
 #include "common/tables/s_kihon.h"
 #include "output/itemdata/idat_fd_frame.h"
 #include "output/itemdata/idat_slots.h"
@@ -24,6 +26,16 @@ consteval int torsion_result(int offset) {
 
 // An X and a Y value side by side under the direction heading.
 void pair(FdRows& r, int field, float x, float y) { r.text(field, "  %8.2f    %8.2f", x, y); }
+
+// Whether the footing of a pile point has no bars to check: no bar size in the point, or a
+// footing list whose bar count is not positive. A list that cannot be read says nothing.
+bool without_bars(const FtoutpRecord& o) {
+  if (o.torsion_codes[0] == 0) return true;
+  KslistRecord list;
+  FtftinRecord footing;
+  return idat_read(F_KSLIST, o.kslist_rec - 1, list) && idat_read(F_FTFTIN, list.footing_list - 1, footing) &&
+         footing.bar_count <= 0;
+}
 
 }  // namespace
 
@@ -102,8 +114,15 @@ int idat_fd_torsion(int row) {
     pair(r, 18, tmax_x + tv_x, tmax_y + tv_y);
     pair(r, 19, t[torsion_result(584)], t[torsion_result(588)]);
     pair(r, 21, v[torsion_value(116)], v[torsion_value(120)]);
-    pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
     pair(r, 23, v[torsion_value(108)], v[torsion_value(112)]);
+    // Without bars the values that depend on them are not checked, and say so rather than
+    // print 0.00 as if they were.
+    if (without_bars(o)) {
+      for (int field : {22, 24}) r.text(field, "  %8s    %8s", "配筋なし", "配筋なし");
+      r.text(25, "  %9s    %9s", "配筋なし", "配筋なし");
+      return true;
+    }
+    pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
     pair(r, 24, t[torsion_result(544)], t[torsion_result(548)]);
     // The stirrup pitches are kept in tenths of the millimetres shown.
     const int bar = o.torsion_codes[0];

@@ -26,7 +26,9 @@ namespace {
 double metres(int32_t mm) { return mm / 1000.0; }
 
 // The float at a byte offset of a mat or strip record.
-float beta(const KwBetaRecord& b, int offset) { return b.values[kw_beta_value(offset)]; }
+float beta(const KwBetaRecord& b, int offset) {
+  return offset < 60 ? b.values[kw_beta_value(offset)] : b.values60[(offset - 60) / 4];
+}
 
 // The panel indices of a mat or strip record: the count from the file, within the room the
 // record has for indices.
@@ -34,19 +36,21 @@ int panel_count(const KwBetaRecord& b) {
   return b.panel_count < 0 ? 0 : (b.panel_count > kKwBetaPanels ? kKwBetaPanels : b.panel_count);
 }
 
-// Items 172 and 177: the X and Y values of every storey.
+// Items 172 and 177: the X and Y values of every storey, each under the heading that names
+// it: the centre of area under 重心位置, the eccentric distance (load centre less centre of
+// area) under 偏心距離 and the eccentricity ratio of the record under 偏心率.
 int xy_table(int16_t table, int row) {
   FdRows r(row);
   idat_fd_each_record<KwBetaRecord>(table, r, [&](int32_t, const KwBetaRecord& b) {
     r.text(0, "%s", idat_fd_storey_name(b.storey).c_str());
     r.text(1, "Ｘ");
     r.text(2, "%8.3f", beta(b, 36));
-    r.text(3, "%8.4f", beta(b, 28));
-    r.text(4, "%10.5f", beta(b, 52));
+    r.text(3, "%8.4f", beta(b, 52));
+    r.text(4, "%10.5f", beta(b, 68));
     r.text(5, "Ｙ");
     r.text(6, "%8.3f", beta(b, 40));
-    r.text(7, "%8.4f", beta(b, 32));
-    r.text(8, "%10.5f", beta(b, 56));
+    r.text(7, "%8.4f", beta(b, 56));
+    r.text(8, "%10.5f", beta(b, 72));
     return true;
   });
   return r.line;
@@ -115,11 +119,13 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
 int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool strip) {
   const int s = strip ? 1 : 0;
   bool bearing = false;  // a panel of the storey still bears after the uplift take-out
+  bool lifted = false;   // and one was taken out
   return panel_groups(
       table, panels, row,
       [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
         if (p.active != 0) bearing = true;
         if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
+        if (p.active == 0 && !strip) lifted = true;
         r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
         if (strip) {
           r.text(1, "ﾌｰﾁﾝｸﾞ%-3d", n + 1);
@@ -134,7 +140,9 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         r.text(6 + s, "%8.3f", metres(p.length532));
         r.real(7 + s, p.value568[1]);
         r.real(8 + s, p.value568[2]);
-        r.text(9 + s, "%6s", "");
+        // A panel taken out by the uplift bears nothing: its loads (still in the totals) stand
+        // on the panels that bear.
+        r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
         return true;
       },
@@ -170,10 +178,14 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // Every panel of the mat lifted off: the storey has no contact area, and its pressures
         // of 0 are no pressures at all, which the totals say in the two pressure columns.
         // Strip footings are never taken out.
+        // Some panels lifted off: the totals hold their loads too, carried by the panels that
+        // still bear ("浮上あり", "他床負担").
         const bool lifted_off = !strip && !bearing && panel_count(b) > 0;
-        r.text(9 + s, "%s", lifted_off ? "全床浮上" : "      ");
-        r.text(10 + s, "%s", lifted_off ? "接地なし" : "      ");
+        const bool carried = !strip && bearing && lifted;
+        r.text(9 + s, "%s", lifted_off ? "全床浮上" : carried ? "浮上あり" : "      ");
+        r.text(10 + s, "%s", lifted_off ? "接地なし" : carried ? "他床負担" : "      ");
         bearing = false;
+        lifted = false;
         r.next();
       });
 }
@@ -227,6 +239,7 @@ int direct_foundations(int row) {
   idat_fd_each_record<TDkisoRecord>(F_T_DKISO, r, [&](int32_t, const TDkisoRecord& t) {
     int16_t spacing[4];
     const bool known = idat_footing_bar_spacing(t, k, spacing);
+    const bool sized = t.lx > 0 && t.ly > 0;
     r.text(1, "%3d", t.list);
     r.text(2, "%8s", idat_text(t.name).c_str());
     // The three load cases: the long term, and the two seismic cases of direction X.
@@ -256,7 +269,8 @@ int direct_foundations(int row) {
         g = 9;
       }
       r.real(g, pressure[c]);
-      r.text(g + 1, "%s", pressure[c] > limit[c] ? " NG" : " OK");
+      // A footing of no length or width bears on no ground: its pressure of 0 is no check.
+      r.text(g + 1, "%s", pressure[c] > limit[c] || !sized ? " NG" : " OK");
       r.real(g + 2, limit[c]);
       r.real(g + 3, plain[c]);
       r.real(g + 4, moment[c]);

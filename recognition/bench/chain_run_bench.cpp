@@ -4,35 +4,36 @@
 // 180 wall on every span and a slab in every bay. The input tables are written before each
 // run and are not timed.
 //
-// The floor, measured in the same run and fixed by the data alone: every input table read once
-// and the element table (WL_ELM) as the recognition leaves it read once, and every table the
-// two programs leave written once at its final size, each file from its start in one
-// sequential pass with the bytes the first run left (reads land in one reused megabyte and
-// writes come from bytes held, read into memory by the system beforehand, so the first touch
-// of fresh memory, which the programs pay for what they build, is not in the floor: neither
-// the program's nor, on a virtual machine that maps a process's pages for its guest system
-// apart, the system's). That floor is printed as it is; the bound is on a second one, the same
-// passes over the same files and, besides, as much fresh memory touched, a page at a time, as
-// the tables hold (the input tables, WL_ELM and the tables the run leaves written): the programs
-// hold the tables they work on, and on this kind of machine the first touch of fresh memory
-// costs about as much as the chain's own work. Beside them, for comparison, the older floor: as
-// many bytes as the two programs read and wrote (the totals of their read and write calls),
-// which moves with the programs' own habits of reading and writing.
-// The program exits 1 when the chain on 40 x 40 spans takes more than twice its floor with the
-// fresh memory, more than 4.5 times the chain on 20 x 20 (four times the cells), or when the
-// larger of the two programs' peak memories exceeds 1.5 times the bytes of the tables the run
-// writes.
+// The bounds are on what load cannot move: the instructions each of the two programs runs,
+// counted by valgrind's cachegrind on one more run of each building after the timed rounds
+// (the processor has no counters to read on the virtual machines this runs on, and the
+// processor time of a program moves with load by as much as a third there). The program exits
+// 1 when that count for either program on 10 x 10, 20 x 20 or 40 x 40 spans rises by more than
+// a fifth over the one recorded in chain_run_bench.figures beside this file (--record writes
+// the file anew from the run), when the two programs' instructions on 40 x 40 are more than 4.5
+// times those on 20 x 20 (four times the cells), or when the larger of the two programs' peak
+// memories exceeds 1.5 times the bytes of the tables the run writes. The processor time of each
+// program (from wait4, the least of the timed runs) is printed for information.
+//
+// For information, the wall time of the chain against floors measured in the same run and
+// fixed by the data alone: every input table read once and the element table (WL_ELM) as the
+// recognition leaves it read once, and every table the two programs leave written once at its
+// final size, each file from its start in one sequential pass with the bytes the first run left
+// (reads land in one reused megabyte and writes come from bytes held, read into memory by the
+// system beforehand, so the first touch of fresh memory is not in it); the same passes with as
+// much fresh memory touched as the tables hold, asked for huge pages as the programs ask for
+// their large blocks; and the older floor of as many bytes as the two programs read and wrote
+// (the totals of their read and write calls). Load on the machine moves these ratios by up to
+// twice, so none is a bound.
 // Each timed run starts with nothing of the earlier runs left to write back to the disk.
-// The six are timed in rounds, one run of each a round, and every time is the shortest of
-// at least five rounds, and of more until they have taken a second: on a busy machine the
-// shortest run is the least disturbed, and side by side the runs a ratio compares see the
-// same bursts of load.
+// The runs are timed in rounds, one run of each a round, and every time is the shortest of at
+// least five rounds, and of more until they have taken a second.
 //
 // With --huge the chain also runs on 100 x 100 spans of five storeys (WL_ELM alone is then
-// about 800 MB, and a round takes some ten seconds more), and the program exits 1 as well when
-// that chain takes more than twice its floor with the fresh memory.
+// about 800 MB, and a round takes some ten seconds more); its processor time is bounded only
+// when a figure for it is recorded.
 //
-//   chain_run_bench [--huge] [benchmark options]
+//   chain_run_bench [--huge] [--record] [benchmark options]
 //   chain_run_bench --write-building SPANS STOREYS DIR
 //       lays out an installation in DIR (a new folder) with the box building of SPANS x SPANS
 //       spans and STOREYS storeys as project 1 and the calculation's script, and says how to
@@ -69,7 +70,12 @@ namespace {
 
 constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
 constexpr int kHuge = 100, kHugeStoreys = 5;  // on demand (--huge)
-constexpr double kMaxAgainstFloor = 2.0, kMaxGrowth = 4.5, kMaxMemory = 1.5;
+constexpr double kMaxGrowth = 4.5, kMaxMemory = 1.5;
+constexpr double kMostRise = 0.2;  // of the processor time against the figure recorded
+constexpr const char* kFiguresHead =
+    "# The instructions the recognition and the calculation run on box buildings of n x n spans\n"
+    "# (recognition/n, calculation/n), in millions, counted by valgrind's cachegrind; written by\n"
+    "# chain_run_bench --record. chain_run_bench fails when a figure rises by more than a fifth.\n";
 constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
@@ -119,7 +125,8 @@ Project& project() {
 // and calls of its reads and writes (from /proc before it is reaped; 0 where not readable).
 struct Ran {
   int status = -1;
-  double ms = 0;
+  double ms = 0, user_ms = 0;  // wall time; processor time in the program itself
+  uintmax_t instructions = 0;  // those it ran, when counted (0 when not)
   uintmax_t peak = 0;
   uintmax_t rchar = 0, wchar = 0, syscr = 0, syscw = 0;
 };
@@ -136,9 +143,25 @@ void read_io(pid_t pid, Ran& r) {
   }
 }
 
+// The instructions a run under valgrind's cachegrind ran, from its summary in the output;
+// 0 when there is none.
+uintmax_t instructions_of(const std::string& out) {
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t at = line.find("I   refs:");
+    if (at == std::string::npos) continue;
+    uintmax_t n = 0;
+    for (size_t i = at + 9; i < line.size(); ++i)
+      if (line[i] >= '0' && line[i] <= '9') n = n * 10 + static_cast<uintmax_t>(line[i] - '0');
+    return n;
+  }
+  return 0;
+}
+
 // Runs the program on project 1, its output into out.txt of the root, with the script when
-// given.
-Ran run_program(const char* path, const std::string& script = "") {
+// given; with `counted`, under valgrind's cachegrind, which counts the instructions it runs.
+Ran run_program(const char* path, const std::string& script = "", bool counted = false) {
   const Project& p = project();
   const std::string out = p.root + "/out.txt";
   Ran r;
@@ -151,7 +174,11 @@ Ran run_program(const char* path, const std::string& script = "") {
       unsetenv("VERTA_SCRIPT");
     else
       setenv("VERTA_SCRIPT", script.c_str(), 1);
-    execl(path, path, "1", static_cast<char*>(nullptr));
+    if (counted)
+      execlp("valgrind", "valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null", path, "1",
+             static_cast<char*>(nullptr));
+    else
+      execl(path, path, "1", static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return r;
@@ -164,15 +191,17 @@ Ran run_program(const char* path, const std::string& script = "") {
   wait4(pid, &status, 0, &use);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.peak = static_cast<uintmax_t>(use.ru_maxrss) * 1024;
+  r.user_ms = bench::user_ms(use);
+  if (counted) r.instructions = instructions_of(out);
   return r;
 }
 
 // The recognition, then the calculation's every step; false unless both end with 0 and the
 // calculation leaves "ENDSIM".
-bool run_chain(Ran* recognition = nullptr, Ran* calculation = nullptr) {
+bool run_chain(Ran* recognition = nullptr, Ran* calculation = nullptr, bool counted = false) {
   plat::clipboard_set_text("START");
-  const Ran a = run_program(YUSK4_PATH);
-  const Ran b = a.status == 0 ? run_program(VORN4_PATH, project().root + "/vorn4.script") : Ran{};
+  const Ran a = run_program(YUSK4_PATH, "", counted);
+  const Ran b = a.status == 0 ? run_program(VORN4_PATH, project().root + "/vorn4.script", counted) : Ran{};
   if (recognition) *recognition = a;
   if (calculation) *calculation = b;
   return a.status == 0 && b.status == 0 && plat::clipboard_get_text().value_or("") == "ENDSIM";
@@ -284,8 +313,9 @@ struct Floor {
     for (const auto& [path, bytes] : written) write_part(path, *bytes, bytes->size());
   }
   // The floor of the data with the fresh memory of its tables: the same passes, and as many
-  // bytes as the input tables, WL_ELM and the tables written hold mapped anew and touched a
-  // page at a time, then given back.
+  // bytes as the input tables, WL_ELM and the tables written hold mapped anew, with the advice
+  // to back them by huge pages the programs give their large blocks, and touched a page at a
+  // time, then given back.
   void fresh() const {
     data();
     size_t bytes = 0;
@@ -298,6 +328,7 @@ struct Floor {
     if (bytes == 0) return;
     void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) return;
+    madvise(at, bytes, MADV_HUGEPAGE);  // refused: ordinary pages, as the programs then get
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     volatile char* p = static_cast<char*>(at);
     for (size_t i = 0; i < bytes; i += page) p[i] = 1;
@@ -325,8 +356,19 @@ struct Floor {
   }
 };
 
+// The processor time of every timed run of the chain on each building by its spans, each
+// program's in the program itself (ms).
+struct Processor {
+  std::map<int, std::vector<double>> recognition, calculation;
+};
+Processor& processor() {
+  static Processor p;
+  return p;
+}
+
 // Every timed run, in interleaved rounds: on each building the chain, then its floor on the
-// files that run left. The shortest of each by name ("chain/40", "floor/40").
+// files that run left. The shortest of each by name
+// ("chain/40", "floor/40").
 const bench::Shortest& shortest() {
   static bench::Shortest s;
   static std::map<int, Floor> floors;
@@ -337,7 +379,13 @@ const bench::Shortest& shortest() {
     f.m = &measure(n);
     std::string size(1, '/');
     size += std::to_string(n);
-    items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); }, [] { s.failed = !run_chain() || s.failed; },
+    items.push_back({"chain" + size, [n] { write_building(n, storeys_of(n)), settle(); },
+                     [n] {
+                       Ran a, b;
+                       s.failed = !run_chain(&a, &b) || s.failed;
+                       processor().recognition[n].push_back(a.user_ms);
+                       processor().calculation[n].push_back(b.user_ms);
+                     },
                      nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.data(); }, nullptr});
     items.push_back({"fresh" + size, [&f] { f.prepare(); }, [&f] { f.fresh(); }, nullptr});
@@ -398,10 +446,9 @@ int write_only(int spans, int storeys, const std::string& dir) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--write-building") return write_only(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
-  if (argc >= 2 && std::string(argv[1]) == "--huge") {
-    g_huge = true;
-    std::copy(argv + 2, argv + argc + 1, argv + 1);  // the rest, and the closing null
-    --argc;
+  const bool record = bench::take_flag(&argc, argv, "--record");
+  g_huge = bench::take_flag(&argc, argv, "--huge");
+  if (g_huge) {
     benchmark::RegisterBenchmark("whole_chain", whole_chain)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RegisterBenchmark("physical_floor", physical_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
     benchmark::RegisterBenchmark("fresh_memory_floor", fresh_memory_floor)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -417,22 +464,54 @@ int main(int argc, char** argv) {
     print_program("calculation", m.calculation);
     ok = ok && m.ok;
   }
-  std::printf("the floor reads into one reused megabyte and writes bytes held, which the system read into memory: the first touch of fresh memory is not in it; the floor with fresh memory also touches as many fresh bytes as the tables hold\n");
+  std::printf("wall-clock ratios, for information (load moves them by up to twice):\n");
   for (int n : buildings()) {
     const double chain = time_of("whole_chain", n), floor = time_of("physical_floor", n);
     const double fresh = time_of("fresh_memory_floor", n), totals = time_of("io_totals_floor", n);
-    const bool bound = n == kLarge || n == kHuge;
     if (chain > 0 && floor > 0 && fresh > 0)
-      std::printf("whole chain on %d x %d against its floor: %.2f; against the floor with fresh memory: %.2f%s; against the read and write totals: %.2f\n",
-                  n, n, chain / floor, chain / fresh, bound ? " (at most 2.0)" : "", totals > 0 ? chain / totals : 0.0);
-    if (bound && chain > 0 && fresh > 0) ok = ok && chain / fresh <= kMaxAgainstFloor;
+      std::printf("  whole chain on %d x %d against its floor: %.2f; with fresh memory: %.2f; against the read and write totals: %.2f\n",
+                  n, n, chain / floor, chain / fresh, totals > 0 ? chain / totals : 0.0);
   }
-  const double large = time_of("whole_chain", kLarge);
-  const double small = time_of("whole_chain", kSmall);
-  if (small > 0 && large > 0) {
-    const double ratio = large / small;
-    std::printf("whole chain on %d x %d against %d x %d: %.2f (at most %.1f)\n", kLarge, kLarge, kSmall, kSmall, ratio,
-                kMaxGrowth);
+  if (const double small = time_of("whole_chain", kSmall), large = time_of("whole_chain", kLarge); small > 0 && large > 0)
+    std::printf("  whole chain on %d x %d against %d x %d: %.2f\n", kLarge, kLarge, kSmall, kSmall, large / small);
+  // For information, the processor time each program took in itself: load on this kind of
+  // machine moves it by as much as a third, so the bounds are on instructions.
+  const Processor& cpu = processor();
+  for (int n : buildings())
+    for (const auto& [program, runs] : {std::pair{"recognition", &cpu.recognition}, std::pair{"calculation", &cpu.calculation}})
+      if (const auto at = runs->find(n); at != runs->end() && !at->second.empty())
+        std::printf("the %s's processor time on %d x %d: %.1f ms (least of %zu runs)\n", program, n, n,
+                    *std::min_element(at->second.begin(), at->second.end()), at->second.size());
+  // The bounds, on the instructions each program runs, counted on one more run of each
+  // building under valgrind: the same from one run to the next whatever the load.
+  const std::map<std::string, double> recorded = bench::read_figures(CHAIN_FIGURES);
+  std::map<std::string, double> figures;
+  for (int n : buildings()) {
+    write_building(n, storeys_of(n));
+    Ran a, b;
+    if (!run_chain(&a, &b, true) || a.instructions == 0 || b.instructions == 0) {
+      std::printf("the chain on %d x %d spans did not end well under valgrind (see %s/out.txt; is valgrind installed?)\n", n,
+                  n, project().root.c_str());
+      ok = false;
+      continue;
+    }
+    for (const auto& [program, r] : {std::pair{"recognition", &a}, std::pair{"calculation", &b}}) {
+      const std::string name = std::string(program) + "/" + std::to_string(n);
+      figures[name] = static_cast<double>(r->instructions) / 1e6;
+      const std::string what = "the " + std::string(program) + "'s instructions on " + std::to_string(n) + " x " +
+                               std::to_string(n) + ", millions";
+      if (record || (n == kHuge && recorded.count(name) == 0))
+        std::printf("%s: %.1f\n", what.c_str(), figures[name]);
+      else
+        ok = bench::within_recorded(recorded, name, figures[name], kMostRise, what.c_str()) && ok;
+    }
+  }
+  const std::string small = std::to_string(kSmall), large = std::to_string(kLarge);
+  if (figures.count("recognition/" + small) != 0 && figures.count("recognition/" + large) != 0) {
+    const double ratio = (figures["recognition/" + large] + figures["calculation/" + large]) /
+                         (figures["recognition/" + small] + figures["calculation/" + small]);
+    std::printf("the programs' instructions on %d x %d against %d x %d: %.2f (at most %.1f)\n", kLarge, kLarge, kSmall,
+                kSmall, ratio, kMaxGrowth);
     ok = ok && ratio <= kMaxGrowth;
   }
   if (const auto at = measured().find(kLarge); at != measured().end() && at->second.table_bytes > 0) {
@@ -443,6 +522,7 @@ int main(int argc, char** argv) {
                 peak, m.table_bytes, ratio, kMaxMemory);
     ok = ok && ratio <= kMaxMemory;
   }
+  if (record) ok = bench::record_figures(CHAIN_FIGURES, kFiguresHead, figures, ok);
   delete g_project;
   return ok ? 0 : 1;
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr double kTol = 1e-3;
-constexpr double K = 5.9, J = 5.11, S = 0.6;
+constexpr double kFloorLoadTol = 1e-3;
+constexpr double kFloorK = 5.9, kFloorJ = 5.11, kFloorS = 0.6;
 
 class SlabLoads : public flr_test::FloorTest {
  protected:
@@ -70,8 +70,8 @@ TEST_F(SlabLoads, SpanFacesByTheTextbookFormulas) {
   };
   // Trapezoid, peak 2 m: C = w L^2 / 12 (1 - 2 a^2 / L^2 + a^3 / L^3), M = w L^2 / 8 - w a^2 / 6;
   // triangle: C = 5 w L^2 / 96, M = w L^2 / 12.
-  const Case cases[] = {{"trapezoid", trapezoid(), 4.0, 28.844 / K, 45.233 / K},
-                        {"triangle", triangle(), 2.0, 9.8333 / K, 15.7333 / K}};
+  const Case cases[] = {{"trapezoid", trapezoid(), 4.0, 28.844 / kFloorK, 45.233 / kFloorK},
+                        {"triangle", triangle(), 2.0, 9.8333 / kFloorK, 15.7333 / kFloorK}};
   for (const Case& c : cases) {
     for (uint8_t source : {1, 2}) {
       KwKjgw out{};
@@ -86,18 +86,18 @@ TEST_F(SlabLoads, SpanFacesByTheTextbookFormulas) {
       const float* other = source == 1 ? out.CSK : out.S_K;
       const int row = source == 1 ? 1 : 2;
       for (int e = 0; e < 2; ++e) {
-        EXPECT_NEAR(k[e], c.R * K, kTol) << c.name;
-        EXPECT_NEAR(j[e], c.R * J, kTol) << c.name;
-        EXPECT_NEAR(s[e], c.R * S, kTol) << c.name;
+        EXPECT_NEAR(k[e], c.R * kFloorK, kFloorLoadTol) << c.name;
+        EXPECT_NEAR(j[e], c.R * kFloorJ, kFloorLoadTol) << c.name;
+        EXPECT_NEAR(s[e], c.R * kFloorS, kFloorLoadTol) << c.name;
         EXPECT_EQ(other[e], 0.0f);
       }
-      EXPECT_NEAR(out.C[row][0], -c.C * K, kTol) << c.name;
-      EXPECT_NEAR(out.C[row][1], c.C * K, kTol) << c.name;
-      EXPECT_NEAR(out.Q[row][0], -c.R * K, kTol) << c.name;
-      EXPECT_NEAR(out.Q[row][1], c.R * K, kTol) << c.name;
-      EXPECT_NEAR(out.M[row], c.M * K, kTol) << c.name;
-      EXPECT_NEAR(out.C[3][1], c.C * S, kTol) << c.name;
-      EXPECT_NEAR(out.M[3], c.M * S, kTol) << c.name;
+      EXPECT_NEAR(out.C[row][0], -c.C * kFloorK, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.C[row][1], c.C * kFloorK, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.Q[row][0], -c.R * kFloorK, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.Q[row][1], c.R * kFloorK, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.M[row], c.M * kFloorK, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.C[3][1], c.C * kFloorS, kFloorLoadTol) << c.name;
+      EXPECT_NEAR(out.M[3], c.M * kFloorS, kFloorLoadTol) << c.name;
       EXPECT_EQ(out.M[row == 1 ? 2 : 1], 0.0f);  // the other source's row
     }
   }
@@ -108,8 +108,8 @@ TEST_F(SlabLoads, SpanFacesByTheTextbookFormulas) {
   m.OUT.girder = &out;
   double line[4] = {};
   YK_WHT_G(m, line);
-  EXPECT_NEAR(out.S_K[0], 4.5 / 6 * K, kTol);
-  EXPECT_NEAR(out.S_K[1], 1.5 / 6 * K, kTol);
+  EXPECT_NEAR(out.S_K[0], 4.5 / 6 * kFloorK, kFloorLoadTol);
+  EXPECT_NEAR(out.S_K[1], 1.5 / 6 * kFloorK, kFloorLoadTol);
   // No slab: nothing at all.
   KwKjgw none{};
   m.SLAB_NO = 0;
@@ -128,9 +128,9 @@ TEST_F(SlabLoads, GirderLineLongerThanSixteenBitsKeepsItsLength) {
   m.OUT.girder = &out;
   double line[4] = {};
   YK_WHT_G(m, line);
-  EXPECT_NEAR(out.S_K[0], 20 * K, kTol);
-  EXPECT_NEAR(out.S_K[1], 20 * K, kTol);
-  EXPECT_NEAR(out.M[1], K * 40 * 40 / 8, 0.01);
+  EXPECT_NEAR(out.S_K[0], 20 * kFloorK, kFloorLoadTol);
+  EXPECT_NEAR(out.S_K[1], 20 * kFloorK, kFloorLoadTol);
+  EXPECT_NEAR(out.M[1], kFloorK * 40 * 40 / 8, 0.01);
 }
 
 TEST_F(SlabLoads, EdgeLineLoadOfASpanLiesOverTheEdgesExtent) {
@@ -179,14 +179,14 @@ TEST_F(SlabLoads, CantileverAddsShearAndMomentAtItsFixedEndOnly) {
     double line[4] = {1500, 0, 1500, 1000};
     YK_WHT_G(m, line);
     const int e = fixed - 1, other = 1 - e;
-    EXPECT_NEAR(out.CSK[e], 1.5 * K, kTol);
-    EXPECT_NEAR(out.CSJ[e], 1.5 * J, kTol);
-    EXPECT_NEAR(out.CSS[e], 1.5 * S, kTol);
+    EXPECT_NEAR(out.CSK[e], 1.5 * kFloorK, kFloorLoadTol);
+    EXPECT_NEAR(out.CSJ[e], 1.5 * kFloorJ, kFloorLoadTol);
+    EXPECT_NEAR(out.CSS[e], 1.5 * kFloorS, kFloorLoadTol);
     EXPECT_EQ(out.CSK[other], 0.0f);
-    EXPECT_NEAR(out.Q[2][e], 1.5 * K, kTol);
-    EXPECT_NEAR(out.M[2], 1.125 * K, kTol);
-    EXPECT_NEAR(out.Q[3][e], 1.5 * S, kTol);
-    EXPECT_NEAR(out.M[3], 1.125 * S, kTol);
+    EXPECT_NEAR(out.Q[2][e], 1.5 * kFloorK, kFloorLoadTol);
+    EXPECT_NEAR(out.M[2], 1.125 * kFloorK, kFloorLoadTol);
+    EXPECT_NEAR(out.Q[3][e], 1.5 * kFloorS, kFloorLoadTol);
+    EXPECT_NEAR(out.M[3], 1.125 * kFloorS, kFloorLoadTol);
     EXPECT_EQ(out.C[2][0], 0.0f);
     EXPECT_EQ(out.C[2][1], 0.0f);
     EXPECT_EQ(out.S_K[e], 0.0f);
@@ -214,9 +214,9 @@ TEST_F(SlabLoads, ColumnTakesTheAreaAddedOrSubtracted) {
     m.LINE_W = 1000;
     double line[4] = {4000, 2000, 2000, 2000};
     cmq_column_slab(m, line);
-    EXPECT_NEAR(c.source == 1 ? out.S_K : out.CSK, c.area * K, kTol);
-    EXPECT_NEAR(c.source == 1 ? out.S_J : out.CSJ, c.area * J, kTol);
-    EXPECT_NEAR(c.source == 1 ? out.S_S : out.CSS, c.area * S, kTol);
+    EXPECT_NEAR(c.source == 1 ? out.S_K : out.CSK, c.area * kFloorK, kFloorLoadTol);
+    EXPECT_NEAR(c.source == 1 ? out.S_J : out.CSJ, c.area * kFloorJ, kFloorLoadTol);
+    EXPECT_NEAR(c.source == 1 ? out.S_S : out.CSS, c.area * kFloorS, kFloorLoadTol);
     EXPECT_NEAR(out.T_K, 2.0, 1e-6);  // the 2 m edge at 1000 N/m
     EXPECT_NEAR(out.T_KE, 2.0, 1e-6);
   }
@@ -237,9 +237,9 @@ TEST_F(SlabLoads, SmallBeamOnAGirderAtAnEndOrInside) {
     const int r = cmq_small_beam_girder(m, end);
     if (c.at >= 0) {
       EXPECT_EQ(r, 1) << c.pos;
-      EXPECT_NEAR(end.S_K[c.at], R * K, kTol);
-      EXPECT_NEAR(end.S_J[c.at], R * J, kTol);
-      EXPECT_NEAR(end.S_S[c.at], R * S, kTol);
+      EXPECT_NEAR(end.S_K[c.at], R * kFloorK, kFloorLoadTol);
+      EXPECT_NEAR(end.S_J[c.at], R * kFloorJ, kFloorLoadTol);
+      EXPECT_NEAR(end.S_S[c.at], R * kFloorS, kFloorLoadTol);
       EXPECT_NEAR(end.B_D[c.at], P, 1e-5);
       EXPECT_EQ(end.S_K[1 - c.at], 0.0f);
       EXPECT_EQ(end.M[1], 0.0f);
@@ -248,13 +248,13 @@ TEST_F(SlabLoads, SmallBeamOnAGirderAtAnEndOrInside) {
     }
     EXPECT_EQ(r, 0) << c.pos;
     const double a = c.pos * 0.001, b = 6 - a;
-    EXPECT_NEAR(out.S_K[0], R * K * b / 6, kTol) << c.pos;
-    EXPECT_NEAR(out.S_K[1], R * K * a / 6, kTol) << c.pos;
+    EXPECT_NEAR(out.S_K[0], R * kFloorK * b / 6, kFloorLoadTol) << c.pos;
+    EXPECT_NEAR(out.S_K[1], R * kFloorK * a / 6, kFloorLoadTol) << c.pos;
     EXPECT_NEAR(out.B_D[0], P * b / 6, 1e-5) << c.pos;
     EXPECT_NEAR(out.B_D[1], P * a / 6, 1e-5) << c.pos;
     EXPECT_NEAR(out.C[0][0], -P * a * b * b / 36, 1e-5) << c.pos;
     EXPECT_NEAR(out.M[0], P * a / 2, 1e-5) << c.pos;
-    EXPECT_NEAR(out.M[1], R * K * a / 2, kTol) << c.pos;
+    EXPECT_NEAR(out.M[1], R * kFloorK * a / 2, kFloorLoadTol) << c.pos;
     EXPECT_EQ(end.S_K[0] + end.S_K[1] + end.B_D[0], 0.0f);
   }
   // No slab: the own weight alone; and two vertices carry no slab either.
@@ -276,8 +276,8 @@ TEST_F(SlabLoads, SmallBeamOnAColumn) {
   MemberLoadPolygon m = beam_face(1000, 500);
   m.OUT.column = &out;
   EXPECT_EQ(cmq_small_beam_column(m, end), 0);
-  EXPECT_NEAR(out.S_K, R * K, kTol);
-  EXPECT_NEAR(out.S_J, R * J, kTol);
+  EXPECT_NEAR(out.S_K, R * kFloorK, kFloorLoadTol);
+  EXPECT_NEAR(out.S_J, R * kFloorJ, kFloorLoadTol);
   EXPECT_NEAR(out.B_D, P, 1e-5);
   EXPECT_EQ(end.S_K, 0.0f);
   // At an end the end record takes it; its own weight is set once, not added again.
@@ -285,9 +285,9 @@ TEST_F(SlabLoads, SmallBeamOnAColumn) {
     m.POS = pos;
     EXPECT_EQ(cmq_small_beam_column(m, end), 1);
   }
-  EXPECT_NEAR(end.S_K, 2 * R * K, kTol);
+  EXPECT_NEAR(end.S_K, 2 * R * kFloorK, kFloorLoadTol);
   EXPECT_NEAR(end.B_D, P, 1e-5);
-  EXPECT_NEAR(out.S_K, R * K, kTol);
+  EXPECT_NEAR(out.S_K, R * kFloorK, kFloorLoadTol);
 }
 
 TEST_F(SlabLoads, BeamSectionsAndTheirCache) {

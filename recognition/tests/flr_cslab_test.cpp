@@ -21,7 +21,7 @@ namespace {
 
 using flr_test::records;
 
-constexpr double kTol = 1e-3;
+constexpr double kCslabTol = 1e-3;
 
 class CantileverSlabs : public flr_test::FloorTest {
  protected:
@@ -158,12 +158,12 @@ TEST_F(CantileverSlabs, SplitAtTheJointGivesEachWallColumnItsRectangle) {
     const std::vector<KwKjcw> c = records<KwKjcw>(F_KW_KJCW);
     ASSERT_EQ(c.size(), 3u);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(c[static_cast<size_t>(i)].CSK, 17.7, kTol) << edge;
-      EXPECT_NEAR(c[static_cast<size_t>(i)].CSJ, 15.33, kTol) << edge;
-      EXPECT_NEAR(c[static_cast<size_t>(i)].CSS, 1.8, kTol) << edge;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].CSK, 17.7, kCslabTol) << edge;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].CSJ, 15.33, kCslabTol) << edge;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].CSS, 1.8, kCslabTol) << edge;
       EXPECT_EQ(c[static_cast<size_t>(i)].S_K, 0.0f);
-      EXPECT_NEAR(c[static_cast<size_t>(i)].T_K, edge == 0 ? 0.0 : 3.0, kTol) << edge;
-      EXPECT_NEAR(c[static_cast<size_t>(i)].T_KE, edge == 0 ? 0.0 : 3.0, kTol) << edge;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].T_K, edge == 0 ? 0.0 : 3.0, kCslabTol) << edge;
+      EXPECT_NEAR(c[static_cast<size_t>(i)].T_KE, edge == 0 ? 0.0 : 3.0, kCslabTol) << edge;
     }
     const std::vector<SlcRecord> slc = records<SlcRecord>(F_SLC);
     ASSERT_EQ(slc.size(), 2u);
@@ -200,7 +200,7 @@ TEST_F(CantileverSlabs, RunOfOnePieceOrWithAPieceTooShort) {
     const std::vector<KwKjcw> r = records<KwKjcw>(F_KW_KJCW);
     double total = 0;
     for (const KwKjcw& k : r) total += k.CSK;
-    EXPECT_NEAR(total, c.length * 0.001 * 5.9, kTol) << c.name;
+    EXPECT_NEAR(total, c.length * 0.001 * 5.9, kCslabTol) << c.name;
     EXPECT_EQ(r[2].CSK, c.column2) << c.name;
   }
 }

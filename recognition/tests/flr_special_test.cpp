@@ -17,7 +17,7 @@ namespace {
 
 using flr_test::records;
 
-constexpr double kTol = 1e-4;
+constexpr double kSpecialTol = 1e-4;
 
 class SpecialLoads : public flr_test::FloorTest {
  protected:
@@ -78,16 +78,16 @@ TEST_F(SpecialLoads, GirderLineTakesTheLoadOnceOverItsRange) {
     const std::vector<KwKjgw> g = records<KwKjgw>(F_KW_KJGW);
     ASSERT_EQ(g.size(), 1u);
     const KwKjgw& r = g[0];
-    EXPECT_NEAR(r.T_K[0], 9.0, kTol) << further;
-    EXPECT_NEAR(r.T_K[1], 9.0, kTol);
-    EXPECT_NEAR(r.T_KE[0], 4.5, kTol);
-    EXPECT_NEAR(r.T_KE[1], 4.5, kTol);
-    EXPECT_NEAR(r.C[4][0], -13.5, kTol);
-    EXPECT_NEAR(r.C[4][1], 13.5, kTol);
-    EXPECT_NEAR(r.Q[4][0], -9.0, kTol);
-    EXPECT_NEAR(r.Q[4][1], 9.0, kTol);
-    EXPECT_NEAR(r.M[4], 20.25, kTol);
-    EXPECT_NEAR(r.M[5], 10.125, kTol);
+    EXPECT_NEAR(r.T_K[0], 9.0, kSpecialTol) << further;
+    EXPECT_NEAR(r.T_K[1], 9.0, kSpecialTol);
+    EXPECT_NEAR(r.T_KE[0], 4.5, kSpecialTol);
+    EXPECT_NEAR(r.T_KE[1], 4.5, kSpecialTol);
+    EXPECT_NEAR(r.C[4][0], -13.5, kSpecialTol);
+    EXPECT_NEAR(r.C[4][1], 13.5, kSpecialTol);
+    EXPECT_NEAR(r.Q[4][0], -9.0, kSpecialTol);
+    EXPECT_NEAR(r.Q[4][1], 9.0, kSpecialTol);
+    EXPECT_NEAR(r.M[4], 20.25, kSpecialTol);
+    EXPECT_NEAR(r.M[5], 10.125, kSpecialTol);
     EXPECT_TRUE(elm(2, 1, 1).ELM[0].P & 0x40000);
     EXPECT_FALSE(elm(4, 1, 1).ELM[0].P & 0x40000);
     const std::string t = text().substr(text().rfind("TOKUSYU"));  // this run
@@ -102,8 +102,8 @@ TEST_F(SpecialLoads, RangeOverAWallColumnLoadsTheColumn) {
   ASSERT_EQ(YK_MAIN(), 0);
   const std::vector<KwKjcw> c = records<KwKjcw>(F_KW_KJCW);
   ASSERT_EQ(c.size(), 1u);
-  EXPECT_NEAR(c[0].T_K, 6.0, kTol);
-  EXPECT_NEAR(c[0].T_KE, 3.0, kTol);
+  EXPECT_NEAR(c[0].T_K, 6.0, kSpecialTol);
+  EXPECT_NEAR(c[0].T_KE, 3.0, kSpecialTol);
   EXPECT_TRUE(elm(4, 1, 1).ELM[0].P & 0x40000);
   EXPECT_NE(text().find("CCCLST(1)LP(3000,0)--(6000,0)SP(0,0)--(9000,0)\n"), std::string::npos);
 }
@@ -112,7 +112,7 @@ TEST_F(SpecialLoads, NegativeRangeIsTheSegmentAlone) {
   line(-1);
   ASSERT_EQ(YK_MAIN(), 0);
   const KwKjgw r = records<KwKjgw>(F_KW_KJGW)[0];
-  EXPECT_NEAR(r.T_K[0] + r.T_K[1], 6.0, kTol);  // 2 kN/m over the first 3000 only
+  EXPECT_NEAR(r.T_K[0] + r.T_K[1], 6.0, kSpecialTol);  // 2 kN/m over the first 3000 only
 }
 
 class NodeBeamLoads : public SpecialLoads {
@@ -167,10 +167,10 @@ TEST_F(NodeBeamLoads, LoadGoesToTheCarryingMemberAtTheBeamsEnd) {
     ASSERT_EQ(flr_point_load(0, node), 0);
     const KwKjgw& r = flr_loads().kjgw[c.sub ? 1 : 0];
     const int s = c.slot;
-    EXPECT_NEAR(r.T_K[s], 3.0, kTol) << c.direction;
-    EXPECT_NEAR(r.T_KE[s], 1.5, kTol) << c.direction;
-    EXPECT_NEAR(r.Q[4][s], 3.0, kTol) << c.direction;
-    EXPECT_NEAR(r.M[4], 2.25, kTol) << c.direction;
+    EXPECT_NEAR(r.T_K[s], 3.0, kSpecialTol) << c.direction;
+    EXPECT_NEAR(r.T_KE[s], 1.5, kSpecialTol) << c.direction;
+    EXPECT_NEAR(r.Q[4][s], 3.0, kSpecialTol) << c.direction;
+    EXPECT_NEAR(r.M[4], 2.25, kSpecialTol) << c.direction;
     EXPECT_EQ(r.T_K[1 - s], 0.0f);
     const ElmPiece& p = elm(2, 1, 1).ELM[0];
     EXPECT_EQ((p.P & 0x40000) != 0, !c.sub);

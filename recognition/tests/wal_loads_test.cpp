@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kTol = 5e-5;
+constexpr double kWallTol = 5e-5;
 
 class WallLoads : public wal_test::WallFixture {
  protected:
@@ -46,7 +46,7 @@ class WallLoads : public wal_test::WallFixture {
     return {p.DN_Q[0], p.DN_Q[1], p.DN_C[0], p.DN_C[1], p.DN_M0};
   }
   static void expect_near(const std::vector<double>& got, const std::vector<double>& want) {
-    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], kTol) << i;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], kWallTol) << i;
   }
 };
 
@@ -87,10 +87,10 @@ TEST_F(WallLoads, OpeningsTakenOff) {
     std::memcpy(o.EP, corners, sizeof corners);
     wal_piece_wall_loads(2, 1, 1);
     if (x0 == 300) {
-      EXPECT_NEAR(e.ELM[0].UP_Q[0], -0.5625, kTol);
-      EXPECT_NEAR(e.ELM[0].UP_Q[1], 0.6975, kTol);
-      EXPECT_NEAR(e.ELM[0].DN_Q[0], -0.9375, kTol);
-      EXPECT_NEAR(e.ELM[0].DN_Q[1], 1.1625, kTol);
+      EXPECT_NEAR(e.ELM[0].UP_Q[0], -0.5625, kWallTol);
+      EXPECT_NEAR(e.ELM[0].UP_Q[1], 0.6975, kWallTol);
+      EXPECT_NEAR(e.ELM[0].DN_Q[0], -0.9375, kWallTol);
+      EXPECT_NEAR(e.ELM[0].DN_Q[1], 1.1625, kWallTol);
     } else {
       expect_near(up(e.ELM[0]), {-0.9, 0.9, -0.3, 0.3, 0.45});
     }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // What the programs say on standard error is UTF-8.
 std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
-constexpr const char* kAllSteps =
+constexpr const char* kAllCalcSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
     "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
 
@@ -106,7 +106,7 @@ TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
 TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   install_sample_a();
   ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
-  ASSERT_EQ(run_limited(VORN4_PATH, kAllSteps, RLIM_INFINITY), 0) << get("out.txt");
+  ASSERT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(done_bits(), 0x1FFFu);
   auto project = [this] {
     std::map<std::string, std::string> all;
@@ -116,7 +116,7 @@ TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
     return all;
   };
   const auto before = project();
-  EXPECT_EQ(run_limited(VORN4_PATH, kAllSteps, 8 * 1024), 2);
+  EXPECT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, 8 * 1024), 2);
   const std::string said = get("out.txt");
   EXPECT_NE(said.find(utf8(u8"KW_CDAW.DAT を書き込めません")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;

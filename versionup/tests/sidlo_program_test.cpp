@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/tests/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using verta_test::u8s;
 
 // Three files in two target folders: the installation folder and its folder "sub".
 constexpr const char* kList =

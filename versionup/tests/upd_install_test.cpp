@@ -16,7 +16,7 @@ using verta_test::u8s;
 using Lines = std::vector<std::string>;
 
 // Two files: a.exe to the installation folder, b.dll (shared) to its folder "sub".
-constexpr const char* kList =
+constexpr const char* kInstallList =
     "[App]\r\nAppName=Release\r\n[Disks]\r\n1=Disk 1\r\n[SrcDirs]\r\n1=.\r\n2=bin\r\n[DstDirs]\r\n1=.\r\n2=sub\r\n"
     "[Files]\r\nProgram A,1-1:a.exe,1:a.exe,n\r\nLibrary B,1-2:b.dll,2:b.dll,y\r\n[End]\r\n";
 
@@ -27,7 +27,7 @@ class InstallLoop : public verta_test::UpdUiTest {
  protected:
   void SetUp() override {
     UpdUiTest::SetUp();
-    ASSERT_EQ(inf_parse(kList), 1);
+    ASSERT_EQ(inf_parse(kInstallList), 1);
     upd_state().source_root = kRel;
     upd_state().install_dir = kInst;
   }

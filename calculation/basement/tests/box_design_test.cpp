@@ -121,6 +121,25 @@ TEST_F(BoxDesignTest, ReactionsCarryTheLoadsWithoutBuoyancyAndGround) {
   }
 }
 
+// A cell 0.5 m wide: a 40-kN load 0.09375 m from the left wall lies within 0.1 m of three
+// bottom joints, and a 25-kN load stands outside the box. The frame's supports carry the
+// slabs (2 × 14.52 × 0.5 = 14.52 kN) and the 40 kN once: 54.52 kN; ΣW adds the walls
+// (2 × 7.2 × 2.7 = 38.88 kN) and nothing of the load outside: 93.40 kN.
+TEST_F(BoxDesignTest, PointLoadsReachTheSupportsOnce) {
+  BoxInp in = earth_box();
+  in.ground_left = in.ground_right = 0.0f;
+  in.span[0] = 0.5f;
+  in.point_count = 2;
+  in.point[0] = {1, 0, 0, {}, 0.09375f, 40.0f, 0.0f, {}};
+  in.point[1] = {0, 0, 0, {}, -1.0f, 25.0f, 0.0f, {}};
+  std::vector<BoxOutput> out = run({in});
+  ASSERT_EQ(out.size(), 1u);
+  BoxOutput& o = out[0];
+  EXPECT_NEAR(o.head().sum_w, 93.40, 1e-4);
+  EXPECT_NEAR(o.head().weight, 93.40, 1e-4);
+  EXPECT_NEAR(o.support(1).ry + o.support(2).ry, 54.52, 1e-3);
+}
+
 TEST_F(BoxDesignTest, GroupsTakeTheirEndsFromTheCornerJoints) {
   std::vector<BoxOutput> out = run({earth_box()});
   ASSERT_EQ(out.size(), 1u);
@@ -407,8 +426,9 @@ TEST_F(BoxDesignTest, SlabsAcrossTheFrame) {
   EXPECT_NEAR(slab.moment[1][1], 4.77, 5e-3);
   EXPECT_NEAR(slab.shear[0], 22.34, 5e-3);
   EXPECT_NEAR(slab.shear[1], 18.04, 5e-3);
-  EXPECT_NEAR(slab.shear_stress[0], slab.shear[0] / (4.0 * j), 1e-3);
-  EXPECT_NEAR(slab.shear_stress[1], slab.shear[1] / (6.0 * j), 1e-3);
+  // Q per metre of width over j: 0.52 × 10.74 × 4.0 / 0.20125 and 0.42 × 10.74 × 4.0 / 0.20125.
+  EXPECT_NEAR(slab.shear_stress[0], 111.00, 5e-3);
+  EXPECT_NEAR(slab.shear_stress[1], 89.66, 5e-3);
   EXPECT_NEAR(slab.perim[1], slab.shear[1] / (1400 * j), 1e-7);
   EXPECT_NEAR(slab.area[0][1], slab.moment[0][1] / (195000 * j), 1e-9);
   EXPECT_FLOAT_EQ(slab.d, 0.23f);
@@ -457,12 +477,13 @@ TEST_F(BoxDesignTest, PanelShapesAndAnalysisTerm) {
     double w = c.first_side == 1 ? h.wx_top : h.q_top;
     double k = c.first_side == 1 ? 12 : 24;
     EXPECT_NEAR(top.t_m_end1, -w * lx * lx / k, 1e-4);
-    // The design record's slab moments use the long-term steel; the rest the term's values.
+    // Earth, water and weights last: both terms check them against the long-term steel
+    // (195, not the short-term 295 N/mm²) and bond (1.4, not 2.1 N/mm²).
     EXPECT_NEAR(top.t_area[0], w * lx * lx / k / (195000 * 0.20125) * 10000, 1e-4);
-    float ft = c.term == 2 ? 295.0f : 195.0f;
-    EXPECT_FLOAT_EQ(top.ft, ft);
-    EXPECT_FLOAT_EQ(o.slab(2).ft, ft);
-    EXPECT_FLOAT_EQ(o.slab(2).fa, c.term == 2 ? 2.1f : 1.4f);
+    EXPECT_FLOAT_EQ(top.ft, 195.0f);
+    EXPECT_FLOAT_EQ(top.fa, 1.4f);
+    EXPECT_FLOAT_EQ(o.slab(2).ft, 195.0f);
+    EXPECT_FLOAT_EQ(o.slab(2).fa, 1.4f);
   }
 }
 

@@ -330,6 +330,106 @@ TEST_F(BoxTest, PointLoadsBetweenAndNearJoints) {
   }
 }
 
+// In a short span two or three slab joints lie within 0.1 m of a load: it goes to the nearest
+// (the first of equal distances) and only there, so the frame carries it once, as the
+// weights count it.
+TEST_F(BoxTest, AVerticalLoadNearSeveralJointsGoesToTheNearestOnce) {
+  struct Case {
+    float span, x;
+    int joint;  // bottom joint j lies at x = (j - 1) span / 8
+  };
+  for (const Case& c : std::vector<Case>{{0.8f, 0.16f, 3},       // 0.10 and 0.20 both near: 0.20
+                                         {0.5f, 0.09375f, 2}}) {  // 0, 0.0625, 0.125: a tie, the first
+    SCOPED_TRACE(c.x);
+    BoxInp in = closed_box();
+    in.span[0] = c.span;
+    in.point_count = 1;
+    in.point[0] = {1, 0, 0, {}, c.x, 40.0f, 0.0f, {}};
+    ASSERT_EQ(check(in), 0);
+    std::vector<FrameJointLoad> jl = joint_loads();
+    ASSERT_EQ(jl.size(), 1u);
+    EXPECT_EQ(jl[0].lno, 7);
+    EXPECT_EQ(jl[0].jno, c.joint);
+    EXPECT_EQ(jl[0].py, 40.0);
+    EXPECT_TRUE(loads(7).empty());
+    EXPECT_EQ(box_state().inp.point[0].v_applied, 1);
+  }
+}
+
+// A load beyond a wall's centreline, or on the top over an open end cell, stands on nothing of
+// the box: it is named in the run log and counts nowhere, neither in ΣW, ΣM and the ground
+// pressure nor on the frame.
+TEST_F(BoxTest, PointLoadOutsideTheBoxCountsNowhere) {
+  struct Case {
+    int16_t level;
+    float x;
+    uint8_t first_open;
+  };
+  for (const Case& c : std::vector<Case>{{0, 5.0f, 0}, {1, -0.05f, 0}, {0, 1.0f, 1}}) {
+    SCOPED_TRACE(c.x);
+    BoxInp in = closed_box();
+    in.spans = 2;
+    in.span[0] = in.span[1] = 2.0f;  // S = 4.0 as the single cell
+    in.first_open = c.first_open;
+    in.point_count = 2;
+    in.point[0] = {1, 0, 0, {}, 2.625f, 10.0f, 0.0f, {}};  // 0.125 m from both ends of its member
+    in.point[1] = {c.level, 0, 0, {}, c.x, 30.0f, 4.0f, {}};
+    const size_t from = log().size();
+    ASSERT_EQ(check(in), 0);
+    const std::string run_log = log().substr(from);
+    const BoxHead& h = head();
+    // The slabs, the three walls and the 10 kN inside; nothing of the 30 kN.
+    double slabs = 0;
+    for (int k = 0; k < box_state().weight_count; k++) {
+      const BoxWeight& w = box_state().weights[k];
+      if (w.kind != kBoxWPoint) slabs += w.force;
+      if (w.kind != kBoxWPoint) continue;
+      EXPECT_EQ(w.force, 10.0);
+    }
+    EXPECT_NEAR(h.sum_w, slabs + 10.0, 1e-4);
+    std::vector<FrameJointLoad> jl = joint_loads();
+    EXPECT_TRUE(jl.empty());
+    std::vector<FrameMemberLoad> m = loads(7);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].value[0], 10.0);
+    EXPECT_EQ(box_state().inp.point[1].v_applied, 0);
+    EXPECT_EQ(box_state().inp.point[1].h_applied, 0);
+    EXPECT_NE(run_log.find("地下室の設計 リスト番号[  1]　集中荷重 2 は箱の外：計算に含めない"), std::string::npos);
+    EXPECT_EQ(run_log.find("集中荷重 1"), std::string::npos);
+  }
+}
+
+// 124.8 kN of box against an uplift of 10 × 3.0 × 4.3 = 129.0 kN: ΣW = -4.2 kN. The box
+// floats: the ground gives no reaction (the frame is not pulled down onto it), and the run
+// log says so.
+TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
+  BoxInp in = closed_box();
+  in.buoyancy = 1;
+  in.water_left = in.water_right = 3.0f;
+  size_t from = log().size();
+  ASSERT_EQ(check(in), 0);
+  const BoxHead& h = head();
+  EXPECT_FLOAT_EQ(h.weight, 124.8f);
+  EXPECT_NEAR(h.sum_w, -4.2, 1e-4);
+  EXPECT_EQ(h.q_avg, 0.0f);
+  EXPECT_EQ(h.q_max, 0.0f);
+  EXPECT_EQ(h.q_min, 0.0f);
+  EXPECT_EQ(h.ecc, 0.0f);
+  EXPECT_TRUE(loads(6).empty());
+  EXPECT_EQ(h.extreme[kBoxGround].max, 0.0f);
+  EXPECT_EQ(loads(5).size(), 8u);  // the uplift still loads the bottom slab
+  EXPECT_NE(log().substr(from).find("地下室の設計 リスト番号[  1]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN"),
+            std::string::npos);
+
+  // Just heavier than its uplift (water at 2.9 m: 124.7 kN) it stands on the ground.
+  in.water_left = in.water_right = 2.9f;
+  from = log().size();
+  ASSERT_EQ(check(in), 0);
+  EXPECT_GT(head().q_avg, 0.0f);
+  EXPECT_EQ(loads(6).size(), 8u);
+  EXPECT_EQ(log().substr(from).find("浮き上がり"), std::string::npos);
+}
+
 TEST_F(BoxTest, EarthAndWaterOnTheLoadedWallOnly) {
   BoxInp in = closed_box();
   in.earth_side = 0;

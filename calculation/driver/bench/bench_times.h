@@ -6,11 +6,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +65,80 @@ inline double cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The processor time a child spent in the program itself (not in the system on its behalf),
+// in ms, from what wait4 gave when it was reaped.
+inline double user_ms(const rusage& use) {
+  return static_cast<double>(use.ru_utime.tv_sec) * 1000.0 + static_cast<double>(use.ru_utime.tv_usec) / 1000.0;
+}
+
+// Whether the command line holds the option `flag`, which is taken out of it.
+inline bool take_flag(int* argc, char** argv, const char* flag) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::string(argv[i]) == flag) {
+      std::copy(argv + i + 1, argv + *argc + 1, argv + i);  // the rest, and the closing null
+      --*argc;
+      return true;
+    }
+  return false;
+}
+
+// Figures recorded beside a benchmark (a text file of lines "name value", "#" lines
+// comments), by name; empty when the file cannot be read.
+inline std::map<std::string, double> read_figures(const std::string& path) {
+  std::map<std::string, double> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    char* end = nullptr;
+    const double value = std::strtod(line.c_str() + blank + 1, &end);
+    if (end != line.c_str() + blank + 1) out[line.substr(0, blank)] = value;
+  }
+  return out;
+}
+
+// Writes the figures to path under the comment lines of head, when the run they come from
+// held every other bound (ok) and gave some; says what it did, and false when nothing was
+// written.
+inline bool record_figures(const std::string& path, const std::string& head, const std::map<std::string, double>& figures,
+                           bool ok) {
+  if (!ok || figures.empty()) {
+    std::fprintf(stderr, "nothing recorded: the run failed\n");
+    return false;
+  }
+  std::ofstream out(path, std::ios::trunc);
+  out << head;
+  for (const auto& [name, value] : figures) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    out << name << ' ' << text << '\n';
+  }
+  if (!out.flush()) {
+    std::fprintf(stderr, "the figures could not be written to %s\n", path.c_str());
+    return false;
+  }
+  std::printf("recorded in %s\n", path.c_str());
+  return true;
+}
+
+// The verdict on a figure against the one recorded: printed, and false when it rose by more
+// than `most` (0.2: a fifth) or none is recorded.
+inline bool within_recorded(const std::map<std::string, double>& recorded, const std::string& name, double figure,
+                            double most, const char* what) {
+  const auto at = recorded.find(name);
+  if (at == recorded.end() || at->second <= 0) {
+    std::printf("%s: %.1f, none recorded (FAILED: record the figures)\n", what, figure);
+    return false;
+  }
+  const double rise = figure / at->second - 1;
+  const bool ok = rise <= most;
+  std::printf("%s: %.1f, recorded %.1f: %+.1f %% (at most %+.0f %%)%s\n", what, figure, at->second, rise * 100, most * 100,
+              ok ? "" : " FAILED");
+  return ok;
 }
 
 // One timed item of interleaved rounds: its work, with an untimed prepare before and finish

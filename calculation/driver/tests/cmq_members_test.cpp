@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-4;
+constexpr double kCmqMemberTol = 1e-4;
 
 class Members : public testing::Test {
  protected:
@@ -64,12 +64,12 @@ TEST_F(Members, CantileverLoadsAtEndJ) {
     girder_ = KwKjgw{};
     install_cant({c.load});
     EXPECT_EQ(TOKUTOKUCG(1, 1, 2000, &girder_), 0);
-    EXPECT_NEAR(girder_.T_K[1], c.shear, kTol);
-    EXPECT_NEAR(girder_.T_KE[1], c.shear_e, kTol);
-    EXPECT_NEAR(girder_.Q[4][1], c.shear, kTol);
-    EXPECT_NEAR(girder_.M[4], c.moment, kTol);
-    EXPECT_NEAR(girder_.Q[5][1], c.shear_e, kTol);
-    EXPECT_NEAR(girder_.M[5], c.moment_e, kTol);
+    EXPECT_NEAR(girder_.T_K[1], c.shear, kCmqMemberTol);
+    EXPECT_NEAR(girder_.T_KE[1], c.shear_e, kCmqMemberTol);
+    EXPECT_NEAR(girder_.Q[4][1], c.shear, kCmqMemberTol);
+    EXPECT_NEAR(girder_.M[4], c.moment, kCmqMemberTol);
+    EXPECT_NEAR(girder_.Q[5][1], c.shear_e, kCmqMemberTol);
+    EXPECT_NEAR(girder_.M[5], c.moment_e, kCmqMemberTol);
     EXPECT_EQ(girder_.T_K[0], 0.0f);
     EXPECT_EQ(girder_.C[4][0], 0.0f);  // no fixed-end moments
     EXPECT_EQ(girder_.C[4][1], 0.0f);
@@ -80,8 +80,8 @@ TEST_F(Members, CantileverFlagsAndWarnings) {
   // Rows only, at end i, on a 1.5-m arm.
   install_cant({cant(2, 2, 1, 0, 0, 0, 2), cant(2, 2, -1, 0, 0, 0, 3), cant(2, 2, 1, 0, 0, 0, 0), cant(7, 2, 1, 0, 0, 0, 3)});
   TOKUTOKUCG(0, 1, 1500, &girder_);
-  EXPECT_NEAR(girder_.M[4], 2.25, kTol);
-  EXPECT_NEAR(girder_.Q[4][0], 3, kTol);
+  EXPECT_NEAR(girder_.M[4], 2.25, kCmqMemberTol);
+  EXPECT_NEAR(girder_.Q[4][0], 3, kCmqMemberTol);
   EXPECT_EQ(girder_.T_K[0], 0.0f);
   EXPECT_TRUE(slot(18));
   EXPECT_FALSE(slot(19));
@@ -90,7 +90,7 @@ TEST_F(Members, CantileverFlagsAndWarnings) {
   girder_ = KwKjgw{};
   TOKUTOKUCG(0, 2, 1500, &girder_);
   EXPECT_TRUE(slot(19));
-  EXPECT_NEAR(girder_.T_KE[0], -1.5, kTol);
+  EXPECT_NEAR(girder_.T_KE[0], -1.5, kCmqMemberTol);
 
   // Flags 0 add nothing but still set slot 18.
   warn_reset();
@@ -132,8 +132,8 @@ TEST(MemberGeometry, Angles) {
       {0, 0, 0, 5, 90},   {0, 5, 0, 0, 270},  {0, 0, 5, 0, 0},    {5, 0, 0, 0, 180},
   };
   for (const Case& c : cases) EXPECT_EQ(cmq_angle(c.x1, c.y1, c.x2, c.y2), c.angle);
-  EXPECT_NEAR(cmq_angle(0, 0, 3000, 4000), 53.1301, kTol);
-  EXPECT_NEAR(cmq_angle(0, 0, 3000, -4000), 360 - 53.1301, kTol);
+  EXPECT_NEAR(cmq_angle(0, 0, 3000, 4000), 53.1301, kCmqMemberTol);
+  EXPECT_NEAR(cmq_angle(0, 0, 3000, -4000), 360 - 53.1301, kCmqMemberTol);
 }
 
 TEST(MemberGeometry, Rotations) {
@@ -143,9 +143,9 @@ TEST(MemberGeometry, Rotations) {
   EXPECT_NEAR(p[0].y, 0, 1e-6);
   CmqPt q[1] = {{5000, 0, 2000}};
   const double slope = cmq_angle(0, 0, 5000, 2000);
-  EXPECT_NEAR(slope, 21.8014, kTol);
+  EXPECT_NEAR(slope, 21.8014, kCmqMemberTol);
   cmq_rotate_y(1, q, slope);
-  EXPECT_NEAR(q[0].x, 5385.1648, kTol);
+  EXPECT_NEAR(q[0].x, 5385.1648, kCmqMemberTol);
   EXPECT_NEAR(q[0].z, 0, 1e-6);
   CmqPt r[1] = {{0, 1, 0}};
   cmq_rotate_x(1, r, 90);
@@ -237,11 +237,11 @@ TEST_F(Members, SlopedMemberTurnedIntoItsAxis) {
                                     {100 + c.j[0], 200 + c.j[1], 300 + c.j[2]});
     rq.level = 1, rq.side = 2, rq.entry = 3;
     EXPECT_EQ(cmq_sloped_member(rq, &girder_, &column_), 0);
-    EXPECT_NEAR(girder_.C[4][0], want.ci, kTol);
-    EXPECT_NEAR(girder_.C[4][1], want.cj, kTol);
-    EXPECT_NEAR(girder_.Q[4][0], want.qi, kTol);
-    EXPECT_NEAR(girder_.Q[4][1], want.qj, kTol);
-    EXPECT_NEAR(girder_.M[4], want.m0, kTol);
+    EXPECT_NEAR(girder_.C[4][0], want.ci, kCmqMemberTol);
+    EXPECT_NEAR(girder_.C[4][1], want.cj, kCmqMemberTol);
+    EXPECT_NEAR(girder_.Q[4][0], want.qi, kCmqMemberTol);
+    EXPECT_NEAR(girder_.Q[4][1], want.qj, kCmqMemberTol);
+    EXPECT_NEAR(girder_.M[4], want.m0, kCmqMemberTol);
   }
 }
 
@@ -253,13 +253,13 @@ TEST_F(Members, MirroredRowAndEntryKinds) {
   flr_work().SKN[0].ELSM[0].p = 1;
   flr_work().SKN[0].ELSM[0].EL_A[0].p = 4;
   cmq_sloped_member(rq, &girder_, &column_);
-  EXPECT_NEAR(girder_.T_K[0], 2 * 2 * 1 / 6.0, kTol);  // resultant 4 kN at 5 m
-  EXPECT_NEAR(girder_.T_K[1], 2 * 2 * 5 / 6.0, kTol);
+  EXPECT_NEAR(girder_.T_K[0], 2 * 2 * 1 / 6.0, kCmqMemberTol);  // resultant 4 kN at 5 m
+  EXPECT_NEAR(girder_.T_K[1], 2 * 2 * 5 / 6.0, kCmqMemberTol);
 
   // A column-type entry takes the whole load into its column record.
   flr_work().SKN[0].ELSM[0].EL_A[0].p = 1;
   cmq_sloped_member(rq, &girder_, &column_);
-  EXPECT_NEAR(column_.T_K, 4, kTol);
+  EXPECT_NEAR(column_.T_K, 4, kCmqMemberTol);
 
   // A small beam has no member of its own; neither has a place outside the tables.
   girder_ = KwKjgw{};

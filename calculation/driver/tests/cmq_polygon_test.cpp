@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-4;
+constexpr double kPolygonTol = 1e-4;
 
 class SpecialLoads : public testing::Test {
  protected:
@@ -52,11 +52,11 @@ Tlist special(int type, float w, float wE, uint8_t flags) {
 }
 
 void expect_row(const KwKjgw& r, int row, double ci, double cj, double qi, double qj, double m) {
-  EXPECT_NEAR(r.C[row][0], ci, kTol);
-  EXPECT_NEAR(r.C[row][1], cj, kTol);
-  EXPECT_NEAR(r.Q[row][0], qi, kTol);
-  EXPECT_NEAR(r.Q[row][1], qj, kTol);
-  EXPECT_NEAR(r.M[row], m, kTol);
+  EXPECT_NEAR(r.C[row][0], ci, kPolygonTol);
+  EXPECT_NEAR(r.C[row][1], cj, kPolygonTol);
+  EXPECT_NEAR(r.Q[row][0], qi, kPolygonTol);
+  EXPECT_NEAR(r.Q[row][1], qj, kPolygonTol);
+  EXPECT_NEAR(r.M[row], m, kPolygonTol);
 }
 
 TEST_F(SpecialLoads, UniformLoadOnTheWholeMember) {
@@ -64,10 +64,10 @@ TEST_F(SpecialLoads, UniformLoadOnTheWholeMember) {
   EXPECT_EQ(WHT_TKG(request(6, 0, 6)), 0);
   expect_row(girder_, 4, -6, 6, -6, 6, 9);
   expect_row(girder_, 5, -3, 3, -3, 3, 4.5);
-  EXPECT_NEAR(girder_.T_K[0], 6, kTol);
-  EXPECT_NEAR(girder_.T_K[1], 6, kTol);
-  EXPECT_NEAR(girder_.T_KE[0], 3, kTol);
-  EXPECT_NEAR(girder_.T_KE[1], 3, kTol);
+  EXPECT_NEAR(girder_.T_K[0], 6, kPolygonTol);
+  EXPECT_NEAR(girder_.T_K[1], 6, kPolygonTol);
+  EXPECT_NEAR(girder_.T_KE[0], 3, kPolygonTol);
+  EXPECT_NEAR(girder_.T_KE[1], 3, kPolygonTol);
   EXPECT_EQ(warn_state().record.flag[16], 1);
   EXPECT_EQ(warn_state().record.flag[17], 0);
 }
@@ -90,8 +90,8 @@ TEST_F(SpecialLoads, FlagsChooseReactionsAndRows) {
     girder_ = KwKjgw{};
     install({special(14, 2, 1, c.flags)});
     WHT_TKG(request(6, 0, 6));
-    EXPECT_NEAR(girder_.T_K[1], c.reactions ? 6 : 0, kTol);
-    EXPECT_NEAR(girder_.M[4], c.rows ? 9 : 0, kTol);
+    EXPECT_NEAR(girder_.T_K[1], c.reactions ? 6 : 0, kPolygonTol);
+    EXPECT_NEAR(girder_.M[4], c.rows ? 9 : 0, kPolygonTol);
     EXPECT_EQ(girder_.C[0][0], 0.0f);  // other rows untouched
   }
 }
@@ -99,8 +99,8 @@ TEST_F(SpecialLoads, FlagsChooseReactionsAndRows) {
 TEST_F(SpecialLoads, ColumnTypeMemberTakesTheWholeLoad) {
   install({special(14, 2, 1, special_flag::reactions | special_flag::rows)});
   EXPECT_EQ(cmq_poly_to_member2(request(6, 0, 6)), 0);
-  EXPECT_NEAR(column_.T_K, 12, kTol);
-  EXPECT_NEAR(column_.T_KE, 6, kTol);
+  EXPECT_NEAR(column_.T_K, 12, kPolygonTol);
+  EXPECT_NEAR(column_.T_KE, 6, kPolygonTol);
 }
 
 TEST_F(SpecialLoads, DiagramOrdinates) {
@@ -108,8 +108,8 @@ TEST_F(SpecialLoads, DiagramOrdinates) {
   t.H[0] = 1500;  // ordinate 1.5: a line load of 3
   install({t});
   WHT_TKG(request(6, 0, 6));
-  EXPECT_NEAR(girder_.C[4][0], -9, kTol);
-  EXPECT_NEAR(girder_.C[4][1], 9, kTol);
+  EXPECT_NEAR(girder_.C[4][0], -9, kPolygonTol);
+  EXPECT_NEAR(girder_.C[4][1], 9, kPolygonTol);
 }
 
 TEST_F(SpecialLoads, JointPointLoadOfTwoTrapezoids) {
@@ -120,8 +120,8 @@ TEST_F(SpecialLoads, JointPointLoadOfTwoTrapezoids) {
   CmqPoints points;
   const int n = cmq_load_segments(t, line, poly, points);
   ASSERT_EQ(points.count, 1);
-  EXPECT_NEAR(points.pos[0], 3, kTol);
-  EXPECT_NEAR(points.frame[0], 1.62, kTol);
+  EXPECT_NEAR(points.pos[0], 3, kPolygonTol);
+  EXPECT_NEAR(points.frame[0], 1.62, kPolygonTol);
   // Base, then two trapezoids of height 0.9 from right to left.
   const std::vector<CmqPt> want = {{0, 0}, {6, 0}, {5.1, 0.9}, {3.9, 0.9}, {3, 0}, {2.1, 0.9}, {0.9, 0.9}};
   ASSERT_EQ(n, static_cast<int>(want.size()));
@@ -131,8 +131,8 @@ TEST_F(SpecialLoads, JointPointLoadOfTwoTrapezoids) {
   }
   install({t});
   WHT_TKG(request(6, 0, 6));
-  EXPECT_NEAR(girder_.T_K[0], 4.59, kTol);
-  EXPECT_NEAR(girder_.T_K[1], 4.59, kTol);
+  EXPECT_NEAR(girder_.T_K[0], 4.59, kPolygonTol);
+  EXPECT_NEAR(girder_.T_K[1], 4.59, kPolygonTol);
 }
 
 // Loads of each shape on a 6-m line: the whole load of the diagram, point loads included,
@@ -171,8 +171,8 @@ TEST_F(SpecialLoads, TotalLoadOfEachShape) {
     t.PE = c.P1;
     install({t});
     cmq_poly_to_member2(request(6, 0, 6));
-    EXPECT_NEAR(column_.T_K, c.total, kTol);
-    EXPECT_NEAR(column_.T_KE, c.total, kTol);
+    EXPECT_NEAR(column_.T_K, c.total, kPolygonTol);
+    EXPECT_NEAR(column_.T_KE, c.total, kPolygonTol);
   }
 }
 
@@ -185,11 +185,11 @@ TEST_F(SpecialLoads, PointLoadsOnTheMemberBoundaries) {
   // A point at the member's start counts, at its end it belongs to the next member; point
   // values are not scaled by w.
   cmq_poly_to_member2(request(6, 2, 4));
-  EXPECT_NEAR(column_.T_K, 10, kTol);
-  EXPECT_NEAR(column_.T_KE, 5, kTol);
+  EXPECT_NEAR(column_.T_K, 10, kPolygonTol);
+  EXPECT_NEAR(column_.T_KE, 5, kPolygonTol);
   column_ = KwKjcw{};
   cmq_poly_to_member2(request(6, 0, 2));
-  EXPECT_NEAR(column_.T_K, 0, kTol);
+  EXPECT_NEAR(column_.T_K, 0, kPolygonTol);
 }
 
 TEST_F(SpecialLoads, NothingForAPolygonOffTheMemberOrABadListNumber) {
@@ -286,18 +286,18 @@ TEST(LoadPolygon, Integrate) {
     SCOPED_TRACE(c.name);
     CmqResult r{};
     EXPECT_EQ(cmq_integrate(static_cast<int>(c.poly.size()), 1.0, span, c.poly.data(), r), 0);
-    EXPECT_NEAR(r.cj, c.cj, kTol);
-    EXPECT_NEAR(r.ci, c.ci, kTol);
-    EXPECT_NEAR(r.qj, c.qj, kTol);
-    EXPECT_NEAR(r.qi, c.qi, kTol);
-    EXPECT_NEAR(r.m0, c.m0, kTol);
+    EXPECT_NEAR(r.cj, c.cj, kPolygonTol);
+    EXPECT_NEAR(r.ci, c.ci, kPolygonTol);
+    EXPECT_NEAR(r.qj, c.qj, kPolygonTol);
+    EXPECT_NEAR(r.qi, c.qi, kPolygonTol);
+    EXPECT_NEAR(r.m0, c.m0, kPolygonTol);
   }
   const std::vector<CmqPt> trapezoid = cases[1].poly;
   EXPECT_NEAR(cmq_poly_area(4, trapezoid.data()), 6.75, 1e-12);
   // The scale multiplies every ordinate.
   CmqResult r{};
   cmq_integrate(4, 2.0, span, trapezoid.data(), r);
-  EXPECT_NEAR(r.qj, 6.75, kTol);
+  EXPECT_NEAR(r.qj, 6.75, kPolygonTol);
   // A span of no length, or too few vertices, gives nothing.
   const CmqPt none[2] = {{0, 0}, {0, 0}};
   r.qj = 9;
@@ -326,8 +326,8 @@ TEST(LoadPolygon, CantileverIntegrate) {
     SCOPED_TRACE(c.name);
     CantResult r{};
     EXPECT_EQ(cmq_cant_integrate(static_cast<int>(c.poly.size()), 1.0, span, c.poly.data(), r), 0);
-    EXPECT_NEAR(r.m, c.m, kTol);
-    EXPECT_NEAR(r.q, c.q, kTol);
+    EXPECT_NEAR(r.m, c.m, kPolygonTol);
+    EXPECT_NEAR(r.q, c.q, kPolygonTol);
   }
 }
 

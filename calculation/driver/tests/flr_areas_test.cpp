@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-3;
+constexpr double kAreaTol = 1e-3;
 
 // A plan of 2 x 1 cells: nodes on x = 1, 3, 5 at 0, 6000, 12000 mm and y = 1, 3 at 0 and
 // 4000 mm, one level.
@@ -47,12 +47,12 @@ class FloorAreas : public calc_test::CalcTest {
 
 TEST_F(FloorAreas, WholePanels) {
   g_.panel(2, 2, 0, 0x1);
-  EXPECT_NEAR(areas().first, 24, kTol);
+  EXPECT_NEAR(areas().first, 24, kAreaTol);
 }
 
 TEST_F(FloorAreas, PanelOverTwoCellsTakesTheMiddleNodes) {
   g_.panel(2, 2, 0, 0x1).ref_x_index = 4;
-  EXPECT_NEAR(areas().first, 48, kTol);
+  EXPECT_NEAR(areas().first, 48, kAreaTol);
 }
 
 TEST_F(FloorAreas, DividedPanelByStrips) {
@@ -62,7 +62,7 @@ TEST_F(FloorAreas, DividedPanelByStrips) {
   } cases[] = {{false, true, 9}, {true, false, 15}, {true, true, 24}, {false, false, 0}};
   for (const Case& c : cases) {
     divided(c.strip0, c.strip1);
-    EXPECT_NEAR(areas().first, c.want, kTol) << c.strip0 << c.strip1;
+    EXPECT_NEAR(areas().first, c.want, kAreaTol) << c.strip0 << c.strip1;
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(FloorAreas, DividingPointOffTheOutlineAddsNothing) {
   const int16_t line[6] = {0, 1500, 0, 3000, 2000, 0};  // ends inside the panel
   std::copy(line, line + 6, s.beam_table[1]);
   s.strip_slab[0] = s.strip_slab[1] = 1;
-  EXPECT_NEAR(areas().first, 0, kTol);
+  EXPECT_NEAR(areas().first, 0, kAreaTol);
   const std::string mark = "dividing line off the outline of panel (2,2,0)";
   const std::string run = log();
   ASSERT_NE(run.find(mark), std::string::npos);
@@ -86,7 +86,7 @@ TEST_F(FloorAreas, CantileverSlabAlongASegment) {
   c.start = 0;
   c.length = 6000;
   c.projection = 1000;
-  EXPECT_NEAR(areas().second, 6, kTol);
+  EXPECT_NEAR(areas().second, 6, kAreaTol);
 }
 
 TEST_F(FloorAreas, CantileverSlabBetweenCantileverBeams) {
@@ -107,7 +107,7 @@ TEST_F(FloorAreas, CantileverSlabBetweenCantileverBeams) {
   c.length = 1000;
   c.projection = 1000;
   g_ = g;
-  EXPECT_NEAR(areas().second, 4, kTol);
+  EXPECT_NEAR(areas().second, 4, kAreaTol);
 }
 
 TEST_F(FloorAreas, GridOffsetAlongTheLine) {

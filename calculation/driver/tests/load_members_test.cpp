@@ -18,11 +18,11 @@ using calc_test::write_table;
 
 namespace {
 
-constexpr double kTol = 1e-4;
+constexpr double kMemberLoadTol = 1e-4;
 
 void expect_cqm(const float* got, double ci, double cj, double qi, double qj, double m0) {
   const double want[] = {ci, cj, qi, qj, m0};
-  for (int k = 0; k < kKjCqm; ++k) EXPECT_NEAR(got[k], want[k], kTol) << "value " << k;
+  for (int k = 0; k < kKjCqm; ++k) EXPECT_NEAR(got[k], want[k], kMemberLoadTol) << "value " << k;
 }
 
 WlistRecord wall_list(int16_t thickness, int16_t faces = 0, int32_t per_face = 0) {
@@ -124,12 +124,12 @@ TEST_F(SelfWeights, WallWeightWithFinishAndOpenings) {
     }
     run();
     const KwKjc r = columns()[0];
-    EXPECT_NEAR(r.W_D, c.want, kTol);
+    EXPECT_NEAR(r.W_D, c.want, kMemberLoadTol);
     for (float n : {r.N_T, r.N_K, r.N_JT, r.N_JK}) EXPECT_FLOAT_EQ(n, r.W_D);
     EXPECT_EQ(r.B, kj_state::self_weight);
     EXPECT_EQ(r.NAME_Z, 1);
-    EXPECT_NEAR(r.BZ[0], 6.0, kTol);
-    EXPECT_NEAR(r.BZ[2], 0.18, kTol);
+    EXPECT_NEAR(r.BZ[0], 6.0, kMemberLoadTol);
+    EXPECT_NEAR(r.BZ[2], 0.18, kMemberLoadTol);
   }
 }
 
@@ -147,7 +147,7 @@ TEST_F(SelfWeights, WallCarryingAGirderAddsThePartOutsideTheWall) {
   run();
   const double wall_weight = (3.0 - 0.15) * 6 * 0.18 * 24 + (3.0 - 0.6) * 6 * 0.6;
   const double girder_part = 0.45 * 6 * (0.22 * 24 + 0.5);
-  EXPECT_NEAR(columns()[0].W_D, wall_weight + girder_part, kTol);
+  EXPECT_NEAR(columns()[0].W_D, wall_weight + girder_part, kMemberLoadTol);
 }
 
 TEST_F(SelfWeights, GirderSelfWeightByFinishType) {
@@ -165,7 +165,7 @@ TEST_F(SelfWeights, GirderSelfWeightByFinishType) {
     const double C = c.q * 36 / 12, Q = c.q * 6 / 2, M = c.q * 36 / 8;
     expect_pair(r.C[kj_row::self_weight], -C, C);
     expect_pair(r.Q[kj_row::self_weight], -Q, Q);
-    EXPECT_NEAR(r.M[kj_row::self_weight], M, kTol);
+    EXPECT_NEAR(r.M[kj_row::self_weight], M, kMemberLoadTol);
     expect_cqm(r.CQM_K, -C, C, -Q, Q, M);
     expect_cqm(r.CQM_J, -C, C, -Q, Q, M);
     for (const float* f : {r.G_D, r.N_T, r.N_K, r.N_JT, r.N_JK}) expect_pair(f, Q, Q);
@@ -191,7 +191,7 @@ TEST_F(SelfWeights, GirderLineOfThreePiecesIsWeighedOnce) {
   run();
   const KwKjg r = girders()[0];
   expect_pair(r.G_D, 10.395, 10.395);
-  EXPECT_NEAR(r.BZ[0], 6.0, kTol);
+  EXPECT_NEAR(r.BZ[0], 6.0, kMemberLoadTol);
 }
 
 TEST_F(SelfWeights, WallThickerThanTheGirderGivesItsWidth) {
@@ -238,15 +238,15 @@ TEST_F(SelfWeights, CantileverGirderAtItsRoot) {
     element(0).CGB = c.end == 0 ? 1 : 2;
     run({line(2000, 500, 300)});
     const KwKjg r = girders()[0];
-    EXPECT_NEAR(r.G_D[c.end], 5.04, kTol);
+    EXPECT_NEAR(r.G_D[c.end], 5.04, kMemberLoadTol);
     EXPECT_EQ(r.G_D[1 - c.end], 0.0f);
-    EXPECT_NEAR(r.Q[kj_row::self_weight][c.end], 5.04, kTol);
-    EXPECT_NEAR(r.CQM_K[kj_cqm::q_i + c.end], 5.04, kTol);
-    EXPECT_NEAR(r.CQM_J[kj_cqm::q_i + c.end], 5.04, kTol);
-    EXPECT_NEAR(r.M[kj_row::self_weight], 5.04, kTol);
-    EXPECT_NEAR(r.CQM_K[kj_cqm::m0], 5.04, kTol);
+    EXPECT_NEAR(r.Q[kj_row::self_weight][c.end], 5.04, kMemberLoadTol);
+    EXPECT_NEAR(r.CQM_K[kj_cqm::q_i + c.end], 5.04, kMemberLoadTol);
+    EXPECT_NEAR(r.CQM_J[kj_cqm::q_i + c.end], 5.04, kMemberLoadTol);
+    EXPECT_NEAR(r.M[kj_row::self_weight], 5.04, kMemberLoadTol);
+    EXPECT_NEAR(r.CQM_K[kj_cqm::m0], 5.04, kMemberLoadTol);
     expect_pair(r.C[kj_row::self_weight], 0, 0);
-    EXPECT_NEAR(r.N_T[c.end], 5.04, kTol);
+    EXPECT_NEAR(r.N_T[c.end], 5.04, kMemberLoadTol);
   }
 }
 
@@ -274,8 +274,8 @@ TEST_F(SelfWeights, SubGirdersByTheirSideCode) {
   expect_pair(r[2].G_D, 0, 5.04);  // side 2: end j
   expect_pair(r[3].G_D, 0, 0);     // side 4: the moment only
   for (int k = 1; k <= 3; ++k) {
-    EXPECT_NEAR(r[k].M[kj_row::self_weight], 5.04, kTol);
-    EXPECT_NEAR(r[k].CQM_J[kj_cqm::m0], 5.04, kTol);
+    EXPECT_NEAR(r[k].M[kj_row::self_weight], 5.04, kMemberLoadTol);
+    EXPECT_NEAR(r[k].CQM_J[kj_cqm::m0], 5.04, kMemberLoadTol);
     EXPECT_EQ(r[k].B, kj_state::self_weight);
   }
   expect_pair(r[2].N_JK, 0, 5.04);
@@ -310,7 +310,7 @@ TEST_F(SelfWeights, MemberErrorsLetTheStageGoOn) {
   EXPECT_EQ(r[0].B, 0u);
   EXPECT_EQ(r[0].W_D, 0.0f);
   EXPECT_EQ(r[0].NAME_Z, 1);  // written back all the same
-  EXPECT_NEAR(r[1].W_D, (3.0 - 0.15) * 6 * 0.18 * 24, kTol);  // finite, below the girder's slab
+  EXPECT_NEAR(r[1].W_D, (3.0 - 0.15) * 6 * 0.18 * 24, kMemberLoadTol);  // finite, below the girder's slab
   const std::string e = errors();
   EXPECT_NE(e.find("8001 材長ゼロ\tX方向 階[1] 通り[1] スパン[1]"), std::string::npos) << e;
   EXPECT_NE(e.find("8006 壁リストが無い\tリスト番号[0]"), std::string::npos) << e;
@@ -344,7 +344,7 @@ TEST_F(SelfWeights, BeamFinishByType) {
     load_reset_members();
     write_table(F_GLIST, std::vector<GlistRecord>{beam_list(c.shape, 500, c.slab)});
     int16_t slab = -1;
-    EXPECT_NEAR(load_glist_rec(0, 6.0, 0.6, 0.3, &slab), c.want, kTol);
+    EXPECT_NEAR(load_glist_rec(0, 6.0, 0.6, 0.3, &slab), c.want, kMemberLoadTol);
     EXPECT_EQ(slab, c.slab);
   }
   // A member of no length has no face to spread the finish over.
@@ -377,12 +377,12 @@ TEST_F(SelfWeights, WallCacheReplacesTheLeastUsedSlot) {
   for (int i = 0; i < 16; ++i) load_wlist_rec(i);
   for (int i = 0; i < 16; ++i)
     if (i != 3 && i != 9) load_wlist_rec(i);
-  EXPECT_NEAR(load_wlist_rec(16), 1.7, kTol);  // takes slot 3, the first of the least used
+  EXPECT_NEAR(load_wlist_rec(16), 1.7, kMemberLoadTol);  // takes slot 3, the first of the least used
   for (WlistRecord& w : lists) w.finish_load *= 2;
   write_table(F_WLIST, lists);
-  EXPECT_NEAR(load_wlist_rec(9), 1.0, kTol);   // still held
-  EXPECT_NEAR(load_wlist_rec(3), 0.8, kTol);   // read again: the new value
-  EXPECT_NEAR(load_wlist_rec(16), 3.4, kTol);  // its slot went to record 3: read again
+  EXPECT_NEAR(load_wlist_rec(9), 1.0, kMemberLoadTol);   // still held
+  EXPECT_NEAR(load_wlist_rec(3), 0.8, kMemberLoadTol);   // read again: the new value
+  EXPECT_NEAR(load_wlist_rec(16), 3.4, kMemberLoadTol);  // its slot went to record 3: read again
 }
 
 }  // namespace

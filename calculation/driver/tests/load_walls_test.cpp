@@ -19,7 +19,7 @@ using calc_test::write_table;
 
 namespace {
 
-constexpr double kTol = 1e-4;
+constexpr double kWallLoadTol = 1e-4;
 constexpr int kLevels = 3;
 constexpr int kCellsX = 5;
 constexpr int kCellsY = 3;
@@ -133,8 +133,8 @@ class Walls : public calc_test::CalcTest {
 };
 
 void expect_pair(const float* got, double i, double j) {
-  EXPECT_NEAR(got[0], i, kTol);
-  EXPECT_NEAR(got[1], j, kTol);
+  EXPECT_NEAR(got[0], i, kWallLoadTol);
+  EXPECT_NEAR(got[1], j, kWallLoadTol);
 }
 
 // The five fields that take a wall weight at one end, or at both.
@@ -142,7 +142,7 @@ void expect_wall_ends(const KwKjg& r, double i, double j) {
   for (const float* f : {r.M_D, r.N_T, r.N_K, r.N_JT, r.N_JK}) expect_pair(f, i, j);
 }
 void expect_wall_weight(const KwKjc& r, double w) {
-  for (float f : {r.M_D, r.N_T, r.N_K, r.N_JT, r.N_JK}) EXPECT_NEAR(f, w, kTol);
+  for (float f : {r.M_D, r.N_T, r.N_K, r.N_JT, r.N_JK}) EXPECT_NEAR(f, w, kWallLoadTol);
 }
 
 TEST_F(Walls, UpperPartOnTheGirderLowerPartOnTwoColumns) {
@@ -152,7 +152,7 @@ TEST_F(Walls, UpperPartOnTheGirderLowerPartOnTwoColumns) {
   expect_wall_ends(g, 3.24, 3.24);
   expect_pair(g.C[kj_row::wall_weight], -1.08, 1.08);
   expect_pair(g.Q[kj_row::wall_weight], -3.24, 3.24);
-  EXPECT_NEAR(g.M[kj_row::wall_weight], 1.62, kTol);
+  EXPECT_NEAR(g.M[kj_row::wall_weight], 1.62, kWallLoadTol);
   expect_pair(g.WT, 0, 0);
   const std::vector<KwKjc> c = columns();
   expect_wall_weight(c[0], 5.4);
@@ -196,7 +196,7 @@ TEST_F(Walls, LowerPartSharedByThePiecesBelow) {
     expect_pair(g[0].WT, c.wt, c.wt);
     expect_pair(g[1].C[kj_row::wall_weight], -c.girder_c, c.girder_c);
     expect_pair(g[1].Q[kj_row::wall_weight], -c.girder_q, c.girder_q);
-    EXPECT_NEAR(g[1].M[kj_row::wall_weight], c.girder_m, kTol);
+    EXPECT_NEAR(g[1].M[kj_row::wall_weight], c.girder_m, kWallLoadTol);
     expect_wall_ends(g[1], c.girder_q, c.girder_q);
   }
 }
@@ -238,7 +238,7 @@ TEST_F(Walls, TinyUnitWeightStillGivesTheIntensity) {
   EXPECT_EQ(load_send_weight(10.8, 2, 1, 1, 0, 0.00005), 1);
   const KwKjg g = girders()[1];
   expect_pair(g.C[kj_row::wall_weight], -1.8, 1.8);
-  EXPECT_NEAR(g.M[kj_row::wall_weight], 2.7, kTol);
+  EXPECT_NEAR(g.M[kj_row::wall_weight], 2.7, kWallLoadTol);
 }
 
 // A cantilever girder below takes the share at its fixed end, with the moment of the load
@@ -257,11 +257,11 @@ TEST_F(Walls, CantileverBelowTakesTheShareAtItsRoot) {
     EXPECT_EQ(load_send_weight(10.8, 2, 1, 1, 0, 3.6), 1);
     const KwKjg g = girders()[1];
     for (const float* f : {g.M_D, g.N_T, g.N_K, g.N_JT, g.N_JK}) {
-      EXPECT_NEAR(f[c.end], 10.8, kTol);
-      EXPECT_NEAR(f[1 - c.end], 0.0, kTol);
+      EXPECT_NEAR(f[c.end], 10.8, kWallLoadTol);
+      EXPECT_NEAR(f[1 - c.end], 0.0, kWallLoadTol);
     }
-    EXPECT_NEAR(g.Q[kj_row::wall_weight][c.end], c.q, kTol);
-    EXPECT_NEAR(g.M[kj_row::wall_weight], c.m, kTol);
+    EXPECT_NEAR(g.Q[kj_row::wall_weight][c.end], c.q, kWallLoadTol);
+    EXPECT_NEAR(g.M[kj_row::wall_weight], c.m, kWallLoadTol);
     expect_pair(g.C[kj_row::wall_weight], 0, 0);
   }
 }
@@ -324,7 +324,7 @@ TEST_F(Walls, BothPartsOnTheGirderAddTheirRows) {
   const KwKjg g = girders()[0];
   expect_pair(g.C[kj_row::wall_weight], -1.08 - 1.8, 1.08 + 1.8);
   expect_pair(g.Q[kj_row::wall_weight], -8.64, 8.64);
-  EXPECT_NEAR(g.M[kj_row::wall_weight], 1.62 + 2.7, kTol);
+  EXPECT_NEAR(g.M[kj_row::wall_weight], 1.62 + 2.7, kWallLoadTol);
 }
 
 TEST_F(Walls, CantileverWallGirderTakesItsWeightAtTheRoot) {
@@ -342,15 +342,15 @@ TEST_F(Walls, CantileverWallGirderTakesItsWeightAtTheRoot) {
     EXPECT_EQ(load_wall_transfer(2, 1, 1, 0), 1);
     const KwKjg g = girders()[0];
     if (c.kind == 4) {
-      EXPECT_NEAR(g.M_D[c.end], 17.28, kTol);
-      EXPECT_NEAR(g.N_JK[c.end], 17.28, kTol);
-      EXPECT_NEAR(g.M_D[1 - c.end], 0, kTol);
-      EXPECT_NEAR(g.Q[kj_row::wall_weight][c.end], c.end == 0 ? -17.28 : 17.28, kTol);
-      EXPECT_NEAR(g.M[kj_row::wall_weight], 4.32, kTol);
+      EXPECT_NEAR(g.M_D[c.end], 17.28, kWallLoadTol);
+      EXPECT_NEAR(g.N_JK[c.end], 17.28, kWallLoadTol);
+      EXPECT_NEAR(g.M_D[1 - c.end], 0, kWallLoadTol);
+      EXPECT_NEAR(g.Q[kj_row::wall_weight][c.end], c.end == 0 ? -17.28 : 17.28, kWallLoadTol);
+      EXPECT_NEAR(g.M[kj_row::wall_weight], 4.32, kWallLoadTol);
       expect_pair(g.C[kj_row::wall_weight], 0, 0);
     } else {
-      EXPECT_NEAR(g.WT[c.end], 17.28, kTol);
-      EXPECT_NEAR(g.WT[1 - c.end], 0, kTol);
+      EXPECT_NEAR(g.WT[c.end], 17.28, kWallLoadTol);
+      EXPECT_NEAR(g.WT[1 - c.end], 0, kWallLoadTol);
       expect_wall_ends(g, 0, 0);
     }
   }

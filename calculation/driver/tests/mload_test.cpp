@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kF = 0.5f;  // long-term share of the snow
 
-void expect_pair(const float* got, float i, float j) {
+void expect_load_pair(const float* got, float i, float j) {
   EXPECT_FLOAT_EQ(got[0], i);
   EXPECT_FLOAT_EQ(got[1], j);
 }
@@ -65,15 +65,15 @@ TEST_F(FloorLoads, GirderEndLoadsAndTheSnowShare) {
   install();
   ASSERT_EQ(mload_add(0), 0);
   const KwKjg r = girders()[0];
-  expect_pair(r.S_K, 11, 13);
-  expect_pair(r.N_T, 12, 14);
-  expect_pair(r.N_K, 12, 14);
-  expect_pair(r.N_S, 2, 2);
-  expect_pair(r.S_S, 2, 2);
-  expect_pair(r.E_K, 3, 3);
-  expect_pair(r.N_JT, 3, 3);
-  expect_pair(r.N_JK, 3, 3);
-  expect_pair(r.T_K, 0, 0);  // T_KE never reaches T_K
+  expect_load_pair(r.S_K, 11, 13);
+  expect_load_pair(r.N_T, 12, 14);
+  expect_load_pair(r.N_K, 12, 14);
+  expect_load_pair(r.N_S, 2, 2);
+  expect_load_pair(r.S_S, 2, 2);
+  expect_load_pair(r.E_K, 3, 3);
+  expect_load_pair(r.N_JT, 3, 3);
+  expect_load_pair(r.N_JK, 3, 3);
+  expect_load_pair(r.T_K, 0, 0);  // T_KE never reaches T_K
   EXPECT_EQ(r.B, kj_state::floor_loads);
   // Floor row 3 reaches the two totals only.
   const float row3[kKjCqm] = {-1, 1, -2, 2, 4};
@@ -83,7 +83,7 @@ TEST_F(FloorLoads, GirderEndLoadsAndTheSnowShare) {
     EXPECT_EQ(r.CQM_J[k], 0.0f);
   }
   for (int row = 0; row < kKjRows; ++row) {
-    expect_pair(r.C[row], 0, 0);
+    expect_load_pair(r.C[row], 0, 0);
     EXPECT_EQ(r.M[row], 0.0f);
   }
   // A second run adds nothing.
@@ -105,15 +105,15 @@ TEST_F(FloorLoads, OtherGirderFieldsInTheirPlaces) {
   install();
   ASSERT_EQ(mload_add(0), 0);
   const KwKjg r = girders()[0];
-  expect_pair(r.B_D, 1, 2);
-  expect_pair(r.S_J, 8, 10);
-  expect_pair(r.S_S, 8, 8);
-  expect_pair(r.N_S, 8, 8);
-  expect_pair(r.T_K, 7, 9);
+  expect_load_pair(r.B_D, 1, 2);
+  expect_load_pair(r.S_J, 8, 10);
+  expect_load_pair(r.S_S, 8, 8);
+  expect_load_pair(r.N_S, 8, 8);
+  expect_load_pair(r.T_K, 7, 9);
   EXPECT_EQ(r.CQM_J[kj_cqm::q_i], 8.0f);  // S_J and CSJ reach the seismic total's shears
   EXPECT_EQ(r.CQM_J[kj_cqm::q_j], 10.0f);
-  expect_pair(r.N_T, 1 + 4 + 7, 2 + 4 + 9);  // B_D, snow share, T_K
-  expect_pair(r.N_JK, 1 + 8, 2 + 10);        // B_D, S_J, CSJ
+  expect_load_pair(r.N_T, 1 + 4 + 7, 2 + 4 + 9);  // B_D, snow share, T_K
+  expect_load_pair(r.N_JK, 1 + 8, 2 + 10);        // B_D, S_J, CSJ
 }
 
 TEST_F(FloorLoads, LoadRowsByTheirMapping) {
@@ -139,8 +139,8 @@ TEST_F(FloorLoads, LoadRowsByTheirMapping) {
     const KwKjg r = girders()[0];
     for (int row = 0; row < kKjRows; ++row) {
       const bool here = row == c.member_row;
-      expect_pair(r.C[row], here ? -1 : 0, here ? 2 : 0);
-      expect_pair(r.Q[row], here ? -3 : 0, here ? 4 : 0);
+      expect_load_pair(r.C[row], here ? -1 : 0, here ? 2 : 0);
+      expect_load_pair(r.Q[row], here ? -3 : 0, here ? 4 : 0);
       EXPECT_EQ(r.M[row], here ? 5.0f : 0.0f);
     }
     const float values[kKjCqm] = {-1, 2, -3, 4, 5};
@@ -189,11 +189,11 @@ TEST_F(FloorLoads, OnlyLoadedPiecesAndMarkedSubGirdersTakePart) {
   install();
   ASSERT_EQ(mload_add(0), 0);
   const std::vector<KwKjg> r = girders();
-  expect_pair(r[0].S_K, 0, 0);
+  expect_load_pair(r[0].S_K, 0, 0);
   EXPECT_EQ(r[0].B, 0u);
-  expect_pair(r[1].S_K, 11, 13);  // the sub-girder by its own byte
-  expect_pair(r[1].N_T, 11, 13);
-  expect_pair(r[1].N_S, 2, 2);
+  expect_load_pair(r[1].S_K, 11, 13);  // the sub-girder by its own byte
+  expect_load_pair(r[1].N_T, 11, 13);
+  expect_load_pair(r[1].N_S, 2, 2);
 }
 
 TEST_F(FloorLoads, MatRunUsesItsOwnTables) {
@@ -207,7 +207,7 @@ TEST_F(FloorLoads, MatRunUsesItsOwnTables) {
   ASSERT_EQ(mload_add(1), 0);
   wfc_close_all();
   EXPECT_EQ(table("KW_KJG"), own);
-  expect_pair(girders(F_KW_KJG2)[0].S_K, 11, 13);
+  expect_load_pair(girders(F_KW_KJG2)[0].S_K, 11, 13);
 }
 
 }  // namespace

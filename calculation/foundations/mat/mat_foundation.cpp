@@ -308,25 +308,35 @@ void storey_pass() {
     if (st.panels[i].active) beta_panel_pressure(i);
 }
 
-// Takes panel i and its lifted load points out of the contact area.
+// Whether load point j stands on an edge of a panel of the storey, other than panel i, that
+// still bears.
+bool on_bearing_panel(int32_t j, int32_t i) {
+  const BetaState& st = g_beta;
+  for (int32_t k = st.first_panel; k < st.panel_count; ++k) {
+    const KwBtsRecord& p = st.panels[k];
+    if (k == i || !p.active) continue;
+    for (int e = 0; e < p.point_count; ++e)
+      if (p.points[e] == j) return true;
+  }
+  return false;
+}
+
+// Takes panel i out of the contact area: its area leaves the centre of area and the second
+// moments, and the load points that stand on no other bearing panel lose their contact. The
+// building does not get lighter when part of its mat leaves the ground: the loads on the lifted
+// panel (its points and its own weight) stay in the load and its moments and reach the ground
+// through the panels still bearing, so that the pressure over them carries the whole load.
 void take_out(int32_t i) {
   BetaState& st = g_beta;
   KwBtsRecord& p = st.panels[i];
-  const double u = p.uplift / 1000.0;
   for (int k = 0; k < p.point_count; ++k) {
     const int32_t j = p.points[k];
-    if (!point_active(j) || !(st.points[j].pressure - u < 0)) continue;
+    if (!point_active(j) || on_bearing_panel(j, i)) continue;
     KwBtbRecord& b = st.points[j];
-    S(sum::load) -= b.weight;
-    S(sum::moment) -= b.value20;
-    S(sum::moment + 4) -= b.value24;
     b.active = 0;
     b.pressure = 0;
   }
-  S(sum::load) -= p.value568[0];
   S(sum::area) -= p.value524;
-  S(sum::moment) -= p.value568[1];
-  S(sum::moment + 4) -= p.value568[2];
   p.active = 0;
   p.sigma_m = 0;
   p.value524 = 0;
@@ -573,7 +583,7 @@ void beta_centres() {
   }
   // The uniform part follows the panels that still bear, in every pass: once a panel is taken
   // out, a uniform pressure kept from the first pass over the whole mat would no longer carry
-  // the load left on it (sigma0 x sum A = sum W, the linear terms adding nothing about the
+  // the storey's load (sigma0 x sum A = sum W, the linear terms adding nothing about the
   // remaining panels' centre of area).
   S(sum::sigma0) = guarded(S(sum::load), S(sum::area));
 }

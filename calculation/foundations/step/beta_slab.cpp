@@ -52,11 +52,13 @@ void slab_case(KwBtsRecord& p, int i, double w, int f, double lx, double ly, dou
     p.moment[i][r] = static_cast<float>(M[r]);
     p.bar_area[i][r] = static_cast<float>(ratio(std::fabs(M[r]), ft * j) * 10000);
   }
-  const double Q[2] = {Qx, Qy}, span[2] = {lx, ly};
+  const double Q[2] = {Qx, Qy};
   for (int s = 0; s < 2; ++s) {
     p.shear[i][s] = static_cast<float>(Q[s]);
     p.perimeter[i][s] = static_cast<float>(ratio(Q[s], fa * j) * 100);
-    p.tau[i][s] = static_cast<float>(ratio(Q[s], span[s] * j));
+    // Q is a shear per metre of width, so Q / j is already a stress: dividing it by the span
+    // as well would make the stress lx (ly) times too small.
+    p.tau[i][s] = static_cast<float>(ratio(Q[s], j));
   }
 }
 

@@ -59,9 +59,11 @@ struct CapFooting {
 };
 
 // The torsion check of direction j of point p; the FTS_SUI record the point names is read
-// into its place in the work set first. A footing whose sizes, bar count or allowable stress
-// make a divisor of the check 0 is passed over with a run-log line, its fields left as they
-// were.
+// into its place in the work set first. A footing whose sizes or allowable stress make a
+// divisor of the check 0 is passed over with a run-log line, its fields left as they were. A
+// footing without bars (no size or no count) is checked for all that needs no bars: the
+// torsion, the stresses and the longitudinal bar area it asks for; the bar pitch, a1, a2 and
+// the stirrup spacing stay 0 (the report says "配筋なし").
 void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   const FtftinRecord& f = c.f;
   const double B = (j == 0 ? f.length_x : f.length_y) * 100.0;
@@ -75,6 +77,7 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   const double jt = (d - a) * 7 / 8;
   const double P = 2 * ((B - 2 * a) + (d - 2 * a));
   const double ab = rbar_area(1, f.bar_size);
+  const bool bars = n > 0 && f.bar_size != 0 && ab > 0;
   const double ft = kgf_cm2(c.bar.ft_short);
   const double fc = kgf_cm2(c.concrete.shear_short);
 
@@ -85,13 +88,13 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   if (s - 1 < wfc_rcnt(F_FTS_SUI)) wfc_read(F_FTS_SUI, s - 1, 1, &sui);
 
   const double Ak = (B - 2 * a) * (d - 2 * a);
-  if (n == 0 || Ak == 0 || ft == 0 || H == 0 || B == 0 || jt == 0 || d * (B - a) == 0) {
-    wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  %s方向  杭頭のねじれを検定できません（フーチングの寸法・鉄筋本数・許容応力度に０）\n",
+  if (Ak == 0 || ft == 0 || H == 0 || B == 0 || jt == 0 || d * (B - a) == 0) {
+    wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  %s方向  杭頭のねじれを検定できません（フーチングの寸法・許容応力度に０）\n",
              p.kslist_rec, p.list_name, j == 0 ? "Ｘ" : "Ｙ");
     return;
   }
-  const double e = (d - 2 * a) / n;
-  const double g = ((B - 2 * a) + e) / 2;
+  const double e = bars ? (d - 2 * a) / n : 0;
+  const double g = bars ? ((B - 2 * a) + e) / 2 : 0;
 
   const double Mp = std::fabs(static_cast<double>(sui.m_head[j][0]));
   const double Qp = static_cast<double>(sui.q_pile[j][0]) * 1000;
@@ -99,9 +102,9 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
 
   const double T = (Mp * 100000 + (H / 2 - cover) * Qp) * np;
   const double aL = T * P / (2 * ft * Ak);
-  const double a1 = T * e / (2 * ft * Ak);
-  const double a2 = T * g / (2 * ft * Ak);
-  const double spacing = T == 0 ? 0 : 2 * ft * Ak * ab / T;
+  const double a1 = bars ? T * e / (2 * ft * Ak) : 0;
+  const double a2 = bars ? T * g / (2 * ft * Ak) : 0;
+  const double spacing = !bars || T == 0 ? 0 : 2 * ft * Ak * ab / T;
   const double tauT = (2.6 / (H / B + 0.45) + 3) * T / (B * B * H);
   const double Qt = Qp * np;
   const double tauQ = Qt / (d * (B - a) * 7 / 8);
@@ -141,6 +144,9 @@ void torsion_point(FtoutpRecord& p) {
   if (concrete == 0 || bar == 0 || !read_record(F_MCONC, concrete - 1, c.concrete) ||
       !read_record(F_MTETSU, bar - 1, c.bar))
     return;
+  if (f.bar_count <= 0 || f.bar_size == 0 || rbar_area(1, f.bar_size) <= 0)
+    wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  配筋なし：杭頭のねじれの鉄筋（ピッチ・a1・a2・スターラップ間隔）は検定していません\n",
+             p.kslist_rec, p.list_name);
   for (int j = 0; j < 2; ++j) torsion_direction(p, c, j);
 }
 
@@ -238,10 +244,23 @@ int ftg_design_set() {
     FtftinRecord f;
     Mconc concrete;
     Mtetsu bar;
-    if (!read_record(F_FTFTIN, list.footing_list - 1, f) || f.concrete == 0 || f.bar_master == 0 ||
+    // A list number that names no footing list (a project saved before the list was deleted)
+    // leaves the footing undesigned: named, so that its missing page line has a reason.
+    if (!read_record(F_FTFTIN, list.footing_list - 1, f)) {
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]がありません（検討できません）\n", r + 1, list.name,
+               list.footing_list);
+      continue;
+    }
+    if (f.concrete == 0 || f.bar_master == 0 ||
         !read_record(F_MCONC, f.concrete - 1, concrete) || !read_record(F_MTETSU, f.bar_master - 1, bar))
       continue;
 
+    // A footing of no length or width has no area to bear on: its pressures would print as 0
+    // beside an allowable value, as if it were safe. It is designed all the same (its line on
+    // the page says NG) and named here.
+    if (!(f.length_x > 0) || !(f.length_y > 0))
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  Lx %.3f Ly %.3f：大きさのないフーチングは検討できません（判定 NG）\n",
+               r + 1, list.name, list.footing_list, static_cast<double>(f.length_x), static_cast<double>(f.length_y));
     TDkisoRecord rec = design_footing(list, r, f, concrete, bar);
     ftcv_dkiso(0, rec);
     if (wfc_writ(F_T_DKISO, count, 1, &rec) == -1) continue;

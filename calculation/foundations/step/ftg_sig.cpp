@@ -253,9 +253,14 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
     if (g_sig.contact_width[c] > 0) return g_sig.contact_width[c];
     return d == 0 ? g_sig.footing.length_y : g_sig.footing.length_x;
   };
+  // The contact pressure bears on every span between the beam's supports: a beam of n spans
+  // carries it over each span of L / n, fixed at the interior supports, as its piles' loads
+  // are taken over the same spans. Over the whole length the end moments would be n^2 times
+  // those of a span.
+  const float loaded = list.spans > 1 ? L / static_cast<float>(list.spans) : L;
   double u[kFtgBeamValues];
   if (r.sigma0 != 0) {
-    ftg_uniform_load_fem(-r.sigma0, width(0), L, u);
+    ftg_uniform_load_fem(-r.sigma0, width(0), loaded, u);
     put_values(case_set(r, 0), u, f[0], f[1], f[2], false);
   }
 
@@ -271,11 +276,11 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
   // Where the footing's own contact pressure changes under the seismic loads, that change
   // stands for the seismic case instead of the pile values.
   if (r.delta_sigma[0] != 0) {
-    ftg_uniform_load_fem(-r.delta_sigma[0], width(1), L, u);
+    ftg_uniform_load_fem(-r.delta_sigma[0], width(1), loaded, u);
     put_values(case_set(r, 2), u, f[0], f[1], f[2], true);
   }
   if (r.delta_sigma[1] != 0) {
-    ftg_uniform_load_fem(-r.delta_sigma[1], width(2), L, u);
+    ftg_uniform_load_fem(-r.delta_sigma[1], width(2), loaded, u);
     put_values(named_set(r.seismic2), u, list.head_factor[0], list.head_factor[1], f[2], true);
   }
 }

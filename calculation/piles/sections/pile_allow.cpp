@@ -13,6 +13,16 @@ int pile_pc_allow(double d_mm, double sigma_c, double sigma_t, double a, double 
   return 0;
 }
 
+double pile_pc_allow_at(double d_mm, double sigma_c, double sigma_t, double a, double i, double sigma_e, double n_max,
+                        double n_min) {
+  const double r = d_mm / 10 / 2;
+  if (!(r > 0) || a == 0) return 0;
+  const double compressed = (sigma_c - sigma_e - n_max / a) * i / r;
+  const double tensioned = (sigma_t + sigma_e + n_min / a) * i / r;
+  const double m = compressed < tensioned ? compressed : tensioned;
+  return m > 0 ? m / kKgfCmPerTm : 0;
+}
+
 void pile_pc_allow_m(double r, double sigma_t, double sigma_c, double a, double i, double sigma_e, double m,
                      double pair[2]) {
   if (i == 0) {

@@ -10,6 +10,14 @@ constexpr double kPipePi = 3.141592654;
 // its N-M diagram. Returns 0.
 int pile_pc_allow(double d_mm, double sigma_c, double sigma_t, double a, double i, double sigma_e, double& m);
 
+// Allowable bending moment (t m) of a prestressed pile of diameter d_mm under its axial
+// forces (kgf): the compressed edge at sigma_c under the largest force n_max, the tensioned
+// edge at -sigma_t under the smallest n_min, the smaller of the two; 0 when the forces leave
+// the section no moment, or the section has no radius or area. The same edge stresses as the
+// section check, so that both find a pile over capacity alike.
+double pile_pc_allow_at(double d_mm, double sigma_c, double sigma_t, double a, double i, double sigma_e, double n_max,
+                        double n_min);
+
 // Axial-force bounds (N_t, N_c) in kgf of a prestressed section of radius r under moment m
 // (kgf cm); both 0 when i is 0.
 void pile_pc_allow_m(double r, double sigma_t, double sigma_c, double a, double i, double sigma_e, double m,

@@ -201,6 +201,15 @@ TEST_F(PileBearing, CertifiedMethod) {
   w.k[3] = 0;
   pile_ground_capacity(w);
   EXPECT_NEAR(w.ra[0], (25 * 40 * w.ap + w.psi * (0.5 * 10 * 6 / 2)) / 3, 1e-9);
+
+  // q_u of 98.0665 kN/m2 is 10 t/m2 to the certified coefficients: Ap = 0.125664 m2,
+  // psi = 1.256637 m; (25 x 40 x 0.125664 + 1.256637 x (0.5 x 10 x 6 / 2 + 0.5 x 10 x 3 / 1)) / 3
+  // = (125.664 + 37.699) / 3 = 54.454 t (with q_u taken as 98.07 t/m2 it would be 109.8 t).
+  w.k[3] = 1;
+  w.qu = 98.0665;
+  pile_ground_capacity(w);
+  EXPECT_NEAR(w.ra[0], 54.454, 0.0005);
+  EXPECT_NEAR(w.ra[1], 108.909, 0.0005);
 }
 
 TEST_F(PileBearing, RowSetUpReadsTheMasterAndTheListRow) {
@@ -293,7 +302,7 @@ TEST_F(PileBearing, PrecastDesignCapacity) {
   entry().num[kPmLdLimit] = 100;
   entry().num[kPmLdBase] = 60;
   list().rows[0][0].diameter = 400;
-  auto design = [&](int k, double length) {
+  auto design = [&](int k, double length, int result = 0) {
     kind(k);
     PilePointWork w = point();
     w.length = length;
@@ -302,7 +311,7 @@ TEST_F(PileBearing, PrecastDesignCapacity) {
     EXPECT_EQ(pile_row_setup(0, 0, w), 0);
     w.ra[0] = 77.953;
     w.ra[1] = 155.905;
-    EXPECT_EQ(pile_design_capacity(0, 0, w, 0), 0);
+    EXPECT_EQ(pile_design_capacity(0, 0, w, 0), result);
     return w;
   };
   PilePointWork w = design(1, 32);
@@ -313,9 +322,12 @@ TEST_F(PileBearing, PrecastDesignCapacity) {
   w = design(2, 32);
   EXPECT_EQ(w.single_pct, 0);
   EXPECT_NEAR(w.design[0], 62.362, 0.0005);
-  w = design(1, 40);  // L/D 100: no L/D reduction
-  EXPECT_NEAR(w.design[0], 77.953 * 0.8, 1e-9);
-  EXPECT_EQ(w.ld_reduction, 0);
+  w = design(1, 40);  // L/D 100, at the limit: the full reduction of 100 - 60 = 40 %
+  EXPECT_NEAR(w.design[0], 77.953 * 0.6 * 0.8, 1e-9);
+  EXPECT_NEAR(w.ld_reduction, 40, 1e-9);
+  w = design(1, 40.4, kPileBeyondLdLimit);  // L/D 101: outside the guideline, no capacity
+  EXPECT_EQ(w.design[0], 0);
+  EXPECT_EQ(w.design[1], 0);
 
   row_item(0, kRowMaterialLong) = 60;  // the material caps the formula, the ground caps both
   row_item(0, kRowGroundLong) = 25;
@@ -377,6 +389,13 @@ TEST_F(PileBearing, CastInPlaceDesignCapacity) {
   const double mat = kPileBearingPi * 50 * 50 * 60 / 1000 * 2;
   EXPECT_NEAR(w.material[0], mat * (1 - 0.015), 1e-6);
   EXPECT_NEAR(w.ld_reduction, 1.5 * mat / 100 / 2, 1e-9);
+  w = design(10, &result);  // at the limit: the full 5 % off the material capacity
+  EXPECT_EQ(result, 0);
+  EXPECT_NEAR(w.material[0], mat * 0.95, 1e-6);
+  w = design(10.5, &result);  // beyond it: no capacity
+  EXPECT_EQ(result, kPileBeyondLdLimit);
+  EXPECT_EQ(w.design[0], 0);
+  EXPECT_EQ(w.design[1], 0);
 
   entry().num[kPmLdLimit] = 0;  // variant 0: the ground capacity caps the formula
   list().formula_variant = 0;

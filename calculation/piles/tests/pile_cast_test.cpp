@@ -89,8 +89,8 @@ TEST_F(PileCast, SpacingAndCountByte) {
     int count_byte;
     double spacing;
   } cases[] = {
-      {1.2, 25, 19, 125.66},    // 94.25 cm2 at least: 19 bars of D25, 80 pi / 20
-      {2.707, 10, 0, 8.35},     // 300 bars of D10: no byte for the count, spacing over 301
+      {1.2, 25, 19, 132.28},    // 94.25 cm2 at least: 19 bars of D25, 80 pi / 19
+      {2.707, 10, 0, 8.38},     // 300 bars of D10: no byte for the count, spacing 80 pi / 300
   };
   for (const Case& c : cases) {
     zcmft.plst[0].min_bar_pct = static_cast<float>(c.min_pct);
@@ -104,10 +104,38 @@ TEST_F(PileCast, SpacingAndCountByte) {
   }
 }
 
+TEST_F(PileCast, SectionOverCapacityGetsTheOverRatioAndFailsInBending) {
+  // D 80 cm, cover 10 cm, fc_S 80, n 15: at the largest ratio 0.04 the section carries at most
+  // (15 x 0.04 + 1) pi 80 x 40^2 = 643,398 kgf in compression. Case 1 with 100 + 600 t is over:
+  // ratio 0.041, 0.041 pi 40^2 = 206.09 cm2, 41 bars of D25 (5.07 cm2). The long-term case
+  // (100 t, fc_L 40, no moment) needs no bars and would leave the minimum 6 bars.
+  rec.d[0] = 800;
+  rec.nl[0] = 100;
+  rec.nk[1][0][0] = 600;
+  EXPECT_EQ(pile_cast_design(1, rec), kCastBendingNg);
+  EXPECT_EQ(rec.bar_count[0], 41);
+  EXPECT_EQ(rec.bar_count[1], 41);
+  EXPECT_NEAR(rec.ag[1][0], 207.87, 0.01);
+  EXPECT_NEAR(rec.ag[0][0], rbar_area(6, 25), 1e-4) << "X has no seismic force";
+  // 60 pi / 41 = 4.597 cm between the 41 bars of the 60 cm ring.
+  EXPECT_NEAR(rec.bar_spacing[0], 45.97, 0.005);
+
+  // A head moment of 75.36 t m (739 kN m) with 16.72 t (164 kN): over capacity at 4 % too.
+  rec.nl[0] = 16.72f;
+  rec.nk[1][0][0] = 0;
+  rec.m_head[1][0][0] = 75.36f;
+  EXPECT_EQ(pile_cast_design(1, rec), kCastBendingNg);
+  EXPECT_EQ(rec.bar_count[0], 41);
+  EXPECT_EQ(rec.bar_count[1], 6);
+
+  rec.qd[0][0] = 100;  // both at once
+  EXPECT_EQ(pile_cast_design(1, rec), kCastShearNg + kCastBendingNg);
+}
+
 TEST_F(PileCast, ShearStress) {
   rec.fc_design[0] = 240;  // fs_S 8.32 with the 2001 set and no flags
   rec.qd[1][0] = 100;
-  EXPECT_EQ(pile_cast_design(1, rec), -1);
+  EXPECT_EQ(pile_cast_design(1, rec), kCastShearNg);
   EXPECT_NEAR(rec.tau_max[1][0], 16.98, 0.005);
   EXPECT_EQ(rec.tau_max[0][0], 0);
 
@@ -124,7 +152,7 @@ TEST_F(PileCast, ShearStress) {
 TEST_F(PileCast, MissingDataComputesNoBars) {
   rec.qd[0][0] = 100;
   rec.dia_no[0] = 0;
-  EXPECT_EQ(pile_cast_design(1, rec), -1) << "the shear check still runs";
+  EXPECT_EQ(pile_cast_design(1, rec), kCastShearNg) << "the shear check still runs";
   EXPECT_NEAR(rec.tau_max[0][0], 16.98, 0.005);
   EXPECT_EQ(rec.ag[0][0], 0);
   EXPECT_EQ(rec.bar_count[0], 0);
@@ -144,7 +172,7 @@ TEST_F(PileCast, MissingDataComputesNoBars) {
   EXPECT_EQ(rec.ag[0][0], 0);
 
   rec.d[0] = 0;
-  EXPECT_EQ(pile_cast_design(1, rec), -1);
+  EXPECT_EQ(pile_cast_design(1, rec), kCastShearNg);
 }
 
 }  // namespace

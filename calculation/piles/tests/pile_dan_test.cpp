@@ -282,6 +282,32 @@ TEST_F(PileDan, MomentSearchesWithoutResult) {
   }
 }
 
+TEST_F(PileDan, ScShearAllowanceFromThePipe) {
+  // SC 400 with a 6 mm pipe in a 65 mm wall, 1 mm corrosion, F 2,400: the pipe's ratio
+  // (6 - 1) / 200 = 0.025 reduces F to 2,400 x (0.8 + 2.5 x 0.025) = 2,070;
+  // ss_S = 1.5 x 2,070 / (1.5 x sqrt 3) = 1,195.1 kgf/cm2 (the whole wall would leave 1,385.6).
+  zcmft.plst[0].type_no[0] = 4;
+  zcmft.plst[0].kind[0] = kPileSc;
+  PileMasterEntry& e = zcmft.pmas2[0].pile_types[3].entries[0];
+  e.num[kPmFc] = 800;
+  e.num[kPmSteelF] = 2400;
+  e.num[kPmCorrosionOut] = 1;
+  for (int r = 0; r < kFtpilRows; ++r) {
+    e.num[pile_size_item(r + 1, kRowThickness)] = 65;
+    e.num[pile_size_item(r + 1, kRowScThickness)] = 6;
+  }
+  sui[0].pile_type[0] = kPileSc;
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_NEAR(r.ss_s[0], 1195.1, 0.05);
+  EXPECT_NEAR(r.tau_a[0][0], 1195.1, 0.05);
+
+  PileMaterialRecord m;
+  ASSERT_EQ(pile_dan_section_values(m, kPileSc, 0, 1, 0, 3, 0, 0), 0);
+  EXPECT_NEAR(m.ss_s, 1195.1, 0.05);
+  EXPECT_NEAR(m.sc_s, 2400, 1e-9) << "compression is not reduced";
+}
+
 TEST_F(PileDan, TheValuesKeptForAKind) {
   zcmft.plst[0].entry_no[1] = 1;
   FtsSuiRecord& s = sui[0];
@@ -516,7 +542,9 @@ TEST_F(PileDan, IndexesOutsideTheData) {
   EXPECT_EQ(psan().pile_type[0], 0);
 }
 
-TEST_F(PileDan, CastInPlaceKind) {
+// The kind-0 pile of the point made a cast-in-place pile of diameter d_mm and concrete Fc:
+// cover 100 mm, D25 bars at 2,000 kgf/cm2 short-term.
+void cast_in_place(std::vector<FtsSuiRecord>& sui, float d_mm, float fc) {
   zcmft.plst[0].type_no[0] = 5;
   zcmft.plst[0].bar_cover = 100;
   zcmft.plst[0].bar_grade = 1;
@@ -524,11 +552,14 @@ TEST_F(PileDan, CastInPlaceKind) {
   steel.ft_long = 13334;
   steel.ft_short = 19613;
   ASSERT_GE(wfc_writ(F_MTETSU, 0, 1, &steel), 0);
-  PileMasterEntry& e = zcmft.pmas2[0].pile_types[4].entries[0];
-  e.num[kPmFc] = 240;
+  zcmft.pmas2[0].pile_types[4].entries[0].num[kPmFc] = fc;
   for (FtpilSizeRow& row : zcmft.plst[0].rows[0]) row.bar_size_head = row.bar_size_middle = 25;
   sui[0].pile_type[0] = kPileCast;
-  sui[0].kei[0] = 1000;
+  sui[0].kei[0] = d_mm;
+}
+
+TEST_F(PileDan, CastInPlaceKind) {
+  cast_in_place(sui, 1000, 240);
   sui[0].q_pile[0][0] = 100;
   zcmft.kyopi[0].shear_factor = 1;
   run();
@@ -539,6 +570,38 @@ TEST_F(PileDan, CastInPlaceKind) {
   EXPECT_EQ(r.verdict, -1);
   EXPECT_FLOAT_EQ(r.dt, 10);
   EXPECT_GE(r.bar_count[0], 6);
+}
+
+TEST_F(PileDan, CastInPlaceOverCapacityFailsInBending) {
+  // D 80 cm, cover 10 cm, Fc 160 (fc_S 80): 700 t on one pile exceeds the largest ratio's
+  // (15 x 0.04 + 1) pi 80 x 40^2 = 643.4 t; the section gets 41 D25 and is NG in bending.
+  cast_in_place(sui, 800, 160);
+  zcmft.skihon[0].n_long = 100;
+  zcmft.outp[0].seismic1[0] = 600;
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_EQ(r.bar_count[0], 41);
+  EXPECT_EQ(ng_codes(r), std::vector<int>{11});
+  EXPECT_EQ(r.verdict, -1);
+  EXPECT_EQ(count("( NG ) 曲げ  耐力不足"), 1u);
+}
+
+TEST_F(PileDan, PointInNoHorizontalGroupIsNamed) {
+  sui[0].sui_no = 0;
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_EQ(ng_codes(r), std::vector<int>{13});
+  EXPECT_EQ(r.verdict, 1) << "not checked is no shortage";
+  EXPECT_EQ(count("水平力未検討"), 1u);
+}
+
+TEST_F(PileDan, PrestressedPileWithoutPrestressIsNamed) {
+  entry(0).num[kPmSigmaE] = 0;  // ft_S = 2 min(0 / 4, b) = 0: no allowable tension
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_EQ(ng_codes(r), std::vector<int>{11});
+  EXPECT_EQ(count("Y[  1] X[  2] Input Data Error : prestressed pile with effective prestress 0.000"), 2u)
+      << "once per direction";
 }
 
 TEST_F(PileDan, SectionWithoutValues) {

@@ -12,6 +12,7 @@
 #include "calculation/foundations/kiso_workset.h"
 #include "calculation/piles/pile_steps.h"
 #include "calculation/piles/sections/pile_allow.h"
+#include "calculation/piles/sections/pilesec_sc.h"
 
 namespace {
 
@@ -161,9 +162,14 @@ TEST_F(PileSui, AllowableMomentCheck) {
   w.mat[0].fc_s = 850;  // I / (2 r) (fc + ft) = 2500 * 850 kgf cm
   w.mat[0].ft_s = 0;
   w.mat[0].sigma_e = 0;
+  // One pile at 425 t, the axial force of the peak A / 2 (fc - ft - 2 se): both edges reach
+  // their allowables at (850 - 425) x 100,000 / 20 = 21.25 t m.
+  w.fts_sui.hon[0] = 1;
+  for (double& n : w.n_pile_bounds[0][0]) n = 425;
   double ma = 0;
   pile_pc_allow(400, w.mat[0].fc_s, w.mat[0].ft_s, w.area[0][0], w.inertia[0][0], w.mat[0].sigma_e, ma);
   ASSERT_NEAR(ma, 21.25, 0.005);
+  ASSERT_NEAR(pile_pc_allow_at(400, 850, 0, 1000, 100000, 0, 425000, 425000), 21.25, 1e-9);
   ASSERT_EQ(pile_sui_ground(0, 0, w), 0);
   ASSERT_EQ(pile_sui_calc(0, 0, w), 0);
   EXPECT_NEAR(w.fts_sui.m_head[0][0], -28.66, 0.005);
@@ -178,6 +184,16 @@ TEST_F(PileSui, AllowableMomentCheck) {
   EXPECT_EQ(pile_sui_allow(0, 0, 0, 1200, light, depth), 0);
   EXPECT_EQ(depth, 0);
 
+  // The same pile between 300 t and 100 t: the compressed edge allows (850 - 300) x 5,000 =
+  // 27.5 t m, the tensioned edge (0 + 0 + 100) x 5,000 = 5.0 t m; the head moment of H 10 t,
+  // 9.55 t m, is over it, as the section check at the smallest force finds.
+  light.n_pile_bounds[0][0][0] = 300;
+  light.n_pile_bounds[0][0][1] = 100;
+  EXPECT_DOUBLE_EQ(pile_pc_allow_at(400, 850, 0, 1000, 100000, 0, 300000, 100000), 5.0);
+  EXPECT_EQ(pile_pc_allow_at(400, 850, 0, 1000, 100000, 0, 900000, 100000), 0) << "no moment left";
+  EXPECT_EQ(pile_sui_allow(0, 0, 0, 1200, light, depth), 1);
+  EXPECT_GT(depth, 0);
+
   for (uint8_t type : {uint8_t{5}, uint8_t{6}}) {
     PileSuiWork cast = w;
     cast.fts_sui.pile_type[0] = type;
@@ -185,6 +201,35 @@ TEST_F(PileSui, AllowableMomentCheck) {
     pile_sui_stiff(0, 0, cast, ma);
     EXPECT_EQ(pile_sui_allow(0, 0, 0, 1200, cast, depth), 0) << int{type};
   }
+}
+
+TEST_F(PileSui, ScAllowableMomentAtTheForceOfOnePile) {
+  // SC 400 (9 mm pipe in a 65 mm wall) under a fixed-head H: two piles of a point whose N + W
+  // is 20 t carry 10 t each. The head moment is set between the allowable moments at 10 t and
+  // at 20 t: the pile's own force decides whether it holds, not the point's.
+  PileSuiWork w = section(12, 1, 1);
+  w.fts_sui.pile_type[0] = 4;
+  w.fts_sui.thickness[0] = 65;
+  w.fts_sui.hon[0] = 2;
+  w.ts[0] = 9;
+  w.ec[0] = 400;
+  w.e2[0] = 2100;
+  w.mat[0].fc_s = 400;
+  w.mat[0].st_s = 2400;
+  w.mat[0].sc_s = 2400;
+  w.n_long[0] = 20;
+  double m_pile = 0, m_point = 0;
+  pilesec_sc_allow(40, 0.9, 6.5, 10000, 400000, 2100000, 400, 2400, 2400, 0, m_pile);
+  pilesec_sc_allow(40, 0.9, 6.5, 20000, 400000, 2100000, 400, 2400, 2400, 0, m_point);
+  ASSERT_GT(std::fabs(m_point - m_pile), 0.02 * m_pile);
+  ASSERT_EQ(pile_sui_ground(0, 0, w), 0);
+  ASSERT_EQ(pile_sui_calc(0, 0, w), 0);
+  const double head_per_t = std::fabs(w.fts_sui.m_head[0][0]);  // H 1 t
+  w.fts_sui.q_pile[0][0] = static_cast<float>((m_pile + m_point) / 2 / head_per_t);
+  ASSERT_EQ(pile_sui_calc(0, 0, w), 0);
+  double depth = 0;
+  EXPECT_EQ(pile_sui_allow(0, 0, 0, 1200, w, depth), m_pile < m_point ? 1 : 0)
+      << "allowable " << m_pile << " t m at 10 t, " << m_point << " t m at 20 t";
 }
 
 // The whole step on two pile points of one horizontal-resistance group.
@@ -343,6 +388,13 @@ TEST_F(PileSuiStep, PointsLeftOut) {
   ASSERT_EQ(sui.size(), 2u);
   EXPECT_EQ(sui[1].sui_no, 0);
   EXPECT_EQ(sui[1].y0[0][0], 0);
+  // Its piles carry no force: the 100 t that found their stiffness is no design shear. The
+  // run log names the point as not checked, per direction.
+  EXPECT_EQ(sui[1].q_pile[0][0], 0);
+  EXPECT_EQ(sui[1].q_pile[1][0], 0);
+  EXPECT_NE(log().find("Y[ 1] X[ 4] pile list 2: in no horizontal group, X not checked"), std::string::npos);
+  EXPECT_NE(log().find("Y[ 1] X[ 4] pile list 2: in no horizontal group, Y not checked"), std::string::npos);
+  EXPECT_EQ(log().find("X[ 2] pile list 1: in no horizontal group"), std::string::npos);
 }
 
 TEST_F(PileSuiStep, ListGroupBeyondTwenty) {
@@ -358,6 +410,7 @@ TEST_F(PileSuiStep, ListGroupBeyondTwenty) {
   ASSERT_EQ(sui.size(), 2u);
   EXPECT_EQ(sui[1].sui_no, 1);
   EXPECT_EQ(sui[1].y0[0][0], 0);
+  EXPECT_EQ(sui[1].q_pile[0][0], 0);
   EXPECT_EQ(zcmft.outp[1].ssui_rec, 2);
   EXPECT_NE(log().find("Y[ 1] X[ 4] pile list 21: no horizontal computation beyond list 20"), std::string::npos);
 }

@@ -113,14 +113,17 @@ TEST_F(PileVert, WorkedPointThroughTheStep) {
   EXPECT_NEAR(r.n_long, 120, 1e-4);
   EXPECT_NEAR(r.dx[1], -40, 1e-4);
   EXPECT_NEAR(r.dy[1], -30, 1e-4);
-  EXPECT_NEAR(r.design_long[0], 122.56, 1e-4);
-  EXPECT_NEAR(r.seismic[0][0], 162.56, 1e-4);
-  EXPECT_NEAR(r.seismic[0][1], 82.56, 1e-4);
+  // The chosen cap of 3 piles: e = 2 x 0.4, b = 2.5 x 0.4; (0.8 + 2 x 1.0) x 0.8 = 2.24 m2 at
+  // 1.5 x 2 + 1 = 4 t/m2: W = 8.96 t (the 1-pile cap tried first weighs 2.56 t; the 2-pile cap
+  // 5.76 t, with which 2 piles of 50 t do not carry 125.76 t).
+  EXPECT_NEAR(r.design_long[0], 128.96, 1e-4);
+  EXPECT_NEAR(r.seismic[0][0], 168.96, 1e-4);
+  EXPECT_NEAR(r.seismic[0][1], 88.96, 1e-4);
   EXPECT_NEAR(r.capacity[0][0], 150, 1e-4);
   EXPECT_NEAR(r.capacity[0][1], 300, 1e-4);
-  EXPECT_NEAR(r.ratio[0][0], 0.81707, 5e-6);
-  EXPECT_NEAR(r.ratio[0][1], 0.54187, 5e-6);
-  EXPECT_NEAR(r.weight[0], 2.56, 1e-5);
+  EXPECT_NEAR(r.ratio[0][0], 0.85973, 5e-6);
+  EXPECT_NEAR(r.ratio[0][1], 0.56320, 5e-6);
+  EXPECT_NEAR(r.weight[0], 8.96, 1e-5);
   EXPECT_NEAR(r.diameter[0], 400, 1e-4);
   // Slots the list does not have stay empty.
   EXPECT_EQ(r.pile_count[1], 0);
@@ -134,7 +137,7 @@ TEST_F(PileVert, WorkedPointThroughTheStep) {
   EXPECT_EQ(verp[0].row, 1);
   EXPECT_EQ(verp[0].slot_count, 1);
   EXPECT_EQ(verp[0].tip_depth_cm, 1150);
-  EXPECT_NEAR(verp[0].weight, 2.56 * 9.80665, 1e-3);
+  EXPECT_NEAR(verp[0].weight, 8.96 * 9.80665, 1e-3);
   EXPECT_EQ(zcmft.dan[0].bytes[1], 1);
 
   EXPECT_NE(log().find("af_writ( F_S_KIHON,   0,   1, zcmft.skihon )"), std::string::npos);

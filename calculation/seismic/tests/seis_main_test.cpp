@@ -29,7 +29,7 @@ using calc_test::write_table;
 
 namespace {
 
-constexpr double kTol = 1e-3;
+constexpr double kSeisTol = 1e-3;
 
 // The test building with two storeys above its base level; walls on every line.
 class LoadSums : public calc_test::CalcTest {
@@ -71,15 +71,15 @@ TEST_F(LoadSums, WallWeightHalvesAndLineTotals) {
     EXPECT_EQ(s2.HK, 0);
     EXPECT_EQ(s2.KN, 2);
     EXPECT_EQ(s2.ZID, 2);
-    EXPECT_NEAR(s2.W, c.w2, kTol);
-    EXPECT_NEAR(s2.WPR[0], c.first2, kTol);
-    EXPECT_NEAR(s2.WPR[1], c.second2, kTol);
-    EXPECT_NEAR(s1.W, c.w1, kTol);
-    EXPECT_NEAR(s1.WPR[1], c.second1, kTol);
-    EXPECT_NEAR(s1.S, 5.0, kTol);
+    EXPECT_NEAR(s2.W, c.w2, kSeisTol);
+    EXPECT_NEAR(s2.WPR[0], c.first2, kSeisTol);
+    EXPECT_NEAR(s2.WPR[1], c.second2, kSeisTol);
+    EXPECT_NEAR(s1.W, c.w1, kSeisTol);
+    EXPECT_NEAR(s1.WPR[1], c.second1, kSeisTol);
+    EXPECT_NEAR(s1.S, 5.0, kSeisTol);
     EXPECT_EQ(s2.NTL, s2.TL);
-    EXPECT_NEAR(s0.NTL, s0.TL + s1.TL + s2.TL, kTol);
-    EXPECT_NEAR(s1.WS, s1.W + s1.S, kTol);
+    EXPECT_NEAR(s0.NTL, s0.TL + s1.TL + s2.TL, kSeisTol);
+    EXPECT_NEAR(s1.WS, s1.W + s1.S, kSeisTol);
     // A line in Y carries nothing of it.
     const KwSui& y_line = sui[static_cast<size_t>(hld_line_index(1, 1, 2, 2))];
     EXPECT_EQ(y_line.HK, 1);
@@ -134,7 +134,7 @@ TEST_F(Seismic, AiDistributionOverThreeStoreys) {
   const KwJist t = read_table<KwJist>(F_KW_JIST).at(0);
   EXPECT_NEAR(t.value[jist::Tn], 0.18, 1e-6);
   EXPECT_EQ(t.value[jist::Rt], 1.0f);
-  EXPECT_NEAR(t.SW, 3400, kTol);
+  EXPECT_NEAR(t.SW, 3400, kSeisTol);
   struct Want {
     double ai, Ai, Ci, Qi, pi;
   } want[] = {{1.0, 1.0, 0.2, 680.0, 178.69},
@@ -259,13 +259,13 @@ TEST_F(Seismic, DirectInputsAndPointLoads) {
   write_table(F_ALOD, loads);
   ASSERT_EQ(seis_main(), 0);
   const std::vector<KwJis> r = jis();
-  EXPECT_NEAR(r[2].WI, 900, kTol);  // level 1 X: the direct weight in both
-  EXPECT_NEAR(r[2].Win, 900, kTol);
-  EXPECT_NEAR(r[3].WI, 400, kTol);  // level 1 Y: summed
-  EXPECT_NEAR(r[4].WI, 300 + 50, kTol);
-  EXPECT_NEAR(r[4].Win, 300, kTol);  // the added weight is not in Win
-  EXPECT_NEAR(r[6].WI, 200 + 30, kTol);
-  EXPECT_NEAR(r[7].WI, 200 + 30, kTol);
+  EXPECT_NEAR(r[2].WI, 900, kSeisTol);  // level 1 X: the direct weight in both
+  EXPECT_NEAR(r[2].Win, 900, kSeisTol);
+  EXPECT_NEAR(r[3].WI, 400, kSeisTol);  // level 1 Y: summed
+  EXPECT_NEAR(r[4].WI, 300 + 50, kSeisTol);
+  EXPECT_NEAR(r[4].Win, 300, kSeisTol);  // the added weight is not in Win
+  EXPECT_NEAR(r[6].WI, 200 + 30, kSeisTol);
+  EXPECT_NEAR(r[7].WI, 200 + 30, kSeisTol);
   const KwWarn& w = warn_state().record;
   EXPECT_EQ(w.flag[11], 1);
   EXPECT_EQ(w.flag[58], 1);
@@ -278,7 +278,7 @@ TEST_F(Seismic, PenthouseAndBasementLevels) {
   std::vector<KwJis> r = jis();
   const KwJis& ph = r[8];
   EXPECT_EQ(ph.Ci, 1.0f);
-  EXPECT_NEAR(ph.Qi, 50.0, kTol);
+  EXPECT_NEAR(ph.Qi, 50.0, kSeisTol);
   EXPECT_EQ(ph.ai, 0.0f);
   EXPECT_EQ(ph.Ai, 0.0f);
   // The single basement level stores its coefficient in the level above; without basement

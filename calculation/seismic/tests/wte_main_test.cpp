@@ -21,7 +21,7 @@
 namespace wst_test {
 namespace {
 
-constexpr double kTol = 1e-3;
+constexpr double kWteTol = 1e-3;
 constexpr int kHeight = 3000;
 
 KwFow wall_forces(float N, float ML, float MR) {
@@ -120,11 +120,11 @@ class WallGroupTable : public StressLine {
 };
 
 void expect_beam(const KwFog& f, double ML, double MR, double MC, double Q, const char* what) {
-  EXPECT_NEAR(f.ML[2], ML, kTol) << what;
-  EXPECT_NEAR(f.MR[2], MR, kTol) << what;
-  EXPECT_NEAR(f.MC[2], MC, kTol) << what;
-  EXPECT_NEAR(f.QL[2], Q, kTol) << what;
-  EXPECT_NEAR(f.QR[2], Q, kTol) << what;
+  EXPECT_NEAR(f.ML[2], ML, kWteTol) << what;
+  EXPECT_NEAR(f.MR[2], MR, kWteTol) << what;
+  EXPECT_NEAR(f.MC[2], MC, kWteTol) << what;
+  EXPECT_NEAR(f.QL[2], Q, kWteTol) << what;
+  EXPECT_NEAR(f.QR[2], Q, kWteTol) << what;
 }
 
 void expect_segment(const KwGsepa& g, float SEG, float RIGHT, int32_t FOG_L, int32_t FOG_R, uint8_t NEXT, int32_t WALL) {
@@ -239,17 +239,17 @@ TEST_F(WallGroupTable, WallStandingOnAWall) {
     const auto ovh = read_table<KwOvh>(F_KW_OVH);
     ASSERT_EQ(ovh.size(), 1u) << what;
     EXPECT_EQ(ovh[0].SIDE, c.SIDE) << what;
-    EXPECT_NEAR(ovh[0].E, c.E, kTol) << what;
-    EXPECT_NEAR(ovh[0].M1, c.M1, kTol) << what;
-    EXPECT_NEAR(ovh[0].M2, c.M2, kTol) << what;
-    EXPECT_NEAR(ovh[0].MDIF, c.M2 - c.M1, kTol) << what;
-    EXPECT_NEAR(ovh[0].V, c.V, kTol) << what;
+    EXPECT_NEAR(ovh[0].E, c.E, kWteTol) << what;
+    EXPECT_NEAR(ovh[0].M1, c.M1, kWteTol) << what;
+    EXPECT_NEAR(ovh[0].M2, c.M2, kWteTol) << what;
+    EXPECT_NEAR(ovh[0].MDIF, c.M2 - c.M1, kWteTol) << what;
+    EXPECT_NEAR(ovh[0].V, c.V, kWteTol) << what;
     EXPECT_EQ(members()[static_cast<size_t>(k)].overhang[0], 1) << what;
     const auto fow = read_table<KwFow>(F_KW_FOW);
     const KwFow& lower = fow[0];
-    EXPECT_NEAR(lower.ML[2], c.ML, kTol) << what;
-    EXPECT_NEAR(lower.MR[2], c.MR, kTol) << what;
-    EXPECT_NEAR(lower.N[2], c.N, kTol) << what;
+    EXPECT_NEAR(lower.ML[2], c.ML, kWteTol) << what;
+    EXPECT_NEAR(lower.MR[2], c.MR, kWteTol) << what;
+    EXPECT_NEAR(lower.N[2], c.N, kWteTol) << what;
     EXPECT_FLOAT_EQ(lower.ML[0], 1.5f) << what;
     const auto fog = read_table<KwFog>(F_KW_FOG);
     if (left >= 0) expect_beam(fog[0], 0, c.beam_M, c.beam_M / 2, c.beam_M / 3, "left beam");
@@ -269,7 +269,7 @@ TEST_F(WallGroupTable, SingleWallBetweenBeams) {
   beam(0, 2, 6000, 9000, 0, 0, beam_forces(0, 0, -10));
   run();
   const auto fow = read_table<KwFow>(F_KW_FOW);
-  EXPECT_NEAR(fow[0].N[2], 20, kTol);
+  EXPECT_NEAR(fow[0].N[2], 20, kWteTol);
   EXPECT_FLOAT_EQ(fow[0].ML[2], 10.0f);
   EXPECT_FLOAT_EQ(fow[0].MR[2], -20.0f);
   EXPECT_EQ(members()[static_cast<size_t>(w)].group_mark, 0);
@@ -300,14 +300,14 @@ TEST_F(WallGroupTable, StackedWallsIntoTheBeamsBelow) {
       double ML, MR, N;
     } want[] = {{-41, 44, 22}, {-30, 41, 20.5}, {0, 30, 15}};
     for (size_t i = 0; i < 3; ++i) {
-      EXPECT_NEAR(fow[i].ML[2], want[i].ML, kTol) << i;
-      EXPECT_NEAR(fow[i].MR[2], want[i].MR, kTol) << i;
-      EXPECT_NEAR(fow[i].MC[2], (want[i].MR - want[i].ML) / 2, kTol) << i;
-      EXPECT_NEAR(fow[i].N[2], want[i].N, kTol) << i;
+      EXPECT_NEAR(fow[i].ML[2], want[i].ML, kWteTol) << i;
+      EXPECT_NEAR(fow[i].MR[2], want[i].MR, kWteTol) << i;
+      EXPECT_NEAR(fow[i].MC[2], (want[i].MR - want[i].ML) / 2, kWteTol) << i;
+      EXPECT_NEAR(fow[i].N[2], want[i].N, kWteTol) << i;
     }
     const auto ms = members();
     for (size_t i = 2; i < 5; ++i) EXPECT_EQ(ms[i].group_mark, 1) << i;
-    EXPECT_NEAR(ms[static_cast<size_t>(low)].axial_sum, 22, kTol);
+    EXPECT_NEAR(ms[static_cast<size_t>(low)].axial_sum, 22, kWteTol);
     const auto fog = read_table<KwFog>(F_KW_FOG);
     expect_beam(fog[0], 0, c.M_left, c.M_left / 2, c.M_left / 2, "left beam");
     expect_beam(fog[1], c.M_right, 0, -c.M_right / 2, c.M_right / 2, "right beam");
@@ -324,7 +324,7 @@ TEST_F(WallGroupTable, ChainMemberWithoutLength) {
   const auto fow = read_table<KwFow>(F_KW_FOW);
   ASSERT_EQ(fow.size(), 1u);
   EXPECT_EQ(fow[0].N[2], 0.0f);
-  EXPECT_NEAR(fow[0].MR[2], 3, kTol);  // the moment itself still goes down the chain
+  EXPECT_NEAR(fow[0].MR[2], 3, kWteTol);  // the moment itself still goes down the chain
   EXPECT_EQ(members()[0].axial_sum, 0.0f);
   EXPECT_NE(log().find("wte: wall (0,0,1) length 0, N taken as 0"), std::string::npos) << log();
 }
@@ -349,8 +349,8 @@ TEST_F(WallGroupTable, AxialForceFromTheWallsOnTheBeam) {
     members_[static_cast<size_t>(u)].no_transfer = 1;
     run();
     const auto fow = read_table<KwFow>(F_KW_FOW);
-    EXPECT_NEAR(fow[static_cast<size_t>(members()[static_cast<size_t>(w)].member_number)].N[2], c.N, kTol) << c.beside;
-    EXPECT_NEAR(fow[1].N[2], 35, kTol) << c.beside;
+    EXPECT_NEAR(fow[static_cast<size_t>(members()[static_cast<size_t>(w)].member_number)].N[2], c.N, kWteTol) << c.beside;
+    EXPECT_NEAR(fow[1].N[2], 35, kWteTol) << c.beside;
   }
 }
 

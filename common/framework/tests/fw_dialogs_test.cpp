@@ -82,7 +82,7 @@ namespace {
 
 using verta_test::Watchdog;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string dialogs_u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 std::vector<std::string>& script_errors() {
   static std::vector<std::string> e;
@@ -177,14 +177,14 @@ TEST_F(Dialogs, DrawSettingsKeepBitNineAndDropTheHighBitsOnOk) {
   for (const Case& c : cases) {
     hooks().masks.clear();
     uint32_t mask = c.mask;
-    load(u8s(u8"描画設定"), u8s(c.lines));
+    load(dialogs_u8s(u8"描画設定"), dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       EXPECT_EQ(fw_draw_settings_dialog(&mask), 0);
     }
     done();
-    EXPECT_EQ(mask, c.after) << u8s(c.lines);
-    EXPECT_EQ(hooks().masks, std::vector<uint32_t>{c.after}) << u8s(c.lines);
+    EXPECT_EQ(mask, c.after) << dialogs_u8s(c.lines);
+    EXPECT_EQ(hooks().masks, std::vector<uint32_t>{c.after}) << dialogs_u8s(c.lines);
   }
 }
 
@@ -200,7 +200,7 @@ TEST_F(Dialogs, ColourDialogChoosesItemByItemAndCopiesOnlyOnOk) {
       {u8"ctl-click ｷｬﾝｾﾙ\n", false},
       {u8"close\n", false},
   };
-  const std::string choose = u8s(
+  const std::string choose = dialogs_u8s(
       u8"expect-checked #3000 1\nexpect-checked #2001 1\n"
       u8"ctl-click 小梁\nexpect-checked #3000 0\nexpect-checked #3003 1\nexpect-checked #2001 0\nexpect-checked #2004 1\n"
       u8"ctl-click #2030\nexpect-checked #2004 0\nexpect-checked #2030 1\n"
@@ -209,7 +209,7 @@ TEST_F(Dialogs, ColourDialogChoosesItemByItemAndCopiesOnlyOnOk) {
     hooks() = recording();
     int16_t colours[kFwMemberColours];
     std::memcpy(colours, start, sizeof colours);
-    load(u8s(u8"色選択"), choose + u8s(c.lines));
+    load(dialogs_u8s(u8"色選択"), choose + dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       fw_colour_dialog(colours);
@@ -217,7 +217,7 @@ TEST_F(Dialogs, ColourDialogChoosesItemByItemAndCopiesOnlyOnOk) {
     done();
     std::vector<int16_t> want(start, start + kFwMemberColours);
     if (c.copied) want[3] = 30;
-    EXPECT_EQ(std::vector<int16_t>(colours, colours + kFwMemberColours), want) << u8s(c.lines);
+    EXPECT_EQ(std::vector<int16_t>(colours, colours + kFwMemberColours), want) << dialogs_u8s(c.lines);
     EXPECT_EQ(hooks().traces, (std::vector<std::string>{"BN(3)\n", "BN(13)\n"}));
     EXPECT_EQ(hooks().masks, std::vector<uint32_t>{0x5A5});
   }
@@ -238,7 +238,7 @@ TEST_F(Dialogs, MachineTextTakesThirtyTwoBytesOrIsEmptied) {
   };
   for (const Case& c : cases) {
     char text[kFwMachineText] = "PC-9801";
-    load(u8s(u8"使用機種変更"), u8s(c.lines));
+    load(dialogs_u8s(u8"使用機種変更"), dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       fw_machine_dialog(0, text);
@@ -247,7 +247,7 @@ TEST_F(Dialogs, MachineTextTakesThirtyTwoBytesOrIsEmptied) {
     if (c.after.size() == 32 && c.after[0] == '\0') {
       EXPECT_EQ(std::string(text), "ああああああああああああああああ");  // 16 characters, 32 bytes
     } else {
-      EXPECT_EQ(std::string(text), c.after) << u8s(c.lines);
+      EXPECT_EQ(std::string(text), c.after) << dialogs_u8s(c.lines);
     }
   }
 }
@@ -271,15 +271,15 @@ TEST_F(Dialogs, KanjiInputCopiesTheFirstBytesOnEnterOnly) {
   };
   for (const Case& c : cases) {
     char text[16] = "UnName  ";
-    load(u8s(u8"漢字入力"), u8s(c.lines));
+    load(dialogs_u8s(u8"漢字入力"), dialogs_u8s(c.lines));
     int16_t result = -1;
     {
       Watchdog dog(8000);
       result = fw_kanji_input(0, c.n, text);
     }
     done();
-    EXPECT_EQ(std::string(text, c.after.size()), c.after) << u8s(c.lines);
-    EXPECT_EQ(result, c.result) << u8s(c.lines);
+    EXPECT_EQ(std::string(text, c.after.size()), c.after) << dialogs_u8s(c.lines);
+    EXPECT_EQ(result, c.result) << dialogs_u8s(c.lines);
   }
 }
 
@@ -305,7 +305,7 @@ TEST_F(Dialogs, ListChoiceShowsTheCurrentLineAndStoresTheChosenOne) {
       where = plat::window_rect(plat::shown_dialogs().at(0));
       return plat::ScriptResult::done();
     });
-    std::string lines = u8s(c.lines);
+    std::string lines = dialogs_u8s(c.lines);
     ASSERT_TRUE(plat::script_load_text("timeout 3000\nwindow \"\"\nwhere\n" + lines, &err)) << err;
     {
       Watchdog dog(8000);
@@ -341,7 +341,7 @@ TEST_F(Dialogs, MasterTransferCopiesTheTickedTablesAfterTheQuestion) {
   for (const Case& c : cases) {
     std::filesystem::remove_all(root_ + "/c/ODRIX4/zmast");
     put("c/ODRIX4/zmast/MCONC.DAT", "old");
-    load(u8s(u8"マスター転送"), u8s(c.lines));
+    load(dialogs_u8s(u8"マスター転送"), dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       fw_master_transfer_dialog();
@@ -349,7 +349,7 @@ TEST_F(Dialogs, MasterTransferCopiesTheTickedTablesAfterTheQuestion) {
     done();
     std::vector<std::string> got;
     for (const char* t : {"MCONC", "MLOAD", "MHIWLL", "MLWLL"}) got.push_back(get(std::string("c/ODRIX4/zmast/") + t + ".DAT"));
-    EXPECT_EQ(got, c.zmast) << u8s(c.lines);
+    EXPECT_EQ(got, c.zmast) << dialogs_u8s(c.lines);
   }
 }
 
@@ -399,15 +399,15 @@ TEST_F(Dialogs, ListTransferCopiesFromTheChosenProjectAndLeavesAMissingTableAlon
   for (const Case& c : cases) {
     put(project_file(1, "SLIST"), "slabs of 1");
     std::filesystem::remove(root_ + "/" + project_file(1, "MCONC"));
-    load(u8s(u8"リスト転送"), u8s(c.lines));
+    load(dialogs_u8s(u8"リスト転送"), dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       fw_list_transfer_dialog();
     }
     done();
-    EXPECT_EQ(get(project_file(1, "SLIST")), c.slist) << u8s(c.lines);
-    EXPECT_EQ(get(project_file(1, "MCONC")), c.mconc) << u8s(c.lines);
-    EXPECT_EQ(get(project_file(1, "WLIST")), current_wlist) << u8s(c.lines);
+    EXPECT_EQ(get(project_file(1, "SLIST")), c.slist) << dialogs_u8s(c.lines);
+    EXPECT_EQ(get(project_file(1, "MCONC")), c.mconc) << dialogs_u8s(c.lines);
+    EXPECT_EQ(get(project_file(1, "WLIST")), current_wlist) << dialogs_u8s(c.lines);
   }
 }
 
@@ -437,13 +437,13 @@ TEST_F(Dialogs, OpeningDialogShowsTheRecordAndReadsItBackOnEveryWayOut) {
   };
   for (const Case& c : cases) {
     Klist rec = k;
-    load("Input Window", u8s(c.lines));
+    load("Input Window", dialogs_u8s(c.lines));
     {
       Watchdog dog(8000);
       fw_opening_dialog(c.existing, &rec);
     }
     done();
-    EXPECT_EQ(std::string(rec.name, 9), std::string(c.name, 8) + '\0') << u8s(c.lines);
+    EXPECT_EQ(std::string(rec.name, 9), std::string(c.name, 8) + '\0') << dialogs_u8s(c.lines);
     EXPECT_EQ(rec.count, c.count);
     EXPECT_EQ(rec.weight, static_cast<int16_t>(c.weight));
     EXPECT_EQ(rec.openings[1].width, c.width1);
@@ -488,7 +488,7 @@ class MixedDialog : public Dialogs {
     return s;
   }
   int16_t run(const std::string& lines) {
-    load(u8s(u8"混構造"), lines);
+    load(dialogs_u8s(u8"混構造"), lines);
     int16_t r = 0;
     {
       Watchdog dog(8000);
@@ -500,7 +500,7 @@ class MixedDialog : public Dialogs {
 };
 
 TEST_F(MixedDialog, WritesTheFloorLoadsIntoTheFirstEmptyRecord) {
-  const int16_t index = run(u8s(
+  const int16_t index = run(dialogs_u8s(
       u8"expect-text #1087 80.00\nctl-set #1000 100\nctl-set #1088 20\nctl-set #1086 40\nctl-set #1089 8\n"
       u8"ctl-set #1090 900\nctl-click 床リスト作成\n"));
   EXPECT_EQ(index, 1);
@@ -520,12 +520,12 @@ TEST_F(MixedDialog, WritesTheFloorLoadsIntoTheFirstEmptyRecord) {
 }
 
 TEST_F(MixedDialog, CancelWritesNothingAndKeepsTheLastIndex) {
-  EXPECT_EQ(run(u8s(u8"ctl-set #1000 100\nctl-click ｷｬﾝｾﾙ\n")), 0);
-  EXPECT_EQ(run(u8s(u8"ctl-click 床リスト作成\n")), 1);
-  EXPECT_EQ(run(u8s(u8"ctl-set #1000 100\nclose\n")), 1);
+  EXPECT_EQ(run(dialogs_u8s(u8"ctl-set #1000 100\nctl-click ｷｬﾝｾﾙ\n")), 0);
+  EXPECT_EQ(run(dialogs_u8s(u8"ctl-click 床リスト作成\n")), 1);
+  EXPECT_EQ(run(dialogs_u8s(u8"ctl-set #1000 100\nclose\n")), 1);
   EXPECT_EQ(wfc_rcnt(F_SLIST), 3);
   // The next record goes to the end: no record is empty any more.
-  EXPECT_EQ(run(u8s(u8"ctl-click 床リスト作成\n")), 3);
+  EXPECT_EQ(run(dialogs_u8s(u8"ctl-click 床リスト作成\n")), 3);
   EXPECT_EQ(wfc_rcnt(F_SLIST), 4);
 }
 
@@ -542,10 +542,10 @@ TEST_F(MixedDialog, WithoutAFloorAreaTheLoadsAreZero) {
   for (const Case& c : cases) {
     SetUp();
     set_status(c.status);
-    EXPECT_EQ(run(u8s(c.lines)), 1) << u8s(c.lines);
+    EXPECT_EQ(run(dialogs_u8s(c.lines)), 1) << dialogs_u8s(c.lines);
     const Slist s = slab(1);
-    EXPECT_EQ(s.loads[3], 0) << u8s(c.lines);
-    EXPECT_EQ(s.loads[4], 0) << u8s(c.lines);
+    EXPECT_EQ(s.loads[3], 0) << dialogs_u8s(c.lines);
+    EXPECT_EQ(s.loads[4], 0) << dialogs_u8s(c.lines);
     EXPECT_STREQ(s.name, "moku    ");
     TearDown();
   }
@@ -555,19 +555,19 @@ TEST_F(MixedDialog, WithoutAFloorAreaTheLoadsAreZero) {
 TEST_F(MixedDialog, TheAreaIsTheHighestStoreyThatIsNoPenthouse) {
   // Level 2 is a penthouse: level 1's 80 m2 is shown; a storey table with only level 0
   // readable gives level 0's.
-  run(u8s(u8"expect-text #1087 80.00\nctl-click ｷｬﾝｾﾙ\n"));
+  run(dialogs_u8s(u8"expect-text #1087 80.00\nctl-click ｷｬﾝｾﾙ\n"));
   KwStor s{};
   s.SI = 12.345f;
   put(project_file(1, "KW_STOR"), table_file("KW_STOR", sizeof s, bytes_of(s)));
   wfc_reset();
   wfc_init();
   wfc_select(1);
-  run(u8s(u8"expect-text #1087 12.35\nctl-click ｷｬﾝｾﾙ\n"));
+  run(dialogs_u8s(u8"expect-text #1087 12.35\nctl-click ｷｬﾝｾﾙ\n"));
 }
 
 TEST_F(MixedDialog, TheTimberFileFillsTheThreeFiguresOrIsRefused) {
   put("c/house/A.D2W", "data");
-  run(u8s(u8"ctl-click ２階床重量を含む\nctl-click ザムロから転送\nchoose-file C:\\house\\A.D2W\n"
+  run(dialogs_u8s(u8"ctl-click ２階床重量を含む\nctl-click ザムロから転送\nchoose-file C:\\house\\A.D2W\n"
           u8"window 混構造\nexpect-text #1000 100.00\nexpect-text #1086 80.50\nexpect-text #1090 600\n"
           u8"ctl-click ｷｬﾝｾﾙ\n"));
   ASSERT_EQ(hooks().opened.size(), 1u);
@@ -575,7 +575,7 @@ TEST_F(MixedDialog, TheTimberFileFillsTheThreeFiguresOrIsRefused) {
   EXPECT_EQ(hooks().include_flags, (std::vector<int>{1, 1, 1}));
   hooks() = recording();
   hooks().open_result = 2;
-  run(u8s(u8"ctl-set #1000 7\nctl-click ザムロから転送\nchoose-file C:\\house\\A.D2W\n"
+  run(dialogs_u8s(u8"ctl-set #1000 7\nctl-click ザムロから転送\nchoose-file C:\\house\\A.D2W\n"
           u8"expect-message ザムロファイルを読み込めません。\nanswer OK\n"
           u8"window 混構造\nexpect-text #1000 7\nexpect-text #1090 \"\"\nctl-click ｷｬﾝｾﾙ\n"));
   EXPECT_EQ(hooks().include_flags, std::vector<int>{});

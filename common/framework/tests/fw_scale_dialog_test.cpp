@@ -21,7 +21,7 @@ namespace {
 
 using verta_test::Watchdog;
 
-std::vector<std::string>& script_errors() {
+std::vector<std::string>& scale_script_errors() {
   static std::vector<std::string> e;
   return e;
 }
@@ -32,7 +32,7 @@ std::vector<std::vector<std::string>>& snapshots() {
   return s;
 }
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string scale_u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The caller's texts of the running test (script commands outlive a test).
 char* const* g_texts = nullptr;
@@ -45,9 +45,9 @@ class ScaleDialog : public verta_test::FwTest {
     plat::reset_controls();
     plat::reset_ui_signals();
     plat::controls_register();
-    script_errors().clear();
+    scale_script_errors().clear();
     snapshots().clear();
-    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
+    plat::script_set_error_handler([](const std::string& m) { scale_script_errors().push_back(m); });
     g_texts = ptrs_;
     plat::script_register("snapshot", [](plat::ScriptCall&) {
       std::vector<std::string> v;
@@ -77,12 +77,12 @@ class ScaleDialog : public verta_test::FwTest {
   // Runs the dialog driven by a script (UTF-8 lines); no script error may occur.
   void run(const std::string& lines) {
     std::string err;
-    ASSERT_TRUE(plat::script_load_text(u8s(u8"timeout 3000\nwindow 初期データ\n") + lines, &err)) << err;
+    ASSERT_TRUE(plat::script_load_text(scale_u8s(u8"timeout 3000\nwindow 初期データ\n") + lines, &err)) << err;
     {
       Watchdog dog(8000);
       EXPECT_EQ(fw_scale_dialog(0, ptrs_), 0);
     }
-    EXPECT_EQ(script_errors(), std::vector<std::string>{});
+    EXPECT_EQ(scale_script_errors(), std::vector<std::string>{});
     EXPECT_EQ(plat::script_line(), 0) << "the dialog closed before the script was through";
     EXPECT_EQ(plat::script_find_window("初期データ"), 0u);
   }
@@ -94,7 +94,7 @@ class ScaleDialog : public verta_test::FwTest {
 };
 
 TEST_F(ScaleDialog, ShowsTheTextsAndConfirmsValidNumbers) {
-  run(u8s(u8"expect-text #1000 旧ビル\n"
+  run(scale_u8s(u8"expect-text #1000 旧ビル\n"
           u8"expect-text #1086 2\n"
           u8"expect-text #1090 4\n"
           u8"ctl-set #1000 新ビル\n"
@@ -128,23 +128,23 @@ TEST_F(ScaleDialog, AWrongNumberIsNamedAndTheDialogStaysOpen) {
   for (const Case& c : cases) {
     set({"旧ビル", "2", "0", "0", "3", "4"});
     snapshots().clear();
-    std::string edit = u8s(c.edit);
-    run("ctl-set " + edit + " " + u8s(c.value) + "\nctl-click " + u8s(u8"決定") +
-        u8s(u8"\nwindow ！！！\nexpect-message ") + u8s(c.message) +
-        "\nsnapshot\nanswer ok\n" + u8s(u8"window 初期データ\nexpect-text ") + edit + " " + u8s(c.value) +
-        u8s(u8"\nctl-click キャンセル\n"));
-    ASSERT_EQ(snapshots().size(), 1u) << u8s(c.message);
+    std::string edit = scale_u8s(c.edit);
+    run("ctl-set " + edit + " " + scale_u8s(c.value) + "\nctl-click " + scale_u8s(u8"決定") +
+        scale_u8s(u8"\nwindow ！！！\nexpect-message ") + scale_u8s(c.message) +
+        "\nsnapshot\nanswer ok\n" + scale_u8s(u8"window 初期データ\nexpect-text ") + edit + " " + scale_u8s(c.value) +
+        scale_u8s(u8"\nctl-click キャンセル\n"));
+    ASSERT_EQ(snapshots().size(), 1u) << scale_u8s(c.message);
     // What was typed is already the caller's when the warning shows.
     std::vector<std::string> typed = {"旧ビル", "2", "0", "0", "3", "4"};
-    typed[static_cast<size_t>(c.text)] = u8s(c.value);  // ASCII: the same bytes in Shift-JIS
-    EXPECT_EQ(snapshots()[0], typed) << u8s(c.message);
+    typed[static_cast<size_t>(c.text)] = scale_u8s(c.value);  // ASCII: the same bytes in Shift-JIS
+    EXPECT_EQ(snapshots()[0], typed) << scale_u8s(c.message);
     EXPECT_STREQ(name_, "");  // cancelled in the end
   }
 }
 
 TEST_F(ScaleDialog, ChecksRunInOrder) {
   set({"A", "9", "9", "9", "0", "0"});
-  run(u8s(u8"ctl-click 決定\nexpect-message 地上階数不正\nanswer ok\n"
+  run(scale_u8s(u8"ctl-click 決定\nexpect-message 地上階数不正\nanswer ok\n"
           u8"window 初期データ\nctl-set #1086 1\nctl-click 決定\nexpect-message 地下階数不正\nanswer ok\n"
           u8"window 初期データ\nctl-set #1087 0\nctl-click 決定\nexpect-message ペント階数不正\nanswer ok\n"
           u8"window 初期データ\nctl-set #1088 0\nctl-click 決定\nexpect-message スパン数不正\nanswer ok\n"
@@ -154,17 +154,17 @@ TEST_F(ScaleDialog, ChecksRunInOrder) {
 }
 
 TEST_F(ScaleDialog, CancelEmptiesOnlyTheName) {
-  run(u8s(u8"ctl-set #1086 4\nctl-click キャンセル\n"));
+  run(scale_u8s(u8"ctl-set #1086 4\nctl-click キャンセル\n"));
   EXPECT_EQ(texts_now(), (std::vector<std::string>{"", "2", "0", "0", "3", "4"}));
 }
 
 TEST_F(ScaleDialog, EscapeAndTheCloseBoxDoNothing) {
-  run(u8s(u8"key Escape\nclose\nsleep 50\nwindow 初期データ\nexpect-text #1000 旧ビル\nctl-click 決定\n"));
+  run(scale_u8s(u8"key Escape\nclose\nsleep 50\nwindow 初期データ\nexpect-text #1000 旧ビル\nctl-click 決定\n"));
   EXPECT_STREQ(name_, "旧ビル");
 }
 
 TEST_F(ScaleDialog, TextsAreCutToTheirLengthsWithoutSplittingACharacter) {
-  run(u8s(u8"ctl-set #1000 ああああああああああああああああああ\n"  // 18 double-byte characters
+  run(scale_u8s(u8"ctl-set #1000 ああああああああああああああああああ\n"  // 18 double-byte characters
           u8"ctl-set #1089 0100\n"
           u8"ctl-set #1090 12345\n"
           u8"ctl-click 決定\n"

@@ -21,7 +21,7 @@ std::vector<WParam>& commands() {
   return c;
 }
 
-LResult frame_proc(Hwnd h, uint32_t k, WParam wp, LParam lp) {
+LResult menu_frame_proc(Hwnd h, uint32_t k, WParam wp, LParam lp) {
   if (k == msg::command) commands().push_back(wp);
   return default_window_proc(h, k, wp, lp);
 }
@@ -33,7 +33,7 @@ class Menus : public verta_test::DialogTest {
     commands().clear();
     WindowClass wc;
     wc.name = "MenuFrame";
-    wc.proc = frame_proc;
+    wc.proc = menu_frame_proc;
     wc.background = 0xFFFFFF;
     register_class(wc);
     frame_ = create_window("MenuFrame", "ravlet", style::overlapped_window | style::visible, 10, 10, 500, 300);

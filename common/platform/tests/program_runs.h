@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,27 @@ inline std::string differences(const FileBytes& a, const FileBytes& b) {
   return out;
 }
 
+// The bytes of the file at path, read in one piece (empty when it cannot be read): the kill
+// tests read a whole project after each of thousands of runs.
+inline std::string file_bytes(const std::string& path) {
+  std::string bytes;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+  }
+  close(fd);
+  return bytes;
+}
+
 // Every file and folder below dir by its path there ("/a/b"), with its bytes or "<folder>", but
 // those that skip names.
 inline FileBytes files_below(const std::string& dir, const std::function<bool(const std::string& name)>& skip) {
@@ -40,8 +62,7 @@ inline FileBytes files_below(const std::string& dir, const std::function<bool(co
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
     const std::string name = e.path().string().substr(dir.size());
     if (skip(name)) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    out[name] = e.is_directory() ? "<folder>" : std::string((std::istreambuf_iterator<char>(in)), {});
+    out[name] = e.is_directory() ? "<folder>" : file_bytes(e.path().string());
   }
   return out;
 }

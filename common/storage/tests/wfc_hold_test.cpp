@@ -44,7 +44,7 @@ void write_all(const std::vector<std::string>& r) {
 }
 
 // Reads n records from first: their bytes and the result, or the result alone on failure.
-std::string read(int32_t first, int32_t n) {
+std::string read_records(int32_t first, int32_t n) {
   std::string out(static_cast<size_t>(n) * kRsize, 'x');
   const int rc = wfc_read(F_WL_ELM, first, n, out.data());
   return std::to_string(rc) + ":" + (rc < 0 ? "" : out);
@@ -59,7 +59,7 @@ TEST_F(HeldTables, HeldRecordsReadAsTheFileHoldsThem) {
   // Each record, runs of them, and past the records (as the file answers).
   const Read reads[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {0, 6}, {2, 3}, {4, 2}, {5, 2}, {6, 1}, {-1, 1}};
   std::vector<std::string> from_file;
-  for (const Read& x : reads) from_file.push_back(read(x.first, x.n));
+  for (const Read& x : reads) from_file.push_back(read_records(x.first, x.n));
   EXPECT_EQ(from_file[6], "6880:" + r[0] + r[1] + r[2] + r[3] + r[4] + r[5]);  // 38880 % 32000
   ASSERT_EQ(wfc_close_all(), 0);  // no block of the file left in the cache
   wfc_select(1);
@@ -75,10 +75,10 @@ TEST_F(HeldTables, HeldRecordsReadAsTheFileHoldsThem) {
     f.write(r[0].data(), kRsize);
   }
   for (size_t i = 0; i < std::size(reads); ++i)
-    EXPECT_EQ(read(reads[i].first, reads[i].n), from_file[i]) << reads[i].first << " " << reads[i].n;
+    EXPECT_EQ(read_records(reads[i].first, reads[i].n), from_file[i]) << reads[i].first << " " << reads[i].n;
   wfc_release(F_WL_ELM);
   EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u);
-  EXPECT_EQ(read(1, 1), std::to_string(kRsize) + ":" + r[0]);  // the file again
+  EXPECT_EQ(read_records(1, 1), std::to_string(kRsize) + ":" + r[0]);  // the file again
 }
 
 // A write to the table, its close or a new project ends the hold: what is read next is what
@@ -103,7 +103,7 @@ TEST_F(HeldTables, AWriteOrACloseEndsTheHold) {
     const std::string changed = bytes_of(9);
     c.end(changed);
     EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u);
-    EXPECT_EQ(read(2, 1), std::to_string(kRsize) + ":" + (std::string(c.what) == "a new project" ? r[2] : changed));
+    EXPECT_EQ(read_records(2, 1), std::to_string(kRsize) + ":" + (std::string(c.what) == "a new project" ? r[2] : changed));
   }
 }
 
@@ -126,12 +126,12 @@ TEST_F(HeldTables, AHeldTableStaysOpenAtTheOpenLimit) {
   EXPECT_EQ(wfc_state().files[others[0]], nullptr);
   EXPECT_NE(wfc_state().files[F_WL_ELM], nullptr);
   EXPECT_GT(wfc_held_bytes(F_WL_ELM), 0u);
-  EXPECT_EQ(read(1, 1), std::to_string(kRsize) + ":" + r[1]);  // held, not the file
-  EXPECT_EQ(read(0, 6), "6880:" + r[0] + r[1] + r[2] + r[3] + r[4] + r[5]);
+  EXPECT_EQ(read_records(1, 1), std::to_string(kRsize) + ":" + r[1]);  // held, not the file
+  EXPECT_EQ(read_records(0, 6), "6880:" + r[0] + r[1] + r[2] + r[3] + r[4] + r[5]);
   // A close ends it as ever.
   ASSERT_EQ(wfc_close_all(), 0);
   EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u);
-  EXPECT_EQ(read(1, 1), std::to_string(kRsize) + ":" + r[0]);
+  EXPECT_EQ(read_records(1, 1), std::to_string(kRsize) + ":" + r[0]);
 }
 
 // A table that would take more than the bound is not held and reads from the file as before.
@@ -142,7 +142,7 @@ TEST_F(HeldTables, ATableOverTheBoundIsNotHeld) {
     EXPECT_FALSE(wfc_hold(F_WL_ELM, most)) << most;
     EXPECT_EQ(wfc_held_bytes(F_WL_ELM), 0u) << most;
   }
-  EXPECT_EQ(read(3, 2), std::to_string(2 * kRsize) + ":" + r[3] + r[4]);
+  EXPECT_EQ(read_records(3, 2), std::to_string(2 * kRsize) + ":" + r[3] + r[4]);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
   h.list = list;
   h.groups = 4;
   h.slabs = 2;
-  h.weight = 124.8f;
+  h.weight = h.sum_w = 124.8f;
+  h.span_sum = 4.0f;
   h.wl1 = 18.0f;
   h.extreme[kBoxLeftEarth].max = 18.0f;
   h.q_max = h.q_min = 31.2f;
@@ -355,6 +356,91 @@ TEST_F(IdatBasementTest, SlidingCountsTheAppliedHorizontalLoads) {
   EXPECT_EQ(text(kSlidingRow, 10, 1), "                18.00");
   EXPECT_EQ(text(kSlidingRow, 11, 1), "    124.80       0.50      62.40");
   EXPECT_EQ(text(kSlidingRow, 12, 1), sj("              ＯＫ"));
+}
+
+// The closed cell of 4.0 m: slabs 2 × 42.96 kN on the frame's two supports, walls of
+// 24 × 0.30 = 7.2 kN/m² over a clear height of 2.7 m (19.44 kN each), 124.8 kN in all. Each
+// support carries its reaction and its wall, less the uplift over its width, so that the
+// forces add up to ΣW.
+TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
+  struct Case {
+    float sum_w;    // ΣW: 124.8 less the uplift
+    float v, p;     // per support: V kN, V/w kN/m² over w = 2.0 m
+    const char* judge;
+  };
+  for (const Case& c : std::vector<Case>{{124.8f, 62.40f, 31.20f, "ＮＧ"},        // no water: 31.20 > 30
+                                         {81.8f, 40.90f, 20.45f, "ＯＫ"},         // 43.0 kN of uplift
+                                         {-4.2f, -2.10f, -1.05f, "ＮＧ 浮き上がり"}}) {  // it floats
+    SCOPED_TRACE(c.sum_w);
+    BoxInp in = box_list("B1");
+    in.bearing = 30.0f;
+    put_lists({in});
+    std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+    BoxHead& h = o->head();
+    h.sum_w = c.sum_w;
+    h.w_left = h.w_right = 7.2f;
+    h.clear_height = 2.7f;
+    put_result(*o, 0);
+    ASSERT_EQ(build_item(kReactionRow), 0);
+    ASSERT_EQ(lines(kReactionRow), 2);
+    float total = 0;
+    for (int i = 0; i < 2; i++) {
+      EXPECT_NEAR(reals(kReactionRow, 3, i), c.v, 1e-4);
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 4, i), 2.0f);
+      EXPECT_NEAR(reals(kReactionRow, 5, i), c.p, 1e-4);
+      EXPECT_EQ(text(kReactionRow, 7, i), sj(c.judge));
+      total += reals(kReactionRow, 3, i);
+    }
+    EXPECT_NEAR(total, c.sum_w, 1e-4);
+  }
+}
+
+// Sliding is resisted by friction on the force that presses the box on the ground, its
+// weight less the uplift: 124.8 - 43.0 = 81.8 kN, R = 0.5 × 81.8 = 40.90 kN < F = 45 + 5 =
+// 50 kN. A box lighter than its uplift (65.1 kN against 96.0 kN) has no friction and floats.
+TEST_F(IdatBasementTest, SlidingResistsWithTheWeightLessTheUplift) {
+  struct Case {
+    float weight, sum_w;
+    const char* resistance;
+    const char* judge;
+  };
+  for (const Case& c : std::vector<Case>{{124.8f, 81.8f, "     81.80       0.50      40.90", "              ＮＧ"},
+                                         {124.8f, 124.8f, "    124.80       0.50      62.40", "              ＯＫ"},
+                                         {65.1f, -30.9f, "    -30.90       0.50       0.00",
+                                          "              ＮＧ（浮き上がり）"}}) {
+    SCOPED_TRACE(c.sum_w);
+    put_lists({box_list("B1")});
+    std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+    BoxHead& h = o->head();
+    h.weight = c.weight;
+    h.sum_w = c.sum_w;
+    h.wl1 = 45.0f;
+    h.wl2 = 5.0f;
+    put_result(*o, 0);
+    ASSERT_EQ(build_item(kSlidingRow), 0);
+    ASSERT_EQ(lines(kSlidingRow), 1);
+    EXPECT_EQ(text(kSlidingRow, 10, 0), "                50.00");
+    EXPECT_EQ(text(kSlidingRow, 11, 0), c.resistance);
+    EXPECT_EQ(text(kSlidingRow, 12, 0), sj(c.judge));
+  }
+}
+
+// A needed spacing of 20.5 mm is below the 25-mm step of the pitch: no pitch of 0 is shown,
+// but NG with the bars a metre needs, trunc(1000/20.5) + 1 = 49.
+TEST_F(IdatBasementTest, SlabSpacingBelowThePitchStepIsNG) {
+  put_lists({box_list("B1")});
+  std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+  for (int k = 1; k <= 2; k++) {
+    o->slab(k).pitch[0][0] = 0;
+    o->slab(k).spacing[0][0] = 0.0205f;
+  }
+  o->slab(1).pitch[0][1] = 0;  // no moment, no spacing: no bars asked
+  put_result(*o, 0);
+  ASSERT_EQ(build_item(kSlabRow), 0);
+  ASSERT_EQ(lines(kSlabRow), 8);
+  EXPECT_EQ(text(kSlabRow, 18, 0), "49-D13D16NG");
+  EXPECT_EQ(text(kSlabRow, 18, 4), "49-D13 NG");
+  EXPECT_EQ(text(kSlabRow, 18, 1), "D13D16@0  ");
 }
 
 TEST_F(IdatBasementTest, CountsFromTheRecordStayInsideIt) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/tables/ftftin.h"
@@ -34,6 +35,7 @@ KwBetaRecord mat(int16_t storey, std::vector<int16_t> panels) {
   b.panel_count = static_cast<int16_t>(panels.size());
   for (size_t i = 0; i < panels.size(); ++i) b.panels[i] = panels[i];
   for (int k = 0; k < kKwBetaValues; ++k) b.values[k] = 1.0f + k;
+  for (int k = 0; k < 7; ++k) b.values60[k] = 15.0f + k;  // the float at 4 + 4 i is i + 1 throughout
   return b;
 }
 
@@ -121,10 +123,14 @@ TEST_F(IdatSlabsTest, XyTableOfEveryStorey) {
   EXPECT_EQ(text(kStrip3Row, 0, 0), "1F");
   EXPECT_EQ(text(kStrip3Row, 0, 1), "2F");
   EXPECT_EQ(text(kStrip3Row, 1, 0), sj("Ｘ"));
-  EXPECT_EQ(text(kStrip3Row, 2, 0), "   9.000");     // 36
-  EXPECT_EQ(text(kStrip3Row, 3, 0), "  7.0000");     // 28
-  EXPECT_EQ(text(kStrip3Row, 4, 0), "  13.00000");   // 52
-  EXPECT_EQ(text(kStrip3Row, 6, 0), "  10.000");     // 40
+  // The centre of area, the eccentric distance and the ratio, under the headings that name
+  // them (not the centre of load under 偏心距離 and the distance under 偏心率).
+  EXPECT_EQ(text(kStrip3Row, 2, 0), "   9.000");     // 36, x0
+  EXPECT_EQ(text(kStrip3Row, 3, 0), " 13.0000");     // 52, ex
+  EXPECT_EQ(text(kStrip3Row, 4, 0), "  17.00000");   // 68, the ratio
+  EXPECT_EQ(text(kStrip3Row, 6, 0), "  10.000");     // 40, y0
+  EXPECT_EQ(text(kStrip3Row, 7, 0), " 14.0000");     // 56, ey
+  EXPECT_EQ(text(kStrip3Row, 8, 0), "  18.00000");   // 72
   expect_no_drops();
 }
 
@@ -195,6 +201,18 @@ TEST_F(IdatSlabsTest, MatWhosePanelsAllLiftedOffSaysSoInItsTotals) {
   EXPECT_EQ(text(kPressure2Row, 10, 4), "      ");
   expect_no_drops();
 
+  // A lifted panel's row says so; where others still bear, the totals (which keep the lifted
+  // panel's loads) say they carry them.
+  EXPECT_EQ(text(kPressure2Row, 9, 0), sj("  浮上"));
+  write(F_KW_BETA, std::vector<KwBetaRecord>{mat(1, {0, 2}), mat(2, {2})});
+  ASSERT_EQ(build_item(kPressure2Row), 0);
+  ASSERT_EQ(lines(kPressure2Row), 5);
+  EXPECT_EQ(text(kPressure2Row, 9, 0), sj("  浮上"));
+  EXPECT_EQ(text(kPressure2Row, 9, 1), "      ");
+  EXPECT_EQ(text(kPressure2Row, 9, 2), sj("浮上あり"));
+  EXPECT_EQ(text(kPressure2Row, 10, 2), sj("他床負担"));
+  expect_no_drops();
+
   // Strip footings are never taken out: their totals stay blank whatever the flag says.
   write(F_KW_BTSN, std::vector<KwBtsRecord>{out});
   write(F_KW_BETAN, mat(1, {0}));
@@ -249,6 +267,7 @@ TDkisoRecord footing_design() {
   TDkisoRecord t{};
   std::memcpy(t.name, "F1", 2);
   t.list = 1;
+  t.lx = t.ly = 2.0f;
   t.lever[0] = 0.375f;
   t.moment[0] = 50.0f;
   t.moment_k[0][0] = -30.0f;
@@ -345,6 +364,20 @@ TEST_F(IdatDirectTest, DirectFoundationRows) {
   ASSERT_EQ(build_item(kDirectRow), 0);
   EXPECT_EQ(text(kDirectRow, 17), "  D10@100");
   EXPECT_EQ(text(kDirectRow, 28), "  D10@160");
+}
+
+TEST_F(IdatDirectTest, AFootingOfNoSizeIsNeverOk) {
+  // Its pressures are 0, below any allowable value; a footing of no length or width bears on
+  // no ground, so every case says NG.
+  for (const auto& size : {std::pair{0.0f, 2.0f}, std::pair{2.0f, 0.0f}, std::pair{-2.0f, -2.0f}}) {
+    TDkisoRecord t = footing_design();
+    t.lx = size.first;
+    t.ly = size.second;
+    t.pressure_e[0][0] = t.pressure_e[0][2] = t.pressure_e[0][4] = 0;
+    write(F_T_DKISO, std::vector<TDkisoRecord>{t});
+    ASSERT_EQ(build_item(kDirectRow), 0);
+    for (int field : {10, 21, 32}) EXPECT_EQ(text(kDirectRow, field), " NG") << size.first << " " << size.second << " " << field;
+  }
 }
 
 TEST_F(IdatSlabsTest, SlabPitchesFromMomentsAndShears) {

@@ -29,7 +29,7 @@ namespace {
 using idat_test::sj;
 
 // Rows of the report item table.
-constexpr int kLoadsRow = 135, kPileListRow = 131, kCommonRow = 132, kPileCountRow = 133, kBeamRow = 136,
+constexpr int kLoadsRow = 135, kPileListRow = 131, kCommonRow = 132, kPileCountRow = 133, kFoundationBeamRow = 136,
               kResistanceRow = 138, kFootingRow = 140, kBearingRow = 160, kHeadMomentRow = 164,
               kTorsionRow = 170;
 
@@ -399,17 +399,17 @@ TEST_F(IdatFoundationTest, FoundationBeamData) {
   KmmRecord off = fixed_name<KmmRecord>("FG2");
   off.flag40 = 1;
   write(F_KMM, std::vector<KmmRecord>{k, off});
-  ASSERT_EQ(build_item(kBeamRow), 0);
-  ASSERT_EQ(lines(kBeamRow), 2);
-  EXPECT_EQ(text(kBeamRow, 0, 1), "  2");
-  EXPECT_EQ(text(kBeamRow, 1, 0), "FG1");
-  EXPECT_EQ(shorts(kBeamRow, 2, 0), 2);
-  EXPECT_EQ(shorts(kBeamRow, 4, 0), 3);
-  EXPECT_EQ(reals(kBeamRow, 8, 0), 0.5f);
-  EXPECT_EQ(reals(kBeamRow, 11, 0), 0.8f);
-  EXPECT_EQ(text(kBeamRow, 12, 0), sj("しない"));
-  EXPECT_EQ(text(kBeamRow, 12, 1), sj(" する "));
-  expect_no_drops(kBeamRow);
+  ASSERT_EQ(build_item(kFoundationBeamRow), 0);
+  ASSERT_EQ(lines(kFoundationBeamRow), 2);
+  EXPECT_EQ(text(kFoundationBeamRow, 0, 1), "  2");
+  EXPECT_EQ(text(kFoundationBeamRow, 1, 0), "FG1");
+  EXPECT_EQ(shorts(kFoundationBeamRow, 2, 0), 2);
+  EXPECT_EQ(shorts(kFoundationBeamRow, 4, 0), 3);
+  EXPECT_EQ(reals(kFoundationBeamRow, 8, 0), 0.5f);
+  EXPECT_EQ(reals(kFoundationBeamRow, 11, 0), 0.8f);
+  EXPECT_EQ(text(kFoundationBeamRow, 12, 0), sj("しない"));
+  EXPECT_EQ(text(kFoundationBeamRow, 12, 1), sj(" する "));
+  expect_no_drops(kFoundationBeamRow);
 }
 
 TEST_F(IdatFoundationTest, PileCountCalculationNumbersByThePointNumber) {
@@ -496,6 +496,37 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   EXPECT_EQ(text(kTorsionRow, 23), "      3.00        0.00");
   EXPECT_EQ(text(kTorsionRow, 25), "  D13-@150    D13-@200");
   for (int f : {1, 13, 20}) EXPECT_EQ(text(kTorsionRow, f, 1), "") << f;
+  expect_no_drops(kTorsionRow);
+}
+
+TEST_F(IdatFoundationTest, TorsionWithoutBarsSaysSoWhereTheBarsCount) {
+  // A footing list without a bar count, and a point without a bar size: the torsion and the
+  // stresses print, the pitch, a1 and the stirrup spacing say "配筋なし" (not 0.00).
+  KslistRecord list{};
+  list.footing_list = 1;
+  write(F_KSLIST, list);
+  FtftinRecord footing{};
+  footing.bar_count = 0;
+  write(F_FTFTIN, footing);
+  FtoutpRecord o{};
+  std::memcpy(o.list_name, "F-1", 3);
+  o.kslist_rec = 1;
+  o.torsion_codes[0] = 13;
+  at(o, 592) = 7.44f;
+  at(o, 616) = 22.16f;
+  FtoutpRecord sizeless = o;
+  sizeless.kslist_rec = 0;
+  sizeless.torsion_codes[0] = 0;
+  write(F_FTOUTP, std::vector<FtoutpRecord>{o, sizeless});
+  ASSERT_EQ(build_item(kTorsionRow), 0);
+  ASSERT_EQ(lines(kTorsionRow), 2);
+  for (int line = 0; line < 2; ++line) {
+    EXPECT_EQ(text(kTorsionRow, 10, line), "     22.16        0.00") << line;
+    EXPECT_EQ(text(kTorsionRow, 14, line), "      7.44        0.00") << line;
+    EXPECT_EQ(text(kTorsionRow, 22, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 24, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 25, line), sj("   配筋なし     配筋なし")) << line;
+  }
   expect_no_drops(kTorsionRow);
 }
 

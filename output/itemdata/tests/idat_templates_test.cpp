@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/text.h"
 
 #include "output/itemdata/tests/idat_fixture.h"
@@ -63,7 +64,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using verta_test::u8s;
 
 // The page image of a template source (UTF-8): its lines from DDEF up to END.
 std::vector<std::string> page_image(const fs::path& file) {

@@ -176,7 +176,7 @@ std::string label_of(const Source& s, const Place& p) {
 
 // ---- the printed page as a grid of characters ------------------------------------------------
 
-constexpr int kDpi = 300;
+constexpr int kPlacesDpi = 300;
 constexpr double kMarginPt = 18;  // the PDF printer's unprintable edge
 constexpr char kClash = '\x01';   // two different characters printed on one cell
 
@@ -190,8 +190,8 @@ Grid read_grid(const std::string& pdf) {
   if (!doc || doc->pages() < 1) return grid;
   std::unique_ptr<poppler::page> page(doc->create_page(doc->pages() - 1));
   if (!page) return grid;
-  const double cw = prn_state().grid.cell_width * 72.0 / kDpi, ch = prn_state().grid.cell_height * 72.0 / kDpi;
-  const double x0 = kMarginPt + kPrnGridOrigin * 72.0 / kDpi, y0 = x0;
+  const double cw = prn_state().grid.cell_width * 72.0 / kPlacesDpi, ch = prn_state().grid.cell_height * 72.0 / kPlacesDpi;
+  const double x0 = kMarginPt + kPrnGridOrigin * 72.0 / kPlacesDpi, y0 = x0;
   for (const poppler::text_box& box : page->text_list()) {
     const poppler::ustring u = box.text();
     for (size_t k = 0; k < u.size(); ++k) {
@@ -326,7 +326,7 @@ class TemplatePlaces : public ItmPrintTest {
     prn_reset();
     plat::printer_reset();
     plat::print_recording_start();
-    if (open_doc(kDpi) == nullptr) {
+    if (open_doc(kPlacesDpi) == nullptr) {
       *failure = "no document";
       return {};
     }

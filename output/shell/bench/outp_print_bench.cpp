@@ -4,18 +4,26 @@
 // recognition and every calculation step. The time is the whole process from its start to its
 // end with the PDF written; the measure is pages a second.
 //
+// The bound is on what load moves far less than the wall time: the output program's processor
+// time in the program itself (all its threads, from wait4), the least of the timed prints. The
+// program exits 1 when that figure on 10 x 10 or 40 x 40 rises by more than a fifth over the one
+// recorded in outp_print_bench.figures beside this file (--record writes the file anew from the
+// run), or when a report fails. Unlike the chain bench it counts no instructions: counted under
+// valgrind a print of 40 x 40 would take many minutes. Load on a virtual machine still moves the
+// processor time by as much as a fifth, so a failure is run again before it is believed.
+//
 // The drawings of a larger building hold more labels each, and each label is placed clear of
 // those near it, but a page of a larger building also holds more of everything else: without
 // any placement at all 40 x 40 prints at about 0.47 of the pages a second of 10 x 10. The
-// program exits 1 when 30 x 30 or 40 x 40 prints fewer than 0.3 of the pages a second of
-// 10 x 10, or when a report fails. The three are timed in rounds, one print of each a round,
-// each time the shortest of at least three rounds.
+// program exits 1 as well when 30 x 30 or 40 x 40 prints fewer than 0.3 of the pages a second of
+// 10 x 10. The three are timed in rounds, one print of each a round, each time the shortest of
+// at least five rounds.
 //
 // With --huge the largest building the input takes, 100 x 100 spans of five storeys (some 2,700
-// pages, minutes a print), is timed in the same rounds, and the program exits 1 as well when it
-// prints fewer than a fifth of the pages a second of 10 x 10.
+// pages, minutes a print), is timed in the same rounds; its pages a second against 10 x 10 are
+// printed for information (one fast round of 10 x 10 moves it past any bound set near it).
 //
-//   outp_print_bench [--huge] [benchmark options]
+//   outp_print_bench [--huge] [--record] [benchmark options]
 //   outp_print_bench --print SPANS STOREYS [PDF]
 //       prints the report of one building of any size once (SPANS, or XSPANSxYSPANS for a
 //       building longer one way), and says how many pages it took and how long; nothing is
@@ -24,6 +32,7 @@
 // Built by an optimised configuration with VERTA_BENCH=ON as the target outp_print_bench.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,8 +60,13 @@ namespace {
 constexpr int kSmall = 10, kLarge = 30, kLargest = 40, kStoreys = 3;
 constexpr int kHuge = 100, kHugeStoreys = 5;      // on demand (--huge)
 constexpr double kLeastShare = 0.3;      // of the small building's pages a second
-constexpr double kLeastHugeShare = 0.2;  // the same for the huge one
-constexpr int kRuns = 3, kMostRuns = 20;
+constexpr double kMostRise = 0.2;        // of the processor time against the figure recorded
+constexpr const char* kFiguresHead =
+    "# The output program's processor time printing the submission report of box buildings of\n"
+    "# n x n spans and three storeys (print/n), in ms, the least of the timed prints; written by\n"
+    "# outp_print_bench --record. outp_print_bench fails when a figure rises by more than a\n"
+    "# fifth.\n";
+constexpr int kRuns = 5, kMostRuns = 20;
 constexpr double kSeconds = 1.0;
 
 std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
@@ -121,8 +135,10 @@ Installation& installation(int spans, int y_spans = 0) {
 }
 
 // Runs a program of the installation on its project, its output into out.txt of the root,
-// with the script when given and the print file set; its exit status.
-int run_program(const Installation& in, const std::string& exe, const std::string& script, const std::string& pdf = "") {
+// with the script when given and the print file set; its exit status, and the processor time
+// it took in the program itself (ms, all its threads) into *user when given.
+int run_program(const Installation& in, const std::string& exe, const std::string& script, const std::string& pdf = "",
+                double* user = nullptr) {
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open((in.root + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -139,7 +155,9 @@ int run_program(const Installation& in, const std::string& exe, const std::strin
   }
   if (pid < 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage use{};
+  wait4(pid, &status, 0, &use);
+  if (user) *user = bench::user_ms(use);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -160,18 +178,20 @@ bool calculated(int n, int storeys, int m = 0) {
          plat::clipboard_get_text().value_or("") == "ENDSIM";
 }
 
-// The report of the building of n x m spans printed; its pages, 0 when the print failed.
-int print(int n, int m = 0) {
+// The report of the building of n x m spans printed; its pages, 0 when the print failed, and
+// the output program's processor time (ms) into *user when given.
+int print(int n, int m = 0, double* user = nullptr) {
   const Installation& in = installation(n, m);
   const std::string pdf = in.root + "/report.pdf";
   fs::remove(pdf);
-  if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf) != 0) return 0;
+  if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf, user) != 0) return 0;
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
   return doc ? doc->pages() : 0;
 }
 
 struct Printed {
-  std::map<int, int> pages;  // by spans
+  std::map<int, int> pages;                 // by spans
+  std::map<int, std::vector<double>> user;  // the output program's processor time of every print (ms), by spans
   bench::Shortest s;
 };
 
@@ -188,12 +208,15 @@ const Printed& printed() {
       continue;
     }
     items.push_back({"print/" + std::to_string(n), nullptr, [n] {
-                       const int pages = print(n);
+                       double user = 0;
+                       const int pages = print(n, 0, &user);
                        if (pages == 0) p.s.failed = true;
                        p.pages[n] = pages;
+                       p.user[n].push_back(user);
                      },
                      nullptr});
   }
+
   p.s.ms = bench::shortest_in_rounds(items, kRuns, kSeconds, kMostRuns, &p.s.rounds);
   if (p.s.rounds == 0) p.s.rounds = 1;
   return p;
@@ -224,10 +247,11 @@ int print_once(const std::string& spans_word, int storeys, const std::string& ke
     return 1;
   }
   const double start = bench::now_ms();
-  const int pages = print(spans, y_spans);
+  double user = 0;
+  const int pages = print(spans, y_spans, &user);
   const double ms = bench::now_ms() - start;
-  std::printf("%d x %d spans, %d storeys: %d pages in %.1f s (%.1f pages a second)%s\n", spans, y_spans, storeys, pages,
-              ms / 1000, pages / (ms / 1000), pages > 0 ? "" : " (FAILED)");
+  std::printf("%d x %d spans, %d storeys: %d pages in %.1f s (%.1f pages a second), %.1f s of processor time%s\n", spans,
+              y_spans, storeys, pages, ms / 1000, pages / (ms / 1000), user / 1000, pages > 0 ? "" : " (FAILED)");
   if (!keep.empty() && pages > 0) {
     std::error_code ec;
     fs::copy_file(installation(spans, y_spans).root + "/report.pdf", keep, fs::copy_options::overwrite_existing, ec);
@@ -241,12 +265,10 @@ int print_once(const std::string& spans_word, int storeys, const std::string& ke
 int main(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--print")
     return print_once(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : "");
-  if (argc >= 2 && std::string(argv[1]) == "--huge") {
-    g_huge = true;
-    std::copy(argv + 2, argv + argc + 1, argv + 1);  // the rest, and the closing null
-    --argc;
+  const bool record = bench::take_flag(&argc, argv, "--record");
+  g_huge = bench::take_flag(&argc, argv, "--huge");
+  if (g_huge)
     benchmark::RegisterBenchmark("submission_report", submission_report)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-  }
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   const Printed& p = printed();
   bool ok = !p.s.failed;
@@ -258,10 +280,32 @@ int main(int argc, char** argv) {
     std::printf("%d x %d spans, %d storeys: %d pages, %.1f pages a second\n", n, n, storeys_of(n), p.pages.at(n), rate(n));
   for (int n : buildings()) {
     if (n == kSmall) continue;
-    const double least = n == kHuge ? kLeastHugeShare : kLeastShare;
     const double share = rate(kSmall) > 0 ? rate(n) / rate(kSmall) : 0;
-    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share, least);
-    ok = ok && share >= least;
+    if (n == kHuge) {
+      std::printf("pages a second on %d x %d against %d x %d: %.2f (for information)\n", n, n, kSmall, kSmall, share);
+      continue;
+    }
+    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share, kLeastShare);
+    ok = ok && share >= kLeastShare;
   }
+  // The bounds, on the output program's processor time, which load moves far less.
+  const std::map<std::string, double> recorded = bench::read_figures(PRINT_FIGURES);
+  std::map<std::string, double> figures;
+  for (int n : buildings()) {
+    const auto at = p.user.find(n);
+    if (at == p.user.end() || at->second.empty()) continue;
+    const double least = *std::min_element(at->second.begin(), at->second.end());
+    const std::string what = "the output program's processor time on " + std::to_string(n) + " x " + std::to_string(n) +
+                             ", ms (least of " + std::to_string(at->second.size()) + " prints)";
+    const std::string name = "print/" + std::to_string(n);
+    if (record || (n != kSmall && n != kLargest)) {  // bounded where the label placement does least and most
+      std::printf("%s: %.1f\n", what.c_str(), least);
+      if (n == kSmall || n == kLargest) figures[name] = least;
+      continue;
+    }
+    figures[name] = least;
+    ok = bench::within_recorded(recorded, name, least, kMostRise, what.c_str()) && ok;
+  }
+  if (record) ok = bench::record_figures(PRINT_FIGURES, kFiguresHead, figures, ok && figures.size() == 2);
   return ok ? 0 : 1;
 }

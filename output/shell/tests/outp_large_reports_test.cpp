@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/tests/test_support.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
@@ -32,7 +33,7 @@ using verta_test::PdfPage, verta_test::PdfWord, verta_test::squeezed;
 // The printable area of the paper: the page less a quarter inch on every side, in points.
 constexpr double kPrintableMargin = 18;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using verta_test::u8s;
 
 // The output program as the user prints the submission report: printer, the submission
 // selection, then 提出用出力 with its question and the print dialog.

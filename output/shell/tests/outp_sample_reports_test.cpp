@@ -29,17 +29,21 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/dialog_support.h"
 #include "common/platform/tests/test_support.h"
 #include "common/platform/text.h"
 #include "common/storage/af_kinds.h"
 #include "common/storage/af_layouts.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
+#include "common/tables/fts_sui.h"
 #include "common/tables/ftpil.h"
 #include "common/tables/glist.h"
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/k_psan.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kst.h"
@@ -54,6 +58,7 @@
 #include "common/tables/s_seg.h"
 #include "common/tables/slist.h"
 #include "common/tables/t_dkiso.h"
+#include "common/tables/tests/box_sample.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
 #include "common/tables/wl_sqar.h"
@@ -75,7 +80,7 @@ using verta_test::PdfWord;
 using verta_test::printed_page_number;
 using verta_test::squeezed;
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+using verta_test::u8s;
 
 std::string read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -178,6 +183,7 @@ struct Sample {
   std::function<void(const fs::path&)> input;
   std::function<void(const fs::path&)> arrange;
   const char* name = nullptr;  // the kept document's name; the folder's when none
+  bool basement = false;       // the basement design ticked as well
 };
 
 class SampleReports : public verta_test::TempRoot {
@@ -213,8 +219,8 @@ class SampleReports : public verta_test::TempRoot {
       EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
     }
     EXPECT_EQ(run(inst + "VORN4", "1",
-                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
-                  "ctl-click #1\n",
+                  std::string("timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n") +
+                      (s.basement ? "ctl-click #1012\n" : "") + "ctl-click #1\n",
                   "vorn"),
               0)
         << get("vorn.out");
@@ -226,9 +232,11 @@ class SampleReports : public verta_test::TempRoot {
     finish(s);
     const std::string inst = root_ + "/c/ODRIX4/";
     EXPECT_EQ(run(inst + "ravlet4", "1",
-                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n"
-                      u8"ctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\ngone 印刷\n"
-                      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
+                      // The submission order has no place for the basement items: they print in
+                      // item order.
+                      (s.basement ? u8s(u8"ctl-click OK\n") : u8s(u8"ctl-click 提出用出力\nanswer OK\n")) +
+                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
                   "ravlet"),
               0)
         << get("ravlet.out");
@@ -695,35 +703,42 @@ TEST_F(SampleReports, SampleB) {
   check_rows_offered();
 }
 
-// The pile master of the project (the 2001 guidelines, a record file of big-endian records
-// behind a 32-byte header) with the pile type the pile master program gives a user who adds
-// one: guideline 1, type block 1 a driven PHC pile (formula kind 1), entry 1 of 400 mm, in
-// the master's gravitational units.
-bool add_pile_type(const fs::path& file) {
+// Edits the six guideline records of the project's pile master (the 2001 guidelines, a record
+// file of big-endian records behind a 32-byte header) in place, in host order.
+bool edit_pile_master(const fs::path& file, const std::function<void(std::vector<PileMasterRecord>&)>& edit) {
   constexpr size_t kSet = sizeof(PileMasterRecord) * kPileGuidelines;
   std::string bytes = read_file(file);
   if (bytes.size() != 32 + kSet) return false;
   std::vector<PileMasterRecord> six(kPileGuidelines);
   std::memcpy(static_cast<void*>(six.data()), bytes.data() + 32, kSet);
   cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
-  PileTypeBlock& block = six[0].pile_types[0];
-  block.pile_type_no = 1;
-  std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "PHC");
-  PileMasterEntry& e = block.entries[0];
-  std::snprintf(e.entry_name, sizeof e.entry_name, "PHC A");
-  std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "PHC-A");
-  e.entry_pile_type_no = 1;
-  e.num[0] = 40;      // effective prestress, kgf/cm2
-  e.num[4] = 800;     // Fc, kgf/cm2
-  e.num[41] = 400000; // Young's modulus, kgf/cm2
-  const float coefficients[6] = {30, 1, 2, 5, 1, 2};
-  std::copy(coefficients, coefficients + 6, e.num + 16);
-  const float size[16] = {400, 65, 0, 0, 0, 0, 0, 0, 684, 99600, 0, 70, 140, 0, 0, 0};
-  std::copy(size, size + 16, e.num + pile_size_item(1, 0));
+  edit(six);
   cnv_record(kAfKindFtpmas2, static_cast<int32_t>(kSet), 0, six.data());
   std::memcpy(bytes.data() + 32, static_cast<const void*>(six.data()), kSet);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
   return true;
+}
+
+// The pile type the pile master program gives a user who adds one: guideline 1, type block
+// 1 a driven PHC pile (formula kind 1), entry 1 of 400 mm, in the master's gravitational units.
+bool add_pile_type(const fs::path& file) {
+  return edit_pile_master(file, [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[0];
+    block.pile_type_no = 1;
+    std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "PHC");
+    PileMasterEntry& e = block.entries[0];
+    std::snprintf(e.entry_name, sizeof e.entry_name, "PHC A");
+    std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "PHC-A");
+    e.entry_pile_type_no = 1;
+    e.num[0] = 40;      // effective prestress, kgf/cm2
+    e.num[4] = 800;     // Fc, kgf/cm2
+    e.num[41] = 400000; // Young's modulus, kgf/cm2
+    const float coefficients[6] = {30, 1, 2, 5, 1, 2};
+    std::copy(coefficients, coefficients + 6, e.num + 16);
+    const float size[16] = {400, 65,    0, 0,  0,   0, 0, 0,
+                            684, 99600, 0, 70, 140, 0, 0, 0};
+    std::copy(size, size + 16, e.num + pile_size_item(1, 0));
+  });
 }
 
 // A girder list of the given section, of a girder under a 150 slab, appended to the project's
@@ -872,6 +887,20 @@ void arrange_members(const fs::path& project) {
 
 TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_members, "sample_c"});
+  // The pile cap F1 has no bars: its torsion is checked for all that needs none. By hand for
+  // K1 (B 150 cm, H 80, cover 7, a 10, d 73, jt 55.125): T = 20.16 kN・m = 205,570 kgf・cm,
+  // τmax = (2.6 / (80 / 150 + 0.45) + 3) T / (150^2 x 80) = 0.645 kgf/cm2 = 0.06 N/mm2; Qh
+  // 23.83 kN: τh = 2,430 / (73 x 140 x 7/8) = 0.027 N/mm2; Qv 65.43 kN: τv = 6,672 / (150 x
+  // 55.125) = 0.079 N/mm2; the core's perimeter 2 (130 + 53) = 366. The bar pitch, the bar's
+  // area and the stirrups say 配筋なし (they printed 0.00 with every other value before).
+  const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"杭フーチング（ねじりの検討）"));
+  ASSERT_FALSE(torsion.empty());
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), "0.06", "0.06", "0.13"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τh"), "0.03", "0.03", "0.05"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τv"), "0.08", "0.08", "0.40"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"Φ0"), "366.00"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {"S", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
+  EXPECT_TRUE(line_holds(*torsion[0], {"a1", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
   Expected e;
   // Every item the samples left out for want of members prints now, but for the vertical
   // shear bars (no wall element of 2 m or less) and the end-of-run summary, which the input
@@ -943,6 +972,111 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
 }
 
+
+// ---- The pile test building -----------------------------------------------------------------
+// Sample C (sample B with its pile foundation) on cast-in-place piles of 0.3 m, Fc 160 kgf/cm2,
+// 10 m long, capacities given (600 kN long-term, 1200 kN short a pile), main bars D16 of SD345
+// 50 mm in, and the last foundation list on a pile list of its own that no horizontal group
+// names.
+
+// Block 5 of guideline 1 made a cast-in-place pile type (formula kind 5): entry 1 of 0.3 m,
+// Fc 160 kgf/cm2, in the master's gravitational units.
+bool add_cast_pile_type(const fs::path& file) {
+  return edit_pile_master(file, [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[4];
+    block.pile_type_no = 5;
+    std::snprintf(block.pile_type_name, sizeof block.pile_type_name, "CAST");
+    PileMasterEntry& e = block.entries[0];
+    std::snprintf(e.entry_name, sizeof e.entry_name, "CAST A");
+    std::snprintf(e.entry_short_name, sizeof e.entry_short_name, "CAST-A");
+    e.entry_pile_type_no = 5;
+    e.num[4] = 160;  // Fc, kgf/cm2
+    e.num[pile_size_item(1, 0)] = 0.3f;
+  });
+}
+
+void cast_piles(const fs::path& project) {
+  more_members(project);
+  ASSERT_TRUE(add_cast_pile_type(project / "FTPMAS2.DAT"));
+  FtpilRecord pile{};
+  std::snprintf(pile.name, sizeof pile.name, "P1");
+  std::snprintf(pile.description, sizeof pile.description, "CAST 300");
+  pile.guideline = 1;
+  pile.type_no[0] = 5;
+  pile.entry_no[0] = 1;
+  pile.length = 10;
+  pile.fixity = 1;
+  pile.bar_grade = 2;  // SD345
+  pile.bar_cover = 50;
+  pile.min_bar_pct = 0.4f;
+  FtpilSizeRow& row = pile.rows[0][0];
+  row.given_long = 600;
+  row.given_short = 1200;
+  row.spacing = 2.5f;
+  row.edge = 1;
+  row.diameter = row.tip_diameter = 0.3f;
+  row.modulus = 21000;
+  row.area = 707;
+  row.inertia = 39760;
+  row.ground_modulus = 7000;
+  row.kh = static_cast<float>(0.8 * 7000 * std::pow(30.0, -0.75));
+  row.bar_size_head = row.bar_size_middle = 16;
+  FtpilRecord own = pile;
+  std::snprintf(own.name, sizeof own.name, "P2");
+  write_all(project / "FTPIL.DAT", std::vector<FtpilRecord>{pile, own});
+}
+
+// Every foundation column on P1 but the last, on P2; the one horizontal group names pile
+// list 1 alone.
+void arrange_cast_piles(const fs::path& project) {
+  arrange_members(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  ASSERT_GT(lists.size(), 1u);
+  lists.back().pile_list = 2;
+  write_all(project / "KSLIST.DAT", lists);
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1");
+  write_all(project / "KST.DAT", groups);
+}
+
+TEST_F(SampleReports, PileTestBuilding) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, cast_piles, arrange_cast_piles, "sample_piles"});
+  // By hand: K4 carries N + W = 430.45 + 76.5 = 506.95 kN on one pile (600 kN a pile). Its
+  // section of 0.3 m with fc_L = 160 / 4 = 40 kgf/cm2 carries at most, with 4 % of bars,
+  // (1 + 15 x 0.04) pi 40 x 15^2 = 45,239 kgf = 443.6 kN in the long term: over capacity. It
+  // gets the bars of 4.1 %, 0.041 pi 15^2 = 28.98 cm2, 15 D16 (1.99 cm2) on the ring of
+  // 30 - 2 x 5 = 20 cm, 200 pi / 15 = 41.9 mm apart, and is NG in bending.
+  const std::vector<KPsanRecord> sections = table_of<KPsanRecord>(project_, "K_PSAN");
+  ASSERT_FALSE(sections.empty());
+  const KPsanRecord* k4 = nullptr;
+  for (const KPsanRecord& r : sections)
+    if (std::string(r.point_name, strnlen(r.point_name, sizeof r.point_name)) == "K4") k4 = &r;
+  ASSERT_NE(k4, nullptr);
+  EXPECT_EQ(k4->pile_count[0], 1);
+  EXPECT_EQ(k4->bar_count[0], 15);
+  EXPECT_NEAR(k4->bar_spacing[0], 41.89, 0.01);
+  EXPECT_NE(std::find(std::begin(k4->ng_codes), std::end(k4->ng_codes), 11), std::end(k4->ng_codes));
+  EXPECT_EQ(k4->verdict, -1);
+  // The last point is in no horizontal group: its piles carry no horizontal force (not the
+  // 100 t its stiffness was found with), and the section page says it was not checked.
+  const std::vector<FtsSuiRecord> sui = table_of<FtsSuiRecord>(project_, "FTS_SUI");
+  ASSERT_FALSE(sui.empty());
+  int outside = 0;
+  for (const FtsSuiRecord& f : sui)
+    if (f.sui_no == 0) {
+      ++outside;
+      EXPECT_EQ(f.q_pile[0][0], 0);
+      EXPECT_EQ(f.q_pile[1][0], 0);
+    }
+  EXPECT_EQ(outside, 1);
+  bool bending = false, unchecked = false;
+  for (const PdfPage& p : pages) {
+    bending = bending || squeezed(p.text).find(squeezed(u8s(u8"曲げ不足"))) != std::string::npos;
+    unchecked = unchecked || squeezed(p.text).find(squeezed(u8s(u8"水平力未検討"))) != std::string::npos;
+  }
+  EXPECT_TRUE(bending);
+  EXPECT_TRUE(unchecked);
+}
 
 // ---- Sample A on each kind of foundation ----------------------------------------------------
 // Sample A (walls of 180 on foundation girders, X1-X2 4 m, X2-X3 5 m, Y1-Y2 6 m) with the
@@ -1211,8 +1345,9 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   ASSERT_EQ(panels.size(), 2u);
   ASSERT_EQ(points.size(), 7u);
   KwBetaRecord& b = beta[0];
-  // The panel X1-X2 (4 x 6 m) lifts off with the four load points on its edges whose pressure
-  // is below its limit: the walls of X1 and X2 and the walls X1-X2 of Y1 and Y2.
+  // The panel X1-X2 (4 x 6 m) lifts off: it leaves the contact area, and the load points that
+  // stand on it alone (the walls of X1 and the walls X1-X2 of Y1 and Y2) lose their contact.
+  // The wall of X2 stands on the panel X2-X3 as well and keeps it.
   const KwBtsRecord& lifted = panels[0];
   const KwBtsRecord& bearing = panels[1];
   ASSERT_EQ(lifted.x, 2);
@@ -1221,21 +1356,22 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(lifted.value524, 0.0f);
   EXPECT_EQ(lifted.sigma_m, 0.0f);
   EXPECT_EQ(bearing.active, 1);
-  // What stays on the mat, by hand: the panel X2-X3 of 5 x 6 = 30 m2 weighing 7.2 x 30 = 216
-  // kN, and the load points of the walls X2-X3 of Y1 and Y2 (329.14 kN each) and of X3
-  // (423.97 kN): ΣW = 2 x 329.14 + 423.97 + 216 = 1298.25 kN, so σ0 = 1298.25 / 30 = 43.27
-  // kN/m2 (the first pass over both panels gave 2967.41 / 54 = 54.95).
-  double weight = bearing.value568[0];
-  EXPECT_NEAR(weight, 216.0, 1e-3);
+  // The building does not get lighter when part of its mat leaves the ground: by hand, the
+  // walls X1-X2 (240.11 kN each, at x = 2 m), X2-X3 (329.14 each, at 6.5), X1 (406.57, at 0),
+  // X2 (609.57, at 4) and X3 (423.97, at 9) and the two panels (7.2 x 24 = 172.8 at 2 and 7.2
+  // x 30 = 216 at 6.5): ΣW = 2967.41 kN with the x-moment 13242.85 kN・m, all of it on the 30
+  // m2 of the panel X2-X3: σ0 = 2967.41 / 30 = 98.91 kN/m2 (the loads left on the mat were
+  // 1298.25 kN before, σ0 43.27).
+  double weight = bearing.value568[0] + lifted.value568[0];
+  EXPECT_NEAR(weight, 216.0 + 172.8, 1e-3);
   int active = 0;
   for (const KwBtbRecord& q : points) {
-    EXPECT_EQ(q.active, q.length12 <= 4000 ? 0 : 1) << q.x << "," << q.y;
-    if (!q.active) continue;
+    EXPECT_EQ(q.active, q.length12 < 4000 ? 0 : 1) << q.x << "," << q.y;
     weight += q.weight;
-    ++active;
+    active += q.active;
   }
-  EXPECT_EQ(active, 3);
-  EXPECT_NEAR(weight, 1298.25, 0.01);
+  EXPECT_EQ(active, 4);
+  EXPECT_NEAR(weight, 2967.41, 0.01);
   EXPECT_NEAR(kw_beta_at(b, 4), weight, 0.01);
   EXPECT_NEAR(kw_beta_at(b, 16), 30.0, 1e-4);
   EXPECT_NEAR(kw_beta_at(b, 36), 6.5, 1e-4);
@@ -1244,7 +1380,8 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_NEAR(kw_beta_at(b, 48), 6.0 * 5 * 5 * 5 / 12, 1e-3);  // ΣIy = 62.5 m4
   EXPECT_NEAR(kw_beta_at(b, 84), weight / 30, 1e-3);
   // The pressure field σ = σ0 + My/ΣIx (y - y0) + Mx/ΣIy (x - x0) integrated over the panel
-  // that stays, x from 4 to 9 m and y from 0 to 6 m (in steps of 1 cm, midpoint rule): ΣW.
+  // that bears, x from 4 to 9 m and y from 0 to 6 m (in steps of 1 cm, midpoint rule): the
+  // whole ΣW.
   const double s0 = kw_beta_at(b, 84), ax = kw_beta_at(b, 76) / kw_beta_at(b, 48), ay = kw_beta_at(b, 80) / kw_beta_at(b, 44);
   double integral = 0;
   for (int i = 0; i < 500; ++i)
@@ -1252,17 +1389,24 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
       const double x = 4 + (i + 0.5) / 100, y = (k + 0.5) / 100;
       integral += (s0 + ay * (y - kw_beta_at(b, 40)) + ax * (x - kw_beta_at(b, 36))) * 1e-4;
     }
-  EXPECT_NEAR(integral, weight, 0.05);
-  // The load centre, 7.316 m (2 x 329.14 x 6.5 + 423.97 x 9 + 216 x 6.5 = 9498.5 kN・m over
-  // 1298.25 kN), lies 0.816 m right of the centre of area: Mx = 1298.25 x 0.816 = 1059.9 kN・m,
-  // and the wall of X3, 2.5 m from it, bears 43.27 + 1059.9 / 62.5 x 2.5 = 85.67 kN/m2.
-  EXPECT_NEAR(kw_beta_at(b, 76), 1059.92, 0.05);
+  EXPECT_NEAR(integral, weight, 1e-3 * weight);
+  // The load centre, 13242.85 / 2967.41 = 4.463 m, lies 2.037 m left of the centre of area:
+  // Mx = 13242.85 - 2967.41 x 6.5 = -6045.30 kN・m, and the pressure falls by 6045.30 / 62.5 =
+  // 96.72 kN/m2 a metre: the wall of X2 (2.5 m left) bears 98.91 + 241.81 = 340.73, that of
+  // X3 (2.5 m right) 98.91 - 241.81 = -142.90 kN/m2, the walls X2-X3 98.91, the panel's mean
+  // 98.91. The load stands outside the middle third of the panel that bears: the engineer sees
+  // the tension at X3.
+  EXPECT_NEAR(kw_beta_at(b, 76), -6045.30, 0.05);
   ASSERT_EQ(points[6].x, 5);
-  EXPECT_NEAR(points[6].pressure, weight / 30 + 1059.92 / 62.5 * 2.5, 0.01);
-  EXPECT_NEAR(bearing.sigma_m, (2 * weight / 30 + points[6].pressure) / 3, 0.01);
+  ASSERT_EQ(points[5].x, 3);
+  EXPECT_NEAR(points[6].pressure, -142.90, 0.01);
+  EXPECT_NEAR(points[5].pressure, 340.73, 0.01);
+  EXPECT_NEAR(bearing.sigma_m, weight / 30, 0.01);
 
-  // The mat's pages: the panel that stays with its 30 m2 and 216 kN, the loads and pressures
-  // above (the point of X3 at 85.67, the panel's mean 57.41 kN/m2), the lifted panel at 0.
+  // The mat's pages: the panel that bears with its 30 m2 and 216 kN, the loads and pressures
+  // above, the lifted panel at 0. The slab is designed for its mean pressure less its own
+  // weight as the floor division put it on the walls (0.3 x 24 = 7.2) and less the slab list's
+  // load on it (7.2): 98.91 - 14.4 = 84.51 kN/m2.
   Expected e;
   // Those of sample A.
   e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
@@ -1270,8 +1414,12 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
-              {u8s(u8"ベタ基礎の接地圧２"), {"216.000", "1298.248", "43.275", "85.672", "57.407"}},
-              {u8s(u8"ベタ基礎スラブの算定"), {"43.01"}}};
+              {u8s(u8"ベタ基礎の接地圧２"),
+               {"216.000", "2967.408", "98.914", "-142.898", "340.726", u8s(u8"浮上"), u8s(u8"浮上あり"), u8s(u8"他床負担")}},
+              // The eccentric distance under 偏心距離 and the ratio ex / √(12 / r) under 偏心率:
+              // r = √((90 + 62.5) / 30) = 2.2546, -2.0372 / √(12 / 2.2546) = -0.8830.
+              {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
+              {u8s(u8"ベタ基礎スラブの算定"), {"84.51"}}};
   check_document(pages, frame_words(), e);
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
@@ -1283,6 +1431,107 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(occurrences(unchecked[0]->text, no_list), 5u);
   for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
+}
+
+// A basement list of one closed cell 4.0 m wide and 3.0 m high, every member 30 cm thick with
+// D13 bars at 70 mm, dead and live loads of 1,000 and 2,000 N/m² on both slabs, SD295A, 6.0 m
+// long across, no earth, no water.
+BoxInp basement_list(const char* name) {
+  BoxInp in = box_sample::closed_box();
+  std::memset(in.name, 0, sizeof in.name);
+  std::memcpy(in.name, name, std::strlen(name));
+  in.length = 6.0f;
+  in.cover = 70;
+  for (int16_t& b : in.bar1) b = 13;
+  in.bearing = 100.0f;
+  in.friction = 0.5f;
+  return in;
+}
+
+// Five basement lists, one for each check an examiner looks at. The cell weighs 124.8 kN:
+// slabs 2 x (24 x 0.3 x 4.3 / 4 + 1 + 2) x 4 = 2 x 42.96 kN, walls 2 x 24 x 0.3 x 2.7 = 2 x
+// 19.44 kN.
+void basement_lists(const fs::path& project) {
+  // Earth on the left up to 3.0 m and water up to 1.0 m, buoyancy considered: F = 0.5 x 18
+  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water lifts 10 x 1.0 x 4.3 = 43.0 kN,
+  // so R = 0.5 x (124.8 - 43.0) = 40.90 kN: NG.
+  BoxInp sliding = basement_list("B1");
+  sliding.earth_side = 0;
+  sliding.ground_left = 3.0f;
+  sliding.water_left = 1.0f;
+  sliding.buoyancy = 1;
+  // Earth on both sides up to 2.0 m, short-term analysis, 30 kN/m² allowed: each support
+  // bears its slabs and its wall, 42.96 + 19.44 = 62.40 kN over 2.0 m, 31.20 kN/m²: NG.
+  BoxInp bearing = basement_list("B2");
+  bearing.ground_left = bearing.ground_right = 2.0f;
+  bearing.term = 2;
+  bearing.bearing = 30.0f;
+  // Water up to the top on both sides: 10 x 3.0 x 4.3 = 129.0 kN lift 124.8 kN. It floats.
+  BoxInp floating = basement_list("B3");
+  floating.buoyancy = 1;
+  floating.water_left = floating.water_right = 3.0f;
+  // A cell 0.5 m wide with 40 kN on the bottom 0.09375 m from the left wall (three joints
+  // within 0.1 m) and 25 kN on the top 1 m left of the box: ΣW = 2 x (24 x 0.3 x 0.8 / 0.5 +
+  // 3) x 0.5 + 2 x 19.44 + 40 = 93.40 kN, the load outside in nothing.
+  BoxInp points = basement_list("B4");
+  points.span[0] = 0.5f;
+  points.point_count = 2;
+  points.point[0].level = 1;
+  points.point[0].x = 0.09375f;
+  points.point[0].vertical = 40.0f;
+  points.point[1].level = 0;
+  points.point[1].x = -1.0f;
+  points.point[1].vertical = 25.0f;
+  // A top slab of 10 cm under 20,000 N/m² live, 6.0 x 6.0 m: W = 24 x 0.1 x 6.3 / 6 + 1 + 20
+  // = 23.52 kN/m²; Q = 0.52 x 23.52 x 6.0 = 73.38 kN a metre, τ = Q / j = 73.38 / 0.02625 =
+  // 2795.52 kN/m²; the edge moment 23.52 / 2 x 36 / 12 = 35.28 kN・m asks D13 at 18.4 mm,
+  // 55 bars a metre: NG.
+  BoxInp slab = basement_list("B5");
+  slab.span[0] = 6.0f;
+  slab.thickness[3] = 10.0f;
+  slab.live_top = 20000.0f;
+  write_all(project / "BOX_INP.DAT", std::vector<BoxInp>{sliding, bearing, floating, points, slab});
+}
+
+TEST_F(SampleReports, BasementLists) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true});
+  // The run log names the floating box and the load outside the box.
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
+  EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
+
+  const std::string sliding = u8s(u8"地下室の水平移動"), bearing = u8s(u8"地下室の支点反力");
+  const std::string slabs = u8s(u8"地下室スラブ簡易計算");
+  const std::vector<const PdfPage*> slide = pages_titled(pages, sliding);
+  const std::vector<const PdfPage*> bear = pages_titled(pages, bearing);
+  const std::vector<const PdfPage*> slab = pages_titled(pages, slabs);
+  ASSERT_FALSE(slide.empty());
+  ASSERT_FALSE(bear.empty());
+  ASSERT_FALSE(slab.empty());
+  auto any_line = [](const std::vector<const PdfPage*>& item, const std::vector<std::string>& texts) {
+    return std::any_of(item.begin(), item.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
+  };
+  // Sliding: B1 with the uplift taken off, B3 floating, B4 with the load outside left out.
+  EXPECT_TRUE(any_line(slide, {"45.50"}));
+  EXPECT_TRUE(any_line(slide, {"81.80", "0.50", "40.90"}));
+  EXPECT_TRUE(any_line(slide, {"-4.20", "0.50", "0.00"}));
+  EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
+  EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
+  EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
+  // Bearing: B1 and B4 add up to their ΣW (30.36 + 51.44 = 81.80, 61.70 + 31.70 = 93.40, by
+  // the frame); B2 with its walls, NG; B3 floating on both supports.
+  EXPECT_TRUE(any_line(bear, {"B1", "30.36"}) && any_line(bear, {"51.44"}));
+  EXPECT_TRUE(any_line(bear, {"B4", "61.70"}) && any_line(bear, {"31.70"}));
+  EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
+  EXPECT_TRUE(any_line(bear, {"B3", "-2.10", "-1.05", u8s(u8"ＮＧ 浮き上がり")}));
+  EXPECT_FALSE(any_line(bear, {"21.48"}));
+  // The thin slab: the shear per metre, and NG with the bars its spacing asks.
+  EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
+  for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
 }
 
 // Every file of a folder with its bytes.

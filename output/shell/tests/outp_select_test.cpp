@@ -25,7 +25,7 @@ using verta_test::u8s;
 constexpr const char8_t* kOpen = u8"window \"出力選択    PDF\"\n";
 
 // "expect-help TEXT": a shown popup window holds a text control with TEXT.
-void register_commands() {
+void register_select_commands() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -42,7 +42,7 @@ class Select : public OutpTest {
  protected:
   void SetUp() override {
     OutpTest::SetUp();
-    register_commands();
+    register_select_commands();
     put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
     outp_select_state() = OutSelState();
     frame_ = outp_test::plain_frame("SelectFrame");

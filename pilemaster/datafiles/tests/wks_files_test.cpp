@@ -16,7 +16,7 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 constexpr int kPmas = 296, kPmas2 = 532;
-constexpr int kRec = 206584;
+constexpr int kWksRec = 206584;
 
 TEST(F4Build, RecordSizesOfThisBuild) {
   af_init_f4();
@@ -90,7 +90,7 @@ TEST_F(PileFiles, InstallationLineAndSharedPaths) {
 TEST_F(PileFiles, ConfigurationMissingCreatesNothing) {
   std::filesystem::remove(root_ + "/windows/ODRIX4.INI");
   af_bset(12);
-  std::vector<char> buf(kRec * 6);
+  std::vector<char> buf(kWksRec * 6);
   EXPECT_EQ(Wks_readnb(kPmas2, 0, 0, buf.data(), 6, nullptr), -3);
   ASSERT_EQ(pm_test::g_boxes.size(), 1u);
   EXPECT_EQ(pm_test::g_boxes[0].caption, "確認");
@@ -124,10 +124,10 @@ class SixRecords : public PileFiles {
  protected:
   void SetUp() override {
     PileFiles::SetUp();
-    std::string recs(static_cast<size_t>(kRec) * 6, '\0');
-    for (int i = 0; i < 6; ++i) recs[static_cast<size_t>(i) * kRec] = static_cast<char>(i);
+    std::string recs(static_cast<size_t>(kWksRec) * 6, '\0');
+    for (int i = 0; i < 6; ++i) recs[static_cast<size_t>(i) * kWksRec] = static_cast<char>(i);
     put(std::string(kProject) + "FTPMAS.DAT", record_file(6, recs));
-    buf_.assign(static_cast<size_t>(kRec) * 6, 0x55);
+    buf_.assign(static_cast<size_t>(kWksRec) * 6, 0x55);
   }
   std::vector<uint8_t> buf_;
 };
@@ -141,7 +141,7 @@ TEST_F(SixRecords, ReadsAndWritesByTheCountRules) {
 
   EXPECT_EQ(Wks_readnb(kPmas, 5, 4, buf_.data(), 6, nullptr), 2);
   EXPECT_EQ(buf_[0], 4);
-  EXPECT_EQ(buf_[kRec], 5);
+  EXPECT_EQ(buf_[kWksRec], 5);
   CaptureStdout();
   EXPECT_EQ(Wks_readnb(kPmas, 5, 6, buf_.data(), 1, nullptr), -2);
   EXPECT_NE(GetCapturedStdout().find("=== ERROR === af_readnb(-2) no[296] シーク位置\n"), std::string::npos);
@@ -153,7 +153,7 @@ TEST_F(SixRecords, ReadsAndWritesByTheCountRules) {
   EXPECT_EQ(Wks_writn(kPmas, 0, nullptr, 1, nullptr), -6);
 
   // An overwrite that runs past the count raises it; the buffer is unchanged by the write.
-  std::vector<uint8_t> two(static_cast<size_t>(kRec) * 2, 0);
+  std::vector<uint8_t> two(static_cast<size_t>(kWksRec) * 2, 0);
   two[52] = 7;  // guideline_flag, a swapped word
   const std::vector<uint8_t> kept = two;
   EXPECT_EQ(Wks_writn(kPmas, 5, two.data(), 2, nullptr), 2);
@@ -164,9 +164,9 @@ TEST_F(SixRecords, ReadsAndWritesByTheCountRules) {
   EXPECT_EQ(af_rcnt(kPmas), 8);
   EXPECT_EQ(af_close(kPmas, 5), 0);
   const std::string after = get(std::string(kProject) + "FTPMAS.DAT");
-  ASSERT_EQ(after.size(), 32u + 8u * kRec);
+  ASSERT_EQ(after.size(), 32u + 8u * kWksRec);
   EXPECT_EQ(after.substr(0, 4), std::string("\0\0\0\x08", 4));
-  EXPECT_EQ(after.substr(32 + 5 * kRec + 52, 4), std::string("\0\0\0\x07", 4));
+  EXPECT_EQ(after.substr(32 + 5 * kWksRec + 52, 4), std::string("\0\0\0\x07", 4));
 }
 
 // A whole master saved: the same bytes as written in place; a save the disk does not take is
@@ -224,7 +224,7 @@ TEST_F(SixRecords, ReadOfAnotherFolderKeepsTheCurrentOne) {
   EXPECT_FALSE(has(std::string(kZmast) + "FTPMAS2.DAT"));  // and none was made
   EXPECT_EQ(Wks_readnb(kPmas, 5, 0, buf_.data(), 6, nullptr), 6);
   EXPECT_EQ(af_bget(), 12);
-  EXPECT_EQ(buf_[3 * static_cast<size_t>(kRec)], 3);
+  EXPECT_EQ(buf_[3 * static_cast<size_t>(kWksRec)], 3);
   EXPECT_TRUE(af_is_open(kPmas, 5));
 }
 

@@ -60,8 +60,8 @@ TEST(MasFormula, Readings) {
 
 // ---- field tables ----
 
-constexpr int kNameAt = offsetof(PileMasterEntry, entry_name), kShortAt = offsetof(PileMasterEntry, entry_short_name),
-              kSelAAt = offsetof(PileMasterEntry, sel_a);
+constexpr int kFormulaNameAt = offsetof(PileMasterEntry, entry_name), kFormulaShortAt = offsetof(PileMasterEntry, entry_short_name),
+              kFormulaSelAAt = offsetof(PileMasterEntry, sel_a);
 
 void check_coefficients(const MasScreen& s, int first, int row) {
   const int cols[] = {57, 64, 77, 90, 97, 110};
@@ -85,9 +85,9 @@ TEST(MasFormula, FieldTableKind1) {
   const MasScreen& s = mas_screen_1();
   ASSERT_EQ(s.fields.size(), 85u);
   const HeadRow heads[] = {
-      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
-      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
-      {2, 40, 5, "杭種２ :", 8, 50, 5, 1, "%d", kMasCode, kSelAAt, 6, kMasAsStored},
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kFormulaNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kFormulaShortAt, 0, kMasAsStored},
+      {2, 40, 5, "杭種２ :", 8, 50, 5, 1, "%d", kMasCode, kFormulaSelAAt, 6, kMasAsStored},
       {84, 95, 5, "ヤング係数(Ｃ)  9999.9 N/mm2", 28, 110, 5, 7, "%7.1f", kMasNumber, 41, 999999.9, kMasModulus},
       {3, 60, 7, "コンクリート強度 99999.9  N/mm2 ", 32, 77, 7, 7, "%7.1f", kMasNumber, 4, 9999.9, kMasStress},
       {4, 60, 8, "プレストレス量    9999.99 N/mm2 ", 32, 78, 8, 7, "%7.2f", kMasNumber, 0, 999.99, kMasStress},
@@ -111,8 +111,8 @@ TEST(MasFormula, FieldTableKind3) {
   const MasScreen& s = mas_screen_3();
   ASSERT_EQ(s.fields.size(), 85u);
   const HeadRow heads[] = {
-      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
-      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kFormulaNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kFormulaShortAt, 0, kMasAsStored},
       {84, 95, 5, "ヤング係数(Ｓ)999999.9 N/mm2", 28, 109, 5, 8, "%8.1f", kMasNumber, 42, 999999.9, kMasModulus},
       {2, 60, 7, "鋼材強度    99999.9  N/mm2", 26, 72, 7, 7, "%7.1f", kMasNumber, 1, 9999.9, kMasStress},
       {3, 60, 8, "腐食しろ外    999.99 mm", 23, 74, 8, 6, "%6.2f", kMasNumber, 2, 999.99, kMasAsStored},
@@ -133,8 +133,8 @@ TEST(MasFormula, FieldTableKind4) {
   const MasScreen& s = mas_screen_4();
   ASSERT_EQ(s.fields.size(), 96u);
   const HeadRow heads[] = {
-      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kNameAt, 0, kMasAsStored},
-      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kShortAt, 0, kMasAsStored},
+      {0, 40, 2, "名  称 :", 8, 50, 2, 48, "%s", kMasText, kFormulaNameAt, 0, kMasAsStored},
+      {1, 40, 3, "略名称 :", 8, 50, 3, 24, "%s", kMasText, kFormulaShortAt, 0, kMasAsStored},
       {2, 95, 4, "ヤング係数(Ｃ) 99999.9 N/mm2", 28, 110, 4, 7, "%7.1f", kMasNumber, 41, 999999.9, kMasModulus},
       {3, 95, 5, "          (Ｓ)999999.9 N/mm2", 28, 109, 5, 8, "%8.1f", kMasNumber, 42, 999999.9, kMasModulus},
       {4, 55, 7, "コンクリート強度  99999.9  N/mm2", 32, 73, 7, 7, "%7.1f", kMasNumber, 4, 9999.9, kMasStress},

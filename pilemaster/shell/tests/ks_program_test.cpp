@@ -353,7 +353,8 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
   };
   const std::string script_file = root_ + "/script.txt", count_file = root_ + "/calls.txt";
   // TORBELN itself on project 5 with the script, VERTA_FAULT (or VERTA_FAULT_COUNT) set as given.
-  auto start = [&](const std::string& script, const char* name, const std::string& value) {
+  auto start = [&](const std::string& script, const char* name, const std::string& value,
+                   const char* program = VERTA_TORBELN_EXE) {
     put("script.txt", script);
     const pid_t pid = fork();
     if (pid == 0) {
@@ -365,7 +366,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
       unsetenv("VERTA_FAULT");
       unsetenv("VERTA_FAULT_COUNT");
       if (name) setenv(name, value.c_str(), 1);
-      execl(VERTA_TORBELN_EXE, "TORBELN", ":0", "5", static_cast<char*>(nullptr));
+      execl(program, "TORBELN", ":0", "5", static_cast<char*>(nullptr));
       _exit(127);
     }
     int status = 0;
@@ -378,7 +379,8 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
     ASSERT_TRUE(ended_well(start(plain, nullptr, "")));
   }
   const Files before = files();
-  ASSERT_TRUE(ended_well(start(utf8(c.script), "VERTA_FAULT_COUNT", count_file)));
+  // The counted run and the killed ones: the optimised program where the build has one.
+  ASSERT_TRUE(ended_well(start(utf8(c.script), "VERTA_FAULT_COUNT", count_file, VERTA_KILLED_TORBELN_EXE)));
   const Files after = files();
   ASSERT_NE(after, before);
   for (size_t k = 0; k < masters.size(); k++) EXPECT_EQ(after[k].size(), kFile) << masters[k];
@@ -401,7 +403,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
   for (int64_t at = 1 + shard; at <= calls; at += kKillShards) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
     put_files(before);
-    const int status = start(utf8(c.script), "VERTA_FAULT", "kill:" + std::to_string(at));
+    const int status = start(utf8(c.script), "VERTA_FAULT", "kill:" + std::to_string(at), VERTA_KILLED_TORBELN_EXE);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
     // Nothing left to settle: the next run has nothing of this run's to mend.
     if (each_before_or_after("after the kill") && beside().empty()) continue;

@@ -9,7 +9,9 @@
 // alike: the next start of the input program lists the projects and finds the data folder
 // byte for byte as before or as after the writer, with nothing of it left half-done, and a
 // project it finds opens and saves. Every call of a program is a kill point; each shard of the
-// test takes every kShards-th of them, so that the shards run side by side. The journal of a
+// test takes every kShards-th of them, so that the shards run side by side. The programs killed
+// (KILLED_*_PATH) are the optimised ones where the build names them, the input program that
+// opens or lists the project after each kill the sanitised one of this build. The journal of a
 // killed calculation, damaged before the next program opens the project, is refused by every
 // program.
 #include <fcntl.h>
@@ -111,23 +113,27 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   Files files() {
     Files out;
     for (const auto& e : fs::directory_iterator(folder())) {
-      std::ifstream in(e.path(), std::ios::binary);
-      out[e.path().filename().string()] = std::string((std::istreambuf_iterator<char>(in)), {});
+      out[e.path().filename().string()] = verta_test::file_bytes(e.path().string());
     }
     return out;
+  }
+
+  // The catalogue's file names, gathered once: every kill point compares its tables.
+  static const std::set<std::string>& catalogue_names() {
+    static const std::set<std::string> names = [] {
+      std::set<std::string> out;
+      for (int id = 0; id < kWfcSlots; id++)
+        if (const char* c = wfc_catalogue_name(static_cast<int16_t>(id))) out.insert(std::string(c) + ".DAT");
+      return out;
+    }();
+    return names;
   }
 
   // The catalogue's tables of a listing (the error list and other files are written past the
   // journal), with the run's job number and time in CCPM blanked: each run of the recognition
   // stamps its own.
   static Files tables(const Files& all) {
-    // The catalogue's file names, gathered once: every kill point compares its tables.
-    static const std::set<std::string> catalogue = [] {
-      std::set<std::string> names;
-      for (int id = 0; id < kWfcSlots; id++)
-        if (const char* c = wfc_catalogue_name(static_cast<int16_t>(id))) names.insert(std::string(c) + ".DAT");
-      return names;
-    }();
+    const std::set<std::string>& catalogue = catalogue_names();
     Files out;
     for (const auto& [name, bytes] : all)
       if (catalogue.count(name)) out[name] = unstamped(name, bytes);
@@ -193,10 +199,12 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
       EXPECT_TRUE(killed(status) || ended_well(status)) << status << "\n" << get("out.txt");
   }
 
-  // The project as the user's next session finds it: opened by the input program, which puts
-  // an interrupted run back, and saved.
-  Files opened() {
-    const int status = run_itself(ODRIX4_PATH, reinterpret_cast<const char*>(kOpenAndSave));
+  // The project as the user's next session finds it: opened by the input program (the sanitised
+  // one, or the optimised one the killed runs take), which puts an interrupted run back, and
+  // saved.
+  Files opened(bool sanitised = true) {
+    const int status =
+        run_itself(sanitised ? ODRIX4_PATH : KILLED_ODRIX4_PATH, reinterpret_cast<const char*>(kOpenAndSave));
     EXPECT_TRUE(ended_well(status)) << "the input program did not open and save the project: " << status << "\n"
                                     << get("out.txt");
     return files();
@@ -218,6 +226,42 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
                             h.rcount > static_cast<int64_t>(bytes.size() - sizeof h) / h.rsize))
         out += name + " ";
     }
+    return out;
+  }
+
+  // What a kill left that the recovery reads, without the bytes of the tables: the names of the
+  // files below the folder, a table's name given as <table> and every number as N (a side file,
+  // a mark, a project's folder), and the kinds of the journal's entries. Kill points that leave
+  // the same shape go the same way through the recovery: the sanitised input program opens or
+  // lists the first of each shape, the optimised one the others (a sanitised start costs about
+  // ten of an optimised one, and the opening after each kill was most of these tests' time).
+  static std::string recovery_shape(const Files& left) {
+    const std::set<std::string>& catalogue = catalogue_names();
+    std::set<std::string> shape;
+    for (const auto& [path, bytes] : left) {
+      const size_t slash = path.rfind('/');
+      const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+      std::string name = path.substr(0, path.size() - base.size()) + (catalogue.count(base) ? "<table>" : base);
+      std::string blanked;
+      for (const char c : name)
+        if (!(c >= '0' && c <= '9')) blanked += c;
+        else if (blanked.empty() || blanked.back() != 'N') blanked += 'N';
+      if (base == "ROLLBACK.JNL") {
+        const std::vector<size_t> starts = journal_test::entry_starts(bytes);
+        blanked += starts.empty() && !bytes.empty() ? "(not whole)" : "(";
+        std::set<int32_t> kinds;
+        for (const size_t at : starts) {
+          JournalEntry e;
+          std::memcpy(&e, bytes.data() + at, sizeof e);
+          kinds.insert(e.kind);
+        }
+        for (const int32_t k : kinds) blanked += std::to_string(k) + " ";
+        blanked += ")";
+      }
+      shape.insert(blanked);
+    }
+    std::string out;
+    for (const std::string& n : shape) out += n + "\n";
     return out;
   }
 
@@ -261,8 +305,9 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
 
   // The data folder as the input program's next start leaves it once it has listed the
   // projects (and put right what an interrupted writer left), ended there.
-  Files listed() {
-    const int status = run_itself(ODRIX4_PATH, reinterpret_cast<const char*>(kListOnly));
+  Files listed(bool sanitised = true) {
+    const int status =
+        run_itself(sanitised ? ODRIX4_PATH : KILLED_ODRIX4_PATH, reinterpret_cast<const char*>(kListOnly));
     EXPECT_TRUE(ended_well(status)) << "the input program did not list the projects: " << status << "\n"
                                     << get("out.txt");
     return data_files();
@@ -276,12 +321,13 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
                                int64_t first, int64_t calls, bool project_after) {
     ASSERT_NE(before, after) << "the run changes nothing: a kill could not tell before from after";
     std::set<bool> opened_states;
+    std::set<std::string> shapes;
     for (int64_t at : points(calls, GetParam())) {
       if (at < first) continue;
       SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
       put_data_files(start);
-      run_killed_at(ODRIX4_PATH, script, at, calls);
-      const Files found = listed();
+      run_killed_at(KILLED_ODRIX4_PATH, script, at, calls);
+      const Files found = listed(shapes.insert(recovery_shape(data_files())).second);
       const bool as_before = found == before, as_after = found == after;
       EXPECT_TRUE(as_before || as_after) << "neither as before nor as after: " << differences(before, found)
                                          << "| against after: " << differences(after, found);
@@ -297,11 +343,12 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   void kill_at_each_call(const char* what, const char* program, const std::string& script, const Files& before,
                          const Files& whole, int64_t calls) {
     std::set<Files> checked;
+    std::set<std::string> shapes;
     for (int64_t at : points(calls, GetParam())) {
       SCOPED_TRACE(std::string(what) + " killed at call " + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
       run_killed_at(program, script, at, calls);
-      const Files found = opened();
+      const Files found = opened(shapes.insert(recovery_shape(files())).second);
       EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
           << "neither as before nor as after: " << differences(tables(before), tables(found));
       EXPECT_EQ(marks_over_short_tables(found), "");
@@ -309,28 +356,30 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
       ASSERT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
       EXPECT_EQ(differences(unstamped(whole), unstamped(files())), "");
     }
+    std::printf("%s: %zu shapes of what a kill leaves, each opened by the sanitised input program once\n", what,
+                shapes.size());
   }
 };
 
 TEST_P(InterruptedRuns, RecognitionKilledAtEachCallIsUndoneAndRunsAgainAsWhole) {
   install_sample_b();
   const Files before = files();
-  const int64_t calls = count_calls(YUSK4_PATH, "");
+  const int64_t calls = count_calls(KILLED_YUSK4_PATH, "");
   const Files whole = files();
   ASSERT_GT(calls, 10);
   if (GetParam() == 0) std::printf("recognition: %lld calls\n", static_cast<long long>(calls));
-  kill_at_each_call("recognition", YUSK4_PATH, "", before, whole, calls);
+  kill_at_each_call("recognition", KILLED_YUSK4_PATH, "", before, whole, calls);
 }
 
 TEST_P(InterruptedRuns, CalculationKilledAtEachCallIsUndoneAndRunsAgainAsWhole) {
   install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
+  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
   const Files before = files();
-  const int64_t calls = count_calls(VORN4_PATH, kAllSteps);
+  const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
   const Files whole = files();
   ASSERT_GT(calls, 10);
   if (GetParam() == 0) std::printf("calculation: %lld calls\n", static_cast<long long>(calls));
-  kill_at_each_call("calculation", VORN4_PATH, kAllSteps, before, whole, calls);
+  kill_at_each_call("calculation", KILLED_VORN4_PATH, kAllSteps, before, whole, calls);
 }
 
 // The input program's session on the recognised sample B that renames the building and saves,
@@ -338,15 +387,15 @@ TEST_P(InterruptedRuns, CalculationKilledAtEachCallIsUndoneAndRunsAgainAsWhole) 
 // table as before the session or as saved, byte for byte.
 TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsSaveLeavesTheProjectAsBeforeOrAsSaved) {
   install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
+  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
   const std::string script = renaming_session("改名後", "Yes");
   const Files before = files();
-  const int64_t calls = count_calls(ODRIX4_PATH, script);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
   const Files saved = files();
   ASSERT_EQ(differences(tables(before), tables(saved)), "WKIBO.DAT ") << "the session's edit is saved, and only it";
   ASSERT_GT(calls, 3);
   if (GetParam() == 0) std::printf("input program: %lld calls\n", static_cast<long long>(calls));
-  kill_at_each_call("input program", ODRIX4_PATH, script, before, saved, calls);
+  kill_at_each_call("input program", KILLED_ODRIX4_PATH, script, before, saved, calls);
 }
 
 // The deletion of project 1 from the input program's list, the program killed at each of its
@@ -355,7 +404,7 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfADeletionLeavesTheProjectW
   install_small_sample_b();
   const Files before = listed();
   const std::string script = reinterpret_cast<const char*>(kDelete);
-  const int64_t calls = count_calls(ODRIX4_PATH, script);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
   const Files after = listed();
   ASSERT_FALSE(after.count("/zd001"));
   ASSERT_GT(calls, 3);
@@ -368,11 +417,11 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfADeletionLeavesTheProjectW
 TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfARestoreLeavesTheProjectAsBeforeOrAsRestored) {
   install_small_sample_b();
   fs::create_directories(root_ + "/c/ARCHIVE");
-  ASSERT_TRUE(ended_well(run_itself(ODRIX4_PATH, reinterpret_cast<const char*>(kArchive)))) << get("out.txt");
-  ASSERT_TRUE(ended_well(run_itself(ODRIX4_PATH, renaming_session("改名後", "Yes")))) << get("out.txt");
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, reinterpret_cast<const char*>(kArchive)))) << get("out.txt");
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, renaming_session("改名後", "Yes")))) << get("out.txt");
   const Files before = listed();
   const std::string script = reinterpret_cast<const char*>(kRestore);
-  const int64_t calls = count_calls(ODRIX4_PATH, script);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
   const Files after = listed();
   ASSERT_GT(calls, 3);
   if (GetParam() == 0) std::printf("restore: %lld calls\n", static_cast<long long>(calls));
@@ -386,11 +435,11 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsCopyBackLeavesTheProjec
   install_small_sample_b();
   opened();  // the tables a first session adds are there before the snapshot is taken
   const Files chosen = listed();
-  const int64_t saving = count_calls(ODRIX4_PATH, renaming_session("改名後", "Yes"));
+  const int64_t saving = count_calls(KILLED_ODRIX4_PATH, renaming_session("改名後", "Yes"));
   const Files edited = listed();
   put_data_files(chosen);
   const std::string script = renaming_session("改名後", "No");
-  const int64_t calls = count_calls(ODRIX4_PATH, script);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
   const Files after = listed();
   // The whole copy-back brings the project back as chosen (the snapshot stays beside it).
   const auto project = [](const Files& all) {
@@ -435,8 +484,7 @@ class DamagedJournal : public InterruptedRuns {
       } else if (e.file_size() > (uint64_t{64} << 20)) {
         out[name] = "size " + std::to_string(e.file_size());
       } else {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[name] = std::string((std::istreambuf_iterator<char>(in)), {});
+        out[name] = verta_test::file_bytes(e.path().string());
       }
     }
     return out;
@@ -450,9 +498,9 @@ class DamagedJournal : public InterruptedRuns {
 
 TEST_F(DamagedJournal, EveryProgramRefusesTheProjectAndKeepsEveryFile) {
   install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(YUSK4_PATH, ""))) << get("out.txt");
+  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
   const Files before = files();
-  const int64_t calls = count_calls(VORN4_PATH, kAllSteps);
+  const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
   ASSERT_GT(calls, 10);
   // A kill in mid-run where the journal holds a batch of entries, a table moved aside among
   // them.
@@ -462,7 +510,7 @@ TEST_F(DamagedJournal, EveryProgramRefusesTheProjectAndKeepsEveryFile) {
   for (const int eighth : {4, 3, 5, 2, 6}) {
     put_files(before);
     const int64_t at = calls * eighth / 8;
-    const int status = run_itself(VORN4_PATH, kAllSteps, "kill:" + std::to_string(at));
+    const int status = run_itself(KILLED_VORN4_PATH, kAllSteps, "kill:" + std::to_string(at));
     ASSERT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
     left = files();
     if (!left.count("ROLLBACK.JNL") || !left.count("ROLLBACK.001")) continue;

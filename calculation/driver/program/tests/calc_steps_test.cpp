@@ -285,16 +285,16 @@ std::vector<std::string>& script_errors() {
   return e;
 }
 
-struct AtEndsim {
+struct StepsAtEndsim {
   int closes = 0;
   std::string clipboard;
   int16_t open_tables = -1;
   std::string stor_header;
 };
-AtEndsim g_end;
+StepsAtEndsim g_end;
 std::string g_project_dir;
 
-void note_endsim() {
+void steps_note_endsim() {
   ++g_end.closes;
   g_end.clipboard = plat::clipboard_get_text().value_or("");
   g_end.open_tables = wfc_state().open_count;
@@ -302,7 +302,7 @@ void note_endsim() {
   g_end.stor_header = std::string(std::istreambuf_iterator<char>(in), {}).substr(0, 40);
 }
 
-int run_calc_main(const char* cmdline) {
+int steps_run_calc_main(const char* cmdline) {
   calc_main(cmdline);
   return 0;
 }
@@ -313,7 +313,7 @@ class Program : public Steps {
     Steps::SetUp();
     script_errors().clear();
     plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
-    g_end = AtEndsim{};
+    g_end = StepsAtEndsim{};
     g_project_dir = root_ + "/" + kProject;
   }
   std::map<std::string, std::string> project_files() {
@@ -328,10 +328,10 @@ class Program : public Steps {
     ASSERT_TRUE(plat::script_load_text("timeout 5000\n" + script, &err)) << err;
     wfc_close_all();
     wfc_reset();
-    fw_state().destroy_hook = note_endsim;
+    fw_state().destroy_hook = steps_note_endsim;
     {
       verta_test::Watchdog dog(20000);
-      fw_win_main("1", run_calc_main);
+      fw_win_main("1", steps_run_calc_main);
     }
     EXPECT_EQ(script_errors(), std::vector<std::string>{});
     EXPECT_EQ(plat::script_line(), 0) << "the program ended before the script was through";

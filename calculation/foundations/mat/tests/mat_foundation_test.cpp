@@ -177,10 +177,10 @@ TEST_F(MatFoundation, EccentricLoadGivesLinearPressure) {
 }
 
 // Two panels side by side; the right one carries light walls and a high uplift limit, the
-// middle wall lies on the edges of both.
+// middle wall lies on the edges of both. The right panel weighs weight_b N/m2.
 class MatUplift : public MatFoundation {
  protected:
-  void two_panels(uint8_t on) {
+  void two_panels(uint8_t on, int32_t weight_b = 0) {
     plan(7, 5, 1);
     // Load records: 0 A bottom, 1 B bottom, 2 A top, 3 B top, 4 left, 5 middle, 6 right.
     for (const Wall& w : {Wall{2, 1, 0, 0}, Wall{4, 1, 0, 1}, Wall{2, 3, 0, 2}, Wall{4, 3, 0, 3}, Wall{1, 2, 0, 4},
@@ -189,19 +189,18 @@ class MatUplift : public MatFoundation {
     panel(2, 2, 0, 1);
     panel(4, 2, 0, 2);
     loads(F_KW_KJC2, {100, 10, 100, 10, 100, 100, 10});
-    slabs({{0, 0}, {0, 30000}});
+    slabs({{0, 0}, {weight_b, 30000}});
     uplift(on);
     install();
     ASSERT_EQ(beta_contact(), 0);
   }
 };
 
-TEST_F(MatUplift, LiftedPanelAndItsPointsAreTakenOut) {
+TEST_F(MatUplift, LiftedPanelLeavesTheAreaButKeepsItsLoads) {
   two_panels(1);
   auto b = records<KwBetaRecord>(F_KW_BETA).at(0);
-  EXPECT_NEAR(kw_beta_at(b, 4), 300, kTol);
+  EXPECT_NEAR(kw_beta_at(b, 4), 430, kTol);  // every wall stays in the load
   EXPECT_NEAR(kw_beta_at(b, 16), 24, kTol);
-  EXPECT_NEAR(kw_beta_at(b, 84), 300.0f / 24, kTol);  // sigma0 of the panel that bears
   EXPECT_NEAR(kw_beta_at(b, 36), 3, kTol);
   auto bts = records<KwBtsRecord>(F_KW_BTS);
   ASSERT_EQ(bts.size(), 2u);
@@ -210,51 +209,65 @@ TEST_F(MatUplift, LiftedPanelAndItsPointsAreTakenOut) {
   EXPECT_EQ(bts[1].value524, 0);
   EXPECT_EQ(bts[0].active, 1);
   auto btb = records<KwBtbRecord>(F_KW_BTB);
-  EXPECT_EQ(btb.at(5).active, 0);  // the middle wall, on both panels
-  EXPECT_EQ(btb.at(5).pressure, 0);
-  EXPECT_EQ(btb.at(0).active, 1);
+  // Records follow the scan: A bottom, B bottom, A top, B top, left, middle, right. The walls
+  // of B alone lose their contact; the middle wall stands on A as well and keeps it.
+  const int active[7] = {1, 0, 1, 0, 1, 1, 0};
+  for (size_t j = 0; j < 7; ++j) {
+    EXPECT_EQ(btb.at(j).active, active[j]) << j;
+    if (!active[j]) {
+      EXPECT_EQ(btb.at(j).pressure, 0) << j;
+    }
+  }
 }
 
-TEST_F(MatUplift, PressureOfTheRemainingPanelCarriesWhatStaysOnTheMat) {
-  // By hand. First pass over both panels (48 m2, 430 kN): x0 = 6, xg = 1500 / 430, sigma0 =
-  // 8.958, sigma = 8.958 - 1.875 dx; panel B's mean 3.333 < 30 lifts it off with its four
-  // points (B bottom, B top, right, middle: 130 kN). Panel A alone: sum W = 300 kN, sum A =
-  // 24 m2, x0 = 3, y0 = 2, xg = 600 / 300 = 2, ex = -1, Mx = -300, Iy = 4 x 6^3 / 12 = 72,
-  // Ix = 6 x 4^3 / 12 = 32; sigma = 300 / 24 - 300 / 72 dx = 12.5 - 4.1667 dx: A bottom and A
-  // top (dx 0) 12.5, left wall (dx -3) 25.0, mean 16.667. A linear field integrates over a
-  // rectangle to its value at the centroid times the area: 12.5 x 24 = 300 = sum W. (Keeping
-  // the first pass's 8.958 gives 215 kN and points of 8.958, 8.958 and 21.458.)
-  two_panels(1);
-  KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
-  const float load = kw_beta_at(b, 4), sigma0 = kw_beta_at(b, 84);
-  EXPECT_NEAR(load, 300, kTol);
-  EXPECT_NEAR(sigma0, 12.5, kTol);
-  EXPECT_NEAR(kw_beta_at(b, 76), -300, 0.01);
-  EXPECT_NEAR(kw_beta_at(b, 48), 72, kTol);
-  auto btb = records<KwBtbRecord>(F_KW_BTB);
-  // Records follow the scan: A bottom, B bottom, A top, B top, left, middle, right.
+TEST_F(MatUplift, PanelsStillBearingCarryTheWholeLoad) {
+  // By hand. First pass over both panels (48 m2): x0 = 6, Iy = 2 x (24 x 3^2 + 4 x 6^3 / 12)
+  // = 576; B's walls (B bottom, B top, right, middle) give B a mean below its limit of 30, so
+  // B lifts off (with no own weight: sigma = 8.958 - 1.875 dx, mean 3.333; weighing 2 kN/m2,
+  // 48 kN more at x = 9: sigma = 9.958 - 1.625 dx, mean 5.083). Its loads stay: sum W = 430
+  // (478) kN with the x-moment 1500 (1932) kN m. Panel A alone: sum A = 24 m2, x0 = 3, Iy =
+  // 4 x 6^3 / 12 = 72, Mx = 1500 - 430 x 3 = 210 (1932 - 478 x 3 = 498) kN m, sigma0 = 430 /
+  // 24 = 17.917 (478 / 24 = 19.917), sigma = sigma0 + Mx / 72 dx: A bottom and A top (dx 0)
+  // sigma0, left (dx -3) 9.167 (-0.833), middle (dx 3) 26.667 (40.667). Over A the field
+  // integrates to sigma0 x 24 = sum W: the whole storey, the lifted panel's walls and weight
+  // included (the loads were taken out with the panel before, and A carried 300 kN of 430).
   const struct {
-    size_t point;
-    float sigma;
-  } want[] = {{0, 12.5f}, {2, 12.5f}, {4, 25.0f}};
-  for (const auto& w : want) EXPECT_NEAR(btb.at(w.point).pressure, w.sigma, kTol) << w.point;
-  EXPECT_NEAR(records<KwBtsRecord>(F_KW_BTS).at(0).sigma_m, 16.667, kTol);
+    int32_t weight_b;
+    float load, sigma0, mx, bottom, left, middle;
+  } cases[] = {{0, 430, 17.9167f, 210, 17.9167f, 9.1667f, 26.6667f}, {2000, 478, 19.9167f, 498, 19.9167f, -0.8333f, 40.6667f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight_b);
+    restart();
+    elms_.clear();
+    two_panels(1, c.weight_b);
+    KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
+    const float load = kw_beta_at(b, 4), sigma0 = kw_beta_at(b, 84);
+    EXPECT_NEAR(load, c.load, kTol);
+    EXPECT_NEAR(sigma0, c.sigma0, kTol);
+    EXPECT_NEAR(kw_beta_at(b, 76), c.mx, 0.01);
+    EXPECT_NEAR(kw_beta_at(b, 48), 72, kTol);
+    auto btb = records<KwBtbRecord>(F_KW_BTB);
+    EXPECT_NEAR(btb.at(0).pressure, c.bottom, kTol);
+    EXPECT_NEAR(btb.at(2).pressure, c.bottom, kTol);
+    EXPECT_NEAR(btb.at(4).pressure, c.left, kTol);
+    EXPECT_NEAR(btb.at(5).pressure, c.middle, kTol);
 
-  // The field of the summary over the panels that bear, at each panel's centroid times its
-  // area: the load left on the mat, and its moment about the centre of area.
-  const float x0 = kw_beta_at(b, 36), y0 = kw_beta_at(b, 40);
-  const double mx = kw_beta_at(b, 76), my = kw_beta_at(b, 80), ix = kw_beta_at(b, 44), iy = kw_beta_at(b, 48);
-  double carried = 0, moment = 0;
-  for (const KwBtsRecord& p : records<KwBtsRecord>(F_KW_BTS)) {
-    if (!p.active) continue;
-    const double dx = p.length528 / 1000.0 - x0, dy = p.length532 / 1000.0 - y0;
-    const double lx = p.lx / 1000.0;
-    carried += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524;
-    // The x-moment of the field over the panel: its centroid's share plus the slope's.
-    moment += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524 * dx + mx / iy * p.value524 * lx * lx / 12;
+    // The field of the summary over the panels that bear, at each panel's centroid times its
+    // area: the storey's whole load, and its moment about the centre of area.
+    const float x0 = kw_beta_at(b, 36), y0 = kw_beta_at(b, 40);
+    const double mx = kw_beta_at(b, 76), my = kw_beta_at(b, 80), ix = kw_beta_at(b, 44), iy = kw_beta_at(b, 48);
+    double carried = 0, moment = 0;
+    for (const KwBtsRecord& p : records<KwBtsRecord>(F_KW_BTS)) {
+      if (!p.active) continue;
+      const double dx = p.length528 / 1000.0 - x0, dy = p.length532 / 1000.0 - y0;
+      const double lx = p.lx / 1000.0;
+      carried += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524;
+      // The x-moment of the field over the panel: its centroid's share plus the slope's.
+      moment += (sigma0 + mx / iy * dx + my / ix * dy) * p.value524 * dx + mx / iy * p.value524 * lx * lx / 12;
+    }
+    EXPECT_NEAR(carried, c.load, 1e-3 * c.load);
+    EXPECT_NEAR(moment, c.mx, 0.01);
   }
-  EXPECT_NEAR(carried, load, 0.01);
-  EXPECT_NEAR(moment, load * kw_beta_at(b, 52), 0.01);
 }
 
 TEST_F(MatUplift, EveryPanelLiftingOffLeavesNoContactAreaAndSaysSo) {

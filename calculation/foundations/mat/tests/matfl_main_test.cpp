@@ -37,7 +37,7 @@ namespace {
 
 using calc_test::read_table;
 
-constexpr float kTol = 1e-3f;
+constexpr float kMatTol = 1e-3f;
 
 // The tables a run writes, in the order it clears them.
 constexpr int16_t kTables[5] = {F_KW_KJCW2, F_KW_KJGW2, F_KW_KJCW_SAT, F_KW_KJGW_SAT, F_SLC2};
@@ -254,8 +254,8 @@ TEST_F(MatflMain, PanelWithBothSlabsIsDividedOnceForEach) {
   EXPECT_GT(ordinary[bottom].S_K, 0.0f);
   EXPECT_GT(mat[bottom].S_K, 0.0f);
   for (size_t i = 0; i < both.size(); ++i) {
-    EXPECT_NEAR(both[i].S_K + other[i].S_K, ordinary[i].S_K + mat[i].S_K, kTol) << i;
-    EXPECT_NEAR(both[i].S_J + other[i].S_J, ordinary[i].S_J + mat[i].S_J, kTol) << i;
+    EXPECT_NEAR(both[i].S_K + other[i].S_K, ordinary[i].S_K + mat[i].S_K, kMatTol) << i;
+    EXPECT_NEAR(both[i].S_J + other[i].S_J, ordinary[i].S_J + mat[i].S_J, kMatTol) << i;
   }
 }
 
@@ -432,7 +432,7 @@ TEST_F(MatflFloorStep, OrdinaryLoadsEqualTheRecognitionsFloorStep) {
     const auto* x = static_cast<const float*>(a);
     const auto* y = static_cast<const float*>(b);
     for (size_t i = 0; i < floats; ++i) {
-      EXPECT_NEAR(x[i], y[i], kTol) << "record " << record << " value " << i;
+      EXPECT_NEAR(x[i], y[i], kMatTol) << "record " << record << " value " << i;
       loaded = loaded || x[i] != 0.0f;
     }
   };

@@ -98,8 +98,10 @@ TEST_F(MatSlab, FixedPanelTakesTheTwoWaySlabFormulas) {
   EXPECT_NEAR(p.shear[0][1], 18.4, 1e-4);
   EXPECT_NEAR(p.perimeter[0][0], 20.8 / (700 * j) * 100, 1e-3);
   EXPECT_NEAR(p.perimeter[0][1], 18.4 / (700 * j) * 100, 1e-3);
-  EXPECT_NEAR(p.tau[0][0], 25.84, 1e-2);
-  EXPECT_NEAR(p.tau[0][1], 18.4 / (6 * j), 1e-3);
+  // Shear stresses of the shears per metre: 20.8 / 0.20125 = 103.35 and 18.4 / 0.20125 =
+  // 91.43 kN/m2 (not divided by the spans 4 and 6 m as well).
+  EXPECT_NEAR(p.tau[0][0], 103.35, 1e-2);
+  EXPECT_NEAR(p.tau[0][1], 91.43, 1e-2);
   // Without an uplift limit the second case keeps what it held.
   EXPECT_EQ(p.moment[1][0], kUntouched);
   EXPECT_EQ(p.load[1], kUntouched);
@@ -139,7 +141,8 @@ TEST_F(MatSlab, CantileverSpansByItsFlag) {
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(p.moment[0][r], r == at ? 10 * l * l / 2 : 0, 1e-4) << r;
     EXPECT_NEAR(p.shear[0][cases[i].flag], 10 * l, 1e-4);
     EXPECT_EQ(p.shear[0][1 - cases[i].flag], 0);
-    EXPECT_NEAR(p.tau[0][cases[i].flag], 10 * l / (l * 0.20125), 1e-3);
+    // 10 l / j: 149.07 kN/m2 on 3 m, 248.45 on 5 m.
+    EXPECT_NEAR(p.tau[0][cases[i].flag], l == 3 ? 149.07 : 248.45, 1e-2);
   }
 }
 

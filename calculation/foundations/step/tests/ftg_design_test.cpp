@@ -201,6 +201,12 @@ TEST_F(FootingDesign, ListsPassedOverGetNoRecord) {
   EXPECT_TRUE(read_table<TDkisoRecord>(F_T_DKISO).empty());
   for (const KslistRecord& l : read_table<KslistRecord>(F_KSLIST)) EXPECT_EQ(l.spread_design, 0) << l.name[0];
   EXPECT_EQ(log().find("フーチングリストを指定していません"), std::string::npos);
+  // The numbers that name no footing list are named; the lists with a footing but no masters
+  // are not.
+  const std::string text = log();
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  5]  名称[E]  フーチングリスト[  9]がありません（検討できません）\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  6]  名称[F]  フーチングリスト[ -1]がありません（検討できません）\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("名称[B]"), std::string::npos) << text;
 }
 
 TEST_F(FootingDesign, FootingWithoutSizeOrStressKeepsFiniteValues) {
@@ -218,6 +224,12 @@ TEST_F(FootingDesign, FootingWithoutSizeOrStressKeepsFiniteValues) {
   EXPECT_EQ(at(design[0], 136), 0);
   EXPECT_NEAR(at(design[1], 136), 24.5, 1e-4);
   EXPECT_EQ(at(design[1], 2056), 0);
+  // The footing of no area is named: its pressure of 0 is no pressure a ground bears.
+  const std::string text = log();
+  EXPECT_NE(text.find(" 基礎用荷重集中リスト[  1]  名称[Z]  フーチングリスト[  1]  Lx 0.000 Ly 2.000：大きさのないフーチングは検討できません（判定 NG）"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("名称[T]"), std::string::npos) << text;
 }
 
 // --- pile-cap torsion ----------------------------------------------------------------------
@@ -325,7 +337,6 @@ TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
     void (*change)(FtftinRecord&, Mtetsu&);
     int directions;  // directions passed over
   } cases[] = {
-      {"no bars", [](FtftinRecord& f, Mtetsu&) { f.bar_count = 0; }, 2},
       {"no depth", [](FtftinRecord& f, Mtetsu&) { f.depth = 0; f.cover = 0; }, 2},
       {"no stress", [](FtftinRecord&, Mtetsu& b) { b.ft_short = 0; }, 2},
       {"no core in X", [](FtftinRecord& f, Mtetsu&) { f.length_x = 0.5f; f.bar_centre = 25; }, 1},
@@ -353,6 +364,46 @@ TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
     const std::string lines = log().substr(from);
     EXPECT_NE(lines.find(x), std::string::npos);
     EXPECT_EQ(lines.find(y) != std::string::npos, c.directions == 2);
+  }
+}
+
+TEST_F(CapTorsion, FootingWithoutBarsIsCheckedForAllThatNeedsNoBars) {
+  // B 200 cm, H 50, cover 7, a 7 in X; pile heads 5 t m and 3 t on 4 piles, N 100 t. By hand:
+  // T = (5 x 100,000 + (25 - 7) x 3,000) x 4 = 2,216,000 kgf cm (22.16 t m); τT = (2.6 / (50 /
+  // 200 + 0.45) + 3) x T / (200^2 x 50) = 7.4394; τQ = 12,000 / (43 x 193 x 7/8) = 1.6525; τN =
+  // 25,000 / (200 x 31.5) = 3.9683 kgf/cm2; P = 2 (186 + 29) = 430, Ak = 186 x 29 = 5,394,
+  // aL = T P / (2 ft Ak) = 25.107 cm2 with ft = 3,518.0. The bar pitch e, a1, a2 and the
+  // stirrup spacing need the bars: 0, and the run log names the list once.
+  struct Case {
+    const char* name;
+    int8_t count;
+    uint8_t size;
+  } cases[] = {{"no count", 0, 10}, {"no size", 10, 0}, {"negative count", -1, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    zcmft_reset();
+    write_footing_masters();
+    Mtetsu b{};
+    b.ft_short = 34500;
+    write_table(F_MTETSU, std::vector<Mtetsu>{b});
+    const size_t from = log().size();
+    FtftinRecord f = cap();
+    f.bar_count = c.count;
+    f.bar_size = c.size;
+    const FtoutpRecord p = one_cap(f);
+    const struct {
+      size_t off;
+      double v, tol;
+    } want[] = {{616, 22.16, 1e-4}, {592, 7.4394, 1e-4}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4},
+                {116, 430, 1e-3},   {536, 5394, 1e-2},   {108, 25.107, 1e-3}, {512, 31.5, 1e-4}};
+    for (const auto& w : want) EXPECT_NEAR(result(p, w.off), w.v, w.tol) << w.off;
+    for (size_t off : {520, 528, 544, 552, 568, 524, 532, 548, 556, 572}) EXPECT_EQ(result(p, off), 0) << off;
+    const std::string lines = log().substr(from);
+    const std::string named = " 基礎用荷重集中リスト[  1]  名称[K1]  配筋なし：杭頭のねじれの鉄筋（ピッチ・a1・a2・スターラップ間隔）は検定していません\r\n";
+    EXPECT_NE(lines.find(named), std::string::npos) << lines;
+    EXPECT_EQ(lines.find(named, lines.find(named) + 1), std::string::npos) << "one line for the list";
+    EXPECT_EQ(lines.find("杭頭のねじれを検定できません"), std::string::npos) << lines;
   }
 }
 

@@ -492,6 +492,23 @@ TEST_F(FtgSig, BeamBetweenTwoSpreadFootings) {
   EXPECT_NEAR(y.delta_sigma[0], 20, 1e-4);
   EXPECT_NEAR(y.forces.ML[2], 150, 1e-3);
 
+  // Three spans of 6 m between the footings (18 m): the pressure loads each span, fixed at
+  // the interior supports. By hand, w = 200 kN/m over 6 m: ends w 6^2 / 12 = 600, mid-span
+  // 600 - w 6^2 / 8 = -300, shears w 6 / 2 = 600; the seismic Δw = 32: 32 x 36 / 12 = 96. Over
+  // the whole 18 m the ends would be 200 x 18^2 / 12 = 5,400, nine times a span's.
+  kmm.spans = 3;
+  elements = {girder(18000)};
+  joints = {{2, 1, 0, 0, {}}};
+  ASSERT_EQ(run(), 0);
+  const KwFogkm three = records().at(0);
+  EXPECT_FLOAT_EQ(three.span, 18);
+  EXPECT_EQ(three.span_count, 3);
+  expect_case(three, 0, {600, 600 - 900, -600, 600, -600});
+  expect_case(three, 2, {96, 96 - 144, -96, 96, -96});
+  EXPECT_NEAR(three.seismic2.ML, -96, 1e-3);
+  kmm.spans = 1;
+  elements = {girder(6000)};
+
   // A pile point at one end and a spread footing at the other: the footing end takes no
   // pile forces, and its pressure loads the beam.
   joints = {{2, 1, 0, 0, {}}};
