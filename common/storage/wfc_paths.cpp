@@ -491,19 +491,13 @@ bool wfc_deletion_unfinished(int16_t n) {
 
 void wfc_deletion_forget(int16_t n) { plat::delete_file(deletion_mark(n)); }
 
-int wfc_delete_project(int16_t n) {
-  if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
-  // The mark comes first: a program ended anywhere below leaves a project that the next
-  // listing deletes, never one half deleted.
+namespace {
+
+// Deletes the files of folder n (its tables, side files, journal, staging folder and creation
+// mark) under its removal lock, which it lets go, then the folder when nothing else is left in
+// it. False when the deletions do not stand on the disk yet.
+bool remove_project_files(int16_t n) {
   const std::string folder = wfc_project_dir(n);
-  if (plat::dir_exists(folder) && deletion_state(n) != Mark::fits && !make_mark(deletion_mark(n), folder)) {
-    const int error = errno ? errno : EIO;
-    wfc_unlock_for_removal(n);
-    // Nothing deleted: the project stays whole, and the user is told so.
-    storage_hooks().message_box(
-        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
-    return -1;
-  }
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
     if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
@@ -515,11 +509,32 @@ int wfc_delete_project(int16_t n) {
   plat::delete_file(creation_mark(n));
   wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(folder);  // stays when other files remain
+  return !(plat::dir_exists(folder) && !plat::sync_folder(folder)) && plat::sync_folder(wfc_state().datadir);
+}
+
+}  // namespace
+
+int wfc_delete_project(int16_t n) {
+  if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
+  const std::string folder = wfc_project_dir(n);
+  // The mark comes first: a program ended anywhere below leaves a project that the next
+  // listing deletes, never one half deleted.
+  if (plat::dir_exists(folder) && deletion_state(n) != Mark::fits && !make_mark(deletion_mark(n), folder)) {
+    const int error = errno ? errno : EIO;
+    wfc_unlock_for_removal(n);
+    // Nothing deleted: the project stays whole, and the user is told so.
+    storage_hooks().message_box(
+        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
+    return -1;
+  }
   // The mark goes only once the deletions stand on the disk; otherwise the next listing
   // finishes them.
-  if ((plat::dir_exists(folder) && !plat::sync_folder(folder)) || !plat::sync_folder(wfc_state().datadir)) return 0;
-  plat::delete_file(deletion_mark(n));
+  if (remove_project_files(n)) plat::delete_file(deletion_mark(n));
   return 0;
+}
+
+void wfc_empty_scratch(int16_t n) {
+  if (wfc_lock_for_removal(n)) remove_project_files(n);
 }
 
 std::string wfc_staging_dir(const std::string& folder) { return folder + "\\STAGED"; }

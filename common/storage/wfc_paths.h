@@ -62,6 +62,11 @@ int wfc_delete_project(int16_t n);
 // of the folder it was made for; one that does not fit the folder there now (made by hand, or
 // left from the row's earlier project) is refused and left, and the user told.
 bool wfc_deletion_unfinished(int16_t n);
+// Deletes the files of folder n as wfc_delete_project does, without its deletion mark: for a
+// scratch folder that no listing shows and whose own mark, removed before, says whether its
+// files stand for anything (a deletion cut short leaves nothing that is taken for a project).
+// Quiet: what cannot be deleted is left, for the caller to find.
+void wfc_empty_scratch(int16_t n);
 // Removes a deletion mark of row n: a new or restored project there is not the one it named.
 void wfc_deletion_forget(int16_t n);
 
