@@ -517,6 +517,20 @@ bool remove_project_files(int16_t n) {
 int wfc_delete_project(int16_t n) {
   if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
   const std::string folder = wfc_project_dir(n);
+  // A project folder that is a link to a folder elsewhere: the link goes, in one step that
+  // needs no mark, and the files it leads to stay where they are (they are that folder's).
+  struct stat st;
+  if (lstat(plat::map_path(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    wfc_unlock_for_removal(n);
+    plat::delete_file(deletion_mark(n));
+    if (unlink(plat::map_path(folder).c_str()) != 0 && errno != ENOENT) {
+      storage_hooks().message_box(
+          plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(errno).c_str()).c_str());
+      return -1;
+    }
+    plat::sync_folder(wfc_state().datadir);
+    return 0;
+  }
   // The mark comes first: a program ended anywhere below leaves a project that the next
   // listing deletes, never one half deleted.
   if (plat::dir_exists(folder) && deletion_state(n) != Mark::fits && !make_mark(deletion_mark(n), folder)) {
@@ -534,7 +548,15 @@ int wfc_delete_project(int16_t n) {
 }
 
 void wfc_empty_scratch(int16_t n) {
-  if (wfc_lock_for_removal(n)) remove_project_files(n);
+  if (!wfc_lock_for_removal(n)) return;
+  struct stat st;
+  const std::string folder = plat::map_path(wfc_project_dir(n));
+  if (lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {  // as wfc_delete_project: the link alone goes
+    wfc_unlock_for_removal(n);
+    unlink(folder.c_str());
+    return;
+  }
+  remove_project_files(n);
 }
 
 std::string wfc_staging_dir(const std::string& folder) { return folder + "\\STAGED"; }

@@ -271,6 +271,22 @@ TEST_F(Paths, DeletingAProject) {
   EXPECT_EQ(get(std::string(kProject) + "NOTES.TXT"), "keep");
 }
 
+// A project folder that is a link to a folder elsewhere: its deletion removes the link and
+// leaves every file of the folder it leads to (another row's project here), and no mark.
+TEST_F(Paths, DeletingAProjectWhoseFolderIsALinkRemovesTheLinkOnly) {
+  namespace fs = std::filesystem;
+  const std::string other = "c/ODRIX4/DATA/zd002/", link = root_ + "/c/ODRIX4/DATA/zd001";
+  const char* files[] = {"WKIBO.DAT", "RCNT.DAT", "FTPMAS.DAT", "CHECK.TXT"};
+  for (const char* f : files) put(other + f, f);
+  fs::remove_all(link);
+  fs::create_directory_symlink("zd002", link);
+  EXPECT_EQ(wfc_delete_project(1), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  for (const char* f : files) EXPECT_EQ(get(other + f), f) << f;
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
 // Under VERTA_SYNC=1 a wait for the disk that fails (injected at the first one) before the mark
 // that a deletion or a staged replacement relies on stops the writer: it says so (the deletion
 // with a box, the replacement with its result), nothing is deleted or replaced and no mark is
