@@ -13,7 +13,9 @@
 // when it is whole, the tables are put back as they were when it began, and the journal and the
 // tables moved aside go. A journal that is not whole (cut short, damaged, another project's, a
 // link or no plain file) is never replayed, even in part, and never removed: the project is
-// refused until it is restored from an archive or its results are deleted.
+// refused until it is restored from an archive or its results are deleted. The journal names its
+// folder by name, number and the folder itself on the disk, the folder's path only as a hint: a
+// journal whose folder moved with the data folder above it is replayed where it lies now.
 //
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
 // every later write of the run are refused; at the commit the tables go back as they were when
@@ -148,6 +150,26 @@ uint64_t place_of(int16_t project) {
   char resolved[PATH_MAX];
   const std::string path = realpath(dir.c_str(), resolved) ? std::string(resolved) : dir;
   return checksum(kSeed, path.data(), path.size());
+}
+
+// The project folder's file number on its disk, folded: it stays when the folders above it are
+// renamed or moved within the disk, and differs for a copy of the folder or another folder.
+uint32_t folder_id_of(int16_t project) {
+  struct stat st;
+  if (stat(native(wfc_project_dir(project)).c_str(), &st) != 0) return 0;
+  const uint64_t ino = static_cast<uint64_t>(st.st_ino);
+  return static_cast<uint32_t>(ino ^ (ino >> 32)) | 1u;  // never 0, which a journal of version 2 holds
+}
+
+// Whether a journal's head names this project's folder: its name and number, and either the
+// path it had (a journal of version 2 knows no more) or, when the folders above it were moved
+// since, the same folder on the disk.
+bool names_folder(const JournalHead& h, int16_t project) {
+  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
+      h.project != project)
+    return false;
+  if (h.place == place_of(project)) return h.version == kJournalVersion || h.folder_id == 0;
+  return h.version == kJournalVersion && h.folder_id == folder_id_of(project);
 }
 
 const char* program_name() {
@@ -358,6 +380,7 @@ int begin() {
       head.pid = static_cast<int32_t>(wfc_own_pid());
       std::strncpy(head.program, program_name(), sizeof head.program - 1);
       head.place = place_of(project);
+      head.folder_id = folder_id_of(project);
       head.started = static_cast<int64_t>(std::time(nullptr));
       head.bytes = kHeadSize;
       error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
@@ -470,12 +493,10 @@ bool check(int16_t project, int fd, Checked& out) {
   const int64_t size = st.st_size;
   JournalHead& h = out.head;
   if (!read_at(fd, &h, kHeadSize, 0)) return false;
-  if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 || h.version != kJournalVersion ||
-      h.sum != head_sum(h) || h.reserved != 0)
+  if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 ||
+      (h.version != kJournalVersion && h.version != kJournalVersionBeforeFolderId) || h.sum != head_sum(h))
     return false;
-  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
-      h.project != project || h.place != place_of(project))
-    return false;
+  if (!names_folder(h, project)) return false;
   if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < kHeadSize || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;

@@ -502,6 +502,36 @@ TEST_F(Damaged, AWholeJournalIsUndone) {
   }
 }
 
+// The data folder moved (renamed, a link left at its old name) while a journal waits: the
+// project folder is the same folder on the disk, though its path differs, and the journal is
+// replayed. A copy of the folder in the moved one's place is another folder: its journal is
+// refused and every file kept.
+TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
+  const std::string data = root_ + "/c/ODRIX4/DATA";
+  struct Case {
+    const char* what;
+    bool copied;
+  } cases[] = {{"the data folder renamed", false}, {"the data folder copied", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(files() == left_);  // the folder the killed run wrote, its journal in it
+    fs::remove_all(data + ".moved");
+    if (c.copied) {
+      fs::copy(data, data + ".moved", fs::copy_options::recursive);
+      fs::remove_all(data);
+    } else {
+      fs::rename(data, data + ".moved");
+    }
+    fs::create_directory_symlink(data + ".moved", data);
+    wfc_select(1);
+    EXPECT_EQ(wfc_journal_broken(1), c.copied);
+    EXPECT_TRUE(files() == (c.copied ? left_ : old_));
+    fs::remove(data);
+    fs::rename(data + ".moved", data);
+    put_files(left_);
+  }
+}
+
 // A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
 // the power): every whole entry is replayed all the same, and the tables go back as they were.
 TEST_F(Damaged, AHeadThatCountsFewerEntriesStillPutsEveryTableBack) {
