@@ -73,6 +73,12 @@ int wfc_journal_stopped();
 int wfc_journal_halt(int error);
 // Whether the run's writes stopped at a table's failed write (wfc_journal_halt).
 bool wfc_journal_halted();
+// Makes the current project's rollback journal ahead of a save, so that a save that could not
+// have one is refused before anything is written or let go: 0, or the error with which the
+// journal cannot be made (the tables and the writes held for them stay as they are, for a save
+// once the cause is gone). A project that another program writes, or whose journal is not
+// whole, answers 0: the save's own writes tell it, as they do.
+int wfc_journal_ready();
 
 // The journal's failure as the run's first write failure (see wfc_write_failure), for table
 // name (nullptr: none in particular).

@@ -699,6 +699,12 @@ void wfc_journal_seal(std::string& bytes) {
 
 int wfc_journal_stopped() { return g_stopped; }
 
+int wfc_journal_ready() {
+  if (g_stopped) return 0;  // the run's writes stopped already: its commit tells it
+  const int error = begin();
+  return error == EBUSY || error == EBADMSG ? 0 : error;
+}
+
 bool wfc_journal_halted() { return g_stopped && g_halted; }
 
 int wfc_journal_halt(int error) {
