@@ -11,7 +11,9 @@
 #include "common/framework/fw_dialogs.h"
 #include "common/framework/fw_launch.h"
 #include "common/framework/fw_scale_dialog.h"
+#include "common/platform/process.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ghan.h"
@@ -383,9 +385,27 @@ std::string check_list_viewer() {
   return plat::sformat("Notepad.exe %sZD%03d\\CHECK.TXT", wfc_datadir(), static_cast<int>(ses_state().current_project));
 }
 
-// False when the saved model did not reach the files (its box has told).
+// Whether the last save was refused before it wrote anything (its changes are all still held).
+bool g_save_refused = false;
+constexpr int kSaveFailedExitCode = 2;
+
+// False when the saved model did not reach the files (its box has told). A save that cannot
+// have its rollback journal (a folder that cannot be written, a full disk) is refused before it
+// writes or lets go of anything: the edits stay as the screen shows them, for a save once the
+// cause is gone.
 bool save_and_close() {
   scr_apply_change_marks();
+  ses_wait_for_readers();  // the journal is made once the output program has let go of the project
+  g_save_refused = false;
+  if (const int error = wfc_journal_ready()) {
+    const std::string text = wfc_journal_name() + " に書き込めません\n" + wfc_write_reason(error) +
+                             "\n変更は保持していますが、まだ保存していません\n" + wfc_project_dir(ses_state().current_project);
+    plat::raise_exit_code(kSaveFailedExitCode);  // as a save that failed on its way
+    wfc_logf("%s\n", text.c_str());
+    fw_refuse(text.c_str());
+    g_save_refused = true;
+    return false;
+  }
   ses_save_model();
   wfc_close_all();
   return !fw_report_write_failure();
@@ -467,8 +487,8 @@ bool run_other(int16_t n) {
       ses_file_saver_setting();
       return true;
     case 502:
-      save_and_close();
-      ses_take_snapshot(static_cast<int16_t>(project));
+      // A refused save changed nothing on the disk: the snapshot taken before still stands.
+      if (save_and_close() || !g_save_refused) ses_take_snapshot(static_cast<int16_t>(project));
       return true;
     case 503:
       save_and_close();

@@ -92,7 +92,9 @@ bool ses_take_snapshot(int16_t n) {
   // The mark goes first: a take cut short anywhere leaves a folder that names no project.
   Failures failures;
   if (!plat::delete_file(mark_path()) && plat::file_exists(mark_path())) failures.add(bracketed(mark_path()));
-  wfc_delete_project(kSesSnapshotProject);
+  // The folder names no project once its mark is gone, so it is emptied without a deletion
+  // mark, whose write a full disk would refuse with a box of its own.
+  wfc_empty_scratch(kSesSnapshotProject);
   plat::make_dir(snapshot_folder());
   // The first failure ends the take: the snapshot cannot be used, and on a full disk every
   // further copy would fail as well.
@@ -106,7 +108,7 @@ bool ses_take_snapshot(int16_t n) {
   const std::string take = new_take();
   if (failures.count == 0 && !write_mark(mark_text(n, take))) failures.add(bracketed(mark_path()));
   if (failures.count > 0) {
-    wfc_delete_project(kSesSnapshotProject);  // what was copied only takes room
+    wfc_empty_scratch(kSesSnapshotProject);  // what was copied only takes room
     fw_notify(plat::sformat(kTakeFailed, failures.first.c_str()).c_str());
     return false;
   }

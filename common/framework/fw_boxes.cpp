@@ -116,6 +116,9 @@ std::string fw_write_failure_text(const WfcWriteFailure& failure) {
   // Another program kept the project past the wait for it: nothing failed, the table was
   // left as it was.
   if (failure.error == EBUSY) return "この物件は他のプログラムが使用中です\n" + name + ".DAT は書き込んでいません\n" + folder;
+  if (failure.rolled_back)
+    return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n書き込みを止め、実行前の状態に戻します\n" +
+           folder;
   return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + folder;
 }
 

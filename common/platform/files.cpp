@@ -484,7 +484,9 @@ bool written_spelling(std::string_view winpath, std::string& out) {
 // does not reach is looked up folder by folder (a new file is made only after that lookup,
 // in the spelling a case variant on disk already has). An exclusive creation always looks up.
 int open_mapped(std::string_view winpath, int flags) {
-  thread_local std::string written;
+  // Not kept per thread: a program's exit handlers (its last commit and log lines) open files
+  // after the main thread's own objects are gone.
+  std::string written;
   if (!(flags & O_EXCL) && written_spelling(winpath, written)) {
     const int fd = ::open(written.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
     if (fd >= 0) return fd;
@@ -494,7 +496,7 @@ int open_mapped(std::string_view winpath, int flags) {
 
 // stat of winpath, its written spelling first as open_mapped does.
 int stat_mapped(std::string_view winpath, struct stat* st) {
-  thread_local std::string written;
+  std::string written;  // as open_mapped's
   if (written_spelling(winpath, written) && stat(written.c_str(), st) == 0) return 0;
   return stat(map_path(winpath).c_str(), st);
 }

@@ -8,6 +8,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <unistd.h>
@@ -243,6 +244,7 @@ struct PrinterDc::Impl {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::path(target).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    remove_stale_temps();
     for (int i = 0; i < kTempTries && fd < 0; ++i) {
       std::string name = target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(state().temp_serial++);
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -254,6 +256,29 @@ struct PrinterDc::Impl {
 
   void note(int e) {
     if (error == 0) error = e;
+  }
+
+  // The temporary files of the target that a print ended before its end left (named after a
+  // process that is gone): a later print of the same document removes them. One of a process
+  // still running is a print at work, and stays.
+  void remove_stale_temps() const {
+    const std::filesystem::path path(target);
+    const std::string prefix = path.filename().string() + ".part";
+    std::error_code ec;
+    const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      // <prefix><pid>-<serial>, digits only
+      const size_t dash = name.find('-', prefix.size());
+      if (dash == std::string::npos || dash == prefix.size() || dash + 1 == name.size() || dash - prefix.size() > 9 ||
+          name.find_first_not_of("0123456789", prefix.size()) != dash ||
+          name.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        continue;
+      const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size(), dash - prefix.size())));
+      if (pid == ::getpid() || pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      if (e.is_regular_file(ec) && !e.is_symlink(ec)) ::unlink(e.path().c_str());
+    }
   }
 };
 

@@ -66,6 +66,19 @@ void wfc_journal_seal(std::string& bytes);
 // The error with which the journal could not take an entry in this run (0: none): every table
 // write is refused until the commit, which puts the tables back as the run found them.
 int wfc_journal_stopped();
+// A table write of this run failed with error: when the run writes under its journal, every
+// later write is refused and the commit puts the tables back as the run found them, as when
+// the journal itself could not take an entry. The error the run stopped with, 0 when there is
+// no journal of this program's to put the tables back (nothing stopped).
+int wfc_journal_halt(int error);
+// Whether the run's writes stopped at a table's failed write (wfc_journal_halt).
+bool wfc_journal_halted();
+// Makes the current project's rollback journal ahead of a save, so that a save that could not
+// have one is refused before anything is written or let go: 0, or the error with which the
+// journal cannot be made (the tables and the writes held for them stay as they are, for a save
+// once the cause is gone). A project that another program writes, or whose journal is not
+// whole, answers 0: the save's own writes tell it, as they do.
+int wfc_journal_ready();
 
 // The journal's failure as the run's first write failure (see wfc_write_failure), for table
 // name (nullptr: none in particular).

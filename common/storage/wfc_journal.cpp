@@ -13,13 +13,17 @@
 // when it is whole, the tables are put back as they were when it began, and the journal and the
 // tables moved aside go. A journal that is not whole (cut short, damaged, another project's, a
 // link or no plain file) is never replayed, even in part, and never removed: the project is
-// refused until it is restored from an archive or its results are deleted.
+// refused until it is restored from an archive or its results are deleted. The journal names its
+// folder by name, number and the folder itself on the disk, the folder's path only as a hint: a
+// journal whose folder moved with the data folder above it is replayed where it lies now.
 //
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
 // every later write of the run are refused; at the commit the tables go back as they were when
 // the journal began, so the run leaves the project as it found it.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <strings.h>
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -89,6 +93,8 @@ Journal g_journal;
 // The error of the journal's first failed entry in this run (0: none): every write is refused
 // until the commit, which puts the tables back.
 int g_stopped = 0;
+// Whether the run stopped at a table's failed write rather than at the journal's.
+bool g_halted = false;
 // The project whose journal was found not whole (-1: none).
 int16_t g_broken = -1;
 
@@ -146,6 +152,26 @@ uint64_t place_of(int16_t project) {
   return checksum(kSeed, path.data(), path.size());
 }
 
+// The project folder's file number on its disk, folded: it stays when the folders above it are
+// renamed or moved within the disk, and differs for a copy of the folder or another folder.
+uint32_t folder_id_of(int16_t project) {
+  struct stat st;
+  if (stat(native(wfc_project_dir(project)).c_str(), &st) != 0) return 0;
+  const uint64_t ino = static_cast<uint64_t>(st.st_ino);
+  return static_cast<uint32_t>(ino ^ (ino >> 32)) | 1u;  // never 0, which a journal of version 2 holds
+}
+
+// Whether a journal's head names this project's folder: its name and number, and either the
+// path it had (a journal of version 2 knows no more) or, when the folders above it were moved
+// since, the same folder on the disk.
+bool names_folder(const JournalHead& h, int16_t project) {
+  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
+      h.project != project)
+    return false;
+  if (h.place == place_of(project)) return h.version == kJournalVersion || h.folder_id == 0;
+  return h.version == kJournalVersion && h.folder_id == folder_id_of(project);
+}
+
 const char* program_name() {
   switch (wfc_state().program) {
     case WfcProgram::input: return "ODRIX4";
@@ -198,13 +224,28 @@ bool read_at(int fd, void* out, int64_t n, int64_t at) {
   return true;
 }
 
-// Removes the tables moved aside by an ended journal, from the first on (they go from the last).
-void remove_sides(int16_t project) {
-  for (int n = 1; n <= kJournalMaxSide; n++) {
-    const std::string side = side_path(project, n);
-    if (unlink(side.c_str()) != 0 && errno == ENOENT) break;
-  }
+// Whether name is that of a side file, ROLLBACK.NNN, in any case.
+bool side_name(const char* name) {
+  if (strncasecmp(name, "ROLLBACK.", 9) != 0) return false;
+  for (int i = 9; i < 12; i++)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return name[12] == 0;
 }
+
+// Removes every table moved aside that lies in the folder (native path), whatever its number:
+// one left by an earlier journal must never be taken later for a table this one moved.
+void remove_side_files(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> sides;
+  while (const dirent* e = readdir(dir))
+    if (side_name(e->d_name)) sides.push_back(folder + "/" + e->d_name);
+  closedir(dir);
+  for (const std::string& side : sides) unlink(side.c_str());
+}
+
+// Removes the tables moved aside by an ended journal.
+void remove_sides(int16_t project) { remove_side_files(native(wfc_project_dir(project))); }
 
 // A new journal that its program did not finish making (killed before it was linked as the
 // journal, or between the link and the removal): it stood for no table write.
@@ -339,6 +380,7 @@ int begin() {
       head.pid = static_cast<int32_t>(wfc_own_pid());
       std::strncpy(head.program, program_name(), sizeof head.program - 1);
       head.place = place_of(project);
+      head.folder_id = folder_id_of(project);
       head.started = static_cast<int64_t>(std::time(nullptr));
       head.bytes = kHeadSize;
       error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
@@ -380,17 +422,28 @@ bool catalogue_table(const char* name) {
   return false;
 }
 
+// One whole entry of the journal, where it lies.
+struct Whole {
+  JournalEntry entry{};
+  int64_t at = 0;  // the offset of its bytes in the journal
+};
+
 // What the journal says of one table.
 struct TableUndo {
-  int64_t first_length = -2;  // the first entry's length (-1: no file then); -2: deleted first
   int64_t last_length = -2;   // the length the latest entry gives the file now being written
-  int64_t moved_index = -1;   // the first deletion's entry, whose side file holds the table
-  int64_t moved_side = 0;
+  std::vector<size_t> entries;  // its entries, in the journal's order (indexes into Checked::whole)
+  // Drawn from them once all are read: the entries that concern the file the table was when
+  // the journal began (those up to its first move aside that went through), that move's side
+  // file (0: none), and the length the file had then (-1: no file; -2: not told).
+  size_t own = 0;
+  int64_t side = 0;
+  int64_t length = -2;
 };
 
 // The journal read and checked whole, before anything is done with it.
 struct Checked {
   JournalHead head{};
+  std::vector<Whole> whole;        // every whole entry, counted by the head or after them
   std::vector<std::string> order;  // the tables in the order of their first entries
   std::map<std::string, TableUndo> tables;
 };
@@ -408,23 +461,42 @@ int64_t entry_bytes(const JournalEntry& e, int64_t index) {
   }
 }
 
+// Which of a table's entries concern the file it was when the journal began. A move aside is
+// followed by the entries of a file made anew (its length -1) when it went through, and by
+// those of the same file (its length then) when its rename failed: the entries up to the first
+// move not so followed are the old file's, and that move's side file holds it.
+void draw_own(const std::vector<Whole>& whole, TableUndo& t) {
+  t.own = t.entries.size();
+  for (size_t k = 0; k < t.entries.size(); k++) {
+    const JournalEntry& e = whole[t.entries[k]].entry;
+    if (e.kind == kJournalLength && t.length == -2) t.length = e.length;
+    if (e.kind != kJournalMoved) continue;
+    if (k + 1 < t.entries.size()) {
+      const JournalEntry& next = whole[t.entries[k + 1]].entry;
+      if (next.kind == kJournalLength && next.length >= 0) continue;  // the move failed
+    }
+    t.own = k;
+    t.side = e.offset;
+    return;
+  }
+}
+
 // Reads the journal open at fd and checks it whole: the head fits this project, every entry it
 // counts is whole (sum, kind, number, a table of the catalogue, offsets and lengths within the
 // table and the journal) and the tables it names are plain files or none. What follows the
-// counted entries must be entries of the same journal, the last maybe cut. False when any of
-// it does not hold.
+// counted entries must be entries of the same journal, the last maybe cut: the whole ones are
+// taken as well (a head written again may have been lost with the power, and an entry holds
+// only old bytes). False when any of it does not hold.
 bool check(int16_t project, int fd, Checked& out) {
   struct stat st;
   if (fstat(fd, &st) != 0 || st.st_size < kHeadSize) return false;
   const int64_t size = st.st_size;
   JournalHead& h = out.head;
   if (!read_at(fd, &h, kHeadSize, 0)) return false;
-  if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 || h.version != kJournalVersion ||
-      h.sum != head_sum(h) || h.reserved != 0)
+  if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 ||
+      (h.version != kJournalVersion && h.version != kJournalVersionBeforeFolderId) || h.sum != head_sum(h))
     return false;
-  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
-      h.project != project || h.place != place_of(project))
-    return false;
+  if (!names_folder(h, project)) return false;
   if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < kHeadSize || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;
@@ -449,18 +521,18 @@ bool check(int16_t project, int fd, Checked& out) {
     bytes.resize(static_cast<size_t>(n));
     if (n && !read_at(fd, bytes.data(), n, at + kEntrySize)) return false;
     if (e.sum != entry_sum(seed, e, bytes.data(), static_cast<size_t>(n))) return false;
+    out.whole.push_back({e, at + kEntrySize});
     at += kEntrySize + n;
-    if (!counted) continue;
     // The entries of a table follow one another as the writer makes them: its length first, or
     // its deletion; old bytes only within the length the file had; a deletion only of a file
     // that was there, to the next side file; a file made again after a deletion had none.
     auto [it, fresh] = out.tables.try_emplace(e.name);
     TableUndo& t = it->second;
     if (fresh) out.order.push_back(e.name);
+    t.entries.push_back(out.whole.size() - 1);
     switch (e.kind) {
       case kJournalLength:  // again only for a file made anew, or one whose move failed
         if (!fresh && e.length != -1 && t.last_length != -2) return false;
-        if (fresh) t.first_length = e.length;
         t.last_length = e.length;
         break;
       case kJournalBytes:
@@ -469,10 +541,6 @@ bool check(int16_t project, int fd, Checked& out) {
       case kJournalMoved:
         if ((!fresh && t.last_length < 0) || e.offset != last_side + 1) return false;
         last_side = e.offset;
-        if (t.moved_index < 0) {
-          t.moved_index = i;
-          t.moved_side = e.offset;
-        }
         t.last_length = -2;
         break;
       default:
@@ -483,62 +551,54 @@ bool check(int16_t project, int fd, Checked& out) {
   if (h.entries == 0 && h.bytes != kHeadSize) return false;
   // The files the replay writes: plain files of the folder, and never grown by it.
   for (const std::string& name : out.order) {
-    const TableUndo& t = out.tables[name];
+    TableUndo& t = out.tables[name];
+    draw_own(out.whole, t);
     const std::string path = table_path(project, name);
     if (!plain_or_absent(path)) return false;
     std::string target = path;
-    if (t.moved_index >= 0) {
-      const std::string side = side_path(project, t.moved_side);
+    if (t.side > 0) {
+      const std::string side = side_path(project, t.side);
       if (!plain_or_absent(side)) return false;
       if (access(side.c_str(), F_OK) == 0) target = side;
     }
     struct stat ts;
-    if (t.first_length >= 0 && lstat(target.c_str(), &ts) == 0 && ts.st_size < t.first_length) return false;
+    if (t.length >= 0 && lstat(target.c_str(), &ts) == 0 && ts.st_size < t.length) return false;
   }
   return true;
 }
 
-// Puts the tables of a checked journal back as they were when it began. Each table's first
-// entries tell: no file then (it goes), or its length, the old bytes and, when it was deleted,
-// the side file that holds it. Everything after the table's first deletion concerns files made
-// since, which the side file replaces. Done again after an interruption, it does the same. The
-// number of tables.
+// Puts the tables of a checked journal back as they were when it began. A table that was not
+// there then goes. Otherwise the side file of its move aside, when there is one, takes its
+// place again (what was written since concerns files made anew), and the old bytes of its own
+// entries go back in reverse order, so that the oldest of bytes kept twice (before and after a
+// move aside that failed) stands; then the file gets its old length. Done again after an
+// interruption, it does the same. The number of tables.
 int replay(int16_t project, int fd, const Checked& c) {
-  std::map<std::string, int> files;
+  std::vector<char> bytes;
   for (const std::string& name : c.order) {
     const TableUndo& t = c.tables.at(name);
     const std::string path = table_path(project, name);
-    if (t.first_length == -1) {
+    if (t.length == -1) {
       unlink(path.c_str());
       continue;
     }
-    if (t.moved_index >= 0) {
-      const std::string side = side_path(project, t.moved_side);
+    if (t.side > 0) {
+      const std::string side = side_path(project, t.side);
       if (access(side.c_str(), F_OK) == 0) rename(side.c_str(), path.c_str());
     }
-    if (t.first_length < 0) continue;
+    if (t.length < 0) continue;  // moved aside before anything was written: the side file is it
     const int table = open_plain(path, O_WRONLY);
-    if (table >= 0) files[name] = table;
-  }
-  std::vector<char> bytes;
-  int64_t at = kHeadSize;
-  for (int64_t i = 0; i < c.head.entries; i++) {
-    JournalEntry e;
-    if (!read_at(fd, &e, kEntrySize, at)) break;
-    const int64_t n = e.kind == kJournalBytes ? e.length : 0;
-    const TableUndo& t = c.tables.at(e.name);
-    const auto file = files.find(e.name);
-    if (n > 0 && file != files.end() && (t.moved_index < 0 || i < t.moved_index)) {
-      bytes.resize(static_cast<size_t>(n));
-      if (read_at(fd, bytes.data(), n, at + kEntrySize) &&
-          pwrite(file->second, bytes.data(), static_cast<size_t>(n), static_cast<off_t>(e.offset)) < 0) {
+    if (table < 0) continue;
+    for (size_t k = t.own; k-- > 0;) {
+      const Whole& w = c.whole[t.entries[k]];
+      if (w.entry.kind != kJournalBytes) continue;
+      bytes.resize(static_cast<size_t>(w.entry.length));
+      if (read_at(fd, bytes.data(), w.entry.length, w.at) &&
+          pwrite(table, bytes.data(), bytes.size(), static_cast<off_t>(w.entry.offset)) < 0) {
         // left as it is; the next opening finds the table as the header counts it
       }
     }
-    at += kEntrySize + n;
-  }
-  for (const auto& [name, table] : files) {
-    if (ftruncate(table, static_cast<off_t>(c.tables.at(name).first_length)) != 0) {
+    if (ftruncate(table, static_cast<off_t>(t.length)) != 0) {
       // left as it is; the header counts what it held
     }
     fsync(table);
@@ -614,8 +674,7 @@ bool wfc_journal_broken(int16_t project) {
 void wfc_journal_discard(const std::string& folder) {
   plat::delete_file(folder + "\\" + kJournalName);
   plat::delete_file(folder + "\\" + kJournalNew);
-  for (int n = 1; plat::delete_file(plat::sformat("%s\\ROLLBACK.%03d", folder.c_str(), n)); n++) {
-  }
+  remove_side_files(native(folder));
 }
 
 std::string wfc_journal_name() { return kJournalName; }
@@ -639,6 +698,22 @@ void wfc_journal_seal(std::string& bytes) {
 }
 
 int wfc_journal_stopped() { return g_stopped; }
+
+int wfc_journal_ready() {
+  if (g_stopped) return 0;  // the run's writes stopped already: its commit tells it
+  const int error = begin();
+  return error == EBUSY || error == EBADMSG ? 0 : error;
+}
+
+bool wfc_journal_halted() { return g_stopped && g_halted; }
+
+int wfc_journal_halt(int error) {
+  if (g_stopped || !own() || error == EBUSY || error == EBADMSG) return g_stopped;
+  g_stopped = error ? error : EIO;
+  g_halted = true;
+  wfc_logf("テーブルを書き込めません: 書き込みを止め、実行前に戻します\n");
+  return g_stopped;
+}
 
 namespace {
 
@@ -817,6 +892,7 @@ int commit_journal() {
     }
     j = Journal{};
     g_stopped = 0;
+    g_halted = false;
     wfc_let_go_tables();
     return -1;
   }

@@ -2,9 +2,12 @@
 // project folders, the run log and the error list.
 #include "common/storage/wfc_paths.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -265,10 +268,93 @@ std::string creation_mark(int16_t n) {
 // The mark that the staged files of a project folder are to replace its files.
 std::string staging_mark(const std::string& folder) { return wfc_staging_dir(folder) + "\\COMMIT.MRK"; }
 
+// What a mark of a project folder holds: the folder's name and the folder itself (its file
+// number on the disk), so that a mark copied or linked in from another project, or left from
+// an earlier project of the same number, does not fit.
+std::string folder_identity(const std::string& folder) {
+  struct stat st;
+  const std::string name = folder.substr(last_component(folder));
+  if (stat(plat::map_path(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return name + "\n";
+  return plat::sformat("%s\n%llu\n", name.c_str(), static_cast<unsigned long long>(st.st_ino));
+}
+
+enum class Mark : int8_t { none, fits, foreign };
+
+// What the mark at path says of folder: none when there is none, or an empty plain file (a
+// writer ended between making it and writing it: it never stood for anything); fits when it
+// is a plain file holding exactly the identity of folder; foreign otherwise (a link, a FIFO, a
+// mark made by hand or for another folder).
+Mark mark_state(const std::string& path, const std::string& folder) {
+  const int fd = open(plat::map_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Mark::none : Mark::foreign;
+  struct stat st;
+  char text[64] = {};
+  const std::string want = folder_identity(folder);
+  Mark state = Mark::foreign;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (st.st_size == 0)
+      state = Mark::none;
+    else if (st.st_size == static_cast<off_t>(want.size()) && want.size() < sizeof text &&
+             read(fd, text, sizeof text) == static_cast<ssize_t>(want.size()) && want == text)
+      state = Mark::fits;
+  }
+  close(fd);
+  return state;
+}
+
+// A mark, a staging folder or a staged file that recovery will not act on is left as it is, and
+// the user is told which and why, on the screen and on standard error.
+void refuse(const std::string& what, const char* why) {
+  const std::string text = plat::sformat("%s を使えません: %s\n何もせず、そのままにします", what.c_str(), why);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  storage_hooks().message_box(text.c_str());
+}
+
+// Whether name is the plain file name of a file of a project (a table of the catalogue or a pile
+// master, ".DAT"), or with copying false of such a file while it is copied or written (its name
+// with more after it, as a copy's temporary file has): no separator of either kind, no "..",
+// nothing that leads out of the folder.
+bool project_file_name(const std::string& name, bool copying = false) {
+  define_all();
+  if (name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos) return false;
+  auto fits = [&](const char* table) {
+    const std::string file = plat::sformat("%s.DAT", table);
+    return plat::name_matches(file, copying ? name.substr(0, std::min(name.size(), file.size())) : name);
+  };
+  for (int id = 0; id < kWfcSlots; id++)
+    if (defined(id) && fits(wfc_catalogue_name(static_cast<int16_t>(id)))) return true;
+  for (const char* master : kPileMasters)
+    if (fits(master)) return true;
+  return false;
+}
+
+// Whether the staging folder of folder is a folder of its own (no link to another) holding only
+// plain files of project file names beside its mark: what a restore or a copy-back stages. The
+// user is told of the first that is not.
+bool staging_sound(const std::string& folder) {
+  const std::string staged = wfc_staging_dir(folder);
+  const std::string shown = staged.substr(last_component(parent_folder(staged)));
+  struct stat st;
+  if (lstat(plat::map_path(staged).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    refuse(shown, "フォルダではありません（リンク）");
+    return false;
+  }
+  for (const plat::DirEntry& e : plat::list_dir(staged)) {
+    const std::string path = plat::map_path(staged) + "/" + plat::cp932_to_utf8(e.name);
+    const bool plain = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (plat::name_matches("COMMIT.MRK", e.name) && e.name.size() == 10 && plain) continue;
+    if (!plain || !project_file_name(e.name, true)) {
+      refuse(shown + "\\" + e.name, "物件のテーブルではありません");
+      return false;
+    }
+  }
+  return true;
+}
+
 // The staged files of folder with their mark gone and the staging folder too.
 void remove_staging(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
-  if (!plat::dir_exists(staged)) return;
+  if (!plat::dir_exists(staged) || !staging_sound(folder)) return;
   const std::string mark = staging_mark(folder);
   for (const plat::DirEntry& e : plat::list_dir(staged))
     if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name)) plat::delete_file(staged + "\\" + e.name);
@@ -278,13 +364,19 @@ void remove_staging(const std::string& folder) {
 
 // Moves the staged files of a marked staging folder into the project folder, ends a journal
 // left there, then removes the mark and the staging folder. Done again after an interruption,
-// it does the rest. False when a move failed (the mark then stays).
+// it does the rest. False when a move failed (the mark then stays), or when the staging folder
+// or its mark is not this project's (nothing is moved, and the user is told).
 bool finish_staged(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
+  if (!staging_sound(folder)) return false;
+  if (mark_state(staging_mark(folder), folder) != Mark::fits) {
+    refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", "この物件の印ではありません");
+    return false;
+  }
+  // Only the tables themselves move in; a copy's temporary file goes with the staging folder.
   bool moved = true;
   for (const plat::DirEntry& e : plat::list_dir(staged))
-    if (!e.is_dir && !plat::name_matches("COMMIT.MRK", e.name) &&
-        !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
+    if (!e.is_dir && project_file_name(e.name) && !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
       moved = false;
   // The moved files stand on the disk before the journal and the mark that would redo them go.
   if (!moved || !plat::sync_folder(folder)) return false;
@@ -296,6 +388,7 @@ bool finish_staged(const std::string& folder) {
 }  // namespace
 
 int wfc_create_project(int16_t n) {
+  wfc_deletion_forget(n);  // a mark left by a deletion of the row's earlier project
   plat::make_dir(wfc_project_dir(n));
   // The mark comes first, so that a program ending anywhere in the copies or the new
   // project's first dialogs leaves a folder known to be unfinished.
@@ -345,13 +438,21 @@ namespace {
 // that it outlives the folder's last file and the folder itself.
 std::string deletion_mark(int16_t n) { return plat::sformat("%sDELETING.%03d", wfc_state().datadir.c_str(), n); }
 
-// Makes an empty mark file (a write of the folder, counted as one), on the disk with its name
-// under VERTA_SYNC=1 before anything relies on it; false (errno set, no mark left) when it
-// cannot be.
-bool make_mark(const std::string& path) {
+// Makes a mark file holding the identity of the project folder it stands for (a write of the
+// folder, counted as one), on the disk with its name under VERTA_SYNC=1 before anything relies
+// on it; false (errno set, no mark left) when it cannot be.
+bool make_mark(const std::string& path, const std::string& folder) {
   if (!plat::fault_point(plat::FaultCall::write)) return false;
+  const std::string identity = folder_identity(folder);
   FILE* f = plat::file_open(path, "wb");
-  if (!f || std::fclose(f) != 0) return false;
+  if (!f) return false;
+  const bool written = std::fwrite(identity.data(), 1, identity.size(), f) == identity.size();
+  if (std::fclose(f) != 0 || !written) {
+    const int error = errno ? errno : ENOSPC;
+    plat::delete_file(path);
+    errno = error;
+    return false;
+  }
   if (plat::sync_file(path)) return true;
   const int error = errno;
   plat::delete_file(path);
@@ -361,21 +462,42 @@ bool make_mark(const std::string& path) {
 
 }  // namespace
 
-bool wfc_deletion_unfinished(int16_t n) { return plat::file_exists(deletion_mark(n)); }
+namespace {
 
-int wfc_delete_project(int16_t n) {
-  if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
-  // The mark comes first: a program ended anywhere below leaves a project that the next
-  // listing deletes, never one half deleted.
-  const std::string folder = wfc_project_dir(n);
-  if (plat::dir_exists(folder) && !wfc_deletion_unfinished(n) && !make_mark(deletion_mark(n))) {
-    const int error = errno ? errno : EIO;
-    wfc_unlock_for_removal(n);
-    // Nothing deleted: the project stays whole, and the user is told so.
-    storage_hooks().message_box(
-        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
-    return -1;
+// Whether project n's deletion mark is there and written for the project folder there now. A
+// mark whose folder is gone stood for a deletion that finished, an empty one for a deletion
+// that never began: it goes.
+Mark deletion_state(int16_t n) {
+  const std::string mark = deletion_mark(n), folder = wfc_project_dir(n);
+  struct stat st;
+  if (lstat(plat::map_path(mark).c_str(), &st) != 0) return Mark::none;
+  if (S_ISREG(st.st_mode) && (!plat::dir_exists(folder) || st.st_size == 0)) {
+    plat::delete_file(mark);
+    return Mark::none;
   }
+  return mark_state(mark, folder);
+}
+
+}  // namespace
+
+bool wfc_deletion_unfinished(int16_t n) {
+  switch (deletion_state(n)) {
+    case Mark::fits: return true;
+    case Mark::foreign: refuse(deletion_mark(n).substr(last_component(deletion_mark(n))), "この物件の印ではありません");
+      return false;
+    default: return false;
+  }
+}
+
+void wfc_deletion_forget(int16_t n) { plat::delete_file(deletion_mark(n)); }
+
+namespace {
+
+// Deletes the files of folder n (its tables, side files, journal, staging folder and creation
+// mark) under its removal lock, which it lets go, then the folder when nothing else is left in
+// it. False when the deletions do not stand on the disk yet.
+bool remove_project_files(int16_t n) {
+  const std::string folder = wfc_project_dir(n);
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
     if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
@@ -387,18 +509,66 @@ int wfc_delete_project(int16_t n) {
   plat::delete_file(creation_mark(n));
   wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(folder);  // stays when other files remain
+  return !(plat::dir_exists(folder) && !plat::sync_folder(folder)) && plat::sync_folder(wfc_state().datadir);
+}
+
+}  // namespace
+
+int wfc_delete_project(int16_t n) {
+  if (!wfc_lock_for_removal(n)) return 0;  // another program writes it
+  const std::string folder = wfc_project_dir(n);
+  // A project folder that is a link to a folder elsewhere: the link goes, in one step that
+  // needs no mark, and the files it leads to stay where they are (they are that folder's).
+  struct stat st;
+  if (lstat(plat::map_path(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    wfc_unlock_for_removal(n);
+    plat::delete_file(deletion_mark(n));
+    if (unlink(plat::map_path(folder).c_str()) != 0 && errno != ENOENT) {
+      storage_hooks().message_box(
+          plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(errno).c_str()).c_str());
+      return -1;
+    }
+    plat::sync_folder(wfc_state().datadir);
+    return 0;
+  }
+  // The mark comes first: a program ended anywhere below leaves a project that the next
+  // listing deletes, never one half deleted.
+  if (plat::dir_exists(folder) && deletion_state(n) != Mark::fits && !make_mark(deletion_mark(n), folder)) {
+    const int error = errno ? errno : EIO;
+    wfc_unlock_for_removal(n);
+    // Nothing deleted: the project stays whole, and the user is told so.
+    storage_hooks().message_box(
+        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
+    return -1;
+  }
   // The mark goes only once the deletions stand on the disk; otherwise the next listing
   // finishes them.
-  if ((plat::dir_exists(folder) && !plat::sync_folder(folder)) || !plat::sync_folder(wfc_state().datadir)) return 0;
-  plat::delete_file(deletion_mark(n));
+  if (remove_project_files(n)) plat::delete_file(deletion_mark(n));
   return 0;
+}
+
+void wfc_empty_scratch(int16_t n) {
+  if (!wfc_lock_for_removal(n)) return;
+  struct stat st;
+  const std::string folder = plat::map_path(wfc_project_dir(n));
+  if (lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {  // as wfc_delete_project: the link alone goes
+    wfc_unlock_for_removal(n);
+    unlink(folder.c_str());
+    return;
+  }
+  remove_project_files(n);
 }
 
 std::string wfc_staging_dir(const std::string& folder) { return folder + "\\STAGED"; }
 
 bool wfc_stage_begin(const std::string& folder) {
   wfc_stage_settle(folder);
-  return plat::make_dir(folder) && plat::make_dir(wfc_staging_dir(folder));
+  // A staging folder that settling refused (a link, or files not of this project) is never
+  // written into: its files would land where it leads.
+  const std::string staged = wfc_staging_dir(folder);
+  struct stat st;
+  return plat::make_dir(folder) && plat::make_dir(staged) && lstat(plat::map_path(staged).c_str(), &st) == 0 &&
+         S_ISDIR(st.st_mode) && plat::list_dir(staged).empty();
 }
 
 int wfc_stage_commit(const std::string& folder, std::string* failed) {
@@ -415,14 +585,14 @@ int wfc_stage_commit(const std::string& folder, std::string* failed) {
   // that moves them in; a wait that fails stops the replacement before it begins.
   for (const plat::DirEntry& e : plat::list_dir(staged))
     if (!plat::sync_file(staged + "\\" + e.name)) return -1;
-  if (!make_mark(staging_mark(folder))) return -1;
+  if (!staging_sound(folder) || !make_mark(staging_mark(folder), folder)) return -1;
   return finish_staged(folder) ? 0 : -1;
 }
 
 void wfc_stage_settle(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!plat::dir_exists(staged)) return;
-  if (plat::file_exists(staging_mark(folder)))
+  if (mark_state(staging_mark(folder), folder) != Mark::none)
     finish_staged(folder);
   else
     remove_staging(folder);
@@ -473,6 +643,7 @@ int wfc_archive(int mode, int16_t n) {
     // What a program ended before its commit left goes back first: the restore replaces the
     // archive's tables only, and the journal would later put back older bytes over them.
     wfc_journal_recover(n);
+    wfc_deletion_forget(n);  // a mark left by a deletion of the row's earlier project
     return hook_copy_folder(0, s.slots, source.c_str(), target.c_str()) == 0 ? 0 : -1;
   }
   return 0;
@@ -514,8 +685,10 @@ struct RunLog {
 };
 
 RunLog& run_log() {
-  static RunLog log;
-  return log;
+  // Never destroyed: the exit handlers that end a run (its last commit, which may put the tables
+  // back and say so) write to the log after the program's static objects are gone.
+  static RunLog* log = new RunLog;
+  return *log;
 }
 
 void flush_before_start() { wfc_log_flush(); }

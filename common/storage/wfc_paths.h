@@ -58,8 +58,17 @@ std::vector<std::string> wfc_project_files(int16_t n);
 // begins the deletion cannot be made (nothing deleted, the user told after a box).
 int wfc_delete_project(int16_t n);
 // Whether project n's deletion began and never finished (a mark in the data folder says so
-// until the folder is gone): wfc_delete_project then finishes it.
+// until the folder is gone): wfc_delete_project then finishes it. The mark holds the identity
+// of the folder it was made for; one that does not fit the folder there now (made by hand, or
+// left from the row's earlier project) is refused and left, and the user told.
 bool wfc_deletion_unfinished(int16_t n);
+// Deletes the files of folder n as wfc_delete_project does, without its deletion mark: for a
+// scratch folder that no listing shows and whose own mark, removed before, says whether its
+// files stand for anything (a deletion cut short leaves nothing that is taken for a project).
+// Quiet: what cannot be deleted is left, for the caller to find.
+void wfc_empty_scratch(int16_t n);
+// Removes a deletion mark of row n: a new or restored project there is not the one it named.
+void wfc_deletion_forget(int16_t n);
 
 // Files of a project folder replaced together (a restore, the copy-back of a snapshot): the
 // new files are made in the folder's staging folder (wfc_staging_dir) and moved in by

@@ -235,7 +235,9 @@ void note_write_failure(int16_t id, int error) {
   g_failure.table[kWfcNameSize - 1] = 0;
   g_failure.error = error;
   g_failure.count = 1;
-  g_failure.journal = wfc_journal_stopped() != 0;
+  // What the run wrote before stands on no whole result: the journal puts it all back.
+  g_failure.rolled_back = wfc_journal_halted() || (!wfc_journal_stopped() && wfc_journal_halt(error) != 0);
+  g_failure.journal = !g_failure.rolled_back && wfc_journal_stopped() != 0;
 }
 
 int open_table(int16_t id, bool create);

@@ -265,6 +265,9 @@ struct WfcWriteFailure {
   // The rollback journal could not take an entry: the writes stopped before table was written
   // over, and the run's tables go back as it found them.
   bool journal = false;
+  // A table write failed under the run's journal: the writes stopped there, and the run's
+  // tables go back as it found them at its commit.
+  bool rolled_back = false;
 };
 // Null while every write has reached its file.
 const WfcWriteFailure* wfc_write_failure();

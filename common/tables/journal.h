@@ -17,7 +17,8 @@
 
 constexpr char kJournalMagic[4] = {'W', 'J', 'N', '2'};
 constexpr char kJournalHeadMagic[4] = {'W', 'J', 'H', '2'};
-constexpr int32_t kJournalVersion = 2;
+constexpr int32_t kJournalVersion = 3;
+constexpr int32_t kJournalVersionBeforeFolderId = 2;  // read as well: its folder_id is 0
 constexpr int32_t kJournalMaxSide = 999;  // side files ROLLBACK.001 to ROLLBACK.999
 
 enum JournalKind : int32_t {
@@ -33,12 +34,12 @@ struct JournalHead {
   int32_t project;     // the project's number
   int32_t pid;         // the writing process
   char program[16];    // the writing program's name, NUL-terminated
-  uint64_t place;      // a hash of the project folder's full path
+  uint64_t place;      // a hash of the project folder's full path (a hint: it changes with a move)
   int64_t started;     // when the journal began (seconds since 1970)
   int64_t entries;     // the entries counted whole
   int64_t bytes;       // the journal's bytes up to the end of the last counted entry
   uint32_t sum;        // the checksum of the head (this field 0)
-  uint32_t reserved;   // 0
+  uint32_t folder_id;  // the project folder's file number on its disk, folded to 32 bits (0 in version 2)
 };
 static_assert(sizeof(JournalHead) == 88);
 static_assert(offsetof(JournalHead, version) == 4);
@@ -51,7 +52,7 @@ static_assert(offsetof(JournalHead, started) == 56);
 static_assert(offsetof(JournalHead, entries) == 64);
 static_assert(offsetof(JournalHead, bytes) == 72);
 static_assert(offsetof(JournalHead, sum) == 80);
-static_assert(offsetof(JournalHead, reserved) == 84);
+static_assert(offsetof(JournalHead, folder_id) == 84);
 
 struct JournalEntry {
   char magic[4];     // kJournalMagic

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/framework/fw_boxes.h"
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/process.h"
 #include "common/storage/sav_copy.h"
@@ -573,6 +574,38 @@ TEST_F(Command, SavingCopiesTheProjectToTheSnapshot) {
   scr_dispatch_command(502);
   EXPECT_EQ(record_at<Ccpm>(get("c/ODRIX4DATA/zd999/CCPM.DAT"), 0).done_bits, 0x7u);
   EXPECT_STREQ(record_at<Wkibo>(get("c/ODRIX4DATA/zd999/WKIBO.DAT"), 0).name, "P");
+}
+
+// A save whose rollback journal cannot be made (the disk full from the first write on) is
+// refused before it writes or lets go of anything: one box says so and that the changes are
+// kept but not saved, the project on the disk is as before, and the edit made just before
+// (a list record 5 -> 1) reads back as the user left it. Once the disk takes writes again, the
+// next save writes it.
+TEST_F(Command, ARefusedSaveKeepsTheEditForTheNextSave) {
+  const std::string file = std::string(kProject) + "BOX_INP.DAT";
+  std::vector<uint8_t> rec(static_cast<size_t>(wfc_rsize(F_BOX_INP)), 5);
+  wfc_writ(F_BOX_INP, 0, 1, rec.data());
+  scr_dispatch_command(502);
+  const std::string before = get(file);
+  ASSERT_EQ(before.size(), 40 + rec.size());
+  ASSERT_EQ(before.back(), 5);
+  boxes_seen().clear();
+  rec.assign(rec.size(), 1);
+  wfc_writ(F_BOX_INP, 0, 1, rec.data());
+  plat::fault_set(plat::FaultKind::full, 1);
+  scr_dispatch_command(502);
+  EXPECT_GT(plat::fault_failed(), 0) << "no write was failed";
+  plat::fault_set(plat::FaultKind::none, 0);
+  const std::vector<std::string> said = box_texts();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].rfind("ROLLBACK.JNL に書き込めません\nディスクの空きがありません\n変更は保持していますが、まだ保存していません\n", 0), 0u)
+      << said[0];
+  EXPECT_EQ(get(file), before);
+  std::vector<uint8_t> back(rec.size());
+  wfc_read(F_BOX_INP, 0, 1, back.data());
+  EXPECT_EQ(back, rec);
+  scr_dispatch_command(502);
+  EXPECT_EQ(get(file), before.substr(0, 40) + std::string(rec.size(), '\1'));
 }
 
 TEST_F(Command, ResetsAndRefitsMarkTheirChange) {

@@ -489,6 +489,7 @@ int WinMain(const char* cmdline, int show) {
   OutpState& s = outp_state();
 
   wfc_init();                                      // 1
+  wfc_log(nullptr);  // the log tells of this run only, as every other program's does
   if (!ws_set_template_dir()) return 0;            // 2
   read_colours(true);                              // 3
   int n = outp_command_project(cmdline);           // 4

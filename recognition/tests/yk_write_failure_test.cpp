@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "common/platform/process.h"
@@ -98,20 +99,33 @@ TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
   EXPECT_EQ(done_bits() & 0x3u, 0x3u);
 }
 
-// The calculation's tables outgrow the limit: the chain stops at the step whose table does not
-// arrive whole (the column check, step 8 with mark 11, writes the first table past it). The
-// steps before it keep their marks; that step and the ones after it have none, though a whole
-// run had set them before.
-TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheStepUnmarked) {
+// The calculation's tables outgrow the limit: the chain stops at the first table that does not
+// arrive whole (the column check, step 8, writes the first table past it), says so, and puts
+// the project back as the run found it, byte for byte: every mark a whole run had set before
+// stands, over the tables it stands for.
+TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   install_sample_a();
   ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(done_bits(), 0x1FFFu);
+  auto project = [this] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
+      if (e.path().extension() != ".LCK")  // the locks of the programs at work, not the project
+        all[e.path().filename().string()] = get(std::string(kProject) + e.path().filename().string());
+    return all;
+  };
+  const auto before = project();
   EXPECT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, 8 * 1024), 2);
   const std::string said = get("out.txt");
   EXPECT_NE(said.find(utf8(u8"KW_CDAW.DAT を書き込めません")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
-  EXPECT_EQ(done_bits(), 0x7FFu);
+  EXPECT_NE(said.find(utf8(u8"書き込みを止め、実行前の状態に戻します")), std::string::npos) << said;
+  EXPECT_EQ(done_bits(), 0x1FFFu);
+  const auto after = project();
+  for (const auto& [name, bytes] : after)
+    EXPECT_TRUE(before.contains(name) && before.at(name) == bytes) << name;
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(after.contains(name)) << name;
   EXPECT_EQ(overcounted(), "");
 }
 

@@ -106,7 +106,8 @@ TEST_F(Boxes, AFailedWriteIsToldOnceWithItsTableAndReason) {
   EXPECT_TRUE(fw_report_write_failure());
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_EQ(boxes_seen()[0].caption, "！！！");
-  EXPECT_EQ(boxes_seen()[0].text, "WKIBO.DAT を書き込めません\nディスクの空きがありません\nC:\\ODRIX4\\DATA\\zd001");
+  EXPECT_EQ(boxes_seen()[0].text,
+            "WKIBO.DAT を書き込めません\nディスクの空きがありません\n書き込みを止め、実行前の状態に戻します\nC:\\ODRIX4\\DATA\\zd001");
   EXPECT_EQ(plat::exit_code(), 2);
   EXPECT_FALSE(fw_report_write_failure());
   EXPECT_EQ(boxes_seen().size(), 1u);

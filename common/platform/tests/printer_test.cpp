@@ -8,8 +8,11 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -164,6 +167,35 @@ TEST_F(Printer, TheDocumentIsRenamedIntoPlaceAtItsEnd) {
   bool embedded = false;
   for (const poppler::font_info& f : doc->fonts()) embedded |= f.is_embedded();
   EXPECT_TRUE(embedded);
+}
+
+// A print ended before its end (killed) leaves its temporary file, named after its process: the
+// next print of the same document removes it, but not one of a process still at work, nor a
+// file of another name.
+TEST_F(Printer, APrintRemovesTheTemporaryFilesOfEndedPrints) {
+  const std::string dir = root_ + "/print/again";
+  std::filesystem::create_directories(dir);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string ended = "doc.pdf.part" + std::to_string(gone) + "-0";
+  const std::string running = "doc.pdf.part" + std::to_string(getppid()) + "-3";
+  for (const std::string& name : {ended, running, std::string("doc.pdf.partial"), std::string("other.pdf.part") +
+                                                       std::to_string(gone) + "-0"})
+    std::ofstream(dir + "/" + name) << "cut short";
+  DevMode dm = mode();
+  dm.output = dir + "/doc.pdf";
+  PrinterDc dc(dm);
+  ASSERT_GT(dc.start_doc("again"), 0);
+  ASSERT_GT(dc.start_page(), 0);
+  ASSERT_GT(dc.end_page(), 0);
+  ASSERT_GT(dc.end_doc(), 0);
+  std::vector<std::string> left = files_in(dir);
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = {running, "doc.pdf", "doc.pdf.partial", "other.pdf.part" + std::to_string(gone) + "-0"};
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
 }
 
 TEST_F(Printer, DocumentsWithoutPagesAbortedOrRefusedLeaveNoFile) {

@@ -199,8 +199,8 @@ TEST_F(HeldWrites, AKilledProgramLeavesWholeRecordsAndAHeaderThatCountsThem) {
 }
 
 // A flush that the file-size limit stops: the failure names the table and the reason, is kept
-// until cleared (a later flush that succeeds does not hide it), and the count, read back and
-// in the header written at close, is the whole records the file holds.
+// until cleared, and the count read back is the whole records the file holds. The run's later
+// writes are refused, and its commit takes back what it wrote (the tables, made by it, go).
 TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) {
   const int status = in_child([this] {
     constexpr int32_t kRsize = 6480;
@@ -221,14 +221,16 @@ TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) 
     EXPECT_STREQ(failure->table, "WL_ELM");
     EXPECT_EQ(failure->error, EFBIG);
     EXPECT_EQ(wfc_rcnt(F_WL_ELM), 5);
-    EXPECT_EQ(wfc_writ(F_CCPM, 0, 1, ccpm.data()), 296);  // in place: it fits
-    EXPECT_EQ(wfc_flush(), 0);
+    EXPECT_EQ(wfc_writ(F_CCPM, 0, 1, ccpm.data()), 296);  // held, in place
+    EXPECT_EQ(wfc_flush(), -1);  // refused: the run stopped at the failure
     EXPECT_NE(wfc_write_failure(), nullptr);
     EXPECT_EQ(wfc_close_all(), -1);
     EXPECT_EQ(wfc_rcnt(F_WL_ELM), 5);
     const std::string f = table("WL_ELM");
-    EXPECT_EQ(i32_at(f, 24), 5);
     EXPECT_EQ(f.substr(40 + 4 * kRsize, kRsize), std::string(kRsize, 'e'));
+    EXPECT_EQ(wfc_commit(), -1);
+    EXPECT_FALSE(has(std::string(kProject) + "WL_ELM.DAT"));
+    EXPECT_FALSE(has(std::string(kProject) + "CCPM.DAT"));  // made by the same run
     wfc_clear_write_failure();
     EXPECT_EQ(wfc_write_failure(), nullptr);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -253,8 +255,9 @@ TEST_F(HeldWrites, AFailedWriteOfManyRecordsCountsEveryWholeRecordTheFileHolds) 
     EXPECT_EQ(wfc_write_failure()->error, EFBIG);
     wfc_close_all();
     const std::string f = table("WL_ELM");
-    EXPECT_EQ(i32_at(f, 24), kHeld);
     EXPECT_EQ(f.substr(40, kHeld * kRsize), records.substr(0, kHeld * kRsize));
+    EXPECT_EQ(wfc_commit(), -1);  // the run's writes go back: the table it made goes
+    EXPECT_FALSE(has(std::string(kProject) + "WL_ELM.DAT"));
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   });
   ASSERT_TRUE(WIFEXITED(status)) << status;

@@ -189,10 +189,11 @@ TEST_F(Shapes, AKillAtAnyCallLeavesTheTablesAsBeforeOrAsCommitted) {
   }
 }
 
-// A disk that fills at any call: the run goes on to its end with the failure noted, no journal
-// or table moved aside stays behind, and a result table it left cut short is a step not
-// calculated when the project is opened again.
-TEST_F(Shapes, AFullDiskAtAnyCallFailsTheWritesAndLeavesNoJournal) {
+// A disk that fills at any call: the run goes on to its end with the failure noted, its writes
+// stop at the first that failed, whether the journal's or a table's, and its commit puts every
+// file of the project back as the run found it, byte for byte, with no journal or table moved
+// aside left behind.
+TEST_F(Shapes, AFullDiskAtAnyCallLeavesTheProjectAsBeforeTheRun) {
   const Files old = before();
   for (int64_t at : {1, 2, 3, 5, 8, 13}) {
     SCOPED_TRACE(at);
@@ -205,6 +206,7 @@ TEST_F(Shapes, AFullDiskAtAnyCallFailsTheWritesAndLeavesNoJournal) {
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_TRUE(files() == old);
     wfc_select(1);
     for (const auto& [name, bytes] : files()) EXPECT_EQ(name.find("ROLLBACK"), std::string::npos) << name;
     wfc_mend_results();
@@ -500,6 +502,129 @@ TEST_F(Damaged, AWholeJournalIsUndone) {
   }
 }
 
+// The data folder moved (renamed, a link left at its old name) while a journal waits: the
+// project folder is the same folder on the disk, though its path differs, and the journal is
+// replayed. A copy of the folder in the moved one's place is another folder: its journal is
+// refused and every file kept.
+TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
+  const std::string data = root_ + "/c/ODRIX4/DATA";
+  struct Case {
+    const char* what;
+    bool copied;
+  } cases[] = {{"the data folder renamed", false}, {"the data folder copied", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(files() == left_);  // the folder the killed run wrote, its journal in it
+    fs::remove_all(data + ".moved");
+    if (c.copied) {
+      fs::copy(data, data + ".moved", fs::copy_options::recursive);
+      fs::remove_all(data);
+    } else {
+      fs::rename(data, data + ".moved");
+    }
+    fs::create_directory_symlink(data + ".moved", data);
+    wfc_select(1);
+    EXPECT_EQ(wfc_journal_broken(1), c.copied);
+    EXPECT_TRUE(files() == (c.copied ? left_ : old_));
+    fs::remove(data);
+    fs::rename(data + ".moved", data);
+    put_files(left_);
+  }
+}
+
+// A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
+// the power): every whole entry is replayed all the same, and the tables go back as they were.
+TEST_F(Damaged, AHeadThatCountsFewerEntriesStillPutsEveryTableBack) {
+  for (size_t counted : {size_t{0}, size_t{1}, starts_.size() / 2, starts_.size() - 1}) {
+    SCOPED_TRACE("the head counts " + std::to_string(counted) + " of " + std::to_string(starts_.size()));
+    std::string bytes = journal_;
+    JournalHead head;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    head.entries = static_cast<int64_t>(counted);
+    head.bytes = static_cast<int64_t>(counted == 0 ? sizeof head : starts_.at(counted));
+    std::memcpy(bytes.data(), &head, sizeof head);
+    wfc_journal_seal(bytes);
+    put_files(left_);
+    put(std::string(kProject) + "ROLLBACK.JNL", bytes);
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_TRUE(files() == old_);
+  }
+}
+
+// Journals made by hand of a table whose move aside failed (its rename refused after its entry
+// was written): the run went on with the same file, its length and old bytes journalled again,
+// and maybe moved it aside once more, this time for good. And side files with a gap in their
+// numbers, one left from before. Each time the table ends as before the run, and no side file
+// stays.
+TEST_F(Damaged, ATableWhoseMoveAsideFailedGoesBackWhole) {
+  const std::string old = old_.at("KW_KJC.DAT");
+  const int64_t length = static_cast<int64_t>(old.size());
+  ASSERT_GT(length, 300);
+  // The file as the run left it: its first 100 bytes written before the failed move, its bytes
+  // from 200 on after it; what lies between never written.
+  std::string written = old;
+  for (int64_t i = 0; i < length; ++i)
+    if (i < 100 || i >= 200) written[static_cast<size_t>(i)] = 'z';
+  struct Entry {
+    int32_t kind;
+    int64_t offset, length;
+    std::string bytes;
+  };
+  const Entry before_move[] = {{kJournalLength, 0, length, ""}, {kJournalBytes, 0, 100, old.substr(0, 100)}};
+  const Entry failed_move[] = {{kJournalMoved, 1, 0, ""}, {kJournalLength, 0, length, ""},
+                               {kJournalBytes, 200, length - 200, old.substr(200)}};
+  auto journal_of = [&](const std::vector<Entry>& entries) {
+    std::string bytes = journal_.substr(0, sizeof(JournalHead));
+    uint32_t index = 0;
+    for (const Entry& x : entries) {
+      JournalEntry e{};
+      std::memcpy(e.magic, kJournalMagic, sizeof e.magic);
+      e.kind = x.kind;
+      std::strcpy(e.name, "KW_KJC");
+      e.offset = x.offset;
+      e.length = x.length;
+      e.index = index++;
+      bytes.append(reinterpret_cast<const char*>(&e), sizeof e);
+      bytes += x.bytes;
+    }
+    JournalHead head;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    head.entries = index;
+    head.bytes = static_cast<int64_t>(bytes.size());
+    std::memcpy(bytes.data(), &head, sizeof head);
+    wfc_journal_seal(bytes);
+    return bytes;
+  };
+  std::vector<Entry> once(std::begin(before_move), std::end(before_move));
+  once.insert(once.end(), std::begin(failed_move), std::end(failed_move));
+  std::vector<Entry> twice = once;
+  twice.push_back({kJournalMoved, 2, 0, ""});
+  twice.push_back({kJournalLength, 0, -1, ""});
+  struct Case {
+    const char* what;
+    std::string journal;
+    Files left;  // the files of the folder besides those before the run
+  } cases[] = {
+      {"written again after the failed move", journal_of(once), {{"KW_KJC.DAT", written}}},
+      {"then moved aside for good and made anew", journal_of(twice),
+       {{"KW_KJC.DAT", "made anew"}, {"ROLLBACK.002", written}}},
+      {"side files with a gap, one of them left from before", journal_,
+       {{"KW_KJC.DAT", left_.at("KW_KJC.DAT")}, {"ROLLBACK.001", left_.at("ROLLBACK.001")}, {"ROLLBACK.003", "stale"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files start = c.journal == journal_ ? left_ : old_;
+    for (const auto& [name, bytes] : c.left) start[name] = bytes;
+    start["ROLLBACK.JNL"] = c.journal;
+    put_files(start);
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_EQ(files().at("KW_KJC.DAT"), old);
+    EXPECT_TRUE(files() == old_);
+  }
+}
+
 // A table file that is a link or a FIFO is refused, never followed or waited on: the table
 // cannot be read, and a write neither reaches the file outside nor hangs.
 TEST_F(Journal, ATableThatIsNoPlainFileIsRefused) {
@@ -547,9 +672,9 @@ TEST_F(Shapes, AJournalThatCannotTakeAnEntryLeavesTheProjectAsBeforeTheRun) {
     if (code == 0) none_from = std::min(none_from, at);
     // The injected failure happened and was told, at every call up to the last write.
     EXPECT_TRUE(code == 3 || code == 4 || (code == 0 && at >= none_from)) << code;
-    if (code != 4) continue;
-    ++journal_stops;
-    EXPECT_TRUE(files() == old);
+    if (code == 0) continue;
+    if (code == 4) ++journal_stops;
+    EXPECT_TRUE(files() == old);  // a table's failure as much as the journal's
   }
   EXPECT_GT(journal_stops, 0);
   EXPECT_GE(none_from, calls - 2);  // the journal and the two tables moved aside go

@@ -2,7 +2,10 @@
 // the error list.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/platform/fault.h"
@@ -268,6 +271,22 @@ TEST_F(Paths, DeletingAProject) {
   EXPECT_EQ(get(std::string(kProject) + "NOTES.TXT"), "keep");
 }
 
+// A project folder that is a link to a folder elsewhere: its deletion removes the link and
+// leaves every file of the folder it leads to (another row's project here), and no mark.
+TEST_F(Paths, DeletingAProjectWhoseFolderIsALinkRemovesTheLinkOnly) {
+  namespace fs = std::filesystem;
+  const std::string other = "c/ODRIX4/DATA/zd002/", link = root_ + "/c/ODRIX4/DATA/zd001";
+  const char* files[] = {"WKIBO.DAT", "RCNT.DAT", "FTPMAS.DAT", "CHECK.TXT"};
+  for (const char* f : files) put(other + f, f);
+  fs::remove_all(link);
+  fs::create_directory_symlink("zd002", link);
+  EXPECT_EQ(wfc_delete_project(1), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  for (const char* f : files) EXPECT_EQ(get(other + f), f) << f;
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  EXPECT_TRUE(rec.boxes.empty());
+}
+
 // Under VERTA_SYNC=1 a wait for the disk that fails (injected at the first one) before the mark
 // that a deletion or a staged replacement relies on stops the writer: it says so (the deletion
 // with a box, the replacement with its result), nothing is deleted or replaced and no mark is
@@ -307,6 +326,147 @@ TEST_F(Paths, AFailedWaitForTheDiskStopsADeletionOrAReplacementBeforeItsMark) {
     wfc_stage_settle(folder);  // the staged file goes with its folder
     EXPECT_FALSE(fs::exists(root_ + "/" + staged));
     EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "old");
+  }
+}
+
+// What a staging folder holds is checked before anything is moved or deleted: a staging folder
+// that is a link to another project, a staged name that leads out of the folder (a backslash is
+// an ordinary character of a name here), a name that is no table of a project, or a mark made
+// for another folder. Each is refused and left as it is, the user told in a box; the files of
+// the other project, of the data folder and of this project stay as they were.
+TEST_F(Paths, StagedFilesAndMarksOfAnotherProjectAreRefused) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/", other = data + "zd002/";
+  const std::string staged = std::string(kProject) + "STAGED/";
+  const std::string folder1 = wfc_project_dir(1);
+  struct Case {
+    const char* what;
+    std::function<void()> craft;
+    const char* box;  // the start of the box
+  } cases[] = {
+      {"a staging folder linked to another project, no mark",
+       [&] { fs::create_directory_symlink("../zd002", root_ + "/" + kProject + "STAGED"); },
+       "zd001\\STAGED を使えません"},
+      {"a staging folder linked to another project that holds a mark",
+       [&] {
+         fs::create_directory_symlink("../zd002", root_ + "/" + kProject + "STAGED");
+         put(other + "COMMIT.MRK", "zd002\n1\n");
+       },
+       "zd001\\STAGED を使えません"},
+      {"a staged name leading into another project, no mark",
+       [&] { put(staged + "..\\..\\zd002\\WKIBO.DAT", "x"); },
+       "zd001\\STAGED\\..\\..\\zd002\\WKIBO.DAT を使えません"},
+      {"a staged name leading into the data folder, under a mark of this folder",
+       [&] { put(staged + "..\\WKIBO.DAT", "x"); },
+       "zd001\\STAGED\\..\\WKIBO.DAT を使えません"},
+      {"a staged file that is no table of a project",
+       [&] { put(staged + "NOTES.TXT", "x"); },
+       "zd001\\STAGED\\NOTES.TXT を使えません"},
+      {"a mark made for another folder",
+       [&] {
+         put(staged + "WKIBO.DAT", "staged");
+         put(staged + "COMMIT.MRK", "zd002\n1\n");
+       },
+       "zd001\\STAGED\\COMMIT.MRK を使えません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_ + "/" + kProject);
+    fs::remove_all(root_ + "/" + other);
+    put(std::string(kProject) + "WKIBO.DAT", "project 1");
+    put(other + "WKIBO.DAT", "project 2");
+    put(other + "RCNT.DAT", "project 2 rcnt");
+    rec.boxes.clear();
+    c.craft();
+    const bool marked = std::string(c.what).find("under a mark") != std::string::npos;
+    if (marked) {
+      // The mark this folder's own commit writes, over a staged name that leads out of it.
+      struct stat st;
+      ASSERT_EQ(stat((root_ + "/" + kProject).c_str(), &st), 0);
+      put(staged + "COMMIT.MRK", "zd001\n" + std::to_string(st.st_ino) + "\n");
+    }
+    wfc_stage_settle(folder1);
+    EXPECT_EQ(get(other + "WKIBO.DAT"), "project 2");
+    EXPECT_EQ(get(other + "RCNT.DAT"), "project 2 rcnt");
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "project 1");
+    EXPECT_FALSE(has(data + "WKIBO.DAT"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].rfind(c.box, 0), 0u) << rec.boxes[0];
+    EXPECT_TRUE(fs::exists(fs::symlink_status(root_ + "/" + kProject + "STAGED")));  // left as it is
+    // A staging begun over it never writes into it.
+    rec.boxes.clear();
+    EXPECT_FALSE(wfc_stage_begin(folder1));
+    EXPECT_EQ(get(other + "WKIBO.DAT"), "project 2");
+  }
+  // A project's own staged replacement still goes through, and its mark names its folder.
+  fs::remove_all(root_ + "/" + kProject);
+  put(std::string(kProject) + "WKIBO.DAT", "old");
+  ASSERT_TRUE(wfc_stage_begin(folder1));
+  put(staged + "WKIBO.DAT", "new");
+  put(staged + "FTPMAS.DAT", "pile");
+  EXPECT_EQ(wfc_stage_commit(folder1), 0);
+  EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "new");
+  EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), "pile");
+  EXPECT_FALSE(fs::exists(root_ + "/" + staged));
+}
+
+// A deletion mark holds the identity of the folder it was made for. One made by hand is refused
+// (a box) and the project stays; an empty one (a deletion ended before its mark was written)
+// goes. A mark that a deletion could not take away (a failing wait for the disk after the folder
+// went) is taken away when a new or restored project fills the row, which the next listing
+// then keeps.
+TEST_F(Paths, ADeletionMarkDeletesOnlyTheProjectItWasMadeFor) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/";
+  put(std::string(kProject) + "WKIBO.DAT", "project 1");
+  put(data + "deleting.001", "zd001\n12\n");
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0], "DELETING.001 を使えません: この物件の印ではありません\n何もせず、そのままにします");
+  EXPECT_TRUE(has(data + "deleting.001"));
+  fs::remove(root_ + "/" + data + "deleting.001");
+  put(data + "DELETING.001", "");
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  EXPECT_FALSE(has(data + "DELETING.001"));
+  EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "project 1");
+
+  struct Case {
+    const char* what;
+    std::function<void()> refill;
+  } cases[] = {
+      {"a restore", [&] {
+         rec.chosen = "C:\\ARCHIVE\\zd001\\ODRIX.WBD";
+         ASSERT_EQ(wfc_archive(1, 1), 0);
+         ASSERT_EQ(rec.folder_calls.size(), 1u);
+         put(std::string(kProject) + "WKIBO.DAT", "restored");  // what the restore's copy writes
+       }},
+      {"a new project", [&] {
+         ASSERT_EQ(wfc_create_project(1), 0);
+         wfc_creation_finished(1);
+         put(std::string(kProject) + "WKIBO.DAT", "restored");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec = Recorder();
+    put(std::string(kProject) + "WKIBO.DAT", "project 1");
+    // A deletion whose last wait for the disk fails leaves its mark, the folder gone.
+    bool left = false;
+    for (int k = 1; k <= 8 && !left; k++) {
+      put(std::string(kProject) + "WKIBO.DAT", "project 1");
+      setenv("VERTA_SYNC", "1", 1);
+      plat::fault_set(plat::FaultKind::sync, k);
+      wfc_delete_project(1);  // -1 while the wait that fails is before the mark
+      plat::fault_set(plat::FaultKind::none, 0);
+      unsetenv("VERTA_SYNC");
+      left = has(data + "DELETING.001") && !fs::exists(root_ + "/" + kProject);
+      if (!left) fs::remove(root_ + "/" + data + "DELETING.001");
+    }
+    ASSERT_TRUE(left) << "no deletion left its mark";
+    c.refill();
+    EXPECT_FALSE(wfc_deletion_unfinished(1));
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "restored");
+    EXPECT_FALSE(has(data + "DELETING.001"));
   }
 }
 

@@ -256,6 +256,21 @@ TEST_F(Program, ChildrenTileUnderTheChildMenuAndCloseWithTheFrame) {
   EXPECT_EQ(plat::profile_get_int("WINDOW", "w_outp_h", -1, "C:\\WINDOWS\\ODRIX4.ini"), 576);
 }
 
+// The program's log tells of its own run only: what an earlier run wrote there goes at the
+// start, so that the log does not grow with every print.
+TEST_F(Program, TheLogStartsAfreshAtEachStart) {
+  const std::string script =
+      u8s(u8"window \"出力選択    \"\nctl-click ｷｬﾝｾﾙ\ngone \"出力選択    \"\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n");
+  put("c/ODRIX4/TRAMKO.LOG", "header\nWSPX seek=44 read 0.bytes error\n");
+  ASSERT_EQ(run("7", script), 0);
+  wfc_log_flush();
+  const std::string first = get("c/ODRIX4/TRAMKO.LOG");
+  EXPECT_EQ(first.find("seek=44"), std::string::npos) << first;
+  ASSERT_EQ(run("7", script), 0);
+  wfc_log_flush();
+  EXPECT_EQ(get("c/ODRIX4/TRAMKO.LOG"), first);
+}
+
 TEST_F(Program, ViewerCommandsOpenTheLogsErrorsAndHelp) {
   plat::process_reset();
   probe() = [](const std::string&) {
