@@ -7,6 +7,7 @@
 // VERTA_RECORD_CHAIN_FILES=<path> writes the listing to <path> instead of comparing.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <string>
 
 #include "common/platform/clipboard.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 #include "input/tests/sample_projects.h"
 #include "common/framework/fw_main.h"
 #include "recognition/tests/flr_fixture.h"
@@ -29,6 +32,9 @@ namespace fs = std::filesystem;
 constexpr const char* kAllSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
     "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
+
+// Where CCPM.DAT's one record starts: after the table's header.
+constexpr size_t kCcpmAt = sizeof(TableHeader);
 
 uint64_t fnv1a(const std::string& bytes) {
   uint64_t h = 1469598103934665603ull;
@@ -43,7 +49,13 @@ class ChainFiles : public flr_test::FloorTest {
     std::map<std::string, std::string> lines;
     auto add = [&](const fs::path& path, const std::string& name) {
       std::ifstream in(path, std::ios::binary);
-      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      // The calculation program stamps the date and time it ran into CCPM (the pages' date):
+      // the clock of the run, not of the tests, so those two fields are not compared.
+      if (name == "CCPM.DAT" && bytes.size() == kCcpmAt + sizeof(Ccpm)) {
+        bytes.replace(kCcpmAt + offsetof(Ccpm, run_date), sizeof(Ccpm::run_date), sizeof(Ccpm::run_date), '#');
+        bytes.replace(kCcpmAt + offsetof(Ccpm, run_time), sizeof(Ccpm::run_time), sizeof(Ccpm::run_time), '#');
+      }
       std::ostringstream line;
       line << which << ' ' << name << ' ' << bytes.size() << ' ' << std::hex << fnv1a(bytes) << '\n';
       lines[name] = line.str();
