@@ -11,191 +11,32 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/verta-own-building.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 root="$tmp/root"
-failed=0
-fail() {
-  echo "FAILED: $*"
-  failed=1
-}
-# Leaks are the unit tests' to find; here the programs run whole.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-
-# The installation as run.sh lays it out: the samples hold projects 1 and 2.
-"$src/scripts/layout.sh" "$build" "$root" > "$tmp/layout.out" 2>&1 || { cat "$tmp/layout.out"; exit 1; }
-"$src/scripts/samples.sh" "$root" || exit 1
-mkdir -p "$root/run"
-chmod 700 "$root/run"
+. "$src/scripts/tests/own_building_steps.sh"
+walk_install
 
 # Step 6: the calculation program's dialog.
-cat > "$tmp/vorn4.script" <<'EOF'
-timeout 900000
-window Computation
-ctl-click 全マーク
-ctl-click 基礎
-ctl-click 実行
-EOF
+computation_script "$tmp/vorn4.script"
 # Step 7: the output program's dialog and the print dialog.
-cat > "$tmp/ravlet4.script" <<'EOF'
-timeout 900000
-window "出力選択    PDF"
-ctl-click プリンタ
-ctl-click 提出用出力選択
-ctl-click 提出用出力
-answer OK
-window 印刷
-answer OK
-gone 印刷
-window "ヴェルタ４ OUTPUT"
-close
-EOF
-# The input program, one step of the README after another. The screen is 1024 x 768 with the
-# default window places: the "Menu Window" holds its top items at (50, 16 + 26 i) and the items
-# of the chosen one at (150, 16 + 26 i); in "Set On & Off" the heading stands at y 24, the
-# levels from the top down at y 40 and 56; a right click at (4, 4) ends a form.
+print_script "$tmp/ravlet4.script"
+# The input program, one step of the README after another (steps 1 to 5: own_building_steps.sh).
 cat > "$tmp/odrix4.script" <<EOF
 timeout 60000
 wait ヴェルタ４
 key Escape
-# 1. The first empty row: the third, under the two samples.
-window "Select Data"
-key Down
-key Down
-key Enter
-# The name, then 地上階数 1, 地下階数 0, ペント 0, Ｘスパン数 1 and Ｙスパン数 1.
-window 初期データ
-ctl-set #1000 わたしの建物
-ctl-set #1086 1
-ctl-set #1087 0
-ctl-set #1088 0
-ctl-set #1089 1
-ctl-set #1090 1
-ctl-click 決定
-# 2. The storey keeps 3000; the spans X2 6000 and Y2 4000.
-window "STORY LENGTH"
-click 8 8 right
-window "SPAN LENGTH"
-click 100 56
-type 6000
-click 230 56
-type 4000
-click 8 8 right
-# 3. 部材 / 壁: wall list W1 of 180 mm, on the walls of the top level (shown alone at first).
-window "Menu Window"
-click 50 68
-click 150 16
-window "List Select"
-click 140 15
-window 漢字入力
-ctl-set #1000 W1
-key Enter
-window "Input Window"
-key Enter
-type 180
-click 4 4 right
-window "List Select"
-click 60 40
-window "Set On & Off"
-screen-press 30 104
-screen-move 300 300
-screen-release 580 474
-# 部材 / 梁: FG1, 基礎梁 of 450 x 1200, on the base level alone.
-window "Menu Window"
-click 150 68
-window "List Select"
-click 140 15
-window 漢字入力
-ctl-set #1000 FG1
-key Enter
-window "Input Window"
-key Right
-key Enter
-type 450
-key Enter
-type 1200
-click 4 4 right
-window "List Select"
-click 60 40
-window "Set On & Off"
-click 60 40
-click 60 56
-screen-press 30 104
-screen-move 300 300
-screen-release 580 474
-# 部材 / 床: S1 of 150 mm with the loads of 荷重マスタ 1 (住宅), on both levels.
-window "Menu Window"
-click 150 120
-window "List Select"
-click 140 15
-window 漢字入力
-ctl-set #1000 S1
-key Enter
-window "Input Window"
-key Enter
-key Enter
-key Right
-key Enter
-click 4 4 right
-window "List Select"
-click 60 40
-window "Set On & Off"
-click 60 24
-screen-press 30 104
-screen-move 300 300
-screen-release 580 474
-# 4. 一般入力 / 地震係数: the three heights, 3000 mm.
-window "Menu Window"
-click 50 42
-click 150 94
-window "Input Window"
-type 3000
-key Enter
-type 3000
-key Enter
-type 3000
-click 4 4 right
-# 5. 一般入力 / 風荷重: the storey 1F, its areas 4.0 x 1.5 = 6.00 m2 (X) and 6.0 x 1.5 = 9.00 m2 (Y).
-window "Menu Window"
-click 50 42
-click 150 380
-window 階選択
-dblclick 40 40
-window "Input Window"
-key Enter
-key Enter
-key Enter
-key Enter
-type 6.00
-key Enter
-type 9.00
-click 4 4 right
+$(own_building_steps)
 # 6. 計算処理 / 一貫計算, until the input program has read the results back.
-window "Menu Window"
-child-script $tmp/vorn4.script
-click 50 172
-click 150 42
-wait-cursor wait 60000
-wait-cursor arrow 1800000
+$(calculate_lines "$tmp/vorn4.script")
 # 7. 出力 / 出力, until the output program has ended; then Escape and save.
-window "Menu Window"
-child-script $tmp/ravlet4.script
-click 50 198
-click 150 68
-wait-children 900000
+$(print_lines "$tmp/ravlet4.script")
 window "Menu Window"
 key Escape
 answer Yes
 EOF
 
 pdf="$tmp/report.pdf"
-if ! (cd "$root/c/ODRIX4" && VERTA_ROOT="$root" VERTA_HEADLESS=1 XDG_RUNTIME_DIR="$root/run" VERTA_PRINT_FILE="$pdf" \
-      VERTA_SCRIPT="$tmp/odrix4.script" ./ODRIX4 > "$tmp/odrix4.out" 2>&1); then
-  cat "$tmp/odrix4.out"
-  echo "FAILED: the input program ended with an error"
-  exit 1
-fi
-[ -s "$pdf" ] || { cat "$tmp/odrix4.out"; echo "FAILED: no report was printed"; exit 1; }
+run_input "$pdf"
 [ -f "$root/c/ODRIX4DATA/zd003/WKIBO.DAT" ] || fail "the building is not project 3"
 text=$(pdftotext -layout "$pdf" - 2>/dev/null)
-holds() { grep -Eq -- "$1" <<< "$text" || fail "no line of the report matches: $1"; }
 
 # By hand. The weight of storey 1F: the roof slab, 150 mm of concrete (3.6 kN/m2) and the
 # seismic live load of a dwelling (0.6 kN/m2) over 6.0 x 4.0 m, and the upper half of the walls,

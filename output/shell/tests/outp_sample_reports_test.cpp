@@ -1317,6 +1317,57 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
 }
 
 
+// The same building on footings an engineer would submit: F1 of 2.4 m square and 0.6 m deep
+// under each wall along X, projecting (2.4 - 0.18) / 2 = 1.11 m; F2 a strip 1.2 m wide and
+// 5.0 m long under each wall along Y, projecting 0.51 m. The loads are those of the failing
+// design above: the lists and the superstructure are the same.
+void passing_footing_lists(const fs::path& project) {
+  write_all(project / "FTFTIN.DAT",
+            std::vector<FtftinRecord>{footing_list("F1", 2.4f, 2.4f, 0.6f, 1.11f), footing_list("F2", 1.2f, 5.0f, 0.6f, 0.51f)});
+  girder_for_wall(project, 3, 2, 1, "G1", 350, 700);
+}
+
+TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
+  const std::vector<PdfPage> pages =
+      print({"sample_a", 5900, 1, passing_footing_lists, footing_members, "sample_a_footings_pass"});
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  ASSERT_EQ(lists.size(), 6u);
+  // By hand, fe = 100 kN/m2 long term and 200 short term. F1: A = 5.76 m2, W = 5.76 x (10 +
+  // 0.8 x 20) = 149.76 kN. K21, N = 310.40 kN: N + W = 460.16 kN, σe = 79.89 kN/m2 <= 100,
+  // σ = 53.89, M = 53.89 x 1.11^2 / 2 = 33.20 kN・m and Q = 53.89 x 1.11 = 59.82 kN per metre;
+  // with the seismic +30 kN, σe = 490.16 / 5.76 = 85.10 <= 200. K43, N = 380.30 kN: N + W =
+  // 530.06 kN, σe = 92.02 <= 100, σ = 66.02, M = 40.67, Q = 73.29; short term 97.23 <= 200.
+  // F2: A = 6.0 m2, W = 156 kN; N = 338.57 and 349.59 kN give σe = 82.43 and 84.27 <= 100.
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
+  ASSERT_EQ(designs.size(), lists.size());
+  for (const TDkisoRecord& r : designs) {
+    ASSERT_TRUE(r.list >= 1 && r.list <= 6);
+    const KslistRecord& list = lists[static_cast<size_t>(r.list - 1)];
+    SCOPED_TRACE(std::string(list.name, strnlen(list.name, sizeof list.name)));
+    const bool f1 = list.footing_list == 1;
+    const double A = f1 ? 5.76 : 6.0, W = f1 ? 149.76 : 156.0;
+    EXPECT_NEAR(r.pressure_e[0][0], (list.n_long_sum + W) / A, 1e-2);
+    EXPECT_LT(r.pressure_e[0][0], 100.0);
+    for (int dir = 0; dir < 2; ++dir)
+      for (int slot : {2, 4}) EXPECT_LT(r.pressure_e[dir][slot], 200.0) << dir << " " << slot;
+  }
+  Expected e;
+  e.unprinted = {u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
+                 u8s(u8"片持梁 Mo, Qo"),    u8s(u8"縦方向せん断筋"),   u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"直接基礎"), {"460.16", "79.89", "53.89", "33.20", "59.82", "85.10", "530.06", "92.02", "66.02", "40.67",
+                                  "73.29", "97.23", "82.43"}}};
+  check_document(pages, frame_words(), e);
+  // Every footing OK against fe, none NG.
+  const std::vector<const PdfPage*> direct = pages_titled(pages, u8s(u8"直接基礎"));
+  ASSERT_FALSE(direct.empty());
+  size_t ok = 0;
+  for (const PdfPage* p : direct) {
+    EXPECT_EQ(occurrences(p->text, " NG "), 0u);
+    ok += occurrences(p->text, " OK ");
+  }
+  EXPECT_GT(ok, 0u);
+}
+
 // The mat: a lower slab of 300 under both panels of the foundation level, MS1 under X2-X3 and
 // MS2 under X1-X2, each weighing 7.2 kN/m2 (0.3 x 24); MS2 with an uplift limit of 100 kN/m2,
 // above any pressure its panel gets, so that the panel X1-X2 lifts off and the mat is computed

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The README's "A building on foundations" followed step by step on a fresh installation, through
+# scripts of input events that use the screens' own names and keys: the building of "Entering a
+# building of your own" entered and calculated once, then a footing list, a load-concentration
+# list on a foundation member, 基礎 ticked and calculated again, and the submission report of
+# the edition the README names printed. The printed report must hold the foundation chapter.
+# Usage: foundation_walk_test.sh <build folder>
+set -uo pipefail
+build=$(cd "$1" && pwd)
+src=$(cd "$(dirname "$0")/../.." && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/verta-foundation-walk.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+root="$tmp/root"
+. "$src/scripts/tests/own_building_steps.sh"
+walk_install
+
+computation_script "$tmp/vorn4.script"
+# The output program's dialog: the third edition of the submission report, its own selection.
+print_script "$tmp/ravlet4.script" その３
+cat > "$tmp/odrix4.script" <<EOF
+timeout 60000
+wait ヴェルタ４
+key Escape
+$(own_building_steps)
+# Foundations 1. The first 一貫計算 makes the foundation members.
+$(calculate_lines "$tmp/vorn4.script")
+# 2. 基礎 / 代表データ: the settings as they come (fe 100 and 200 kN/m2).
+window "Menu Window"
+click 50 354
+click 150 16
+window "Input Window"
+click 4 4 right
+# 3. 基礎 / フーチング: list FT1 as the form offers it (2.0 x 2.0 m, D 0.8 m).
+window "Menu Window"
+click 50 354
+click 150 146
+$(new_list_lines FT1)
+click 4 4 right
+# (4, the piles, and 6, the foundation-girder lists, are for piles and girders between footings.)
+# 5. 基礎 / 基礎荷重集中: list K1, 直接基礎 on footing list 1, as the form offers it.
+window "Menu Window"
+click 50 354
+click 150 94
+$(new_list_lines K1)
+click 4 4 right
+window "List Select"
+click 60 40
+# Then the member on the footing: the base level alone in "Set On & Off", and a click on the
+# foundation girder of line X1 near its Y1 end.
+window "Set On & Off"
+click 60 40
+click 60 56
+screen-click 91 428
+# 7. 計算処理 / 一貫計算 with 基礎 ticked.
+$(calculate_lines "$tmp/vorn4.script")
+# 8. 出力 / 出力: プリンタ, その３, 提出用出力選択, 提出用出力; then Escape and save.
+$(print_lines "$tmp/ravlet4.script")
+window "Menu Window"
+key Escape
+answer Yes
+EOF
+
+pdf="$tmp/report.pdf"
+run_input "$pdf"
+text=$(pdftotext -layout "$pdf" - 2>/dev/null)
+holds '^フーチング伏図|フーチング伏図 +》'
+holds '^直接基礎$'
+holds '基礎反力図\(長期\)'
+# By hand, the spread footing FT1 under the foundation member: Lx = Ly = 2.0 m, D = 0.8 m, the
+# projection l = 0.8 m, bars at a = 10 cm, embedment h = 1.0 m and unit weight 20 kN/m3 (the
+# form's offers), fe 100 and 200 kN/m2 (the settings' offers). The footing and the soil on it
+# weigh W = 20 x 1.0 x 2.0 x 2.0 = 80 kN; the member's load N is the one the reaction plan
+# prints under it. sigma_e = (N + W) / (Lx Ly) against fe; the slab feels sigma = sigma_e - 20;
+# per metre M = sigma l^2 / 2 and Q = sigma l; j = 7/8 (D - a).
+row=$(grep -E '^ +1 +K1 +長期 ' <<< "$text")
+[ -n "$row" ] || fail "no long-term row of footing K1 on 直接基礎"
+read -r nw lx ly d j se verdict fe sigma m q < <(awk '{ print $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14 }' <<< "$row")
+n=$(awk -v nw="${nw:-0}" 'BEGIN { printf "%.2f", nw - 80 }')
+echo "footing K1: N + W = $nw kN, so N = $n kN"
+grep -Fxq -- "$n" <<< "$(sed -n '/基礎反力図(長期)/,/》/p' <<< "$text" | tr -s ' ' '\n')" ||
+  fail "the footing's N ($n kN) is no member load of the reaction plan"
+expect=$(awk -v nw="${nw:-0}" 'BEGIN { se = nw / 4.0; s = se - 20.0;
+  printf "2.000 2.000 0.800 %.2f OK 100.00 %.2f %.2f %.2f", se, s, s * 0.64 / 2, s * 0.8 }')
+echo "by hand: $expect, j = 0.6125 m"
+[ "$lx $ly $d $se $verdict $fe $sigma $m $q" = "$expect" ] ||
+  fail "footing K1 prints $lx $ly $d $se $verdict $fe $sigma $m $q, by hand $expect"
+# j = 0.6125 lies on the rounding edge of three decimals.
+awk -v j="${j:-0}" 'BEGIN { exit !(j >= 0.612 && j <= 0.613) }' || fail "footing K1 prints j = $j m, by hand 0.6125"
+[ "$failed" -eq 0 ] || exit 1
+echo "foundation walk: all checks passed"
