@@ -157,10 +157,13 @@ void piles(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, in
   wfc_log(line);
   if (factor <= 0) return;  // no pile has a length to scale by
   auto chain = std::make_unique<DrwPileChain>();
+  DrwListPoints points;
   drw_each_element(c, direction, 0, last, e, [&](const Element& el) {
     for (int k = 0; k < el.pieces; ++k) {
       const ElmPiece& p = e.ELM[k];
       DrwPoint b{el.ul.x + p.MP, el.ul.y - p.OT[1], 0};
+      const int32_t x = direction == 0 ? el.position : c.index, y = direction == 0 ? c.index : el.position;
+      if (p.FOOT_GRP != 0 && !points.at(p, x, y, el.level, k)) continue;  // the list's piles stand elsewhere
       if (!drw_pile_chain(p, false, *chain)) continue;
       const FtsSuiRecord& pile = chain->pile;
       int32_t cx = b.x + drw_pile_offset(chain->list, p);

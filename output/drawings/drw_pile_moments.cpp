@@ -117,9 +117,12 @@ int32_t drw_pile_moment_diagram(DrwContext& c, int printer, int mode, plat::Dc* 
   auto e = std::make_unique<WlElm>();
   auto chain = std::make_unique<DrwPileChain>();
   auto forces = std::make_unique<FtsigRecord>();
+  DrwListPoints points;
   drw_each_element(c, direction, 0, (direction == 0 ? g.nx : g.ny) - 1, *e, [&](const DrwElement& el) {
     for (int k = 0; k < el.pieces; ++k) {
       const ElmPiece& p = e->ELM[k];
+      const int32_t x = direction == 0 ? el.position : c.index, y = direction == 0 ? c.index : el.position;
+      if (p.FOOT_GRP != 0 && !points.at(p, x, y, el.level, k)) continue;  // the list's piles stand elsewhere
       *forces = FtsigRecord{};
       if (!drw_pile_chain(p, true, *chain) || !forces_by_depth(chain->pile, d, *forces)) continue;
       piles.draw({el.ul.x + p.MP, el.ul.y - p.OT[1], 0}, drw_pile_offset(chain->list, p), chain->pile, *forces);

@@ -1,7 +1,9 @@
 // The pile chain and names shared by the pile elevation and the pile moment diagrams.
 #include "output/drawings/drw_piles.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "common/storage/wfc_paths.h"
 
@@ -53,4 +55,31 @@ bool drw_pile_chain(const ElmPiece& piece, bool diagram, DrwPileChain& out) {
 
 int32_t drw_pile_offset(const KslistRecord& list, const ElmPiece& piece) {
   return list.centre_position == kPileAtMiddle ? piece.OT[0] / 2 : list.centre_position;
+}
+
+bool DrwListPoints::at(const ElmPiece& piece, int32_t x, int32_t y, int32_t level, int k) {
+  if (!read_) {
+    read_ = true;
+    places_.assign(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, Place{});
+    const GridState& g = outp_grid();
+    auto e = std::make_unique<WlElm>();
+    for (int direction = 0; direction < 2; ++direction)
+      for (int32_t z = 0; z < g.nz; ++z)
+        for (int32_t outer = 0; outer < (direction == 0 ? g.ny : g.nx); ++outer)
+          for (int32_t inner = 0; inner < (direction == 0 ? g.nx : g.ny); ++inner) {
+            const int32_t cx = direction == 0 ? inner : outer, cy = direction == 0 ? outer : inner;
+            const bool runs = direction == 0 ? cx % 2 == 0 && cy % 2 == 1 : cx % 2 == 1 && cy % 2 == 0;
+            if (!runs) continue;
+            const int n = drw_read_element(cx, cy, z, *e);
+            for (int p = 0; p < n; ++p) {
+              const int32_t list = e->ELM[p].FOOT_GRP;
+              if (list > 0 && static_cast<size_t>(list) < places_.size() && places_[static_cast<size_t>(list)].x < 0)
+                places_[static_cast<size_t>(list)] = Place{cx, cy, z, p};
+            }
+          }
+  }
+  const int32_t list = piece.FOOT_GRP;
+  if (list <= 0 || static_cast<size_t>(list) >= places_.size()) return true;  // no list the plan knows
+  const Place& f = places_[static_cast<size_t>(list)];
+  return f.x < 0 || (f.x == x && f.y == y && f.level == level && f.piece == k);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftoutp.h"
@@ -89,3 +91,21 @@ bool drw_pile_chain(const ElmPiece& piece, bool diagram, DrwPileChain& out);
 // The pile's offset from the piece start: the list's position, or half the piece length when
 // the position is 9999999 (the middle of the piece).
 int32_t drw_pile_offset(const KslistRecord& list, const ElmPiece& piece);
+
+// The piece at which each load-concentration list has its one foundation point, the footing
+// and the piles that carry the loads of all its members: the first piece that names the list,
+// the pieces along X before those along Y, each level from 0 up and its lines in order, as
+// the calculation meets them. Placed on more pieces the list has no piles under the others.
+class DrwListPoints {
+ public:
+  // Whether the piece k of the span cell (x, y, level) is where its list's point stands; the
+  // pieces of the plan are gone through once, at the first question.
+  bool at(const ElmPiece& piece, int32_t x, int32_t y, int32_t level, int k);
+
+ private:
+  struct Place {
+    int32_t x = -1, y = -1, level = -1, piece = -1;
+  };
+  std::vector<Place> places_;  // by list number
+  bool read_ = false;
+};

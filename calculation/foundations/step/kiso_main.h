@@ -8,10 +8,16 @@
 #include <cstdint>
 #include <vector>
 
-// State of the step: the filling counter of the points and, for the tests, a refusal of
-// single work-set blocks.
+// The grid cell of the piece whose foundation point a load-concentration list is.
+struct KisoListPlace {
+  int x = -1, y = -1, z = -1;
+};
+
+// State of the step: the filling counter of the points, the place of each list's point in the
+// pass at work and, for the tests, a refusal of single work-set blocks.
 struct KisoState {
   int32_t fill = 0;                        // index of the next point of the filling pass
+  std::vector<KisoListPlace> list_place;   // per list number: its point's piece, x -1 none yet
   bool (*refuse)(const char* member) = nullptr;  // true: the block's allocation fails
 };
 KisoState& kiso_state();
@@ -22,7 +28,10 @@ void kiso_reset();
 int KISO_MAIN();
 
 // Pass 0 counts the foundation points (into zcmft.points), pass 1 fills them; direction 0
-// takes the pieces running in X, 1 those running in Y.
+// takes the pieces running in X, 1 those running in Y (a pass starts with direction 0). A
+// load-concentration list is one point carrying its members' loads once, at the first piece
+// that names it; placed on more pieces it makes no further point, and pass 1 names it in the
+// run log.
 void Kisod_set(int pass, int direction);
 
 // The twenty groups of pile lists of the horizontal resistance, from KST.

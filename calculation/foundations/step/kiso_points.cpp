@@ -133,6 +133,8 @@ void add_range(PileListGroup& g, int group, long first, long last) {
 
 void Kisod_set(int pass, int direction) {
   progress1("IN Kisod_set ( %d ) +++++++++\n", pass);
+  std::vector<KisoListPlace>& places = kiso_state().list_place;
+  if (direction == 0) places.assign(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, KisoListPlace{});
   const int nx = calc_nx(), ny = calc_ny(), nz = calc_nz();
   const int outer_n = direction == 0 ? ny : nx, inner_n = direction == 0 ? nx : ny;
   for (int z = 0; z < nz; ++z)
@@ -155,6 +157,21 @@ void Kisod_set(int pass, int direction) {
           }
           if (pass == 1) sum_members(list, number, read);
           if (list.footing_kind == 1 || list.footing_list == 0) continue;
+          // One list is one footing with its piles, which carries the loads of all its members:
+          // a point under every piece that names it would carry the whole load again each time.
+          if (number > 0 && static_cast<size_t>(number) >= places.size())
+            places.resize(static_cast<size_t>(number) + 1, KisoListPlace{});
+          if (number > 0) {
+            const KisoListPlace first = places[static_cast<size_t>(number)];
+            if (first.x >= 0) {
+              if (pass == 1)
+                wfc_logf("基礎荷重集中リスト[%3d]は複数の部材に配置されています：杭・フーチングの基礎点は(%d,%d,%d)の"
+                         "一つで、リストの全部材の荷重を受けます（(%d,%d,%d)には作りません）\n",
+                         number, first.x, first.y, first.z, x, y, z);
+              continue;
+            }
+            places[static_cast<size_t>(number)] = KisoListPlace{x, y, z};
+          }
           if (list.footing_list > 0 && !read_numbered(F_FTFTIN, list.footing_list, footing)) {
             footing = FtftinRecord{};
             progress1("F_FTFTIN Read Error Rec[%3d]\n", list.footing_list - 1);

@@ -215,15 +215,31 @@ TEST_F(DrwFoundationMomentsTest, PileMomentsOnScreen) {
 }
 
 TEST_F(DrwFoundationMomentsTest, PilesOfEveryLevel) {
-  // A wall piece of storey 1 on foundation list 2 stands on the 10 m pile too.
+  auto upper = [this] {
+    bool found = false;
+    for (const DrwRecord& r : rec)
+      found |= r.what == "hatch_polygon" && at(r.paper[0], 700, 3000 - 2960) && at(r.paper[2], 1300, 3000);
+    return found;
+  };
+  auto lower = [this] {
+    bool found = false;
+    for (const DrwRecord& r : pile_boxes()) found |= at(r.paper[0], 6700, -500 - 2960);
+    return found;
+  };
+  // A wall piece of storey 1 on foundation list 2 as well: the list is one footing, whose
+  // 10 m pile stands under the first piece that names it (level 0), not under each.
   patch_piece(0, [](ElmPiece& p) { p.FOOT_GRP = 2; });
   ASSERT_EQ(paper(-452), 1);
   EXPECT_EQ(pile_boxes().size(), 2u);
-  // Its band starts at the element's upper-left corner (0, 3000) less the piece depth 0.
-  bool upper = false;
-  for (const DrwRecord& r : rec)
-    upper |= r.what == "hatch_polygon" && at(r.paper[0], 700, 3000 - 2960) && at(r.paper[2], 1300, 3000);
-  EXPECT_TRUE(upper);
+  EXPECT_TRUE(lower());
+  EXPECT_FALSE(upper());
+  // List 2 on the wall piece of storey 1 alone: its pile stands there, its band from the
+  // element's upper-left corner (0, 3000) less the piece depth 0.
+  patch_piece(3, [](ElmPiece& p) { p.FOOT_GRP = 0; });
+  ASSERT_EQ(paper(-452), 1);
+  EXPECT_EQ(pile_boxes().size(), 1u);  // list 1's below level 0; list 2's stands above it
+  EXPECT_TRUE(upper());
+  EXPECT_FALSE(lower());
 }
 
 TEST_F(DrwFoundationMomentsTest, BrokenChainsAreLoggedAndSkipped) {

@@ -1075,6 +1075,50 @@ TEST_F(SampleReports, PileTestBuilding) {
   EXPECT_TRUE(unchecked);
 }
 
+// Sample C with the load-concentration list K3 placed on two pile caps, its own and K4's: K4
+// is placed on nothing.
+void arrange_shared_list(const fs::path& project) {
+  arrange_members(project);
+  std::vector<WlSqar> settings = records<WlSqar>(project / "WL_SQAR.DAT");
+  for (WlSqar& r : settings)
+    for (int i = 0; i < std::clamp<int>(r.count, 0, kWlSqarItems); ++i)
+      if (r.item[i].footing == 4) r.item[i].footing = 3;
+  write_all(project / "WL_SQAR.DAT", settings);
+}
+
+TEST_F(SampleReports, AListOnTwoPileCapsIsOnePointCarryingItsLoadOnce) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_shared_list, "sample_shared"});
+  // K3 gathers both columns, 330.51 + 430.45 = 760.96 kN (their loads as sample C's K3 and K4
+  // carry them alone), and is one point: N + W = 760.96 + 76.5 = 837.46 kN on two piles of
+  // 500 kN. A point under each of its two members carried the whole 760.96 kN twice.
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  ASSERT_GE(lists.size(), 4u);
+  EXPECT_NEAR(lists[2].n_long_sum, 330.51 + 430.45, 0.02);
+  const std::vector<SKihonRecord> kihon = table_of<SKihonRecord>(project_, "S_KIHON");
+  double points = 0, placed = 0;
+  int k3 = 0;
+  for (const SKihonRecord& k : kihon) {
+    const std::string name(k.point_name, strnlen(k.point_name, sizeof k.point_name));
+    EXPECT_NE(name, "K4");
+    k3 += name == "K3";
+    points += k.n_long;
+  }
+  EXPECT_EQ(k3, 1);
+  for (size_t i = 0; i < lists.size(); ++i)
+    if (i != 3) placed += lists[i].n_long_sum;
+  // Every point's N added up is the load the lists gather, each list once.
+  EXPECT_NEAR(points, placed, 0.05);
+  const std::vector<const PdfPage*> counts = pages_titled(pages, u8s(u8"杭本数算定"));
+  ASSERT_FALSE(counts.empty());
+  int rows = 0;
+  for (const PdfPage* p : counts) {
+    std::istringstream lines(p->text);
+    for (std::string line; std::getline(lines, line);) rows += line.find("K3") != std::string::npos;
+  }
+  EXPECT_EQ(rows, 1);
+  EXPECT_TRUE(line_holds(*counts[0], {"K3", "761.0", "837.5", "1000.0"})) << counts[0]->text;
+}
+
 // ---- Sample A on each kind of foundation ----------------------------------------------------
 // Sample A (walls of 180 on foundation girders, X1-X2 4 m, X2-X3 5 m, Y1-Y2 6 m) with the
 // foundation input a user enters on top of it. The figures are checked by hand from the

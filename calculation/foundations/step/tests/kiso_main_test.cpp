@@ -84,6 +84,37 @@ class Kiso : public calc_test::CalcTest {
     return l;
   }
 
+  // The worked vertical bearing point's tables in SI: member load N 120 t, a footing of
+  // 0.8 m x 0.8 m with surcharge 1 t/m2, Df 1.5 m and unit weight 2 t/m3, pile list 1 of 50 t
+  // piles (100 t short) from master guideline 1.
+  static void worked_point_tables() {
+  KwKjc load{};
+  load.N_T = 120 * kT;
+  write_table(F_KW_KJC, std::vector<KwKjc>{load});
+  FtftinRecord ft{};
+  ft.area_load = 1 * kT;
+  ft.depth_df = 1.5;
+  ft.unit_weight = 2 * kT;
+  ft.length_x = 0.8f;
+  ft.length_y = 0.8f;
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{ft});
+  FtpilRecord pl{};
+  pl.guideline = 1;
+  pl.type_no[0] = 1;
+  pl.entry_no[0] = 1;
+  pl.length = 10;
+  pl.rows[0][0].diameter = 400;
+  pl.rows[0][0].given_long = 50 * kT;
+  pl.rows[0][0].given_short = 100 * kT;
+  pl.rows[0][0].spacing = 2.5;
+  pl.rows[0][0].edge = 1;
+  write_table(F_FTPIL, std::vector<FtpilRecord>{pl});
+  std::vector<PileMasterRecord> mast(kPileGuidelines);
+  mast[0].guideline_no = 1;
+  mast[0].pile_types[0].pile_type_no = 1;
+  write_table(F_SISIN_MAST, mast);
+  }
+
   calc_test::Building building_;
 };
 
@@ -116,11 +147,12 @@ TEST_F(Kiso, PointsFromTheLists) {
 }
 
 TEST_F(Kiso, PositionsRestartOnEveryLine) {
-  // Two points on row y = 1, one on row y = 3 of level 0, one on column x = 3 (a Y piece).
-  KslistRecord l = list("P", 0, 1);
-  write_table(F_KSLIST, std::vector<KslistRecord>{l});
+  // Two points on row y = 1, one on row y = 3 of level 0, one on column x = 3 (a Y piece),
+  // each of a list of its own.
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("P1", 0, 1), list("P2", 0, 1), list("P3", 0, 1), list("P4", 0, 1)});
   write_table(F_FTFTIN, std::vector<FtftinRecord>(1));
-  for (auto [x, y] : {std::pair{2, 1}, {4, 1}, {4, 3}, {3, 2}}) piece(x, y, 0).FOOT_GRP = 1;
+  int16_t number = 0;
+  for (auto [x, y] : {std::pair{2, 1}, {4, 1}, {4, 3}, {3, 2}}) piece(x, y, 0).FOOT_GRP = ++number;
   ASSERT_EQ(KISO_MAIN(), 0);
   const auto points = read_table<FtoutpRecord>(F_FTOUTP);
   ASSERT_EQ(points.size(), 4u);
@@ -132,8 +164,10 @@ TEST_F(Kiso, PositionsRestartOnEveryLine) {
     EXPECT_EQ(points[i].position, want[i].position) << i;
     EXPECT_EQ(points[i].runs_y, want[i].runs_y) << i;
   }
-  // The list names the last point it made.
-  EXPECT_EQ(read_table<KslistRecord>(F_KSLIST)[0].point, 4);
+  // Each list names its point.
+  const auto lists = read_table<KslistRecord>(F_KSLIST);
+  ASSERT_EQ(lists.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(lists[i].point, static_cast<int16_t>(i + 1)) << i;
 }
 
 TEST_F(Kiso, GroupsOfPileLists) {
@@ -322,31 +356,7 @@ TEST_F(Kiso, PilePointThroughTheWholeStep) {
   l.seismic_y[0] = 30 * kT;
   l.pile_list = 1;
   write_table(F_KSLIST, std::vector<KslistRecord>{l});
-  KwKjc load{};
-  load.N_T = 120 * kT;
-  write_table(F_KW_KJC, std::vector<KwKjc>{load});
-  FtftinRecord ft{};
-  ft.area_load = 1 * kT;
-  ft.depth_df = 1.5;
-  ft.unit_weight = 2 * kT;
-  ft.length_x = 0.8f;
-  ft.length_y = 0.8f;
-  write_table(F_FTFTIN, std::vector<FtftinRecord>{ft});
-  FtpilRecord pl{};
-  pl.guideline = 1;
-  pl.type_no[0] = 1;
-  pl.entry_no[0] = 1;
-  pl.length = 10;
-  pl.rows[0][0].diameter = 400;
-  pl.rows[0][0].given_long = 50 * kT;
-  pl.rows[0][0].given_short = 100 * kT;
-  pl.rows[0][0].spacing = 2.5;
-  pl.rows[0][0].edge = 1;
-  write_table(F_FTPIL, std::vector<FtpilRecord>{pl});
-  std::vector<PileMasterRecord> mast(kPileGuidelines);
-  mast[0].guideline_no = 1;
-  mast[0].pile_types[0].pile_type_no = 1;
-  write_table(F_SISIN_MAST, mast);
+  worked_point_tables();
   piece(2, 3, 0).FOOT_GRP = 1;
 
   ASSERT_EQ(KISO_MAIN(), 0);
@@ -364,6 +374,58 @@ TEST_F(Kiso, PilePointThroughTheWholeStep) {
   EXPECT_NEAR(points[0].n_long, 120 * kT, 1e-3);
   EXPECT_NE(log().find("杭計算: 鉛直支持力の計算 (算定) "), std::string::npos);
   EXPECT_NE(log().find("＊＊＊ 杭の計算 : 階数[ 1]  Ｘスパン[ 2] Ｙスパン[ 1] ＊＊＊"), std::string::npos);
+}
+
+// One load-concentration list placed on three members (two along X on row y = 3, one along Y
+// on column x = 3) is one footing with its piles, which carries the list's load once: the
+// worked point above, N 120 t = 1,176.80 kN and with the footing's weight 1,201.9 kN, on 3
+// piles of 50 t. A point under every member carried the whole load three times (three points
+// of 1,176.80 kN, nine piles). The point stands at the first member met, the members along X
+// before those along Y, and the run log names the list with the members it makes no point at.
+TEST_F(Kiso, AListOnSeveralMembersIsOnePointCarryingItsLoadOnce) {
+  KslistRecord l = list("KS1", 0, 1);
+  l.member_count = 1;
+  l.members[0] = 1;
+  l.shares[0] = 100;
+  l.pile_list = 1;
+  KslistRecord other = list("KS2", 0, 1);
+  other.added_load = 50;
+  other.pile_list = 1;
+  write_table(F_KSLIST, std::vector<KslistRecord>{l, other});
+  worked_point_tables();
+  // List 2 on the piece between the two of list 1: its own point, the second on the row.
+  piece(2, 3, 0).FOOT_GRP = 1;
+  piece(4, 1, 0).FOOT_GRP = 2;
+  piece(4, 3, 0).FOOT_GRP = 1;
+  piece(3, 2, 0).FOOT_GRP = 1;
+
+  ASSERT_EQ(KISO_MAIN(), 0);
+  const auto points = read_table<FtoutpRecord>(F_FTOUTP);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].kslist_rec, 2);
+  EXPECT_EQ(points[1].kslist_rec, 1);
+  EXPECT_EQ(points[1].line, 3);
+  EXPECT_EQ(points[1].position, 1);
+  EXPECT_EQ(points[1].runs_y, 0);
+  const auto lists = read_table<KslistRecord>(F_KSLIST);
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].point, 2);
+  EXPECT_EQ(lists[1].point, 1);
+  // The list's load once on its one point.
+  EXPECT_NEAR(lists[0].n_long_sum, 120 * kT, 1e-3);
+  EXPECT_NEAR(points[1].n_long, lists[0].n_long_sum, 1e-3);
+  EXPECT_NEAR(points[0].n_long, 50, 1e-4);
+  const auto sk = read_table<SKihonRecord>(F_S_KIHON);
+  ASSERT_EQ(sk.size(), 2u);
+  EXPECT_EQ(std::string(sk[1].point_name, 3), "KS1");
+  EXPECT_NEAR(sk[1].design_long[0], 1201.9, 0.05);
+  EXPECT_EQ(sk[1].pile_count[0], 3);
+  EXPECT_EQ(sk[0].pile_count[0], 1);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  1]は複数の部材に配置されています：杭・フーチングの基礎点は(2,3,0)の一つで"),
+            std::string::npos);
+  EXPECT_NE(log().find("（(4,3,0)には作りません）"), std::string::npos);
+  EXPECT_NE(log().find("（(3,2,0)には作りません）"), std::string::npos);
+  EXPECT_EQ(log().find("基礎荷重集中リスト[  2]は複数"), std::string::npos);
 }
 
 TEST_F(Kiso, FailuresThatEndOrPassTheStep) {
