@@ -122,6 +122,11 @@ int16_t unplaced_hint_tool(int16_t, const int16_t*) {
   return 0;
 }
 
+// The load-concentration lists go on the foundation members of the base level, which the
+// first integrated calculation makes. Short enough for the prompt line of the plan window's
+// first size.
+constexpr char kLoadConcentrationPrompt[] = "リストを選び、最下階の基礎の部材をクリック（部材は最初の一貫計算で作成）";
+
 // Placement modes of the plan window and the window each opens.
 enum class Window { none, list, panel };
 struct Placement {
@@ -174,13 +179,14 @@ struct SettingsCommand {
   int16_t table;
   const char* name;
   bool opens_without_settings;
+  const char* prompt = nullptr;  // the prompt line while the command places its list
 };
 constexpr SettingsCommand kSettings[] = {
     {54, Window::list, F_MLWLL, "mlwll", true},   {65, Window::panel, 0, "han.wv", false},
     {67, Window::none, 0, nullptr, false},         {68, Window::list, F_MLGIR, "mlgir", true},
     {69, Window::none, 0, nullptr, false},         {78, Window::list, F_GDLIST, "gdlist", false},
     {79, Window::none, 0, nullptr, false},         {80, Window::panel, 0, "dt.wv", false},
-    {226, Window::list, F_MHIWLL, "mhiwll", true}, {404, Window::list, F_KSLIST, "kslist", false},
+    {226, Window::list, F_MHIWLL, "mhiwll", true}, {404, Window::list, F_KSLIST, "kslist", false, kLoadConcentrationPrompt},
     {409, Window::list, F_KMM, "kmm", false},
 };
 constexpr int16_t kSlabDivisionSettings = 69;
@@ -356,6 +362,11 @@ bool setup_settings(const SettingsCommand& s) {
   e.press_tool = wsq_click_tool;
   e.overlay = wsq_draw_values;
   open_window(s.window, s.table, s.name, 0);
+  if (s.prompt) {
+    // The plan drawn afresh, so that no longer prompt of an earlier command shows past its end.
+    pld_redraw_plan();
+    ses_show_prompt(s.prompt);
+  }
   if (s.command == kSlabDivisionSettings) {
     plt_slab_division_display(0);
     return true;
@@ -657,6 +668,11 @@ void release(int16_t button) {
 }
 
 }  // namespace
+
+const char* scr_placing_prompt(int16_t command) {
+  const SettingsCommand* s = find_command(kSettings, command);
+  return s ? s->prompt : nullptr;
+}
 
 const char* scr_unplaced_hint(int16_t command) {
   for (const UnplacedHint& h : kUnplacedHints)

@@ -61,6 +61,9 @@ ScrEditMode& scr_edit_mode();
 // pile, pile-count and footing lists) or cannot be placed yet (the load-concentration and
 // foundation-girder lists before the first integrated calculation); nullptr for any other.
 const char* scr_unplaced_hint(int16_t command);
+// The prompt-line text of a command that places a list on members, while it places it (the
+// load-concentration lists); nullptr for any other.
+const char* scr_placing_prompt(int16_t command);
 
 // Test support: the form engine, the data check and the panels as the dispatcher and the runs call them;
 // nullptr calls the real ones.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/storage/sav_copy.h"
 #include "common/tables/ghan.h"
 #include "common/tables/webase.h"
+#include "common/tables/wl_sqar.h"
 #include "input/crd_tools.h"
 #include "input/grd_grid.h"
 #include "input/ins_inspector.h"
@@ -695,6 +697,41 @@ TEST_F(PlanCommand, FoundationListsLeaveTheWallsListAlone) {
     ASSERT_NE(scr_unplaced_hint(command), nullptr);
     EXPECT_NE(std::string(scr_unplaced_hint(command)).find("一貫計算"), std::string::npos);
   }
+}
+
+// With the foundation members made, the load-concentration command says on the prompt line what
+// to do with its list, in place of whatever an earlier command left there (the footing command's
+// longer text showed on past it), and the text fits the plan window of its first size.
+TEST_F(PlanCommand, LoadConcentrationCommandSaysWhereItsListsGo) {
+  build(2, 1, 1);
+  ASSERT_NE(wfc_writ(F_WL_SQAR, 0, 1, std::vector<WlSqar>(1).data()), -1);
+  const char* prompt = scr_placing_prompt(404);
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(std::string(prompt), "リストを選び、最下階の基礎の部材をクリック（部材は最初の一貫計算で作成）");
+  EXPECT_LE(16 + 8 * static_cast<int>(std::strlen(prompt)), 616);
+  EXPECT_EQ(scr_placing_prompt(406), nullptr);
+  auto start = [](int16_t command) {
+    lst_close();
+    wsq_reset_state();
+    scr_edit_mode() = ScrEditMode{};
+    scr_dispatch_command(command);
+  };
+  start(404);
+  const std::vector<uint32_t> alone = frame();
+  // Drawn again, the prompt changes nothing on the plan: it is the text shown.
+  ses_show_prompt(prompt);
+  EXPECT_EQ(frame(), alone);
+  ses_show_prompt(scr_unplaced_hint(406));
+  EXPECT_NE(frame(), alone);
+  // After the footing command and a click that shows its text, the same plan and prompt.
+  start(406);
+  send(ev_left_down, 0, 100, 100);
+  send(ev_left_up, 0, 100, 100);
+  EXPECT_NE(frame(), alone);
+  start(404);
+  EXPECT_EQ(frame(), alone);
+  lst_close();
+  wsq_reset_state();
 }
 
 }  // namespace
