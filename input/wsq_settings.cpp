@@ -42,7 +42,7 @@ enum class Field { shear_bar, inflection, section_out, beam_bar, transfer, beam_
 // Where the left button's value comes from.
 enum class Source { list, panel, one };
 // Which pieces a command refuses, and which show its text.
-enum class Pieces { none, column, girder, not_column_foundation };
+enum class Pieces { none, column, girder, not_column_foundation, not_girder_foundation };
 enum class Text { number, ratio, one_decimal, mark };
 
 struct Command {
@@ -66,7 +66,10 @@ constexpr Command kCommands[] = {
     {80, Field::dt, Pieces::none, Source::panel, 50, 30, Text::one_decimal, Pieces::none},
     {226, Field::wall_bar, Pieces::girder, Source::list, 30, 30, Text::number, Pieces::column},
     {404, Field::footing, Pieces::not_column_foundation, Source::list, 7, 7, Text::number, Pieces::column},
-    {409, Field::ground_beam, Pieces::column, Source::list, 30, 30, Text::number, Pieces::girder},
+    // A foundation-girder list describes a foundation beam between footings: it goes on the
+    // girder pieces of the foundation girders only, not on a girder, wall girder or small beam
+    // of a floor above, where the foundation step would take it for no foundation beam.
+    {409, Field::ground_beam, Pieces::not_girder_foundation, Source::list, 30, 30, Text::number, Pieces::girder},
 };
 
 const Command* command_of(int16_t n) {
@@ -87,6 +90,8 @@ bool in_group(Pieces p, const WlSqarItem& it) {
       return (it.kind & sq_flag::other) != 0;
     case Pieces::not_column_foundation:
       return !(is_column(it) && (it.kind & sq_flag::foundation));
+    case Pieces::not_girder_foundation:
+      return !((it.kind & sq_flag::other) && (it.kind & sq_flag::foundation));
     case Pieces::none:
       break;
   }

@@ -133,7 +133,8 @@ constexpr uint8_t kFbeamSkipPlacement = 7;   // a beam section list placed where
 constexpr uint8_t kFbeamSkipNoMaster = 8;    // no bar master
 constexpr uint8_t kFbeamSkipShallow = 9;     // under 15 cm deep
 constexpr uint8_t kFbeamSkipUnderWall = 10;  // under a wall: its pieces take no foundation-girder list
-constexpr int kFbeamSkipReasons = 11;
+constexpr uint8_t kFbeamSkipNotGirder = 11;  // the list stands on a wall girder or small beam, not a girder
+constexpr int kFbeamSkipReasons = 12;
 inline const char* fbeam_skip_text(uint8_t reason) {
   static const char* const texts[kFbeamSkipReasons] = {
       "",
@@ -147,6 +148,7 @@ inline const char* fbeam_skip_text(uint8_t reason) {
       "梁配筋マスターがありません",
       "梁せいが15cm未満です",
       "壁下の地中梁（地中梁リストを指定できない部材）",
+      "地中梁リストが梁でない部材（壁梁・小梁）に指定されています",
   };
   return reason < kFbeamSkipReasons ? texts[reason] : "";
 }

@@ -27,6 +27,7 @@ using input_test::kStorey;
 
 constexpr uint8_t kColumn = sq_flag::column, kGirder = sq_flag::other;
 constexpr uint8_t kFoundationColumn = sq_flag::column | sq_flag::foundation;
+constexpr uint8_t kFoundationGirder = sq_flag::other | sq_flag::foundation;
 
 // 2 x 2 spans, levels 0 to 3, the plan of level 1 at 0.01 pixels per mm from (50, 50). Every
 // x-direction segment of Y line 1 has a settings record with one piece: a strip 400 mm wide
@@ -129,8 +130,11 @@ TEST_F(Settings, CommandsEditTheirFieldOnThePiecesTheyTake) {
       {69, kColumn, true, 0, 0},      {78, kGirder, false, 3, 30},    {78, kColumn, true, 0, 0},
       {79, kGirder, false, 1, 30},    {79, kColumn, true, 0, 0},      {80, kColumn, false, 0.85, 50},
       {80, kGirder, false, 0.85, 30}, {226, kColumn, false, 3, 30},   {226, kGirder, true, 0, 0},
-      {404, kFoundationColumn, false, 3, 7}, {404, kColumn, true, 0, 0}, {409, kGirder, false, 3, 30},
-      {409, kColumn, true, 0, 0},
+      {404, kFoundationColumn, false, 3, 7}, {404, kColumn, true, 0, 0},
+      // A foundation-girder list goes on the foundation girders' girder pieces only: a girder,
+      // wall girder or small beam of a floor above, or a wall on the foundation girder, refuses it.
+      {409, kFoundationGirder, false, 3, 30}, {409, kGirder, true, 0, 0}, {409, kColumn, true, 0, 0},
+      {409, kFoundationColumn, true, 0, 0},
   };
   panel({850});
   for (const Case& c : cases) {

@@ -304,6 +304,9 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
 int ftg_sig_member(const Wtjt& joint, KwFogkm& r) {
   const int d = (joint.x % 2 != 0 && joint.y % 2 == 0) ? 1 : 0;
   ElmPiece* piece = joint_piece(joint);
+  // A list on a wall girder or a small beam (a project saved before the input refused it there)
+  // stands where no foundation beam is: it is named as such, not as a list missing.
+  if (piece && piece->GBEAM != 0 && !(piece->P & piece_flag::girder)) return why(kFbeamSkipNotGirder), -1;
   if (!piece || !(piece->P & piece_flag::girder) || piece->GBEAM == 0) return why(kFbeamSkipNoList), -1;
 
   KmmRecord list{};

@@ -577,6 +577,12 @@ TEST_F(FtgSig, FoundationBeamsLeftWithoutForces) {
          piece(2, 1).P = piece_flag::wall_column | piece_flag::foundation_girder;
        },
        kFbeamSkipUnderWall, "壁下の地中梁（地中梁リストを指定できない部材）"},
+      // A list on a wall girder or a small beam (saved before the input refused it there) is
+      // taken by no foundation beam: named so, not as a list missing.
+      {"list on a wall girder", [](FtgSig&) { piece(2, 1).P = piece_flag::wall_girder; }, kFbeamSkipNotGirder,
+       "地中梁リストが梁でない部材（壁梁・小梁）に指定されています"},
+      {"list on a small beam", [](FtgSig&) { piece(2, 1).P = piece_flag::beam_kind3; }, kFbeamSkipNotGirder,
+       "地中梁リストが梁でない部材（壁梁・小梁）に指定されています"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
