@@ -4,7 +4,8 @@
 // calculation program (全マーク, 保有水平耐力 and 基礎), and printed by its output program in
 // submission order with every item chosen. Variants of them with what a user enters on top:
 // more members and piles (sample B), spread and strip footings with a foundation-girder list,
-// and a mat with a panel that lifts off (sample A), their foundation figures checked by hand.
+// and a mat with a panel that lifts off (sample A), each beside the ordinary design that
+// passes, their foundation figures checked by hand.
 // The PDF is read back through poppler: every item the contents page lists with a page starts
 // on that page, no page of a drawing holds only its header, frame and grid, the items that
 // print nothing are the ones the building has nothing for, known values stand on their pages,
@@ -44,6 +45,7 @@
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/k_psan.h"
+#include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kst.h"
@@ -51,6 +53,7 @@
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
 #include "common/tables/kw_fogkm.h"
+#include "common/tables/mlgir.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
@@ -1364,11 +1367,33 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
 // The same building on footings an engineer would submit: F1 of 2.4 m square and 0.6 m deep
 // under each wall along X, projecting (2.4 - 0.18) / 2 = 1.11 m; F2 a strip 1.2 m wide and
 // 5.0 m long under each wall along Y, projecting 0.51 m. The loads are those of the failing
-// design above: the lists and the superstructure are the same.
+// design above: the lists and the superstructure are the same. The foundation girder of X2
+// (FG1, 450 x 1200), which the footings load, gets bars of its own: 5-D25 of SD345 top and
+// bottom over its length and stirrups of 2-D13 of SD295A at 200 mm (the sample's 3-D19 are
+// the bars of a girder that carries its own weight alone).
 void passing_footing_lists(const fs::path& project) {
   write_all(project / "FTFTIN.DAT",
             std::vector<FtftinRecord>{footing_list("F1", 2.4f, 2.4f, 0.6f, 1.11f), footing_list("F2", 1.2f, 5.0f, 0.6f, 0.51f)});
   girder_for_wall(project, 3, 2, 1, "G1", 350, 700);
+  std::vector<Mlgir> masters = records<Mlgir>(project / "MLGIR.DAT");
+  ASSERT_FALSE(masters.empty());
+  Mlgir m{};
+  std::snprintf(m.name, sizeof m.name, "5-D25");
+  m.value10 = 25;
+  m.main_steel = 2;  // SD345
+  m.value26[0] = 13, m.value26[1] = 2, m.value26[2] = 200;
+  m.stirrup_steel = 1;  // SD295A
+  for (int at = 0; at < 3; ++at) m.bars[4 * at] = m.bars[4 * at + 2] = 5;
+  masters.push_back(m);
+  write_all(project / "MLGIR.DAT", masters);
+  // The foundation girder of X2: segment (3, 2) of level 0.
+  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  const std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
+  std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
+  const IdSeg& fg = cells.at(static_cast<size_t>(2 * grid.cells_x + 3));
+  ASSERT_EQ(fg.kind, cell_kind::segment);
+  segs.at(static_cast<size_t>(fg.record)).mlgir = static_cast<int32_t>(masters.size());
+  write_all(project / "W_SEG.DAT", segs);
 }
 
 TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
@@ -1410,12 +1435,82 @@ TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
     ok += occurrences(p->text, " OK ");
   }
   EXPECT_GT(ok, 0u);
+
+  // The foundation girder of X2 (FG1, 450 x 1200 of Fc18, 5-D25 of SD345 top and bottom,
+  // 2-D13 of SD295A at 200) under the net pressure of K43, 380.30 / 5.76 = 66.02 kN/m2, over
+  // the footing's 2.4 m: w = 158.46 kN/m over 6 m, fixed at both ends: M = wL^2/12 = 475.38
+  // kN・m at the ends (bottom bars in tension), 237.69 at mid-span, Q = wL/2 = 475.38 kN.
+  // d = 120 - 6 = 114 cm, j = 7/8 d = 99.75 cm. Bending: at = M / (ft j) = 475.38 x 10^6 /
+  // (215 x 997.5) = 2,217 mm2 by the simple formula (the check's balanced-section search with
+  // a fifth of it in compression asks 21.40 cm2), under the 25.35 cm2 of 5-D25; the allowable
+  // moment of the doubly reinforced section (pt = 25.35 / (45 x 114) = 0.494 %, steel governs)
+  // 571.94 kN・m long term (M / Ma = 0.83), 917.77 short. Shear, long term: M / (Q d) = 0.88, α
+  // = 4 / (0.88 + 1) = 2.13, at most 2; pw = 2 x 1.27 / (45 x 20) = 0.282 %; QAL = (α fs + 0.5
+  // wft (pw - 0.002)) b j = (2 x 0.60 + 0.5 x 195 x 0.00082) x 450 x 997.5 = 574.63 kN (Q / QA
+  // = 0.83). Short term, the ultimate shear strength with M / (Q d) at least 1: (0.053 x
+  // 0.00494^0.23 x 3,600 / 1.12 + 8.5 √(0.00282 x 29,500)) N/cm2 x 45 x 99.75 = 573.60 kN
+  // at the ends, against the long-term shear with the seismic part, 475.38 + 12.50 = 487.88,
+  // magnified by n = 1.5: 494.13.
+  const std::vector<KmGdawRecord> checked = table_of<KmGdawRecord>(project_, "KM_GDAW");
+  ASSERT_EQ(checked.size(), 1u);
+  const KmGdawRecord& g = checked[0];
+  EXPECT_EQ(std::string(g.name, strnlen(g.name, sizeof g.name)), "X02-01A1");
+  for (int8_t f : g.flags) EXPECT_EQ(f, 0);
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ(g.moment_short[c], 0) << c;
+    EXPECT_EQ(g.shear_short[c], 0) << c;
+  }
+  EXPECT_NEAR(g.eff_depth[0], 114.0, 1e-4);
+  EXPECT_NEAR(g.arm[0], 99.75, 1e-4);
+  for (int at : {0, 2}) {
+    SCOPED_TRACE(at);
+    EXPECT_NEAR(g.design_moment[at][0], -475.38, 0.01);
+    EXPECT_NEAR(std::fabs(g.design_shear[at][0]), 475.38, 0.01);
+    EXPECT_NEAR(g.required_area[at][1], 21.40, 0.01);
+    EXPECT_LT(g.required_area[at][1], 475.38e6 / (215 * 997.5) / 100);
+    EXPECT_GT(5 * 5.07, 475.38e6 / (215 * 997.5) / 100);
+    EXPECT_NEAR(g.allow_moment[at][1], 571.94, 0.01);
+    EXPECT_NEAR(g.allow_shear[at][0], 574.63, 0.01);
+    EXPECT_NEAR(g.allow_shear[at][1], 573.60, 0.01);
+    EXPECT_LT(std::fabs(g.design_shear[at][0]) + 1.5 * std::fabs(g.design_shear[at][1]), g.allow_shear[at][1]);
+  }
+  EXPECT_NEAR(g.design_moment[1][0], 237.69, 0.01);
+  std::vector<const PdfPage*> beam;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"地中梁断面算定")))
+    if (p->text.find("X02-01A1") != std::string::npos) beam.push_back(p);
+  ASSERT_EQ(beam.size(), 1u);
+  for (const char* v : {"5-D25", "-475.38", "237.69", "21.40", "571.94", "917.77", "475.38", "574.63", "573.60", "D13-@200", "0.83"})
+    EXPECT_NE(beam[0]->text.find(v), std::string::npos) << v;
+  // No shortage: no NG beside the name, no mark after an allowable value or a ratio.
+  for (const char* mark : {"NG", "*", "$"}) EXPECT_EQ(beam[0]->text.find(mark), std::string::npos) << mark;
 }
 
 // The mat: a lower slab of 300 under both panels of the foundation level, MS1 under X2-X3 and
 // MS2 under X1-X2, each weighing 7.2 kN/m2 (0.3 x 24); MS2 with an uplift limit of 100 kN/m2,
 // above any pressure its panel gets, so that the panel X1-X2 lifts off and the mat is computed
 // again on the panel X2-X3 alone. The uplift switch of the foundation settings is on.
+// The lower slabs of the foundation level, as the input program places them: slab list
+// left under the panel X1-X2 and right under X2-X3, the uplift switch of the foundation
+// settings on, and the mat slab's bars (0: the settings' own).
+void mat_slabs(const fs::path& project, int16_t left, int16_t right, uint8_t bar) {
+  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
+  std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
+  std::vector<SSeg> panels = records<SSeg>(project / "S_SEG.DAT");
+  for (int x : {2, 4}) {
+    IdSeg& c = cells.at(static_cast<size_t>(2 * grid.cells_x + x));  // level 0, row 2
+    ASSERT_EQ(c.kind, cell_kind::panel);
+    c.flags |= panel_flag::lower_slab;
+    panels.at(static_cast<size_t>(c.record)).lower_slab[0] = x == 4 ? right : left;
+  }
+  write_all(project / "IDSEG.DAT", cells);
+  write_all(project / "S_SEG.DAT", panels);
+  std::vector<FtkyopiRecord> settings = records<FtkyopiRecord>(project / "FTKYOPI.DAT");
+  ASSERT_EQ(settings.size(), 1u);
+  settings[0].mat_uplift = 1;
+  if (bar != 0) settings[0].slab_bar1 = bar;
+  write_all(project / "FTKYOPI.DAT", settings);
+}
+
 void mat_foundation(const fs::path& project) {
   std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
   ASSERT_FALSE(slabs.empty());
@@ -1430,21 +1525,7 @@ void mat_foundation(const fs::path& project) {
     numbers[m] = static_cast<int16_t>(slabs.size());
   }
   write_all(project / "SLIST.DAT", slabs);
-  const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
-  std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
-  std::vector<SSeg> panels = records<SSeg>(project / "S_SEG.DAT");
-  for (int x : {2, 4}) {
-    IdSeg& c = cells.at(static_cast<size_t>(2 * grid.cells_x + x));  // level 0, row 2
-    ASSERT_EQ(c.kind, cell_kind::panel);
-    c.flags |= panel_flag::lower_slab;
-    panels.at(static_cast<size_t>(c.record)).lower_slab[0] = numbers[x == 4 ? 0 : 1];
-  }
-  write_all(project / "IDSEG.DAT", cells);
-  write_all(project / "S_SEG.DAT", panels);
-  std::vector<FtkyopiRecord> settings = records<FtkyopiRecord>(project / "FTKYOPI.DAT");
-  ASSERT_EQ(settings.size(), 1u);
-  settings[0].mat_uplift = 1;
-  write_all(project / "FTKYOPI.DAT", settings);
+  mat_slabs(project, numbers[1], numbers[0], 0);
 }
 
 TEST_F(SampleReports, MatWhosePanelLiftsOff) {
@@ -1544,6 +1625,145 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(occurrences(unchecked[0]->text, u8s(u8"地中梁リストが指定されていません")), 0u);
   for (const char* line : {"Y1", "Y2", "X1", "X2", "X3"})
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
+}
+
+// Sample A on a mat an engineer would submit: one lower slab MS1 of 400 under both panels,
+// the fill on it (0.15 m of earth, 3.0 kN/m2) as the mat's own load and no uplift limit; the
+// mat slab's bars D16. The uplift switch is on: nothing lifts.
+void ordinary_mat(const fs::path& project) {
+  std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
+  ASSERT_FALSE(slabs.empty());
+  Slist s = slabs[0];
+  std::snprintf(s.name, sizeof s.name, "MS1");
+  s.thickness = 400;
+  s.mat_values[0] = 3000;
+  s.mat_values[1] = 0;
+  slabs.push_back(s);
+  const int16_t number = static_cast<int16_t>(slabs.size());
+  write_all(project / "SLIST.DAT", slabs);
+  mat_slabs(project, number, number, 16);
+}
+
+TEST_F(SampleReports, MatOfAnOrdinaryDesignPasses) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, ordinary_mat, {}, "sample_a_mat_pass"});
+  std::vector<KwBetaRecord> beta = table_of<KwBetaRecord>(project_, "KW_BETA");
+  const std::vector<KwBtsRecord> panels = table_of<KwBtsRecord>(project_, "KW_BTS");
+  const std::vector<KwBtbRecord> points = table_of<KwBtbRecord>(project_, "KW_BTB");
+  ASSERT_EQ(beta.size(), 1u);
+  ASSERT_EQ(panels.size(), 2u);
+  ASSERT_EQ(points.size(), 7u);
+  KwBetaRecord& b = beta[0];
+  // By hand. The walls carry what they carried on the 300 mm mat of the lifting design
+  // (2,578.61 kN: 2 x 240.11 + 2 x 329.14 + 406.57 + 609.57 + 423.97) and the 100 mm more of
+  // slab the floor division puts on them, 0.1 x 24 x 54 = 129.60 kN: 2,708.21 kN. The fill
+  // stands on the panels, 3.0 x 24 = 72 kN at x = 2 m and 3.0 x 30 = 90 kN at 6.5 m. ΣW =
+  // 2,870.21 kN on ΣA = 54 m2: σ0 = 53.152 kN/m2. Both panels' loads are spread over them
+  // symmetrically about their centres (the walls' shares by the 45-degree division, the fill
+  // uniform), so the load moment is 11,493.27 + (2.4 + 3.0)(24 x 2 + 30 x 6.5) = 12,805.47
+  // kN・m: the load centre x = 4.4615 m, 0.0385 m left of the centre of area (4 x 6 x 2 + 5 x 6
+  // x 6.5) / 54 = 4.5 m, Mx = -110.49 kN・m. ΣIy = 6 x 4^3 / 12 + 24 x 2.5^2 + 6 x 5^3 / 12 +
+  // 30 x 2^2 = 364.5 m4, ΣIx = (4 + 5) x 6^3 / 12 = 162 m4; the pressure falls by 110.49 /
+  // 364.5 = 0.3031 kN/m2 a metre: 54.52 at X1, 51.79 at X3, the panels' means 53.91 (X1-X2)
+  // and 52.55 (X2-X3). Every point bears, nothing lifts.
+  double weight = 0;
+  for (const KwBtsRecord& p : panels) {
+    EXPECT_EQ(p.active, 1);
+    weight += p.value568[0];
+  }
+  EXPECT_NEAR(weight, 72.0 + 90.0, 1e-3);
+  // Each wall's load is that on the 300 mm mat plus 2.4 kN/m2 over its share of the panels by
+  // the 45-degree division: the walls X1-X2 a triangle of 4 x 2 / 2 = 4 m2, 240.11 + 9.60 =
+  // 249.71; X2-X3 6.25 m2, 329.14 + 15.00 = 344.14; X1 a trapezoid of (6 + 2) / 2 x 2 = 8 m2,
+  // 406.57 + 19.20 = 425.77; X3 (6 + 1) / 2 x 2.5 = 8.75 m2, 423.97 + 21.00 = 444.97; X2 both,
+  // 609.57 + 40.20 = 649.77.
+  struct Wall {
+    int32_t x, y;  // mm
+    double n;
+  };
+  const Wall walls[] = {{2000, 0, 249.71},    {2000, 6000, 249.71}, {6500, 0, 344.14},   {6500, 6000, 344.14},
+                        {0, 3000, 425.77},    {4000, 3000, 649.77}, {9000, 3000, 444.97}};
+  for (const KwBtbRecord& q : points) {
+    SCOPED_TRACE(std::to_string(q.length12) + "," + std::to_string(q.length16));
+    EXPECT_EQ(q.active, 1);
+    EXPECT_GT(q.pressure, 0);
+    const Wall* wall = std::find_if(std::begin(walls), std::end(walls),
+                                    [&](const Wall& w) { return w.x == q.length12 && w.y == q.length16; });
+    ASSERT_NE(wall, std::end(walls));
+    EXPECT_NEAR(q.weight, wall->n, 0.01);
+    weight += q.weight;
+  }
+  EXPECT_NEAR(weight, 2870.21, 0.05);
+  EXPECT_NEAR(kw_beta_at(b, 4), weight, 0.01);
+  EXPECT_NEAR(kw_beta_at(b, 16), 54.0, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 36), 4.5, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 40), 3.0, 1e-4);
+  EXPECT_NEAR(kw_beta_at(b, 44), 162.0, 1e-3);
+  EXPECT_NEAR(kw_beta_at(b, 48), 364.5, 1e-3);
+  EXPECT_NEAR(kw_beta_at(b, 84), 53.152, 1e-3);
+  EXPECT_NEAR(kw_beta_at(b, 76), -110.49, 0.05);
+  // The pressure field integrated over the whole mat, x from 0 to 9 m and y from 0 to 6 m (in
+  // steps of 1 cm, midpoint rule): ΣW.
+  const double s0 = kw_beta_at(b, 84), ax = kw_beta_at(b, 76) / kw_beta_at(b, 48), ay = kw_beta_at(b, 80) / kw_beta_at(b, 44);
+  double integral = 0;
+  for (int i = 0; i < 900; ++i)
+    for (int k = 0; k < 600; ++k) {
+      const double x = (i + 0.5) / 100, y = (k + 0.5) / 100;
+      integral += (s0 + ay * (y - kw_beta_at(b, 40)) + ax * (x - kw_beta_at(b, 36))) * 1e-4;
+    }
+  EXPECT_NEAR(integral, weight, 1e-4 * weight);
+  const KwBtsRecord& left = panels[0];
+  const KwBtsRecord& right = panels[1];
+  ASSERT_EQ(left.x, 2);
+  ASSERT_EQ(right.x, 4);
+  EXPECT_NEAR(left.sigma_m, 53.91, 0.005);
+  EXPECT_NEAR(right.sigma_m, 52.55, 0.005);
+
+  // The mat slab. Its own weight is in σm once, through the walls (the 129.60 kN above), the
+  // fill once, through ΣW: the net upward load is σm - 24 x 0.4 - 3.0, w = 53.91 - 12.60 =
+  // 41.31 kN/m2 (X1-X2) and 52.55 - 12.60 = 39.95 (X2-X3). j = 7/8 (0.4 - 0.1) = 0.2625 m, ft
+  // = 195 N/mm2, fa = 2.1 N/mm2. X2-X3, lx = 5, ly = 6: wx = 6^4 / (5^4 + 6^4) w = 26.95;
+  // Mx1 = -wx lx^2 / 12 = -56.14 kN・m/m, at = 56.14 / (195,000 x 0.2625) = 10.97 cm2/m (D16:
+  // 1.99 / 10.97 = 0.181 m, D16@180); Mx2 = 37.43; My1 = -w lx^2 / 24 = -41.61, My2 = 27.74;
+  // Qx = 0.52 w lx = 103.86 kN/m, τx = 103.86 / 0.2625 = 395.65 kN/m2 (0.40 N/mm2, under the
+  // long-term fs of 0.7), ψ = 103.86 / (2,100 x 0.2625) = 18.84 cm/m. X1-X2, lx = 4: Mx1 =
+  // -45.99, Qx = 85.92, τx = 327.33. σm x 1.2 = 64.69 and 63.05 <= fe = 100.
+  struct Hand {
+    const KwBtsRecord* p;
+    double w, mx1, at, qx, tau;
+  };
+  for (const Hand& h : {Hand{&left, 41.31, -45.99, 8.99, 85.92, 327.33}, Hand{&right, 39.95, -56.14, 10.97, 103.86, 395.65}}) {
+    SCOPED_TRACE(h.p->x);
+    EXPECT_NEAR(h.p->load[0], h.w, 0.005);
+    EXPECT_NEAR(h.p->moment[0][0], h.mx1, 0.01);
+    EXPECT_NEAR(h.p->bar_area[0][0], h.at, 0.005);
+    EXPECT_NEAR(h.p->shear[0][0], h.qx, 0.01);
+    EXPECT_NEAR(h.p->tau[0][0], h.tau, 0.05);
+    EXPECT_LT(h.p->sigma_m * 1.2, 100.0);
+  }
+
+  Expected e;
+  // Those of sample A.
+  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+                 u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
+                 u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
+                 u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"54.000", "162.00", "364.50"}},
+              {u8s(u8"ベタ基礎の接地圧２"), {"2870.208", "249.712", "649.768", "53.910", "52.546", "54.516", "51.788"}},
+              {u8s(u8"ベタ基礎スラブの算定"), {"41.31", "39.95", "-56.14", "10.97", "103.86", "D16@180", "64.69"}}};
+  check_document(pages, frame_words(), e);
+  for (const char8_t* title : {u8"ベタ基礎の接地圧２", u8"ベタ基礎スラブの算定"})
+    for (const PdfPage* p : pages_titled(pages, u8s(title))) {
+      SCOPED_TRACE(printed_page_number(*p));
+      EXPECT_EQ(p->text.find(u8s(u8"浮上")), std::string::npos);
+      EXPECT_EQ(p->text.find(u8s(u8"ＮＧ")), std::string::npos);
+    }
+  // The plans are those of the lifting mat's building, whose test checks their labels.
+  // The foundation beams all stand under walls, whose pieces take no foundation-girder list:
+  // the step checks none of them, and the page names each with that reason.
+  const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
+  ASSERT_EQ(unchecked.size(), 1u);
+  EXPECT_EQ(occurrences(unchecked[0]->text, u8s(u8"壁下の地中梁（地中梁リストを指定できない部材）")), 5u);
+  EXPECT_TRUE(table_of<KmGdawRecord>(project_, "KM_GDAW").empty());
 }
 
 // A basement list of one closed cell 4.0 m wide and 3.0 m high, every member 30 cm thick with
