@@ -80,6 +80,10 @@ bool wfc_journal_halted();
 // whole, answers 0: the save's own writes tell it, as they do.
 int wfc_journal_ready();
 
+// At a commit: the error list as the run found it since the last commit is put back (put_back,
+// when the journal put the tables back) or let go.
+void wfc_errors_settle(bool put_back);
+
 // The journal's failure as the run's first write failure (see wfc_write_failure), for table
 // name (nullptr: none in particular).
 void wfc_note_journal_failure(const char* name, int error);

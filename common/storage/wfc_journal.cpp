@@ -893,9 +893,11 @@ int commit_journal() {
     j = Journal{};
     g_stopped = 0;
     g_halted = false;
+    wfc_errors_settle(true);  // and the error list as the run found it
     wfc_let_go_tables();
     return -1;
   }
+  wfc_errors_settle(false);
   if (!own()) return 0;
   int rc = 0;
   if (durable()) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -857,9 +858,72 @@ int wfc_logf(const char* format, ...) {
   return wfc_log(text.c_str());
 }
 
+namespace {
+
+// The error list as the run found it, kept when the run first changes it since the last commit:
+// a run whose writes are put back through the journal leaves the list that goes with the tables
+// it leaves, not the lines of the failed run (the run log and the box tell the failure).
+struct KeptErrors {
+  bool kept = false;
+  pid_t owner = 0;
+  std::string path;  // the Windows path
+  bool existed = false;
+  bool left = false;  // no plain file that could be read: never written or removed here
+  std::string bytes;
+};
+
+KeptErrors& kept_errors() {
+  static KeptErrors k;
+  return k;
+}
+
+void keep_errors(const std::string& path) {
+  KeptErrors& k = kept_errors();
+  if (k.kept && k.owner == wfc_own_pid() && k.path == path) return;
+  k = KeptErrors{};
+  k.kept = true;
+  k.owner = wfc_own_pid();
+  k.path = path;
+  struct stat st;
+  if (lstat(plat::map_path(path).c_str(), &st) != 0) {
+    k.left = errno != ENOENT;
+    return;
+  }
+  k.existed = true;
+  FILE* f = S_ISREG(st.st_mode) ? plat::file_open_plain(path, "rb") : nullptr;
+  if (!f) {
+    k.left = true;
+    return;
+  }
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) k.bytes.append(buffer, n);
+  k.left = std::ferror(f) != 0;
+  std::fclose(f);
+}
+
+}  // namespace
+
+void wfc_errors_settle(bool put_back) {
+  KeptErrors& k = kept_errors();
+  if (put_back && k.kept && !k.left && k.owner == wfc_own_pid()) {
+    const std::string native = plat::map_path(k.path);
+    struct stat st;
+    if (!k.existed) {
+      if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(native.c_str());
+    } else if (FILE* f = plat::file_open_plain(k.path, "wb")) {
+      if (std::fwrite(k.bytes.data(), 1, k.bytes.size(), f) != k.bytes.size()) {
+        // left as far as it went; the run log names the failed run
+      }
+      std::fclose(f);
+    }
+  }
+  k = KeptErrors{};
+}
+
 int wfc_clear_errors() {
   const WfcState& s = wfc_state();
   std::string path = wfc_table_path(s.project, s.error_name);
+  keep_errors(path);
   if (!plat::delete_file(path)) {
     int e = errno;
     wfc_logf("filename=[%s] errno=[%d]\n", path.c_str(), e);
@@ -875,6 +939,7 @@ const char* wfc_error_message(int code) {
 
 int wfc_error(int16_t code, int16_t x, int16_t y, int16_t storey) {
   const WfcState& s = wfc_state();
+  keep_errors(wfc_table_path(s.project, s.error_name));
   FILE* f = plat::file_open(wfc_table_path(s.project, s.error_name), "a");
   if (!f) {
     wfc_log("wer file open error\n");

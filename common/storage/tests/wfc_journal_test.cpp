@@ -214,6 +214,39 @@ TEST_F(Shapes, AFullDiskAtAnyCallLeavesTheProjectAsBeforeTheRun) {
   }
 }
 
+// The error list goes back with the tables: a run that clears it and lists an error of its own,
+// then fails to write (the journal or a table, the disk full from a call on), leaves the list
+// the project had, or none where it had none. A run that ends whole keeps its own list.
+TEST_F(Shapes, ARunPutBackLeavesTheErrorListAsItFoundIt) {
+  Files start = before();
+  const std::string list = std::string(kProject) + "CERR.DAT";
+  for (const bool had_list : {true, false}) {
+    if (had_list) start["CERR.DAT"] = "1001 an earlier run's error\r\n";
+    else start.erase("CERR.DAT");
+    for (const int64_t at : {int64_t{1}, int64_t{4}, int64_t{9}, int64_t{0}}) {
+      SCOPED_TRACE(std::string(had_list ? "a list before, " : "no list before, ") +
+                   (at ? "full from call " + std::to_string(at) : "no fault"));
+      put_files(start);
+      wfc_select(1);
+      const int status = in_child([&] {
+        plat::fault_set(at ? plat::FaultKind::full : plat::FaultKind::none, at);
+        wfc_clear_errors();
+        wfc_error(20002, 0, 0, 0);
+        run_shapes();
+        _exit(wfc_write_failure() ? 3 : 0);
+      });
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), at ? 3 : 0);
+      if (at) {
+        EXPECT_TRUE(files() == start);
+      } else {
+        EXPECT_NE(get(list).find("20002 "), std::string::npos);
+        EXPECT_EQ(get(list).find("1001 "), std::string::npos);
+      }
+    }
+  }
+}
+
 // A journal whose program is still at work is not undone by another that selects the project;
 // once that program has been killed, it is.
 TEST_F(Shapes, AJournalIsUndoneOnlyWhenItsProgramHasEnded) {

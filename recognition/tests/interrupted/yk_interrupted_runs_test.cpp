@@ -11,9 +11,11 @@
 // project it finds opens and saves. Every call of a program is a kill point; each shard of the
 // test takes every kShards-th of them, so that the shards run side by side. The programs killed
 // (KILLED_*_PATH) are the optimised ones where the build names them, the input program that
-// opens or lists the project after each kill the sanitised one of this build. The journal of a
-// killed calculation, damaged before the next program opens the project, is refused by every
-// program.
+// opens or lists the project after each kill the sanitised one of this build. The calculation
+// whose disk fills at each of its calls in turn leaves the project byte for byte as before, and
+// the input program's save of an archive, killed at each call, leaves no half archive that a
+// restore takes for whole. The journal of a killed calculation, damaged before the next program
+// opens the project, is refused by every program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,6 +41,7 @@
 #include "common/platform/tests/program_runs.h"
 #include "common/storage/tests/journal_support.h"
 #include "common/storage/wfc_internal.h"
+#include "common/storage/wfc_paths.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/journal.h"
 #include "input/tests/sample_projects.h"
@@ -154,6 +157,12 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   }
 
   void put_files(const Files& all) { verta_test::put_files_below(folder(), all); }
+
+  static size_t occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+  }
 
   // Runs a built program itself, no shell between (its own end is what the test sees),
   // headless on project 1 in the installation folder, on a script when one is given and with
@@ -456,6 +465,144 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsCopyBackLeavesTheProjec
   kill_input_at_each_call(script, chosen, edited, after, saving - 3, calls, true);
 }
 
+// The calculation on sample B with the disk full from each of its calls on in turn: the first
+// write from there (a table's or the journal's) fails with ENOSPC, and every later one. The run
+// ends with exit code 2, its box told on one line of standard error, and every file of the
+// project folder (the error list an earlier run left among them) is byte for byte as before
+// the run: the journal puts the tables back, and the error list goes back with them. A disk
+// that fills at a call that writes nothing (a rename, an unlink) fails the next write, the run
+// that the count file names as the failed call: the calls up to it give the same run and are
+// run once. From the call after the last write on, nothing fails and the run ends whole. Each
+// shard takes a run of consecutive calls.
+TEST_P(InterruptedRuns, CalculationWhoseDiskFillsAtEachCallLeavesTheProjectAsBefore) {
+  install_sample_b();
+  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+  put(std::string(kProject) + "CERR.DAT", std::string("20002 ") + wfc_error_message(20002) + "\t\r\n");
+  const auto without_locks = [](const Files& all) {
+    Files out;
+    for (const auto& [name, bytes] : all)
+      if (!name.ends_with(".LCK")) out[name] = bytes;
+    return out;
+  };
+  const Files before = files();
+  const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
+  const Files whole = unstamped(without_locks(files()));
+  ASSERT_NE(whole, unstamped(without_locks(before)));
+  ASSERT_GT(calls, 10);
+  const int64_t block = (calls + kShards) / kShards;  // calls + 1 points in all
+  const int64_t first = 1 + GetParam() * block, last = std::min(calls + 1, first + block - 1);
+  const std::string count_file = root_ + "/calls.txt";
+  const std::string told = reinterpret_cast<const char*>(u8"書き込みを止め、実行前の状態に戻します");
+  // The failure's box answered as the user does (a run that ends whole shows none, and ends so).
+  const std::string script = std::string(kAllSteps) + reinterpret_cast<const char*>(u8"wait ！！！\nanswer OK\n");
+  int64_t runs = 0, table_failures = 0, journal_failures = 0;
+  for (int64_t at = first; at <= last; ++at) {
+    SCOPED_TRACE("disk full from call " + std::to_string(at) + " of " + std::to_string(calls));
+    put_files(before);
+    fs::remove(count_file);
+    const int status = run_itself(KILLED_VORN4_PATH, script, "full:" + std::to_string(at), count_file);
+    ++runs;
+    int64_t counted = 0, failed = 0;
+    std::ifstream(count_file) >> counted >> failed;
+    const std::string out = get("out.txt");
+    if (failed == 0) {  // past the last write: the run is whole, and so is every later one
+      EXPECT_TRUE(ended_well(status)) << status << "\n" << out;
+      EXPECT_EQ(differences(whole, unstamped(without_locks(files()))), "");
+      break;
+    }
+    ASSERT_GE(counted, at) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << out;
+    EXPECT_EQ(occurrences(out, told), 1u) << out;
+    const bool journal = out.find(reinterpret_cast<const char*>(u8"ROLLBACK.JNL に書き込めません")) != std::string::npos;
+    (journal ? journal_failures : table_failures)++;
+    if (!journal) {
+      EXPECT_NE(out.find(reinterpret_cast<const char*>(u8".DAT を書き込めません")), std::string::npos) << out;
+    }
+    EXPECT_EQ(differences(without_locks(before), without_locks(files())), "");
+    at = counted;  // the calls up to the failed one give this same run
+  }
+  std::printf("calls %lld to %lld of %lld: %lld runs, %lld failed at a table's write, %lld at the journal's\n",
+              static_cast<long long>(first), static_cast<long long>(last), static_cast<long long>(calls),
+              static_cast<long long>(runs), static_cast<long long>(table_failures),
+              static_cast<long long>(journal_failures));
+  if (GetParam() == 0) {
+    EXPECT_GT(table_failures, 0);
+  }
+}
+
+// The input program's save of project 1 as an archive in C:\ARCHIVE, killed at each of its
+// calls, into no archive and over the archive of the building as renamed before: the project
+// folder keeps every byte, and the archive left is never taken for whole by a restore unless
+// it is: the project as renamed, restored from what the kill left, comes back as saved (the
+// whole new archive), as renamed (the old archive whole, or a restore refused), never a mix.
+TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfAnArchiveSaveLeavesNoHalfArchiveTakenForWhole) {
+  install_small_sample_b();
+  const std::string archive = root_ + "/c/ARCHIVE";
+  fs::create_directories(archive);
+  const auto archive_files = [&] { return verta_test::files_below(archive, [](const std::string&) { return false; }); };
+  const auto project = [](const Files& all) {
+    Files out;
+    for (const auto& [name, bytes] : all)
+      if (name.rfind("/zd001/", 0) == 0) out[name] = bytes;
+    return out;
+  };
+  const std::string script = reinterpret_cast<const char*>(kArchive);
+  // The failed restore's box is answered by the first Escape, and the list left by the second.
+  const std::string restore = std::string(reinterpret_cast<const char*>(kRestore)) + "key Escape\n";
+  opened(false);  // the tables a first session adds are there before either archive is saved
+  const Files saved = listed(false);
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, renaming_session("改名後", "Yes")))) << get("out.txt");
+  const Files renamed = listed(false);
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, script))) << get("out.txt");
+  const Files old_archive = archive_files();
+  put_data_files(saved);
+  fs::remove_all(archive);
+  fs::create_directories(archive);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
+  const Files new_archive = archive_files();
+  ASSERT_NE(differences(project(saved), project(renamed)), "");
+  ASSERT_NE(new_archive, old_archive);
+  ASSERT_GT(calls, 3);
+  if (GetParam() == 0) std::printf("archive save: %lld calls\n", static_cast<long long>(calls));
+  std::map<std::string, int> outcomes;
+  std::map<Files, Files> restored_from;  // the project a restore gave, by the archive left
+  for (int64_t at : points(calls, GetParam())) {
+    for (const bool over_old : {false, true}) {
+      SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls) +
+                   (over_old ? ", over the old archive" : ", into no archive"));
+      put_data_files(saved);
+      verta_test::put_files_below(archive, over_old ? old_archive : Files{});
+      run_killed_at(KILLED_ODRIX4_PATH, script, at, calls);
+      // The compressed copies of the tables in the work folder stay until the next save or
+      // restore clears it; nothing else in the data folder changes.
+      Files data = data_files();
+      std::erase_if(data, [](const auto& file) { return file.first.rfind("/TMP/", 0) == 0; });
+      EXPECT_EQ(differences(saved, data), "") << "the save changed the data folder";
+      const Files left = archive_files();
+      // What a restore makes of it, over the project as renamed (no archive folder: none to
+      // choose); once for each archive left, as the same archive restores the same.
+      auto [restored, fresh] = restored_from.try_emplace(left);
+      if (fresh) {
+        put_data_files(renamed);
+        if (fs::exists(archive + "/zd001")) {
+          ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, restore))) << get("out.txt");
+        }
+        restored->second = project(data_files());
+      }
+      const Files& found = restored->second;
+      const bool as_saved = found == project(saved), as_renamed = found == project(renamed);
+      EXPECT_TRUE(as_saved || as_renamed) << "restored from a half archive: " << differences(project(saved), found);
+      if (as_saved) {
+        EXPECT_EQ(left, new_archive) << "an archive other than the whole one restored";
+      }
+      const std::string outcome = left == new_archive ? "whole" : left == old_archive ? "old" : left.empty() ? "none" : "half";
+      outcomes[outcome + (as_saved ? " restored" : " refused or old")]++;
+    }
+  }
+  for (const auto& [what, n] : outcomes) std::printf("archive %s: %d\n", what.c_str(), n);
+  std::printf("%zu archives restored\n", restored_from.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shard, InterruptedRuns, ::testing::Range(0, kShards));
 
 // The calculation on sample B killed in mid-run, its journal then damaged before the next
@@ -488,11 +635,6 @@ class DamagedJournal : public InterruptedRuns {
       }
     }
     return out;
-  }
-  static size_t occurrences(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
   }
 };
 
