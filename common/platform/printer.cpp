@@ -1,7 +1,8 @@
 // Printing: the PDF printer's papers and device mode, and printer contexts that draw each
 // page through cairo into a PDF written beside its target and renamed when the document
 // ends. Sizes and text metrics come from the same fonts as the screen (font.h); the glyphs
-// go into the PDF as text, each character placed in its own cells.
+// go into the PDF as text, each character placed in its own cells. The document's first write
+// and its rename are counting points of the injected faults, as a project file's writes are.
 #include "common/platform/printer.h"
 
 #include <cairo-ft.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <map>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/profile.h"
 #include "common/platform/text.h"
@@ -204,6 +206,7 @@ struct PrinterDc::Impl {
   cairo_t* cr = nullptr;
   int fd = -1;
   bool write_failed = false;
+  bool counted = false;  // the first write passed the counting point of the injected faults
   int error = 0;  // the error number of the first file operation that failed
   bool discard = false;  // aborted: nothing more reaches the file
   std::string temp, target;
@@ -224,8 +227,12 @@ struct PrinterDc::Impl {
     if (d->discard) return CAIRO_STATUS_SUCCESS;
     while (length > 0) {
       ssize_t n = -1;
+      // Only the document's first write is a counting point: a kill at any later one leaves
+      // the same, a part file begun, and a page comes in hundreds of writes.
+      const bool first = d->fd >= 0 && !d->counted;
+      if (first) d->counted = true;
       if (d->fd >= 0 && state().fail_writes != 0) errno = state().fail_writes;
-      else if (d->fd >= 0) n = ::write(d->fd, data, length);
+      else if (d->fd >= 0 && (!first || fault_point(FaultCall::write))) n = ::write(d->fd, data, length);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         if (d->fd >= 0) d->note(n == 0 ? ENOSPC : errno);  // no byte taken: the disk is full
@@ -520,7 +527,7 @@ int PrinterDc::end_doc() {
       ok = false;
     }
     doc_->fd = -1;
-    if (ok && std::rename(doc_->temp.c_str(), doc_->target.c_str()) == 0) {
+    if (ok && fault_point(FaultCall::rename) && std::rename(doc_->temp.c_str(), doc_->target.c_str()) == 0) {
       doc_->temp.clear();  // kept
     } else {
       if (ok) doc_->note(errno);

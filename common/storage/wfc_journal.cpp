@@ -224,6 +224,11 @@ bool read_at(int fd, void* out, int64_t n, int64_t at) {
   return true;
 }
 
+// A call of putting a project back (the replay, the removal of the journal and of the side
+// files) as a point where the tests' injected kill ends the program. Nothing there fails as
+// a full disk would have it: old bytes go back in place, files get shorter or go.
+void replay_point(plat::FaultCall call) { (void)plat::fault_point(call); }
+
 // Whether name is that of a side file, ROLLBACK.NNN, in any case.
 bool side_name(const char* name) {
   if (strncasecmp(name, "ROLLBACK.", 9) != 0) return false;
@@ -241,7 +246,10 @@ void remove_side_files(const std::string& folder) {
   while (const dirent* e = readdir(dir))
     if (side_name(e->d_name)) sides.push_back(folder + "/" + e->d_name);
   closedir(dir);
-  for (const std::string& side : sides) unlink(side.c_str());
+  for (const std::string& side : sides) {
+    replay_point(plat::FaultCall::unlink);
+    unlink(side.c_str());
+  }
 }
 
 // Removes the tables moved aside by an ended journal.
@@ -572,19 +580,24 @@ bool check(int16_t project, int fd, Checked& out) {
 // place again (what was written since concerns files made anew), and the old bytes of its own
 // entries go back in reverse order, so that the oldest of bytes kept twice (before and after a
 // move aside that failed) stands; then the file gets its old length. Done again after an
-// interruption, it does the same. The number of tables.
+// interruption, it does the same; each of its writes, renames and unlinks is a kill point of
+// the tests. The number of tables.
 int replay(int16_t project, int fd, const Checked& c) {
   std::vector<char> bytes;
   for (const std::string& name : c.order) {
     const TableUndo& t = c.tables.at(name);
     const std::string path = table_path(project, name);
     if (t.length == -1) {
+      replay_point(plat::FaultCall::unlink);
       unlink(path.c_str());
       continue;
     }
     if (t.side > 0) {
       const std::string side = side_path(project, t.side);
-      if (access(side.c_str(), F_OK) == 0) rename(side.c_str(), path.c_str());
+      if (access(side.c_str(), F_OK) == 0) {
+        replay_point(plat::FaultCall::rename);
+        rename(side.c_str(), path.c_str());
+      }
     }
     if (t.length < 0) continue;  // moved aside before anything was written: the side file is it
     const int table = open_plain(path, O_WRONLY);
@@ -593,11 +606,13 @@ int replay(int16_t project, int fd, const Checked& c) {
       const Whole& w = c.whole[t.entries[k]];
       if (w.entry.kind != kJournalBytes) continue;
       bytes.resize(static_cast<size_t>(w.entry.length));
-      if (read_at(fd, bytes.data(), w.entry.length, w.at) &&
-          pwrite(table, bytes.data(), bytes.size(), static_cast<off_t>(w.entry.offset)) < 0) {
+      if (!read_at(fd, bytes.data(), w.entry.length, w.at)) continue;
+      replay_point(plat::FaultCall::write);
+      if (pwrite(table, bytes.data(), bytes.size(), static_cast<off_t>(w.entry.offset)) < 0) {
         // left as it is; the next opening finds the table as the header counts it
       }
     }
+    replay_point(plat::FaultCall::write);
     if (ftruncate(table, static_cast<off_t>(t.length)) != 0) {
       // left as it is; the header counts what it held
     }
@@ -618,6 +633,7 @@ int undo(int16_t project, int fd) {
 // After an undo: the journal goes, then the tables moved aside.
 void remove_journal(int16_t project, int tables, const char* why) {
   sync_dir(project);
+  replay_point(plat::FaultCall::unlink);
   unlink(journal_path(project).c_str());
   sync_dir(project);
   remove_sides(project);

@@ -268,6 +268,8 @@ int outp_calc_level_row(uint32_t status) {
   return 70;
 }
 
+bool outp_uncalculated(uint32_t status) { return (status & ~0x3u) == 0; }
+
 namespace {
 
 constexpr int kRowAfterCalculation = 125;  // rows from here on are not governed by it

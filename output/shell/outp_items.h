@@ -67,6 +67,10 @@ ItemGroup* outp_group(int group);
 // set bit among bits 12 down to 0 of the project status word mapped to its row, else 70.
 int outp_calc_level_row(uint32_t status);
 
+// No calculation step has run on the project (no mark from bit 2 up): the recognition's
+// marks alone, or none.
+bool outp_uncalculated(uint32_t status);
+
 // The item engine's load of a text row and the drawing view's check of a drawing row, as the
 // availability pass calls them (tests put their own).
 using ItemLoader = int32_t (*)(int row);

@@ -532,6 +532,7 @@ int WinMain(const char* cmdline, int show) {
   wfc_read(F_WEBASE, 0, 1, &s.webase);             // 10
   wfc_read(F_WKIBO, 0, 1, &s.wkibo);
   wfc_read(F_CCPM, 0, 1, &s.ccpm);
+  s.uncalculated = outp_uncalculated(s.ccpm.done_bits);
   outp_calc_date(s.ccpm, s.calc_date, sizeof s.calc_date);  // 11
   std::snprintf(s.name_line, sizeof s.name_line, "物件名 : %.*s",    // 12
                 static_cast<int>(strnlen(s.webase.project_name, sizeof s.webase.project_name)), s.webase.project_name);

@@ -67,6 +67,7 @@ struct OutpState {
   Webase webase{};
   Wkibo wkibo{};
   Ccpm ccpm{};
+  bool uncalculated = false;  // from CCPM at start-up: no calculation step has run
   Ghan ghan{};
   WtCtl wt_ctl{};             // record 0 of WT_CTL as stored
   plat::Hwnd frame = 0, client = 0, status = 0;

@@ -2,6 +2,7 @@
 // printing of an item, the progress dialog PMES and the abort procedure.
 #include "output/shell/outp_print_job.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
+#include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_view.h"
@@ -134,6 +136,24 @@ bool chosen(int row) {
 }
 
 bool is_plain_drawing(int code) { return code <= -100 && code != kCodePileNm && code != kCodePileBearing; }
+
+// A project that no calculation step has run on prints its input and zeros where results
+// belong: a sheet before the report says so, and the run log and standard error. The sheet has
+// no header and no page number, so the pages after it are numbered as ever.
+constexpr const char* kUncalculated = "一貫計算を実行していません：計算結果はありません";
+constexpr int kUncalculatedColumn = 10, kUncalculatedRow = 10;
+
+void uncalculated_sheet() {
+  prn_text(kUncalculatedColumn, kUncalculatedRow, kUncalculated);
+  prn_end_page();
+}
+
+void tell_uncalculated() {
+  const std::string line = plat::box_line(kUncalculated, "notice") + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  wfc_log((std::string(kUncalculated) + "\n").c_str());
+}
 
 void set_counting(int on) {
   prn_set_counting(on);
@@ -363,6 +383,10 @@ int outp_print_job(plat::Hwnd frame, int order) {
       j.cancel = 0;
       j.pmes = plat::create_dialog(pmes_template(), frame, outp_print_dlg_proc);
       dc->set_abort_proc([](plat::PrinterDc& d, int code) { return outp_abort_proc(&d, code); });
+    }
+    if (s.uncalculated) {
+      if (pass == kPassPrinting) tell_uncalculated();
+      uncalculated_sheet();
     }
     j.printed_before = 0;
     s.item_printed = 0;

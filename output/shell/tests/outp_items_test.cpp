@@ -76,6 +76,14 @@ TEST(ItemTable, CalculationLevelRow) {
   for (const Case& c : cases) EXPECT_EQ(outp_calc_level_row(c.status), c.row) << std::hex << c.status;
 }
 
+// Uncalculated: the recognition's marks at most. Any calculation step's mark counts, the loads
+// (bit 2) and the total bending resistance (bit 13) too, though neither allows a result row.
+TEST(ItemTable, UncalculatedIsNoMarkFromTheLoadsUp) {
+  for (uint32_t status : {0u, 1u, 2u, 3u}) EXPECT_TRUE(outp_uncalculated(status)) << status;
+  for (uint32_t status : {1u << 2, 0x7u, 1u << 3, 1u << 12, 1u << 13, 0x3FFFu})
+    EXPECT_FALSE(outp_uncalculated(status)) << std::hex << status;
+}
+
 namespace {
 
 using outp_test::OutpTest;

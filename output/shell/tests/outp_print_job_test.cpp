@@ -179,6 +179,42 @@ TEST_F(PrintJob, ItemOrderBreaksAfterTheMastersAndKeepsTheStartPage) {
       << pages[0].text;
 }
 
+// A project no calculation step has run on: a sheet without a header before the report says
+// so, in either order; every page after it is the page the report has without it, numbered
+// alike, and the page index is the same.
+TEST_F(PrintJob, AnUncalculatedProjectGetsASheetBeforeTheSamePages) {
+  const std::string notice = u8s(u8"一貫計算を実行していません：計算結果はありません");
+  struct Case {
+    int order;
+    std::initializer_list<int> rows;
+  };
+  for (const Case& c : {Case{kOutpOrderSubmission, {70, 71, 129, 126, 12, 10}}, Case{kOutpOrderItems, {0, 12, 10}}}) {
+    SCOPED_TRACE(c.order);
+    for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
+    choose(c.rows);
+    std::vector<verta_test::PdfPage> pages[2];
+    std::vector<int32_t> index[2];
+    for (const bool uncalculated : {false, true}) {
+      outp_state().uncalculated = uncalculated;
+      ASSERT_EQ(print(c.order), 1);
+      pages[uncalculated] = verta_test::read_pdf(out_);
+      index[uncalculated].assign(std::begin(outp_state().page_index), std::end(outp_state().page_index));
+    }
+    outp_state().uncalculated = false;
+    ASSERT_FALSE(pages[0].empty());
+    ASSERT_EQ(pages[1].size(), pages[0].size() + 1);
+    std::string sheet = squeezed(pages[1][0].text);
+    std::erase(sheet, '\f');  // the page's end
+    EXPECT_EQ(sheet, squeezed(notice));  // and nothing else
+    EXPECT_EQ(printed_page_number(pages[1][0]), 0);
+    for (size_t i = 0; i < pages[0].size(); ++i) {
+      EXPECT_EQ(pages[1][i + 1].text, pages[0][i].text) << i;
+      EXPECT_EQ(pages[0][i].text.find(notice), std::string::npos) << i;
+    }
+    EXPECT_EQ(index[1], index[0]);
+  }
+}
+
 // In edition その３ the chapters 8 and 10 print under the titles of the chapters after them.
 TEST(PrintJobTables, ChapterTitlesBySubmissionEdition) {
   EXPECT_STREQ(outp_chapter_title(8, 1), kChapterTitle[8]);

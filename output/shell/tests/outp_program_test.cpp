@@ -14,6 +14,7 @@
 #include "common/platform/profile.h"
 #include "common/platform/display.h"
 #include "common/platform/scroll.h"
+#include "output/print/tests/print_support.h"
 #include "output/report/item_work.h"
 #include "output/report/tests/ws_fixtures.h"
 #include "output/shell/outp_child.h"
@@ -519,6 +520,25 @@ TEST_F(Ravlet, APrintMakesNoTableInTheProjectItReads) {
   for (const auto& [name, bytes] : before)
     if (!after.contains(name)) changed += name + "(gone) ";
   EXPECT_EQ(changed, "");
+}
+
+// A print of a project that no calculation step has run on says so: a sheet before the
+// report, a line of the run log and of standard error; the print is done as asked, exit
+// code 0.
+TEST_F(Ravlet, APrintOfAProjectWithNoCalculationMarksSaysSo) {
+  outp_test::write_project("七", 7);
+  TinyGrid().write();
+  wfc_close_all();
+  const std::string pdf = root_ + "/out/report.pdf";
+  EXPECT_EQ(print(pdf, ""), 0) << get("out.txt");
+  const std::string notice = u8s(u8"一貫計算を実行していません：計算結果はありません");
+  const std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(pdf);
+  ASSERT_EQ(pages.size(), 2u);  // the sheet, then the cover
+  EXPECT_NE(pages[0].text.find(notice), std::string::npos) << pages[0].text;
+  EXPECT_EQ(verta_test::printed_page_number(pages[0]), 0);
+  EXPECT_EQ(pages[1].text.find(notice), std::string::npos) << pages[1].text;
+  EXPECT_NE(get("out.txt").find("ravlet4: notice: " + notice), std::string::npos) << get("out.txt");
+  EXPECT_NE(get("c/ODRIX4/TRAMKO.LOG").find("一貫計算を実行していません"), std::string::npos);
 }
 
 // A PDF that cannot be written: the box names the file and the reason, and the program ends

@@ -15,7 +15,10 @@
 // whose disk fills at each of its calls in turn leaves the project byte for byte as before, and
 // the input program's save of an archive, killed at each call, leaves no half archive that a
 // restore takes for whole. The journal of a killed calculation, damaged before the next program
-// opens the project, is refused by every program.
+// opens the project, is refused by every program. Whole, the journal of a killed calculation
+// over a calculated sample B is replayed by the next program that opens the project; that
+// program is killed at each call too (the output program through its print, the input program
+// through the replay): the next print or opening finds the calculated project byte for byte.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -39,6 +42,7 @@
 #include "common/platform/clipboard.h"
 #include "common/platform/process.h"
 #include "common/platform/tests/program_runs.h"
+#include "common/platform/tests/test_support.h"
 #include "common/storage/tests/journal_support.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
@@ -272,6 +276,32 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     std::string out;
     for (const std::string& n : shape) out += n + "\n";
     return out;
+  }
+
+  // The calculation killed in mid-run from the project `before` (calls: its whole run's), where
+  // its journal holds a batch of whole entries, a table moved aside among them: what the kill
+  // left, a journal the next opening replays.
+  Files killed_calculation(const Files& before, int64_t calls) {
+    for (const int eighth : {4, 3, 5, 2, 6}) {
+      put_files(before);
+      const int64_t at = calls * eighth / 8;
+      const int status = run_itself(KILLED_VORN4_PATH, kAllSteps, "kill:" + std::to_string(at));
+      EXPECT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
+      Files left = files();
+      if (!left.count("ROLLBACK.JNL") || !left.count("ROLLBACK.001")) continue;
+      const size_t entries = journal_test::entry_starts(left.at("ROLLBACK.JNL")).size();
+      EXPECT_GT(entries, 0u) << "the journal of a killed run is not whole";
+      if (entries >= 3) return left;
+    }
+    ADD_FAILURE() << "no kill left a journal of three entries";
+    return {};
+  }
+
+  // Whether a journal or a side file of one is among the files.
+  static bool journal_left(const Files& all) {
+    for (const auto& [name, bytes] : all)
+      if (name.rfind("ROLLBACK.", 0) == 0) return true;
+    return false;
   }
 
   void install_sample_b() {
@@ -605,6 +635,146 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfAnArchiveSaveLeavesNoHalfA
 
 INSTANTIATE_TEST_SUITE_P(Shard, InterruptedRuns, ::testing::Range(0, kShards));
 
+// Sample B calculated, then a second calculation killed in mid-run: a journal that the next
+// program to open the project replays (the calculated project back, its marks mended).
+class PendingJournal : public InterruptedRuns {
+ protected:
+  void SetUp() override {
+    InterruptedRuns::SetUp();
+    install_sample_b();
+    ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+    ASSERT_TRUE(ended_well(run_itself(KILLED_VORN4_PATH, kAllSteps))) << get("out.txt");
+    calculated_ = files();
+    const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
+    ASSERT_GT(calls, 10);
+    pending_ = killed_calculation(calculated_, calls);
+    ASSERT_TRUE(journal_left(pending_));
+  }
+
+  // The report's folder, and its document there.
+  std::string print_folder() { return root_ + "/print"; }
+  std::string pdf() { return print_folder() + "/report.pdf"; }
+  // The pages of the document (none when there is none).
+  int pages() {
+    const std::string bytes = verta_test::file_bytes(pdf());
+    int n = 0;
+    for (size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+      if (bytes.compare(at, 12, "/Type /Pages") != 0) ++n;
+    return n;
+  }
+  // The files beside the document but itself: what a print left of its temporary files.
+  std::string left_beside() {
+    std::string out;
+    for (const auto& e : fs::directory_iterator(print_folder()))
+      if (e.path().filename() != "report.pdf") out += e.path().filename().string() + " ";
+    return out;
+  }
+
+  // Whether a kill came in the middle of the replay: the killed calculation's journal still
+  // there, some of its tables put back already.
+  bool in_mid_replay(const Files& left) {
+    return left.count("ROLLBACK.JNL") && left.at("ROLLBACK.JNL") == pending_.at("ROLLBACK.JNL") &&
+           tables(left) != tables(pending_);
+  }
+
+  Files calculated_, pending_;
+};
+
+// The output program's print of the cover of sample B (the start-up first puts the killed
+// calculation back and mends the marks), killed at each of its calls: the replay, the mark
+// repair, the print's own writes (its choice of items, the page index, the error list, the
+// run log). The next print of the project, whole, finds the calculated project: its tables,
+// but for the output program's own (the choice of items and the page index), as before the
+// killed calculation and as after an uninterrupted print, byte for byte; no journal, no side
+// file; its document whole (the cover, no sheet for an uncalculated project); no part file of
+// a killed print left beside it.
+TEST_P(PendingJournal, OutputProgramKilledAtEachCallOfAPrintLeavesTheProjectAndPrintsAgain) {
+  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+  fs::create_directories(print_folder());
+  const verta_test::ScopedEnv file("VERTA_PRINT_FILE", pdf().c_str());
+  const std::string script = reinterpret_cast<const char*>(
+      u8"timeout 120000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
+      u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\n"
+      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n");
+  put_files(pending_);
+  const int64_t calls = count_calls(KILLED_ravlet4_PATH, script);
+  const Files printed = files();
+  ASSERT_GT(calls, 3);
+  ASSERT_EQ(pages(), 1) << "the cover of the calculated project, and only it";
+  ASSERT_FALSE(journal_left(printed));
+  const std::set<std::string> own = {"OUT_MEMO.DAT", "MOKUP.DAT"};
+  const auto project_tables = [&](const Files& all) {
+    Files out = tables(all);
+    for (const std::string& name : own) out.erase(name);
+    return out;
+  };
+  ASSERT_EQ(differences(project_tables(calculated_), project_tables(printed)), "");
+  if (GetParam() == 0) std::printf("print: %lld calls\n", static_cast<long long>(calls));
+  std::set<std::string> shapes;
+  int mid_replay = 0;
+  for (int64_t at : points(calls, GetParam())) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    put_files(pending_);
+    fs::remove(pdf());
+    run_killed_at(KILLED_ravlet4_PATH, script, at, calls);
+    const Files left = files();
+    mid_replay += in_mid_replay(left);
+    const bool sanitised = shapes.insert(recovery_shape(left)).second;
+    const int status = run_itself(sanitised ? RAVLET4_PATH : KILLED_ravlet4_PATH, script);
+    ASSERT_TRUE(ended_well(status)) << "the next print did not end well: " << status << "\n" << get("out.txt");
+    const Files found = files();
+    EXPECT_EQ(differences(tables(printed), tables(found)), "");
+    EXPECT_EQ(differences(project_tables(calculated_), project_tables(found)), "");
+    EXPECT_FALSE(journal_left(found));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(left_beside(), "");
+  }
+  EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
+  std::printf("print: %zu shapes of what a kill leaves, each printed again by the sanitised program once; %d kills "
+              "in the middle of the replay\n",
+              shapes.size(), mid_replay);
+}
+
+// The input program opening the project, killed at each call of the replay of the killed
+// calculation's journal (and of the start before it), up to the first call after which no
+// journal and no side file of it is left: opened again, the project holds the calculated
+// tables byte for byte, as before the killed calculation, and no journal or side file.
+TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
+  const std::string script = reinterpret_cast<const char*>(kOpenAndSave);
+  put_files(pending_);
+  const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
+  ASSERT_FALSE(journal_left(files()));
+  ASSERT_EQ(differences(tables(calculated_), tables(files())), "");
+  std::set<std::string> shapes;
+  int64_t replayed_at = 0;  // the first call of this shard after which the replay had ended
+  int kills = 0, mid_replay = 0;
+  for (int64_t at : points(calls, GetParam())) {
+    ++kills;
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    put_files(pending_);
+    run_killed_at(KILLED_ODRIX4_PATH, script, at, calls);
+    // Ended: the killed calculation's journal and its side files gone, or a journal of the
+    // session's own save in its place.
+    const Files left = files();
+    mid_replay += in_mid_replay(left);
+    const bool ended = left.count("ROLLBACK.JNL") ? left.at("ROLLBACK.JNL") != pending_.at("ROLLBACK.JNL")
+                                                  : !journal_left(left);
+    const Files found = opened(shapes.insert(recovery_shape(left)).second);
+    EXPECT_EQ(differences(tables(calculated_), tables(found)), "");
+    EXPECT_FALSE(journal_left(found));
+    if (ended) {
+      replayed_at = at;
+      break;
+    }
+  }
+  EXPECT_GT(replayed_at, 1) << "the replay ended before the first kill, or never";
+  EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
+  std::printf("replay: killed at %d calls up to call %lld, %d of them in the middle of the replay, %zu shapes\n", kills,
+              static_cast<long long>(replayed_at), mid_replay, shapes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, PendingJournal, ::testing::Range(0, kShards));
+
 // The calculation on sample B killed in mid-run, its journal then damaged before the next
 // program opens the project, as a power cut, a disk or a user may leave it: each program that
 // opens the project (the input program, the recognition, the calculation, the output program)
@@ -646,22 +816,11 @@ TEST_F(DamagedJournal, EveryProgramRefusesTheProjectAndKeepsEveryFile) {
   ASSERT_GT(calls, 10);
   // A kill in mid-run where the journal holds a batch of entries, a table moved aside among
   // them.
-  Files left;
-  std::string journal;
-  std::vector<size_t> starts;  // the offsets of the counted entries
-  for (const int eighth : {4, 3, 5, 2, 6}) {
-    put_files(before);
-    const int64_t at = calls * eighth / 8;
-    const int status = run_itself(KILLED_VORN4_PATH, kAllSteps, "kill:" + std::to_string(at));
-    ASSERT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
-    left = files();
-    if (!left.count("ROLLBACK.JNL") || !left.count("ROLLBACK.001")) continue;
-    journal = left.at("ROLLBACK.JNL");
-    starts = journal_test::entry_starts(journal);
-    ASSERT_FALSE(starts.empty()) << "the journal of a killed run is not whole";
-    if (starts.size() >= 3) break;
-  }
-  ASSERT_GE(starts.size(), 3u) << "no kill left a journal of three entries";
+  const Files left = killed_calculation(before, calls);
+  ASSERT_TRUE(left.count("ROLLBACK.JNL"));
+  const std::string journal = left.at("ROLLBACK.JNL");
+  const std::vector<size_t> starts = journal_test::entry_starts(journal);  // the offsets of the counted entries
+  ASSERT_GE(starts.size(), 3u);
   const std::string path = folder() + "ROLLBACK.JNL";
   const size_t first = starts.front();
   // The journal as bytes, its sums made again after a change: refused for what it says.
