@@ -24,6 +24,7 @@ constexpr LockKind kKinds[] = {
     {"PROJECT.LCK", "この物件は他のプログラムが使用中です\n"},
     {"FTPMAS.LCK", "この杭マスターは他のプログラムが使用中です\n"},
     {"PROJECT.LCK", "この物件は他のプログラムが使用中です\n"},
+    {"FTPMAS.LCK", "この杭マスターは他のプログラムが使用中です\n"},
 };
 
 // How long a reader waits for a writer before it says the project is busy: a program that

@@ -13,6 +13,9 @@ enum class WfcLock : int8_t {
   project,       // PROJECT.LCK of a project folder: the program that writes its tables
   pile_masters,  // FTPMAS.LCK beside the pile masters: the pile master program
   project_read,  // PROJECT.LCK of a project folder, shared: a program that only reads its tables
+  // FTPMAS.LCK of the standard masters' folder, held beside the pile master program's own
+  // pile_masters lock while it edits the general master from a project's session
+  standard_masters,
 };
 
 // Takes the lock of the kind on folder (a Windows path, with or without its last backslash)

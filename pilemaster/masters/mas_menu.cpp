@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/storage/af_files.h"
+#include "common/storage/wfc_locks.h"
 #include "pilemaster/datafiles/cmftdset.h"
 #include "pilemaster/datafiles/ds_sets.h"
 #include "pilemaster/datafiles/wks_files.h"
@@ -40,6 +41,7 @@ struct MasState {
   bool end = false;
   PileMasterRecord* work = nullptr;
   PileMasterRecord* general = nullptr;  // the general master's work copy
+  std::vector<char> loaded;  // the general master as read into the work copy
 };
 MasState g_mas;
 
@@ -145,6 +147,26 @@ Level entry_level(int g, int t) {
 void free_general() {
   ds_release(g_mas.general);
   g_mas.general = nullptr;
+  g_mas.loaded = {};
+}
+
+// On the standard masters' own session (project 0) the general master is the master this
+// program loaded at its start and saves at its end: it is edited there, in memory, never
+// through a second copy that one of the two saves would write over.
+bool general_is_held_master() { return af_bget() == 0; }
+
+// The general master is edited by one program at a time, from its loading to its save: the
+// standard masters' lock is taken first (a program on project 0 holds it for its whole run),
+// so that no other copy saves in between, nor this one writes back a copy loaded before
+// another's save. False, after a box naming the folder, when another program holds it or no
+// lock can be had there.
+bool hold_general() {
+  std::string folder;
+  if (!Wks_folder(0, folder)) return false;
+  const std::string refusal = wfc_lock(WfcLock::standard_masters, folder);
+  if (refusal.empty()) return true;
+  xs_message_box(refusal.c_str());
+  return false;
 }
 
 void open_formula(int g, int t, int k) {
@@ -357,10 +379,14 @@ void run_level(const ListLevel& list) {
 
 int mas_select_guideline(int which) {
   fkey_bar(kBoxF2, true);
-  if (which == 1) {
+  if (which == 1 || general_is_held_master()) {
     g_mas.work = static_cast<PileMasterRecord*>(cmft_member(kFtMemberFtpmas2));
   } else {
-    if (masmas_read() != 0) return -1;
+    if (!hold_general()) return -1;
+    if (masmas_read() != 0) {
+      wfc_unlock(WfcLock::standard_masters);
+      return -1;
+    }
     g_mas.work = g_mas.general;
   }
   if (!g_mas.work) return -1;
@@ -444,21 +470,28 @@ int masmas_read() {
     return -1;
   }
   g_mas.general = copy;
+  const char* bytes = reinterpret_cast<const char*>(copy);
+  g_mas.loaded.assign(bytes, bytes + kMasterBytes);
   return 0;
 }
 
 int mas_save_general() {
-  if (!g_mas.general) return 0;
-  // Written at its workspace path, never at the library's own bare-name path, and only
-  // whole: a failed save is told and the file stays as it was.
-  Wks_save(kAfKindFtpmas2, 0, g_mas.general, kPileGuidelines, nullptr);
-  if (g_mas.work == g_mas.general) g_mas.work = nullptr;
-  free_general();
+  if (g_mas.general) {
+    // Written only when changed, at its workspace path, never at the library's own bare-name
+    // path, and only whole: a failed save is told and the file stays as it was.
+    if (std::memcmp(g_mas.general, g_mas.loaded.data(), kMasterBytes) != 0)
+      Wks_save(kAfKindFtpmas2, 0, g_mas.general, kPileGuidelines, nullptr);
+    if (g_mas.work == g_mas.general) g_mas.work = nullptr;
+    free_general();
+  }
+  wfc_unlock(WfcLock::standard_masters);
   return 0;
 }
 
 int mas_transfer() {
-  if (mas_confirm_transfer() == 1 && masmas_read() == 0) {
+  // On project 0 the two masters are one: there is nothing to copy, and a copy of the file
+  // would undo the edits not yet saved.
+  if (mas_confirm_transfer() == 1 && !general_is_held_master() && masmas_read() == 0) {
     if (void* project = cmft_member(kFtMemberFtpmas2)) {
       std::memcpy(project, g_mas.general, kMasterBytes);
       Wks_save(kAfKindFtpmas2, af_bget(), project, kPileGuidelines, nullptr);

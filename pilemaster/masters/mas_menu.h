@@ -16,14 +16,17 @@ int mas_clear();
 // A framed panel whose top edge is at y - 34, with a 48-pixel title band. 0.
 int mas_panel(int window, int x, int y, int w, int h);
 int mas_menu();
-// The guideline list of the project master (which 1) or the general master (0); -1.
+// The guideline list of the project master (which 1) or the general master (0): the general
+// master held by this program alone until the list ends (told and not opened when another
+// program holds it; on project 0 the master loaded at the start); -1.
 int mas_select_guideline(int which);
 int mas_select_pile_type(int guideline);
 int mas_select_entry(int guideline, int type);
 // Reads the six general records into a zero-filled work copy: 0; -1 (after a message box
 // when fewer than six records could be read) with no work copy.
 int masmas_read();
-// Writes the work copy back into the general master and frees it. 0.
+// Writes the work copy back into the general master when it was changed, frees it and lets go
+// of the standard masters' lock taken for it. 0.
 int mas_save_general();
 int mas_transfer();
 // 1 execute, 0 cancel.

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,7 +91,44 @@ class Program : public verta_test::TempRoot {
     return out;
   }
   std::string record(const std::string& file, int r) { return get(file).substr(32 + r * kRec, kRec); }
+  // The built program (this build's, unless named) started on a project with a script (UTF-8)
+  // of its own and its standard output dropped, the setting name set to value when given: its
+  // process id.
+  pid_t spawn(int project, const std::string& script, const char* name = nullptr, const std::string& value = "",
+              const char* program = VERTA_TORBELN_EXE) {
+    const std::string file = "script" + std::to_string(++scripts_) + ".txt";
+    put(file, script);
+    const std::string script_file = root_ + "/" + file, number = std::to_string(project);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out = open("/dev/null", O_WRONLY);
+      if (out < 0 || dup2(out, 1) < 0 || chdir((root_ + "/run").c_str()) != 0) _exit(126);
+      setenv("VERTA_HEADLESS", "1", 1);
+      setenv("VERTA_SCRIPT", script_file.c_str(), 1);
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      unsetenv("VERTA_FAULT");
+      unsetenv("VERTA_FAULT_COUNT");
+      if (name) setenv(name, value.c_str(), 1);
+      execl(program, "TORBELN", ":0", number.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  static int reap(pid_t pid) {
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  static bool ended_well(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+
+ private:
+  int scripts_ = 0;
 };
+
+// The name of guideline 0 of the standard masters once "ABC" is typed over it on a name screen
+// (GeneralMasterNamesAndTransfer tells how).
+const std::string kTypedName = "ABC " + std::string("設計指針（東京都）") + std::string(10, ' ');
+std::string guideline_name(const std::string& master) { return master.substr(32 + 12, 32); }
 
 TEST_F(Program, NewProjectGetsTheStandardMasters) {
   const std::string out = run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F10\n");
@@ -276,6 +314,99 @@ TEST_F(Program, EntryListColumnsByClick) {
   EXPECT_NE(two.get(4 + 21 * 8 + 1, y) & 0xFFFFFF, gold);
 }
 
+// Leaving the general master's list without a change writes nothing: the file is not replaced.
+// On project 0 the general master is the master the program holds: its edit through f5 stays
+// at the end (and a transfer there keeps an edit made through f1), rather than being saved over
+// by the master loaded at the start.
+TEST_F(Program, TheGeneralMasterIsWrittenOnlyWhenChangedAndOnProjectZeroIsTheMasterHeld) {
+  const std::string general = std::string(kZmast) + "FTPMAS2.DAT";
+  const std::string before = get(general);
+  struct stat was{}, now{};
+  ASSERT_EQ(stat((root_ + "/" + general).c_str(), &was), 0);
+  run({"TORBELN", ":0", "5"}, utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\nkey F10\nkey F10\n"));
+  ASSERT_EQ(stat((root_ + "/" + general).c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, was.st_ino);
+  EXPECT_EQ(get(general), before);
+  run({"TORBELN", ":0", "0"}, utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\n"
+                                   u8"key F10\nkey F10\n"));
+  EXPECT_EQ(guideline_name(get(general)), kTypedName);
+  put(general, before);
+  run({"TORBELN", ":0", "0"}, utf8(u8"wait ヴェルタ杭マスター入力\nkey F2\ntype ABC\nkey Enter\nkey Escape\nkey F10\n"
+                                   u8"key F4\nkey Enter\nkey F10\n"));
+  EXPECT_EQ(guideline_name(get(general)), kTypedName);
+}
+
+// Two copies of the program at once: one (a process of its own) has the general master open,
+// or holds it as project 0's master, until the test lets it go on; the other meanwhile asks
+// for the general master through f5, or starts on project 0 (a process as well). The second is told that the
+// master is in use and opens nothing; the first then leaves and its edit stays, or, without
+// an edit, the file is not written, and the second copy's edit then goes through.
+struct TwoCopies {
+  const char* what;
+  int holder;              // the first copy's project
+  const char8_t* holding;  // its keys up to the pause
+  bool edited;             // whether they edit guideline 0's name
+  int other;               // the second copy's project: 5 asks for the general master, 0 starts on it
+};
+const TwoCopies kTwoCopies[] = {
+    {"the general master open in another project's copy", 6, u8"key F10\nkey F5\n", false, 5},
+    {"the general master edited in another project's copy", 6,
+     u8"key F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\n", true, 5},
+    {"the standard masters edited as project 0", 0, u8"key F2\ntype ABC\nkey Enter\nkey Escape\n", true, 5},
+    {"project 0 started while the general master is open", 6, u8"key F10\nkey F5\n", false, 0},
+};
+// The box the second copy shows.
+const char8_t kToldInUse[] = u8"expect-message \"この杭マスターは他のプログラムが使用中です\\nC:/ODRIX4/Zmast\"\nanswer OK\n";
+
+TEST_F(Program, ACopyThatHasTheGeneralMasterOpenKeepsItFromAnother) {
+  const std::string general = std::string(kZmast) + "FTPMAS2.DAT";
+  const std::string original = get(general);
+  std::filesystem::create_directories(root_ + "/c/ODRIX4DATA/zd006");
+  for (const TwoCopies& c : kTwoCopies) {
+    SCOPED_TRACE(c.what);
+    put(general, original);
+    for (const char* name : {"ready.png", "go"}) std::filesystem::remove(root_ + "/" + name);
+    struct stat was{}, now{};
+    ASSERT_EQ(stat((root_ + "/" + general).c_str(), &was), 0);
+    const pid_t first = spawn(c.holder, utf8(u8"wait ヴェルタ杭マスター入力\n") + std::string(utf8(c.holding)) + "screenshot " +
+                                            root_ + "/ready.png\nwait-file " + root_ + "/go 60000\nkey F10\nkey F10\n",
+                              nullptr, "", VERTA_KILLED_TORBELN_EXE);
+    ASSERT_GT(first, 0);
+    // The first copy is at its pause once it has drawn the screen it pauses on.
+    int waited = 0;
+    while (!has("ready.png") && waited < 60000 && waitpid(first, nullptr, WNOHANG) == 0) {
+      usleep(20000);
+      waited += 20;
+    }
+    if (!has("ready.png")) {
+      kill(first, SIGKILL);
+      reap(first);
+      FAIL() << "the first copy did not reach its pause";
+    }
+    // A process of its own too: a box it waits for in vain ends it (exit code 3).
+    // On project 0 it is refused at its start and ends with exit code 1; on project 5 f5 opens
+    // nothing and the copy goes on.
+    const std::string told =
+        c.other == 0 ? utf8(kToldInUse)
+                     : utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\n") + std::string(utf8(kToldInUse)) + "key F10\n";
+    const int other = reap(spawn(c.other, told));
+    EXPECT_TRUE(WIFEXITED(other) && WEXITSTATUS(other) == (c.other == 0 ? 1 : 0)) << other;
+    put("go", "");
+    EXPECT_TRUE(ended_well(reap(first)));
+    if (c.edited) {
+      EXPECT_EQ(guideline_name(get(general)), kTypedName);
+    } else {
+      EXPECT_EQ(get(general), original);
+      ASSERT_EQ(stat((root_ + "/" + general).c_str(), &now), 0);
+      EXPECT_EQ(now.st_ino, was.st_ino);  // not written
+    }
+    if (c.edited || c.other == 0) continue;
+    run({"TORBELN", ":0", "5"}, utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\n"
+                                     u8"key F10\nkey F10\n"));
+    EXPECT_EQ(guideline_name(get(general)), kTypedName);
+  }
+}
+
 TEST_F(Program, FunctionKeyBoxEdge) {
   plat::reset_ui();
   xs_reset_state();
@@ -301,22 +432,33 @@ TEST_F(Program, FunctionKeyBoxEdge) {
 
 // The built program, killed at each counted write, rename and unlink of its run in turn (each
 // kill checked to have ended it by SIGKILL), on a new project (its masters made from the standard
-// ones) and on one whose general master is edited and transferred: every master it saves (the
-// project's FTPMAS.DAT and FTPMAS2.DAT, the standard FTPMAS2.DAT) is byte for byte as before the
-// run or as after a whole run, never cut short or of no records; the next run leaves nothing
-// beside them and each master still as before or as after.
+// ones), on one whose general master is edited and transferred, and on project 0, making the
+// standard masters of an installation without them or saving an edit of them: every master it
+// saves (the project's FTPMAS.DAT and FTPMAS2.DAT, the standard FTPMAS.DAT and FTPMAS2.DAT) is
+// byte for byte as before the run or as after a whole run, never cut short or of no records;
+// the next run leaves nothing beside them and each master still as before or as after.
 namespace {
 
+const char8_t kPlainRun[] = u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n";
+// A run on project 0 while a standard master is missing: the box that says so first.
+const char8_t kRunWithoutStandard[] =
+    u8"expect-message 標準マスターを読み込めません\nanswer OK\nwait ヴェルタ杭マスター入力\nkey F10\nkey F10\n";
+
 struct KilledRun {
-  const char* what;
-  bool project_made;  // the project's masters there before the run (from a whole first run)
+  const char* name;
+  int project;
+  bool project_made;      // the project's masters there before the run (from a whole first run)
+  bool standard_missing;  // no standard masters before the run
   const char8_t* script;
 };
 const KilledRun kKilledRuns[] = {
-    {"a new project", false, u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F10\n"},
-    {"the general master renamed and transferred", true,
+    {"NewProject", 5, false, false, kPlainRun},
+    {"GeneralMasterTransferred", 5, true, false,
      u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\n"
      u8"key F10\nkey F4\nkey Enter\nkey F10\n"},
+    {"StandardMastersMade", 0, false, true, kRunWithoutStandard},
+    {"StandardMasterSaved", 0, false, false,
+     u8"wait ヴェルタ杭マスター入力\nkey F2\ntype ABC\nkey Enter\nkey Escape\nkey F10\nkey F10\n"},
 };
 
 // Each run's kill points are taken in two shards (every other call), run side by side.
@@ -332,7 +474,16 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
   using Files = std::vector<std::string>;  // the masters' bytes in that order ("" missing)
   auto files = [&] {
     Files f;
-    for (const std::string& m : masters) f.push_back(has(m) ? get(m) : "");
+    for (const std::string& m : masters) {
+      // Read in one piece: the masters are read after every kill, 1.2 MB each.
+      std::string bytes;
+      if (std::ifstream in(root_ + "/" + m, std::ios::binary); in) {
+        bytes.resize(fs::file_size(root_ + "/" + m));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+      }
+      f.push_back(bytes);
+    }
     return f;
   };
   auto put_files = [&](const Files& f) {
@@ -351,43 +502,37 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
       }
     return found;
   };
-  const std::string script_file = root_ + "/script.txt", count_file = root_ + "/calls.txt";
-  // TORBELN itself on project 5 with the script, VERTA_FAULT (or VERTA_FAULT_COUNT) set as given.
+  const std::string count_file = root_ + "/calls.txt";
+  // TORBELN itself on the run's project with the script, VERTA_FAULT (or VERTA_FAULT_COUNT) set
+  // as given.
   auto start = [&](const std::string& script, const char* name, const std::string& value,
-                   const char* program = VERTA_TORBELN_EXE) {
-    put("script.txt", script);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int out = open("/dev/null", O_WRONLY);
-      if (out < 0 || dup2(out, 1) < 0 || chdir((root_ + "/run").c_str()) != 0) _exit(126);
-      setenv("VERTA_HEADLESS", "1", 1);
-      setenv("VERTA_SCRIPT", script_file.c_str(), 1);
-      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-      unsetenv("VERTA_FAULT");
-      unsetenv("VERTA_FAULT_COUNT");
-      if (name) setenv(name, value.c_str(), 1);
-      execl(program, "TORBELN", ":0", "5", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+                   const char* program = VERTA_TORBELN_EXE) { return reap(spawn(c.project, script, name, value, program)); };
+  // The run that settles what a killed one left: on project 0 with a standard master still
+  // missing, the box that says so is answered.
+  auto plain = [&] {
+    const bool missing = c.project == 0 && (!has(masters[2]) || !has(masters[3]));
+    return std::string(utf8(missing ? kRunWithoutStandard : kPlainRun));
   };
-  auto ended_well = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; };
-  const std::string plain = utf8(kKilledRuns[0].script);
+  if (c.standard_missing) {
+    fs::remove(root_ + "/" + masters[2]);
+    fs::remove(root_ + "/" + masters[3]);
+  }
   if (c.project_made) {
-    ASSERT_TRUE(ended_well(start(plain, nullptr, "")));
+    ASSERT_TRUE(ended_well(start(plain(), nullptr, "")));
   }
   const Files before = files();
   // The counted run and the killed ones: the optimised program where the build has one.
   ASSERT_TRUE(ended_well(start(utf8(c.script), "VERTA_FAULT_COUNT", count_file, VERTA_KILLED_TORBELN_EXE)));
   const Files after = files();
   ASSERT_NE(after, before);
-  for (size_t k = 0; k < masters.size(); k++) EXPECT_EQ(after[k].size(), kFile) << masters[k];
+  for (size_t k = 0; k < masters.size(); k++) {
+    if (before[k].empty() && after[k].empty()) continue;  // not a master of this run
+    EXPECT_EQ(after[k].size(), kFile) << masters[k];
+  }
   int64_t calls = 0;
   std::ifstream(count_file) >> calls;
   ASSERT_GT(calls, 4);
-  std::printf("%s: %lld calls\n", c.what, static_cast<long long>(calls));
+  std::printf("%s: %lld calls\n", c.name, static_cast<long long>(calls));
   // Each master as before or as after; which of the masters was saved is told by its own file.
   auto each_before_or_after = [&](const char* when) {
     const Files now = files();
@@ -407,7 +552,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
     // Nothing left to settle: the next run has nothing of this run's to mend.
     if (each_before_or_after("after the kill") && beside().empty()) continue;
-    ASSERT_TRUE(ended_well(start(plain, nullptr, "")));
+    ASSERT_TRUE(ended_well(start(plain(), nullptr, "")));
     each_before_or_after("after the next run");
     EXPECT_EQ(beside(), "");
   }
@@ -415,9 +560,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
 
 INSTANTIATE_TEST_SUITE_P(Runs, KilledProgram, testing::Combine(testing::ValuesIn(kKilledRuns), testing::Range(0, kKillShards)),
                          [](const testing::TestParamInfo<KilledProgram::ParamType>& info) {
-                           const bool made = std::get<0>(info.param).project_made;
-                           return std::string(made ? "GeneralMasterTransferred" : "NewProject") + "Shard" +
-                                  std::to_string(std::get<1>(info.param));
+                           return std::string(std::get<0>(info.param).name) + "Shard" + std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace
