@@ -165,6 +165,18 @@ void fbeamchk_forces(const KwFog& f, KwFogkm& k, BeamWork& w, double (&negative)
     w.Q[2][c] += part.QR;
     w.Q[1][c] = (w.Q[0][c] + w.Q[2][c]) / 2;
   }
+  // The short-term design shear from the ultimate moments, |Qo ± ΣMu/l'|, takes as Qo the
+  // long-term shear the beam carries. The frame gives a foundation girder no long-term forces:
+  // its long-term shear is what the footings add, the contact pressure and the reactions of
+  // piles under it. Left on the member-load record's end shears (its own weight, downward),
+  // the design shear came out below the long-term shear the same beam is checked for. Where
+  // the footings give the beam a long-term shear, Qo is the position's long-term design shear,
+  // in the sign of the member-load record's end shears, which the footing shears share (an
+  // upward load gives a positive left-end shear); the own weight does not lessen it.
+  if (k.forces.QL[0] != 0 || k.forces.QR[0] != 0) {
+    w.v0_given = true;
+    for (int i = 0; i < kBeamPositions; ++i) w.v0[i] = w.Q[i][0];
+  }
   w.EL += k.forces.ML[2];
   w.EC += k.forces.MC[2];
   w.ER += k.forces.MR[2];

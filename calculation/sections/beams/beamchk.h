@@ -81,6 +81,11 @@ struct BeamWork {
   double EL = 0, EC = 0, ER = 0, QE = 0;      // seismic face moments and shear
   double snow_shear[kBeamPositions] = {};     // snow part of the end shears at each position
   double g0 = 1;                      // strength factor of the ultimate moments
+  // The simple-beam shear of the mechanism formula at each position (kN), in the sign of the
+  // member-load record's end shears, where the check sets it (v0_given): a beam whose
+  // long-term shear comes from loads other than its member-load record. Else that record's.
+  bool v0_given = false;
+  double v0[kBeamPositions] = {};
   // Marks of the result, by the record byte that shows them.
   uint8_t bend_bits = 0, bend_case_bits[kBeamCases] = {};    // 10, 796
   uint8_t shear_bits = 0, shear_case_bits[kBeamCases] = {};  // 14, 800

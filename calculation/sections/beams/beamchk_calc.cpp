@@ -187,7 +187,10 @@ void beamchk_shear(BeamWork& w, int i, int c) {
     k.QD = k.Q;
   } else {
     const double s = c == 1 ? 1 : -1;
-    const double v0 = i == 0 ? w.load.CQM_K[kj_cqm::q_i] : i == 2 ? w.load.CQM_K[kj_cqm::q_j] : (w.load.CQM_K[kj_cqm::q_i] + w.load.CQM_K[kj_cqm::q_j]) / 2.0;
+    const double v0 = w.v0_given ? w.v0[i]
+                      : i == 0   ? w.load.CQM_K[kj_cqm::q_i]
+                      : i == 2   ? w.load.CQM_K[kj_cqm::q_j]
+                                 : (w.load.CQM_K[kj_cqm::q_i] + w.load.CQM_K[kj_cqm::q_j]) / 2.0;
     const double per_span = small(w.L) ? 0 : w.sum_Mu[c - 1] / w.L;
     const double QD1 = std::fabs(v0 * 1000 + s * per_span);
     const double QD2 = std::fabs(w.Q[i][0] * 1000 + s * o.shear_factor[w.dir] * w.QE * 1000);

@@ -1318,6 +1318,39 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_NEAR(fb.delta_sigma[0], 10 / 2.56, 1e-4);
   EXPECT_NEAR(fb.forces.ML[2], wk * L * L / 12, 0.01);
   EXPECT_NEAR(fb.forces.MC[2], wk * L * L / 12 - wk * L * L / 8, 0.01);
+  // Its section check (450 x 1200, d 114 cm, j 99.75 cm, 3-D19 of SD345 top and bottom, D10 at
+  // 150): Mu = 0.9 x 34,500 N/cm2 x 8.61 cm2 x 114 cm = 304.77 kN・m at each face, ΣMu/l' = 2 x
+  // 304.77 / 6.0 = 101.59 kN on Qo, the long-term shear of the contact pressure (713.07 at the
+  // left face, -713.07 at the right). Left face, seismic force one way: the smaller of 713.07 +
+  // 101.59 = 814.66 and 713.07 + 1.5 x 18.75 = 741.19; the other way the smaller of 713.07 -
+  // 101.59 = 611.48 and 713.07 - 28.13 = 684.94; the right face the mirror. The beam's own
+  // weight's end shear (75.06, downward) as Qo gave 26.53 and 176.65, a quarter of the
+  // long-term shear. Against the short-term allowable 476.45 kN: NG, 741.19 / 476.45 = 1.56 at
+  // both ends, both senses; required stirrups ((741,194 / (45 x 99.75) - Qc) / 8.5)^2 / 29,500
+  // = 0.786 %, with Qc = 0.053 x (8.61 / (67.5 x 114))^0.23 x 3,600 / 1.12 = 35.69 N/cm2 (b' =
+  // 1.5 b with the slab).
+  const std::vector<KmGdawRecord> checked = table_of<KmGdawRecord>(project_, "KM_GDAW");
+  ASSERT_EQ(checked.size(), 1u);
+  const KmGdawRecord& g = checked[0];
+  const double mu = 0.9 * 34500 * 8.61 * 114 / 100000, per_span = 2 * mu / 6.0;
+  EXPECT_NEAR(g.yield_no_slab[1], mu, 0.01);
+  EXPECT_NEAR(per_span, 101.59, 0.005);
+  for (int at : {0, 2}) {
+    SCOPED_TRACE(at);
+    const double qo = g.design_shear[at][0], qe = 1.5 * 18.75, sign = at == 0 ? 1 : -1;
+    EXPECT_NEAR(qo, sign * 713.07, 0.01);
+    const double one_way = std::min(std::fabs(qo + per_span), std::fabs(qo + qe));
+    const double other_way = std::min(std::fabs(qo - per_span), std::fabs(qo - qe));
+    EXPECT_NEAR(g.design_shear[at][4], one_way, 0.01);
+    EXPECT_NEAR(g.design_shear[at][5], other_way, 0.01);
+    EXPECT_NEAR(std::max(g.design_shear[at][4], g.design_shear[at][5]), 741.19, 0.01);
+    EXPECT_NEAR(std::min(g.design_shear[at][4], g.design_shear[at][5]), 611.48, 0.01);
+    EXPECT_NEAR(g.allow_shear[at][1], 476.45, 0.01);
+    EXPECT_NEAR(g.pwn[at], 0.786, 5e-4);
+  }
+  EXPECT_NEAR(g.design_shear[1][4], 28.13, 0.01);
+  EXPECT_EQ(g.shear_short[1], 5);  // left and right faces
+  EXPECT_EQ(g.shear_short[2], 5);
 
   // The foundation chapter: the figures above on their pages (K21: N + W = 310.40 + 66.56 =
   // 376.96 kN, σe = 147.25, σ = 121.25 kN/m2, M = 121.25 x 0.71^2 / 2 = 30.56 kN・m and Q =
@@ -1332,7 +1365,7 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
               {u8s(u8"布基礎の接地圧１"), {"18.240", "111.01", "216.73"}},
               {u8s(u8"布基礎の接地圧２"), {"2361.408"}},
               {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"), {"713.07", "-356.53"}},
-              {u8s(u8"地中梁断面算定"), {"X02-01A1", "713.07"}}};
+              {u8s(u8"地中梁断面算定"), {"X02-01A1", "713.07", "741.19", "611.48", "476.45*", "1.56*", "0.786"}}};
   check_document(pages, frame_words(), e);
   const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
   ASSERT_EQ(unchecked.size(), 1u);
@@ -1475,11 +1508,34 @@ TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
     EXPECT_LT(std::fabs(g.design_shear[at][0]) + 1.5 * std::fabs(g.design_shear[at][1]), g.allow_shear[at][1]);
   }
   EXPECT_NEAR(g.design_moment[1][0], 237.69, 0.01);
+  // The short-term design shear is the smaller of the shear from the ultimate moments and the
+  // magnified one. Mu = 0.9 x 34,500 N/cm2 x 25.35 cm2 x 114 cm = 897.31 kN・m at each face,
+  // ΣMu/l' = 2 x 897.31 / 6.0 = 299.10 kN, on Qo, the long-term shear of the contact pressure:
+  // 475.38 at the left face, -475.38 at the right. Seismic force one way: left face the smaller
+  // of 475.38 + 299.10 = 774.49 and 475.38 + 1.5 x 12.50 = 494.13, right face the smaller of
+  // |-475.38 + 299.10| = 176.27 and |-475.38 + 18.75| = 456.63; the other way the mirror. At
+  // each face the larger, 494.13, is over the long-term 475.38 and under the allowable 573.60
+  // (0.86). The beam's own weight's end shear (75.06) as Qo gave 224.05 and 374.16.
+  const double mu = 0.9 * 34500 * 25.35 * 114 / 100000, per_span = 2 * mu / 6.0;
+  EXPECT_NEAR(g.yield_no_slab[1], mu, 0.01);
+  EXPECT_NEAR(per_span, 299.10, 0.005);
+  const double shears[3][2] = {{494.13, 176.27}, {18.75, 18.75}, {176.27, 494.13}};
+  for (int at = 0; at < 3; ++at) {
+    EXPECT_NEAR(g.design_shear[at][4], shears[at][0], 0.01) << at;
+    EXPECT_NEAR(g.design_shear[at][5], shears[at][1], 0.01) << at;
+  }
+  for (int at : {0, 2}) {
+    const double qo = g.design_shear[at][0];
+    EXPECT_NEAR(std::min(std::fabs(qo + per_span), std::fabs(qo + 1.5 * 12.5)), g.design_shear[at][4], 0.01) << at;
+    EXPECT_NEAR(std::min(std::fabs(qo - per_span), std::fabs(qo - 1.5 * 12.5)), g.design_shear[at][5], 0.01) << at;
+    EXPECT_GE(std::max(g.design_shear[at][4], g.design_shear[at][5]), std::fabs(qo)) << at;
+  }
   std::vector<const PdfPage*> beam;
   for (const PdfPage* p : pages_titled(pages, u8s(u8"地中梁断面算定")))
     if (p->text.find("X02-01A1") != std::string::npos) beam.push_back(p);
   ASSERT_EQ(beam.size(), 1u);
-  for (const char* v : {"5-D25", "-475.38", "237.69", "21.40", "571.94", "917.77", "475.38", "574.63", "573.60", "D13-@200", "0.83"})
+  for (const char* v : {"5-D25", "-475.38", "237.69", "21.40", "571.94", "917.77", "475.38", "574.63", "573.60", "D13-@200", "0.83",
+                        "494.13", "176.27", "0.86"})
     EXPECT_NE(beam[0]->text.find(v), std::string::npos) << v;
   // No shortage: no NG beside the name, no mark after an allowable value or a ratio.
   for (const char* mark : {"NG", "*", "$"}) EXPECT_EQ(beam[0]->text.find(mark), std::string::npos) << mark;

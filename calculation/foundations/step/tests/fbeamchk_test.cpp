@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -356,6 +357,59 @@ TEST_F(FbeamStep, SeveralSpansCheckedOnOneSpan) {
     // The ultimate moments over l' on the simple-beam shear of the load record (none here).
     EXPECT_NEAR(r.design_shear[0][4], 2 * mu / (c.clear / 100), 1e-2);
   }
+}
+
+// The short-term design shear from the ultimate moments, |Qo ± ΣMu/l'|, takes as Qo the
+// long-term shear the footings give the beam, in the sign they give it at each end. The beam
+// (3-D22 top and bottom, d 54 cm, l' 5.4 m) has Mu = 0.9 x 34,500 N/cm2 x 11.61 cm2 x 54 cm =
+// 194.66 kN·m at each face: ΣMu/l' = 2 x 194.66 / 5.4 = 72.10 kN. Its member-load record has
+// the end shears -20 and +20 kN of its own weight (a downward load: negative at the left end);
+// the frame gives a foundation girder no long-term forces of its own. A contact pressure
+// (upward) gives the left end a positive shear and the right end a negative one: with 100 and
+// -100, Qo = 100 at the left, 0 at the centre, -100 at the right, and the design shears are
+// |100 + 72.10| = 172.10 and |100 - 72.10| = 27.90 at the left, 72.10 at the centre, 27.90
+// and 172.10 at the right: at each end the larger is the long-term shear 100 and more (the
+// member-load record's -20 gave 52.10 and 92.10, under the long-term shear). Reactions that
+// differ at the two ends (60 and -40) give Qo 60, 10, -40. Without a long-term footing shear
+// the member-load record's end shears stay Qo.
+TEST_F(FbeamStep, MechanismShearTakesTheFootingsLongTermShear) {
+  struct Case {
+    float K48, K64;
+    double qo[3];  // left face, centre, right face
+  };
+  const Case cases[] = {{0, 0, {-20, 0, 20}}, {100, -100, {100, 0, -100}}, {60, -40, {60, 10, -40}}};
+  gdxy_.shear_method[0] = 1;
+  int x = 2;
+  for (const Case& c : cases) {
+    KwFogkm k{};
+    k.forces.QL[0] = c.K48, k.forces.QR[0] = c.K64;
+    footing_beam(x, 1, k);
+    x += 2;
+    forces_.back().QL[0] = forces_.back().QR[0] = 0;
+    loads_.back().CQM_K[kj_cqm::q_i] = -20;
+    loads_.back().CQM_K[kj_cqm::q_j] = 20;
+  }
+  ASSERT_EQ(run(), 0);
+  const auto km = read_table<KmGdawRecord>(F_KM_GDAW);
+  ASSERT_EQ(km.size(), std::size(cases));
+  const double per_span = 2 * (0.9 * 34500 * 11.61 * 54 / 100000) / 5.4;
+  EXPECT_NEAR(per_span, 72.10, 5e-3);
+  for (size_t n = 0; n < km.size(); ++n) {
+    const Case& c = cases[n];
+    const KmGdawRecord& r = km[n];
+    SCOPED_TRACE(c.K48);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(r.design_shear[i][4], std::fabs(c.qo[i] + per_span), 1e-2);
+      EXPECT_NEAR(r.design_shear[i][5], std::fabs(c.qo[i] - per_span), 1e-2);
+    }
+    EXPECT_FLOAT_EQ(r.design_shear[0][0], c.K48);
+    EXPECT_FLOAT_EQ(r.design_shear[2][0], c.K64);
+    for (int i : {0, 2}) EXPECT_GE(std::max(r.design_shear[i][4], r.design_shear[i][5]), std::fabs(r.design_shear[i][0]));
+  }
+  EXPECT_NEAR(km[1].design_shear[0][4], 172.10, 1e-2);
+  EXPECT_NEAR(km[1].design_shear[0][5], 27.90, 1e-2);
+  EXPECT_NEAR(km[1].design_shear[2][5], 172.10, 1e-2);
 }
 
 // Section lists placed wrongly on two beams: each problem goes to the run log and to a box at
