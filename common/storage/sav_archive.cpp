@@ -561,7 +561,9 @@ int sav_restore(const TableHeader* slots, const char* archive, const char* proje
   if (bad < 0 && list_whole && !wfc_stage_begin(project)) not_placed = restore.fresh_folder();
   for (int id = 0; id < kSavTables && bad < 0 && not_placed.empty() && list_whole; id++)
     if (sizes[id] != 0 && restore.defined_id(id) && !restore.expand(id, checks)) bad = id;
-  if (bad < 0 && not_placed.empty() && list_whole && wfc_stage_commit(project, &not_placed) != 0 && not_placed.empty())
+  // The restored project is not the one that marks or journals left in the row name.
+  if (bad < 0 && not_placed.empty() && list_whole && wfc_stage_commit(project, &not_placed, true) != 0 &&
+      not_placed.empty())
     not_placed = restore.fresh_folder();
   restore.clear();
 

@@ -90,3 +90,22 @@ void wfc_note_journal_failure(const char* name, int error);
 // Closes every table file without writing what it holds and defines every slot again: after the
 // journal put the tables back under the program.
 void wfc_let_go_tables();
+
+// The identity stored in the project folder at folder (a Windows path): none when the folder
+// holds none (a project made before identities were stored), damaged when its file is not a
+// whole record of a plain file.
+struct WfcProjectId {
+  enum State : int8_t { none, whole, damaged } state = none;
+  uint64_t id[2] = {0, 0};
+};
+WfcProjectId wfc_project_id(const std::string& folder);
+// What an identity carried by a mark or a journal (both words 0: none) says of the project:
+// the same project, another (or the project's identity is damaged), or nothing when either
+// side has none (the folder's name, number and place decide then, as before identities).
+enum class WfcIdFit : int8_t { undecided, same, differs };
+WfcIdFit wfc_project_id_fit(const WfcProjectId& project, const uint64_t carried[2]);
+// An identity as 32 hexadecimal digits, and back (false for anything else, or all zeros).
+std::string wfc_project_id_text(const uint64_t id[2]);
+bool wfc_project_id_parse(const std::string& text, uint64_t id[2]);
+// The identity file and a fresh one not yet in its place go (with the project's other files).
+void wfc_project_id_remove(const std::string& folder);

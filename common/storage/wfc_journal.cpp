@@ -14,8 +14,10 @@
 // tables moved aside go. A journal that is not whole (cut short, damaged, another project's, a
 // link or no plain file) is never replayed, even in part, and never removed: the project is
 // refused until it is restored from an archive or its results are deleted. The journal names its
-// folder by name, number and the folder itself on the disk, the folder's path only as a hint: a
-// journal whose folder moved with the data folder above it is replayed where it lies now.
+// folder by name, number and the project's stored identity (a project made before identities
+// were stored: the folder itself on the disk), the folder's path only as a hint: a journal
+// whose folder moved with the data folder above it, or was copied whole, is replayed where it
+// lies now, and one of another project, or of the row's earlier project, never.
 //
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
 // every later write of the run are refused; at the commit the tables go back as they were when
@@ -124,9 +126,12 @@ constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
 
 uint32_t fold(uint64_t h) { return static_cast<uint32_t>(h ^ (h >> 32)); }
 
+// The bytes of the head of a journal of version (those before identities were stored are shorter).
+int64_t head_size(int32_t version) { return version >= kJournalVersion ? kHeadSize : kJournalHeadBeforeProjectId; }
+
 uint32_t head_sum(JournalHead h) {
   h.sum = 0;
-  return fold(checksum(kSeed, &h, sizeof h));
+  return fold(checksum(kSeed, &h, static_cast<size_t>(head_size(h.version))));
 }
 
 // The seed of the entries' sums: an entry of another journal does not fit this one.
@@ -161,15 +166,21 @@ uint32_t folder_id_of(int16_t project) {
   return static_cast<uint32_t>(ino ^ (ino >> 32)) | 1u;  // never 0, which a journal of version 2 holds
 }
 
-// Whether a journal's head names this project's folder: its name and number, and either the
-// path it had (a journal of version 2 knows no more) or, when the folders above it were moved
-// since, the same folder on the disk.
+// Whether a journal's head names this project's folder: its name and number, and the project's
+// stored identity when both the head and the project carry one (wherever the folder lies now);
+// otherwise either the path it had (a journal of version 2 knows no more) or, when the folders
+// above it were moved since, the same folder on the disk.
 bool names_folder(const JournalHead& h, int16_t project) {
   if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
       h.project != project)
     return false;
-  if (h.place == place_of(project)) return h.version == kJournalVersion || h.folder_id == 0;
-  return h.version == kJournalVersion && h.folder_id == folder_id_of(project);
+  switch (wfc_project_id_fit(wfc_project_id(wfc_project_dir(project)), h.project_id)) {
+    case WfcIdFit::same: return true;
+    case WfcIdFit::differs: return false;
+    case WfcIdFit::undecided: break;
+  }
+  if (h.place == place_of(project)) return h.version != kJournalVersionBeforeFolderId || h.folder_id == 0;
+  return h.version != kJournalVersionBeforeFolderId && h.folder_id == folder_id_of(project);
 }
 
 const char* program_name() {
@@ -389,6 +400,10 @@ int begin() {
       std::strncpy(head.program, program_name(), sizeof head.program - 1);
       head.place = place_of(project);
       head.folder_id = folder_id_of(project);
+      if (const WfcProjectId id = wfc_project_id(wfc_project_dir(project)); id.state == WfcProjectId::whole) {
+        head.project_id[0] = id.id[0];
+        head.project_id[1] = id.id[1];
+      }
       head.started = static_cast<int64_t>(std::time(nullptr));
       head.bytes = kHeadSize;
       error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
@@ -497,18 +512,21 @@ void draw_own(const std::vector<Whole>& whole, TableUndo& t) {
 // only old bytes). False when any of it does not hold.
 bool check(int16_t project, int fd, Checked& out) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || st.st_size < kHeadSize) return false;
+  if (fstat(fd, &st) != 0 || st.st_size < kJournalHeadBeforeProjectId) return false;
   const int64_t size = st.st_size;
   JournalHead& h = out.head;
-  if (!read_at(fd, &h, kHeadSize, 0)) return false;
+  if (!read_at(fd, &h, kJournalHeadBeforeProjectId, 0)) return false;
   if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 ||
-      (h.version != kJournalVersion && h.version != kJournalVersionBeforeFolderId) || h.sum != head_sum(h))
+      (h.version != kJournalVersion && h.version != kJournalVersionBeforeProjectId &&
+       h.version != kJournalVersionBeforeFolderId))
     return false;
+  const int64_t head_bytes = head_size(h.version);
+  if (size < head_bytes || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
   if (!names_folder(h, project)) return false;
-  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < kHeadSize || h.bytes > size) return false;
+  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < head_bytes || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;
-  int64_t at = kHeadSize;
+  int64_t at = head_bytes;
   int64_t last_side = 0;
   for (int64_t i = 0;; i++) {
     const bool counted = i < h.entries;
@@ -556,7 +574,7 @@ bool check(int16_t project, int fd, Checked& out) {
     }
     if (i + 1 == h.entries && at != h.bytes) return false;
   }
-  if (h.entries == 0 && h.bytes != kHeadSize) return false;
+  if (h.entries == 0 && h.bytes != head_bytes) return false;
   // The files the replay writes: plain files of the folder, and never grown by it.
   for (const std::string& name : out.order) {
     TableUndo& t = out.tables[name];
@@ -696,13 +714,16 @@ void wfc_journal_discard(const std::string& folder) {
 std::string wfc_journal_name() { return kJournalName; }
 
 void wfc_journal_seal(std::string& bytes) {
-  if (bytes.size() < static_cast<size_t>(kHeadSize)) return;
-  JournalHead h;
-  std::memcpy(&h, bytes.data(), sizeof h);
+  if (bytes.size() < static_cast<size_t>(kJournalHeadBeforeProjectId)) return;
+  JournalHead h{};
+  std::memcpy(&h, bytes.data(), static_cast<size_t>(kJournalHeadBeforeProjectId));
+  const size_t head_bytes = static_cast<size_t>(head_size(h.version));
+  if (bytes.size() < head_bytes) return;
+  std::memcpy(&h, bytes.data(), head_bytes);
   h.sum = head_sum(h);
-  std::memcpy(bytes.data(), &h, sizeof h);
+  std::memcpy(bytes.data(), &h, head_bytes);
   const uint64_t seed = identity(h);
-  for (size_t at = kHeadSize; at + kEntrySize <= bytes.size();) {
+  for (size_t at = head_bytes; at + kEntrySize <= bytes.size();) {
     JournalEntry e;
     std::memcpy(&e, bytes.data() + at, sizeof e);
     const size_t n = e.kind == kJournalBytes && e.length > 0 && e.length <= kJournalBlock ? static_cast<size_t>(e.length) : 0;

@@ -269,34 +269,59 @@ std::string creation_mark(int16_t n) {
 // The mark that the staged files of a project folder are to replace its files.
 std::string staging_mark(const std::string& folder) { return wfc_staging_dir(folder) + "\\COMMIT.MRK"; }
 
-// What a mark of a project folder holds: the folder's name and the folder itself (its file
-// number on the disk), so that a mark copied or linked in from another project, or left from
-// an earlier project of the same number, does not fit.
-std::string folder_identity(const std::string& folder) {
+// What a mark of a project folder holds: the folder's name, the folder itself (its file number
+// on the disk) and the project's stored identity when it has one, so that a mark copied or
+// linked in from another project, or left from an earlier project of the same number, does
+// not fit, while one of this project fits wherever its folder was moved or copied since.
+std::string folder_place(const std::string& folder) {
   struct stat st;
   const std::string name = folder.substr(last_component(folder));
   if (stat(plat::map_path(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return name + "\n";
   return plat::sformat("%s\n%llu\n", name.c_str(), static_cast<unsigned long long>(st.st_ino));
 }
 
+std::string folder_identity(const std::string& folder) {
+  const WfcProjectId id = wfc_project_id(folder);
+  return folder_place(folder) + (id.state == WfcProjectId::whole ? wfc_project_id_text(id.id) + "\n" : "");
+}
+
 enum class Mark : int8_t { none, fits, foreign };
+
+// Whether the text of a mark fits folder: the folder's name and, when both the mark and the
+// project carry an identity, the same identity; otherwise (a mark or a project from before
+// identities were stored) the folder's name and file number.
+bool mark_fits(const std::string& text, const std::string& folder) {
+  const std::string place = folder_place(folder);
+  const size_t name_end = text.find('\n'), place_end = name_end == std::string::npos ? name_end : text.find('\n', name_end + 1);
+  if (place_end == std::string::npos || text.compare(0, name_end + 1, place, 0, place.find('\n') + 1) != 0) return false;
+  uint64_t carried[2] = {0, 0};
+  if (place_end + 1 < text.size()) {  // an identity follows: 32 digits and a line end, nothing more
+    if (text.back() != '\n' || !wfc_project_id_parse(text.substr(place_end + 1, text.size() - place_end - 2), carried))
+      return false;
+  }
+  switch (wfc_project_id_fit(wfc_project_id(folder), carried)) {
+    case WfcIdFit::same: return true;
+    case WfcIdFit::differs: return false;
+    case WfcIdFit::undecided: break;
+  }
+  return text.compare(0, place_end + 1, place) == 0 && place_end + 1 == place.size();
+}
 
 // What the mark at path says of folder: none when there is none, or an empty plain file (a
 // writer ended between making it and writing it: it never stood for anything); fits when it
-// is a plain file holding exactly the identity of folder; foreign otherwise (a link, a FIFO, a
-// mark made by hand or for another folder).
+// is a plain file holding the identity of folder (mark_fits); foreign otherwise (a link, a
+// FIFO, a mark made by hand or for another folder or project).
 Mark mark_state(const std::string& path, const std::string& folder) {
   const int fd = open(plat::map_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Mark::none : Mark::foreign;
   struct stat st;
-  char text[64] = {};
-  const std::string want = folder_identity(folder);
+  char text[128] = {};
   Mark state = Mark::foreign;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     if (st.st_size == 0)
       state = Mark::none;
-    else if (st.st_size == static_cast<off_t>(want.size()) && want.size() < sizeof text &&
-             read(fd, text, sizeof text) == static_cast<ssize_t>(want.size()) && want == text)
+    else if (st.st_size < static_cast<off_t>(sizeof text) && read(fd, text, sizeof text) == st.st_size &&
+             mark_fits(std::string(text, static_cast<size_t>(st.st_size)), folder))
       state = Mark::fits;
   }
   close(fd);
@@ -394,6 +419,7 @@ int wfc_create_project(int16_t n) {
   // The mark comes first, so that a program ending anywhere in the copies or the new
   // project's first dialogs leaves a folder known to be unfinished.
   if (FILE* f = plat::file_open(creation_mark(n), "w")) std::fclose(f);
+  wfc_project_id_renew(wfc_project_dir(n));  // not the project that a mark left in the row names
   wfc_select(n);
   for (int id = 0; id < kWfcSlots; id++) wfc_open(static_cast<int16_t>(id));
   wfc_close_all();
@@ -421,6 +447,13 @@ std::vector<std::string> wfc_project_files(int16_t n) {
 
 int wfc_copy_project(int16_t a, int16_t b) {
   plat::make_dir(wfc_project_dir(b));
+  // b's staged files, and what a program ended before its commit left in b, are settled first,
+  // as an opening settles them: they were made for the project there before, whose identity
+  // the copy's replaces.
+  wfc_stage_settle(wfc_project_dir(b));
+  wfc_journal_recover(b);
+  wfc_deletion_forget(b);
+  wfc_project_id_renew(wfc_project_dir(b));  // a project of its own, not a's
   const std::vector<std::string> from = wfc_project_files(a), to = wfc_project_files(b);
   const size_t tables = from.size() - std::size(kPileMasters);
   int rc = 0;
@@ -508,6 +541,7 @@ bool remove_project_files(int16_t n) {
   wfc_journal_discard(folder);  // no table is left to put back
   remove_staging(folder);
   plat::delete_file(creation_mark(n));
+  wfc_project_id_remove(folder);
   wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(folder);  // stays when other files remain
   return !(plat::dir_exists(folder) && !plat::sync_folder(folder)) && plat::sync_folder(wfc_state().datadir);
@@ -572,7 +606,7 @@ bool wfc_stage_begin(const std::string& folder) {
          S_ISDIR(st.st_mode) && plat::list_dir(staged).empty();
 }
 
-int wfc_stage_commit(const std::string& folder, std::string* failed) {
+int wfc_stage_commit(const std::string& folder, std::string* failed, bool fresh_identity) {
   wfc_commit();  // this program's own writes stand first
   const std::string staged = wfc_staging_dir(folder);
   // A staged file that could not take its place (a folder of its name there) stops the
@@ -586,7 +620,9 @@ int wfc_stage_commit(const std::string& folder, std::string* failed) {
   // that moves them in; a wait that fails stops the replacement before it begins.
   for (const plat::DirEntry& e : plat::list_dir(staged))
     if (!plat::sync_file(staged + "\\" + e.name)) return -1;
-  if (!staging_sound(folder) || !make_mark(staging_mark(folder), folder)) return -1;
+  if (!staging_sound(folder)) return -1;
+  if (fresh_identity) wfc_project_id_renew(folder);
+  if (!make_mark(staging_mark(folder), folder)) return -1;
   return finish_staged(folder) ? 0 : -1;
 }
 

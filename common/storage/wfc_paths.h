@@ -39,16 +39,22 @@ int wfc_set_install(const char* path);
 int wfc_curno(int16_t n);
 
 // Whole projects; callers close all tables first. Each re-defines every slot.
-// Creates project n from the standard masters (the current project becomes n). 0, or -1
-// when a table copy failed. The folder carries a mark that its creation has not finished
+// Creates project n from the standard masters (the current project becomes n), with an
+// identity of its own (wfc_project_id_renew). 0, or -1 when a table copy failed. The folder carries a mark that its creation has not finished
 // until wfc_creation_finished: a program that ends before then leaves no project behind.
 int wfc_create_project(int16_t n);
 // Whether project n's folder carries the mark of a creation that never finished.
 bool wfc_creation_unfinished(int16_t n);
 // Takes the mark away once the new project's first data are on disk.
 void wfc_creation_finished(int16_t n);
-// Copies project a's tables and pile masters to project b. 0, or -1 when a table copy failed.
+// Copies project a's tables and pile masters to project b, which gets an identity of its own.
+// 0, or -1 when a table copy failed.
 int wfc_copy_project(int16_t a, int16_t b);
+// Gives the project in folder (a Windows path) a fresh identity (PROJECT.ID): a project made
+// or restored there is not the one that marks or journals of the row's earlier project name.
+// False when it could not be written: the folder then holds none, and is told by its name,
+// number and place alone.
+bool wfc_project_id_renew(const std::string& folder);
 // The paths of project n's files that a whole-project copy takes, in its order: every table
 // of the catalogue, then the pile masters.
 std::vector<std::string> wfc_project_files(int16_t n);
@@ -59,8 +65,9 @@ std::vector<std::string> wfc_project_files(int16_t n);
 int wfc_delete_project(int16_t n);
 // Whether project n's deletion began and never finished (a mark in the data folder says so
 // until the folder is gone): wfc_delete_project then finishes it. The mark holds the identity
-// of the folder it was made for; one that does not fit the folder there now (made by hand, or
-// left from the row's earlier project) is refused and left, and the user told.
+// of the folder it was made for (its name, its file number and the project's stored identity);
+// one that does not fit the project there now (made by hand, another project's, or left from
+// the row's earlier project) is refused and left, and the user told.
 bool wfc_deletion_unfinished(int16_t n);
 // Deletes the files of folder n as wfc_delete_project does, without its deletion mark: for a
 // scratch folder that no listing shows and whose own mark, removed before, says whether its
@@ -84,8 +91,10 @@ bool wfc_stage_begin(const std::string& folder);
 // before its commit left there (its rollback journal): the staged files replace the tables it
 // would have put back. 0, or -1: nothing moved when a staged file's place is taken by a folder
 // (its name in *failed, when given), or a move failed (the mark stays, and the next opening
-// tries the moves again).
-int wfc_stage_commit(const std::string& folder, std::string* failed = nullptr);
+// tries the moves again). With fresh_identity (a restore), the project gets a fresh identity
+// (wfc_project_id_renew) just before the mark: the files moved in are not the project's that
+// marks or journals left in the row name.
+int wfc_stage_commit(const std::string& folder, std::string* failed = nullptr, bool fresh_identity = false);
 // A staging folder left in folder: with its mark its moves are finished, without one its files
 // go; then the staging folder goes. Nothing to do when there is none.
 void wfc_stage_settle(const std::string& folder);

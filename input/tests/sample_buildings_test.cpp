@@ -279,6 +279,7 @@ class SampleBuildings : public verta_test::TempRoot {
     if (update) fs::create_directories(kept);
     std::map<std::string, std::string> now = project_files();
     for (const auto& [name, bytes] : now) {
+      if (name == "PROJECT.ID") continue;  // drawn afresh for every project made
       if (sample_projects::from_installation(name)) {
         EXPECT_EQ(bytes, read_file(inst_ + "/zmast/" + name)) << name;
         continue;

@@ -160,6 +160,19 @@ class Archive : public StorageTest {
 
   const TableHeader* slots() { return wfc_state().slots; }
   void put_table(int k, const std::string& bytes) { put(std::string(kProject) + names_[k] + ".DAT", bytes); }
+  // An archive in A:\zd001 of tables 0 to count - 1 (3,000 bytes expanded, 1,000 more each):
+  // the tables as a restore brings them back.
+  std::vector<std::string> put_archive(int count) {
+    std::vector<std::string> plain(static_cast<size_t>(count));
+    std::map<int, std::string> lines;
+    for (int k = 0; k < count; k++) {
+      const std::string packed = stream_of_size(3000 + 1000 * k, &plain[static_cast<size_t>(k)], header(k, 0));
+      put("a/zd001/" + names_[k] + ".DAT", packed);
+      lines[ids_[k]] = std::to_string(packed.size());
+    }
+    put("a/zd001/odrix.wbd", size_list(lines));
+    return plain;
+  }
 
   // The header of table k as the project database writes it, counting count records.
   std::string header(int k, int32_t count) {
@@ -350,8 +363,8 @@ TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
     EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
   }
 
-  // The whole archive, for a project that does not exist yet: its folder comes with it. A
-  // table saved from a file of no bytes comes back so.
+  // The whole archive, for a project that does not exist yet: its folder comes with it, and an
+  // identity of its own. A table saved from a file of no bytes comes back so.
   fs::remove_all(root_ + "/c/ODRIX4/DATA/zd001");
   put("a/zd001/odrix.wbd", size_list({{ids_[0], std::to_string(literal_stream(good0).size())},
                                       {ids_[1], std::to_string(literal_stream(good1).size())},
@@ -367,7 +380,8 @@ TEST_F(Archive, ADamagedArchiveLeavesEveryFileOfTheProject) {
   EXPECT_EQ(table(names_[3].c_str()), good3);
   EXPECT_TRUE(has(std::string(kProject) + names_[4] + ".DAT"));
   EXPECT_EQ(table(names_[4].c_str()), "");
-  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001").size(), 4u);
+  EXPECT_EQ(files_below(root_ + "/c/ODRIX4/DATA/zd001").size(), 5u);  // the four tables and the project's identity
+  EXPECT_EQ(get(std::string(kProject) + "PROJECT.ID").size(), 24u);
   EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
 
   // A damaged archive for a project that does not exist leaves no folder behind.
@@ -512,19 +526,22 @@ TEST_F(Archive, ATableThatCannotTakeItsPlaceBringsTheOthersBack) {
 // the restore or as the whole restore left it, and nothing of the restore is left behind.
 TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
   // Tables 0 and 1 replace the project's, table 2 is new to it; table 3 is not in the archive.
-  std::string plain[3];
-  std::map<int, std::string> lines;
-  for (int k = 0; k < 3; k++) {
-    const std::string packed = stream_of_size(3000 + 1000 * k, &plain[k], header(k, 0));
-    put("a/zd001/" + names_[k] + ".DAT", packed);
-    lines[ids_[k]] = std::to_string(packed.size());
-  }
-  put("a/zd001/odrix.wbd", size_list(lines));
+  put_archive(3);
   put_table(0, "old 0");
   put_table(1, "old 1");
   put_table(3, "old 3");
   const std::string project = root_ + "/c/ODRIX4/DATA/zd001";
-  const auto before = files_below(project);
+  // The identity a restore gives the project is drawn afresh each time: only whether the
+  // project holds one counts. A restore ended after it drew one and before the restored tables
+  // took their places leaves the tables as before, in a row already given its new identity.
+  const auto project_files = [&] {
+    auto files = files_below(project);
+    if (auto it = files.find(project + "/PROJECT.ID"); it != files.end() && it->second.size() == 24) it->second = "an identity";
+    return files;
+  };
+  const auto before = project_files();
+  auto identified = before;
+  identified[project + "/PROJECT.ID"] = "an identity";
   auto reset_project = [&] {
     fs::remove_all(project);
     fs::remove_all(root_ + "/c/ODRIX4/DATA/TMP");
@@ -534,8 +551,9 @@ TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
   plat::fault_set(plat::FaultKind::none, 0);
   ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
   const int64_t calls = plat::fault_count();
-  const auto after = files_below(project);
+  const auto after = project_files();
   ASSERT_NE(after, before);
+  ASSERT_TRUE(after.contains(project + "/PROJECT.ID"));
   ASSERT_GT(calls, 10);
   std::printf("restore: %lld calls\n", static_cast<long long>(calls));
   for (int64_t at = 1; at <= calls; at++) {
@@ -552,8 +570,8 @@ TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
     wfc_select(1);  // the next opening
     sav_clear_temp(slots());  // the input program's next start
-    const auto found = files_below(project);
-    EXPECT_TRUE(found == before || found == after) << "neither as before nor as restored";
+    const auto found = project_files();
+    EXPECT_TRUE(found == before || found == identified || found == after) << "neither as before nor as restored";
     EXPECT_TRUE(plat::list_dir("C:\\ODRIX4\\DATA\\TMP").empty());
   }
 }
@@ -562,14 +580,7 @@ TEST_F(Archive, ARestoreKilledAtEachCallLeavesTheProjectAsBeforeOrAsRestored) {
 // moved aside) is brought back by a restore: the archive's tables take their places, the journal
 // and its side files go, and the project opens again without its journal refused.
 TEST_F(Archive, ARestoreBringsBackAProjectRefusedForItsJournal) {
-  std::string plain[2];
-  std::map<int, std::string> lines;
-  for (int k = 0; k < 2; k++) {
-    const std::string packed = stream_of_size(3000 + 1000 * k, &plain[k], header(k, 0));
-    put("a/zd001/" + names_[k] + ".DAT", packed);
-    lines[ids_[k]] = std::to_string(packed.size());
-  }
-  put("a/zd001/odrix.wbd", size_list(lines));
+  const std::vector<std::string> plain = put_archive(2);
   put_table(0, "mixed 0");
   put(std::string(kProject) + "ROLLBACK.JNL", "");
   put(std::string(kProject) + "ROLLBACK.001", "moved aside");
@@ -584,6 +595,27 @@ TEST_F(Archive, ARestoreBringsBackAProjectRefusedForItsJournal) {
   wfc_select(1);
   EXPECT_FALSE(wfc_journal_broken(1));
   EXPECT_NE(wfc_project_fault().kind, WfcFault::journal);
+}
+
+// A deletion mark of the row's earlier project that outlived a restore into the row (a restore
+// that did not take it away first, or its removal lost with the power): the restored project
+// has an identity of its own, so the next listing refuses the mark, says so and keeps the
+// restored project.
+TEST_F(Archive, ARestoredProjectIsNotDeletedForAStaleDeletionMark) {
+  const std::vector<std::string> plain = put_archive(2);
+  ASSERT_TRUE(wfc_project_id_renew(kProjectDir));
+  put_table(0, "earlier project");
+  const std::string mark = stopped_deletion_mark();
+  ASSERT_FALSE(mark.empty()) << "no deletion left its mark";
+  put("c/ODRIX4/DATA/DELETING.001", mark);
+  ASSERT_EQ(sav_restore(slots(), kArchive, kProjectDir), 0);
+  rec.boxes.clear();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0], "DELETING.001 を使えません: この物件の印ではありません\n何もせず、そのままにします");
+  EXPECT_TRUE(table(names_[0].c_str()) == plain[0]);
+  EXPECT_TRUE(table(names_[1].c_str()) == plain[1]);
+  EXPECT_EQ(get("c/ODRIX4/DATA/DELETING.001"), mark);
 }
 
 TEST_F(Archive, ARestoreDeclinedOrCancelledLeavesTheProject) {

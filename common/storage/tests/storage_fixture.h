@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/platform/fault.h"
 #include "common/platform/tests/test_support.h"
 #include "common/storage/storage_hooks.h"
 #include "common/storage/wfc_paths.h"
@@ -95,6 +98,25 @@ class StorageTest : public verta_test::TempRoot {
     return get(kLog);
   }
   bool logged(const std::string& line) { return log().find(line) != std::string::npos; }
+  // Project 1's deletion stopped after its mark (a wait for the disk failing under
+  // VERTA_SYNC=1), a file the deletion does not know keeping the folder: the mark's bytes, with
+  // the mark taken away (empty when no deletion left one).
+  std::string stopped_deletion_mark() {
+    const std::string mark = "c/ODRIX4/DATA/DELETING.001";
+    put(std::string(kProject) + "NOTES.TXT", "not a table");
+    for (int k = 1; k <= 8; k++) {
+      setenv("VERTA_SYNC", "1", 1);
+      plat::fault_set(plat::FaultKind::sync, k);
+      wfc_delete_project(1);
+      plat::fault_set(plat::FaultKind::none, 0);
+      unsetenv("VERTA_SYNC");
+      if (!has(mark)) continue;
+      const std::string bytes = get(mark);
+      std::filesystem::remove(root_ + "/" + mark);
+      if (std::filesystem::exists(root_ + "/" + kProject)) return bytes;
+    }
+    return "";
+  }
 };
 
 // A header as the layer writes it.

@@ -24,6 +24,7 @@
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/journal.h"
+#include "common/tables/project_id.h"
 
 namespace storage_test {
 namespace {
@@ -562,6 +563,71 @@ TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
     fs::remove(data);
     fs::rename(data + ".moved", data);
     put_files(left_);
+  }
+}
+
+// A project with a stored identity whose run was killed: its journal carries the identity, and
+// that is what ties it to the project. A copy of the whole project folder (the project's folder
+// a link to the copy now), or of the whole data folder, replays it where it lies, the tables
+// byte for byte as before the run. A journal left for the row's earlier project (the same
+// folder, name and number, the project since made anew there) is refused, every file kept.
+TEST_F(Damaged, AJournalIsTiedToTheProjectsStoredIdentity) {
+  const std::string data = root_ + "/c/ODRIX4/DATA", folder = data + "/zd001", copy = root_ + "/elsewhere/zd001";
+  put_files(old_);
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const Files old = files();
+  ASSERT_TRUE(old.contains("PROJECT.ID"));
+  const int status = in_child([] {
+    run_shapes(false);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const Files left = files();
+  ASSERT_TRUE(left.contains("ROLLBACK.JNL"));
+  JournalHead head;
+  std::memcpy(&head, left.at("ROLLBACK.JNL").data(), sizeof head);
+  EXPECT_EQ(head.version, kJournalVersion);
+  EXPECT_EQ(std::memcmp(head.project_id, old.at("PROJECT.ID").data() + offsetof(ProjectIdRecord, id), sizeof head.project_id), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> move, back;
+    bool replayed;
+  } cases[] = {
+      {"the project folder copied, its link leading to the copy",
+       [&] {
+         fs::create_directories(root_ + "/elsewhere");
+         fs::copy(folder, copy, fs::copy_options::recursive);
+         fs::remove_all(folder);
+         fs::create_directory_symlink(copy, folder);
+       },
+       [&] {
+         fs::remove(folder);
+         fs::rename(copy, folder);
+       },
+       true},
+      {"the data folder copied",
+       [&] {
+         fs::copy(data, data + ".copy", fs::copy_options::recursive);
+         fs::remove_all(data);
+         fs::create_directory_symlink(data + ".copy", data);
+       },
+       [&] {
+         fs::remove(data);
+         fs::rename(data + ".copy", data);
+       },
+       true},
+      {"the row's earlier project's, the project made anew", [&] { ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1))); },
+       [] {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(left);
+    c.move();
+    Files expected = c.replayed ? old : files();
+    wfc_select(1);
+    EXPECT_EQ(wfc_journal_broken(1), !c.replayed);
+    EXPECT_TRUE(files() == expected);
+    c.back();
   }
 }
 

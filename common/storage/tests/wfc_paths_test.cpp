@@ -470,6 +470,65 @@ TEST_F(Paths, ADeletionMarkDeletesOnlyTheProjectItWasMadeFor) {
   }
 }
 
+// A new project, and a project copied into another row, get an identity of their own (a
+// whole record, never the one of the project copied); a deletion takes it with the folder.
+TEST_F(Paths, ANewOrCopiedProjectHasAnIdentityOfItsOwn) {
+  const std::string data = "c/ODRIX4/DATA/";
+  ASSERT_EQ(wfc_create_project(1), 0);
+  wfc_creation_finished(1);
+  const std::string first = get(data + "zd001/PROJECT.ID");
+  ASSERT_EQ(first.size(), 24u);
+  EXPECT_EQ(first.substr(0, 4), "WPID");
+  EXPECT_EQ(wfc_copy_project(1, 2), 0);
+  const std::string copied = get(data + "zd002/PROJECT.ID");
+  ASSERT_EQ(copied.size(), 24u);
+  EXPECT_NE(copied, first);
+  EXPECT_EQ(get(data + "zd001/PROJECT.ID"), first);
+  EXPECT_EQ(wfc_delete_project(2), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/" + data + "zd002"));
+}
+
+// A project folder's marks carry the project's stored identity. Left for the row's earlier
+// project (the same folder, name and number; the project since made anew there), a deletion
+// mark and a staging mark are refused and left, the user told, and the project's files stay.
+TEST_F(Paths, MarksOfTheRowsEarlierProjectAreRefused) {
+  const std::string data = "c/ODRIX4/DATA/", staged = std::string(kProject) + "STAGED/";
+  const std::string folder1 = wfc_project_dir(1);
+  ASSERT_TRUE(wfc_project_id_renew(folder1));
+  put(std::string(kProject) + "WKIBO.DAT", "earlier project");
+  const std::string mark = stopped_deletion_mark();
+  ASSERT_FALSE(mark.empty()) << "no deletion left its mark";
+  ASSERT_TRUE(wfc_project_id_renew(folder1));  // as a new or restored project there
+  put(std::string(kProject) + "WKIBO.DAT", "project");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<void()> settle;
+    const char* box;
+  } cases[] = {
+      {"a deletion mark", data + "DELETING.001", [&] { EXPECT_FALSE(wfc_deletion_unfinished(1)); },
+       "DELETING.001 を使えません: この物件の印ではありません\n何もせず、そのままにします"},
+      {"a staging mark", staged + "COMMIT.MRK",
+       [&] {
+         put(staged + "WKIBO.DAT", "staged for the earlier project");
+         wfc_stage_settle(folder1);
+         EXPECT_EQ(get(staged + "WKIBO.DAT"), "staged for the earlier project");
+       },
+       "zd001\\STAGED\\COMMIT.MRK を使えません: この物件の印ではありません\n何もせず、そのままにします"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.boxes.clear();
+    put(c.path, mark);
+    c.settle();
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "project");
+    EXPECT_EQ(get(c.path), mark);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0], c.box);
+    std::filesystem::remove(root_ + "/" + c.path);
+  }
+}
+
 TEST_F(Paths, StandardMasters) {
   rec.answer = 0;
   EXPECT_EQ(wfc_make_standard(), 0);

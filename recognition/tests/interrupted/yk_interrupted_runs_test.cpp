@@ -335,8 +335,11 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   // in it count; the snapshot's mark names the session that took it, each its own.
   std::string data() { return root_ + "/c/ODRIX4/DATA"; }
   Files data_files() {
-    Files out = verta_test::files_below(
-        data(), [](const std::string& name) { return name.ends_with(".LCK") || name == "/TMP"; });
+    // A project's identity is drawn afresh by each restore: not compared here (the storage
+    // tests follow it through a restore killed at each call).
+    Files out = verta_test::files_below(data(), [](const std::string& name) {
+      return name.ends_with(".LCK") || name == "/TMP" || name.ends_with("/PROJECT.ID");
+    });
     if (out.count("/zd999/SNAPSHOT.TXT")) out["/zd999/SNAPSHOT.TXT"] = "<a take's mark>";
     return out;
   }
