@@ -539,7 +539,8 @@ TEST_F(Damaged, AWholeJournalIsUndone) {
 // The data folder moved (renamed, a link left at its old name) while a journal waits: the
 // project folder is the same folder on the disk, though its path differs, and the journal is
 // replayed. A copy of the folder in the moved one's place is another folder: its journal is
-// refused and every file kept.
+// refused and every file kept. The original is kept aside until then, so that the copy's
+// folders cannot be given the file numbers it frees (the journal names them).
 TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
   const std::string data = root_ + "/c/ODRIX4/DATA";
   struct Case {
@@ -552,7 +553,7 @@ TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
     fs::remove_all(data + ".moved");
     if (c.copied) {
       fs::copy(data, data + ".moved", fs::copy_options::recursive);
-      fs::remove_all(data);
+      fs::rename(data, data + ".original");
     } else {
       fs::rename(data, data + ".moved");
     }
@@ -561,7 +562,12 @@ TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
     EXPECT_EQ(wfc_journal_broken(1), c.copied);
     EXPECT_TRUE(files() == (c.copied ? left_ : old_));
     fs::remove(data);
-    fs::rename(data + ".moved", data);
+    if (c.copied) {
+      fs::remove_all(data + ".moved");
+      fs::rename(data + ".original", data);
+    } else {
+      fs::rename(data + ".moved", data);
+    }
     put_files(left_);
   }
 }
