@@ -396,14 +396,17 @@ std::string check_list_viewer() {
   return plat::sformat("Notepad.exe %sZD%03d\\CHECK.TXT", wfc_datadir(), static_cast<int>(ses_state().current_project));
 }
 
-// Whether the last save was refused before it wrote anything (its changes are all still held).
+// Whether the last save left the project on the disk as before it, its changes all still held:
+// refused before it wrote anything, or put back by the journal with the changes held again.
 bool g_save_refused = false;
 constexpr int kSaveFailedExitCode = 2;
 
 // False when the saved model did not reach the files (its box has told). A save that cannot
 // have its rollback journal (a folder that cannot be written, a full disk) is refused before it
 // writes or lets go of anything: the edits stay as the screen shows them, for a save once the
-// cause is gone.
+// cause is gone. A save whose write fails on its way is put back by the journal; the tables
+// edited directly (the lists and settings) are taken first and held again afterwards, so that
+// it too leaves the edits as the screen shows them (the model's arrays stay in memory anyway).
 bool save_and_close() {
   scr_apply_change_marks();
   ses_wait_for_readers();  // the journal is made once the output program has let go of the project
@@ -417,9 +420,11 @@ bool save_and_close() {
     g_save_refused = true;
     return false;
   }
+  const WfcUnsaved unsaved = wfc_unsaved();
   ses_save_model();
   wfc_close_all();
-  return !fw_report_write_failure();
+  g_save_refused = wfc_hold_unsaved(unsaved);
+  return !fw_report_write_failure(g_save_refused);
 }
 
 // The commands that are neither forms nor modes. Returns true when the command ends at once.

@@ -107,25 +107,22 @@ int16_t fw_refuse_damaged_project() {
   return fault.id;
 }
 
-std::string fw_write_failure_text(const WfcWriteFailure& failure) {
+std::string fw_write_failure_text(const WfcWriteFailure& failure, bool edits_kept) {
   const std::string name(failure.table, strnlen(failure.table, sizeof failure.table));
   const std::string folder = wfc_project_dir(wfc_state().project);
-  if (failure.journal)
-    return wfc_journal_name() + " に書き込めません\n" + wfc_write_reason(failure.error) +
-           "\n書き込みを止め、実行前の状態に戻します\n" + folder;
+  const char* put_back = edits_kept ? "\n変更は保持していますが、まだ保存していません\n" : "\n書き込みを止め、実行前の状態に戻します\n";
+  if (failure.journal) return wfc_journal_name() + " に書き込めません\n" + wfc_write_reason(failure.error) + put_back + folder;
   // Another program kept the project past the wait for it: nothing failed, the table was
   // left as it was.
   if (failure.error == EBUSY) return "この物件は他のプログラムが使用中です\n" + name + ".DAT は書き込んでいません\n" + folder;
-  if (failure.rolled_back)
-    return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n書き込みを止め、実行前の状態に戻します\n" +
-           folder;
+  if (failure.rolled_back) return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + put_back + folder;
   return name + ".DAT を書き込めません\n" + wfc_write_reason(failure.error) + "\n" + folder;
 }
 
-bool fw_report_write_failure() {
+bool fw_report_write_failure(bool edits_kept) {
   const WfcWriteFailure* failure = wfc_write_failure();
   if (!failure) return false;
-  const std::string text = fw_write_failure_text(*failure);
+  const std::string text = fw_write_failure_text(*failure, edits_kept);
   const bool busy = failure->error == EBUSY;
   wfc_clear_write_failure();
   plat::raise_exit_code(busy ? kRefusedExitCode : kWriteFailedExitCode);

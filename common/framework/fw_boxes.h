@@ -52,10 +52,12 @@ std::string fw_hollow_marks_text();
 // forgotten, so that a later one is told again. A write refused because another program
 // holds the project is no failed write: the box says the project is in use and names the
 // table not written, and the exit code becomes 1. True when there was one: the caller's step
-// is then not done.
-bool fw_report_write_failure();
+// is then not done. With edits_kept (a save whose changes the program holds again after the
+// journal put the tables back, wfc_hold_unsaved), the box of a put-back failure says instead
+// that the changes are kept and not yet saved.
+bool fw_report_write_failure(bool edits_kept = false);
 // The text of that box.
-std::string fw_write_failure_text(const WfcWriteFailure& failure);
+std::string fw_write_failure_text(const WfcWriteFailure& failure, bool edits_kept = false);
 
 // The warning beep; resets the flash state of slot 0's window. Returns 0.
 int16_t fw_alert();

@@ -79,6 +79,13 @@ bool wfc_journal_halted();
 // once the cause is gone). A project that another program writes, or whose journal is not
 // whole, answers 0: the save's own writes tell it, as they do.
 int wfc_journal_ready();
+// Whether this program's journal of the current project covers table name (written, made or
+// given its length since the journal began).
+bool wfc_journal_touches(const char* name);
+// Whether the last commit put the run's tables back whole (its writes had stopped); cleared by
+// wfc_journal_forget_put_back.
+bool wfc_journal_put_back();
+void wfc_journal_forget_put_back();
 
 // At a commit: the error list as the run found it since the last commit is put back (put_back,
 // when the journal put the tables back) or let go.

@@ -99,6 +99,8 @@ int g_stopped = 0;
 bool g_halted = false;
 // The project whose journal was found not whole (-1: none).
 int16_t g_broken = -1;
+// The last commit put the run's tables back whole.
+bool g_put_back = false;
 
 std::string native(const std::string& winpath) { return plat::map_path(winpath); }
 std::string journal_path(int16_t project) { return native(wfc_project_dir(project) + "\\" + kJournalName); }
@@ -742,6 +744,12 @@ int wfc_journal_ready() {
   return error == EBUSY || error == EBADMSG ? 0 : error;
 }
 
+bool wfc_journal_touches(const char* name) { return own() && g_journal.touched.count(name) > 0; }
+
+bool wfc_journal_put_back() { return g_put_back; }
+
+void wfc_journal_forget_put_back() { g_put_back = false; }
+
 bool wfc_journal_halted() { return g_stopped && g_halted; }
 
 int wfc_journal_halt(int error) {
@@ -922,9 +930,11 @@ int commit_journal() {
   if (j.fd >= 0 && j.owner != wfc_own_pid()) j = Journal{};  // a forked copy commits nothing
   if (g_stopped) {
     // The run's writes stopped: what it wrote goes back, and the run ends as if not begun.
+    g_put_back = false;
     if (own()) {
       const int tables = undo(j.project, j.fd);
       if (tables >= 0) remove_journal(j.project, tables, "書き込めなかったため実行前に戻しました");
+      g_put_back = tables >= 0;
       close(j.fd);
     }
     j = Journal{};
@@ -934,6 +944,7 @@ int commit_journal() {
     wfc_let_go_tables();
     return -1;
   }
+  g_put_back = false;
   wfc_errors_settle(false);
   if (!own()) return 0;
   int rc = 0;

@@ -387,6 +387,16 @@ int64_t record_offset(int16_t id, int64_t i) {
   return static_cast<int64_t>(s.slots[id].offset) + i * s.file_rsize[id];
 }
 
+// The header that the close of open table id writes: the slot's (the open flag stays set in
+// the file) with the file's record size.
+TableHeader closing_header(int16_t id) {
+  const WfcState& s = wfc_state();
+  TableHeader disk = s.slots[id];
+  disk.handle = 0;
+  disk.rsize = s.file_rsize[id];
+  return disk;
+}
+
 // Positions the file at record first; false for a negative index or a failed seek.
 bool seek_record(FILE* f, int16_t id, int32_t first) {
   if (first < 0) return false;
@@ -740,6 +750,114 @@ void wfc_note_journal_failure(const char* name, int error) {
   g_failure.journal = true;
 }
 
+namespace {
+
+// Bytes [from, from + n) of the open table id as it reads now: its held blocks, else its file
+// (zeros past the file's end). False when the file cannot be read there.
+bool held_bytes(int16_t id, FILE* f, int64_t from, int64_t n, char* out) {
+  const TableCache& c = g_cache[id];
+  for (int64_t at = from; at < from + n;) {
+    const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
+    const int64_t upto = std::min(from + n, start + kCacheBlock);
+    char* into = out + (at - from);
+    if (auto b = c.blocks.find(number); b != c.blocks.end()) {
+      std::memcpy(into, b->second->bytes.data() + (at - start), static_cast<size_t>(upto - at));
+    } else {
+      std::memset(into, 0, static_cast<size_t>(upto - at));
+      for (int64_t got = 0, want = std::min(upto, c.disk) - at; got < want;) {
+        const ssize_t r = pread(fileno(f), into + got, static_cast<size_t>(want - got), static_cast<off_t>(at + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;  // shorter than it was: zeros stand for what is not there
+        got += r;
+      }
+    }
+    at = upto;
+  }
+  return true;
+}
+
+// The records of table id as the program holds them, into t; false when they cannot be taken
+// whole or would not be held again as they are.
+bool take_table(int16_t id, const CatalogueEntry& def, WfcUnsaved::Table& t) {
+  const WfcState& s = wfc_state();
+  t.id = id;
+  if (FILE* f = s.files[id]) {
+    if (s.file_rsize[id] != def.rsize) return false;
+    t.rcount = std::max(s.slots[id].rcount, 0);
+    t.records.resize(static_cast<size_t>(t.rcount) * static_cast<size_t>(def.rsize));
+    return held_bytes(id, f, record_offset(id, 0), static_cast<int64_t>(t.records.size()), t.records.data());
+  }
+  // Written under the journal and closed since: the file holds what the program wrote.
+  FILE* f = plat::file_open_plain(wfc_table_path(s.project, def.name), "rb");
+  if (!f) return false;
+  TableHeader slot = s.slots[id];
+  slot.rsize = def.rsize;
+  slot.rcount = 0;
+  int32_t file_rsize = def.rsize;
+  bool ok = load_header(f, def, slot, &file_rsize) && file_rsize == def.rsize && slot.rcount >= 0;
+  if (ok) {
+    t.rcount = slot.rcount;
+    t.records.resize(static_cast<size_t>(t.rcount) * static_cast<size_t>(def.rsize));
+    ok = fseeko(f, kWfcHeaderSize, SEEK_SET) == 0 && fread(t.records.data(), 1, t.records.size(), f) == t.records.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace
+
+WfcUnsaved wfc_unsaved() {
+  wfc_journal_forget_put_back();
+  WfcUnsaved out;
+  const WfcState& s = wfc_state();
+  if (g_write_failed || wfc_journal_stopped()) return out;  // what the run lost is told already
+  size_t blocks = 0;
+  for (const CatalogueEntry& e : kCatalogue) {
+    const TableCache& c = g_cache[e.id];
+    const TableHeader header = s.files[e.id] ? closing_header(e.id) : TableHeader{};
+    const bool held = s.files[e.id] && (!c.dirty.empty() || !c.header_read ||
+                                        std::memcmp(&header, &c.on_disk, sizeof header) != 0);
+    if (!held && !wfc_journal_touches(e.name)) continue;
+    if (e.rsize > kCacheBlock || out.tables.size() + 1 > static_cast<size_t>(kWfcMaxOpen - 1)) return {};
+    WfcUnsaved::Table t;
+    if (!take_table(e.id, e, t)) return {};
+    if (!t.records.empty()) {
+      const int64_t from = kWfcHeaderSize, to = from + static_cast<int64_t>(t.records.size());
+      blocks += static_cast<size_t>((to - 1) / kCacheBlock - from / kCacheBlock + 1);
+    }
+    if (blocks > g_cache_limit / 2) return {};
+    out.tables.push_back(std::move(t));
+  }
+  out.taken = true;
+  return out;
+}
+
+bool wfc_hold_unsaved(const WfcUnsaved& unsaved) {
+  const bool put_back = wfc_journal_put_back();
+  wfc_journal_forget_put_back();
+  if (!put_back || !unsaved.taken) return false;
+  WfcState& s = wfc_state();
+  auto there = [&s](const WfcUnsaved::Table& t) {
+    return plat::file_exists(wfc_table_path(s.project, wfc_catalogue_name(t.id)));
+  };
+  // Looked at before anything is held: a table the run made went with the put-back, and making
+  // it again would be a write.
+  for (const WfcUnsaved::Table& t : unsaved.tables)
+    if (t.rcount > 0 && !there(t)) return false;
+  for (const WfcUnsaved::Table& t : unsaved.tables)
+    if (there(t) && (!open_file(t.id) || s.file_rsize[t.id] != s.slots[t.id].rsize)) return false;
+  for (const WfcUnsaved::Table& t : unsaved.tables) {
+    if (!s.files[t.id]) continue;
+    FILE* f = s.files[t.id];
+    if (!t.records.empty() &&
+        !cached_write(t.id, f, record_offset(t.id, 0), static_cast<int64_t>(t.records.size()), t.records.data()))
+      return false;
+    s.slots[t.id].rcount = t.rcount;
+  }
+  return true;
+}
+
 void wfc_let_go_tables() {
   WfcState& s = wfc_state();
   for (int id = 0; id < kWfcSlots; id++) {
@@ -918,9 +1036,7 @@ int close_tables(bool keep_held) {
     s.files[id] = nullptr;
     forget_cache(static_cast<int16_t>(id));
     TableHeader& h = s.slots[id];
-    TableHeader disk = h;  // the open flag stays set in the file
-    disk.handle = 0;
-    disk.rsize = s.file_rsize[id];
+    TableHeader disk = closing_header(static_cast<int16_t>(id));
     struct stat st;
     if (!flushed) {
       rc = -1;

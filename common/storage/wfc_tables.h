@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kWfcSlots = 256;           // one slot per table id 0..255
 constexpr int kWfcMaxOpen = 8;           // open table files at most
@@ -275,6 +276,28 @@ void wfc_clear_write_failure();
 // The reason of a failed write as the suite's messages say it: a full disk, the file-size
 // limit, no permission, or the error number.
 std::string wfc_write_reason(int error);
+
+// The changes this program holds for the current project since its last commit (records held
+// in memory, tables written under the rollback journal), taken ahead of a save: a save that
+// fails on its way is put back by the journal, and the changes go back into memory, as the
+// program held them, for a later save. Taken only while every change can be held again without
+// a write: at most kWfcMaxOpen - 1 tables, within half the block cache, records of the
+// catalogue's size and at most one cache block each, the run's writes not stopped already.
+struct WfcUnsaved {
+  struct Table {
+    int16_t id = -1;
+    int32_t rcount = 0;
+    std::vector<char> records;  // rcount records of the catalogue's size
+  };
+  std::vector<Table> tables;
+  bool taken = false;
+};
+WfcUnsaved wfc_unsaved();
+// After the commit that ended the save: when it put the run's tables back whole, the tables
+// taken are held in memory again (records and counts), not written; they reach the files at
+// the next save. True when they are; false, with nothing done, when the commit did not put
+// the tables back, the changes were not taken, or a table the run made is gone with them.
+bool wfc_hold_unsaved(const WfcUnsaved& unsaved);
 
 // Record count and record size, opening the table on demand; the count is 0 for a table
 // that is undefined or cannot be opened. The record size is the catalogue's: the size of

@@ -68,6 +68,34 @@ class Command : public input_test::ScreenTest {
     for (const verta_test::BoxSeen& b : boxes_seen()) t.push_back(b.text);
     return t;
   }
+  // A list record saved as 5, edited to 1 and saved on a disk full from the full_from-th write
+  // of the save: one box, whose text begins with said; the file as before the save; the edit
+  // read back as made; and the next save, the disk taking writes again, writes it.
+  void save_failing_from(int64_t full_from, const std::string& said) {
+    const std::string file = std::string(kProject) + "BOX_INP.DAT";
+    std::vector<uint8_t> rec(static_cast<size_t>(wfc_rsize(F_BOX_INP)), 5);
+    wfc_writ(F_BOX_INP, 0, 1, rec.data());
+    scr_dispatch_command(502);
+    const std::string before = get(file);
+    ASSERT_EQ(before.size(), 40 + rec.size());
+    ASSERT_EQ(before.back(), 5);
+    boxes_seen().clear();
+    rec.assign(rec.size(), 1);
+    wfc_writ(F_BOX_INP, 0, 1, rec.data());
+    plat::fault_set(plat::FaultKind::full, full_from);
+    scr_dispatch_command(502);
+    EXPECT_GT(plat::fault_failed(), 0) << "no write was failed";
+    plat::fault_set(plat::FaultKind::none, 0);
+    const std::vector<std::string> texts = box_texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(said, 0), 0u) << texts[0];
+    EXPECT_EQ(get(file), before);
+    std::vector<uint8_t> back(rec.size());
+    wfc_read(F_BOX_INP, 0, 1, back.data());
+    EXPECT_EQ(back, rec);
+    scr_dispatch_command(502);
+    EXPECT_EQ(get(file), before.substr(0, 40) + std::string(rec.size(), '\1'));
+  }
 };
 
 constexpr uint32_t kKept = 77;  // required bits before the command: rows with a dash keep them
@@ -584,30 +612,26 @@ TEST_F(Command, SavingCopiesTheProjectToTheSnapshot) {
 // (a list record 5 -> 1) reads back as the user left it. Once the disk takes writes again, the
 // next save writes it.
 TEST_F(Command, ARefusedSaveKeepsTheEditForTheNextSave) {
-  const std::string file = std::string(kProject) + "BOX_INP.DAT";
-  std::vector<uint8_t> rec(static_cast<size_t>(wfc_rsize(F_BOX_INP)), 5);
-  wfc_writ(F_BOX_INP, 0, 1, rec.data());
-  scr_dispatch_command(502);
-  const std::string before = get(file);
-  ASSERT_EQ(before.size(), 40 + rec.size());
-  ASSERT_EQ(before.back(), 5);
-  boxes_seen().clear();
-  rec.assign(rec.size(), 1);
-  wfc_writ(F_BOX_INP, 0, 1, rec.data());
-  plat::fault_set(plat::FaultKind::full, 1);
-  scr_dispatch_command(502);
-  EXPECT_GT(plat::fault_failed(), 0) << "no write was failed";
-  plat::fault_set(plat::FaultKind::none, 0);
-  const std::vector<std::string> said = box_texts();
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_EQ(said[0].rfind("ROLLBACK.JNL に書き込めません\nディスクの空きがありません\n変更は保持していますが、まだ保存していません\n", 0), 0u)
-      << said[0];
-  EXPECT_EQ(get(file), before);
-  std::vector<uint8_t> back(rec.size());
-  wfc_read(F_BOX_INP, 0, 1, back.data());
-  EXPECT_EQ(back, rec);
-  scr_dispatch_command(502);
-  EXPECT_EQ(get(file), before.substr(0, 40) + std::string(rec.size(), '\1'));
+  save_failing_from(1, "ROLLBACK.JNL に書き込めません\nディスクの空きがありません\n変更は保持していますが、まだ保存していません\n");
+}
+
+// A save whose write fails on its way, once its journal is made (the disk full from the Nth
+// write: an entry of the journal, a table's records), is put back by the journal: the project
+// on the disk is as before, one box names what failed and says that the changes are kept but
+// not saved, the edit made just before (a list record 5 -> 1) reads back as the user left it,
+// and the next save writes it.
+TEST_F(Command, ASavePutBackOnItsWayKeepsTheEditForTheNextSave) {
+  const std::string kept = "\nディスクの空きがありません\n変更は保持していますが、まだ保存していません\n";
+  // The journal is made by the save's first three calls; the sixth writes the first table
+  // changed (RCNT) over, and the tenth is a journal entry after it.
+  struct Case {
+    int64_t full_from;
+    const char* failed;  // what the box names
+  } const cases[] = {{10, "ROLLBACK.JNL に書き込めません"}, {6, "RCNT.DAT を書き込めません"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full_from);
+    save_failing_from(c.full_from, c.failed + kept);
+  }
 }
 
 TEST_F(Command, ResetsAndRefitsMarkTheirChange) {
