@@ -214,12 +214,8 @@ Step edit_list_dialog() {
   return {result::enter, false};
 }
 
-}  // namespace
-
-int16_t ifm_edit_fields() {
-  IfmState& s = ifm_state();
-  FwEvent& ev = ses_state().event;
-  scr_set_window_hook(kIfmSlot, ifm_draw_form);
+// The fields edited until the form ends (or its record is deleted).
+Step edit_items(IfmState& s, FwEvent& ev) {
   Step step;
   while (!step.form_ends && s.item_count > 0) {
     draw_label(s.current, true);
@@ -240,6 +236,32 @@ int16_t ifm_edit_fields() {
       step.form_ends = true;
       scr_mark_current_change();
     }
+  }
+  return step;
+}
+
+}  // namespace
+
+int16_t ifm_edit_fields() {
+  IfmState& s = ifm_state();
+  FwEvent& ev = ses_state().event;
+  scr_set_window_hook(kIfmSlot, ifm_draw_form);
+  Step step;
+  for (;;) {
+    step = edit_items(s, ev);
+    // Ended by the right click that closes a form, the user is taken back to the field;
+    // ended otherwise (Escape, a click elsewhere handed back, the window closed) the form
+    // says what it holds and ends.
+    const bool stays = (step.result == result::right_down || step.result == ev_right_up) && !ses_state().redispatch;
+    int16_t at = -1;
+    const std::string box = s.item_count > 0 ? ifm_record_refusal(&at) : std::string();
+    if (box.empty()) break;
+    fw_notify(box.c_str());
+    fw_select_slot(kIfmSlot);
+    if (!stays || at < 0) break;
+    draw_label(s.current, false);
+    s.current = at;
+    step = Step{};
   }
   scr_set_window_hook(kIfmSlot, nullptr);
   return step.result;

@@ -178,9 +178,36 @@ std::string list_reference_refusal(int16_t item, const std::string& text) {
   return std::string();
 }
 
+// The piles of a load-concentration list stand under its footing list's footing: the
+// foundation step lays no pile out without one and passes the list over. The box that says
+// so, for the footing list number of a pile foundation's list (kind 0); "" for any other.
+std::string pile_footing_box(const char* label_text, int32_t footing_list, uint8_t kind) {
+  if (kind != 0 || footing_list != 0) return std::string();
+  std::string label(label_text);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  const int32_t lists = std::max(wfc_rcnt(F_FTFTIN), 0);
+  if (lists == 0)
+    return plat::sformat("%s不正\n杭基礎には杭頭のフーチングリストが必要です：先にフーチングリストを入力して下さい", label.c_str());
+  return plat::sformat("%s不正\n杭基礎には杭頭のフーチングリストが必要です：1～%dで入力して下さい", label.c_str(), lists);
+}
+
+bool is_load_concentration_footing(const WsItem& it) {
+  return std::strcmp(g_state.name, "kslist") == 0 && it.type == 's' &&
+         it.offset == static_cast<int32_t>(offsetof(KslistRecord, footing_list)) && g_state.record != nullptr &&
+         g_state.record_size >= static_cast<int32_t>(sizeof(KslistRecord));
+}
+
+std::string pile_footing_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  if (!is_load_concentration_footing(it)) return std::string();
+  const uint8_t kind = g_state.record[offsetof(KslistRecord, footing_kind)];
+  return pile_footing_box(it.label, static_cast<int32_t>(typed_integer(text)), kind);
+}
+
 // Every refusal of a typed text inside the field's limits: "" when the field takes it.
 std::string content_refusal(int16_t item, const std::string& text) {
   std::string box = box_point_refusal(item, text);
+  if (box.empty()) box = pile_footing_refusal(item, text);
   return box.empty() ? list_reference_refusal(item, text) : box;
 }
 
@@ -410,6 +437,20 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
     default: break;
   }
   return 0;
+}
+
+std::string ifm_record_refusal(int16_t* item) {
+  *item = -1;
+  for (int16_t i = 0; i < g_state.item_count; ++i) {
+    const WsItem& it = g_state.items[i];
+    if (!is_load_concentration_footing(it) || g_state.record[0] == 0) continue;
+    int16_t footing = 0;
+    std::memcpy(&footing, g_state.record + it.offset, sizeof footing);
+    std::string box = pile_footing_box(it.label, footing, g_state.record[offsetof(KslistRecord, footing_kind)]);
+    if (!box.empty() && wfc_rcnt(F_FTFTIN) > 0) *item = i;
+    return box;
+  }
+  return std::string();
 }
 
 std::string ifm_refusal(int16_t item, const std::string& text) {

@@ -168,6 +168,11 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text);
 // The box for a typed text that the item's number field does not take (outside its limits):
 // "<label>不正\n<min>～<max>で入力して下さい"; "" when the field takes it.
 std::string ifm_refusal(int16_t item, const std::string& text);
+// The box for a record the form is ended on that the calculation cannot use whole (a pile
+// foundation's load-concentration list without a footing list): "" when there is none. item
+// is the field to go back to, -1 when no value of the project would mend it (no footing list
+// yet: the form ends after the box).
+std::string ifm_record_refusal(int16_t* item);
 // The arrow keys (240 left, 241 right, 242 up, 243 down) on the current TP2 / TP3 item.
 // Return 0.
 int16_t ifm_arrow_choice(uint8_t key);

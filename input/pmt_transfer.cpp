@@ -20,6 +20,7 @@
 namespace {
 
 constexpr double kPi = 3.14159265359;
+constexpr float kRowInUse = 0.001f;  // a size row is used from this diameter
 constexpr size_t kSetBytes = sizeof(PileMasterRecord) * kPileGuidelines;
 static_assert(kSetBytes == 1239504);
 
@@ -81,7 +82,10 @@ void fill_section(FtpilRecord& list, int j, const PileMasterRecord* set) {
   const PileMasterEntry& e = block.entries[n - 1];
   const int f = block.pile_type_no;
   list.kind[j] = static_cast<uint8_t>(f);
-  for (int k = 0; k < kFtpilRows; ++k) fill_row(list.rows[j][k], e, k, f, list.kind[j]);
+  // A master item without a diameter holds no pile size: the list's row keeps what the user
+  // typed there rather than take the item's zeros (a row under 0.001 is not used).
+  for (int k = 0; k < kFtpilRows; ++k)
+    if (item(e, k, 0) >= kRowInUse) fill_row(list.rows[j][k], e, k, f, list.kind[j]);
 }
 
 }  // namespace

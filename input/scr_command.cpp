@@ -56,7 +56,11 @@ constexpr char kPlanOnly[] = "伏せ図のみです";
 constexpr char kWallColumnNotice[] =
     "この機能は開口包括によって削除出来ない部分の壁柱を半強制的に削除するもので、\n"
     "それ以外の場合は必ず\"有効\"と設定して下さい。トラブルの原因になります";
-constexpr char kTransferQuestion[] = "転送しますか";
+// The transfer replaces these values of every pile list's size rows that the master holds a
+// size for; the box says so before the user answers.
+constexpr char kTransferQuestion[] =
+    "杭マスタの値で杭リストの杭径・先端径・ヤング係数・\n断面積・断面二次モーメント・khを置き換えます\n"
+    "（杭マスタに杭径のない行は入力のまま）\n転送しますか";
 
 // Forms: the table's record 0 edited through a form.
 struct FormCommand {

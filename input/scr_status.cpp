@@ -20,6 +20,7 @@ namespace {
 
 // Completion bits: 0 and 1 the recognition program's steps, 2 to 13 the calculation's.
 constexpr uint32_t kRecognitionBits = 0x3;
+constexpr char kCalculationEnded[] = "一貫計算が終了しました";
 
 constexpr uint32_t bits(int from, int to) {
   uint32_t b = 0;
@@ -75,6 +76,13 @@ bool run_both() {
   return ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str(), "VORN4") == 0;
 }
 
+// The results read back, and the end of the run said on the prompt line: the plan looks the
+// same before and after a calculation, and a failed run has said so in a box.
+void calculation_ended() {
+  cres_build_summary();
+  ses_show_prompt(kCalculationEnded);
+}
+
 }  // namespace
 
 uint32_t scr_cleared_bits(int16_t code) {
@@ -118,7 +126,7 @@ int16_t scr_run_integrated() {
   if (!check_data(recognised ? 1 : 0)) return 0;
   const bool ran = recognised ? ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str(), "VORN4") == 0
                                : run_both();
-  if (ran) cres_build_summary();  // a failed run has no results to read
+  if (ran) calculation_ended();  // a failed run has no results to read
   return 0;
 }
 
@@ -126,7 +134,7 @@ int16_t scr_run_submission() {
   scr_apply_change_marks();
   pcl_select_bar_masters();
   if (!check_data(0)) return 0;
-  if (run_both()) cres_build_summary();
+  if (run_both()) calculation_ended();
   return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "input/plt_tools.h"
 #include "input/scr_command.h"
 #include "input/scr_status.h"
+#include "input/ses_main.h"
 #include "input/ses_model.h"
 #include "input/ses_state.h"
 #include "input/wvp_panel.h"
@@ -70,6 +71,17 @@ constexpr Command kCommands[] = {
     // girder pieces of the foundation girders only, not on a girder, wall girder or small beam
     // of a floor above, where the foundation step would take it for no foundation beam.
     {409, Field::ground_beam, Pieces::not_girder_foundation, Source::list, 30, 30, Text::number, Pieces::girder},
+};
+
+// What the prompt line says when a left click of a foundation command takes no piece: the
+// plan shows no change otherwise, and the command would seem not to work.
+struct RefusedHint {
+  int16_t command;
+  const char* text;
+};
+constexpr RefusedHint kRefusedHints[] = {
+    {404, "ここは基礎の部材ではありません：最下階の基礎梁の上の壁柱をクリック"},
+    {409, "ここには指定できません：壁下の地中梁は壁が受けるため検定しません"},
 };
 
 const Command* command_of(int16_t n) {
@@ -278,7 +290,16 @@ int16_t wsq_click_tool(int16_t button, const int16_t point[2]) {
   fw_set_xor(0);
   if (!released_in_plan) return 0;
   const int16_t gesture[4] = {press[0], press[1], ev.x, ev.y};
-  if (pick_search_members(gesture, g_wsq.records, g_wsq.count) == 0) return 0;
+  int taken = 0;
+  auto refused = [&] {
+    if (button != kLeft || taken > 0) return;
+    for (const RefusedHint& h : kRefusedHints)
+      if (h.command == g_wsq.command) ses_show_prompt(h.text);
+  };
+  if (pick_search_members(gesture, g_wsq.records, g_wsq.count) == 0) {
+    refused();
+    return 0;
+  }
   const Rcnt& r = ses_model().rcnt;
   for (int16_t z = 0; z < r.levels; ++z)
     for (int16_t y = 0; y < r.cells_y; ++y)
@@ -290,10 +311,11 @@ int16_t wsq_click_tool(int16_t button, const int16_t point[2]) {
         for (int i = 0; i < items; ++i) {
           WlSqarItem& it = rec->item[i];
           if (!(it.kind & sq_flag::selected)) continue;
-          wsq_edit_item(button, static_cast<int32_t>(rec - g_wsq.records), static_cast<int16_t>(i), cell);
+          taken += wsq_edit_item(button, static_cast<int32_t>(rec - g_wsq.records), static_cast<int16_t>(i), cell);
           it.kind &= static_cast<uint8_t>(~sq_flag::selected);
         }
       }
+  refused();
   return 0;
 }
 
@@ -320,7 +342,7 @@ int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_
     pld_fill_scene();
     fill_outline(it, button == kLeft ? kSetColour : kClearColour);
   }
-  return 0;
+  return 1;
 }
 
 void wsq_draw_item_values() {

@@ -26,10 +26,13 @@ int16_t wsq_load(int16_t command);
 // Returns 0.
 int16_t wsq_save(int16_t command);
 // Press tool of the settings commands (button 1 left, 0 right): a band or click in the plan
-// window designates pieces, each of which wsq_edit_item edits. Returns 0.
+// window designates pieces, each of which wsq_edit_item edits. A left click or band of a
+// foundation command (404, 409) that the command takes on no piece says why on the prompt
+// line. Returns 0.
 int16_t wsq_click_tool(int16_t button, const int16_t point[2]);
 // Edits item `item` of record `record` (on segment cell) under the current settings command
-// and repaints it when the cell is on view. Returns 0.
+// and repaints it when the cell is on view. 1 when it edited the item, 0 when the command
+// does not take it.
 int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_t cell[3]);
 // Settings hook of the plan redraw: each shown piece filled by whether the current command's
 // value is set.

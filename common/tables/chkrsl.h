@@ -34,6 +34,9 @@ static_assert(offsetof(ChkrslRecord, value) == 12);
 static_assert(offsetof(ChkrslRecord, group) == 16);
 static_assert(offsetof(ChkrslRecord, location) == 80);
 
+// The foundation step's finding of a foundation member that no load-concentration list names.
+constexpr int16_t kNoFootingFinding = 75;
+
 // The data check's message table: the text of each code (the list of the checks, the report's
 // data-check item); a code without a text has an empty one.
 constexpr int kChkrslMessages = 90;  // codes 0 to 89

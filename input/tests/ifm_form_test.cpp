@@ -459,7 +459,7 @@ TEST_F(Form, FoundationListNumbersNameAList) {
   };
   const Case cases[] = {
       {"kslist", u8"フーチングリスト番号", "2", u8""},
-      {"kslist", u8"フーチングリスト番号", "0", u8""},
+      {"kslist", u8"フーチングリスト番号", "0", u8"不正\n杭基礎には杭頭のフーチングリストが必要です：1～2で入力して下さい"},
       {"kslist", u8"フーチングリスト番号", "3", u8"不正\nフーチングリストは 1～2 です：0～2で入力して下さい"},
       {"kslist", u8"杭リスト番号 (杭基礎)", "1", u8""},
       {"kslist", u8"杭リスト番号 (杭基礎)", "2", u8"不正\n杭リストは 1～1 です：0～1で入力して下さい"},
@@ -500,6 +500,82 @@ TEST_F(Form, FoundationListNumbersNameAList) {
     std::memcpy(&stored, record.data() + offset, sizeof stored);
     EXPECT_EQ(stored, box.empty() ? std::atoi(c.typed) : 0);
   }
+}
+
+// A pile foundation's load-concentration list names the footing its piles stand under: the
+// foundation step lays out no pile without one and passed such a list over without a word.
+// Footing list 0 is refused when typed on a pile foundation's list (kind 0), taken on a spread
+// footing's, and a list ended without one is named by the box the form shows as it ends,
+// which goes back to the field when there is a footing list to name.
+TEST_F(Form, APileFoundationsListNeedsAFootingList) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/kslist.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("kslist", plat::utf8_to_cp932(text.str()));
+  KslistRecord list{};
+  std::memcpy(list.name, "K1", 2);
+  ifm_state().record = reinterpret_cast<uint8_t*>(&list);
+  ifm_state().record_size = sizeof list;
+  ASSERT_EQ(ifm_read_definition("kslist"), 0);
+  int16_t field = -1;
+  for (int16_t i = 0; i < ifm_state().item_count; ++i)
+    if (ifm_state().items[i].offset == static_cast<int32_t>(offsetof(KslistRecord, footing_list))) field = i;
+  ASSERT_GE(field, 0);
+  const std::string label = u8s(u8"フーチングリスト番号");
+  struct Case {
+    int footings;  // footing lists of the project
+    uint8_t kind;  // 0 pile foundation, 1 spread footing
+    const char8_t* box;  // after the label; empty: taken
+    int16_t back;        // the field the ended form goes back to
+  };
+  const Case cases[] = {
+      {2, 0, u8"不正\n杭基礎には杭頭のフーチングリストが必要です：1～2で入力して下さい", field},
+      {0, 0, u8"不正\n杭基礎には杭頭のフーチングリストが必要です：先にフーチングリストを入力して下さい", -1},
+      {2, 1, u8"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.footings * 10 + c.kind);
+    wfc_del(F_FTFTIN);
+    if (c.footings > 0) names_table("FTFTIN", sizeof(FtftinRecord), c.footings == 2 ? std::vector<std::string>{"F1", "F2"}
+                                                                                      : std::vector<std::string>{});
+    list.footing_kind = c.kind;
+    list.footing_list = 0;
+    const std::string box = c.box[0] ? label + u8s(c.box) : std::string();
+    EXPECT_EQ(plat::cp932_to_utf8(ifm_refusal(field, "0")), box);
+    int16_t back = 7;
+    EXPECT_EQ(plat::cp932_to_utf8(ifm_record_refusal(&back)), box);
+    EXPECT_EQ(back, c.back);
+    list.footing_list = 1;
+    EXPECT_EQ(ifm_record_refusal(&back), "");
+  }
+  // The form itself: ended by its right click on a pile foundation's list with footing list 0,
+  // it says why and goes back to the field; 1 typed there, the next right click ends it.
+  wfc_del(F_FTFTIN);
+  names_table("FTFTIN", sizeof(FtftinRecord), {"F1", "F2"});
+  list.footing_kind = 0;
+  list.footing_list = 0;
+  plat::pump_messages();
+  // The name first, in its own dialog (Enter keeps it).
+  load(u8s(u8"window 漢字入力\nkey Enter\n") + "window \"Input Window\"\nclick 4 4 right\nexpect-message " + label +
+       u8s(u8"不正\\n杭基礎には杭頭のフーチングリストが必要です：1～2で入力して下さい\nanswer OK\n"
+           u8"type 1\nclick 4 4 right\n"));
+  {
+    input_test::Watchdog dog(10000);
+    EXPECT_EQ(ifm_open_form(1, "kslist", &list, sizeof list), 0);
+  }
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  input_test::script_errors().clear();
+  EXPECT_EQ(plat::script_line(), 0) << "the form ended before the script was through";
+  EXPECT_EQ(list.footing_list, 1);
+  EXPECT_EQ(list.footing_kind, 0);
+  // A deleted list (an empty entry) is not asked for anything.
+  list.footing_list = 0;
+  list.footing_kind = 0;
+  list.name[0] = 0;
+  int16_t back = 7;
+  EXPECT_EQ(ifm_record_refusal(&back), "");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
 }
 
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {

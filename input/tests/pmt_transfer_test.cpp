@@ -231,15 +231,23 @@ TEST_F(Distribute, MillimetreDiameterGivesTheSameSubgradeValue) {
   EXPECT_NEAR(got.rows[0][2].kh, 2.5 * 4.2546, 0.001);
 }
 
-TEST_F(Distribute, RowWithoutDiameterGetsNoSubgradeValue) {
-  item(set_[0].pile_types[0].entries[0], 3, 0) = 0;
-  write_master();
-  put_list(0, list(1, 1, 1));
-  pmt_distribute_pile_values(0);
-  const FtpilRecord got = stored(0);
-  EXPECT_EQ(got.rows[0][3].diameter, 0.0f);
-  EXPECT_EQ(got.rows[0][3].kh, 0.0f);
-  EXPECT_TRUE(std::isfinite(got.rows[0][3].inertia));
+// A master item without a diameter holds no size: the transfer leaves the list's row as the
+// user typed it (a diameter of 300 stays 300), while the rows the master has are replaced.
+TEST_F(Distribute, MasterItemWithoutADiameterKeepsTheTypedRow) {
+  for (float none : {0.0f, 0.0009f}) {
+    SCOPED_TRACE(none);
+    item(set_[0].pile_types[0].entries[0], 3, 0) = none;
+    write_master();
+    FtpilRecord typed = list(1, 1, 1);
+    typed.rows[0][3].diameter = 300;
+    typed.rows[0][3].given_long = 450;
+    put_list(0, typed);
+    pmt_distribute_pile_values(0);
+    const FtpilRecord got = stored(0);
+    EXPECT_EQ(std::memcmp(&got.rows[0][3], &typed.rows[0][3], sizeof(FtpilSizeRow)), 0);
+    EXPECT_FLOAT_EQ(got.rows[0][2].diameter, 0.5f);
+    EXPECT_EQ(got.kind[0], 1);
+  }
 }
 
 TEST_F(Distribute, OutOfRangeNumbersKeepTheSection) {

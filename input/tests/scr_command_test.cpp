@@ -647,7 +647,10 @@ TEST_F(Command, ResetsAndRefitsMarkTheirChange) {
 TEST_F(Command, TheTransferAsksFirst) {
   answer_boxes_with({"N"});
   scr_dispatch_command(415);
-  EXPECT_EQ(box_texts(), std::vector<std::string>{"転送しますか"});
+  ASSERT_EQ(box_texts().size(), 1u);
+  // The box names the values it replaces before it asks.
+  EXPECT_NE(box_texts()[0].find("杭径・先端径"), std::string::npos);
+  EXPECT_EQ(box_texts()[0].substr(box_texts()[0].size() - std::strlen("転送しますか")), "転送しますか");
 }
 
 TEST_F(Command, TheBoxTableIsReadWhole) {

@@ -268,6 +268,40 @@ TEST_F(Settings, ARefusedPieceIsLeftAloneAndATakenOneRepainted) {
   EXPECT_TRUE(painted(2, 1, 10));
 }
 
+// A left click that a foundation command takes on no piece says why on the prompt line (ink 0
+// on colour 1 from framework point (16, 32)): before, the plan stayed pixel for pixel the
+// same. A foundation-girder list refuses the wall column of a girder under a wall and a
+// load-concentration list the girder piece; a piece taken, a right click and another
+// command's refusal say nothing.
+TEST_F(Settings, AFoundationClickTakenOnNoPieceSaysWhyOnThePromptLine) {
+  piece(0, 2, 1, kFoundationColumn);
+  piece(1, 3, 1, kFoundationGirder);
+  auto prompt_shown = [] {
+    for (int y = 16; y < 48; ++y)
+      for (int x = 16; x < 48; ++x)
+        if (input_test::pixel_is(0, x, y, 1)) return true;
+    return false;
+  };
+  struct Case {
+    int16_t command;
+    int16_t button;
+    int x;
+    bool prompt;
+  } const cases[] = {
+      {409, 1, 2, true}, {409, 1, 3, false}, {409, 0, 2, false}, {404, 1, 3, true}, {68, 1, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command * 100 + c.button * 10 + c.x);
+    scr_dispatch_command(c.command);
+    scr_edit_mode().current_value = 1;
+    clear();
+    click(c.button, c.x);
+    EXPECT_EQ(prompt_shown(), c.prompt);
+  }
+  EXPECT_EQ(loaded(1).ground_beam, 1);
+  EXPECT_EQ(loaded(0).ground_beam, 0);
+}
+
 // A band over the pieces of three storeys switched on edits all three; only the current
 // storey's piece is repainted. A release outside the plan window edits nothing.
 TEST_F(Settings, ABandEditsEveryStoreySwitchedOnAndRepaintsTheCurrentOne) {

@@ -79,12 +79,12 @@ DDEF
  ベタ基礎スラブの算定
  ---------------------------------------------------------------------------------------------------------------------------------------
  | 階         床番号   位置       L        d        j        w          wx         M          Q          at        ψ        配筋       |
- |                                (m)      (m)      (m)      (kN/m2)    (kN/m2)    (kN・m)    (kN)       (cm2)     (cm)                 |
+ |                                (m)      (m)      (m)      (kN/m2)    (kN/m2)    (kN・m/m)  (kN/m)     (cm2/m)   (cm/m)               |
  ---------------------------------------------------------------------------------------------------------------------------------------
 HEND
  | XXXXXXXX   XXXXXX   XXXXXXXX   XXXXXX   XXXXXX   XXXXXX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |
  |                                                           XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |
- | XXXXXXX             XXXXXXXX                              XXXXX.XX              XXXXX.XX              XXXX.XX   XXXX.XX   XXXXXXXXXX |
+ |            XXXXXXX  XXXXXXXX                              XXXXX.XX              XXXXX.XX              XXXX.XX   XXXX.XX   XXXXXXXXXX |
  |                                                           XXXXX.XX              XXXXX.XX              XXXX.XX   XXXX.XX   XXXXXXXXXX |
  |                     XXXXXXXX   XXXXXX   XXXXXX   XXXXXX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |
  |                                                           XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |

@@ -35,11 +35,11 @@ DDEF
  ベタ基礎スラブの算定(片持ち)
  ---------------------------------------------------------------------------------------------------------------------------------------
  | 階         床番号   位置       L        d        j        w          wx         M          Q          at        ψ        配筋       |
- |                                (m)      (m)      (m)      (kN/m2)    (kN/m2)    (kN・m)    (kN)       (cm2)     (cm)                 |
+ |                                (m)      (m)      (m)      (kN/m2)    (kN/m2)    (kN・m/m)  (kN/m)     (cm2/m)   (cm/m)               |
  ---------------------------------------------------------------------------------------------------------------------------------------
 HEND
  | XXXXXXXX   XXXXXX   XXXXXXXX   XXXXXX   XXXXXX   XXXXXX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |
  |                                                           XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXXX.XX   XXXX.XX   XXXX.XX   XXXXXXXXXX |
- | XXXXXXX                        XXXX     XX.XXX            XXXXXX     XXXXX.XX   XXXXXXX    XXXXX.XX   XXXXXX                         |
+ |            XXXXXXX             XXXX     XX.XXX            XXXXXX     XXXXX.XX   XXXXXXX    XXXXX.XX   XXXXXX                         |
  ---------------------------------------------------------------------------------------------------------------------------------------
 END

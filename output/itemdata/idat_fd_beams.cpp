@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/chkrsl.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
@@ -333,6 +334,14 @@ std::vector<std::string> idat_fd_lists_naming_nothing() {
       out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  %s：直接基礎・布基礎の検討を行っていません", n + 1,
                                   name.c_str(), what.c_str()));
     }
+    // The piles stand under the list's footing: without a footing list the foundation step
+    // lays none out, and the pile pages have nothing of the list.
+    if (k.footing_kind == 0 && (k.footing_list < 1 || k.footing_list > footings)) {
+      const std::string what = k.footing_list == 0 ? std::string("杭基礎にフーチングリストが指定されていません")
+                                                    : plat::sformat("フーチングリスト番号 %d のリストがありません", k.footing_list);
+      out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  %s：杭の検討を行っていません", n + 1, name.c_str(),
+                                  what.c_str()));
+    }
     if (k.footing_kind == 0 && k.pile_list > piles)
       out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  杭リスト番号 %d のリストがありません：杭の検討を行っていません",
                                   n + 1, name.c_str(), k.pile_list));
@@ -345,6 +354,17 @@ std::vector<std::string> idat_fd_lists_naming_nothing() {
         out.push_back(plat::sformat("  地中梁データ %3d %-8s  端部 %d の基礎荷重集中リスト番号 %d のリストがありません："
                                     "この地中梁データの梁の断面検定を行っていません",
                                     n + 1, idat_text(m.name).c_str(), e + 1, m.end_list[e]));
+  }
+  return out;
+}
+
+std::vector<std::string> idat_fd_members_on_no_footing() {
+  std::vector<std::string> out;
+  const int32_t n = std::max(wfc_rcnt(F_CHKRSL), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    ChkrslRecord r{};
+    if (!idat_read(F_CHKRSL, i, r) || r.code != kNoFootingFinding) continue;
+    out.push_back("  " + idat_text(r.location) + "：基礎荷重集中リストが配置されていません");
   }
   return out;
 }
@@ -377,9 +397,14 @@ void idat_fd_print_unchecked_beams() {
   // The lists that name no list: their footings, piles and beams are missing from the pages
   // of the chapter, which says so here rather than leave them out without a word.
   const std::vector<std::string> naming_nothing = idat_fd_lists_naming_nothing();
-  if (lines.empty() && naming_nothing.empty()) return;
+  // The foundation members whose load reaches no footing or pile: no check of the chapter
+  // holds it.
+  const std::vector<std::string> on_no_footing = idat_fd_members_on_no_footing();
+  if (lines.empty() && naming_nothing.empty() && on_no_footing.empty()) return;
   leg_page_start();
   int row = prn_state().header.header_row + 3;
   if (!lines.empty()) row = print_block(row, "断面検定を行っていない地中梁", lines);
-  if (!naming_nothing.empty()) print_block(row, "検討を行っていない基礎リスト（指定のリストがありません）", naming_nothing);
+  if (!naming_nothing.empty()) row = print_block(row, "検討を行っていない基礎リスト（指定のリストがありません）", naming_nothing);
+  if (!on_no_footing.empty())
+    print_block(row, "基礎の検討を行っていない部材（荷重を受けるフーチング・杭がありません）", on_no_footing);
 }

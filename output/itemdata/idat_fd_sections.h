@@ -30,6 +30,10 @@ std::vector<std::string> idat_fd_unchecked_beams();
 // one line each: what is missing and which check was not made. Projects saved before the
 // forms refused such numbers may hold them.
 std::vector<std::string> idat_fd_lists_naming_nothing();
+// The foundation members that no load-concentration list names (the foundation step's data
+// check, code kNoFootingFinding): their load reaches no footing or pile. One line each, the
+// member's place.
+std::vector<std::string> idat_fd_members_on_no_footing();
 // Prints those lines and the unchecked beams' under their headings on a page of their own
 // after the item; nothing when every foundation beam was checked and every list names a list.
 void idat_fd_print_unchecked_beams();

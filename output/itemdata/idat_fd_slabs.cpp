@@ -121,6 +121,19 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
   const int s = strip ? 1 : 0;
   bool bearing = false;  // a panel of the storey still bears after the uplift take-out
   bool lifted = false;   // and one was taken out
+  // Each pressure of the table against the long-term allowable contact pressure, with its
+  // verdict beside it; a panel that bears nothing (lifted off) and the totals have none.
+  FtkyopiRecord k;
+  idat_read(F_FTKYOPI, 0, k);
+  const float fe = k.footing_values[0];
+  auto verdict = [&](FdRows& r, float pressure) {
+    r.text(11 + s, "%8.2f", fe);
+    r.text(12 + s, "%s", pressure > fe ? " NG" : " OK");
+  };
+  auto no_verdict = [&](FdRows& r) {
+    r.text(11 + s, "%8s", "");
+    r.text(12 + s, "%4s", "");
+  };
   return panel_groups(
       table, panels, row,
       [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
@@ -145,6 +158,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // on the panels that bear.
         r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
+        if (!strip && p.active == 0)
+          no_verdict(r);
+        else
+          verdict(r, p.sigma_m);
         return true;
       },
       [&](FdRows& r, const KwBetaRecord& b) {
@@ -163,6 +180,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           r.real(8 + s, t.value24);
           r.text(9 + s, "%9.3f", t.pressure);
           r.text(10 + s, "%6s", "");
+          verdict(r, t.pressure);
           return true;
         });
         if (r.full()) return;
@@ -185,6 +203,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         const bool carried = !strip && bearing && lifted;
         r.text(9 + s, "%s", lifted_off ? "全床浮上" : carried ? "浮上あり" : "      ");
         r.text(10 + s, "%s", lifted_off ? "接地なし" : carried ? "他床負担" : "      ");
+        no_verdict(r);
         bearing = false;
         lifted = false;
         r.next();

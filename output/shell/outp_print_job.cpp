@@ -142,6 +142,8 @@ bool is_plain_drawing(int code) { return code <= -100 && code != kCodePileNm && 
 // no header and no page number, so the pages after it are numbered as ever.
 constexpr const char* kUncalculated = "一貫計算を実行していません：計算結果はありません";
 constexpr int kUncalculatedColumn = 10, kUncalculatedRow = 10;
+constexpr int kCodeOverviewSheet = 20, kCodeDesignOverview = 310;
+constexpr int kUncalculatedNoteColumn = 2;
 
 void uncalculated_sheet() {
   prn_text(kUncalculatedColumn, kUncalculatedRow, kUncalculated);
@@ -176,6 +178,12 @@ void print_row(int row) {
   } else {
     if (code == kCodeBasement) dgm_basement_pages(dc, j.printed_before);
     itm_engine(itm_mode::print, row, 0, nullptr, nullptr, 0, 0);
+    // The first sheets show figures of the calculation (the areas of the storeys, the
+    // calculation's number and date): without one they are zeros or blank, which the sheet
+    // says under its table.
+    if (outp_state().uncalculated && (code == kCodeOverviewSheet || code == kCodeDesignOverview) &&
+        prn_rows_used() + 2 < prn_rows_per_page())
+      prn_text(kUncalculatedNoteColumn, prn_rows_used() + 2, kUncalculated);
   }
 }
 

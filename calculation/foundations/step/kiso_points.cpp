@@ -25,8 +25,10 @@ constexpr uint32_t kSegmentRemoved = 0x8000000;
 constexpr uint32_t kPieceFoundationGirder = 0x1000;
 constexpr uint32_t kPieceWallColumn = 0x0001;
 constexpr uint32_t kPieceSecondColumn = 0x8000;
-constexpr int kCheckCode = 75;
-constexpr uint8_t kCheckLevel = 1;
+constexpr int kCheckCode = kNoFootingFinding;
+// A foundation member that no load-concentration list names carries its load to no footing
+// or pile: that load is in no foundation check, an error of the data, not a remark.
+constexpr uint8_t kCheckLevel = 2;
 
 void progress1(const char* format, int a) {
   char text[96];

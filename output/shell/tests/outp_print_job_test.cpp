@@ -207,10 +207,26 @@ TEST_F(PrintJob, AnUncalculatedProjectGetsASheetBeforeTheSamePages) {
     std::erase(sheet, '\f');  // the page's end
     EXPECT_EQ(sheet, squeezed(notice));  // and nothing else
     EXPECT_EQ(printed_page_number(pages[1][0]), 0);
+    // The sheets that show figures of the calculation (構造設計概要書's areas, the overview
+    // sheet's calculation number and date) say under their table that there is none; every
+    // other page is as it was.
+    size_t noted = 0;
     for (size_t i = 0; i < pages[0].size(); ++i) {
-      EXPECT_EQ(pages[1][i + 1].text, pages[0][i].text) << i;
+      std::string page = pages[1][i + 1].text;
+      const size_t at = page.find(notice);
+      if (at != std::string::npos) {
+        ++noted;
+        page.erase(at, notice.size());
+        EXPECT_TRUE(page.find(u8s(u8"構造設計概要書")) != std::string::npos ||
+                    page.find(u8s(u8"設計者")) != std::string::npos)
+            << page;
+        EXPECT_EQ(squeezed(page), squeezed(pages[0][i].text)) << i;
+      } else {
+        EXPECT_EQ(page, pages[0][i].text) << i;
+      }
       EXPECT_EQ(pages[0][i].text.find(notice), std::string::npos) << i;
     }
+    EXPECT_EQ(noted > 0, c.order == kOutpOrderSubmission);
     EXPECT_EQ(index[1], index[0]);
   }
 }

@@ -333,7 +333,7 @@ TEST_F(Kiso, DataCheckOfFoundationGirders) {
   EXPECT_EQ(r.x_no, 2);
   EXPECT_EQ(r.y_no, 1);
   EXPECT_EQ(r.level, 0);
-  EXPECT_EQ(r.severity, 1);
+  EXPECT_EQ(r.severity, 2);  // its load reaches no footing: an error, not a remark
   EXPECT_EQ(std::string(r.group), "基礎データ");
   EXPECT_EQ(std::string(r.location), "1階,Y1通り,部材No.007");
   EXPECT_NE(log().find("KD.Kout[  0]  hou=  0  tori=  0  cno=  7"), std::string::npos);
