@@ -223,7 +223,25 @@ int16_t ses_show_prompt(const char* text) {
   fw_pixel_to_cell(0, point, cell);
   fw_set_colour(0);
   fw_set_bkcolour(1);
-  fw_cell_text(cell[0], cell[1], text);
+  // A text longer than the plan is wide goes on over the row below (the row above when the
+  // prompt's row is the last), cut between characters: the plan's edge would cut it off.
+  const WindowSlot* plan = fw_slot(0);
+  int16_t last[2] = {};
+  if (plan != nullptr) {
+    const int16_t corner[2] = {static_cast<int16_t>(plan->width - 1), 1};
+    fw_pixel_to_cell(0, corner, last);
+  }
+  const std::string whole(text);
+  const int room = last[0] - cell[0] + 1;
+  if (plan == nullptr || room <= 0 || whole.size() <= static_cast<size_t>(room)) {
+    fw_cell_text(cell[0], cell[1], text);
+  } else {
+    const size_t cut = plat::sjis_cut_len(whole, static_cast<size_t>(room));
+    // Rows count from the top: the corner's row is the last.
+    const int16_t first = cell[1] + 1 <= last[1] ? cell[1] : static_cast<int16_t>(cell[1] - 1);
+    fw_cell_text(cell[0], first, whole.substr(0, cut).c_str());
+    fw_cell_text(cell[0], static_cast<int16_t>(first + 1), whole.substr(cut).c_str());
+  }
   fw_select_slot(kept);
   return 0;
 }

@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "common/tables/ftftin.h"
 #include "common/tables/ftoutp.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
 #include "common/tables/w_seg2.h"
 #include "output/drawings/drw_generate.h"
+#include "output/drawings/drw_place.h"
 #include "output/drawings/drw_geometry.h"
 #include "output/drawings/drw_plan.h"
 #include "output/drawings/drw_prim.h"
@@ -202,8 +205,42 @@ bool mat_beam(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtbRec
   return true;
 }
 
-// A footing of the strip foundation with its number and its contact pressure, at the middle
-// of its left side.
+// The middle of the plan's nodes (model), toward which a footing's texts stand.
+DrwPoint plan_middle(const DrwContext& c) {
+  const GridState& g = outp_grid();
+  DrwPoint low{}, high{};
+  // The nodes stand at odd grid places, between the margins.
+  if (!drw_node(1, 1, c.index, &low) || !drw_node(g.nx - 2, g.ny - 2, c.index, &high)) return low;
+  return {(low.x + high.x) / 2, (low.y + high.y) / 2, low.z};
+}
+
+// On paper, the number and the pressure of a footing stand over each other inside its outline,
+// halfway between the wall it stands under and its side toward the middle of the plan, and
+// move as one block about the footing's centre: at the outer side they would stand among the
+// dimension lines of the plan, and at the middle of the wall's side they named no footing.
+// along is the wall's direction (0 along x, 1 along y).
+void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure) {
+  const DrwPoint centre{(f.l0.x + f.l1.x + f.r0.x + f.r1.x) / 4, (f.l0.y + f.l1.y + f.r0.y + f.r1.y) / 4, f.l0.z};
+  // The middle of the side toward the plan's middle, of the two sides along the wall.
+  const DrwPoint right{(f.r0.x + f.r1.x) / 2, (f.r0.y + f.r1.y) / 2, f.r0.z};
+  const DrwPoint left{(f.l0.x + f.l1.x) / 2, (f.l0.y + f.l1.y) / 2, f.l0.z};
+  const DrwPoint middle = plan_middle(c);
+  auto far = [&](const DrwPoint& p) {
+    const double dx = static_cast<double>(p.x) - middle.x, dy = static_cast<double>(p.y) - middle.y;
+    return dx * dx + dy * dy;
+  };
+  const DrwPoint& inner = far(right) < far(left) ? right : left;
+  const DrwPoint at{(centre.x + inner.x) / 2, (centre.y + inner.y) / 2, centre.z};
+  PrnPoint q;
+  drw_to_paper(c, 1, &at, &q);
+  drw_block_begin(c, centre, along);
+  text_at(c, 1, nullptr, q.x, q.y + 1.2, number);
+  text_at(c, 1, nullptr, q.x, q.y - 1.2, pressure);
+  drw_block_end(c);
+}
+
+// A footing of the strip foundation with its number and its contact pressure: on screen at the
+// middle of its left side, on paper inside its outline.
 bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record,
                    WlElm& e) {
   DrwPoint span[2], line[2];
@@ -224,15 +261,16 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
     std::snprintf(pressure, sizeof pressure, "(%.2f)", numerator / denominator);
   else
     std::snprintf(pressure, sizeof pressure, "0.00");
+  if (printer != 0) {
+    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure);
+    return true;
+  }
   PrnPoint m = device_mid(c, printer, f.l1, f.l0);
   if (r.x % 2 == 0) {
     two_texts(c, printer, dc, m, number, pressure);
-  } else if (printer == 0) {
+  } else {
     text_at(c, printer, dc, m.x - 6, m.y, number);
     text_at(c, printer, dc, m.x - 6, m.y + 10, pressure);
-  } else {
-    text_at(c, printer, dc, m.x - 2.4, m.y + 3.4, number);
-    text_at(c, printer, dc, m.x - 2.4, m.y + 1.0, pressure);
   }
   return true;
 }
@@ -325,7 +363,21 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
       if (drawn[number]) return Walk::counted;
       drawn[number] = true;
     }
-    draw_footing(c, printer, mode, dc, x, line, list, nullptr);
+    Footing f;
+    if (!draw_footing(c, printer, mode, dc, x, line, list, &f) || printer == 0) return Walk::counted;
+    // On paper each footing is named by its lists: the footing list (the footing's type) over
+    // the load-concentration list (the footing itself); the numbers on the plan are the members'.
+    FtftinRecord type{};
+    drw_read_record(F_FTFTIN, list.footing_list - 1, type);
+    auto name = [](const char* n, size_t size) {
+      size_t len = strnlen(n, size);
+      while (len > 0 && n[len - 1] == ' ') --len;
+      return static_cast<int>(len);
+    };
+    char footing[16], load[16];
+    std::snprintf(footing, sizeof footing, "%.*s", name(type.name, sizeof type.name), type.name);
+    std::snprintf(load, sizeof load, "(%.*s)", name(list.name, sizeof list.name), list.name);
+    paper_footing_texts(c, f, x % 2 == 0 ? 0 : 1, footing, load);
     return Walk::counted;
   });
 }

@@ -377,6 +377,12 @@ PanelSizes sizes(const KwBtsRecord& p) {
   return {metres(x_shorter ? p.lx : p.ly), metres(x_shorter ? p.ly : p.lx), p.thickness / 1000.0 - p.dt};
 }
 
+// The label of a position's second line, the loading of the uplift (zeros where the panel has
+// no uplift case), in the fields after the page's own: one on the cantilever page, one a
+// position on the slab page.
+constexpr int kUpliftLabelCantilever = 30, kUpliftLabelSlab = 74;
+const char* uplift_label(const KwBtsRecord& p) { return p.uplift != 0 ? "浮上り時" : "浮上なし"; }
+
 // Items 604 and 611: the slab panels, or the cantilever slabs, of every mat record.
 int slab_check(int row, bool cantilevers) {
   FdRows r(row);
@@ -406,6 +412,7 @@ int slab_check(int row, bool cantilevers) {
         position_line(r, 14, p, 1, p.long_load, 2 * c, c, true);
         position_label(r, 21, p);
         pressure_check(r, 23, p, k);
+        r.text(kUpliftLabelCantilever, "%s", uplift_label(p));
       } else {
         r.text(2, "床%-3d", n + 1);
         r.text(3, "短辺端部");
@@ -428,6 +435,7 @@ int slab_check(int row, bool cantilevers) {
         position_line(r, 55, p, 0, nullptr, 3, 1, false);
         position_line(r, 61, p, 1, nullptr, 3, 1, false);
         pressure_check(r, 67, p, k);
+        for (int position = 0; position < 4; ++position) r.text(kUpliftLabelSlab + position, "%s", uplift_label(p));
       }
       r.next();
       ++n;
