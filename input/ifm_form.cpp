@@ -20,6 +20,7 @@
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
+#include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
 
@@ -336,8 +337,10 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   s.record_size = record_size;
   if (ifm_read_definition(name) != 0) return -1;
   if (mode == 0) ifm_set_defaults();
-  fw_open_window(kIfmSlot, -1, -1, static_cast<int16_t>(s.width * 8), static_cast<int16_t>(s.height * kCell),
-                 kWindowKind, kTitle);
+  const int16_t width = static_cast<int16_t>(s.width * 8), height = static_cast<int16_t>(s.height * kCell);
+  int16_t at[2];
+  scr_place_clear_of_menu(width, height, at);
+  fw_open_window(kIfmSlot, at[0], at[1], width, height, kWindowKind, kTitle);
   fw_select_slot(kIfmSlot);
   ifm_draw_form();
   ifm_build_hit_table();

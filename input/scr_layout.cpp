@@ -86,6 +86,26 @@ int16_t scr_read_layout() {
   return 0;
 }
 
+void scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]) {
+  const ScrLayout& l = ses_state().layout;
+  const SmallWindow& menu = kSmall[2];
+  const int screen_w = plat::screen_width(), screen_h = plat::screen_height();
+  const int outer_h = height + kFwCaptionExtra, menu_h = menu.height + kFwCaptionExtra;
+  int x = screen_w / 2 - width / 2;
+  const int y = screen_h / 2 - height / 2;  // as a centred window opens
+  const bool covered = x < l.menu_x + menu.width && x + width > l.menu_x && y < l.menu_y + menu_h && y + outer_h > l.menu_y;
+  if (covered) {
+    if (width <= l.menu_x)
+      x = l.menu_x - width;
+    else if (l.menu_x + menu.width + width <= screen_w)
+      x = l.menu_x + menu.width;
+    else
+      x = 0;
+  }
+  out[0] = static_cast<int16_t>(x);
+  out[1] = static_cast<int16_t>(y);
+}
+
 int16_t scr_write_layout() {
   SesState& st = ses_state();
   ScrLayout& l = st.layout;

@@ -9,5 +9,10 @@
 int16_t scr_read_layout();
 // Writes the places of the four windows that are open and closes them. Returns 0.
 int16_t scr_write_layout();
+// Where a window of the client size width x height opens: centred on the screen, unless the
+// Menu Window (which stays over the other windows) would then cover part of it; it then
+// stands left of the Menu Window, or right of it, when it fits there, else at the screen's
+// left edge. out is the outer top-left corner.
+void scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]);
 // Writes and keeps the place of the list window (slot 4), as it is about to close.
 void scr_save_list_window_pos();

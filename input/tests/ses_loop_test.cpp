@@ -103,6 +103,28 @@ TEST_F(Loop, TheFourWindowsStandAtTheirDefaultPlaces) {
   for (int16_t slot = 0; slot <= 3; ++slot) EXPECT_FALSE(fw_slot_open(slot));
 }
 
+// A form opens centred on the screen unless the Menu Window, which stays over it, would cover
+// part of it: the foundation settings (88 x 24 cells, 704 x 384) opened under it, their right
+// column hidden; they now stand left of it. A form the Menu Window does not reach stays
+// centred.
+TEST_F(Loop, AFormOpensWhereTheMenuWindowDoesNotCoverIt) {
+  const plat::Rect menu = plat::window_rect(fw_hwnd(3));
+  struct Case {
+    int16_t width, height;
+    int x, y;
+  } const cases[] = {{704, 384, 784 - 704, 768 / 2 - 384 / 2}, {480, 144, 1024 / 2 - 240, 768 / 2 - 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    int16_t at[2];
+    scr_place_clear_of_menu(c.width, c.height, at);
+    EXPECT_EQ(at[0], c.x);
+    EXPECT_EQ(at[1], c.y);
+    const bool apart = at[0] + c.width <= menu.left || at[0] >= menu.right || at[1] + c.height + 24 <= menu.top ||
+                       at[1] >= menu.bottom;
+    EXPECT_TRUE(apart);
+  }
+}
+
 TEST_F(Loop, EscAndAClosedWindowEndTheLoop) {
   const FwEvent ends[] = {event(ev_key, 0, 0, 0, 27), event(ev_close, 3), event(ev_close, 0)};
   for (const FwEvent& e : ends) {
