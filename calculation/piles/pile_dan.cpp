@@ -65,7 +65,13 @@ void design_point(PileSuiWork* work, int i) {
         }
       }
       const int type = w.fts_sui.pile_type[kind];
-      if (type == 0) continue;
+      if (type == 0) {
+        // A kind the master names no pile of has no section to design: the point fails with
+        // the reason rather than show no check at all.
+        if (w.fts_sui.hon[g_dan.mode == kPileDanDesign ? kind : kPileDanCheckSlot] > 0)
+          pile_dan_record(kPileDanNoCapacity, w);
+        continue;
+      }
       if (type == kPileTbSteel) {
         calc_progress("CCCC\n");
         continue;
@@ -92,15 +98,27 @@ int pile_dan_ng(int code, PileSuiWork& w) {
   while (slot < kKPsanNgCodes && r.ng_codes[slot] != 0) ++slot;
   for (int i = 0; i < slot; ++i)
     if (r.ng_codes[i] == code) return -1;
-  char line[128];
+  char line[160];
   if (code == kPileDanNoHorizontal)
     std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 水平力未検討\n", w.fts_sui.line, w.fts_sui.position,
                   mode_word());
+  else if (code == kPileDanNoPullOut)
+    std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 引抜き未検討（杭に引張軸力）\n", w.fts_sui.line,
+                  w.fts_sui.position, mode_word());
   else
     std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( NG ) %s\n", w.fts_sui.line, w.fts_sui.position, mode_word(),
-                  code == kPileDanBending ? "曲げ  耐力不足" : "せん断耐力不足");
+                  code == kPileDanBending  ? "曲げ  耐力不足"
+                  : code == kPileDanShear ? "せん断耐力不足"
+                                          : "支持力・剛性なし（杭マスターに杭種・杭径の値がない）");
   calc_progress(line);
   return slot;
+}
+
+void pile_dan_record(int code, PileSuiWork& w) {
+  KPsanRecord& r = g_dan.mode == kPileDanDesign ? w.design : w.check;
+  const int slot = pile_dan_ng(code, w);
+  if (slot >= 0 && slot < kKPsanNgCodes) r.ng_codes[slot] = static_cast<uint8_t>(code);
+  if (code != kPileDanNoHorizontal && code != kPileDanNoPullOut) r.verdict = -1;
 }
 
 int pile_dan_collect(PileSuiWork* work, int count) {

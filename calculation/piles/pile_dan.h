@@ -13,7 +13,10 @@ constexpr int kPileDanCheck = 2;       // 検定
 constexpr int kPileDanMultiLayer = 3;  // 多層
 constexpr int kPileDanBending = 11;    // NG code: bending capacity short
 constexpr int kPileDanShear = 12;      // NG code: shear capacity short
-constexpr int kPileDanNoHorizontal = 13;  // note code: in no horizontal group, no horizontal check
+constexpr int kPileDanNoHorizontal = 13;  // note code: no horizontal force reached the piles, no horizontal check
+constexpr int kPileDanNoPullOut = 14;     // note code: the pile is pulled, its pull-out is not checked
+constexpr int kPileDanNoCapacity = 15;    // NG code: the pile has no bearing capacity or no stiffness to check with
+constexpr double kPileNoCapacity = 0.00001;  // a design capacity below this carries nothing, t
 constexpr int kPileDanCheckSlot = 3;   // FTS_SUI slot of the check set
 
 // The values of the design of one kind in one direction; cleared before every design.
@@ -84,3 +87,6 @@ int pile_dan_check_kind(const PileSuiWork& w);
 // free NG byte of the mode's result record (8 when none is free) after printing the point's
 // line, or -1 when the code was found before (nothing printed).
 int pile_dan_ng(int code, PileSuiWork& w);
+// Records the code on the point's result record (once) with its run-log line; an NG code
+// fails the point, a note code leaves the verdict as the checks made give it.
+void pile_dan_record(int code, PileSuiWork& w);

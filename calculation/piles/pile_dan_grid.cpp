@@ -40,12 +40,7 @@ const std::vector<PileMasterRecord>& master_set() {
 bool over(double value, double allowable) { return allowable == 0 || std::fabs(value / allowable) >= 1; }
 double stored_ratio(double value, double allowable) { return allowable == 0 ? 0 : value / allowable; }
 
-void record_ng(int code, PileSuiWork& w) {
-  KPsanRecord& r = result(w);
-  const int slot = pile_dan_ng(code, w);
-  if (slot >= 0 && slot < kKPsanNgCodes) r.ng_codes[slot] = static_cast<uint8_t>(code);
-  if (code != kPileDanNoHorizontal) r.verdict = -1;
-}
+void record_ng(int code, PileSuiWork& w) { pile_dan_record(code, w); }
 
 float f32_at(const uint8_t* bytes, size_t at) {
   float f;
@@ -386,9 +381,22 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
   }
 
   if (s.all_hon[0][g] == 0 && s.all_hon[1][g] == 0) r.incomplete = 1;
-  // Piles of a point in no horizontal group took no horizontal force: the pages say so
-  // rather than show the section as checked.
-  if (s.sui_no <= 0 && s.all_hon[d][g] != 0) record_ng(kPileDanNoHorizontal, w);
+  // An NG of its own first: the note of the page holds only so many words.
+  // A pile with no stiffness was given no head moment or shear by the horizontal step: there
+  // was nothing to check its section with.
+  if (s.modulus[g] <= 0 || s.inertia[g] <= 0) record_ng(kPileDanNoCapacity, w);
+  // A pile with no bearing capacity carries nothing whatever its section.
+  if (design_mode() && in_range(w.skihon_rec, zcmft.skihon.size())) {
+    const SKihonRecord& kh = zcmft.skihon[w.skihon_rec - 1];
+    if (k < kSKihonSlots && (kh.capacity[k][0] < kPileNoCapacity || kh.capacity[k][1] < kPileNoCapacity))
+      record_ng(kPileDanNoCapacity, w);
+  }
+  // Piles of a point in no horizontal group, or of a group whose force is 0, took no
+  // horizontal force: the pages say so rather than show the section as checked.
+  if (fts_sui_no_horizontal_force(s, d) && s.all_hon[d][g] != 0) record_ng(kPileDanNoHorizontal, w);
+  // A pile pulled out of the ground is checked for its section's tension at most; its
+  // pull-out resistance is not worked out, and the pages say so.
+  if (v.n_min < 0) record_ng(kPileDanNoPullOut, w);
   if (type == kPileCast) {
     const int ng = pile_cast_design(v.list, r);
     if (ng & kCastBendingNg) record_ng(kPileDanBending, w);

@@ -10,6 +10,7 @@
 #include "calculation/foundations/kiso_workset.h"
 #include "calculation/piles/pile_material.h"
 #include "calculation/piles/sections/pilesec_prc.h"
+#include "common/storage/wfc_paths.h"
 #include "common/tables/fts_sui.h"
 #include "common/tables/ftsigx.h"
 #include "common/tables/k_psan.h"
@@ -18,9 +19,8 @@ constexpr int kSuiSlots = 4;
 constexpr int kSuiDesign = 1;  // the step's modes: design
 constexpr int kSuiCheck = 2;   // and check
 // Error-list code of a pile list row without a horizontal subgrade reaction coefficient: an
-// input error of the foundation step, in the family of the step's other codes; the shared
-// message table has no text for it, so the line names the code alone.
-constexpr int16_t kSuiErrNoKh = 20003;
+// input error the pile design finds, named with its list, kind and row.
+constexpr int16_t kSuiErrNoKh = kPileErrNoKh;
 
 struct PileSuiWork {
   int32_t skihon_rec = 0;          // S_KIHON record number of the point (FTOUTP 248)

@@ -212,6 +212,11 @@ int pile_sui_main(int mode) {
         std::snprintf(text, sizeof text, "Y[%2d] X[%2d] pile list %d: in no horizontal group, %s not checked\n",
                       f.line, f.position, w.list_group, d == 0 ? "X" : "Y");
         calc_progress(text);
+      } else if (f.sui_no > 0 && w.pile_list > 0 && !check && fts_sui_no_horizontal_force(f, d)) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Y[%2d] X[%2d] pile list %d: horizontal group %d has no force in %s, not checked\n",
+                      f.line, f.position, w.list_group, f.sui_no, d == 0 ? "X" : "Y");
+        calc_progress(text);
       }
     }
   }

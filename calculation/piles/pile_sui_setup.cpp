@@ -142,7 +142,7 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
       // than be checked with no moment. The error list names the slot once, not again for the
       // second direction.
       exclude(w);
-      if (d == 0) wfc_error(kSuiErrNoKh, -1, -1, -1);
+      if (d == 0) wfc_error(kSuiErrNoKh, static_cast<int16_t>(w.pile_list), static_cast<int16_t>(kind + 1), static_cast<int16_t>(row + 1));
     }
 
     double n_hi = 0, n_lo = 0;  // the point's largest and smallest of the direction

@@ -170,6 +170,28 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
   return q;
 }
 
+// A slot left with no design capacity carries nothing: its ratio of 0 is no check. The run
+// log and the error list say which slot and why, and the pile pages mark it NG.
+void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWork& w) {
+  const SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
+  const FtpilRecord* list = list_of(w);
+  const int slots = std::min(w.slot_count, kFtpilKinds);
+  for (int s = 0; s < slots; ++s) {
+    if (sk.capacity[s][0] >= kTiny && sk.capacity[s][1] >= kTiny) continue;
+    const char* why = "杭径の行に支持力の値がない";
+    if (sk.formula_kind[s] == 0)
+      why = "杭マスターの指定に杭種がない";
+    else if (sk.diameter[s] < kNoDiameter)
+      why = "杭径が０";
+    char text[256];
+    std::snprintf(text, sizeof text, "Y[%3d] X[%3d] 杭リスト[%3d] 杭種[%d] ( NG ) 支持力なし：%s\n", p.line, p.position,
+                  w.pile_list, s + 1, why);
+    calc_progress(text);
+    wfc_error(kPileErrNoCapacity, static_cast<int16_t>(w.pile_list), static_cast<int16_t>(s + 1),
+              static_cast<int16_t>(list ? list->entry_no[s] : 0));
+  }
+}
+
 }  // namespace
 
 PileVertState& pile_vert_state() { return g_vert; }
@@ -286,6 +308,7 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
 
   pile_vert_design(i, w, cases);
   p.skihon_rec = static_cast<int16_t>(i + 1);
+  name_slots_without_capacity(p, i, w);
   return 0;
 }
 

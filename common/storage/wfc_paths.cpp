@@ -85,6 +85,8 @@ constexpr ErrorText kErrorTexts[] = {
     {20002, "ファイル・ライト・エラー"},
     {22001, "階別耐力壁ファイルがありません"},
     {22002, "柱が無いのに計算しようとしました"},
+    {kPileErrNoKh, "杭の水平地盤反力係数Ｋｈが０です（杭の水平力を検討できません）"},
+    {kPileErrNoCapacity, "杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）"},
 };
 
 // Reads line 1 of a text file, without its line end and cut to at most max bytes (never
@@ -139,6 +141,10 @@ std::string error_location(int code, int x, int y, int storey) {
     case 3002:
     case 3006:
       return plat::sformat("階[%d] X[%d] Y[%d]", storey, x / 2, y / 2);
+    case kPileErrNoKh:
+      return plat::sformat("杭リスト[%d] 杭種[%d] 杭径No[%d]", x, y, storey);
+    case kPileErrNoCapacity:
+      return plat::sformat("杭リスト[%d] 杭種[%d] 杭マスター番号[%d]", x, y, storey);
     default:
       if (x % 2 == 0) return plat::sformat("X方向 階[%d] 通り[%d] スパン[%d]", storey, y / 2 + 1, x / 2);
       return plat::sformat("Y方向 階[%d] 通り[%d] スパン[%d]", storey, x / 2 + 1, y / 2);

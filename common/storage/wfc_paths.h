@@ -128,5 +128,11 @@ int wfc_clear_errors();
 // to the run log. x = -1 means no location. 0, or -1 when the list cannot be opened.
 int wfc_error(int16_t code, int16_t x, int16_t y, int16_t storey);
 
+// Error codes of the pile design: input data the pile design cannot work with, counted with
+// the input's errors and listed under a heading of their own; x, y and storey carry the pile
+// list, the kind and the row or master entry.
+constexpr int16_t kPileErrNoKh = 4101;        // a size row without a subgrade reaction coefficient
+constexpr int16_t kPileErrNoCapacity = 4102;  // a kind whose bearing capacity cannot be worked out
+
 // The message of an error code ("" for a code the table does not hold).
 const char* wfc_error_message(int code);

@@ -100,3 +100,8 @@ static_assert(offsetof(FtsSuiRecord, pile_type) == 636);
 static_assert(offsetof(FtsSuiRecord, prc_class) == 639);
 static_assert(offsetof(FtsSuiRecord, error_design) == 642);
 static_assert(offsetof(FtsSuiRecord, error_check) == 643);
+
+// Whether the piles of the point took no horizontal force in direction d (0 X, 1 Y): the
+// point is in no horizontal group, or its group's force is 0. Their head moments and shears
+// are then no design forces, and whatever is computed from them is not a check.
+inline bool fts_sui_no_horizontal_force(const FtsSuiRecord& s, int d) { return s.sui_no <= 0 || s.shear[d] == 0; }

@@ -424,6 +424,8 @@ std::string idat_fd_shortage_note(const uint8_t* codes, int count) {
     const char* message = codes[c] == 11   ? "曲げ不足"
                           : codes[c] == 12 ? "せん断不足"
                           : codes[c] == 13 ? "水平力未検討"
+                          : codes[c] == 14 ? "引抜き未検討"
+                          : codes[c] == 15 ? "支持力なしNG"
                                            : nullptr;
     if (message == nullptr) continue;
     const size_t grown = note.size() + (note.empty() ? 0 : 1) + std::strlen(message);

@@ -1,6 +1,9 @@
 // Pile results printed one row a result record: the pile count calculation, the pile head
 // moments and the torsion check of the pile footings.
 #include <cstdint>
+#include <string>
+
+#include "common/platform/text.h"
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftftin.h"
@@ -12,6 +15,8 @@
 #include "output/itemdata/idat_slots.h"
 
 namespace {
+
+constexpr float kNoPileCapacity = 0.0001f;  // kN: a design capacity below this carries nothing
 
 // The footing values and results of the torsion check are arrays of floats from their
 // record offsets: the index of the float at a byte offset.
@@ -37,6 +42,23 @@ bool without_bars(const FtoutpRecord& o) {
          footing.bar_count <= 0;
 }
 
+// The directions in which the piles of a pile point took no horizontal force (no horizontal
+// record, no group, or a group whose force is 0): the torsion computed from them is no check.
+void without_horizontal_force(const FtoutpRecord& o, bool unchecked[2]) {
+  FtsSuiRecord sui;
+  const int s = static_cast<int16_t>(o.ssui_rec & 0xffff);
+  const bool read = s > 0 && idat_read(F_FTS_SUI, s - 1, sui);
+  for (int d = 0; d < 2; ++d) unchecked[d] = !read || fts_sui_no_horizontal_force(sui, d);
+}
+
+// As pair, with "未検討" on the side of a direction not checked.
+void pair_checked(FdRows& r, int field, float x, float y, const bool unchecked[2]) {
+  if (!unchecked[0] && !unchecked[1]) return pair(r, field, x, y);
+  const std::string left = unchecked[0] ? "    未検討" : plat::sformat("  %8.2f", x);
+  const std::string right = unchecked[1] ? "      未検討" : plat::sformat("    %8.2f", y);
+  r.text(field, "%s%s", left.c_str(), right.c_str());
+}
+
 }  // namespace
 
 int idat_fd_pile_bearing(int row) {
@@ -57,10 +79,17 @@ int idat_fd_pile_bearing(int row) {
     r.real(14, k.design_long[0]);
     r.real(15, k.seismic[0][0]);
     r.real(16, k.seismic[0][1]);
+    // A pile with no capacity carries nothing: its ratio of 0 would read as a check passed.
     r.real(17, k.capacity[0][0]);
-    r.real(18, k.ratio[0][0]);
+    if (k.capacity[0][0] < kNoPileCapacity)
+      r.text(18, "%s", "  NG");
+    else
+      r.real(18, k.ratio[0][0]);
     r.real(19, k.capacity[0][1]);
-    r.real(20, k.ratio[0][1]);
+    if (k.capacity[0][1] < kNoPileCapacity)
+      r.text(20, "%s", "  NG");
+    else
+      r.real(20, k.ratio[0][1]);
     return true;
   });
   return r.line;
@@ -101,20 +130,25 @@ int idat_fd_torsion(int row) {
     r.text(7, "  %8.2f", o.n_long);
     pair(r, 8, o.seismic1[0], o.seismic1[1]);
     pair(r, 9, o.seismic2[0], o.seismic2[1]);
-    pair(r, 10, t[torsion_result(616)], t[torsion_result(620)]);
-    pair(r, 11, t[torsion_result(640)], t[torsion_result(644)]);
+    bool unchecked[2];
+    without_horizontal_force(o, unchecked);
+    if (unchecked[0] && unchecked[1])
+      r.text(10, "  水平力未検討 Ｘ・Ｙ");
+    else
+      pair_checked(r, 10, t[torsion_result(616)], t[torsion_result(620)], unchecked);
+    pair_checked(r, 11, t[torsion_result(640)], t[torsion_result(644)], unchecked);
     pair(r, 12, t[torsion_result(648)], t[torsion_result(652)]);
     const float tmax_x = t[torsion_result(592)], tmax_y = t[torsion_result(596)];
     const float th_x = t[torsion_result(600)], th_y = t[torsion_result(604)];
     const float tv_x = t[torsion_result(608)], tv_y = t[torsion_result(612)];
-    pair(r, 14, tmax_x, tmax_y);
-    pair(r, 15, th_x, th_y);
+    pair_checked(r, 14, tmax_x, tmax_y, unchecked);
+    pair_checked(r, 15, th_x, th_y, unchecked);
     pair(r, 16, tv_x, tv_y);
-    pair(r, 17, tmax_x + th_x, tmax_y + th_y);
-    pair(r, 18, tmax_x + tv_x, tmax_y + tv_y);
+    pair_checked(r, 17, tmax_x + th_x, tmax_y + th_y, unchecked);
+    pair_checked(r, 18, tmax_x + tv_x, tmax_y + tv_y, unchecked);
     pair(r, 19, t[torsion_result(584)], t[torsion_result(588)]);
     pair(r, 21, v[torsion_value(116)], v[torsion_value(120)]);
-    pair(r, 23, v[torsion_value(108)], v[torsion_value(112)]);
+    pair_checked(r, 23, v[torsion_value(108)], v[torsion_value(112)], unchecked);
     // Without bars the values that depend on them are not checked, and say so rather than
     // print 0.00 as if they were.
     if (without_bars(o)) {
@@ -123,11 +157,12 @@ int idat_fd_torsion(int row) {
       return true;
     }
     pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
-    pair(r, 24, t[torsion_result(544)], t[torsion_result(548)]);
+    pair_checked(r, 24, t[torsion_result(544)], t[torsion_result(548)], unchecked);
     // The stirrup pitches are kept in tenths of the millimetres shown.
     const int bar = o.torsion_codes[0];
-    r.text(25, "  D%2d-@%3.0f    D%2d-@%3.0f", bar, t[torsion_result(568)] * 10, bar,
-           t[torsion_result(572)] * 10);
+    const std::string pitch_x = unchecked[0] ? "    未検討" : plat::sformat("  D%2d-@%3.0f", bar, t[torsion_result(568)] * 10);
+    const std::string pitch_y = unchecked[1] ? "      未検討" : plat::sformat("    D%2d-@%3.0f", bar, t[torsion_result(572)] * 10);
+    r.text(25, "%s%s", pitch_x.c_str(), pitch_y.c_str());
     return true;
   });
   return r.line;

@@ -201,8 +201,23 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // still bear ("浮上あり", "他床負担").
         const bool lifted_off = !strip && !bearing && panel_count(b) > 0;
         const bool carried = !strip && bearing && lifted;
-        r.text(9 + s, "%s", lifted_off ? "全床浮上" : carried ? "浮上あり" : "      ");
-        r.text(10 + s, "%s", lifted_off ? "接地なし" : carried ? "他床負担" : "      ");
+        if (!strip && !lifted_off && (b.contact == kBetaContactOverturns || b.contact == kBetaContactUnsolved)) {
+          // The ground takes no tension: a load outside the area still bearing overturns the
+          // mat, and a pressure that only tension could give is none. Either is NG, with the
+          // larger eccentricity of the load from the centre of that area.
+          const float ex = beta(b, 52), ey = beta(b, 56);
+          const bool along_x = std::fabs(ex) >= std::fabs(ey);
+          r.text(9 + s, "%s", b.contact == kBetaContactOverturns ? "転倒 NG" : "浮上り NG");
+          r.text(10 + s, along_x ? "ex%7.3f" : "ey%7.3f", along_x ? ex : ey);
+        } else if (!strip && !lifted_off && b.contact == kBetaContactNoTension) {
+          // The straight-line pressure would pull on the ground: the pressures shown are those
+          // found without tension, part of the area bearing nothing.
+          r.text(9 + s, "%s", "引張除外");
+          r.text(10 + s, "%s", carried ? "他床負担" : "一部接地");
+        } else {
+          r.text(9 + s, "%s", lifted_off ? "全床浮上" : carried ? "浮上あり" : "      ");
+          r.text(10 + s, "%s", lifted_off ? "接地なし" : carried ? "他床負担" : "      ");
+        }
         no_verdict(r);
         bearing = false;
         lifted = false;

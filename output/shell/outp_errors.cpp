@@ -25,6 +25,7 @@ const StepHeading kStepHeadings[] = {
     {1000, 1999, "●開口分割\n"},
     {2000, 2999, "●壁自動\n"},
     {3000, 3999, "●床荷重分割\n"},
+    {4100, 4199, "●杭の設計（入力データ）\n"},
     {5000, 5999, "●小梁荷重分割\n"},
     {6000, 6999, "●荷重計算\n"},
     {7000, 7999, "●計算イニシャライズ\n"},
@@ -74,10 +75,15 @@ void outp_error_reset() { outp_error_state() = OutpErrorState(); }
 
 void outp_copy_error_file(FILE* out, int32_t code, const char* line) {
   int32_t& previous = outp_error_state().previous_code;
-  if (code / 1000 != previous / 1000) {
+  // The heading whose range holds the code, at each new thousand and where a range within a
+  // thousand (the pile design's hundred) begins or ends.
+  auto heading = [](int32_t c) -> const char* {
     for (const StepHeading& h : kStepHeadings)
-      if (code >= h.first && code <= h.last) std::fputs(h.text, out);
-  }
+      if (c >= h.first && c <= h.last) return h.text;
+    return nullptr;
+  };
+  const char* text = heading(code);
+  if (text != nullptr && (code / 1000 != previous / 1000 || text != heading(previous))) std::fputs(text, out);
   std::fputs(line, out);
   previous = code;
 }

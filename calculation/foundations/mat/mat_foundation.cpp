@@ -3,9 +3,11 @@
 #include "calculation/foundations/mat/mat_foundation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
@@ -361,6 +363,173 @@ bool any_panel_active() {
   return false;
 }
 
+// --- contact pressure without tension -------------------------------------------------------
+
+// A bearing panel as the second moments take it: a rectangle of its plan extents about its
+// centroid, in m from the storey's centre of area.
+struct BearingRect {
+  double cx, cy, hx, hy;
+};
+
+std::vector<BearingRect> bearing_rects() {
+  const BetaState& st = g_beta;
+  std::vector<BearingRect> r;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) {
+    const KwBtsRecord& p = st.panels[i];
+    if (!p.active) continue;
+    r.push_back({p.length528 / 1000.0 - S(sum::area_centre), p.length532 / 1000.0 - S(sum::area_centre + 4),
+                 kw_bts_plan_x(p) / 2000.0, kw_bts_plan_y(p) / 2000.0});
+  }
+  return r;
+}
+
+using Pt = std::array<double, 2>;
+
+double cross(const Pt& o, const Pt& a, const Pt& b) { return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]); }
+
+// Whether q lies strictly inside the convex hull of the rectangles' corners: only there can a
+// pressure without tension over them have its resultant (on the hull's edge it would be
+// infinite).
+bool inside_hull(const std::vector<BearingRect>& rects, const Pt& q) {
+  std::vector<Pt> pts;
+  for (const BearingRect& r : rects)
+    for (int k = 0; k < 4; ++k) pts.push_back({r.cx + (k & 1 ? r.hx : -r.hx), r.cy + (k & 2 ? r.hy : -r.hy)});
+  std::sort(pts.begin(), pts.end());
+  pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+  if (pts.size() < 3) return false;
+  std::vector<Pt> hull(2 * pts.size());
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+    hull[k++] = pts[i - 1];
+  }
+  hull.resize(k - 1);  // counter-clockwise, the first corner not repeated
+  if (hull.size() < 3) return false;
+  constexpr double kInside = 1e-9;  // m2: a centre on an edge is not inside
+  for (size_t i = 0; i < hull.size(); ++i)
+    if (cross(hull[i], hull[(i + 1) % hull.size()], q) <= kInside) return false;
+  return true;
+}
+
+// Area, first and second moments of the part of a rectangle where a + b x + c y >= 0.
+struct AreaMoments {
+  double a = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+};
+
+void add_compressed(const BearingRect& r, const double p[3], AreaMoments& m) {
+  const Pt corners[4] = {{r.cx - r.hx, r.cy - r.hy}, {r.cx + r.hx, r.cy - r.hy}, {r.cx + r.hx, r.cy + r.hy}, {r.cx - r.hx, r.cy + r.hy}};
+  const auto f = [&](const Pt& q) { return p[0] + p[1] * q[0] + p[2] * q[1]; };
+  Pt poly[8];
+  int n = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Pt& u = corners[i];
+    const Pt& v = corners[(i + 1) % 4];
+    const double fu = f(u), fv = f(v);
+    if (fu >= 0) poly[n++] = u;
+    if ((fu >= 0) != (fv >= 0)) {
+      const double t = fu / (fu - fv);
+      poly[n++] = {u[0] + t * (v[0] - u[0]), u[1] + t * (v[1] - u[1])};
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const double x0 = poly[i][0], y0 = poly[i][1], x1 = poly[(i + 1) % n][0], y1 = poly[(i + 1) % n][1];
+    const double c = x0 * y1 - x1 * y0;
+    m.a += c / 2;
+    m.sx += (x0 + x1) * c / 6;
+    m.sy += (y0 + y1) * c / 6;
+    m.sxx += (x0 * x0 + x0 * x1 + x1 * x1) * c / 12;
+    m.syy += (y0 * y0 + y0 * y1 + y1 * y1) * c / 12;
+    m.sxy += (x0 * y1 + 2 * x0 * y0 + 2 * x1 * y1 + x1 * y0) * c / 24;
+  }
+}
+
+// The pressure a + b x + c y (x, y from the centre of area), taken where it is positive only,
+// that carries the load W with its moments Mx = W ex and My = W ey: the integrals over the part
+// in compression of 1, x and y times the pressure equal W, Mx and My. On that part the
+// pressure is linear, so the three conditions read K(p) p = (W, Mx, My), K the area and
+// moments of the part; p = K(p)^-1 (W, Mx, My) again and again is Newton's method for them
+// (the edge of the part, where the pressure is 0, adds nothing to the derivatives). It starts
+// from the straight-line pressure. False when it does not settle.
+bool solve_no_tension(const std::vector<BearingRect>& rects, double p[3]) {
+  const double rhs[3] = {S(sum::load), S(sum::m), S(sum::m + 4)};
+  constexpr int kSteps = 200;
+  for (int step = 0; step < kSteps; ++step) {
+    AreaMoments m;
+    for (const BearingRect& r : rects) add_compressed(r, p, m);
+    const double k[3][3] = {{m.a, m.sx, m.sy}, {m.sx, m.sxx, m.sxy}, {m.sy, m.sxy, m.syy}};
+    const double det = k[0][0] * (k[1][1] * k[2][2] - k[1][2] * k[2][1]) - k[0][1] * (k[1][0] * k[2][2] - k[1][2] * k[2][0]) +
+                       k[0][2] * (k[1][0] * k[2][1] - k[1][1] * k[2][0]);
+    if (!(std::fabs(det) > 1e-12)) return false;
+    double q[3];
+    for (int c = 0; c < 3; ++c) {
+      double kc[3][3];
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) kc[i][j] = j == c ? rhs[i] : k[i][j];
+      q[c] = (kc[0][0] * (kc[1][1] * kc[2][2] - kc[1][2] * kc[2][1]) - kc[0][1] * (kc[1][0] * kc[2][2] - kc[1][2] * kc[2][0]) +
+              kc[0][2] * (kc[1][0] * kc[2][1] - kc[1][1] * kc[2][0])) /
+             det;
+    }
+    if (!std::isfinite(q[0]) || !std::isfinite(q[1]) || !std::isfinite(q[2])) return false;
+    double change = 0, size = 0;
+    for (int c = 0; c < 3; ++c) change = std::max(change, std::fabs(q[c] - p[c])), size = std::max(size, std::fabs(q[c]));
+    for (int c = 0; c < 3; ++c) p[c] = q[c];
+    if (change <= 1e-12 * (1 + size)) return true;
+  }
+  return false;
+}
+
+// The verdict of the storey's contact area after its passes, and its pressures where the
+// straight-line pressure pulls. The ground takes pressure only: where the straight-line
+// pressure turns negative somewhere in the area still bearing (a load outside the middle
+// part of that area), the pressures are those found with no tension over that area, part of
+// which then bears nothing; where the load's centre has left that area no pressure without
+// tension can carry it, and the mat overturns. A storey whose pressure is compression
+// everywhere keeps its straight-line pressures. Each is named in the run log with the load's
+// eccentricity and kept in the summary for the pages.
+void judge_contact(int s) {
+  BetaState& st = g_beta;
+  st.summary.contact = kBetaContactBears;
+  if (st.strip || !(S(sum::load) > 0) || !(S(sum::area) > 0) || !(S(sum::ix) > 0) || !(S(sum::iy) > 0)) return;
+  const std::vector<BearingRect> rects = bearing_rects();
+  const double sx = static_cast<double>(S(sum::m)) / S(sum::iy), sy = static_cast<double>(S(sum::m + 4)) / S(sum::ix);
+  double lowest = std::numeric_limits<double>::infinity();
+  for (const BearingRect& r : rects)
+    for (int k = 0; k < 4; ++k)
+      lowest = std::min(lowest, S(sum::sigma0) + sx * (r.cx + (k & 1 ? r.hx : -r.hx)) + sy * (r.cy + (k & 2 ? r.hy : -r.hy)));
+  if (!(lowest < 0)) return;
+  const double ex = S(sum::ecc), ey = S(sum::ecc + 4);
+  if (!inside_hull(rects, {ex, ey})) {
+    st.summary.contact = kBetaContactOverturns;
+    wfc_logf("%s storey %d: ( NG ) 転倒：荷重の重心 (%.3f, %.3f) m が接地している範囲の外、偏心 ex = %.3f m  ey = %.3f m\n", who(), s,
+             S(sum::load_centre), S(sum::load_centre + 4), ex, ey);
+    return;
+  }
+  double p[3] = {S(sum::sigma0), sx, sy};
+  if (!solve_no_tension(rects, p)) {
+    st.summary.contact = kBetaContactUnsolved;
+    wfc_logf("%s storey %d: ( NG ) 浮き上がり：引張のない接地圧が求まらない、偏心 ex = %.3f m  ey = %.3f m\n", who(), s, ex, ey);
+    return;
+  }
+  st.summary.contact = kBetaContactNoTension;
+  double highest = 0;
+  for (int32_t j = st.first_point; j < st.point_count; ++j) {
+    KwBtbRecord& b = st.points[j];
+    if (!b.active) continue;
+    b.pressure = static_cast<float>(std::max(0.0, p[0] + p[1] * b.dx + p[2] * b.dy));
+  }
+  for (const BearingRect& r : rects)
+    for (int k = 0; k < 4; ++k)
+      highest = std::max(highest, p[0] + p[1] * (r.cx + (k & 1 ? r.hx : -r.hx)) + p[2] * (r.cy + (k & 2 ? r.hy : -r.hy)));
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i)
+    if (st.panels[i].active) beta_panel_pressure(i);
+  wfc_logf("%s storey %d: 浮き上がり：接地圧は引張を除いて求めた（直線分布の最小 %.1f kN/m2）、偏心 ex = %.3f m  ey = %.3f m、最大 %.1f kN/m2\n",
+           who(), s, lowest, ex, ey, highest);
+}
+
 // The storey's summary: its panel list and the passes (with the take-out when uplift is on).
 void storey_passes(int s) {
   BetaState& st = g_beta;
@@ -382,6 +551,7 @@ void storey_passes(int s) {
     }
   }
   st.summary.storey = static_cast<int16_t>(s);
+  judge_contact(s);
 }
 
 void start_storey(int s) {

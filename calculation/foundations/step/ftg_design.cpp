@@ -83,9 +83,16 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
 
   // The FTS_SUI number is the low 16 bits of the field.
   const int16_t s = static_cast<int16_t>(p.ssui_rec & 0xffff);
-  if (s <= 0 || static_cast<size_t>(s) > zcmft.ssui.size()) return;
-  FtsSuiRecord& sui = zcmft.ssui[static_cast<size_t>(s - 1)];
-  if (s - 1 < wfc_rcnt(F_FTS_SUI)) wfc_read(F_FTS_SUI, s - 1, 1, &sui);
+  const bool in_table = s > 0 && static_cast<size_t>(s) <= zcmft.ssui.size();
+  FtsSuiRecord* sui_at = in_table ? &zcmft.ssui[static_cast<size_t>(s - 1)] : nullptr;
+  if (sui_at && s - 1 < wfc_rcnt(F_FTS_SUI)) wfc_read(F_FTS_SUI, s - 1, 1, sui_at);
+  // Piles that took no horizontal force put no torsion into the footing: a torsion of 0 is
+  // then no check, and the run log and the page say so.
+  if (!sui_at || fts_sui_no_horizontal_force(*sui_at, j))
+    wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  %s方向  杭頭のねじれ：水平力未検討（杭が水平力を負担していません）\n",
+             p.kslist_rec, p.list_name, j == 0 ? "Ｘ" : "Ｙ");
+  if (!sui_at) return;
+  FtsSuiRecord& sui = *sui_at;
 
   const double Ak = (B - 2 * a) * (d - 2 * a);
   if (Ak == 0 || ft == 0 || H == 0 || B == 0 || jt == 0 || d * (B - a) == 0) {

@@ -60,6 +60,8 @@ class PileDan : public storage_test::StorageTest {
       zcmft.outp[p].pile_list = 1;
       zcmft.outp[p].skihon_rec = static_cast<int16_t>(p + 1);
       zcmft.skihon[p].n_long = 50;
+      // The bearing step found capacities for every kind (t, all piles).
+      for (auto& c : zcmft.skihon[p].capacity) c[0] = 100, c[1] = 200;
     }
     sui.push_back(point(1, 1));
   }
@@ -80,7 +82,10 @@ class PileDan : public storage_test::StorageTest {
     s.lst_no = 1;
     s.outp_design = static_cast<int16_t>(o);
     s.length = 12;
+    s.shear[0] = s.shear[1] = 10;  // the group's force, t
     for (int g = 0; g < 3; ++g) {
+      s.modulus[g] = 400;
+      s.inertia[g] = 100000;
       s.hon[g] = 1;
       s.kei_no[g] = 1;
       s.kei[g] = 400;
@@ -593,6 +598,60 @@ TEST_F(PileDan, PointInNoHorizontalGroupIsNamed) {
   EXPECT_EQ(ng_codes(r), std::vector<int>{13});
   EXPECT_EQ(r.verdict, 1) << "not checked is no shortage";
   EXPECT_EQ(count("水平力未検討"), 1u);
+}
+
+TEST_F(PileDan, GroupWithoutForceIsNamedLikeNoGroup) {
+  // Group 4 carries no force in X: the piles take none, X is not checked; Y is.
+  sui[0].shear[0] = 0;
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_EQ(ng_codes(r), std::vector<int>{13});
+  EXPECT_EQ(r.verdict, 1);
+  EXPECT_EQ(count("( -- ) 水平力未検討"), 1u);
+}
+
+TEST_F(PileDan, PulledPileIsNotCheckedForPullOut) {
+  // 50 t long-term, no footing weight, one pile: X seismic +80 / -80 t gives 130 and -30 t,
+  // the pile is pulled with 30 t. Its section is checked (tension stress with N = -30 t), its
+  // pull-out is not: a note, never an OK of the pull-out. Y (0 increment) pulls nothing.
+  zcmft.skihon[0].dx[0] = 80;
+  zcmft.skihon[0].dx[1] = -80;
+  run();
+  const KPsanRecord r = psan();
+  EXPECT_FLOAT_EQ(r.n_min[0][0], -30);
+  EXPECT_EQ(ng_codes(r), std::vector<int>{14});
+  EXPECT_EQ(count("( -- ) 引抜き未検討"), 1u);
+  // 49 t compression at least: nothing pulled, no note.
+  zcmft.skihon[0].dx[0] = 1;
+  zcmft.skihon[0].dx[1] = -1;
+  run();
+  EXPECT_EQ(ng_codes(psan()), std::vector<int>{});
+}
+
+TEST_F(PileDan, PileWithoutCapacityOrStiffnessIsNg) {
+  // Each way the pile has nothing to be checked with: NG with its reason, once.
+  const struct {
+    const char* what;
+    void (*spoil)(std::vector<FtsSuiRecord>&);
+  } cases[] = {
+      {"no long-term capacity", [](std::vector<FtsSuiRecord>&) { zcmft.skihon[0].capacity[0][0] = 0; }},
+      {"no short-term capacity", [](std::vector<FtsSuiRecord>&) { zcmft.skihon[0].capacity[0][1] = 0; }},
+      {"no Young's modulus", [](std::vector<FtsSuiRecord>& s) { s[0].modulus[0] = 0; }},
+      {"no second moment", [](std::vector<FtsSuiRecord>& s) { s[0].inertia[0] = 0; }},
+      {"no pile type", [](std::vector<FtsSuiRecord>& s) { s[0].pile_type[0] = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = count("( NG ) 支持力・剛性なし");
+    for (auto& cap : zcmft.skihon[0].capacity) cap[0] = 100, cap[1] = 200;
+    sui = {point(1, 1)};
+    c.spoil(sui);
+    run();
+    const KPsanRecord r = psan();
+    EXPECT_EQ(ng_codes(r), std::vector<int>{15});
+    EXPECT_EQ(r.verdict, -1);
+    EXPECT_EQ(count("( NG ) 支持力・剛性なし"), before + 1);
+  }
 }
 
 TEST_F(PileDan, PrestressedPileWithoutPrestressIsNamed) {

@@ -362,10 +362,11 @@ TEST_F(PileSuiStep, PointsLeftOut) {
   sui = read_table<FtsSuiRecord>(F_FTS_SUI);
   EXPECT_EQ(sui[0].y0[0][0], 0);
   EXPECT_EQ(sui[0].error_design, 1) << "the section design reads the pile as not designed";
-  // One error-list line for the slot, though both directions set it up: the code, no message of
-  // the shared table and no grid position.
-  EXPECT_EQ(errors(), "20003 \t\r\n");
-  EXPECT_NE(log().find("ERROR....(20003)"), std::string::npos);
+  // One error-list line for the slot, though both directions set it up: a code of the pile
+  // design's input errors (counted with the input's, not the stress analysis's), what is
+  // wrong, and where: the list, the kind and the row.
+  EXPECT_EQ(errors(), "4101 杭の水平地盤反力係数Ｋｈが０です（杭の水平力を検討できません）\t杭リスト[1] 杭種[1] 杭径No[1]\r\n");
+  EXPECT_NE(log().find("ERROR....(4101)"), std::string::npos);
   EXPECT_NEAR(sui[1].q_pile[0][0], 30.0 / 2, 1e-4);  // the other point carries the group alone
 
   // A pile count list of 99 takes the vertical bearing counts; another value is taken as given.

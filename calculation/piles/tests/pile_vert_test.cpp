@@ -305,6 +305,39 @@ TEST_F(PileVert, PointsWithoutPileList) {
   EXPECT_EQ(wfc_rcnt(F_S_KIHON), 2);
 }
 
+TEST_F(PileVert, SlotWithoutCapacityIsNamed) {
+  // The new user's pile: the master entry chosen holds no pile kind, the list's row D 300 mm
+  // with 300 / 600 kN typed in, two piles fixed. Without a kind the design computes no
+  // capacity (the typed ones stand only with the reductions of a kind): 0 t long and short,
+  // whose ratio of 0 is no check. The run log and the error list say which slot and why.
+  zcmft.pmas2[0].pile_types[0].pile_type_no = 0;
+  list().rows[0][0].diameter = 300;
+  list().rows[0][0].given_long = 300 / 9.80665f;
+  list().rows[0][0].given_short = 600 / 9.80665f;
+  fix_count(2);
+  point().line = 1;
+  point().position = 2;
+  ASSERT_EQ(pile_vert_main(0), 0);
+  const auto sk = read_table<SKihonRecord>(F_S_KIHON);
+  ASSERT_EQ(sk.size(), 1u);
+  EXPECT_EQ(sk[0].formula_kind[0], 0);
+  EXPECT_EQ(sk[0].capacity[0][0], 0);
+  EXPECT_EQ(sk[0].capacity[0][1], 0);
+  EXPECT_NE(log().find("Y[  1] X[  2] 杭リスト[  1] 杭種[1] ( NG ) 支持力なし：杭マスターの指定に杭種がない"), std::string::npos)
+      << log();
+  EXPECT_EQ(errors(), "4102 杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）\t杭リスト[1] 杭種[1] 杭マスター番号[1]\r\n");
+
+  // With the kind the typed capacities stand (2 x 300 kN less the 0 % single-pile reduction):
+  // nothing is named.
+  zcmft.pmas2[0].pile_types[0].pile_type_no = 1;
+  wfc_clear_errors();
+  const size_t named = log().find("支持力なし");
+  ASSERT_EQ(pile_vert_main(0), 0);
+  EXPECT_NEAR(read_table<SKihonRecord>(F_S_KIHON)[0].capacity[0][0], 600 / 9.80665, 1e-3);
+  EXPECT_EQ(log().find("支持力なし", named + 1), std::string::npos);
+  EXPECT_EQ(errors(), "");
+}
+
 TEST_F(PileVert, MasterCopy) {
   zcmft.pmas2[3].guideline_no = 4;
   zcmft.pmas.clear();

@@ -422,6 +422,8 @@ TEST_F(IdatFoundationTest, PileCountCalculationNumbersByThePointNumber) {
     k[i].row[0] = 4;
     k[i].pile_count[0] = 3;
     k[i].diameter[0] = 600.0f;
+    k[i].capacity[0][0] = 1200.0f;
+    k[i].capacity[0][1] = 2400.0f;
     k[i].ratio[0][1] = 0.75f;
   }
   write(F_S_KIHON, k);
@@ -437,6 +439,30 @@ TEST_F(IdatFoundationTest, PileCountCalculationNumbersByThePointNumber) {
   EXPECT_EQ(shorts(kBearingRow, 10, 1), 3);
   EXPECT_EQ(reals(kBearingRow, 11, 1), 600.0f);
   EXPECT_EQ(reals(kBearingRow, 20, 1), 0.75f);
+  expect_no_drops(kBearingRow);
+}
+
+TEST_F(IdatFoundationTest, PileWithoutCapacityIsNgNotARatioOfZero) {
+  // The new user's point: N + W 216.4 kN on piles of no capacity (the master names no pile
+  // kind). Its ratios of 0 would read as a check passed: both say NG; a point with its
+  // capacities keeps its ratios.
+  std::vector<SKihonRecord> k(2);
+  for (SKihonRecord& r : k) {
+    r.design_long[0] = 216.4f;
+    r.seismic[0][0] = 319.1f;
+  }
+  k[1].capacity[0][0] = 600.0f;
+  k[1].capacity[0][1] = 1200.0f;
+  k[1].ratio[0][0] = 216.4f / 600;
+  k[1].ratio[0][1] = 319.1f / 1200;
+  write(F_S_KIHON, k);
+  ASSERT_EQ(build_item(kBearingRow), 0);
+  ASSERT_EQ(lines(kBearingRow), 2);
+  EXPECT_EQ(reals(kBearingRow, 17, 0), 0.0f);
+  EXPECT_EQ(text(kBearingRow, 18, 0), "  NG");
+  EXPECT_EQ(text(kBearingRow, 20, 0), "  NG");
+  EXPECT_FLOAT_EQ(reals(kBearingRow, 18, 1), 216.4f / 600);
+  EXPECT_FLOAT_EQ(reals(kBearingRow, 20, 1), 319.1f / 1200);
   expect_no_drops(kBearingRow);
 }
 
@@ -466,8 +492,19 @@ float& at(FtoutpRecord& o, int offset) {
   return offset >= 496 ? o.torsion_results[(offset - 496) / 4] : o.torsion_values[(offset - 56) / 4];
 }
 
+// The horizontal record of a pile point in group 1 whose force is fx, fy (t).
+FtsSuiRecord grouped(float fx, float fy, int16_t group = 1) {
+  FtsSuiRecord s{};
+  s.sui_no = group;
+  s.shear[0] = fx;
+  s.shear[1] = fy;
+  return s;
+}
+
 TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
+  write(F_FTS_SUI, grouped(10, 10));
   FtoutpRecord o{};
+  o.ssui_rec = 1;
   std::memcpy(o.list_name, "F-1", 3);
   at(o, 592) = 1.5f;
   at(o, 596) = 0.8f;
@@ -508,7 +545,9 @@ TEST_F(IdatFoundationTest, TorsionWithoutBarsSaysSoWhereTheBarsCount) {
   FtftinRecord footing{};
   footing.bar_count = 0;
   write(F_FTFTIN, footing);
+  write(F_FTS_SUI, grouped(10, 10));
   FtoutpRecord o{};
+  o.ssui_rec = 1;
   std::memcpy(o.list_name, "F-1", 3);
   o.kslist_rec = 1;
   o.torsion_codes[0] = 13;
@@ -528,6 +567,46 @@ TEST_F(IdatFoundationTest, TorsionWithoutBarsSaysSoWhereTheBarsCount) {
     EXPECT_EQ(text(kTorsionRow, 25, line), sj("   配筋なし     配筋なし")) << line;
   }
   expect_no_drops(kTorsionRow);
+}
+
+TEST_F(IdatFoundationTest, TorsionOfPilesWithoutHorizontalForceIsNotChecked) {
+  // Piles that took no horizontal force put no torsion into their footing: T, the stresses
+  // from it, the bar area and the stirrup pitch it asks for are 0 and no check. The page says
+  // "水平力未検討" (both directions) or "未検討" (one), never 0.00.
+  const struct {
+    const char* what;
+    bool record;
+    FtsSuiRecord sui;
+    const char* t;     // field 10, T
+    const char* tau;   // field 14, τmax
+    const char* bars;  // field 25, the stirrup pitch
+  } cases[] = {
+      {"in no group", true, grouped(10, 10, 0), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
+      {"no record", false, grouped(10, 10), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
+      {"group without force", true, grouped(0, 0), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
+      {"force in Y only", true, grouped(0, 12.5f), "    未検討        0.80", "    未検討        0.80", "    未検討    D13-@200"},
+      {"force in both", true, grouped(10, 10), "      0.00        0.80", "      1.50        0.80", "  D13-@150    D13-@200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wfc_del(F_FTS_SUI);
+    if (c.record) write(F_FTS_SUI, c.sui);
+    FtoutpRecord o{};
+    o.ssui_rec = 1;
+    std::memcpy(o.list_name, "F-1", 3);
+    at(o, 592) = 1.5f;
+    at(o, 596) = 0.8f;
+    at(o, 620) = 0.8f;
+    at(o, 568) = 15.0f;
+    at(o, 572) = 20.0f;
+    o.torsion_codes[0] = 13;
+    write(F_FTOUTP, std::vector<FtoutpRecord>{o});
+    ASSERT_EQ(build_item(kTorsionRow), 0);
+    EXPECT_EQ(text(kTorsionRow, 10), sj(c.t));
+    EXPECT_EQ(text(kTorsionRow, 14), sj(c.tau));
+    EXPECT_EQ(text(kTorsionRow, 25), sj(c.bars));
+    expect_no_drops(kTorsionRow);
+  }
 }
 
 TEST_F(IdatFoundationTest, StoreyAndMasterNames) {

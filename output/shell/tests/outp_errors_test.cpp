@@ -70,6 +70,7 @@ TEST_F(ErrorListTest, EveryStepHeadingByItsRange) {
   const Case cases[] = {
       {999, ""},          {1000, "●開口分割\n"},         {1999, "●開口分割\n"},
       {2000, "●壁自動\n"}, {3500, "●床荷重分割\n"},       {4000, ""},
+      {4101, "●杭の設計（入力データ）\n"}, {4199, "●杭の設計（入力データ）\n"}, {4200, ""},
       {5000, "●小梁荷重分割\n"}, {6999, "●荷重計算\n"},   {7000, "●計算イニシャライズ\n"},
       {8000, "●荷重計算\n"}, {9000, "●軸力計算\n"},       {10000, "●地震力用荷重\n"},
       {11000, "●地震力計算\n"}, {12000, "●壁量・壁率（基準）\n"}, {13000, ""},
@@ -87,6 +88,15 @@ TEST_F(ErrorListTest, EveryStepHeadingByItsRange) {
     EXPECT_EQ(get("heading.txt"), std::string(c.heading) + "line\n") << c.code;
     EXPECT_EQ(outp_error_state().previous_code, c.code);
   }
+}
+
+TEST_F(ErrorListTest, PileDesignCodesHaveTheirHeadingOnce) {
+  // The pile design's input errors get their heading once, whatever the codes before them.
+  put(kCerr, "22002 a\n4101 b\n4102 c\n22002 d\n");
+  EXPECT_EQ(outp_build_error_list(1), 10);
+  EXPECT_EQ(get(kOut),
+            "\r\n------------- 計算処理 -------------\r\n●柱断面検定\r\n22002 a\r\n●杭の設計（入力データ）\r\n4101 b\r\n4102 c\r\n"
+            "●柱断面検定\r\n22002 d\r\n");
 }
 
 TEST_F(ErrorListTest, PreviousCodeIsKeptBetweenListsAndRuns) {

@@ -228,13 +228,16 @@ TEST_F(MatUplift, PanelsStillBearingCarryTheWholeLoad) {
   // (478) kN with the x-moment 1500 (1932) kN m. Panel A alone: sum A = 24 m2, x0 = 3, Iy =
   // 4 x 6^3 / 12 = 72, Mx = 1500 - 430 x 3 = 210 (1932 - 478 x 3 = 498) kN m, sigma0 = 430 /
   // 24 = 17.917 (478 / 24 = 19.917), sigma = sigma0 + Mx / 72 dx: A bottom and A top (dx 0)
-  // sigma0, left (dx -3) 9.167 (-0.833), middle (dx 3) 26.667 (40.667). Over A the field
+  // sigma0, left (dx -3) 9.167 (-0.833), middle (dx 3) 26.667 (40.667). The ground takes no
+  // tension: with B weighing 2 kN/m2 the walls get the pressure found without it (a triangle,
+  // ContactWithoutTensionIsJudged): A bottom and top 19.908, left 0, middle 40.684; the
+  // summary keeps the straight line's figures. Over A the field
   // integrates to sigma0 x 24 = sum W: the whole storey, the lifted panel's walls and weight
   // included (the loads were taken out with the panel before, and A carried 300 kN of 430).
   const struct {
     int32_t weight_b;
     float load, sigma0, mx, bottom, left, middle;
-  } cases[] = {{0, 430, 17.9167f, 210, 17.9167f, 9.1667f, 26.6667f}, {2000, 478, 19.9167f, 498, 19.9167f, -0.8333f, 40.6667f}};
+  } cases[] = {{0, 430, 17.9167f, 210, 17.9167f, 9.1667f, 26.6667f}, {2000, 478, 19.9167f, 498, 19.908f, 0, 40.684f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.weight_b);
     restart();
@@ -268,6 +271,90 @@ TEST_F(MatUplift, PanelsStillBearingCarryTheWholeLoad) {
     EXPECT_NEAR(carried, c.load, 1e-3 * c.load);
     EXPECT_NEAR(moment, c.mx, 0.01);
   }
+}
+
+TEST_F(MatUplift, ContactWithoutTensionIsJudged) {
+  // The ground takes no tension. By hand, panel A (0..6 m in x, 4 m wide) bearing alone after
+  // B lifts off:
+  // - B weighing 0: sum W = 430 kN at xg = 1500 / 430 = 3.488 m, e = 0.488 m <= 6 / 6: every
+  //   pressure is a compression (left 9.167 kN/m2), the mat bears as before.
+  // - B weighing 2 kN/m2: sum W = 478 kN at xg = 1932 / 478 = 4.042 m, e = 1.042 m > 6 / 6: the
+  //   straight line would pull at the left wall (-0.833 kN/m2). Without tension the pressure is
+  //   a triangle of length 3 (3 - 1.0418) = 5.8745 m from the right edge, its peak there
+  //   2 x 478 / (3 x 4 x 1.9582) = 40.684 kN/m2: A bottom and top (x = 3) 40.684 x 2.8745 /
+  //   5.8745 = 19.908, left (x = 0) 0, middle (x = 6) 40.684, A's mean 20.125.
+  // - B weighing 20 kN/m2 (480 kN at x = 9): first pass over both panels, sum W = 910 kN,
+  //   x0 = 6, M = 5820 - 910 x 6 = 360 kN m, Iy = 576: B's walls 20.833, 20.833, 22.708 and
+  //   18.958, mean 20.83 < 30, B lifts. A alone must carry 910 kN whose centre, 5820 / 910 =
+  //   6.396 m, lies beyond its edge at 6 m (e = 3.396 m from its centre 3 m): no pressure
+  //   without tension can, the mat overturns: NG, 転倒, its straight-line pressures left as
+  //   computed (sigma0 = 910 / 24 = 37.917, M = 5820 - 910 x 3 = 3090 kN m over Iy = 72: left
+  //   -90.833, middle 166.667).
+  const struct {
+    int32_t weight_b;
+    uint8_t contact;
+    float load, xg, ecc, bottom, left, middle, mean;
+    const char* line;
+  } cases[] = {
+      {0, kBetaContactBears, 430, 3.4884f, 0.4884f, 17.9167f, 9.1667f, 26.6667f, 17.9167f, nullptr},
+      {2000, kBetaContactNoTension, 478, 4.0418f, 1.0418f, 19.908f, 0, 40.684f, 20.125f,
+       "beta storey 0: 浮き上がり：接地圧は引張を除いて求めた（直線分布の最小 -0.8 kN/m2）、偏心 ex = 1.042 m"},
+      {20000, kBetaContactOverturns, 910, 6.3956f, 3.3956f, 37.917f, -90.833f, 166.667f, 37.917f,
+       "beta storey 0: ( NG ) 転倒：荷重の重心 (6.396, 2.000) m が接地している範囲の外、偏心 ex = 3.396 m"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.weight_b);
+    restart();
+    elms_.clear();
+    two_panels(1, c.weight_b);
+    KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
+    EXPECT_EQ(b.contact, c.contact);
+    EXPECT_NEAR(kw_beta_at(b, 4), c.load, kTol);
+    EXPECT_NEAR(kw_beta_at(b, 28), c.xg, kTol);
+    EXPECT_NEAR(kw_beta_at(b, 52), c.ecc, kTol);
+    auto bts = records<KwBtsRecord>(F_KW_BTS);
+    EXPECT_EQ(bts.at(1).active, 0);
+    EXPECT_NEAR(bts.at(0).sigma_m, c.mean, 0.002);
+    auto btb = records<KwBtbRecord>(F_KW_BTB);
+    EXPECT_NEAR(btb.at(0).pressure, c.bottom, 0.002);
+    EXPECT_NEAR(btb.at(2).pressure, c.bottom, 0.002);
+    EXPECT_NEAR(btb.at(4).pressure, c.left, 0.002);
+    EXPECT_NEAR(btb.at(5).pressure, c.middle, 0.002);
+    const std::string text = log();
+    if (c.line) {
+      EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text.find("浮き上がり"), std::string::npos) << text;
+      EXPECT_EQ(text.find("( NG )"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(MatFoundation, TriangularPressureOfOnePanelBeyondItsMiddleThird) {
+  // One 6 x 4 m panel, walls bottom 100, right 200, top 100, left 0 kN: sum W = 400 kN at
+  // xg = (100 x 3 + 200 x 6 + 100 x 3) / 400 = 4.5 m, e = 1.5 m > 6 / 6. The straight line
+  // (sigma0 16.667, M / Iy = 600 / 72) would give -8.333 at the left wall. Without tension:
+  // a triangle of length 3 (3 - 1.5) = 4.5 m from the right edge, peak 2 x 400 / (3 x 4 x 1.5)
+  // = 44.444 kN/m2; bottom and top (x = 3) 44.444 x 1.5 / 4.5 = 14.815, left 0, right 44.444,
+  // the panel's mean (2 x 14.815 + 44.444) / 4 = 18.519. Its resultant: 1/2 x 4.5 x 44.444 x 4
+  // = 400 kN at 6 - 4.5 / 3 = 4.5 m.
+  one_panel({100, 200, 100, 0});
+  ASSERT_EQ(beta_contact(), 0);
+  KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
+  EXPECT_EQ(b.contact, kBetaContactNoTension);
+  EXPECT_NEAR(kw_beta_at(b, 84), 16.667, kTol) << "the summary keeps its straight-line figures";
+  auto btb = records<KwBtbRecord>(F_KW_BTB);
+  const float want[4] = {14.815f, 14.815f, 0, 44.444f};  // bottom, top, left, right
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(btb.at(static_cast<size_t>(i)).pressure, want[i], 0.001) << i;
+  EXPECT_NEAR(records<KwBtsRecord>(F_KW_BTS).at(0).sigma_m, 18.519, 0.001);
+
+  // Straight-line pressures of a load within the middle third stay as they were, bit for bit
+  // (EccentricLoadGivesLinearPressure): no verdict, no line.
+  restart();
+  elms_.clear();
+  one_panel({100, 200, 100, 100});
+  ASSERT_EQ(beta_contact(), 0);
+  EXPECT_EQ(records<KwBetaRecord>(F_KW_BETA).at(0).contact, kBetaContactBears);
 }
 
 TEST_F(MatUplift, EveryPanelLiftingOffLeavesNoContactAreaAndSaysSo) {
