@@ -36,7 +36,32 @@ click 50 354
 click 150 146
 $(new_list_lines FT1)
 click 4 4 right
-# (4, the piles, and 6, the foundation-girder lists, are for piles and girders between footings.)
+# 4. 基礎 / 杭: pile list P1 as the form offers it (guideline 1, PHC piles of master entry 1),
+# its description kept, a tip N value of 50 (Enter from 指針 to 先端 N 値) and, in size row 1
+# (Enter 15 times more), 杭径 300 mm with 300 and 600 kN per pile, long and short term; then
+# 杭データ転送, answered はい, which replaces the rows the pile master holds a size for and
+# keeps the typed row where it holds none.
+window "Menu Window"
+click 50 354
+click 150 42
+$(new_list_lines P1)
+window 漢字入力
+key Enter
+window "Input Window"
+$(printf 'key Enter\n%.0s' $(seq 12))
+type 50
+$(printf 'key Enter\n%.0s' $(seq 15))
+type 300
+key Enter
+type 300
+key Enter
+type 600
+click 4 4 right
+window "Menu Window"
+click 50 354
+click 150 380
+answer Yes
+# (6, the foundation-girder lists, are for girders between footings with no wall on them.)
 # 5. 基礎 / 基礎荷重集中: list K1, 直接基礎 on footing list 1, as the form offers it.
 window "Menu Window"
 click 50 354
@@ -51,6 +76,24 @@ window "Set On & Off"
 click 60 40
 click 60 56
 screen-click 91 428
+# And list K2 in the second row: 杭基礎 (Left on 基礎の種別) on footing list 1 with pile list 1
+# and the pile count worked out, on the foundation girder of line X2 near its Y1 end.
+window "List Select"
+click 60 56
+click 140 15
+window 漢字入力
+ctl-set #1000 K2
+key Enter
+window "Input Window"
+key Enter
+key Left
+key Enter
+key Enter
+type 1
+click 4 4 right
+window "List Select"
+click 60 56
+screen-click 525 428
 # 7. 計算処理 / 一貫計算 with 基礎 ticked.
 $(calculate_lines "$tmp/vorn4.script")
 # 8. 出力 / 出力: プリンタ, その３, 提出用出力選択, 提出用出力; then Escape and save.
@@ -66,6 +109,14 @@ text=$(pdftotext -layout "$pdf" - 2>/dev/null)
 holds '^フーチング伏図|フーチング伏図 +》'
 holds '^直接基礎$'
 holds '基礎反力図\(長期\)'
+# The pile pages: the pile list with its typed size row 1 kept by the transfer (300 mm, 300 and
+# 600 kN; the standard pile masters hold no pile sizes), and the pile count of list K2.
+holds '^ +1 +300 +0 +300\.0 +600\.0 '
+holds '^杭本数算定'
+holds '^ +2 +K2 +136\.4 '
+# The strip-foundation pressures beside fe with their verdict; the members that no list names.
+holds 'ﾌｰﾁﾝｸﾞ1 .* 100\.00 +(OK|NG)$'
+holds '部材No\.001：基礎荷重集中リストが配置されていません'
 # By hand, the spread footing FT1 under the foundation member: Lx = Ly = 2.0 m, D = 0.8 m, the
 # projection l = 0.8 m, bars at a = 10 cm, embedment h = 1.0 m and unit weight 20 kN/m3 (the
 # form's offers), fe 100 and 200 kN/m2 (the settings' offers). The footing and the soil on it
