@@ -338,7 +338,9 @@ int dgm_basement_stress(int per_sheet) {
       const Extent e = case_extent(out, c);
       const double g = dgm_frame_scale(figure_width, height, e.x1 - e.x0, e.y1 - e.y0);
       for (int k = 0; k < kFigures; ++k) {
-        if (si == 0 || (si == 1 && (k == 0 || k == 2))) diagram_page("地下室の応力図");
+        // Every sheet starts a page of its own with one header and its title, four figures a
+        // sheet too (without a start of its own, its header came from the sheet before's end).
+        if (si == 0 || (si == 1 && (k == 0 || k == 2)) || (si == 2 && k == 0)) diagram_page("地下室の応力図");
         if (g > 0) {
           const int members = box_member_count(out);
           for (int m = 0; m < members; ++m) {
