@@ -114,6 +114,10 @@ int box_bars_per_metre(double spacing_cm);
 // Bar pitch for a spacing in cm: trunc(10·s) mm rounded down to a multiple of 25 mm, or of
 // fine mm when that gives 0 and fine > 0, at most 999; 0 for a spacing of 0.
 int box_pitch(double spacing_cm, int fine);
+// The closest pitch (mm) at which the main bars of a kind can be laid: the outer diameter of
+// the larger bar and the least clear distance between bars, 25 mm or 1.5 times the bar's
+// diameter, whichever is more.
+int box_min_pitch(const BoxInp& in, int kind);
 // A spacing (m) cut to the kind's maximum spacing in mm when that is above 0.
 double box_cut_spacing(double s, int max_mm);
 // Long-term allowable stresses of the list's masters, kN/m². Every load of the frame is a

@@ -1,6 +1,7 @@
 // Section design of a basement frame by allowable stresses: for every wall and slab span
 // (1 m wide) the needed bars from the moment, the bond demand from the shear, the deflection
 // limit and the check of the pitches the engineer specified.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,9 +15,10 @@
 namespace {
 
 // The needed spacing (m) for a moment: the bending demand, or the bond demand of the shear
-// when that is smaller; 0 for no moment. Cut to the kind's maximum spacing.
+// when that is smaller. Cut to the kind's largest spacing, which is all that a section
+// without moment needs.
 double needed_spacing(double a, double ft, double j, double m, double perim, double fa, double q, int max_mm) {
-  if (std::fabs(m) <= 1e-10) return 0.0;
+  if (std::fabs(m) <= 1e-10) return max_mm / 1000.0;
   double s = a * ft * j / std::fabs(m);
   double bond = perim / 100 * fa * j / std::fabs(q);
   if (bond < s) s = bond;  // a shear of 0 asks no bond spacing
@@ -53,7 +55,8 @@ void design_group(BoxState& b, int g) {
   double dt = in.cover / 1000.0, d = depth - dt, j = 7 * d / 8;
   if (in.bar1[kind - 1] < 10) in.bar1[kind - 1] = 10;
   double area = box_bar_area(in, kind), perim = box_bar_perim(in, kind);
-  int max_mm = in.max_spacing[kind - 1];
+  int max_mm = box_largest_spacing(in, kind, wall || box_strip_short(in, length));
+  const int min_pitch = box_min_pitch(in, kind);
 
   double m_end = std::fabs(gr.m_i) > std::fabs(gr.m_j) ? gr.m_i : gr.m_j;
   double m_at[2] = {m_end, gr.m_mid};
@@ -65,7 +68,9 @@ void design_group(BoxState& b, int g) {
     s[e] = needed_spacing(area, ft, j, m_at[e], perim, fa, q_at[e], max_mm);
     need_perim[e] = std::fabs(q_at[e] / (fa * j)) * 100;
     bars[e] = box_bars_per_metre(s[e] * 100);
+    // A pitch closer than the bars can be laid is no pitch: NG with the bars a metre needs.
     pitch[e] = box_pitch(s[e] * 100, 10);
+    if (pitch[e] < min_pitch) pitch[e] = 0;
     // More bars when their perimeter cannot carry the bond; the pitch stays.
     if (need_perim[e] > box_bars_perim(in, kind, bars[e])) {
       int32_t more = box_trunc(need_perim[e] / perim) + 1;
@@ -175,6 +180,13 @@ int box_pitch(double spacing_cm, int fine) {
   double p = std::trunc(x / 25) * 25;
   if (p == 0.0 && fine > 0) p = std::trunc(x / fine) * fine;
   return p > 999 ? 999 : box_trunc(p);
+}
+
+int box_min_pitch(const BoxInp& in, int kind) {
+  int size = std::max<int>(in.bar1[kind - 1], in.bar2[kind - 1]);
+  // The table gives some sizes a default outer diameter below the nominal one.
+  const double outer = std::max<double>(rbar_outdia(static_cast<int16_t>(size)), size);
+  return static_cast<int>(std::ceil(outer + std::max(25.0, 1.5 * size)));
 }
 
 double box_cut_spacing(double s, int max_mm) {

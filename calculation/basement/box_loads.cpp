@@ -75,6 +75,16 @@ int nearest_joint(const BoxPointLoad& e, double height, double& distance) {
   return best;
 }
 
+// The wall (0 the left, n the right) on whose top or foot a point load stands: beyond the
+// centreline of the wall that ends its slab, inside its outer face. -1 on the slab.
+int wall_under(const BoxInp& in, const BoxPointLoad& e) {
+  double from = 0, to = 0;
+  box_slab_range(in, e.level, from, to);
+  if (e.x < from) return on_top(e) && in.first_open == 1 ? 1 : 0;
+  if (e.x > to) return on_top(e) && in.last_open == 1 ? in.spans - 1 : in.spans;
+  return -1;
+}
+
 void point_loads_on_joints(BoxState& b) {
   BoxInp& in = b.inp;
   const FrameControl& c = *frm_list<kFrmControl>();
@@ -91,7 +101,14 @@ void point_loads_on_joints(BoxState& b) {
     }
     // A load near a joint goes to that one joint only: in a short span two joints may lie
     // within reach, and the frame would carry the load twice where the weights count it once.
-    if (e.vertical != 0.0f && best != 0 && distance < 0.1) vertical_at[p] = best;
+    // A load beyond the walls' centrelines stands on a wall's top or foot, which no slab
+    // member reaches: it goes to the wall's joint, however far from it inside the face.
+    if (e.vertical == 0.0f) continue;
+    const int wall = wall_under(in, e);
+    if (wall >= 0)
+      vertical_at[p] = on_top(e) ? 15 * in.spans + 9 + 8 * wall : 8 * wall + 1;
+    else if (best != 0 && distance < 0.1)
+      vertical_at[p] = best;
   }
   for (int j = 1; j <= c.nc; j++)
     for (int p = 0; p < count; p++) {

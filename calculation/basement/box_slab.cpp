@@ -33,8 +33,17 @@ Panel panel(BoxState& b, const BoxGroupResult& gr, int g, bool with_snow) {
     double q = h.q_bottom;
     bool open_cell = (g == 1 && in.first_open == 1) || (g == in.spans && in.last_open == 1);
     if (with_snow && open_cell) q += h.snow;
-    // The ground pressure and the buoyancy push the bottom slab up against its own load.
-    p.w = q - h.q_avg - h.extreme[kBoxBuoyancy].max;
+    // The ground pressure and the buoyancy push the bottom slab up against its own load. The
+    // ground pressure runs straight across the span (from its value under one end to that
+    // under the other), so the panel, designed for an even load, takes the end where the net
+    // load is the larger; an even pressure is the same at both ends.
+    const double buoyancy = h.extreme[kBoxBuoyancy].max;
+    if (h.ecc == 0.0f) {
+      p.w = q - h.q_avg - buoyancy;
+    } else {
+      const double wi = q - box_ground_at(h, xi) - buoyancy, wj = q - box_ground_at(h, xj) - buoyancy;
+      p.w = std::fabs(wj) > std::fabs(wi) ? wj : wi;
+    }
     h.bottom_net = static_cast<float>(p.w);
   }
   double x4 = std::pow(p.lx, 4), y4 = std::pow(p.ly, 4);
@@ -81,15 +90,17 @@ void box_slab_first(int g) {
   double at_m[2] = {edge, m[1]};
   for (int e = 0; e < 2; e++) {
     double at = std::fabs(at_m[e]) / (ft * j);
-    double s = std::fabs(at_m[e]) <= 1e-10 ? 0.0 : area * ft * j / std::fabs(at_m[e]);
-    s = box_cut_spacing(s, in.max_spacing[kind - 1]);
+    const int largest = box_largest_spacing(in, kind, r.t_side == 1);
+    double s = std::fabs(at_m[e]) <= 1e-10 ? largest / 1000.0 : area * ft * j / std::fabs(at_m[e]);
+    s = box_cut_spacing(s, largest);
     int n = box_bars_per_metre(s * 100);
     r.t_area[e] = static_cast<float>(at * 10000);
     r.t_ratio[e] = static_cast<float>(at / (bw * d));
     r.t_spacing[e] = static_cast<float>(s * 100);
     r.t_bars[e] = static_cast<int16_t>(n);
     r.t_perim[e] = static_cast<float>(box_bars_perim(in, kind, n));
-    r.t_pitch[e] = static_cast<int16_t>(box_pitch(s * 100, 0));
+    const int pitch = box_pitch(s * 100, 0);
+    r.t_pitch[e] = static_cast<int16_t>(pitch < box_min_pitch(in, kind) ? 0 : pitch);
   }
   r.t_m_end1 = static_cast<float>(m[0]);
   r.t_m_mid = static_cast<float>(m[1]);
@@ -119,9 +130,12 @@ void box_slab_records() {
     for (int t = 0; t < 2; t++) {
       for (int e = 0; e < 2; e++) {
         double m = moment[t][e];
-        double s = std::fabs(m) <= 1e-10 ? 0.0 : area * ft * j / std::fabs(m);
-        s = box_cut_spacing(s, in.max_spacing[kind - 1]);
+        const int largest = box_largest_spacing(in, kind, t == 0);
+        double s = std::fabs(m) <= 1e-10 ? largest / 1000.0 : area * ft * j / std::fabs(m);
+        s = box_cut_spacing(s, largest);
         double pitch = std::trunc(1000 * s / 25) * 25;
+        // Closer than the bars can be laid is no pitch: the table prints the bars, NG.
+        if (pitch < box_min_pitch(in, kind)) pitch = 0;
         r.moment[t][e] = static_cast<float>(m);
         r.area[t][e] = static_cast<float>(std::fabs(m) / (ft * j));
         r.spacing[t][e] = static_cast<float>(s);

@@ -140,10 +140,10 @@ static_assert(offsetof(BoxInp, snow_weight) == 834);
 static_assert(offsetof(BoxInp, mid_pitch) == 836);
 static_assert(offsetof(BoxInp, reserved848) == 848);
 
-// Where a point load of the level (0 top, 1 bottom) may stand: from the left to the right
-// wall's centreline, the top without an open end cell, which has no top slab. from > to when
-// no place is left (a single open cell's top).
-inline void box_point_range(const BoxInp& in, int16_t level, double& from, double& to) {
+// The walls' centrelines bound the slabs of a level (0 top, 1 bottom): from the left to the
+// right wall's, the top without an open end cell, which has no top slab. from > to when no
+// slab is left (a single open cell's top).
+inline void box_slab_range(const BoxInp& in, int16_t level, double& from, double& to) {
   const int n = in.spans < 0 ? 0 : in.spans > kBoxMaxSpans ? kBoxMaxSpans : in.spans;
   double s = 0;
   for (int k = 0; k < n; k++) s += in.span[k];
@@ -154,6 +154,38 @@ inline void box_point_range(const BoxInp& in, int16_t level, double& from, doubl
     if (in.last_open == 1) to = s - in.span[n - 1];
   }
 }
+
+// Where a point load of the level may stand: on the box as built, out to the outer faces of
+// the walls that bound its slabs (a load on a wall's top stands on the box as much as one on
+// the slab), not over an open end cell. from > to when no place is left.
+inline void box_point_range(const BoxInp& in, int16_t level, double& from, double& to) {
+  const int n = in.spans < 0 ? 0 : in.spans > kBoxMaxSpans ? kBoxMaxSpans : in.spans;
+  box_slab_range(in, level, from, to);
+  if (n == 0) return;
+  // The thickness (m) of wall w: 0 the left, n the right, the others middle walls.
+  auto half = [&](int w) { return (w == 0 ? in.thickness[0] : w == n ? in.thickness[2] : in.thickness[1]) / 200.0; };
+  const bool top = level == 0;
+  from -= half(top && in.first_open == 1 ? 1 : 0);
+  to += half(top && in.last_open == 1 ? n - 1 : n);
+}
+
+// The largest spacing (mm) of the main bars of a kind: the list's, or with none given the
+// limits of the AIJ standard for RC structures, walls 300 mm, slabs 200 mm in the short and
+// 300 mm in the long direction and at most three times the slab's thickness. A slab strip
+// runs in the short direction unless its span is longer than the panel's other side.
+inline int box_largest_spacing(const BoxInp& in, int kind, bool short_direction) {
+  if (kind < 1 || kind > kBoxKinds) return 0;
+  if (in.max_spacing[kind - 1] > 0) return in.max_spacing[kind - 1];
+  if (kind <= 3) return 300;
+  int s = short_direction ? 200 : 300;
+  const double thrice = 30.0 * in.thickness[kind - 1];  // 3 × t, t in cm, in mm
+  if (thrice > 0 && thrice < s) s = static_cast<int>(thrice);
+  return s;
+}
+
+// True when the frame's strip of a slab of span lf is the panel's short direction: its span
+// is no longer than the box across (a box of no length across is a one-way slab).
+inline bool box_strip_short(const BoxInp& in, double lf) { return !(in.length > 0.0001f) || lf <= in.length; }
 
 // True when a point load at x stands on no member of the box (outside its range above, or x
 // no number). Spans summed as floats may miss a load typed at the far wall by a rounding.

@@ -6,6 +6,8 @@
 // a view one by one and never copies a whole view into the image.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -439,3 +441,21 @@ static_assert(kBoxDesignsAt + kBoxGroups * 592 == kBoxReserved2At);
 static_assert(kBoxReserved2At + 16 == kBoxSupportsAt);
 static_assert(kBoxSupportsAt + kBoxSupports * 56 == kBoxSlabsAt + 16);
 static_assert(kBoxSlabsAt + kBoxSlabs * 576 == kBoxOutputSize);
+
+// The ground pressure (kN/m², upwards) at x under the bottom slab, as the frame's ground
+// reaction spreads it over the width S: even at e = 0, a straight line from the light to the
+// heavy end while the resultant stays in the middle third, else a triangle over the contact
+// width 3 (S/2 - |e|). A floating box (ΣW not above 0) bears on nothing.
+inline double box_ground_at(const BoxHead& h, double x) {
+  if (!(h.sum_w > 0)) return 0.0;
+  const double s = h.span_sum, e = h.ecc;
+  if (e == 0.0 || !(s > 0)) return h.q_avg;
+  if (e * e * 36 > s * s) {
+    const double c = 3 * (s / 2 - std::fabs(e));
+    if (!(c > 0)) return 0.0;
+    const double r = e > 0 ? (x - (s - c)) / c : (c - x) / c;
+    return h.q_max * std::min(1.0, std::max(0.0, r));
+  }
+  const double k = (h.q_max - h.q_min) / s;
+  return e > 0 ? h.q_min + k * x : h.q_max - k * x;
+}

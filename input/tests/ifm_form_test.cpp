@@ -389,9 +389,10 @@ TEST_F(Form, TheFootingListRefusesAFootingOfNoSize) {
 }
 
 // The basement list form refuses a point load's distance that stands on no member of the box:
-// before the left or beyond the right wall's centreline, or on the top over an open end cell.
-// Two cells of 2.0 m, the first without its top slab; point 1 on the bottom, point 2 on the
-// top. The same definition under another name takes every distance in its limits.
+// beyond the outer face of the left or right wall, or on the top over an open end cell. Two
+// cells of 2.0 m, walls 25 cm, the first without its top slab; point 1 on the bottom, point 2
+// on the top. A load on a wall's top or foot, inside its face, stands on the box. The same
+// definition under another name takes every distance in its limits.
 TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
   const std::string text = "2\n30 6\n\"p1\" 1 1 f 0 320 1\n8 3 -999.999 999.999\n"
                            "\"p2\" 1 2 f 0 368 1\n8 3 -999.999 999.999\n";
@@ -401,6 +402,7 @@ TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
   in.spans = 2;
   in.span[0] = in.span[1] = 2.0f;
   in.first_open = 1;
+  in.thickness[0] = in.thickness[1] = in.thickness[2] = 25.0f;
   in.point[0].level = 1;
   in.point[1].level = 0;
   struct Case {
@@ -408,11 +410,13 @@ TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
     const char* typed;
     const char* box;  // "" when taken
   } cases[] = {
-      {0, "4.5", "集中荷重 1 の距離 x不正\n箱の外です：0.000～4.000で入力して下さい"},
-      {0, "-0.1", "集中荷重 1 の距離 x不正\n箱の外です：0.000～4.000で入力して下さい"},
-      {0, "4.0", ""},
+      {0, "4.2", "集中荷重 1 の距離 x不正\n箱の外です：-0.125～4.125で入力して下さい"},
+      {0, "-0.13", "集中荷重 1 の距離 x不正\n箱の外です：-0.125～4.125で入力して下さい"},
+      {0, "4.1", ""},
+      {0, "-0.1", ""},
       {0, "0", ""},
-      {1, "1.0", "集中荷重 2 の距離 x不正\n箱の外です：2.000～4.000で入力して下さい"},
+      {1, "1.0", "集中荷重 2 の距離 x不正\n箱の外です：1.875～4.125で入力して下さい"},
+      {1, "1.9", ""},
       {1, "2.5", ""},
   };
   for (const char* name : {"box_inp", "other"}) {

@@ -1,5 +1,5 @@
 : contents page (edition 3)
-42
+43
 1
 1.8.1.0.
 1.8.3.0.
@@ -43,6 +43,7 @@
 1.8.38.0.
 1.8.40.0.
 1.8.42.0.
+1.8.43.0.
 DDEF
  目　　次
 
@@ -67,4 +68,5 @@ DDEF
    偏心率                           XXXXXX         耐力壁の端部曲げ補強             XXXXXX
    床荷重表                         XXXXXX         ねじれ補正                       XXXXXX
    地震力・荷重計算係数             XXXXXX         応力壁･ﾌﾚｰﾑ 軸組図               XXXXXX
+   地下室の設計                     XXXXXX
 END

@@ -47,6 +47,7 @@ struct Offset {
 constexpr Offset kOffsets[3][kFigures] = {{{30, 40}, {30, 40}, {30, 40}, {30, 40}},
                                           {{30, 105}, {30, 20}, {30, 105}, {30, 20}},
                                           {{14, 105}, {156, 105}, {14, 20}, {156, 20}}};
+constexpr double kCaptionX = 100;  // mm
 constexpr Offset kFigureLabelAt[3][kFigures] = {{{20, 177}, {20, 177}, {20, 177}, {20, 177}},
                                                 {{12, 180}, {12, 95}, {12, 180}, {12, 95}},
                                                 {{20, 180}, {160, 180}, {20, 92}, {160, 92}}};
@@ -337,7 +338,9 @@ int dgm_basement_stress(int per_sheet) {
       const Extent e = case_extent(out, c);
       const double g = dgm_frame_scale(figure_width, height, e.x1 - e.x0, e.y1 - e.y0);
       for (int k = 0; k < kFigures; ++k) {
-        if (si == 0 || (si == 1 && (k == 0 || k == 2))) diagram_page("地下室の応力図");
+        // Every sheet starts a page of its own with one header and its title, four figures a
+        // sheet too (without a start of its own, its header came from the sheet before's end).
+        if (si == 0 || (si == 1 && (k == 0 || k == 2)) || (si == 2 && k == 0)) diagram_page("地下室の応力図");
         if (g > 0) {
           const int members = box_member_count(out);
           for (int m = 0; m < members; ++m) {
@@ -347,12 +350,14 @@ int dgm_basement_stress(int per_sheet) {
             dgm_basement_member(out, c, k, m, p);
           }
         }
-        text_at(20, 188, 8, std::string("[") + kCaseLabels[c] + "] " + names);
+        // The case and the list to the right of the sheet's title, which stands at the same
+        // height: at the left edge the title printed over the caption and neither could be read.
+        text_at(kCaptionX, 188, 8, std::string("[") + kCaseLabels[c] + "] " + names);
         text_at(kFigureLabelAt[si][k].x, kFigureLabelAt[si][k].y, 8, kFigureLabels[k]);
-        if (si == 0 || k == 3 || (si == 1 && k == 1)) {
-          prn_page_header(1);
-          prn_new_page();
-        }
+        // The sheet is done: the next one, or whatever prints after, starts a page of its
+        // own with its one header (a header here as well gave a sheet two, one number over
+        // the other, and the numbers skipped).
+        if (si == 0 || k == 3 || (si == 1 && k == 1)) prn_end_page();
       }
     }
   }

@@ -3,6 +3,7 @@
 // all from the basement lists and the records of the basement design.
 #include "output/itemdata/idat_basement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -30,7 +31,10 @@ constexpr int kSliding = 610;
 // What a list shows at most: the value lines of an input list hold ten point loads.
 constexpr int kShownPointLoads = 10;
 constexpr int kInputLines = 10;
-constexpr int kDesignRows = 36;
+constexpr int kDesignRows = 39;
+// Rows of the design table after the specified pitches: the shear stress, its ratio to the
+// allowable and the largest spacing the bars were held to.
+constexpr int kRowShear = 36, kRowShearRatio = 37, kRowLargest = 38;
 
 const char* const kKindName[] = {"    ", "左壁", "中壁", "右壁", "頂版", "中版", "底版"};
 const char* const kLevel[] = {"頂", "底"};
@@ -200,12 +204,12 @@ struct CellShape {
 constexpr CellShape cell_shape(int m) {
   if (m == 0) return {4, 4};
   if (m <= 6) return {5, 3};
-  if (m == 11 || m == 23 || m == 28 || m == 30 || m == 35) return {8, 0};
+  if (m == 11 || m == 23 || m == 28 || m == 30 || m == 35 || m == kRowShearRatio) return {8, 0};
   return {7, 1};
 }
 
 // The text of one group's cell in design table row m, without its separator.
-std::string design_cell(const BoxDesign& d, int m) {
+std::string design_cell(const BoxDesign& d, const BoxInp& in, int m) {
   char text[64] = "";
   int size = to_int(d.bar1 * 10.0 + 0.1);
   auto real = [&](double v) { std::snprintf(text, sizeof text, "%7.2f", v); };
@@ -216,7 +220,7 @@ std::string design_cell(const BoxDesign& d, int m) {
   // No pitch specified: there are no bars to check, and the block says so ("なし" on its
   // bars row, blanks elsewhere) rather than showing "D13@0" with a ratio of 0.00 as if
   // checked and passed.
-  if (m >= 22 && d.pitch_provided[f] == 0)
+  if (m >= 22 && m <= 35 && d.pitch_provided[f] == 0)
     return m == 26 || m == 33 ? std::string("   なし") : std::string(static_cast<size_t>(cell_shape(m).width), ' ');
   switch (m) {
     case 0:
@@ -307,6 +311,20 @@ std::string design_cell(const BoxDesign& d, int m) {
     case 35:
       checked(d.m_ratio[1], d.ok_moment_mid);
       break;
+    case kRowShear:
+      real(d.shear_stress / 1000.0);
+      break;
+    case kRowShearRatio:
+      // Without an allowable shear stress in the concrete master there is nothing to check
+      // against: said so, never passed.
+      if (d.fs > 0)
+        checked(d.shear_stress / 1000.0 / d.fs, d.shear_stress / 1000.0 > d.fs ? 2 : 1);
+      else
+        std::snprintf(text, sizeof text, "  未検定");
+      break;
+    case kRowLargest:
+      std::snprintf(text, sizeof text, "%7d", box_largest_spacing(in, d.kind, d.kind <= 3 || box_strip_short(in, d.length)));
+      break;
     default:
       break;
   }
@@ -338,8 +356,15 @@ void design_line(int row, int line) {
     if (k < points) {
       const BoxPointLoad& p = in.point[k];
       std::snprintf(cell[0], sizeof cell[0], " %s:%5.2f", level_text(p.level), p.x);
-      std::snprintf(cell[1], sizeof cell[1], "%9.0f", p.vertical * 1000.0);
-      std::snprintf(cell[2], sizeof cell[2], "%9.0f", p.horizontal * 1000.0);
+      // A load beyond the box's outer faces stands on none of its members: the calculation
+      // left it out, and the page says so where its forces would be.
+      if (box_point_outside(in, p.level, p.x)) {
+        std::snprintf(cell[1], sizeof cell[1], "   計算外");
+        std::snprintf(cell[2], sizeof cell[2], "   計算外");
+      } else {
+        std::snprintf(cell[1], sizeof cell[1], "%9.0f", p.vertical * 1000.0);
+        std::snprintf(cell[2], sizeof cell[2], "%9.0f", p.horizontal * 1000.0);
+      }
     } else {
       std::snprintf(cell[0], sizeof cell[0], "    %5s", "");
       std::snprintf(cell[1], sizeof cell[1], "%9s", "");
@@ -375,6 +400,12 @@ void slab_lines(int row, int r, int& line) {
   // The count comes from the file: the record holds eight slab records.
   int slabs = h.slabs < 0 ? 0 : h.slabs > kBoxSlabs ? kBoxSlabs : h.slabs;
   const char* part[] = {"短辺 端部", "短辺 中央", "長辺 端部", "長辺 中央"};
+  // The slabs' shear is checked as the members' is, against the concrete's long-term
+  // allowable shear stress (kN/m²).
+  IdatBasementState& st = state();
+  std::memset(&st.mconc, 0, sizeof st.mconc);
+  idat_read(F_MCONC, h.concrete - 1, st.mconc);
+  const double fs = st.mconc.shear_long * 10.0;
   for (int s = 1; s <= slabs; s++) {
     const BoxSlab& b = o.slab(s);
     for (int q = 0; q < 4 && line < capacity(row); q++, line++) {
@@ -398,19 +429,23 @@ void slab_lines(int row, int r, int& line) {
       idat_put_real(row, 15, line, b.area[t][e] * 10000);
       idat_put_real(row, 16, line, b.perim[t] * 100);
       idat_put_real(row, 17, line, b.shear_stress[t]);
+      if (fs > 0)
+        idat_put_text(row, 18, line, "%5.2f%s", b.shear_stress[t] / fs, b.shear_stress[t] > fs ? " NG" : "   ");
+      else
+        idat_put_text(row, 18, line, " 未検定 ");
       // A spacing below the 25-mm step has no pitch to show: the slab is too thin for its
       // bars, NG, with the count per metre that the spacing asks.
       const float spacing = b.spacing[t][e];
       if (b.pitch[t][e] == 0 && spacing > 0) {
         const int32_t bars = to_int(1.0 / spacing) + 1;
         if (b.bar2 < 1)
-          idat_put_text(row, 18, line, "%2d-D%2d NG", bars, b.bar1);
+          idat_put_text(row, 19, line, "%2d-D%2d NG", bars, b.bar1);
         else
-          idat_put_text(row, 18, line, "%2d-D%2dD%2dNG", bars, b.bar1, b.bar2);
+          idat_put_text(row, 19, line, "%2d-D%2dD%2dNG", bars, b.bar1, b.bar2);
       } else if (b.bar2 < 1) {
-        idat_put_text(row, 18, line, " D%2d@%-3d", b.bar1, b.pitch[t][e]);
+        idat_put_text(row, 19, line, " D%2d@%-3d", b.bar1, b.pitch[t][e]);
       } else {
-        idat_put_text(row, 18, line, "D%2dD%2d@%-3d", b.bar1, b.bar2, b.pitch[t][e]);
+        idat_put_text(row, 19, line, "D%2dD%2d@%-3d", b.bar1, b.bar2, b.pitch[t][e]);
       }
     }
   }
@@ -445,8 +480,17 @@ void reaction_lines(int row, int r, int& line) {
     const double v = s.ry + wall - uplift * w;
     // No width carries no pressure: shown as 0 and unjudged, never divided by.
     double p = w != 0.0 ? v / w : 0.0;
-    const char* judge = p > in.bearing ? "ＮＧ" : "ＯＫ";
-    if (p < 0 || w == 0.0) judge = " ― ";
+    // V/w is the mean over the support's width; under an eccentric box the ground pressure
+    // rises across that width to an edge, and the ground there bears the most. Both are held
+    // to qa. The pressure runs straight (or as a triangle) across, so its largest over the
+    // width lies at one end of it.
+    double x = 0;
+    for (int k = 0; k < i && k < kBoxMaxSpans; k++) x += in.span[k];
+    const double from = i == 0 ? x : x - in.span[i - 1] / 2.0;
+    const double to = i == supports - 1 ? x : x + in.span[i] / 2.0;
+    const double edge = std::max(box_ground_at(h, from), box_ground_at(h, to));
+    const char* judge = p > in.bearing || edge > in.bearing ? "ＮＧ" : "ＯＫ";
+    if ((p < 0 || w == 0.0) && !(edge > in.bearing)) judge = " ― ";
     if (floats(h)) judge = kFloats;
     idat_put_text(row, 0, line, "   %s", name.c_str());
     idat_put_short(row, 1, line, static_cast<int16_t>(r));
@@ -454,8 +498,9 @@ void reaction_lines(int row, int r, int& line) {
     idat_put_real(row, 3, line, static_cast<float>(v));
     idat_put_real(row, 4, line, static_cast<float>(w));
     idat_put_real(row, 5, line, static_cast<float>(p));
-    idat_put_real(row, 6, line, in.bearing);
-    idat_put_text(row, 7, line, "%s", judge);
+    idat_put_real(row, 6, line, static_cast<float>(edge));
+    idat_put_real(row, 7, line, in.bearing);
+    idat_put_text(row, 8, line, "%s", judge);
   }
 }
 
@@ -516,7 +561,7 @@ void idat_basement_design_rows(int row, int line, int block, int first_group, in
     for (int g = first_group; g <= last_group; g++) {
       const BoxDesign& d = o.design(g);
       // An empty design record keeps its column blank, so the later groups stay in theirs.
-      text += d.group2 == 0 ? std::string(static_cast<size_t>(shape.width), ' ') : design_cell(d, m);
+      text += d.group2 == 0 ? std::string(static_cast<size_t>(shape.width), ' ') : design_cell(d, state().inp, m);
       if (g < last_group) text.append(static_cast<size_t>(shape.sep), ' ');
     }
     idat_put_text(row, 11 + 2 * m + block, line, "%s", text.c_str());

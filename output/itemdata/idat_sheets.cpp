@@ -79,10 +79,14 @@ int design_overview(IdatLine& l) {
   return 1;
 }
 
+// The rows of the basement chapter in print order: its field shows the first of them printed.
+constexpr int16_t kBasementChapter[] = {190, 191, 192, 193, 194};
+
 // The item row whose first page each field of the contents page shows.
 constexpr int16_t kContentsRows[] = {126, 97, 60,  203, 61,  13, 103, 107, 200, 72,  73,  83,  84, 69,
                                      85,  127, 128, 86,  87, 74, 25,  118, 115, 125, 114, 78,  119, 79,
-                                     80,  10,  81,  82,  120, 122, 132, 100, 88,  90,  91,  92,  89,  121};
+                                     80,  10,  81,  82,  120, 122, 132, 100, 88,  90,  91,  92,  89,  121,
+                                     kBasementChapter[0]};
 constexpr int kContentsFields = sizeof kContentsRows / sizeof kContentsRows[0];
 
 // Contents page: the first page of every listed item of the latest print job.
@@ -92,7 +96,10 @@ int contents_page(IdatLine& l) {
   bool numbered = false;
   for (int k = 0; k < fields; ++k) idat_put_text(l.row, k, l.line, " ");
   for (int k = 0; k < fields && k < kContentsFields; ++k) {
-    const int page = index[kContentsRows[k]];
+    int page = index[kContentsRows[k]];
+    if (kContentsRows[k] == kBasementChapter[0])
+      for (int16_t row : kBasementChapter)
+        if (page == 0) page = index[row];
     if (page == 0) continue;
     idat_put_text(l.row, k, l.line, "P.%d", page);
     numbered = true;

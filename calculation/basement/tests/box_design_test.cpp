@@ -361,10 +361,12 @@ TEST_F(BoxDesignTest, GroupsWithoutMomentDepthOrWithLargeDeflection) {
     EXPECT_TRUE(all_finite(&d, sizeof d));
     EXPECT_TRUE(all_finite(&o.slab(1), sizeof(BoxSlab)));
     if (c.g.kind == 6) {
+      // No moment asks no bars of its own: the largest spacing of a slab's short direction
+      // (4.0 m across a box 10.0 m long), 200 mm, not a pitch of 0 taken for NG.
       for (int e = 0; e < 2; e++) {
-        EXPECT_EQ(d.spacing_needed[e], 0.0f);
-        EXPECT_EQ(d.bars_needed[e], 1);
-        EXPECT_EQ(d.pitch_needed[e], 0);
+        EXPECT_FLOAT_EQ(d.spacing_needed[e], 20.0f);
+        EXPECT_EQ(d.bars_needed[e], 6);
+        EXPECT_EQ(d.pitch_needed[e], 200);
         EXPECT_EQ(d.perim_needed[e], 0.0f);
       }
       EXPECT_EQ(d.bond_end, 0.0f);
@@ -379,6 +381,82 @@ TEST_F(BoxDesignTest, GroupsWithoutMomentDepthOrWithLargeDeflection) {
       EXPECT_EQ(o.head().slabs, 0);
     }
   }
+}
+
+// The bars a section needs are held to a pitch that can be built and to the largest spacing
+// a member takes. The left wall (group 2, 3.0 m) of the box with D13 bars, 30 cm, cover 70:
+// j = 0.20125 m, one bar carries 1.27e-4 × 195,000 × 0.20125 = 4.984 kN·m a metre of pitch.
+//   M 100: spacing 4.98 cm, pitch 25 mm < 14 + 25 = 39 mm, the least a D13 pitch can be: NG
+//          with trunc(100/4.984) + 1 = 21 bars a metre (the old page: "D13@25").
+//   M 60:  spacing 8.31 cm, pitch 75 mm: built.
+//   M 5:   spacing 99.7 cm, held to the wall's 300 mm (the old page: "D13@999").
+//   M 5 on the top slab (group 4, 4.0 m across a box 10.0 m long: its short direction) 200 mm,
+//   across a box 3.0 m long (its long direction) 300 mm, and 8 cm thick 3 × 8 = 24 cm.
+//   The list's own largest spacing 150 mm stands where it is given.
+TEST_F(BoxDesignTest, PitchesThatCanBeBuiltWithinTheLargestSpacing) {
+  struct Case {
+    const char* what;
+    int kind, group, joint_i, joint_j;
+    float moment, length, top_thickness;
+    int16_t max_spacing;
+    float spacing_cm;
+    int bars, pitch;
+  };
+  const std::vector<Case> cases = {
+      {"too close to build", 1, 2, 1, 24, 100.0f, 10.0f, 30.0f, 0, 4.984f, 21, 0},
+      {"built", 1, 2, 1, 24, 60.0f, 10.0f, 30.0f, 0, 8.307f, 13, 75},
+      {"wall, no spacing given", 1, 2, 1, 24, 5.0f, 10.0f, 30.0f, 0, 30.0f, 4, 300},
+      {"slab, short direction", 4, 4, 24, 32, 5.0f, 10.0f, 30.0f, 0, 20.0f, 6, 200},
+      {"slab, long direction", 4, 4, 24, 32, 5.0f, 3.0f, 30.0f, 0, 30.0f, 4, 300},
+      {"thin slab", 4, 4, 24, 32, 0.0001f, 3.0f, 8.0f, 0, 24.0f, 5, 225},
+      {"spacing given", 1, 2, 1, 24, 5.0f, 10.0f, 30.0f, 150, 15.0f, 7, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    box_reset();
+    BoxInp in = earth_box();
+    in.length = c.length;
+    in.thickness[3] = c.top_thickness;
+    in.max_spacing[c.kind - 1] = c.max_spacing;
+    BoxGroupResult g{};
+    g.joint_i = static_cast<int16_t>(c.joint_i);
+    g.joint_j = static_cast<int16_t>(c.joint_j);
+    g.kind = static_cast<int16_t>(c.kind);
+    g.group = static_cast<int16_t>(c.group);
+    g.m_i = c.moment;
+    BoxOutput& o = by_hand(in, g);
+    const BoxDesign& d = o.design(c.group);
+    EXPECT_NEAR(d.spacing_needed[0], c.spacing_cm, 1e-3);
+    EXPECT_EQ(d.bars_needed[0], c.bars);
+    EXPECT_EQ(d.pitch_needed[0], c.pitch);
+  }
+  EXPECT_EQ(box_min_pitch(earth_box(), 1), 39);
+  BoxInp in = earth_box();
+  in.bar1[0] = 22;
+  EXPECT_EQ(box_min_pitch(in, 1), 58);  // 25 + 1.5 × 22
+}
+
+// An eccentric box: 20 kN on the top at x = 3.0 (ΣW 144.8 kN, qmin 28.7, qmax 43.7 kN/m²
+// at the left and right end). The frame's ground reaction runs straight under the bottom slab
+// from 28.7 to 43.7; the panel across the frame takes the end with the larger net load,
+// 10.74 - 43.7 = -32.96 kN/m², not the mean's 10.74 - 36.2 = -25.46.
+TEST_F(BoxDesignTest, TheBottomSlabTakesThePressureUnderIt) {
+  BoxInp in = earth_box();
+  in.length = 6.0f;
+  in.point_count = 1;
+  in.point[0] = {0, 0, 0, {}, 3.0f, 20.0f, 0.0f, {}};
+  std::vector<BoxOutput> out = run({in});
+  ASSERT_EQ(out.size(), 1u);
+  const BoxHead& h = out[0].head();
+  EXPECT_NEAR(h.q_max, 43.7, 1e-4);
+  EXPECT_NEAR(h.q_min, 28.7, 1e-4);
+  EXPECT_NEAR(h.bottom_net, -32.96, 1e-4);
+  ASSERT_EQ(h.slabs, 2);
+  EXPECT_EQ(out[0].slab(1).kind, 6);
+  EXPECT_NEAR(out[0].slab(1).w, 32.96, 1e-4);
+  EXPECT_NEAR(box_ground_at(h, 0.0), 28.7, 1e-4);
+  EXPECT_NEAR(box_ground_at(h, 4.0), 43.7, 1e-4);
+  EXPECT_NEAR(box_ground_at(h, 2.0), 36.2, 1e-4);
 }
 
 TEST_F(BoxDesignTest, SlabsAcrossTheFrame) {
@@ -401,7 +479,8 @@ TEST_F(BoxDesignTest, SlabsAcrossTheFrame) {
   EXPECT_EQ(top.t_m_max, top.t_m_end1);
   double j = 0.20125;
   EXPECT_NEAR(top.t_area[0], 10.74 * 16 / 24 / (195000 * j) * 10000, 1e-4);
-  double s = 1.27e-4 * 195000 * j / (10.74 * 16 / 24);
+  // 0.696 m for the moment, held to the long direction's 300 mm.
+  double s = std::min(1.27e-4 * 195000 * j / (10.74 * 16 / 24), 0.3);
   EXPECT_NEAR(top.t_spacing[0], s * 100, 1e-3);
   EXPECT_EQ(top.t_bars[0], box_bars_per_metre(s * 100));
   EXPECT_NEAR(top.t_perim[0], 4.0 * top.t_bars[0], 1e-5);
@@ -439,7 +518,8 @@ TEST_F(BoxDesignTest, SlabsAcrossTheFrame) {
   EXPECT_FLOAT_EQ(slab.q_avg, 31.2f);
   for (int t = 0; t < 2; t++)
     for (int e = 0; e < 2; e++) {
-      double sp = 1.27e-4 * 195000 * j / std::fabs(slab.moment[t][e]);
+      // Held to the largest spacing of the direction: 200 mm short, 300 mm long.
+      double sp = std::min(1.27e-4 * 195000 * j / std::fabs(slab.moment[t][e]), t == 0 ? 0.2 : 0.3);
       EXPECT_NEAR(slab.spacing[t][e], sp, 1e-5);
       EXPECT_EQ(slab.pitch[t][e], std::min(999, static_cast<int>(1000 * sp / 25) * 25));
     }

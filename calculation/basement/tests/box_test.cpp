@@ -365,7 +365,7 @@ TEST_F(BoxTest, PointLoadOutsideTheBoxCountsNowhere) {
     float x;
     uint8_t first_open;
   };
-  for (const Case& c : std::vector<Case>{{0, 5.0f, 0}, {1, -0.05f, 0}, {0, 1.0f, 1}}) {
+  for (const Case& c : std::vector<Case>{{0, 5.0f, 0}, {1, -0.2f, 0}, {0, 1.0f, 1}}) {
     SCOPED_TRACE(c.x);
     BoxInp in = closed_box();
     in.spans = 2;
@@ -396,6 +396,47 @@ TEST_F(BoxTest, PointLoadOutsideTheBoxCountsNowhere) {
     EXPECT_EQ(box_state().inp.point[1].h_applied, 0);
     EXPECT_NE(run_log.find("地下室の設計 リスト番号[  1]　集中荷重 2 は箱の外：計算に含めない"), std::string::npos);
     EXPECT_EQ(run_log.find("集中荷重 1"), std::string::npos);
+  }
+}
+
+// One cell of 6.0 m, walls and slabs 25 cm, H 3.5 m, earth 3.0 m on both sides. The box's
+// own ΣW: slabs 2 × (24 × 0.25 × 6.25/6 + 1 + 2) × 6 = 111.0, walls 2 × 24 × 0.25 × 3.25 = 39.0,
+// 150.0 kN. A load of 100 kN on a wall's top or foot, inside its outer face (3.125 m from the
+// cell's middle), stands on the box: it goes to the wall's joint (top right 32, bottom left 1)
+// and ΣW is 250.0 kN. Beyond the face it counts nowhere.
+TEST_F(BoxTest, ALoadOnAWallStandsOnTheBox) {
+  struct Case {
+    int16_t level;
+    float x;
+    int joint;  // 0: left out
+  };
+  for (const Case& c : std::vector<Case>{{0, 6.05f, 32}, {0, 6.12f, 32}, {1, -0.10f, 1}, {0, 6.13f, 0}}) {
+    SCOPED_TRACE(c.x);
+    BoxInp in = closed_box();
+    in.span[0] = 6.0f;
+    in.height = 3.5f;
+    for (float& t : in.thickness) t = 25.0f;
+    in.thickness[4] = 0.0f;
+    in.ground_left = in.ground_right = 3.0f;
+    in.point_count = 1;
+    in.point[0] = {c.level, 0, 0, {}, c.x, 100.0f, 0.0f, {}};
+    const size_t from = log().size();
+    ASSERT_EQ(check(in), 0);
+    const std::string run_log = log().substr(from);
+    EXPECT_NEAR(head().sum_w, c.joint != 0 ? 250.0 : 150.0, 1e-3);
+    std::vector<FrameJointLoad> jl = joint_loads();
+    EXPECT_TRUE(loads(7).empty());
+    if (c.joint != 0) {
+      ASSERT_EQ(jl.size(), 1u);
+      EXPECT_EQ(jl[0].jno, c.joint);
+      EXPECT_EQ(jl[0].py, 100.0);
+      EXPECT_EQ(box_state().inp.point[0].v_applied, 1);
+      EXPECT_EQ(run_log.find("箱の外"), std::string::npos);
+    } else {
+      EXPECT_TRUE(jl.empty());
+      EXPECT_EQ(box_state().inp.point[0].v_applied, 0);
+      EXPECT_NE(run_log.find("集中荷重 1 は箱の外：計算に含めない"), std::string::npos);
+    }
   }
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,9 +153,40 @@ TEST_F(Basement, LoadPageThenTwoSheetsForEveryCaseLeft) {
   EXPECT_TRUE(title);
   const plat::PrintOp* heading = mm_text("[  水 平 土 圧   ] name1  name2");
   ASSERT_NE(heading, nullptr);
-  EXPECT_EQ(heading->points[0], (Point{200, 1880}));
+  // Right of the title 地下室の応力図 at the same height, not under it.
+  EXPECT_EQ(heading->points[0], (Point{1000, 1880}));
   EXPECT_EQ(texts("[  水 平 土 圧   ] name1  name2"), 4);
   EXPECT_EQ(texts("土圧"), 1);  // the earth block of the left wall on the load page
+}
+
+// Every sheet, the load page and each sheet of figures, one or two or four a sheet, carries one
+// page header, and the numbers follow the sheets without a gap (a header printed at a sheet's
+// start and again at its end put two numbers on every sheet after the first and skipped one).
+TEST_F(Basement, OneHeaderASheetAndNoNumberSkipped) {
+  store(BoxFixture{});
+  for (int per_sheet : {1, 2, 4}) {
+    SCOPED_TRACE(per_sheet);
+    outp_select_state().per_sheet = per_sheet;
+    prn_end_page();
+    plat::print_recording_start();
+    dgm_basement_pages(nullptr, 0);
+    std::map<int, std::vector<int>> numbers;  // device page -> the numbers printed on it
+    std::set<int> pages;
+    for (const plat::PrintOp& op : ops(PrintOpKind::text)) {
+      pages.insert(op.page);
+      if (op.text.rfind("PAGE ", 0) == 0) numbers[op.page].push_back(std::atoi(op.text.c_str() + 5));
+    }
+    ASSERT_GE(pages.size(), 3u);
+    int previous = 0;
+    for (int page : pages) {
+      SCOPED_TRACE(page);
+      ASSERT_EQ(numbers[page].size(), 1u);
+      if (previous != 0) {
+        EXPECT_EQ(numbers[page][0], previous + 1);
+      }
+      previous = numbers[page][0];
+    }
+  }
 }
 
 TEST_F(Basement, FiguresASheetAndTheSwitch) {

@@ -57,7 +57,7 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
   h.span_sum = 4.0f;
   h.wl1 = 18.0f;
   h.extreme[kBoxLeftEarth].max = 18.0f;
-  h.q_max = h.q_min = 31.2f;
+  h.q_max = h.q_min = h.q_avg = 31.2f;
   const int16_t kinds[] = {6, 1, 3, 4};
   for (int g = 1; g <= 4; g++) {
     BoxDesign& d = o->design(g);
@@ -81,6 +81,8 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
     d.pitch_provided[0] = 200;
     d.m_ratio[0] = 0.5f;
     d.ok_moment_end = 1;
+    d.fs = 0.6f;
+    d.shear_stress = g == 1 ? 7151.6f : 400.0f;  // kN/m²: 7.15 and 0.40 N/mm²
   }
   for (int s = 1; s <= 2; s++) {
     BoxSupportResult& r = o->support(s);
@@ -119,6 +121,7 @@ class IdatBasementTest : public idat_test::IdatTest {
     std::memcpy(c.name, "Fc21", 4);
     Mtetsu s{};
     std::memcpy(s.name, "SD295", 5);
+    c.shear_long = 60.0f;  // fs 0.6 N/mm²
     write(F_MCONC, c);
     write(F_MTETSU, s);
   }
@@ -231,11 +234,33 @@ TEST_F(IdatBasementTest, DesignTableCellsByGroup) {
            {33, "   なし            なし    なし"},
            {34, "                               "},
            {35, "                                "},
+           // τ = Q/(b·j) against fs 0.60: group 1's 7.15 N/mm² is NG.
+           {36, "   7.15            0.40    0.40"},
+           {37, "  11.92*           0.67    0.67 "},
+           // The largest spacing with none in the list: slabs 4.0 m across a box 6.0 m
+           // long (their short direction) 200 mm, walls 300 mm.
+           {38, "    200             300     200"},
        }) {
     SCOPED_TRACE(r.m);
     EXPECT_EQ(text(kDesignRow, 11 + 2 * r.m), r.want);
     EXPECT_EQ(text(kDesignRow, 12 + 2 * r.m), "");  // no block B
   }
+}
+
+// The one cell of 4.0 m with 30-cm walls: a load at x = 4.10 stands on the right wall's top,
+// inside its face at 4.15, and counts; one at x = 4.20 stands beyond it, and the calculation
+// left it out: its design page says so where its forces would be.
+TEST_F(IdatBasementTest, DesignPageMarksALoadLeftOut) {
+  BoxInp in = box_list("B1");
+  in.point_count = 2;
+  in.point[0] = {0, 0, 0, {}, 4.10f, 10.0f, 1.0f, {}};
+  in.point[1] = {0, 0, 0, {}, 4.20f, 20.0f, 2.0f, {}};
+  put_lists({in});
+  put_result(*box_result("B1", 1), 0);
+  ASSERT_EQ(build_item(kDesignRow), 0);
+  EXPECT_EQ(text(kDesignRow, 5).substr(0, 19), sj("  頂: 4.10 頂: 4.20"));
+  EXPECT_EQ(text(kDesignRow, 6).substr(0, 19), sj("     10000   計算外"));
+  EXPECT_EQ(text(kDesignRow, 7).substr(0, 19), sj("      1000   計算外"));
 }
 
 TEST_F(IdatBasementTest, DesignTableBlocksBySpanCount) {
@@ -288,8 +313,11 @@ TEST_F(IdatBasementTest, SlabRecordsFourLinesEach) {
   EXPECT_FLOAT_EQ(reals(kSlabRow, 14, 0), 22.34f);
   EXPECT_FLOAT_EQ(reals(kSlabRow, 15, 3), 1.0f);
   EXPECT_FLOAT_EQ(reals(kSlabRow, 16, 3), 8.0f);
-  EXPECT_EQ(text(kSlabRow, 18, 0), "D13D16@250");
-  EXPECT_EQ(text(kSlabRow, 18, 7), " D13@300");
+  EXPECT_EQ(text(kSlabRow, 19, 0), "D13D16@250");
+  EXPECT_EQ(text(kSlabRow, 19, 7), " D13@300");
+  // The slab's τ against fs 600 kN/m²: 1,328 is NG, no shear passes.
+  EXPECT_EQ(text(kSlabRow, 18, 0), " 2.21 NG");
+  EXPECT_EQ(text(kSlabRow, 18, 2), " 0.00   ");
 }
 
 TEST_F(IdatBasementTest, ReactionsAgainstTheBearingPressure) {
@@ -319,10 +347,37 @@ TEST_F(IdatBasementTest, ReactionsAgainstTheBearingPressure) {
       EXPECT_FLOAT_EQ(reals(kReactionRow, 3, i), c.ry);
       EXPECT_FLOAT_EQ(reals(kReactionRow, 4, i), c.span / 2);
       EXPECT_FLOAT_EQ(reals(kReactionRow, 5, i), c.p);
-      EXPECT_FLOAT_EQ(reals(kReactionRow, 6, i), c.bearing);
-      EXPECT_EQ(text(kReactionRow, 7, i), sj(c.judge));
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 6, i), 31.2f);  // an even pressure, the mean
+      EXPECT_FLOAT_EQ(reals(kReactionRow, 7, i), c.bearing);
+      EXPECT_EQ(text(kReactionRow, 8, i), sj(c.judge));
     }
   }
+}
+
+// An eccentric box: ΣW 144.8 kN over S 4.0 m, e 0.13812 m, qmin 28.7 and qmax 43.7 kN/m²
+// at the left and right end. V/w is 21.48 under both supports; the ground under the right
+// one reaches 43.7 at the edge, over qa 40: NG. Under the left one the pressure runs from
+// 28.7 to 36.2 across its width: OK.
+TEST_F(IdatBasementTest, ReactionsHoldTheEdgePressureToQa) {
+  BoxInp in = box_list("B1");
+  in.bearing = 40.0f;
+  put_lists({in});
+  std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+  BoxHead& h = o->head();
+  h.weight = h.sum_w = 144.8f;
+  h.ecc = 0.13812f;
+  h.q_avg = 36.2f;
+  h.q_max = 43.7f;
+  h.q_min = 28.7f;
+  put_result(*o, 0);
+  ASSERT_EQ(build_item(kReactionRow), 0);
+  ASSERT_EQ(lines(kReactionRow), 2);
+  EXPECT_FLOAT_EQ(reals(kReactionRow, 5, 0), 21.48f);
+  EXPECT_FLOAT_EQ(reals(kReactionRow, 5, 1), 21.48f);
+  EXPECT_NEAR(reals(kReactionRow, 6, 0), 36.2, 1e-4);
+  EXPECT_NEAR(reals(kReactionRow, 6, 1), 43.7, 1e-4);
+  EXPECT_EQ(text(kReactionRow, 8, 0), sj("ＯＫ"));
+  EXPECT_EQ(text(kReactionRow, 8, 1), sj("ＮＧ"));
 }
 
 TEST_F(IdatBasementTest, TributaryWidthsOfAMiddleSupport) {
@@ -385,6 +440,7 @@ TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
     std::unique_ptr<BoxOutput> o = box_result("B1", 1);
     BoxHead& h = o->head();
     h.sum_w = c.sum_w;
+    h.q_avg = c.sum_w / 4;  // the box presses evenly on the ground with what the water leaves
     h.w_left = h.w_right = 7.2f;
     h.clear_height = 2.7f;
     put_result(*o, 0);
@@ -395,7 +451,7 @@ TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
       EXPECT_NEAR(reals(kReactionRow, 3, i), c.v, 1e-4);
       EXPECT_FLOAT_EQ(reals(kReactionRow, 4, i), 2.0f);
       EXPECT_NEAR(reals(kReactionRow, 5, i), c.p, 1e-4);
-      EXPECT_EQ(text(kReactionRow, 7, i), sj(c.judge));
+      EXPECT_EQ(text(kReactionRow, 8, i), sj(c.judge));
       total += reals(kReactionRow, 3, i);
     }
     EXPECT_NEAR(total, c.sum_w, 1e-4);
@@ -441,13 +497,14 @@ TEST_F(IdatBasementTest, SlabSpacingBelowThePitchStepIsNG) {
     o->slab(k).pitch[0][0] = 0;
     o->slab(k).spacing[0][0] = 0.0205f;
   }
+  o->slab(1).shear_stress[0] = 1328.0f;
   o->slab(1).pitch[0][1] = 0;  // no moment, no spacing: no bars asked
   put_result(*o, 0);
   ASSERT_EQ(build_item(kSlabRow), 0);
   ASSERT_EQ(lines(kSlabRow), 8);
-  EXPECT_EQ(text(kSlabRow, 18, 0), "49-D13D16NG");
-  EXPECT_EQ(text(kSlabRow, 18, 4), "49-D13 NG");
-  EXPECT_EQ(text(kSlabRow, 18, 1), "D13D16@0  ");
+  EXPECT_EQ(text(kSlabRow, 19, 0), "49-D13D16NG");
+  EXPECT_EQ(text(kSlabRow, 19, 4), "49-D13 NG");
+  EXPECT_EQ(text(kSlabRow, 19, 1), "D13D16@0  ");
 }
 
 TEST_F(IdatBasementTest, CountsFromTheRecordStayInsideIt) {

@@ -631,7 +631,7 @@ TEST_F(SampleReports, SampleA) {
   // foundation, no cantilever beam, no wall element of 2 m or less; its calculation ran
   // without the input program, which writes the end-of-run summary. The foundation's common
   // data (代表データ) print: every project holds them, at their form's defaults at least.
-  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
                  u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
@@ -658,7 +658,7 @@ TEST_F(SampleReports, SampleB) {
   Expected e;
   // Route 3: the ultimate-strength items print. The building has no cantilever beam and no
   // wall element of 2 m or less, and its calculation ran without the input program.
-  e.unprinted = {u8s(u8"片持梁 Mo, Qo"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"片持梁 Mo, Qo"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"地震層せん断力"), {"130.1", "270.4", "374.0", "9.00", u8s(u8"標準せん断力係数 Co X =")}},
               {u8s(u8"保有水平耐力判定表"), {u8s(u8"Qu/Qun")}}};
   check_document(pages, frame_words(), e);
@@ -905,7 +905,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   // Every item the samples left out for want of members prints now, but for the vertical
   // shear bars (no wall element of 2 m or less) and the end-of-run summary, which the input
   // program writes.
-  e.unprinted = {u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"縦方向せん断筋"), u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   // By hand: the cantilever beam of 300 x 500 under a 150 slab weighs 0.3 x 0.35 x 24 = 2.52
   // kN/m, so over 1.5 m Mo = 2.52 x 1.5^2 / 2 = 2.835 and Qo = 3.78; the girder of 350 x 700
   // weighs 0.35 x 0.55 x 24 = 4.62 kN/m, so over 6 m C = 4.62 x 36 / 12 = 13.86, Mo = 20.79
@@ -1359,7 +1359,7 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   // under a wall (their pieces take no foundation-girder list), not as beams lacking one.
   Expected e;
   // Route 1, no cantilever beam, no wall element of 2 m or less, no end-of-run summary.
-  e.unprinted = {u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
                  u8s(u8"片持梁 Mo, Qo"),    u8s(u8"縦方向せん断筋"),   u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"直接基礎"), {"376.96", "147.25", "121.25", "30.56", "86.09", "446.86", "174.56", "148.56", "37.44", "105.47"}},
               {u8s(u8"布基礎の接地圧１"), {"18.240", "111.01", "216.73"}},
@@ -1454,7 +1454,7 @@ TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
       for (int slot : {2, 4}) EXPECT_LT(r.pressure_e[dir][slot], 200.0) << dir << " " << slot;
   }
   Expected e;
-  e.unprinted = {u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"内力仕事表"),       u8s(u8"通り別耐力集計表"), u8s(u8"保有水平耐力判定表"), u8s(u8"保有水平耐力ｸﾞﾗﾌ"),
                  u8s(u8"片持梁 Mo, Qo"),    u8s(u8"縦方向せん断筋"),   u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"直接基礎"), {"460.16", "79.89", "53.89", "33.20", "59.82", "85.10", "530.06", "92.02", "66.02", "40.67",
                                   "73.29", "97.23", "82.43"}}};
@@ -1657,7 +1657,7 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   // load on it (7.2): 98.91 - 14.4 = 84.51 kN/m2.
   Expected e;
   // Those of sample A.
-  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
                  u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
@@ -1799,7 +1799,7 @@ TEST_F(SampleReports, MatOfAnOrdinaryDesignPasses) {
 
   Expected e;
   // Those of sample A.
-  e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
+  e.unprinted = {u8s(u8"地下室の設計"), u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
                  u8s(u8"保有水平耐力ｸﾞﾗﾌ"),  u8s(u8"モーメント図 (長期)"),  u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"),
                  u8s(u8"断面検定比図(長期)"), u8s(u8"梁断面検定"),          u8s(u8"片持梁 Mo, Qo"),
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
@@ -1879,7 +1879,18 @@ void basement_lists(const fs::path& project) {
   slab.span[0] = 6.0f;
   slab.thickness[3] = 10.0f;
   slab.live_top = 20000.0f;
-  write_all(project / "BOX_INP.DAT", std::vector<BoxInp>{sliding, bearing, floating, points, slab});
+  // 30 kN on the right wall's top at x = 4.10, inside its face at 4.15: it stands on the box,
+  // ΣW = 124.8 + 30 = 154.80 kN. 20 kN at x = -0.70, beyond the left wall's face at -0.15, is
+  // left out: named in the run log and on the design page (計算外).
+  BoxInp wall = basement_list("B6");
+  wall.point_count = 2;
+  wall.point[0].level = 0;
+  wall.point[0].x = 4.10f;
+  wall.point[0].vertical = 30.0f;
+  wall.point[1].level = 0;
+  wall.point[1].x = -0.70f;
+  wall.point[1].vertical = 20.0f;
+  write_all(project / "BOX_INP.DAT", std::vector<BoxInp>{sliding, bearing, floating, points, slab, wall});
 }
 
 TEST_F(SampleReports, BasementLists) {
@@ -1889,6 +1900,8 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
   EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  6]　集中荷重 2 は箱の外")), std::string::npos) << log;
+  EXPECT_EQ(log.find(u8s(u8"リスト番号[  6]　集中荷重 1")), std::string::npos) << log;
 
   const std::string sliding = u8s(u8"地下室の水平移動"), bearing = u8s(u8"地下室の支点反力");
   const std::string slabs = u8s(u8"地下室スラブ簡易計算");
@@ -1908,6 +1921,7 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
   EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
   EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
+  EXPECT_TRUE(any_line(slide, {"154.80", "0.50", "77.40"}));  // B6 with the load on its wall
   // Bearing: B1 and B4 add up to their ΣW (30.36 + 51.44 = 81.80, 61.70 + 31.70 = 93.40, by
   // the frame); B2 with its walls, NG; B3 floating on both supports.
   EXPECT_TRUE(any_line(bear, {"B1", "30.36"}) && any_line(bear, {"51.44"}));
@@ -1918,6 +1932,13 @@ TEST_F(SampleReports, BasementLists) {
   // The thin slab: the shear per metre, and NG with the bars its spacing asks.
   EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
   for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // Its shear against fs 0.60 N/mm2 (600 kN/m2): 2795.52 / 600 = 4.66, NG; on the design page
+  // τ = 2.69 N/mm2 of the frame's shear, 4.48 times fs, NG.
+  EXPECT_TRUE(any_line(slab, {"2795.52", "4.66 NG"}));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "4.48*"));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"計算外")));
+  // Each support's largest ground pressure beside V/w, both held to qa.
+  EXPECT_TRUE(any_line(bear, {u8s(u8"最大接地圧")}));
   // The submission document holds the basement chapter: the input list, the design with its
   // diagrams, the slabs, the reactions and the sliding check, every page of it under its title
   // and numbered.
@@ -1939,6 +1960,26 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"配筋 なし なし なし なし")));
   for (const PdfPage* p : pages_titled(pages, u8s(u8"地下室の設計")))
     EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
+  // The contents page names the chapter at its first page; every page carries one number, and
+  // the numbers run without a gap through the stress diagrams.
+  const auto listed = contents_of(pages);
+  const auto basement = std::find_if(listed.begin(), listed.end(),
+                                     [](const auto& l) { return l.first == u8s(u8"地下室の設計"); });
+  ASSERT_NE(basement, listed.end());
+  ASSERT_GT(basement->second, 0);
+  for (const PdfPage& p : pages)
+    if (printed_page_number(p) == basement->second)
+      EXPECT_NE(squeezed(p.text).find(squeezed(u8s(u8"地下室の設計入力"))), std::string::npos);
+  int previous = 0;
+  for (const PdfPage& p : pages) {
+    const int number = printed_page_number(p);
+    if (number == 0) continue;
+    EXPECT_EQ(occurrences(p.text, "PAGE "), 1u) << number;
+    if (previous != 0) {
+      EXPECT_EQ(number, previous + 1);
+    }
+    previous = number;
+  }
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
