@@ -648,7 +648,7 @@ int replay(int16_t project, int fd, const Checked& c) {
 // into place, does not), since the journal began.
 bool written_by_run(const struct stat& st, const JournalHead& h) {
   return st.st_mtim.tv_sec == st.st_ctim.tv_sec && st.st_mtim.tv_nsec == st.st_ctim.tv_nsec &&
-         st.st_mtim.tv_sec >= h.started;
+         st.st_mtim.tv_sec + 1 >= h.started;  // a second's leeway between the two clocks
 }
 
 // Whether every table the replay would change is as the journal's run (or an earlier replay of

@@ -479,18 +479,19 @@ std::vector<std::string> wfc_project_files(int16_t n) {
 
 int wfc_copy_project(int16_t a, int16_t b) {
   const std::string folder = wfc_project_dir(b);
-  plat::make_dir(folder);
+  if (!plat::dir_exists(folder)) plat::make_dir(folder);
+  // Into an empty row the copy is a creation until it stands, marked before anything else: a
+  // program ended anywhere before leaves a folder that the next listing takes away, never a
+  // project of some tables.
+  const bool fresh = !wfc_project_holds_tables(b);
+  if (fresh)
+    if (FILE* f = plat::file_open(creation_mark(b), "w")) std::fclose(f);
   // b's staged files, and what a program ended before its commit left in b, are settled first,
   // as an opening settles them: they were made for the project there before, whose files the
   // copy's replace.
   wfc_stage_settle(folder);
   wfc_journal_recover(b);
   wfc_deletion_forget(b);
-  // Into an empty row the copy is a creation until it stands: a program ended anywhere before
-  // leaves a folder that the next listing takes away, never a project of some tables.
-  const bool fresh = !wfc_project_holds_tables(b);
-  if (fresh)
-    if (FILE* f = plat::file_open(creation_mark(b), "w")) std::fclose(f);
   // Every file is copied aside into the staging folder, and they replace b's files together
   // (wfc_stage_commit): a copy ended anywhere leaves b as it was, or the copy whole. A file that
   // a lacks goes from b with the others' moves (its staged removal), so that nothing of b's
@@ -503,7 +504,8 @@ int wfc_copy_project(int16_t a, int16_t b) {
     if (hook_copy_file(from[i].c_str(), target.c_str()) == 0) continue;
     struct stat st;
     if (lstat(plat::map_path(from[i]).c_str(), &st) != 0 && errno == ENOENT) {
-      if (!stage_removal(target)) rc = -1;
+      // Only b's own file of the name needs its removal staged (b is held meanwhile).
+      if (lstat(plat::map_path(to[i]).c_str(), &st) == 0 && !stage_removal(target)) rc = -1;
     } else {
       rc = -1;  // a file that could not be copied: the copy is not made
     }
