@@ -19,7 +19,7 @@ project_id() {
   local -a bytes=()
   local h b sum record
   for _ in 1 2 3; do
-    read -r -a bytes < <(od -An -v -tu1 -N16 /dev/urandom | tr '\n' ' ')
+    read -r -a bytes <<< "$(od -An -v -tu1 -N16 /dev/urandom | tr '\n' ' ')"
     [ "${#bytes[@]}" -eq 16 ] && [ -n "$(printf '%s' "${bytes[@]}" | tr -d 0)" ] && break
   done
   [ "${#bytes[@]}" -eq 16 ] || { echo "samples.sh: no random bytes for $1/PROJECT.ID" >&2; return 1; }
