@@ -514,7 +514,7 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
   // TORBELN itself on the run's project with the script, VERTA_FAULT (or VERTA_FAULT_COUNT) set
   // as given.
   auto start = [&](const std::string& script, const char* name, const std::string& value,
-                   const char* program = VERTA_TORBELN_EXE, const std::string& errors = "") { return reap(spawn(c.project, script, name, value, program)); };
+                   const char* program = VERTA_TORBELN_EXE) { return reap(spawn(c.project, script, name, value, program)); };
   // The run that settles what a killed one left: on project 0 with a standard master still
   // missing, the box that says so is answered.
   auto plain = [&] {
