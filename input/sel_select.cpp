@@ -181,8 +181,15 @@ void confirm_copy(char* table) {
       fw_cell_text(kCopyColumn, row_of(to), kCopying);
     }
     wfc_close_all();
-    wfc_copy_project(from, to);
+    const int copied = wfc_copy_project(from, to);
     ses_release_project(to);
+    if (copied != 0) {
+      // Nothing of the copy stands: the row shows what it holds, an empty row's folder gone.
+      sel_build_entry(table, to);
+      draw_row(table, to);
+      draw_markers();
+      return;
+    }
     entry(table, to)[kExistsAt] = 1;
   }
   std::memcpy(entry(table, to) + kNameAt, entry(table, from) + kNameAt, kNameCells);

@@ -64,11 +64,28 @@ WfcProjectId wfc_project_id(const std::string& folder) {
   return out;
 }
 
+WfcProjectId wfc_project_id_judged(const std::string& folder) {
+  const WfcProjectId id = wfc_project_id(folder);
+  if (id.state != WfcProjectId::damaged) return id;
+  // Once a run for each damaged file: a mark and a journal may both be judged, and a journal
+  // again at each write that it refuses.
+  struct stat st{};
+  lstat(native_in(folder, kProjectIdFile).c_str(), &st);
+  const std::string seen = plat::sformat("%s|%llu|%lld.%ld", folder.c_str(), static_cast<unsigned long long>(st.st_ino),
+                                         static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+  static std::string told;
+  if (told == seen) return id;
+  told = seen;
+  wfc_tell(plat::sformat("%s を読み込めません（壊れています）\n物件をフォルダの名前と番号で確かめます\n%s", kProjectIdFile,
+                         folder.c_str()));
+  return id;
+}
+
 WfcIdFit wfc_project_id_fit(const WfcProjectId& project, const uint64_t carried[2]) {
   if (carried[0] == 0 && carried[1] == 0) return WfcIdFit::undecided;  // written without one
   switch (project.state) {
     case WfcProjectId::none: return WfcIdFit::undecided;
-    case WfcProjectId::damaged: return WfcIdFit::differs;
+    case WfcProjectId::damaged: return WfcIdFit::undecided;  // told by its folder, as one without
     case WfcProjectId::whole: break;
   }
   return project.id[0] == carried[0] && project.id[1] == carried[1] ? WfcIdFit::same : WfcIdFit::differs;

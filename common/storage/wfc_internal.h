@@ -34,6 +34,10 @@ pid_t wfc_own_pid();
 // ending the program. Called when the first table or the run log opens.
 void wfc_catch_signals();
 
+// What recovery found and leaves as it is: a box, and its line on standard error (in UTF-8
+// after the program's name, as the boxes that stop a program have it).
+void wfc_tell(const std::string& text);
+
 // The rollback journal (wfc_journal.cpp). Table files are named by their catalogue name.
 // Before bytes [from, to) of the open file fd of table name are written: its length and the
 // old bytes there go into the journal, once; with now, the bytes about to be written there,
@@ -106,9 +110,12 @@ struct WfcProjectId {
   uint64_t id[2] = {0, 0};
 };
 WfcProjectId wfc_project_id(const std::string& folder);
+// wfc_project_id for judging a mark or a journal: a file that is there but cannot be read is
+// told in a box (once a run for the folder) and then counts as none.
+WfcProjectId wfc_project_id_judged(const std::string& folder);
 // What an identity carried by a mark or a journal (both words 0: none) says of the project:
-// the same project, another (or the project's identity is damaged), or nothing when either
-// side has none (the folder's name, number and place decide then, as before identities).
+// the same project, another, or nothing when either side has none or the project's is damaged
+// (the folder's name, number and place decide then, as before identities).
 enum class WfcIdFit : int8_t { undecided, same, differs };
 WfcIdFit wfc_project_id_fit(const WfcProjectId& project, const uint64_t carried[2]);
 // An identity as 32 hexadecimal digits, and back (false for anything else, or all zeros).

@@ -71,6 +71,7 @@ constexpr int kBusyWaitMs = 5000;
 constexpr int kBusyPollMs = 10;
 constexpr const char* kJournalName = "ROLLBACK.JNL";
 constexpr const char* kJournalNew = "ROLLBACK.TMP";
+constexpr const char* kJournalAside = "ROLLBACK.OLD";  // a journal set aside, never replayed
 
 struct Touched {
   int64_t length = 0;        // the file's length when the journal began; -1 when there was none
@@ -176,7 +177,7 @@ bool names_folder(const JournalHead& h, int16_t project) {
   if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
       h.project != project)
     return false;
-  switch (wfc_project_id_fit(wfc_project_id(wfc_project_dir(project)), h.project_id)) {
+  switch (wfc_project_id_fit(wfc_project_id_judged(wfc_project_dir(project)), h.project_id)) {
     case WfcIdFit::same: return true;
     case WfcIdFit::differs: return false;
     case WfcIdFit::undecided: break;
@@ -642,6 +643,51 @@ int replay(int16_t project, int fd, const Checked& c) {
   return static_cast<int>(c.order.size());
 }
 
+// Whether a table's file at the path is one that the journal's run wrote last: its change time
+// is its modification time (a write sets both; a copy that puts earlier times back, or a move
+// into place, does not), since the journal began.
+bool written_by_run(const struct stat& st, const JournalHead& h) {
+  return st.st_mtim.tv_sec == st.st_ctim.tv_sec && st.st_mtim.tv_nsec == st.st_ctim.tv_nsec &&
+         st.st_mtim.tv_sec + 1 >= h.started;  // a second's leeway between the two clocks
+}
+
+// Whether every table the replay would change is as the journal's run (or an earlier replay of
+// it) can have left it: written by the run, or as it was when the journal began (its length,
+// and the old bytes that the journal holds still there), or no file. A table put there since
+// by hand (a backup copied over the folder) is not, and the replay would write the run's old
+// bytes into it: its name in *changed.
+bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed) {
+  std::vector<char> kept, now;
+  for (const std::string& name : c.order) {
+    const TableUndo& t = c.tables.at(name);
+    const std::string path = table_path(project, name);
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || written_by_run(st, c.head)) continue;
+    *changed = name;
+    if (t.side > 0) {
+      // Its file was moved aside: the one there now is the run's, or the side file put back.
+      if (access(side_path(project, t.side).c_str(), F_OK) == 0) return false;
+      continue;
+    }
+    if (t.length < 0 || st.st_size != t.length) return false;
+    const int table = open_plain(path, O_RDONLY);
+    if (table < 0) return false;
+    bool same = true;
+    for (size_t k = 0; k < t.own && same; k++) {
+      const Whole& w = c.whole[t.entries[k]];
+      if (w.entry.kind != kJournalBytes) continue;
+      kept.resize(static_cast<size_t>(w.entry.length));
+      now.resize(kept.size());
+      same = read_at(fd, kept.data(), w.entry.length, w.at) && read_at(table, now.data(), w.entry.length, w.entry.offset) &&
+             kept == now;
+    }
+    close(table);
+    if (!same) return false;
+  }
+  changed->clear();
+  return true;
+}
+
 // The journal at fd checked and, when whole, undone; the number of tables, or -1 when it is
 // not whole (nothing was done).
 int undo(int16_t project, int fd) {
@@ -658,6 +704,21 @@ void remove_journal(int16_t project, int tables, const char* why) {
   sync_dir(project);
   remove_sides(project);
   if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
+}
+
+// A journal whose tables were changed since its run (changed names the first): the tables stay
+// as they are, the user is told, and the journal is kept aside as ROLLBACK.OLD, never replayed.
+// The tables its run moved aside go as those of a committed journal do.
+void set_aside(int16_t project, const std::string& changed) {
+  const std::string folder = wfc_project_dir(project);
+  replay_point(plat::FaultCall::rename);
+  rename(journal_path(project).c_str(), native(folder + "\\" + kJournalAside).c_str());
+  sync_dir(project);
+  const std::string text = plat::sformat(
+      "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s として残します\n%s", kJournalName,
+      changed.c_str(), kJournalAside, folder.c_str());
+  wfc_logf("%s\n", text.c_str());
+  wfc_tell(text);
 }
 
 Found recover(int16_t project) {
@@ -685,12 +746,19 @@ Found recover(int16_t project) {
     close(fd);
     return Found::none;
   }
-  const int tables = undo(project, fd);
-  if (tables < 0) {
+  Checked c;
+  if (!check(project, fd, c)) {
     g_broken = project;
     close(fd);
     return Found::broken;
   }
+  if (std::string changed; !as_run_left(project, fd, c, &changed)) {
+    set_aside(project, changed);
+    close(fd);
+    remove_unfinished(project);
+    return Found::none;
+  }
+  const int tables = replay(project, fd, c);
   remove_journal(project, tables, "中断された書き込みの前に戻しました");
   close(fd);
   remove_unfinished(project);

@@ -22,6 +22,7 @@
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
+#include "common/platform/msgbox.h"
 #include "common/platform/process.h"
 #include "common/platform/text.h"
 #include "common/storage/storage_hooks.h"
@@ -178,6 +179,13 @@ bool is_project_folder(const std::string& folder) {
 
 }  // namespace
 
+void wfc_tell(const std::string& text) {
+  const std::string line = plat::box_line(text, "！！！") + "\n";  // as the boxes that stop a program
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  storage_hooks().message_box(text.c_str());
+}
+
 int wfc_init() {
   WfcState& s = wfc_state();
   std::string line;
@@ -305,7 +313,7 @@ bool mark_fits(const std::string& text, const std::string& folder) {
     if (text.back() != '\n' || !wfc_project_id_parse(text.substr(place_end + 1, text.size() - place_end - 2), carried))
       return false;
   }
-  switch (wfc_project_id_fit(wfc_project_id(folder), carried)) {
+  switch (wfc_project_id_fit(wfc_project_id_judged(folder), carried)) {
     case WfcIdFit::same: return true;
     case WfcIdFit::differs: return false;
     case WfcIdFit::undecided: break;
@@ -338,8 +346,7 @@ Mark mark_state(const std::string& path, const std::string& folder) {
 // the user is told which and why, on the screen and on standard error.
 void refuse(const std::string& what, const char* why) {
   const std::string text = plat::sformat("%s を使えません: %s\n何もせず、そのままにします", what.c_str(), why);
-  std::fprintf(stderr, "%s\n", text.c_str());
-  storage_hooks().message_box(text.c_str());
+  wfc_tell(text);
 }
 
 // Whether name is the plain file name of a file of a project (a table of the catalogue or a pile
@@ -383,6 +390,25 @@ bool staging_sound(const std::string& folder) {
   return true;
 }
 
+// A staged removal: an empty file named after the project's file with this after it, which the
+// commit takes to mean that the file goes (a copied project lacks it).
+constexpr const char* kRemovalSuffix = ".GONE";
+
+// Stages the removal of the file that the staged file target would have replaced. False when
+// it cannot be made.
+bool stage_removal(const std::string& target) {
+  FILE* f = plat::file_open(target + kRemovalSuffix, "wb");
+  return f && std::fclose(f) == 0;
+}
+
+// The project file name whose removal name stages, or "" when it stages none.
+std::string staged_removal(const std::string& name) {
+  const size_t n = std::strlen(kRemovalSuffix);
+  if (name.size() <= n || !plat::name_matches(kRemovalSuffix, name.substr(name.size() - n))) return "";
+  const std::string file = name.substr(0, name.size() - n);
+  return project_file_name(file) ? file : "";
+}
+
 // The staged files of folder with their mark gone and the staging folder too.
 void remove_staging(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
@@ -407,9 +433,15 @@ bool finish_staged(const std::string& folder) {
   }
   // Only the tables themselves move in; a copy's temporary file goes with the staging folder.
   bool moved = true;
-  for (const plat::DirEntry& e : plat::list_dir(staged))
-    if (!e.is_dir && project_file_name(e.name) && !plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name))
-      moved = false;
+  for (const plat::DirEntry& e : plat::list_dir(staged)) {
+    if (e.is_dir) continue;
+    if (project_file_name(e.name)) {
+      if (!plat::move_file(staged + "\\" + e.name, folder + "\\" + e.name)) moved = false;
+    } else if (const std::string gone = staged_removal(e.name); !gone.empty()) {
+      // Done again after an interruption, a removal finds the file gone already.
+      if (!plat::delete_file(folder + "\\" + gone) && errno != ENOENT) moved = false;
+    }
+  }
   // The moved files stand on the disk before the journal and the mark that would redo them go.
   if (!moved || !plat::sync_folder(folder)) return false;
   wfc_journal_discard(folder);
@@ -452,20 +484,47 @@ std::vector<std::string> wfc_project_files(int16_t n) {
 }
 
 int wfc_copy_project(int16_t a, int16_t b) {
-  plat::make_dir(wfc_project_dir(b));
+  const std::string folder = wfc_project_dir(b);
+  if (!plat::dir_exists(folder)) plat::make_dir(folder);
+  // Into an empty row the copy is a creation until it stands, marked before anything else: a
+  // program ended anywhere before leaves a folder that the next listing takes away, never a
+  // project of some tables.
+  const bool fresh = !wfc_project_holds_tables(b);
+  if (fresh)
+    if (FILE* f = plat::file_open(creation_mark(b), "w")) std::fclose(f);
   // b's staged files, and what a program ended before its commit left in b, are settled first,
-  // as an opening settles them: they were made for the project there before, whose identity
-  // the copy's replaces.
-  wfc_stage_settle(wfc_project_dir(b));
+  // as an opening settles them: they were made for the project there before, whose files the
+  // copy's replace.
+  wfc_stage_settle(folder);
   wfc_journal_recover(b);
   wfc_deletion_forget(b);
-  wfc_project_id_renew(wfc_project_dir(b));  // a project of its own, not a's
+  // Every file is copied aside into the staging folder, and they replace b's files together
+  // (wfc_stage_commit): a copy ended anywhere leaves b as it was, or the copy whole. A file that
+  // a lacks goes from b with the others' moves (its staged removal), so that nothing of b's
+  // earlier project stays among the copy's.
+  int rc = wfc_stage_begin(folder) ? 0 : -1;
   const std::vector<std::string> from = wfc_project_files(a), to = wfc_project_files(b);
-  const size_t tables = from.size() - std::size(kPileMasters);
-  int rc = 0;
-  for (size_t i = 0; i < from.size(); i++)
-    if (hook_copy_file(from[i].c_str(), to[i].c_str()) != 0 && i < tables) rc = -1;  // a pile master's is not checked
-  return rc;
+  const std::string staged = wfc_staging_dir(folder);
+  for (size_t i = 0; i < from.size() && rc == 0; i++) {
+    const std::string target = staged + "\\" + to[i].substr(last_component(to[i]));
+    if (hook_copy_file(from[i].c_str(), target.c_str()) == 0) continue;
+    struct stat st;
+    if (lstat(plat::map_path(from[i]).c_str(), &st) != 0 && errno == ENOENT) {
+      // Only b's own file of the name needs its removal staged (b is held meanwhile).
+      if (lstat(plat::map_path(to[i]).c_str(), &st) == 0 && !stage_removal(target)) rc = -1;
+    } else {
+      rc = -1;  // a file that could not be copied: the copy is not made
+    }
+  }
+  // The copied project is not a's, nor the one that marks or journals left in the row name.
+  if (rc == 0) rc = wfc_stage_commit(folder, nullptr, true);
+  if (rc != 0) {
+    wfc_stage_settle(folder);  // the staged files go, unmarked; b stays as it was
+    wfc_log("Copy Error\n");
+    return -1;
+  }
+  if (fresh) wfc_creation_finished(b);
+  return 0;
 }
 
 bool wfc_creation_unfinished(int16_t n) { return plat::file_exists(creation_mark(n)); }
@@ -520,9 +579,41 @@ Mark deletion_state(int16_t n) {
 
 }  // namespace
 
+namespace {
+
+// The first file of folder changed after the mark at path was written (its change time later
+// than the mark's), "" when there is none: a file put back by hand after a deletion ended half
+// way. The lock files are the programs' own, and what lies below the folder goes with a
+// deletion unread.
+std::string changed_since(const std::string& mark, const std::string& folder) {
+  struct stat m;
+  if (lstat(plat::map_path(mark).c_str(), &m) != 0) return "";
+  for (const plat::DirEntry& e : plat::list_dir(folder)) {
+    if (e.is_dir || plat::name_matches("*.LCK", e.name)) continue;
+    struct stat st;
+    if (lstat((plat::map_path(folder) + "/" + plat::cp932_to_utf8(e.name)).c_str(), &st) != 0) continue;
+    if (st.st_ctim.tv_sec > m.st_mtim.tv_sec ||
+        (st.st_ctim.tv_sec == m.st_mtim.tv_sec && st.st_ctim.tv_nsec > m.st_mtim.tv_nsec))
+      return e.name;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool wfc_deletion_unfinished(int16_t n) {
   switch (deletion_state(n)) {
-    case Mark::fits: return true;
+    case Mark::fits: {
+      const std::string mark = deletion_mark(n), changed = changed_since(mark, wfc_project_dir(n));
+      if (changed.empty()) return true;
+      // The folder is not as the deletion left it: its files stay, and the mark is kept aside.
+      const std::string name = mark.substr(last_component(mark)), aside = mark + ".OLD";
+      plat::move_file(mark, aside);
+      plat::sync_folder(wfc_state().datadir);
+      wfc_tell(plat::sformat("%s の後に %s が変更されています\n削除を続けず、%s として残します\n%s", name.c_str(),
+                             changed.c_str(), aside.substr(last_component(aside)).c_str(), wfc_project_dir(n).c_str()));
+      return false;
+    }
     case Mark::foreign: refuse(deletion_mark(n).substr(last_component(deletion_mark(n))), "この物件の印ではありません");
       return false;
     default: return false;
@@ -574,7 +665,11 @@ int wfc_delete_project(int16_t n) {
   }
   // The mark comes first: a program ended anywhere below leaves a project that the next
   // listing deletes, never one half deleted.
-  if (plat::dir_exists(folder) && deletion_state(n) != Mark::fits && !make_mark(deletion_mark(n), folder)) {
+  // One that fits already (an earlier deletion's, found unfinished) takes this deletion's time:
+  // the files left are older than it (changed_since).
+  const bool marked = plat::dir_exists(folder) && deletion_state(n) == Mark::fits &&
+                      utimensat(AT_FDCWD, plat::map_path(deletion_mark(n)).c_str(), nullptr, 0) == 0;
+  if (plat::dir_exists(folder) && !marked && !make_mark(deletion_mark(n), folder)) {
     const int error = errno ? errno : EIO;
     wfc_unlock_for_removal(n);
     // Nothing deleted: the project stays whole, and the user is told so.

@@ -165,7 +165,7 @@ bool hold_general() {
   if (!Wks_folder(0, folder)) return false;
   const std::string refusal = wfc_lock(WfcLock::standard_masters, folder);
   if (refusal.empty()) return true;
-  xs_message_box(refusal.c_str());
+  xs_refuse(refusal.c_str());
   return false;
 }
 

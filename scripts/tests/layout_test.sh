@@ -23,6 +23,17 @@ if ! "$src/scripts/samples.sh" "$root" > "$tmp/samples.out" 2>&1; then
   cat "$tmp/samples.out"
   fail "samples.sh"
 fi
+# Each sample laid out has an identity of its own: a whole record, not the other's.
+ids=""
+for project in zd001 zd002; do
+  id="$root/c/ODRIX4DATA/$project/PROJECT.ID"
+  if [ "$(stat -c %s "$id" 2>/dev/null)" != 24 ] || [ "$(head -c 4 "$id")" != WPID ]; then
+    fail "samples.sh gave $project no identity"
+  fi
+  ids+="$(od -An -tx1 "$id" 2>/dev/null | tr -d ' \n')
+"
+done
+[ "$(printf '%s' "$ids" | sort -u | wc -l)" = 2 ] || fail "the samples' identities are the same"
 inst="$root/c/ODRIX4"
 mkdir -p "$root/run"
 chmod 700 "$root/run"

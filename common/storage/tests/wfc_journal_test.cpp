@@ -637,6 +637,97 @@ TEST_F(Damaged, AJournalIsTiedToTheProjectsStoredIdentity) {
   }
 }
 
+// A project with a stored identity whose run was killed, its PROJECT.ID then damaged (cut to no
+// bytes, filled with other bytes, a folder in its place): the box names PROJECT.ID, and the
+// journal, judged by the folder's name, number and file number as a project without an identity,
+// is replayed: the tables byte for byte as before the run.
+TEST_F(Damaged, ADamagedIdentityIsToldAndTheJournalJudgedByItsFolder) {
+  put_files(old_);
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const int status = in_child([] {
+    run_shapes(false);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  Files left = files();
+  ASSERT_TRUE(left.contains("ROLLBACK.JNL"));
+  left.erase("PROJECT.ID");
+  const std::string id = root_ + "/" + kProject + "PROJECT.ID";
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"cut to no bytes", [&] { put(std::string(kProject) + "PROJECT.ID", ""); }},
+      {"other bytes", [&] { put(std::string(kProject) + "PROJECT.ID", std::string(24, 'g')); }},
+      {"a folder in its place", [&] { fs::create_directories(id); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(left);
+    c.damage();
+    const std::string damaged = files().at("PROJECT.ID");
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    Files expected = old_;
+    expected["PROJECT.ID"] = damaged;
+    EXPECT_TRUE(files() == expected);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].rfind("PROJECT.ID を読み込めません", 0), 0u) << rec.boxes[0];
+    fs::remove_all(id);
+  }
+}
+
+// A backup of the project copied back over its folder by hand (the files' times kept, as a copy
+// that keeps them gives them) while the journal of a killed run waits: the tables that differ
+// from the run's start are not the run's, and the journal would write its old bytes into them.
+// It is set aside as ROLLBACK.OLD, never replayed, the user told which table; every table keeps
+// the backup's bytes, and the project is written again under a journal of its own. A table as
+// it was when the journal began (the backup's where it was not changed since) is no change.
+TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
+  // The backup: the tables before the run, WL_ELM and CCPM as they were before an edit of them.
+  Files backup = old_;
+  for (const char* name : {"WL_ELM.DAT", "CCPM.DAT"}) {
+    std::string& bytes = backup.at(name);
+    bytes[bytes.size() - 1] ^= 0x55;
+  }
+  Files copied = left_;
+  for (const auto& [name, bytes] : backup) copied[name] = bytes;
+  put_files(copied);
+  // Its files' times as the backup had them: an hour before the run.
+  const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& [name, bytes] : backup) fs::last_write_time(root_ + "/" + kProject + name, earlier);
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_FALSE(wfc_journal_broken(1));
+  Files expected = copied;
+  expected["ROLLBACK.OLD"] = expected.at("ROLLBACK.JNL");
+  expected.erase("ROLLBACK.JNL");
+  EXPECT_TRUE(files() == expected);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_NE(rec.boxes[0].find("ROLLBACK.OLD"), std::string::npos) << rec.boxes[0];
+  EXPECT_NE(rec.boxes[0].find(".DAT が変更されています"), std::string::npos) << rec.boxes[0];
+  // The project is written again as it is, under a journal of its own, committed.
+  const std::string stor = filled(48, 't');
+  wfc_writ(F_KW_STOR, 0, 1, stor.data());
+  wfc_close_all();
+  EXPECT_EQ(wfc_commit(), 0);
+  EXPECT_FALSE(has(std::string(kProject) + "ROLLBACK.JNL"));
+  EXPECT_EQ(get(std::string(kProject) + "WL_ELM.DAT"), backup.at("WL_ELM.DAT"));
+
+  // The backup's tables as the run found them, the times kept: replayed, nothing set aside.
+  put_files(left_);
+  for (const auto& [name, bytes] : old_) {
+    if (name == "KW_NEZI.DAT" || name == "KW_KJC.DAT") continue;  // moved aside by the run
+    put(std::string(kProject) + name, bytes);
+    fs::last_write_time(root_ + "/" + kProject + name, earlier);
+  }
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_TRUE(rec.boxes.empty());
+  EXPECT_TRUE(files() == old_);
+}
+
 // A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
 // the power): every whole entry is replayed all the same, and the tables go back as they were.
 TEST_F(Damaged, AHeadThatCountsFewerEntriesStillPutsEveryTableBack) {

@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "common/platform/fault.h"
+#include "common/platform/instance.h"
 #include "common/storage/sav_copy.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
@@ -243,18 +245,97 @@ TEST_F(Paths, CreateAndCopyCallTheCopyHookForEveryTable) {
   EXPECT_EQ(rec.copies[157].first, "C:\\ODRIX4\\zmast\\FTPMAS.DAT");
   EXPECT_EQ(rec.copies[158].first, "C:\\ODRIX4\\zmast\\FTPMAS2.DAT");
 
+  // A copy goes through the target's staging folder, every file in the order of the tables.
   rec.copies.clear();
-  rec.fail_copy_of = "KSLIST";
-  EXPECT_EQ(wfc_copy_project(4, 999), -1);
-  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/c/ODRIX4/DATA/zd999"));
+  EXPECT_EQ(wfc_copy_project(4, 999), 0);
   ASSERT_EQ(rec.copies.size(), 159u);
   EXPECT_EQ(rec.copies[6].first, "C:\\ODRIX4\\DATA\\zd004\\WKIBO.DAT");
-  EXPECT_EQ(rec.copies[6].second, "C:\\ODRIX4\\DATA\\zd999\\WKIBO.DAT");
-  EXPECT_EQ(rec.copies[158].second, "C:\\ODRIX4\\DATA\\zd999\\FTPMAS2.DAT");
-  EXPECT_FALSE(logged("(4) Copy Error"));
-  // A failing pile master copy is not counted.
-  rec.fail_copy_of = "FTPMAS";
-  EXPECT_EQ(wfc_copy_project(4, 999), 0);
+  EXPECT_EQ(rec.copies[6].second, "C:\\ODRIX4\\DATA\\zd999\\STAGED\\WKIBO.DAT");
+  EXPECT_EQ(rec.copies[158].second, "C:\\ODRIX4\\DATA\\zd999\\STAGED\\FTPMAS2.DAT");
+  EXPECT_FALSE(logged("Copy Error"));
+  // A file of the copied project that cannot be copied (a table or a pile master) stops the
+  // copy: nothing of it stands, and the copy into an empty row leaves its creation's mark,
+  // which the next listing takes away with the folder.
+  for (const char* failing : {"KSLIST", "FTPMAS"}) {
+    SCOPED_TRACE(failing);
+    std::filesystem::remove_all(root_ + "/c/ODRIX4/DATA/zd999");
+    put(std::string("c/ODRIX4/DATA/zd004/") + failing + ".DAT", "there");
+    rec.copies.clear();
+    rec.fail_copy_of = failing;
+    EXPECT_EQ(wfc_copy_project(4, 999), -1);
+    EXPECT_TRUE(logged("Copy Error"));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/c/ODRIX4/DATA/zd999/STAGED"));
+    EXPECT_TRUE(wfc_creation_unfinished(999));
+  }
+}
+
+// A copy over another project replaces it whole: the copied project's files, and none of the
+// other's that the copied project lacks; no staged or temporary file stays.
+TEST_F(Paths, ACopyOverAnotherProjectLeavesNothingOfIt) {
+  StorageHooks h = storage_hooks();
+  h.copy_file = sav_copy_quietly;
+  storage_set_hooks(h);
+  const std::string data = "c/ODRIX4/DATA/";
+  put(data + "zd001/WKIBO.DAT", "copied wkibo");
+  put(data + "zd001/RCNT.DAT", "copied rcnt");
+  put(data + "zd001/FTPMAS.DAT", "copied pile master");
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  put(data + "zd002/WKIBO.DAT", "other wkibo");
+  put(data + "zd002/KICNT.DAT", "other kicnt");
+  put(data + "zd002/FTPMAS2.DAT", "other pile master");
+  put(data + "zd002/NOTES.TXT", "the user's");
+  EXPECT_EQ(wfc_copy_project(1, 2), 0);
+  std::set<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(root_ + "/" + data + "zd002"))
+    left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"FTPMAS.DAT", "NOTES.TXT", "PROJECT.ID", "RCNT.DAT", "WKIBO.DAT"}));
+  EXPECT_EQ(get(data + "zd002/WKIBO.DAT"), "copied wkibo");
+  EXPECT_EQ(get(data + "zd002/RCNT.DAT"), "copied rcnt");
+  EXPECT_EQ(get(data + "zd002/FTPMAS.DAT"), "copied pile master");
+  EXPECT_NE(get(data + "zd002/PROJECT.ID"), get(data + "zd001/PROJECT.ID"));
+  EXPECT_FALSE(wfc_creation_unfinished(2));
+}
+
+// A deletion ended half way leaves its mark, and the project's backup (the same identity) is
+// then copied back into the folder by hand: the mark is older than the files put back, so the
+// next listing does not finish the deletion. The files stay, the mark is kept aside as
+// DELETING.001.OLD, and the user is told which file. Left as the deletion left it, the folder
+// is still deleted.
+TEST_F(Paths, ADeletionMarkNeverDeletesAProjectRestoredByHand) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/", project = std::string(kProject);
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const std::string id = get(project + "PROJECT.ID");
+  put(project + "WKIBO.DAT", "project");
+  put(project + "RCNT.DAT", "rcnt");
+  const std::string mark = stopped_deletion_mark();
+  ASSERT_FALSE(mark.empty()) << "no deletion left its mark";
+  ASSERT_FALSE(has(project + "WKIBO.DAT"));
+  // Left as the deletion left it (its mark the newest), the deletion is finished.
+  put(data + "DELETING.001", mark);
+  rec.boxes.clear();
+  EXPECT_TRUE(wfc_deletion_unfinished(1));
+  EXPECT_TRUE(rec.boxes.empty());
+  // The backup copied back after the mark (which is an hour older than the files put back).
+  put(project + "PROJECT.ID", id);
+  put(project + "WKIBO.DAT", "project");
+  put(project + "RCNT.DAT", "rcnt");
+  fs::last_write_time(root_ + "/" + data + "DELETING.001", fs::file_time_type::clock::now() - std::chrono::hours(1));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  const std::string told = testing::internal::GetCapturedStderr();
+  // Its line on standard error as the boxes that stop a program have it: UTF-8, after the name.
+  EXPECT_EQ(told.rfind(plat::instance_name() + ": ", 0), 0u) << told;
+  EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"DELETING.001 の後に")), std::string::npos) << told;
+  EXPECT_FALSE(has(data + "DELETING.001"));
+  EXPECT_EQ(get(data + "DELETING.001.OLD"), mark);
+  EXPECT_EQ(get(project + "WKIBO.DAT"), "project");
+  EXPECT_EQ(get(project + "RCNT.DAT"), "rcnt");
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].rfind("DELETING.001 の後に ", 0), 0u) << rec.boxes[0];
+  EXPECT_NE(rec.boxes[0].find("DELETING.001.OLD"), std::string::npos) << rec.boxes[0];
+  EXPECT_FALSE(wfc_deletion_unfinished(1));  // nothing in force any more
+  EXPECT_EQ(rec.boxes.size(), 1u);
 }
 
 TEST_F(Paths, DeletingAProject) {

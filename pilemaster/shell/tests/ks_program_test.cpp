@@ -95,7 +95,7 @@ class Program : public verta_test::TempRoot {
   // of its own and its standard output dropped, the setting name set to value when given: its
   // process id.
   pid_t spawn(int project, const std::string& script, const char* name = nullptr, const std::string& value = "",
-              const char* program = VERTA_TORBELN_EXE) {
+              const char* program = VERTA_TORBELN_EXE, const std::string& errors = "") {
     const std::string file = "script" + std::to_string(++scripts_) + ".txt";
     put(file, script);
     const std::string script_file = root_ + "/" + file, number = std::to_string(project);
@@ -103,6 +103,10 @@ class Program : public verta_test::TempRoot {
     if (pid == 0) {
       const int out = open("/dev/null", O_WRONLY);
       if (out < 0 || dup2(out, 1) < 0 || chdir((root_ + "/run").c_str()) != 0) _exit(126);
+      if (!errors.empty()) {
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, 2) < 0) _exit(126);
+      }
       setenv("VERTA_HEADLESS", "1", 1);
       setenv("VERTA_SCRIPT", script_file.c_str(), 1);
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -389,8 +393,12 @@ TEST_F(Program, ACopyThatHasTheGeneralMasterOpenKeepsItFromAnother) {
     const std::string told =
         c.other == 0 ? utf8(kToldInUse)
                      : utf8(u8"wait ヴェルタ杭マスター入力\nkey F10\nkey F5\n") + std::string(utf8(kToldInUse)) + "key F10\n";
-    const int other = reap(spawn(c.other, told));
+    const int other = reap(spawn(c.other, told, nullptr, "", VERTA_TORBELN_EXE, root_ + "/errors.txt"));
     EXPECT_TRUE(WIFEXITED(other) && WEXITSTATUS(other) == (c.other == 0 ? 1 : 0)) << other;
+    // The refusal's line on standard error as well, in UTF-8 after the program's name.
+    const std::string errors = get("errors.txt");
+    EXPECT_NE(errors.find("TORBELN"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(utf8(u8"この杭マスターは他のプログラムが使用中です")), std::string::npos) << errors;
     put("go", "");
     EXPECT_TRUE(ended_well(reap(first)));
     if (c.edited) {

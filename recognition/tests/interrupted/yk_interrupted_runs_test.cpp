@@ -498,6 +498,60 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsCopyBackLeavesTheProjec
   kill_input_at_each_call(script, chosen, edited, after, saving - 3, calls, true);
 }
 
+// The copy of project 1 into the list's first empty row (2), and into row 3 after 上書きしますか？
+// Yes over another project there (project 1 renamed, with a table that project 1 lacks), the
+// input program killed at each call of the copy: the next start lists the row as before (empty,
+// or the other project whole) or holds the copy whole, no temporary file of the copy left.
+TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfACopyLeavesTheRowAsBeforeOrTheCopyWhole) {
+  install_sample_b();
+  const Files full = listed(false);
+  install_small_sample_b();
+  opened(false);  // the tables a first session adds are there before the copy
+  const Files source = listed(false);
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, renaming_session("改名後", "Yes")))) << get("out.txt");
+  // The other project: project 1 renamed, and a table that the copy does not have.
+  Files occupied = source;
+  for (const auto& [name, bytes] : listed(false))
+    if (name.rfind("/zd001", 0) == 0) occupied["/zd003" + name.substr(6)] = bytes;
+  ASSERT_TRUE(full.count("/zd001/KICNT.DAT"));
+  ASSERT_FALSE(source.count("/zd001/KICNT.DAT"));
+  occupied["/zd003/KICNT.DAT"] = full.at("/zd001/KICNT.DAT");
+  struct Case {
+    const char* what;
+    const Files& start;
+    const char8_t* script;
+  };
+  const Case cases[] = {
+      {"into an empty row", source,
+       u8"timeout 120000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey C\nkey Enter\nkey Escape\n"},
+      {"over another project", occupied,
+       u8"timeout 120000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey C\nkey Down\nkey Enter\n"
+       u8"expect-message 上書きしますか？\nanswer Yes\nkey Escape\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_data_files(c.start);
+    const Files before = listed(false);
+    const std::string script = reinterpret_cast<const char*>(c.script);
+    const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
+    const Files after = listed(false);
+    // The whole copy: the row holds project 1's files, and nothing else of a project.
+    const std::string row = &c == &cases[0] ? "/zd002" : "/zd003";
+    const auto project_tables = [](const Files& all, const std::string& folder) {
+      Files out;
+      for (const auto& [name, bytes] : all)
+        if (name.rfind(folder + "/", 0) == 0 && catalogue_names().count(name.substr(folder.size() + 1)))
+          out[name.substr(folder.size() + 1)] = bytes;
+      return out;
+    };
+    EXPECT_EQ(differences(project_tables(before, "/zd001"), project_tables(after, row)), "");
+    EXPECT_TRUE(project_tables(before, row) != project_tables(after, row));
+    ASSERT_GT(calls, 3);
+    if (GetParam() == 0) std::printf("copy %s: %lld calls\n", c.what, static_cast<long long>(calls));
+    kill_input_at_each_call(script, before, before, after, 1, calls, true);
+  }
+}
+
 // The calculation on sample B with the disk full from each of its calls on in turn: the first
 // write from there (a table's or the journal's) fails with ENOSPC, and every later one. The run
 // ends with exit code 2, its box told on one line of standard error, and every file of the
