@@ -4,16 +4,24 @@
 // 180 wall on every span and a slab in every bay. The input tables are written before each
 // run and are not timed.
 //
-// The bounds are on what load cannot move: the instructions each of the two programs runs,
-// counted by valgrind's cachegrind on one more run of each building after the timed rounds
-// (the processor has no counters to read on the virtual machines this runs on, and the
-// processor time of a program moves with load by as much as a third there). The program exits
-// 1 when that count for either program on 10 x 10, 20 x 20 or 40 x 40 spans rises by more than
-// a fifth over the one recorded in chain_run_bench.figures beside this file (--record writes
-// the file anew from the run), when the two programs' instructions on 40 x 40 are more than 4.5
-// times those on 20 x 20 (four times the cells), or when the larger of the two programs' peak
-// memories exceeds 1.5 times the bytes of the tables the run writes. The processor time of each
-// program (from wait4, the least of the timed runs) is printed for information.
+// The bounds are on what load cannot move, counted on more runs of each building after the
+// timed rounds (the processor has no counters to read on the virtual machines this runs on,
+// and the processor time of a program moves with load by as much as a third there):
+// - the instructions each of the two programs runs, counted by valgrind's cachegrind;
+// - the misses of the last-level cache in reads and, apart, in writes, in cachegrind's
+//   simulation of a fixed cache on the same run: work that loads memory from all over costs
+//   time and few instructions (apart, so that the many misses of the tables' bytes written
+//   do not hide a rise of the misses in reads);
+// - the system calls each program makes that write (write, pwrite64, writev, ...), wait for the
+//   disk (fsync, fdatasync, ...), rename and unlink, counted by strace on one more run: a wait
+//   for the disk costs time and no instructions of the program.
+// The program exits 1 when any of these for either program on 10 x 10, 20 x 20 or 40 x 40
+// spans rises by more than a fifth over the one recorded in chain_run_bench.figures beside this
+// file (a call recorded as 0 allows none; --record writes the file anew from the run), when
+// the two programs' instructions on 40 x 40 are more than 4.5 times those on 20 x 20 (four
+// times the cells), or when the larger of the two programs' peak memories exceeds 1.5 times
+// the bytes of the tables the run writes. The processor time of each program (from wait4, the
+// least of the timed runs) is printed for information.
 //
 // For information, the wall time of the chain against floors measured in the same run and
 // fixed by the data alone: every input table read once and the element table (WL_ELM) as the
@@ -30,8 +38,8 @@
 // least five rounds, and of more until they have taken a second.
 //
 // With --huge the chain also runs on 100 x 100 spans of five storeys (WL_ELM alone is then
-// about 800 MB, and a round takes some ten seconds more); its processor time is bounded only
-// when a figure for it is recorded.
+// about 800 MB, and a round takes some ten seconds more); its counts are bounded only when
+// figures for it are recorded.
 //
 //   chain_run_bench [--huge] [--record] [benchmark options]
 //   chain_run_bench --write-building SPANS STOREYS DIR
@@ -55,6 +63,8 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "calculation/driver/bench/bench_times.h"
@@ -71,11 +81,24 @@ namespace {
 constexpr int kTiny = 10, kSmall = 20, kLarge = 40, kStoreys = 3;
 constexpr int kHuge = 100, kHugeStoreys = 5;  // on demand (--huge)
 constexpr double kMaxGrowth = 4.5, kMaxMemory = 1.5;
-constexpr double kMostRise = 0.2;  // of the processor time against the figure recorded
+constexpr double kMostRise = 0.2;  // of a count against the figure recorded
 constexpr const char* kFiguresHead =
-    "# The instructions the recognition and the calculation run on box buildings of n x n spans\n"
-    "# (recognition/n, calculation/n), in millions, counted by valgrind's cachegrind; written by\n"
-    "# chain_run_bench --record. chain_run_bench fails when a figure rises by more than a fifth.\n";
+    "# What the recognition and the calculation do on box buildings of n x n spans and three\n"
+    "# storeys (<what>/<program>/n): instructions, in millions, and misses of the last-level\n"
+    "# cache in reads and in writes (ll_read_misses, ll_write_misses), in thousands, counted by\n"
+    "# valgrind's cachegrind with a fixed simulated cache; the system calls that write, wait for\n"
+    "# the disk, rename and unlink (writes, syncs, renames, unlinks), counted by strace.\n"
+    "# Written by chain_run_bench --record; chain_run_bench fails when a figure rises by more\n"
+    "# than a fifth (a 0 allows none).\n";
+
+// The system calls counted, by the kind of figure they count in.
+constexpr std::pair<const char*, const char*> kCalls[] = {
+    {"write", "writes"},          {"pwrite64", "writes"},       {"writev", "writes"},     {"pwritev", "writes"},
+    {"pwritev2", "writes"},       {"copy_file_range", "writes"}, {"sendfile", "writes"},   {"fsync", "syncs"},
+    {"fdatasync", "syncs"},       {"sync", "syncs"},            {"syncfs", "syncs"},      {"sync_file_range", "syncs"},
+    {"msync", "syncs"},           {"rename", "renames"},        {"renameat", "renames"},  {"renameat2", "renames"},
+    {"unlink", "unlinks"},        {"unlinkat", "unlinks"}};
+constexpr const char* kCallKinds[] = {"writes", "syncs", "renames", "unlinks"};
 constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
@@ -94,6 +117,7 @@ struct Project {
     bench::put_file(root, "vorn4.script", kEveryStep);
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     setenv("VERTA_HEADLESS", "1", 1);
+    unsetenv("VERTA_SYNC");  // the programs as they are set up: the waits for the disk counted are none
     wfc_configure(WfcProgram::recognition);
     wfc_init();
     wfc_select(1);
@@ -121,12 +145,17 @@ Project& project() {
   return *g_project;
 }
 
+// How a program is run: as it is, under cachegrind (its instructions and cache misses
+// counted) or under strace (its system calls counted).
+enum class How { timed, counted, traced };
+
 // What a program's run took: its exit status, wall time, peak resident memory and the bytes
 // and calls of its reads and writes (from /proc before it is reaped; 0 where not readable).
 struct Ran {
   int status = -1;
   double ms = 0, user_ms = 0;  // wall time; processor time in the program itself
-  uintmax_t instructions = 0;  // those it ran, when counted (0 when not)
+  bench::Counted counted;      // under cachegrind (0 when not)
+  std::map<std::string, uintmax_t> calls;  // under strace: the calls of each kind of kCallKinds
   uintmax_t peak = 0;
   uintmax_t rchar = 0, wchar = 0, syscr = 0, syscw = 0;
 };
@@ -143,27 +172,47 @@ void read_io(pid_t pid, Ran& r) {
   }
 }
 
-// The instructions a run under valgrind's cachegrind ran, from its summary in the output;
-// 0 when there is none.
-uintmax_t instructions_of(const std::string& out) {
-  std::ifstream in(out);
+// strace's command counting the calls of kCalls of a program and all its threads into log;
+// the calls are stopped at through a filter in the kernel, the others run as they are.
+std::vector<std::string> strace_command(const std::string& log) {
+  std::string calls = "trace=";
+  for (const auto& [call, kind] : kCalls) calls += std::string(call) + ",";
+  calls.pop_back();
+  return {"strace", "--seccomp-bpf", "-f", "-c", "-o", log, "-e", calls};
+}
+
+// The calls of each kind in strace's table of counts in log (columns: % time, seconds,
+// usecs/call, calls, errors when any, syscall); every kind there, 0 when not called; empty when
+// the log holds no table.
+std::map<std::string, uintmax_t> traced_calls(const std::string& log) {
+  std::map<std::string, uintmax_t> out;
+  std::ifstream in(log);
   std::string line;
+  bool table = false;
   while (std::getline(in, line)) {
-    const size_t at = line.find("I   refs:");
-    if (at == std::string::npos) continue;
-    uintmax_t n = 0;
-    for (size_t i = at + 9; i < line.size(); ++i)
-      if (line[i] >= '0' && line[i] <= '9') n = n * 10 + static_cast<uintmax_t>(line[i] - '0');
-    return n;
+    if (line.find("syscall") != std::string::npos && line.find("calls") != std::string::npos) table = true;
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+      const size_t from = line.find_first_not_of(' ', at);
+      if (from == std::string::npos) break;
+      const size_t to = std::min(line.find(' ', from), line.size());
+      words.push_back(line.substr(from, to - from));
+      at = to;
+    }
+    if (words.size() < 5) continue;
+    for (const auto& [call, kind] : kCalls)
+      if (words.back() == call) out[kind] += std::strtoull(words[3].c_str(), nullptr, 10);
   }
-  return 0;
+  if (table)
+    for (const char* kind : kCallKinds) out[kind] += 0;
+  return out;
 }
 
 // Runs the program on project 1, its output into out.txt of the root, with the script when
-// given; with `counted`, under valgrind's cachegrind, which counts the instructions it runs.
-Ran run_program(const char* path, const std::string& script = "", bool counted = false) {
+// given; counted under valgrind's cachegrind or traced under strace as `how` says.
+Ran run_program(const char* path, const std::string& script = "", How how = How::timed) {
   const Project& p = project();
-  const std::string out = p.root + "/out.txt";
+  const std::string out = p.root + "/out.txt", log = p.root + "/counts.txt";
   Ran r;
   const double start = bench::now_ms();
   const pid_t pid = fork();
@@ -174,11 +223,9 @@ Ran run_program(const char* path, const std::string& script = "", bool counted =
       unsetenv("VERTA_SCRIPT");
     else
       setenv("VERTA_SCRIPT", script.c_str(), 1);
-    if (counted)
-      execlp("valgrind", "valgrind", "--tool=cachegrind", "--cache-sim=no", "--cachegrind-out-file=/dev/null", path, "1",
-             static_cast<char*>(nullptr));
-    else
-      execl(path, path, "1", static_cast<char*>(nullptr));
+    if (how == How::counted) bench::exec_command(bench::cachegrind_command(log, true), path, "1");
+    if (how == How::traced) bench::exec_command(strace_command(log), path, "1");
+    if (how == How::timed) execl(path, path, "1", static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return r;
@@ -192,16 +239,17 @@ Ran run_program(const char* path, const std::string& script = "", bool counted =
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.peak = static_cast<uintmax_t>(use.ru_maxrss) * 1024;
   r.user_ms = bench::user_ms(use);
-  if (counted) r.instructions = instructions_of(out);
+  if (how == How::counted) r.counted = bench::cachegrind_counts(log);
+  if (how == How::traced) r.calls = traced_calls(log);
   return r;
 }
 
 // The recognition, then the calculation's every step; false unless both end with 0 and the
 // calculation leaves "ENDSIM".
-bool run_chain(Ran* recognition = nullptr, Ran* calculation = nullptr, bool counted = false) {
+bool run_chain(Ran* recognition = nullptr, Ran* calculation = nullptr, How how = How::timed) {
   plat::clipboard_set_text("START");
-  const Ran a = run_program(YUSK4_PATH, "", counted);
-  const Ran b = a.status == 0 ? run_program(VORN4_PATH, project().root + "/vorn4.script", counted) : Ran{};
+  const Ran a = run_program(YUSK4_PATH, "", how);
+  const Ran b = a.status == 0 ? run_program(VORN4_PATH, project().root + "/vorn4.script", how) : Ran{};
   if (recognition) *recognition = a;
   if (calculation) *calculation = b;
   return a.status == 0 && b.status == 0 && plat::clipboard_get_text().value_or("") == "ENDSIM";
@@ -482,34 +530,52 @@ int main(int argc, char** argv) {
       if (const auto at = runs->find(n); at != runs->end() && !at->second.empty())
         std::printf("the %s's processor time on %d x %d: %.1f ms (least of %zu runs)\n", program, n, n,
                     *std::min_element(at->second.begin(), at->second.end()), at->second.size());
-  // The bounds, on the instructions each program runs, counted on one more run of each
-  // building under valgrind: the same from one run to the next whatever the load.
+  // The bounds, on what each program does, counted on two more runs of each building, one
+  // under valgrind and one under strace: the same from one run to the next whatever the load.
   const std::map<std::string, double> recorded = bench::read_figures(CHAIN_FIGURES);
   std::map<std::string, double> figures;
   for (int n : buildings()) {
+    Ran counted[2], traced[2];
     write_building(n, storeys_of(n));
-    Ran a, b;
-    if (!run_chain(&a, &b, true) || a.instructions == 0 || b.instructions == 0) {
-      std::printf("the chain on %d x %d spans did not end well under valgrind (see %s/out.txt; is valgrind installed?)\n", n,
-                  n, project().root.c_str());
+    const bool counted_ok = run_chain(&counted[0], &counted[1], How::counted) && counted[0].counted.instructions != 0 &&
+                            counted[1].counted.instructions != 0;
+    write_building(n, storeys_of(n));
+    const bool traced_ok = run_chain(&traced[0], &traced[1], How::traced) && !traced[0].calls.empty() &&
+                           !traced[1].calls.empty();
+    if (!counted_ok || !traced_ok) {
+      std::printf("the chain on %d x %d spans did not end well under %s (see %s/out.txt and counts.txt; is it installed?)\n", n,
+                  n, counted_ok ? "strace" : "valgrind", project().root.c_str());
       ok = false;
       continue;
     }
-    for (const auto& [program, r] : {std::pair{"recognition", &a}, std::pair{"calculation", &b}}) {
-      const std::string name = std::string(program) + "/" + std::to_string(n);
-      figures[name] = static_cast<double>(r->instructions) / 1e6;
-      const std::string what = "the " + std::string(program) + "'s instructions on " + std::to_string(n) + " x " +
-                               std::to_string(n) + ", millions";
-      if (record || (n == kHuge && recorded.count(name) == 0))
-        std::printf("%s: %.1f\n", what.c_str(), figures[name]);
-      else
-        ok = bench::within_recorded(recorded, name, figures[name], kMostRise, what.c_str()) && ok;
+    for (int k = 0; k < 2; ++k) {
+      const std::string program = k == 0 ? "recognition" : "calculation";
+      const std::string on = " on " + std::to_string(n) + " x " + std::to_string(n);
+      const std::vector<std::tuple<std::string, double, std::string>> counts = {
+          {"instructions", static_cast<double>(counted[k].counted.instructions) / 1e6, "instructions" + on + ", millions"},
+          {"ll_read_misses", static_cast<double>(counted[k].counted.ll_read_misses) / 1e3,
+           "last-level cache misses in reads" + on + ", thousands"},
+          {"ll_write_misses", static_cast<double>(counted[k].counted.ll_write_misses) / 1e3,
+           "last-level cache misses in writes" + on + ", thousands"},
+          {"writes", static_cast<double>(traced[k].calls["writes"]), "calls that write" + on},
+          {"syncs", static_cast<double>(traced[k].calls["syncs"]), "waits for the disk" + on},
+          {"renames", static_cast<double>(traced[k].calls["renames"]), "renames" + on},
+          {"unlinks", static_cast<double>(traced[k].calls["unlinks"]), "unlinks" + on}};
+      for (const auto& [kind, figure, said] : counts) {
+        const std::string name = kind + "/" + program + "/" + std::to_string(n);
+        const std::string what = "the " + program + "'s " + said;
+        figures[name] = figure;
+        if (record || (n == kHuge && recorded.count(name) == 0))
+          std::printf("%s: %.1f\n", what.c_str(), figure);
+        else
+          ok = bench::within_recorded(recorded, name, figure, kMostRise, what.c_str()) && ok;
+      }
     }
   }
   const std::string small = std::to_string(kSmall), large = std::to_string(kLarge);
-  if (figures.count("recognition/" + small) != 0 && figures.count("recognition/" + large) != 0) {
-    const double ratio = (figures["recognition/" + large] + figures["calculation/" + large]) /
-                         (figures["recognition/" + small] + figures["calculation/" + small]);
+  if (figures.count("instructions/recognition/" + small) != 0 && figures.count("instructions/recognition/" + large) != 0) {
+    const double ratio = (figures["instructions/recognition/" + large] + figures["instructions/calculation/" + large]) /
+                         (figures["instructions/recognition/" + small] + figures["instructions/calculation/" + small]);
     std::printf("the programs' instructions on %d x %d against %d x %d: %.2f (at most %.1f)\n", kLarge, kLarge, kSmall,
                 kSmall, ratio, kMaxGrowth);
     ok = ok && ratio <= kMaxGrowth;

@@ -114,7 +114,7 @@ inline bool record_figures(const std::string& path, const std::string& head, con
   out << head;
   for (const auto& [name, value] : figures) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f", value);
+    std::snprintf(text, sizeof text, value == static_cast<double>(static_cast<intmax_t>(value)) ? "%.0f" : "%.1f", value);
     out << name << ' ' << text << '\n';
   }
   if (!out.flush()) {
@@ -126,19 +126,86 @@ inline bool record_figures(const std::string& path, const std::string& head, con
 }
 
 // The verdict on a figure against the one recorded: printed, and false when it rose by more
-// than `most` (0.2: a fifth) or none is recorded.
+// than `most` (0.2: a fifth) or none is recorded. A figure recorded as 0 (calls a program
+// did not make) allows none.
 inline bool within_recorded(const std::map<std::string, double>& recorded, const std::string& name, double figure,
                             double most, const char* what) {
   const auto at = recorded.find(name);
-  if (at == recorded.end() || at->second <= 0) {
+  if (at == recorded.end() || at->second < 0) {
     std::printf("%s: %.1f, none recorded (FAILED: record the figures)\n", what, figure);
     return false;
   }
-  const double rise = figure / at->second - 1;
-  const bool ok = rise <= most;
-  std::printf("%s: %.1f, recorded %.1f: %+.1f %% (at most %+.0f %%)%s\n", what, figure, at->second, rise * 100, most * 100,
-              ok ? "" : " FAILED");
+  const bool ok = figure <= at->second * (1 + most);
+  if (at->second > 0)
+    std::printf("%s: %.1f, recorded %.1f: %+.1f %% (at most %+.0f %%)%s\n", what, figure, at->second,
+                (figure / at->second - 1) * 100, most * 100, ok ? "" : " FAILED");
+  else
+    std::printf("%s: %.1f, recorded 0 (at most 0)%s\n", what, figure, ok ? "" : " FAILED");
   return ok;
+}
+
+// Valgrind's cachegrind, which counts the instructions a program runs and simulates its
+// caches: the same counts from one run to the next whatever the load on the machine. The
+// simulated caches are fixed (32 KB first-level instruction and data caches, 8-way, and an
+// 8 MB 16-way last level, lines of 64 bytes) rather than read from the processor, so that the
+// misses are the same on any machine. Its summary goes to the file log.
+inline std::vector<std::string> cachegrind_command(const std::string& log, bool simulate_caches) {
+  std::vector<std::string> c = {"valgrind", "--tool=cachegrind", "--cachegrind-out-file=/dev/null", "--log-file=" + log};
+  if (simulate_caches)
+    c.insert(c.end(), {"--cache-sim=yes", "--I1=32768,8,64", "--D1=32768,8,64", "--LL=8388608,16,64"});
+  else
+    c.push_back("--cache-sim=no");
+  return c;
+}
+
+// Replaces this process (a child made to run a program) with the command, then the program
+// with its one argument; returns only when nothing could be started.
+inline void exec_command(std::vector<std::string> command, const std::string& program, const std::string& arg) {
+  command.push_back(program);
+  command.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+}
+
+// What cachegrind counted of a run, from the summary in its log: the instructions, and the
+// misses of the simulated last-level cache in reads (of instructions and data) and in writes
+// (0 without the simulation). Instructions 0 when the log holds no summary.
+struct Counted {
+  uintmax_t instructions = 0, ll_read_misses = 0, ll_write_misses = 0;
+};
+inline Counted cachegrind_counts(const std::string& log) {
+  // The first number after the label on a line of the summary ("I   refs:      1,234,567").
+  auto number_after = [](const std::string& line, const char* label, uintmax_t* into) {
+    const size_t at = line.find(label);
+    if (at == std::string::npos) return;
+    uintmax_t n = 0;
+    bool digits = false;
+    for (size_t i = at + std::string(label).size(); i < line.size(); ++i) {
+      if (line[i] >= '0' && line[i] <= '9') {
+        n = n * 10 + static_cast<uintmax_t>(line[i] - '0');
+        digits = true;
+      } else if (line[i] != ',' && digits) {
+        break;
+      }
+    }
+    *into = n;
+  };
+  Counted c;
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    number_after(line, "I   refs:", &c.instructions);
+    // "LL misses:  1,234  ( 1,000 rd   + 234 wr)"
+    if (line.find("LL misses:") == std::string::npos) continue;
+    const size_t open = line.find('(');
+    if (open == std::string::npos) continue;
+    const std::string parts = line.substr(open);
+    number_after(parts, "(", &c.ll_read_misses);
+    number_after(parts, "+", &c.ll_write_misses);
+  }
+  return c;
 }
 
 // One timed item of interleaved rounds: its work, with an untimed prepare before and finish

@@ -4,20 +4,21 @@
 // recognition and every calculation step. The time is the whole process from its start to its
 // end with the PDF written; the measure is pages a second.
 //
-// The bound is on what load moves far less than the wall time: the output program's processor
-// time in the program itself (all its threads, from wait4), the least of the timed prints. The
-// program exits 1 when that figure on 10 x 10 or 40 x 40 rises by more than a fifth over the one
-// recorded in outp_print_bench.figures beside this file (--record writes the file anew from the
-// run), or when a report fails. Unlike the chain bench it counts no instructions: counted under
-// valgrind a print of 40 x 40 would take many minutes. Load on a virtual machine still moves the
-// processor time by as much as a fifth, so a failure is run again before it is believed.
+// The bound is on what load cannot move: the instructions the output program runs printing
+// the report of 10 x 10 and of 40 x 40, counted by valgrind's cachegrind on one more print of
+// each after the timed rounds (some minutes for 40 x 40). That print runs on one processor, so
+// the labels are placed on one thread: the threads' waits for each other would move the count
+// from one print to the next, the placement's result is the same. The program exits 1 when
+// either count rises by more than a fifth over the one recorded in outp_print_bench.figures
+// beside this file (--record writes the file anew from the run), or when a report fails.
 //
-// The drawings of a larger building hold more labels each, and each label is placed clear of
-// those near it, but a page of a larger building also holds more of everything else: without
-// any placement at all 40 x 40 prints at about 0.47 of the pages a second of 10 x 10. The
-// program exits 1 as well when 30 x 30 or 40 x 40 prints fewer than 0.3 of the pages a second of
-// 10 x 10. The three are timed in rounds, one print of each a round, each time the shortest of
-// at least five rounds.
+// For information, the output program's processor time (all its threads, from wait4, the least
+// of the timed prints; load on the machine moved it by a quarter and more) and the pages a
+// second against 10 x 10: the drawings of a larger building hold more labels each, and each
+// label is placed clear of those near it, but a page of a larger building also holds more of
+// everything else (without any placement at all 40 x 40 printed at about 0.47 of the pages a
+// second of 10 x 10). The three are timed in rounds, one print of each a round, each time the
+// shortest of at least five rounds.
 //
 // With --huge the largest building the input takes, 100 x 100 spans of five storeys (some 2,700
 // pages, minutes a print), is timed in the same rounds; its pages a second against 10 x 10 are
@@ -32,6 +33,7 @@
 // Built by an optimised configuration with VERTA_BENCH=ON as the target outp_print_bench.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,13 +61,12 @@ namespace {
 
 constexpr int kSmall = 10, kLarge = 30, kLargest = 40, kStoreys = 3;
 constexpr int kHuge = 100, kHugeStoreys = 5;      // on demand (--huge)
-constexpr double kLeastShare = 0.3;      // of the small building's pages a second
-constexpr double kMostRise = 0.2;        // of the processor time against the figure recorded
+constexpr double kMostRise = 0.2;        // of the instructions against the figure recorded
 constexpr const char* kFiguresHead =
-    "# The output program's processor time printing the submission report of box buildings of\n"
-    "# n x n spans and three storeys (print/n), in ms, the least of the timed prints; written by\n"
-    "# outp_print_bench --record. outp_print_bench fails when a figure rises by more than a\n"
-    "# fifth.\n";
+    "# The instructions the output program runs printing the submission report of box buildings\n"
+    "# of n x n spans and three storeys (instructions/n), in millions, counted by valgrind's\n"
+    "# cachegrind on one processor; written by outp_print_bench --record. outp_print_bench fails\n"
+    "# when a figure rises by more than a fifth.\n";
 constexpr int kRuns = 5, kMostRuns = 20;
 constexpr double kSeconds = 1.0;
 
@@ -134,11 +135,27 @@ Installation& installation(int spans, int y_spans = 0) {
   return *i;
 }
 
+// Keeps this process (a child about to start a program) to the first processor it may run on.
+void one_processor() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &set)) {
+      CPU_ZERO(&set);
+      CPU_SET(cpu, &set);
+      sched_setaffinity(0, sizeof set, &set);
+      return;
+    }
+}
+
 // Runs a program of the installation on its project, its output into out.txt of the root,
 // with the script when given and the print file set; its exit status, and the processor time
-// it took in the program itself (ms, all its threads) into *user when given.
+// it took in the program itself (ms, all its threads) into *user when given. With `counted`,
+// under valgrind's cachegrind on one processor, the instructions it ran into *counted.
 int run_program(const Installation& in, const std::string& exe, const std::string& script, const std::string& pdf = "",
-                double* user = nullptr) {
+                double* user = nullptr, uintmax_t* counted = nullptr) {
+  const std::string log = in.root + "/counts.txt";
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open((in.root + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -150,6 +167,11 @@ int run_program(const Installation& in, const std::string& exe, const std::strin
       setenv("VERTA_SCRIPT", script.c_str(), 1);
     if (!pdf.empty()) setenv("VERTA_PRINT_FILE", pdf.c_str(), 1);
     const std::string path = in.programs + "/" + exe;
+    if (counted) {
+      one_processor();
+      bench::exec_command(bench::cachegrind_command(log, false), path, "1");
+      _exit(127);
+    }
     execl(path.c_str(), path.c_str(), "1", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -158,6 +180,7 @@ int run_program(const Installation& in, const std::string& exe, const std::strin
   rusage use{};
   wait4(pid, &status, 0, &use);
   if (user) *user = bench::user_ms(use);
+  if (counted) *counted = bench::cachegrind_counts(log).instructions;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -179,12 +202,13 @@ bool calculated(int n, int storeys, int m = 0) {
 }
 
 // The report of the building of n x m spans printed; its pages, 0 when the print failed, and
-// the output program's processor time (ms) into *user when given.
-int print(int n, int m = 0, double* user = nullptr) {
+// the output program's processor time (ms) into *user when given; counted under cachegrind,
+// its instructions into *counted, when given.
+int print(int n, int m = 0, double* user = nullptr, uintmax_t* counted = nullptr) {
   const Installation& in = installation(n, m);
   const std::string pdf = in.root + "/report.pdf";
   fs::remove(pdf);
-  if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf, user) != 0) return 0;
+  if (run_program(in, "ravlet4", in.root + "/ravlet4.script", pdf, user, counted) != 0) return 0;
   std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
   return doc ? doc->pages() : 0;
 }
@@ -278,33 +302,37 @@ int main(int argc, char** argv) {
   };
   for (int n : buildings())
     std::printf("%d x %d spans, %d storeys: %d pages, %.1f pages a second\n", n, n, storeys_of(n), p.pages.at(n), rate(n));
+  // For information: load on the machine moves these by a quarter and more.
   for (int n : buildings()) {
     if (n == kSmall) continue;
-    const double share = rate(kSmall) > 0 ? rate(n) / rate(kSmall) : 0;
-    if (n == kHuge) {
-      std::printf("pages a second on %d x %d against %d x %d: %.2f (for information)\n", n, n, kSmall, kSmall, share);
-      continue;
-    }
-    std::printf("pages a second on %d x %d against %d x %d: %.2f (at least %.1f)\n", n, n, kSmall, kSmall, share, kLeastShare);
-    ok = ok && share >= kLeastShare;
+    std::printf("pages a second on %d x %d against %d x %d: %.2f (for information)\n", n, n, kSmall, kSmall,
+                rate(kSmall) > 0 ? rate(n) / rate(kSmall) : 0);
   }
-  // The bounds, on the output program's processor time, which load moves far less.
+  for (int n : buildings())
+    if (const auto at = p.user.find(n); at != p.user.end() && !at->second.empty())
+      std::printf("the output program's processor time on %d x %d: %.1f ms (least of %zu prints, for information)\n", n,
+                  n, *std::min_element(at->second.begin(), at->second.end()), at->second.size());
+  // The bounds, on the instructions of one more print of each building bounded, counted under
+  // valgrind: the same from one print to the next whatever the load.
   const std::map<std::string, double> recorded = bench::read_figures(PRINT_FIGURES);
   std::map<std::string, double> figures;
-  for (int n : buildings()) {
-    const auto at = p.user.find(n);
-    if (at == p.user.end() || at->second.empty()) continue;
-    const double least = *std::min_element(at->second.begin(), at->second.end());
-    const std::string what = "the output program's processor time on " + std::to_string(n) + " x " + std::to_string(n) +
-                             ", ms (least of " + std::to_string(at->second.size()) + " prints)";
-    const std::string name = "print/" + std::to_string(n);
-    if (record || (n != kSmall && n != kLargest)) {  // bounded where the label placement does least and most
-      std::printf("%s: %.1f\n", what.c_str(), least);
-      if (n == kSmall || n == kLargest) figures[name] = least;
+  for (int n : {kSmall, kLargest}) {
+    if (p.pages.count(n) == 0 || p.pages.at(n) == 0) continue;  // not calculated or printed: failed above
+    uintmax_t counted = 0;
+    if (print(n, 0, nullptr, &counted) == 0 || counted == 0) {
+      std::printf("the report of %d x %d did not print under valgrind (see %s/out.txt and counts.txt; is it installed?)\n",
+                  n, n, installation(n).root.c_str());
+      ok = false;
       continue;
     }
-    figures[name] = least;
-    ok = bench::within_recorded(recorded, name, least, kMostRise, what.c_str()) && ok;
+    const std::string name = "instructions/" + std::to_string(n);
+    const std::string what =
+        "the output program's instructions on " + std::to_string(n) + " x " + std::to_string(n) + ", millions";
+    figures[name] = static_cast<double>(counted) / 1e6;
+    if (record)
+      std::printf("%s: %.1f\n", what.c_str(), figures[name]);
+    else
+      ok = bench::within_recorded(recorded, name, figures[name], kMostRise, what.c_str()) && ok;
   }
   if (record) ok = bench::record_figures(PRINT_FIGURES, kFiguresHead, figures, ok && figures.size() == 2);
   return ok ? 0 : 1;
