@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1076,6 +1077,58 @@ TEST_F(SampleReports, PileTestBuilding) {
   }
   EXPECT_TRUE(bending);
   EXPECT_TRUE(unchecked);
+}
+
+// The pile test building with the last foundation list's pile list P2 on a master entry that
+// names no pile kind (block 6 of guideline 1 emptied of its kind), the capacities typed in its
+// row (600 / 1200 kN) as a new user leaves them.
+void kindless_piles(const fs::path& project) {
+  cast_piles(project);
+  ASSERT_TRUE(edit_pile_master(project / "FTPMAS2.DAT", [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[5];
+    block.pile_type_no = 0;
+    block.entries[0].num[pile_size_item(1, 0)] = 0.3f;
+  }));
+  std::vector<FtpilRecord> lists = records<FtpilRecord>(project / "FTPIL.DAT");
+  ASSERT_EQ(lists.size(), 2u);
+  lists[1].type_no[0] = 6;
+  write_all(project / "FTPIL.DAT", lists);
+}
+
+TEST_F(SampleReports, PileWithoutCapacityIsNg) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, kindless_piles, arrange_cast_piles, "sample_piles_kindless"});
+  // The point on P2 has no capacity: no kind, no formula, the typed capacities stand only with
+  // a kind's reductions. Its N + W is carried by nothing: 杭本数算定 says NG for both ratios
+  // (not 0.00), the section page says so, the run log and the error list name the list.
+  const std::vector<SKihonRecord> kihon = table_of<SKihonRecord>(project_, "S_KIHON");
+  const SKihonRecord* none = nullptr;
+  for (const SKihonRecord& k : kihon)
+    if (k.capacity[0][0] == 0) {
+      EXPECT_EQ(none, nullptr) << "one point only";
+      none = &k;
+    }
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->formula_kind[0], 0);
+  const std::string name(none->point_name, strnlen(none->point_name, sizeof none->point_name));
+  const std::vector<const PdfPage*> counts = pages_titled(pages, u8s(u8"杭本数算定"));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(line_holds(*counts[0], {name, "0.0", "NG", "0.0", "NG"})) << counts[0]->text;
+  bool marked = false;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"杭の断面算定")))
+    marked = marked || squeezed(p->text).find(squeezed(u8s(u8"支持力なしNG"))) != std::string::npos;
+  EXPECT_TRUE(marked);
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  EXPECT_NE(log.find(u8s(u8"杭リスト[  2] 杭種[1] ( NG ) 支持力なし：杭マスターの指定に杭種がない")), std::string::npos) << log;
+  std::string errors;
+  for (const auto& f : fs::directory_iterator(project_)) {
+    std::string upper = f.path().filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "CERR.DAT") errors = plat::cp932_to_utf8(get("c/ODRIX4DATA/zd001/" + f.path().filename().string()));
+  }
+  EXPECT_NE(errors.find(u8s(u8"4102 杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）\t杭リスト[2] 杭種[1] 杭マスター番号[1]")),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("20003"), std::string::npos);
 }
 
 // Sample C with the load-concentration list K3 placed on two pile caps, its own and K4's: K4
