@@ -396,7 +396,7 @@ PanelSizes sizes(const KwBtsRecord& p) {
 // no uplift case), in the fields after the page's own: one on the cantilever page, one a
 // position on the slab page.
 constexpr int kUpliftLabelCantilever = 30, kUpliftLabelSlab = 74;
-const char* uplift_label(const KwBtsRecord& p) { return p.uplift != 0 ? "浮上り時" : "浮上なし"; }
+const char* uplift_label(const KwBtsRecord& p) { return p.uplift != 0 ? "浮上り時" : "  (なし)"; }
 
 // Items 604 and 611: the slab panels, or the cantilever slabs, of every mat record.
 int slab_check(int row, bool cantilevers) {
