@@ -42,6 +42,15 @@ bool without_bars(const FtoutpRecord& o) {
          footing.bar_count <= 0;
 }
 
+// The ratio of a load to the piles' capacity as the page prints it (X.XX), or NG where the
+// piles have no capacity.
+void ratio_or_ng(FdRows& r, int field, float capacity, float ratio) {
+  if (capacity < kNoPileCapacity)
+    r.text(field, "%s", "  NG");
+  else
+    r.text(field, "%4.2f", ratio);
+}
+
 // The directions in which the piles of a pile point took no horizontal force (no horizontal
 // record, no group, or a group whose force is 0): the torsion computed from them is no check.
 void without_horizontal_force(const FtoutpRecord& o, bool unchecked[2]) {
@@ -81,15 +90,9 @@ int idat_fd_pile_bearing(int row) {
     r.real(16, k.seismic[0][1]);
     // A pile with no capacity carries nothing: its ratio of 0 would read as a check passed.
     r.real(17, k.capacity[0][0]);
-    if (k.capacity[0][0] < kNoPileCapacity)
-      r.text(18, "%s", "  NG");
-    else
-      r.real(18, k.ratio[0][0]);
+    ratio_or_ng(r, 18, k.capacity[0][0], k.ratio[0][0]);
     r.real(19, k.capacity[0][1]);
-    if (k.capacity[0][1] < kNoPileCapacity)
-      r.text(20, "%s", "  NG");
-    else
-      r.real(20, k.ratio[0][1]);
+    ratio_or_ng(r, 20, k.capacity[0][1], k.ratio[0][1]);
     return true;
   });
   return r.line;

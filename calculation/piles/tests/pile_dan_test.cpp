@@ -195,13 +195,14 @@ TEST_F(PileDan, PrestressedShear) {
   EXPECT_EQ(ng_codes(r), std::vector<int>{12});
 
   // A tension of 100 t makes σg −150: (2 fd_S + σg)² < σg², τa is negative and always NG.
+  // The pile is pulled: its pull-out is not checked, and the note says so after the NGs.
   sui[0].q_pile[0][0] = 0;
   zcmft.skihon[0].n_long = -100;
   run();
   r = psan();
   EXPECT_NEAR(r.tau_a[0][0], -0.5 * std::sqrt(6624.0), 0.005);
   EXPECT_EQ(r.tau_max[0][0], 0);
-  EXPECT_EQ(ng_codes(r), (std::vector<int>{11, 12}));
+  EXPECT_EQ(ng_codes(r), (std::vector<int>{11, 12, 14}));
 
   // A shear factor of 0 counts as 1.
   zcmft.kyopi[0].shear_factor = 0;

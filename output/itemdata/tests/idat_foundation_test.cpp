@@ -438,7 +438,8 @@ TEST_F(IdatFoundationTest, PileCountCalculationNumbersByThePointNumber) {
   EXPECT_EQ(shorts(kBearingRow, 9, 1), 4);
   EXPECT_EQ(shorts(kBearingRow, 10, 1), 3);
   EXPECT_EQ(reals(kBearingRow, 11, 1), 600.0f);
-  EXPECT_EQ(reals(kBearingRow, 20, 1), 0.75f);
+  EXPECT_EQ(text(kBearingRow, 18, 1), "0.00");
+  EXPECT_EQ(text(kBearingRow, 20, 1), "0.75");
   expect_no_drops(kBearingRow);
 }
 
@@ -461,8 +462,8 @@ TEST_F(IdatFoundationTest, PileWithoutCapacityIsNgNotARatioOfZero) {
   EXPECT_EQ(reals(kBearingRow, 17, 0), 0.0f);
   EXPECT_EQ(text(kBearingRow, 18, 0), "  NG");
   EXPECT_EQ(text(kBearingRow, 20, 0), "  NG");
-  EXPECT_FLOAT_EQ(reals(kBearingRow, 18, 1), 216.4f / 600);
-  EXPECT_FLOAT_EQ(reals(kBearingRow, 20, 1), 319.1f / 1200);
+  EXPECT_EQ(text(kBearingRow, 18, 1), "0.36");
+  EXPECT_EQ(text(kBearingRow, 20, 1), "0.27");
   expect_no_drops(kBearingRow);
 }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1078,6 +1079,57 @@ TEST_F(SampleReports, PileTestBuilding) {
   EXPECT_TRUE(unchecked);
 }
 
+// The pile test building with the last foundation list's pile list P2 on a master entry that
+// names no pile kind (block 6 of guideline 1 emptied of its kind), the capacities typed in its
+// row (600 / 1200 kN) as a new user leaves them.
+void kindless_piles(const fs::path& project) {
+  cast_piles(project);
+  ASSERT_TRUE(edit_pile_master(project / "FTPMAS2.DAT", [](std::vector<PileMasterRecord>& six) {
+    PileTypeBlock& block = six[0].pile_types[5];
+    block.pile_type_no = 0;
+    block.entries[0].num[pile_size_item(1, 0)] = 0.3f;
+  }));
+  std::vector<FtpilRecord> lists = records<FtpilRecord>(project / "FTPIL.DAT");
+  ASSERT_EQ(lists.size(), 2u);
+  lists[1].type_no[0] = 6;
+  write_all(project / "FTPIL.DAT", lists);
+}
+
+TEST_F(SampleReports, PileWithoutCapacityIsNg) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, kindless_piles, arrange_cast_piles, "sample_piles_kindless"});
+  // The point on P2 has no capacity: no kind, no formula, the typed capacities stand only with
+  // a kind's reductions. Its N + W is carried by nothing: 杭本数算定 says NG for both ratios
+  // (not 0.00), the section page says so, the run log and the error list name the list.
+  const std::vector<SKihonRecord> kihon = table_of<SKihonRecord>(project_, "S_KIHON");
+  const SKihonRecord* none = nullptr;
+  for (const SKihonRecord& k : kihon)
+    if (k.capacity[0][0] == 0) {
+      EXPECT_EQ(none, nullptr) << "one point only";
+      none = &k;
+    }
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->formula_kind[0], 0);
+  const std::string name(none->point_name, strnlen(none->point_name, sizeof none->point_name));
+  const std::vector<const PdfPage*> counts = pages_titled(pages, u8s(u8"杭本数算定"));
+  ASSERT_FALSE(counts.empty());
+  EXPECT_TRUE(line_holds(*counts[0], {name, "0.0", "NG", "0.0", "NG"})) << counts[0]->text;
+  // With no pile of a size the horizontal step has nothing to share out to it, and the section
+  // design nothing to check: no section page shows the point as checked.
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"杭の断面算定"))) EXPECT_EQ(p->word(name), nullptr) << p->text;
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  EXPECT_NE(log.find(u8s(u8"杭リスト[  2] 杭種[1] ( NG ) 支持力なし：杭マスターの指定に杭種がない")), std::string::npos) << log;
+  std::string errors;
+  for (const auto& f : fs::directory_iterator(project_)) {
+    std::string upper = f.path().filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "CERR.DAT") errors = plat::cp932_to_utf8(get("c/ODRIX4DATA/zd001/" + f.path().filename().string()));
+  }
+  EXPECT_NE(errors.find(u8s(u8"4102 杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）\t杭リスト[2] 杭種[1] 杭マスター番号[1]")),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(errors.find("20003"), std::string::npos);
+}
+
 // Sample C with the load-concentration list K3 placed on two pile caps, its own and K4's: K4
 // is placed on nothing.
 void arrange_shared_list(const fs::path& project) {
@@ -1639,22 +1691,27 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
     }
   EXPECT_NEAR(integral, weight, 1e-3 * weight);
   // The load centre, 13242.85 / 2967.41 = 4.463 m, lies 2.037 m left of the centre of area:
-  // Mx = 13242.85 - 2967.41 x 6.5 = -6045.30 kN・m, and the pressure falls by 6045.30 / 62.5 =
-  // 96.72 kN/m2 a metre: the wall of X2 (2.5 m left) bears 98.91 + 241.81 = 340.73, that of
-  // X3 (2.5 m right) 98.91 - 241.81 = -142.90 kN/m2, the walls X2-X3 98.91, the panel's mean
-  // 98.91. The load stands outside the middle third of the panel that bears: the engineer sees
-  // the tension at X3.
+  // Mx = 13242.85 - 2967.41 x 6.5 = -6045.30 kN・m, and the straight line would fall by
+  // 6045.30 / 62.5 = 96.72 kN/m2 a metre, -142.90 kN/m2 at X3: the ground would pull. The load
+  // stands outside the middle third (5 / 6 = 0.833 m) of the panel that bears, inside the
+  // panel: the pressure is found without tension, a triangle from X2 of length 3 (2.5 - 2.0372)
+  // = 1.388 m, its peak 2 x 2967.41 / (3 x 6 x 0.4628) = 712.48 kN/m2 at the wall of X2; the
+  // walls X2-X3 (2.5 m from X2) and X3 bear nothing; the panel's mean of its walls 712.48 / 4
+  // = 178.12.
   EXPECT_NEAR(kw_beta_at(b, 76), -6045.30, 0.05);
+  EXPECT_EQ(b.contact, kBetaContactNoTension);
   ASSERT_EQ(points[6].x, 5);
   ASSERT_EQ(points[5].x, 3);
-  EXPECT_NEAR(points[6].pressure, -142.90, 0.01);
-  EXPECT_NEAR(points[5].pressure, 340.73, 0.01);
-  EXPECT_NEAR(bearing.sigma_m, weight / 30, 0.01);
+  EXPECT_EQ(points[6].pressure, 0);
+  EXPECT_NEAR(points[5].pressure, 712.48, 0.01);
+  for (size_t j : {1, 3}) EXPECT_EQ(points[j].pressure, 0) << j;
+  EXPECT_NEAR(bearing.sigma_m, 712.48 / 4, 0.01);
 
   // The mat's pages: the panel that bears with its 30 m2 and 216 kN, the loads and pressures
-  // above, the lifted panel at 0. The slab is designed for its mean pressure less its own
-  // weight as the floor division put it on the walls (0.3 x 24 = 7.2) and less the slab list's
-  // load on it (7.2): 98.91 - 14.4 = 84.51 kN/m2.
+  // above, the lifted panel at 0, the pressures named as found without tension. The slab is
+  // designed for its mean pressure less its own weight as the floor division put it on the
+  // walls (0.3 x 24 = 7.2) and less the slab list's load on it (7.2): 178.12 - 14.4 = 163.72
+  // kN/m2.
   Expected e;
   // Those of sample A.
   e.unprinted = {u8s(u8"内力仕事表"),        u8s(u8"通り別耐力集計表"),     u8s(u8"保有水平耐力判定表"),
@@ -1663,11 +1720,12 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
               {u8s(u8"ベタ基礎の接地圧２"),
-               {"216.000", "2967.408", "98.914", "-142.898", "340.726", u8s(u8"浮上"), u8s(u8"浮上あり"), u8s(u8"他床負担")}},
+               {"216.000", "2967.408", "178.120", "712.479", u8s(u8"浮上"), u8s(u8"引張除外"), u8s(u8"他床負担"), u8s(u8"梁 長期"),
+                u8s(u8"床 長期")}},
               // The eccentric distance under 偏心距離 and the ratio ex / √(12 / r) under 偏心率:
               // r = √((90 + 62.5) / 30) = 2.2546, -2.0372 / √(12 / 2.2546) = -0.8830.
               {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
-              {u8s(u8"ベタ基礎スラブの算定"), {"84.51"}}};
+              {u8s(u8"ベタ基礎スラブの算定"), {"163.72"}}};
   check_document(pages, frame_words(), e);
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);

@@ -380,11 +380,18 @@ TEST_F(MatUplift, EveryPanelLiftingOffLeavesNoContactAreaAndSaysSo) {
 }
 
 TEST_F(MatUplift, SwitchOffKeepsOnePass) {
+  // No panel is taken out; the ground still takes no tension. Over the two panels (0..12 m by
+  // 4 m) sum W = 430 kN stands at xg = 1500 / 430 = 3.488 m, e = 2.512 m > 12 / 6: the
+  // straight line (sigma = 8.958 - 1.875 dx, B's mean 3.333) would pull at the right wall.
+  // Without tension: a triangle of length 3 x 3.488 = 10.465 m from the left edge, peak
+  // 2 x 430 / (3 x 4 x 3.488) = 20.544 kN/m2; B bottom and top (x = 9) 2.876, right (x = 12)
+  // 0, middle (x = 6) 8.766, B's mean 3.630.
   two_panels(0);
   auto bts = records<KwBtsRecord>(F_KW_BTS);
   ASSERT_EQ(bts.size(), 2u);
   EXPECT_EQ(bts[1].active, 1);
-  EXPECT_NEAR(bts[1].sigma_m, 3.333, 0.01);
+  EXPECT_NEAR(bts[1].sigma_m, 3.630, 0.001);
+  EXPECT_EQ(records<KwBetaRecord>(F_KW_BETA).at(0).contact, kBetaContactNoTension);
   EXPECT_LT(bts[1].sigma_m, 30);
   EXPECT_NEAR(kw_beta_at(records<KwBetaRecord>(F_KW_BETA).at(0), 4), 430, kTol);
 }

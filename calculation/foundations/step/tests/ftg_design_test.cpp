@@ -453,7 +453,39 @@ TEST_F(CapTorsion, PointsPassedOver) {
   }
   EXPECT_EQ(out[4].torsion_codes[2], 0);
   EXPECT_EQ(out[4].torsion_codes[3], 1);
-  EXPECT_EQ(log().find("杭頭のねじれ"), std::string::npos);
+  // The points without a horizontal record (6 and 7) have no torsion to check, and the run log
+  // says so for each direction; no point is named as one that cannot be checked.
+  const std::string text = log();
+  EXPECT_EQ(text.find("杭頭のねじれを検定できません"), std::string::npos);
+  size_t unchecked = 0;
+  for (size_t at = text.find("杭頭のねじれ：水平力未検討"); at != std::string::npos; at = text.find("杭頭のねじれ：水平力未検討", at + 1))
+    ++unchecked;
+  EXPECT_EQ(unchecked, 4u);
+  for (const char* name : {"名称[K6]  Ｘ方向", "名称[K6]  Ｙ方向", "名称[K7]  Ｘ方向", "名称[K7]  Ｙ方向"})
+    EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+TEST_F(CapTorsion, CapOfPilesWithoutHorizontalForceIsNamed) {
+  // K1 in no horizontal group, K2 in group 1 whose force is 0 in X, K3 in group 1 with force
+  // both ways: the torsion of K1 (both directions) and of K2 in X is 0 and no check.
+  write_table(F_FTFTIN, std::vector<FtftinRecord>{cap()});
+  write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1), list("K2", 0, 1), list("K3", 0, 1)});
+  FtsSuiRecord s{};
+  s.m_head[0][0] = s.m_head[1][0] = 5;
+  s.all_hon[0][0] = s.all_hon[1][0] = 4;
+  FtsSuiRecord none = s, no_x = s, both = s;
+  none.sui_no = 0;
+  no_x.sui_no = both.sui_no = 1;
+  no_x.shear[1] = both.shear[0] = both.shear[1] = 10;
+  write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{none, no_x, both});
+  points(3);
+  ASSERT_EQ(ftg_load_conc(), 0);
+  const std::string text = log();
+  for (const char* name : {"名称[K1]  Ｘ方向  杭頭のねじれ：水平力未検討", "名称[K1]  Ｙ方向  杭頭のねじれ：水平力未検討",
+                           "名称[K2]  Ｘ方向  杭頭のねじれ：水平力未検討"})
+    EXPECT_NE(text.find(name), std::string::npos) << name << text;
+  for (const char* name : {"名称[K2]  Ｙ方向  杭頭のねじれ：水平力未検討", "名称[K3]"})
+    EXPECT_EQ(text.find(name), std::string::npos) << name;
 }
 
 }  // namespace
