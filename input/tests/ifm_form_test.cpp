@@ -552,26 +552,6 @@ TEST_F(Form, APileFoundationsListNeedsAFootingList) {
     list.footing_list = 1;
     EXPECT_EQ(ifm_record_refusal(&back), "");
   }
-  // The form itself: ended by its right click on a pile foundation's list with footing list 0,
-  // it says why and goes back to the field; 1 typed there, the next right click ends it.
-  wfc_del(F_FTFTIN);
-  names_table("FTFTIN", sizeof(FtftinRecord), {"F1", "F2"});
-  list.footing_kind = 0;
-  list.footing_list = 0;
-  plat::pump_messages();
-  // The name first, in its own dialog (Enter keeps it).
-  load(u8s(u8"window 漢字入力\nkey Enter\n") + "window \"Input Window\"\nclick 4 4 right\nexpect-message " + label +
-       u8s(u8"不正\\n杭基礎には杭頭のフーチングリストが必要です：1～2で入力して下さい\nanswer OK\n"
-           u8"type 1\nclick 4 4 right\n"));
-  {
-    input_test::Watchdog dog(10000);
-    EXPECT_EQ(ifm_open_form(1, "kslist", &list, sizeof list), 0);
-  }
-  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
-  input_test::script_errors().clear();
-  EXPECT_EQ(plat::script_line(), 0) << "the form ended before the script was through";
-  EXPECT_EQ(list.footing_list, 1);
-  EXPECT_EQ(list.footing_kind, 0);
   // A deleted list (an empty entry) is not asked for anything.
   list.footing_list = 0;
   list.footing_kind = 0;

@@ -275,7 +275,7 @@ TEST_F(Settings, ARefusedPieceIsLeftAloneAndATakenOneRepainted) {
 // command's refusal say nothing.
 TEST_F(Settings, AFoundationClickTakenOnNoPieceSaysWhyOnThePromptLine) {
   piece(0, 2, 1, kFoundationColumn);
-  piece(1, 3, 1, kFoundationGirder);
+  piece(1, 4, 1, kFoundationGirder);
   auto prompt_shown = [] {
     for (int y = 16; y < 48; ++y)
       for (int x = 16; x < 48; ++x)
@@ -288,7 +288,7 @@ TEST_F(Settings, AFoundationClickTakenOnNoPieceSaysWhyOnThePromptLine) {
     int x;
     bool prompt;
   } const cases[] = {
-      {409, 1, 2, true}, {409, 1, 3, false}, {409, 0, 2, false}, {404, 1, 3, true}, {68, 1, 2, false},
+      {409, 1, 2, true}, {409, 1, 4, false}, {409, 0, 2, false}, {404, 1, 4, true}, {68, 1, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command * 100 + c.button * 10 + c.x);

@@ -218,8 +218,9 @@ DrwPoint plan_middle(const DrwContext& c) {
 // halfway between the wall it stands under and its side toward the middle of the plan, and
 // move as one block about the footing's centre: at the outer side they would stand among the
 // dimension lines of the plan, and at the middle of the wall's side they named no footing.
-// along is the wall's direction (0 along x, 1 along y).
-void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure) {
+// along is the wall's direction (0 along x, 1 along y); without block the two texts are
+// placed each on its own.
+void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true) {
   const DrwPoint centre{(f.l0.x + f.l1.x + f.r0.x + f.r1.x) / 4, (f.l0.y + f.l1.y + f.r0.y + f.r1.y) / 4, f.l0.z};
   // The middle of the side toward the plan's middle, of the two sides along the wall.
   const DrwPoint right{(f.r0.x + f.r1.x) / 2, (f.r0.y + f.r1.y) / 2, f.r0.z};
@@ -233,10 +234,10 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
   const DrwPoint at{(centre.x + inner.x) / 2, (centre.y + inner.y) / 2, centre.z};
   PrnPoint q;
   drw_to_paper(c, 1, &at, &q);
-  drw_block_begin(c, centre, along);
+  if (block) drw_block_begin(c, centre, along);
   text_at(c, 1, nullptr, q.x, q.y + 1.2, number);
   text_at(c, 1, nullptr, q.x, q.y - 1.2, pressure);
-  drw_block_end(c);
+  if (block) drw_block_end(c);
 }
 
 // A footing of the strip foundation with its number and its contact pressure: on screen at the
@@ -377,7 +378,9 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
     char footing[16], load[16];
     std::snprintf(footing, sizeof footing, "%.*s", name(type.name, sizeof type.name), type.name);
     std::snprintf(load, sizeof load, "(%.*s)", name(list.name, sizeof list.name), list.name);
-    paper_footing_texts(c, f, x % 2 == 0 ? 0 : 1, footing, load);
+    // Placed after the members' numbers, each on its own: a block would be placed first and
+    // push a member's number onto its line.
+    paper_footing_texts(c, f, x % 2 == 0 ? 0 : 1, footing, load, false);
     return Walk::counted;
   });
 }

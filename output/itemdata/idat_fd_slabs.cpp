@@ -365,7 +365,13 @@ FtkyopiRecord settle_bars(KwBtsRecord& p) {
   return k;
 }
 
+// The second line of a position is the loading of the uplift; a panel without one has zeros
+// there and no bars to give, which its bar column says.
 void panel_bar_text(FdRows& r, int field, const KwBtsRecord& p, int q, int position) {
+  if (q == 1 && p.uplift == 0) {
+    r.text(field, "%10s", "(なし)");
+    return;
+  }
   bar_text(r, field, p.bar[0], p.bar[1], p.bar[1] >= 1, p.pitch[q][position]);
 }
 
@@ -391,12 +397,6 @@ PanelSizes sizes(const KwBtsRecord& p) {
   const bool x_shorter = p.lx < p.ly;
   return {metres(x_shorter ? p.lx : p.ly), metres(x_shorter ? p.ly : p.lx), p.thickness / 1000.0 - p.dt};
 }
-
-// The label of a position's second line, the loading of the uplift (zeros where the panel has
-// no uplift case), in the fields after the page's own: one on the cantilever page, one a
-// position on the slab page.
-constexpr int kUpliftLabelCantilever = 30, kUpliftLabelSlab = 74;
-const char* uplift_label(const KwBtsRecord& p) { return p.uplift != 0 ? "浮上り時" : "浮上なし"; }
 
 // Items 604 and 611: the slab panels, or the cantilever slabs, of every mat record.
 int slab_check(int row, bool cantilevers) {
@@ -427,7 +427,6 @@ int slab_check(int row, bool cantilevers) {
         position_line(r, 14, p, 1, p.long_load, 2 * c, c, true);
         position_label(r, 21, p);
         pressure_check(r, 23, p, k);
-        r.text(kUpliftLabelCantilever, "%s", uplift_label(p));
       } else {
         r.text(2, "床%-3d", n + 1);
         r.text(3, "短辺端部");
@@ -450,7 +449,6 @@ int slab_check(int row, bool cantilevers) {
         position_line(r, 55, p, 0, nullptr, 3, 1, false);
         position_line(r, 61, p, 1, nullptr, 3, 1, false);
         pressure_check(r, 67, p, k);
-        for (int position = 0; position < 4; ++position) r.text(kUpliftLabelSlab + position, "%s", uplift_label(p));
       }
       r.next();
       ++n;
