@@ -1967,9 +1967,11 @@ TEST_F(SampleReports, BasementLists) {
                                      [](const auto& l) { return l.first == u8s(u8"地下室の設計"); });
   ASSERT_NE(basement, listed.end());
   ASSERT_GT(basement->second, 0);
-  for (const PdfPage& p : pages)
-    if (printed_page_number(p) == basement->second)
+  for (const PdfPage& p : pages) {
+    if (printed_page_number(p) == basement->second) {
       EXPECT_NE(squeezed(p.text).find(squeezed(u8s(u8"地下室の設計入力"))), std::string::npos);
+    }
+  }
   int previous = 0;
   for (const PdfPage& p : pages) {
     const int number = printed_page_number(p);
