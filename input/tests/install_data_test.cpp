@@ -1213,8 +1213,9 @@ TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   EXPECT_EQ(got.spans, 2);
 
   lst_state().current = 0;
+  // The box reaches from the left wall's outer face to the right one's (walls of 30 cm).
   script = refused_then({{112, "4.0"}, {116, "3.5"}, {33, "1"}, {304, "1"}}, 320, "9.0",
-                        u8s(u8"集中荷重 1 の距離 x不正\\n箱の外です：0.000～7.500で入力して下さい"), 8);
+                        u8s(u8"集中荷重 1 の距離 x不正\\n箱の外です：-0.150～7.650で入力して下さい"), 8);
   script += "type 2.5\nkey Enter\n";
   for (int k = 0; k < 9; ++k) script += "key Backspace\n";  // the vertical load's field
   script += "type 40\nkey Enter\nkey Escape\n";

@@ -109,6 +109,7 @@ std::unique_ptr<BoxOutput> box_result(const char* name, int16_t list) {
     s.area[1][1] = 0.0001f;
     s.perim[1] = 0.08f;
     s.d2 = 0.23f;
+    if (k == 1) s.shear_stress[0] = 1328.0f;  // kN/m², over fs 600
   }
   return o;
 }
@@ -497,7 +498,6 @@ TEST_F(IdatBasementTest, SlabSpacingBelowThePitchStepIsNG) {
     o->slab(k).pitch[0][0] = 0;
     o->slab(k).spacing[0][0] = 0.0205f;
   }
-  o->slab(1).shear_stress[0] = 1328.0f;
   o->slab(1).pitch[0][1] = 0;  // no moment, no spacing: no bars asked
   put_result(*o, 0);
   ASSERT_EQ(build_item(kSlabRow), 0);
