@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,27 @@ TEST_F(DrwFoundationTest, FootingPlanOutlinesFootingsOnWallPieces) {
   EXPECT_EQ(paper_lines(2).size(), 5u);  // the wall pieces of level 0 with their numbers
   EXPECT_EQ(screen(-231, drw_mode::check, 0), 1);
   EXPECT_TRUE(rec.empty());
+}
+
+// The footing plan names each footing by its lists, the footing list over the load list in
+// brackets, inside the outline halfway between the wall and the side toward the plan's middle:
+// the numbers beside the walls are the members', which named no footing.
+TEST_F(DrwFoundationTest, FootingPlanNamesTheFootingsByTheirLists) {
+  load_model();
+  FtftinRecord f1{};
+  ASSERT_NE(wfc_read(F_FTFTIN, 0, 1, &f1), -1);
+  std::memcpy(f1.name, "FT1     ", 8);  // blanks after the name, as the list window writes it
+  ASSERT_GE(wfc_writ(F_FTFTIN, 0, 1, &f1), 0);
+  KslistRecord l3{};
+  ASSERT_NE(wfc_read(F_KSLIST, 2, 1, &l3), -1);
+  std::memcpy(l3.name, "K3", 2);
+  ASSERT_GE(wfc_writ(F_KSLIST, 2, 1, &l3), 0);
+  write_element(2, {{.flags = 0x1, .start = 0, .end = 6000, .length = 6000, .foundation = 3, .frd = 9}});
+  EXPECT_EQ(paper(-231, 0), 1);
+  // F1 from (2250, -625) to (3750, 625) on the wall along y 0; the plan's middle (5000, 2500).
+  const PrnPoint m = at(3000, 312);
+  EXPECT_TRUE(label_at("FT1", m.x, m.y + 1.2));
+  EXPECT_TRUE(label_at("(K3)", m.x, m.y - 1.2));
 }
 
 TEST_F(DrwFoundationTest, FootingPlanAnswers) {
