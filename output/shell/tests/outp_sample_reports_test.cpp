@@ -974,6 +974,68 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
 }
 
 
+// Sample C with a seismic axial force of +-500 kN in X entered on the list K3 (a column at a
+// frame's end under a large overturning moment), none in Y: its one PHC pile is pulled in the
+// second case.
+void arrange_pulled_pile(const fs::path& project) {
+  arrange_members(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  ASSERT_GT(lists.size(), 2u);
+  lists[2].seismic_x[0] = 500;
+  lists[2].seismic_x[1] = -500;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+TEST_F(SampleReports, PulledPileIsNotCheckedForPullOut) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_pulled_pile, "sample_c_pulled"});
+  // By hand: K3 carries N + W = 330.51 + 76.5 = 407.01 kN on one PHC 400 (500 kN long-term),
+  // 407.01 + 500 = 907.01 kN at most in the short term (1000 kN): still one pile. In the
+  // second case its pile carries 407.01 - 500 = -92.99 kN: it is pulled, and nothing works out
+  // its pull-out resistance.
+  const std::vector<SKihonRecord> kihon = table_of<SKihonRecord>(project_, "S_KIHON");
+  const SKihonRecord* k3 = nullptr;
+  for (const SKihonRecord& k : kihon)
+    if (std::string(k.point_name, strnlen(k.point_name, sizeof k.point_name)) == "K3") k3 = &k;
+  ASSERT_NE(k3, nullptr);
+  EXPECT_NEAR(k3->design_long[0], 407.01, 0.01);
+  EXPECT_FLOAT_EQ(k3->dx[0], 500);
+  EXPECT_FLOAT_EQ(k3->dx[1], -500);
+  EXPECT_EQ(k3->pile_count[0], 1);
+  const std::vector<KPsanRecord> sections = table_of<KPsanRecord>(project_, "K_PSAN");
+  const KPsanRecord* pulled = nullptr;
+  for (const KPsanRecord& r : sections) {
+    const std::string name(r.point_name, strnlen(r.point_name, sizeof r.point_name));
+    SCOPED_TRACE(name);
+    const bool marked = std::find(std::begin(r.ng_codes), std::end(r.ng_codes), 14) != std::end(r.ng_codes);
+    // Only the pile in tension is marked; every other point keeps its compression.
+    EXPECT_EQ(marked, name == "K3");
+    if (name == "K3") pulled = &r;
+  }
+  ASSERT_NE(pulled, nullptr);
+  EXPECT_NEAR(pulled->n_min[0][0], -92.99, 0.01);
+  EXPECT_NEAR(pulled->n_min[1][0], 407.01, 0.01);
+  // The run log names the point once, as a note, not as a check passed.
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  char line[96];
+  std::snprintf(line, sizeof line, "Y[%3d] X[%3d] ", pulled->y_index, pulled->x_index);
+  const std::string note = line + u8s(u8"算定 ( -- ) 引抜き未検討（杭に引張軸力）");
+  EXPECT_NE(log.find(note), std::string::npos) << log;
+  EXPECT_EQ(log.find(u8s(u8"引抜き未検討")), log.rfind(u8s(u8"引抜き未検討"))) << log;
+  // The section page of K3 says its pull-out was not checked; no pile page says OK.
+  const std::vector<const PdfPage*> section_pages = pages_titled(pages, u8s(u8"杭の断面算定"));
+  ASSERT_FALSE(section_pages.empty());
+  int marks = 0;
+  for (const PdfPage* p : section_pages) {
+    const size_t found = squeezed(p->text).find(squeezed(u8s(u8"引抜き未検討")));
+    if (found != std::string::npos) {
+      ++marks;
+      EXPECT_NE(p->word("K3"), nullptr) << p->text;
+    }
+    EXPECT_EQ(p->word("OK"), nullptr) << p->text;
+  }
+  EXPECT_EQ(marks, 1);
+}
+
 // ---- The pile test building -----------------------------------------------------------------
 // Sample C (sample B with its pile foundation) on cast-in-place piles of 0.3 m, Fc 160 kgf/cm2,
 // 10 m long, capacities given (600 kN long-term, 1200 kN short a pile), main bars D16 of SD345
