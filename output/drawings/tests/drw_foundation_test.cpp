@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -326,17 +327,21 @@ TEST_F(DrwFoundationTest, ReactionPlanDrawsBeamsPanelsCantileversAndFootings) {
                                                    {pt(-900, 1000), pt(-900, 4000)},
                                                    {pt(-900, 4000), pt(0, 4000)}}));
   EXPECT_TRUE(texts("床4").empty());  // given the wrong way round
-  // The strip footings: F1 on Y2 X1-X2 from the left side L1-L0 (y 5625), F2 on X1 (x -500).
-  m = at(3000, 5625);
-  EXPECT_TRUE(label_at("ﾌｰﾁﾝｸﾞ1", m.x, m.y + 3.4));
-  EXPECT_TRUE(label_at("(12.00)", m.x, m.y + 1.0));
+  // The strip footings: each footing's number 1.2 mm over and its pressure 1.2 mm under the
+  // point inside its outline halfway between the wall and the side toward the plan's middle
+  // (5000, 2500): F1 on Y2 X1-X2 (centre (3000, 5000), that side y 4375), F2 on X1 (centre
+  // (0, 2500), that side x 500). At the middle of the outer side they stood among the plan's
+  // dimension lines and named no footing.
+  m = at(3000, 4687);
+  EXPECT_TRUE(label_at("ﾌｰﾁﾝｸﾞ1", m.x, m.y + 1.2));
+  EXPECT_TRUE(label_at("(12.00)", m.x, m.y - 1.2));
   EXPECT_EQ(edges_between("(15.75)", "ﾌｰﾁﾝｸﾞ1"), Edges({{pt(3750, 5625), pt(2250, 5625)},
                                                          {pt(2250, 5625), pt(2250, 4375)},
                                                          {pt(2250, 4375), pt(3750, 4375)},
                                                          {pt(3750, 4375), pt(3750, 5625)}}));
-  m = at(-500, 2500);
-  EXPECT_TRUE(label_at("ﾌｰﾁﾝｸﾞ2", m.x - 2.4, m.y + 3.4));
-  EXPECT_TRUE(label_at("0.00", m.x - 2.4, m.y + 1.0));
+  m = at(250, 2500);
+  EXPECT_TRUE(label_at("ﾌｰﾁﾝｸﾞ2", m.x, m.y + 1.2));
+  EXPECT_TRUE(label_at("0.00", m.x, m.y - 1.2));
   EXPECT_EQ(edges_between("(12.00)", "ﾌｰﾁﾝｸﾞ2"), Edges({{pt(500, 3500), pt(-500, 3500)},
                                                          {pt(-500, 3500), pt(-500, 1500)},
                                                          {pt(-500, 1500), pt(500, 1500)},
@@ -435,6 +440,27 @@ TEST_F(DrwFoundationTest, FootingPlanOutlinesFootingsOnWallPieces) {
   EXPECT_EQ(paper_lines(2).size(), 5u);  // the wall pieces of level 0 with their numbers
   EXPECT_EQ(screen(-231, drw_mode::check, 0), 1);
   EXPECT_TRUE(rec.empty());
+}
+
+// The footing plan names each footing by its lists, the footing list over the load list in
+// brackets, inside the outline halfway between the wall and the side toward the plan's middle:
+// the numbers beside the walls are the members', which named no footing.
+TEST_F(DrwFoundationTest, FootingPlanNamesTheFootingsByTheirLists) {
+  load_model();
+  FtftinRecord f1{};
+  ASSERT_NE(wfc_read(F_FTFTIN, 0, 1, &f1), -1);
+  std::memcpy(f1.name, "FT1     ", 8);  // blanks after the name, as the list window writes it
+  ASSERT_GE(wfc_writ(F_FTFTIN, 0, 1, &f1), 0);
+  KslistRecord l3{};
+  ASSERT_NE(wfc_read(F_KSLIST, 2, 1, &l3), -1);
+  std::memcpy(l3.name, "K3", 2);
+  ASSERT_GE(wfc_writ(F_KSLIST, 2, 1, &l3), 0);
+  write_element(2, {{.flags = 0x1, .start = 0, .end = 6000, .length = 6000, .foundation = 3, .frd = 9}});
+  EXPECT_EQ(paper(-231, 0), 1);
+  // F1 from (2250, -625) to (3750, 625) on the wall along y 0; the plan's middle (5000, 2500).
+  const PrnPoint m = at(3000, 312);
+  EXPECT_TRUE(label_at("FT1", m.x, m.y + 1.2));
+  EXPECT_TRUE(label_at("(K3)", m.x, m.y - 1.2));
 }
 
 TEST_F(DrwFoundationTest, FootingPlanAnswers) {
