@@ -134,9 +134,14 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
     r.text(11 + s, "%8s", "");
     r.text(12 + s, "%4s", "");
   };
+  // A mat that overturns, or whose pressure has no solution without tension, has no pressure
+  // to judge: its straight-line figures are printed for the reader, never passed.
+  auto judged = [](const KwBetaRecord& b) {
+    return b.contact != kBetaContactOverturns && b.contact != kBetaContactUnsolved;
+  };
   return panel_groups(
       table, panels, row,
-      [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
+      [&](FdRows& r, const KwBetaRecord& b, const KwBtsRecord& p, int, int n) {
         if (p.active != 0) bearing = true;
         if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
         if (p.active == 0 && !strip) lifted = true;
@@ -158,7 +163,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // on the panels that bear.
         r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
-        if (!strip && p.active == 0)
+        if ((!strip && p.active == 0) || !judged(b))
           no_verdict(r);
         else
           verdict(r, p.sigma_m);
@@ -180,7 +185,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           r.real(8 + s, t.value24);
           r.text(9 + s, "%9.3f", t.pressure);
           r.text(10 + s, "%6s", "");
-          verdict(r, t.pressure);
+          if (judged(b))
+            verdict(r, t.pressure);
+          else
+            no_verdict(r);
           return true;
         });
         if (r.full()) return;

@@ -1803,6 +1803,48 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
 }
 
+// The same mat with the uplift limit under the other panel: the panel X2-X3 lifts off and the
+// panel X1-X2 (x from 0 to 4 m) is left to bear. The load does not move: ΣW = 2967.41 kN with
+// the x-moment 13242.85 kN・m, its centre at 13242.85 / 2967.41 = 4.463 m, beyond the panel that
+// bears (its centre at 2.0 m, ex = 2.463 m). No pressure of the ground can carry that: the mat
+// overturns, and it is named so in the run log and on its page, with no pressure judged OK.
+void mat_foundation_other_panel_lifts(const fs::path& project) {
+  std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
+  ASSERT_FALSE(slabs.empty());
+  int16_t numbers[2] = {};
+  for (int m = 0; m < 2; ++m) {
+    Slist s = slabs[0];
+    std::snprintf(s.name, sizeof s.name, "MS%d", m + 1);
+    s.thickness = 300;
+    s.mat_values[0] = 7200;
+    s.mat_values[1] = m == 0 ? 0 : 100000;
+    slabs.push_back(s);
+    numbers[m] = static_cast<int16_t>(slabs.size());
+  }
+  write_all(project / "SLIST.DAT", slabs);
+  mat_slabs(project, numbers[0], numbers[1], 0);
+}
+
+TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
+  const std::vector<PdfPage> pages =
+      print({"sample_a", 5900, 1, mat_foundation_other_panel_lifts, {}, "sample_a_mat_overturns"});
+  const std::vector<KwBetaRecord> beta = table_of<KwBetaRecord>(project_, "KW_BETA");
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_EQ(beta[0].contact, kBetaContactOverturns);
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  const size_t at = log.find(u8s(u8"( NG ) 転倒"));
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.find("ex = 2.463", at), std::string::npos) << log.substr(at, 200);
+  const std::vector<const PdfPage*> pressure = pages_titled(pages, u8s(u8"ベタ基礎の接地圧２"));
+  ASSERT_EQ(pressure.size(), 1u);
+  EXPECT_NE(pressure[0]->text.find(u8s(u8"転倒 NG")), std::string::npos) << pressure[0]->text;
+  EXPECT_EQ(pressure[0]->text.find(u8s(u8"引張除外")), std::string::npos);
+  // The straight-line pressures (some of them negative) are printed, none judged: no OK, and
+  // no NG beside a pressure either, only the mat's own 転倒 NG.
+  EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
+  EXPECT_EQ(occurrences(pressure[0]->text, "NG"), 1u) << pressure[0]->text;
+}
+
 // Sample A on a mat an engineer would submit: one lower slab MS1 of 400 under both panels,
 // the fill on it (0.15 m of earth, 3.0 kN/m2) as the mat's own load and no uplift limit; the
 // mat slab's bars D16. The uplift switch is on: nothing lifts.
