@@ -346,7 +346,7 @@ void position_label(FdRows& r, int field, const KwBtsRecord& p) {
   r.text(field, "%3d %3d", x, y);
 }
 
-// The contact pressure check of a panel: D, σ × α against fe.
+// The contact pressure check of a panel: D, σ × α against fe (none for a lifted panel).
 void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k) {
   const float alpha = k.slab_pressure_factor < 0.00001f ? 1.2f : k.slab_pressure_factor;
   const float fe = k.footing_values[0];
@@ -355,7 +355,8 @@ void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRec
   r.real(field + 1, p.thickness / 1000.0f);
   r.text(field + 2, "σ×α=");
   r.real(field + 3, sigma);
-  r.text(field + 4, "%s", sigma > fe ? "ＮＧ" : "ＯＫ");
+  // A panel the uplift took out bears nothing: its σ of 0 is no pressure to pass.
+  r.text(field + 4, "%s", p.active == 0 ? "浮上" : sigma > fe ? "ＮＧ" : "ＯＫ");
   r.real(field + 5, fe);
   r.text(field + 6, "=ｆｅ");
 }

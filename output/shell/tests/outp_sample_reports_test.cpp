@@ -1843,6 +1843,11 @@ TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
   // no NG beside a pressure either, only the mat's own 転倒 NG.
   EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
   EXPECT_EQ(occurrences(pressure[0]->text, "NG"), 1u) << pressure[0]->text;
+  // The lifted panel X2-X3 bears nothing: its σ × α of 0 is marked 浮上, not passed.
+  const std::vector<const PdfPage*> slab = pages_titled(pages, u8s(u8"ベタ基礎スラブの算定"));
+  ASSERT_EQ(slab.size(), 1u);
+  EXPECT_TRUE(line_holds(*slab[0], {u8s(u8"σ×α="), "0.00", u8s(u8"浮上")})) << slab[0]->text;
+  EXPECT_EQ(slab[0]->text.find(u8s(u8"ＯＫ")), std::string::npos) << slab[0]->text;
 }
 
 // Sample A on a mat an engineer would submit: one lower slab MS1 of 400 under both panels,
