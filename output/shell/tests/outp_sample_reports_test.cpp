@@ -55,6 +55,7 @@
 #include "common/tables/kw_bts.h"
 #include "common/tables/kw_fogkm.h"
 #include "common/tables/mlgir.h"
+#include "common/tables/out_memo.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
@@ -2152,6 +2153,50 @@ TEST_F(SampleReports, BasementLists) {
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
+}
+
+// The basement test building printed with its stress diagrams on (the saved selection: every
+// load case, two figures a sheet) in the submission report: each stress sheet carries one page
+// header and its title and caption, and the numbers run without a gap through them.
+TEST_F(SampleReports, BasementStressSheets) {
+  auto input = [](const fs::path& project) {
+    basement_lists(project);
+    OutMemo memo{};
+    memo.start_page = 1;
+    memo.basement_diagrams = 1;
+    for (uint8_t& c : memo.basement_cases) c = 1;
+    memo.per_sheet = 2;
+    write_one(project / "OUT_MEMO.DAT", "OUT_MEMO", memo);
+  };
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, input, {}, "sample_a_basement_diagrams", true});
+  const std::string title = u8s(u8"地下室の応力図");
+  const std::vector<const PdfPage*> sheets = pages_titled(pages, title);
+  const char8_t* const cases[] = {u8"固定＋積載＋自重", u8"積雪荷重", u8"水平土圧", u8"水平水圧",
+                                  u8"浮力", u8"地盤反力", u8"追加荷重", u8"組み合わせ"};
+  ASSERT_GT(sheets.size(), 1u);
+  for (const PdfPage* p : sheets) {
+    EXPECT_EQ(occurrences(p->text, "PAGE "), 1u) << printed_page_number(*p);
+    EXPECT_NE(squeezed(p->text).find(squeezed(title)), std::string::npos) << printed_page_number(*p);
+    // The caption: the load case in brackets, then the list's name.
+    const std::string text = squeezed(p->text);
+    const bool captioned = std::any_of(std::begin(cases), std::end(cases), [&](const char8_t* c) {
+      return text.find("[" + squeezed(u8s(c)) + "]B") != std::string::npos;
+    });
+    EXPECT_TRUE(captioned) << printed_page_number(*p);
+  }
+  // Every list's first case is on the sheets.
+  for (const char* list : {"B1", "B2", "B3", "B4", "B5", "B6"})
+    EXPECT_TRUE(titled_holds(pages, title, u8s(u8"[固定＋積載＋自重] ") + list)) << list;
+  int previous = 0;
+  for (const PdfPage& p : pages) {
+    const int number = printed_page_number(p);
+    if (number == 0) continue;
+    EXPECT_EQ(occurrences(p.text, "PAGE "), 1u) << number;
+    if (previous != 0) {
+      EXPECT_EQ(number, previous + 1);
+    }
+    previous = number;
+  }
 }
 
 // Every file of a folder with its bytes.
