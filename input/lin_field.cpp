@@ -59,6 +59,12 @@ struct Field {
     fw_set_bkcolour(inverted ? colour : background);
     fw_cell_text(col, row, s);
   }
+  // The whole edit line, the cells after a NUL (a short paste) as blanks.
+  void draw_line() const {
+    std::string cells(line, strnlen(line, static_cast<size_t>(width)));
+    cells.resize(static_cast<size_t>(width), ' ');
+    draw(column, cells.c_str(), false);
+  }
   void draw_cell(int at, bool inverted) const {
     const char one[2] = {line[at] ? line[at] : ' ', 0};
     draw(static_cast<int16_t>(column + at), one, inverted);
@@ -184,8 +190,13 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
     }
     const int last = f.width - 1;
     if (k >= key::first_printable && k <= key::last_printable) {
-      f.typed = true;
       f.line[f.cursor] = static_cast<char>(k);
+      if (!f.typed) {
+        // Typing replaces the whole value: the old text's cells after the cursor go blank
+        // now, so the field never shows a tail it will not keep.
+        f.typed = true;
+        f.draw_line();
+      }
       if (f.cursor < last) {
         f.draw_cell(f.cursor, false);
         ++f.cursor;
@@ -206,7 +217,7 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
     } else if (k == key::ctrl_v) {
       if (f.paste()) {
         f.typed = true;
-        f.draw(column, f.line, false);
+        f.draw_line();
         f.cursor = last;
       }
     }

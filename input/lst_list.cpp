@@ -110,7 +110,9 @@ std::string cell_text(int e) {
   if (e >= g_state.capacity) return plat::sformat("|%3d|----------|", e + 1);
   const ListEntry& entry = g_state.entries[e];
   if (entry.name[0] == 0) return plat::sformat("|%3d|          |", e + 1);
-  return plat::sformat("|%3d| %s |", e + 1, entry.name);
+  // A short name is padded to the cell's full width: the cell is redrawn over the whole of
+  // what was drawn there before, highlight and longer name included.
+  return plat::sformat("|%3d| %-*s |", e + 1, kLstName, entry.name);
 }
 
 void draw_cell(int e, bool highlighted) {

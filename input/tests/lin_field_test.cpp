@@ -92,6 +92,50 @@ TEST_F(Field, KeysEditTheLineFromItsFirstCell) {
   }
 }
 
+// Typing replaces the value: while the line is edited its cells after the cursor are blank,
+// never the old value's tail beside what was typed ("9.00 .00" after typing 9.00 over 12.00).
+TEST_F(Field, TypingBlanksTheOldValuesTail) {
+  // inked CELLS: for the field's first CELLS cells, 1 where the field's ink (colour 1) is
+  // seen, 0 where the cell is blank (the cursor cell is inked: it is inverted); kept in seen.
+  static std::string seen;
+  plat::script_register("inked", [](plat::ScriptCall& c) {
+    const int cells = input_test::arg(c, 0);
+    const int h = fw_slot(kSlot)->height;
+    seen.clear();
+    for (int cell = 0; cell < cells; ++cell) {
+      bool inked = false;
+      for (int y = 0; y < 16 && !inked; ++y)
+        for (int x = 0; x < 8 && !inked; ++x)
+          inked = input_test::pixel_is(kSlot, 8 * (2 + cell) + x, h - 1 - (16 * 3 + y), 1);
+      seen += inked ? '1' : '0';
+    }
+    return plat::ScriptResult::done();
+  });
+  struct Case {
+    const char* text;
+    int width;
+    const char* lines;
+    const char* inked;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"   12.00", 8, "type 9.00\n", "11111000", "9.00    "},
+      {"abcde", 5, "type x\n", "11000", "x    "},
+      {"12345", 5, "key Ctrl+V\n", "11001", "AB"},  // a short paste: the cursor on the last cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    plat::pump_messages();
+    plat::clipboard_set_text("AB");
+    std::string text = c.text;
+    seen.clear();
+    EXPECT_EQ(edit(text, c.width, std::string(c.lines) + "inked " + std::to_string(c.width) + "\nkey Enter\n"), 13);
+    EXPECT_EQ(seen, c.inked);
+    EXPECT_EQ(text, c.result);
+    through();
+  }
+}
+
 TEST_F(Field, PressesAndClosesElsewhereEndTheField) {
   struct Case {
     const char* lines;

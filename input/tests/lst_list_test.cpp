@@ -200,6 +200,24 @@ TEST_F(ListWindow, ClicksSelectEntriesAndACellPastTheCapacityAlerts) {
   EXPECT_EQ(wfc_rcnt(F_WLIST), 2);
 }
 
+// A cell is redrawn over its whole width: an entry highlighted while empty and named since
+// (by its form) shows no highlight beside its name once another entry is selected.
+TEST_F(ListWindow, AnEntryNoLongerCurrentKeepsNoHighlight) {
+  names_table("WLIST", 56, {"W1", ""});
+  ASSERT_EQ(lst_list_select(F_WLIST, "wlist", 0), 0);
+  const int h = fw_slot(kFwListSlot)->height;
+  // The cell's 13th character of entry 2 (row 3 of cells), a blank after a short name.
+  const auto face = [&](int16_t colour) {
+    return input_test::pixel_is(kFwListSlot, 8 * 13 + 4, h - 1 - (16 * 3 + 8), colour);
+  };
+  click(at_cell(0, 1));
+  EXPECT_TRUE(face(23));  // highlighted
+  std::snprintf(lst_state().entries[1].name, sizeof lst_state().entries[1].name, "W2");
+  click(at_cell(0, 0));
+  EXPECT_FALSE(face(23));
+  EXPECT_TRUE(face(22));
+}
+
 // The frame of the list area lies outside the cells: a press there selects nothing (the cells of
 // the next column or page, which it would fall into, are not shown), nor does a double click
 // input an entry.

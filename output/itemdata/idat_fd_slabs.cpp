@@ -134,9 +134,14 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
     r.text(11 + s, "%8s", "");
     r.text(12 + s, "%4s", "");
   };
+  // A mat that overturns, or whose pressure has no solution without tension, has no pressure
+  // to judge: its straight-line figures are printed for the reader, never passed.
+  auto judged = [](const KwBetaRecord& b) {
+    return b.contact != kBetaContactOverturns && b.contact != kBetaContactUnsolved;
+  };
   return panel_groups(
       table, panels, row,
-      [&](FdRows& r, const KwBetaRecord&, const KwBtsRecord& p, int, int n) {
+      [&](FdRows& r, const KwBetaRecord& b, const KwBtsRecord& p, int, int n) {
         if (p.active != 0) bearing = true;
         if ((p.x & 0xFF) == 0) return false;  // the first byte tells whether the panel is in use
         if (p.active == 0 && !strip) lifted = true;
@@ -158,7 +163,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // on the panels that bear.
         r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
-        if (!strip && p.active == 0)
+        if ((!strip && p.active == 0) || !judged(b))
           no_verdict(r);
         else
           verdict(r, p.sigma_m);
@@ -180,7 +185,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           r.real(8 + s, t.value24);
           r.text(9 + s, "%9.3f", t.pressure);
           r.text(10 + s, "%6s", "");
-          verdict(r, t.pressure);
+          if (judged(b))
+            verdict(r, t.pressure);
+          else
+            no_verdict(r);
           return true;
         });
         if (r.full()) return;
@@ -338,7 +346,7 @@ void position_label(FdRows& r, int field, const KwBtsRecord& p) {
   r.text(field, "%3d %3d", x, y);
 }
 
-// The contact pressure check of a panel: D, σ × α against fe.
+// The contact pressure check of a panel: D, σ × α against fe (none for a lifted panel).
 void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k) {
   const float alpha = k.slab_pressure_factor < 0.00001f ? 1.2f : k.slab_pressure_factor;
   const float fe = k.footing_values[0];
@@ -347,7 +355,8 @@ void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRec
   r.real(field + 1, p.thickness / 1000.0f);
   r.text(field + 2, "σ×α=");
   r.real(field + 3, sigma);
-  r.text(field + 4, "%s", sigma > fe ? "ＮＧ" : "ＯＫ");
+  // A panel the uplift took out bears nothing: its σ of 0 is no pressure to pass.
+  r.text(field + 4, "%s", p.active == 0 ? "浮上" : sigma > fe ? "ＮＧ" : "ＯＫ");
   r.real(field + 5, fe);
   r.text(field + 6, "=ｆｅ");
 }

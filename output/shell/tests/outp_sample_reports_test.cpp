@@ -55,6 +55,7 @@
 #include "common/tables/kw_bts.h"
 #include "common/tables/kw_fogkm.h"
 #include "common/tables/mlgir.h"
+#include "common/tables/out_memo.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
@@ -1803,6 +1804,53 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
     EXPECT_TRUE(line_holds(*unchecked[0], {line, u8s(u8"通り"), no_list})) << line;
 }
 
+// The same mat with the uplift limit under the other panel: the panel X2-X3 lifts off and the
+// panel X1-X2 (x from 0 to 4 m) is left to bear. The load does not move: ΣW = 2967.41 kN with
+// the x-moment 13242.85 kN・m, its centre at 13242.85 / 2967.41 = 4.463 m, beyond the panel that
+// bears (its centre at 2.0 m, ex = 2.463 m). No pressure of the ground can carry that: the mat
+// overturns, and it is named so in the run log and on its page, with no pressure judged OK.
+void mat_foundation_other_panel_lifts(const fs::path& project) {
+  std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
+  ASSERT_FALSE(slabs.empty());
+  int16_t numbers[2] = {};
+  for (int m = 0; m < 2; ++m) {
+    Slist s = slabs[0];
+    std::snprintf(s.name, sizeof s.name, "MS%d", m + 1);
+    s.thickness = 300;
+    s.mat_values[0] = 7200;
+    s.mat_values[1] = m == 0 ? 0 : 100000;
+    slabs.push_back(s);
+    numbers[m] = static_cast<int16_t>(slabs.size());
+  }
+  write_all(project / "SLIST.DAT", slabs);
+  mat_slabs(project, numbers[0], numbers[1], 0);
+}
+
+TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
+  const std::vector<PdfPage> pages =
+      print({"sample_a", 5900, 1, mat_foundation_other_panel_lifts, {}, "sample_a_mat_overturns"});
+  const std::vector<KwBetaRecord> beta = table_of<KwBetaRecord>(project_, "KW_BETA");
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_EQ(beta[0].contact, kBetaContactOverturns);
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  const size_t at = log.find(u8s(u8"( NG ) 転倒"));
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.find("ex = 2.463", at), std::string::npos) << log.substr(at, 200);
+  const std::vector<const PdfPage*> pressure = pages_titled(pages, u8s(u8"ベタ基礎の接地圧２"));
+  ASSERT_EQ(pressure.size(), 1u);
+  EXPECT_NE(pressure[0]->text.find(u8s(u8"転倒 NG")), std::string::npos) << pressure[0]->text;
+  EXPECT_EQ(pressure[0]->text.find(u8s(u8"引張除外")), std::string::npos);
+  // The straight-line pressures (some of them negative) are printed, none judged: no OK, and
+  // no NG beside a pressure either, only the mat's own 転倒 NG.
+  EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
+  EXPECT_EQ(occurrences(pressure[0]->text, "NG"), 1u) << pressure[0]->text;
+  // The lifted panel X2-X3 bears nothing: its σ × α of 0 is marked 浮上, not passed.
+  const std::vector<const PdfPage*> slab = pages_titled(pages, u8s(u8"ベタ基礎スラブの算定"));
+  ASSERT_EQ(slab.size(), 1u);
+  EXPECT_TRUE(line_holds(*slab[0], {u8s(u8"σ×α="), "0.00", u8s(u8"浮上")})) << slab[0]->text;
+  EXPECT_EQ(slab[0]->text.find(u8s(u8"ＯＫ")), std::string::npos) << slab[0]->text;
+}
+
 // Sample A on a mat an engineer would submit: one lower slab MS1 of 400 under both panels,
 // the fill on it (0.15 m of earth, 3.0 kN/m2) as the mat's own load and no uplift limit; the
 // mat slab's bars D16. The uplift switch is on: nothing lifts.
@@ -2105,6 +2153,50 @@ TEST_F(SampleReports, BasementLists) {
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
+}
+
+// The basement test building printed with its stress diagrams on (the saved selection: every
+// load case, two figures a sheet) in the submission report: each stress sheet carries one page
+// header and its title and caption, and the numbers run without a gap through them.
+TEST_F(SampleReports, BasementStressSheets) {
+  auto input = [](const fs::path& project) {
+    basement_lists(project);
+    OutMemo memo{};
+    memo.start_page = 1;
+    memo.basement_diagrams = 1;
+    for (uint8_t& c : memo.basement_cases) c = 1;
+    memo.per_sheet = 2;
+    write_one(project / "OUT_MEMO.DAT", "OUT_MEMO", memo);
+  };
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, input, {}, "sample_a_basement_diagrams", true});
+  const std::string title = u8s(u8"地下室の応力図");
+  const std::vector<const PdfPage*> sheets = pages_titled(pages, title);
+  const char8_t* const cases[] = {u8"固定＋積載＋自重", u8"積雪荷重", u8"水平土圧", u8"水平水圧",
+                                  u8"浮力", u8"地盤反力", u8"追加荷重", u8"組み合わせ"};
+  ASSERT_GT(sheets.size(), 1u);
+  for (const PdfPage* p : sheets) {
+    EXPECT_EQ(occurrences(p->text, "PAGE "), 1u) << printed_page_number(*p);
+    EXPECT_NE(squeezed(p->text).find(squeezed(title)), std::string::npos) << printed_page_number(*p);
+    // The caption: the load case in brackets, then the list's name.
+    const std::string text = squeezed(p->text);
+    const bool captioned = std::any_of(std::begin(cases), std::end(cases), [&](const char8_t* c) {
+      return text.find("[" + squeezed(u8s(c)) + "]B") != std::string::npos;
+    });
+    EXPECT_TRUE(captioned) << printed_page_number(*p);
+  }
+  // Every list's first case is on the sheets.
+  for (const char* list : {"B1", "B2", "B3", "B4", "B5", "B6"})
+    EXPECT_TRUE(titled_holds(pages, title, u8s(u8"[固定＋積載＋自重] ") + list)) << list;
+  int previous = 0;
+  for (const PdfPage& p : pages) {
+    const int number = printed_page_number(p);
+    if (number == 0) continue;
+    EXPECT_EQ(occurrences(p.text, "PAGE "), 1u) << number;
+    if (previous != 0) {
+      EXPECT_EQ(number, previous + 1);
+    }
+    previous = number;
+  }
 }
 
 // Every file of a folder with its bytes.
