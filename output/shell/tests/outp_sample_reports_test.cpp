@@ -1682,7 +1682,9 @@ void mat_slabs(const fs::path& project, int16_t left, int16_t right, uint8_t bar
   write_all(project / "FTKYOPI.DAT", settings);
 }
 
-void mat_foundation(const fs::path& project) {
+// MS1 and MS2 under the two panels, MS2 (the one with the uplift limit) under X1-X2 where
+// the left panel is to lift, else under X2-X3.
+void mat_lists(const fs::path& project, bool left_lifts) {
   std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
   ASSERT_FALSE(slabs.empty());
   int16_t numbers[2] = {};
@@ -1696,8 +1698,13 @@ void mat_foundation(const fs::path& project) {
     numbers[m] = static_cast<int16_t>(slabs.size());
   }
   write_all(project / "SLIST.DAT", slabs);
-  mat_slabs(project, numbers[1], numbers[0], 0);
+  if (left_lifts)
+    mat_slabs(project, numbers[1], numbers[0], 0);
+  else
+    mat_slabs(project, numbers[0], numbers[1], 0);
 }
+
+void mat_foundation(const fs::path& project) { mat_lists(project, true); }
 
 TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, mat_foundation, {}, "sample_a_mat"});
@@ -1809,22 +1816,7 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
 // the x-moment 13242.85 kN・m, its centre at 13242.85 / 2967.41 = 4.463 m, beyond the panel that
 // bears (its centre at 2.0 m, ex = 2.463 m). No pressure of the ground can carry that: the mat
 // overturns, and it is named so in the run log and on its page, with no pressure judged OK.
-void mat_foundation_other_panel_lifts(const fs::path& project) {
-  std::vector<Slist> slabs = records<Slist>(project / "SLIST.DAT");
-  ASSERT_FALSE(slabs.empty());
-  int16_t numbers[2] = {};
-  for (int m = 0; m < 2; ++m) {
-    Slist s = slabs[0];
-    std::snprintf(s.name, sizeof s.name, "MS%d", m + 1);
-    s.thickness = 300;
-    s.mat_values[0] = 7200;
-    s.mat_values[1] = m == 0 ? 0 : 100000;
-    slabs.push_back(s);
-    numbers[m] = static_cast<int16_t>(slabs.size());
-  }
-  write_all(project / "SLIST.DAT", slabs);
-  mat_slabs(project, numbers[0], numbers[1], 0);
-}
+void mat_foundation_other_panel_lifts(const fs::path& project) { mat_lists(project, false); }
 
 TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
   const std::vector<PdfPage> pages =
