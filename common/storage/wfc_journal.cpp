@@ -712,11 +712,14 @@ void remove_journal(int16_t project, int tables, const char* why) {
 void set_aside(int16_t project, const std::string& changed) {
   const std::string folder = wfc_project_dir(project);
   replay_point(plat::FaultCall::rename);
-  rename(journal_path(project).c_str(), native(folder + "\\" + kJournalAside).c_str());
+  const bool aside = rename(journal_path(project).c_str(), native(folder + "\\" + kJournalAside).c_str()) == 0;
   sync_dir(project);
+  // A journal that cannot be moved aside stays where it is, and the next opening finds the
+  // same tables and says the same again: the user is told that it stayed.
   const std::string text = plat::sformat(
-      "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s として残します\n%s", kJournalName,
-      changed.c_str(), kJournalAside, folder.c_str());
+      aside ? "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s として残します\n%s"
+            : "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s",
+      kJournalName, changed.c_str(), kJournalAside, folder.c_str());
   wfc_logf("%s\n", text.c_str());
   wfc_tell(text);
 }

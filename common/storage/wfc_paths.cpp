@@ -608,10 +608,14 @@ bool wfc_deletion_unfinished(int16_t n) {
       if (changed.empty()) return true;
       // The folder is not as the deletion left it: its files stay, and the mark is kept aside.
       const std::string name = mark.substr(last_component(mark)), aside = mark + ".OLD";
-      plat::move_file(mark, aside);
+      // A mark that cannot be moved aside stays, and the next listing finds the same file and
+      // keeps the project again: the user is told that it stayed.
+      const bool moved = plat::move_file(mark, aside);
       plat::sync_folder(wfc_state().datadir);
-      wfc_tell(plat::sformat("%s の後に %s が変更されています\n削除を続けず、%s として残します\n%s", name.c_str(),
-                             changed.c_str(), aside.substr(last_component(aside)).c_str(), wfc_project_dir(n).c_str()));
+      wfc_tell(plat::sformat(moved ? "%s の後に %s が変更されています\n削除を続けず、%s として残します\n%s"
+                                   : "%s の後に %s が変更されています\n削除を続けず、%s に移せないためそのまま残します\n%s",
+                             name.c_str(), changed.c_str(), aside.substr(last_component(aside)).c_str(),
+                             wfc_project_dir(n).c_str()));
       return false;
     }
     case Mark::foreign: refuse(deletion_mark(n).substr(last_component(deletion_mark(n))), "この物件の印ではありません");
