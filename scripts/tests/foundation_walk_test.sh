@@ -15,6 +15,7 @@ root="$tmp/root"
 walk_install
 
 computation_script "$tmp/vorn4.script"
+torbeln_script "$tmp/torbeln.script"
 # The output program's dialog: the third edition of the submission report, its own selection.
 print_script "$tmp/ravlet4.script" その３
 cat > "$tmp/odrix4.script" <<EOF
@@ -36,11 +37,18 @@ click 50 354
 click 150 146
 $(new_list_lines FT1)
 click 4 4 right
-# 4. 基礎 / 杭: pile list P1 as the form offers it (guideline 1, PHC piles of master entry 1),
-# its description kept, a tip N value of 50 (Enter from 指針 to 先端 N 値) and, in size row 1
-# (Enter 15 times more), 杭径 300 mm with 300 and 600 kN per pile, long and short term; then
-# 杭データ転送, answered はい, which replaces the rows the pile master holds a size for and
-# keeps the typed row where it holds none.
+# 4. マスター / 杭支持力: the pile master program on the project's master. In the guideline
+# list (構造設計指針（東京都）, the first) Enter; in the pile-type list f2 names pile type 1
+# "PHC" with number 1 (ＰＨＣ（打込み）); Esc, Enter on it and Enter on its first entry: the
+# formula screen. Up from the name reaches the formula's six coefficients (those of a driven
+# pile, 300 1 10 3 1 2); then the name, 杭種２ 1 (A種), ヤング係数 40000, Fc 85, prestress 4
+# and, in size column 1, 杭径 300, 杭厚 60, Ae 452.4 and Ie 34607.8. Esc and f10 to the end.
+$(printf '%s\n' 'window "Menu Window"' "child-script $tmp/torbeln.script" 'click 50 224' 'click 150 224' \
+  'wait-children 600000' 'child-script')
+# 4. 基礎 / 杭: pile list P1 (guideline 1, pile type 1, entry 1 as the form offers them), its
+# description kept, tip N 50, sandy soil N 10 over Ls 8 m (Enter from 指針 to 先端 N 値), and
+# in size row 1 (Enter 13 times more) 杭径 300 with the capacities left 0 (computed) and w
+# (E0) 700 N/cm2; then 杭データ転送, answered はい.
 window "Menu Window"
 click 50 354
 click 150 42
@@ -50,12 +58,14 @@ key Enter
 window "Input Window"
 $(printf 'key Enter\n%.0s' $(seq 12))
 type 50
-$(printf 'key Enter\n%.0s' $(seq 15))
-type 300
 key Enter
-type 300
+type 10
 key Enter
-type 600
+type 8
+$(printf 'key Enter\n%.0s' $(seq 13))
+type 300
+$(printf 'key Enter\n%.0s' $(seq 5))
+type 700
 click 4 4 right
 window "Menu Window"
 click 50 354
@@ -94,6 +104,17 @@ click 4 4 right
 window "List Select"
 click 60 56
 screen-click 525 428
+# 基礎 / 杭水平抵抗: group 1 the piles of load-concentration list 2 (K2), 30 kN in X and in Y.
+window "Menu Window"
+click 50 354
+click 150 120
+window "Input Window"
+type 2
+key Enter
+type 30
+key Enter
+type 30
+click 4 4 right
 # 7. 計算処理 / 一貫計算 with 基礎 ticked.
 $(calculate_lines "$tmp/vorn4.script")
 # 8. 出力 / 出力: プリンタ, その３, 提出用出力選択, 提出用出力; then Escape and save.
@@ -109,11 +130,34 @@ text=$(pdftotext -layout "$pdf" - 2>/dev/null)
 holds '^フーチング伏図|フーチング伏図 +》'
 holds '^直接基礎$'
 holds '基礎反力図\(長期\)'
-# The pile pages: the pile list with its typed size row 1 kept by the transfer (300 mm, 300 and
-# 600 kN; the standard pile masters hold no pile sizes), and the pile count of list K2.
-holds '^ +1 +300 +0 +300\.0 +600\.0 '
-holds '^杭本数算定'
-holds '^ +2 +K2 +136\.4 '
+# The pile pages. By hand, the PHC 300 of the pile master (Ae 452.4 cm2, Ie 34607.8 cm4, E 40000
+# N/mm2, Fc 85, prestress 4 N/mm2) under K2, 10 m long, tip N 50, sandy soil N 10 over 8 m:
+# Ap = pi 0.15^2, phi = pi 0.3, Ra = (300 N Ap + 10 Ns Ls / 3 phi) / 3 per pile, 2 Ra short; N + W
+# = 136.4 + 80 on one pile. kh = 0.8 E0 B^-3/4 (E0 700 N/cm2, B 30 cm); beta = (kh B / 4EI)^1/4 in
+# N and cm; the fixed head under Q = 30 kN takes M = Q / 2 beta; the head's edge stresses are
+# sigma_e + N / Ae +- M / Z with Z = Ie / 15 cm, against fc = 2 Fc / 4 and fb = 2 sigma_e / 4.
+hand=$(awk 'BEGIN { pi = 3.14159265359; ap = pi * 0.15^2; phi = pi * 0.3
+  ra = (300 * 50 * ap + 10 * 10 * 8 / 3 * phi) / 3; nw = 136.4 + 80
+  kh = 0.8 * 700 * 30^-0.75; beta = (kh * 30 / (4 * 4000000 * 34607.8))^0.25; m = 30000 / (2 * beta) / 100000
+  sg = 4 + nw * 1000 / 45240; sm = m * 1e6 / (34607.8e4 / 150)
+  printf "%.2f %.1f %.2f %.1f %.2f %.2f %.2f %.2f %.3f %.3f", kh, ra, nw / ra, 2 * ra, nw / (2 * ra), m, sg + sm, sg - sm,
+    (sg + sm) / 42.5, (sm - sg) / 2.0 }')
+read -r kh ra ratio ras ratios m sc st rc rt <<< "$hand"
+echo "by hand: kh $kh, Ra $ra ($ratio), short $ras ($ratios), M $m, sigma_c $sc ($rc), sigma_t $st ($rt)"
+# The pile list's size row 1 as the transfer filled it from the master: 杭径 and 先端径 300,
+# the capacities 0 (computed), E, Ae, Ie, w and the kh worked out from it.
+holds "^ +1 +300 +300 +0\.0 +0\.0 +0\.000 +0\.000 +40000\.0 +452\.4 +34607\.8 +700\.00 +$kh "
+# 杭本数算定: one pile carries N + W = 216.4 kN, long and short term.
+holds "^ +2 +K2 +136\.4( +0\.0){4} +1 +1 +1 +300 +80\.0 +216\.4 +216\.4 +216\.4 +$ra +$ratio +$ras +$ratios\$"
+# The horizontal share and the head moment of K2's pile, then its section check: both edge
+# stresses and their ratios, and a 判定 that names no shortage.
+holds "^ +2 +K2 +1 +1 +1 +1- 300 +-$m +30\.00 +1- 300 +-$m +30\.00\$"
+holds "^ σc \\(M\\) .* $sc +$sc\$"
+holds "^ σt \\(M\\) .* $st +$st\$"
+holds "^ σc/fc .* $rc +$rc\$"
+holds "^ σt/fb .* $rt +$rt\$"
+holds '^ 判定$'
+grep -Eq '支持力なし|曲げ不足|せん断不足|水平力未検討' <<< "$text" && fail "a pile page names a shortage"
 # The strip-foundation pressures beside fe with their verdict; the members that no list names.
 holds 'ﾌｰﾁﾝｸﾞ1 .* 100\.00 +(OK|NG)$'
 holds '部材No\.001：基礎荷重集中リストが配置されていません'

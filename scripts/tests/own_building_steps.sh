@@ -184,3 +184,67 @@ run_input() {
   fi
   [ -s "$1" ] || { cat "$tmp/odrix4.out"; echo "FAILED: no report was printed"; exit 1; }
 }
+
+# The pile master program's keys (README, foundations step 4): pile type 1 of guideline 1 a
+# driven PHC pile, its entry 1 a PHC 300 of A種. Writes the child script to $1.
+torbeln_script() {
+  cat > "$1" <<'EOF2'
+timeout 60000
+wait ヴェルタ杭マスター入力
+key Enter
+key F2
+type "PHC                             "
+key Enter
+type "        "
+key Enter
+type 1
+key Escape
+key Enter
+key Enter
+key Up
+key Up
+key Up
+key Up
+key Up
+key Up
+type 300
+key Enter
+type 1
+key Enter
+type 10
+key Enter
+type 3
+key Enter
+type 1
+key Enter
+type 2
+key Enter
+type "PHC300A                                         "
+key Enter
+type "PHC300A                 "
+key Enter
+type 1
+key Enter
+type 40000
+key Enter
+type 85
+key Enter
+type 4
+key Enter
+key Enter
+key Enter
+key Enter
+type 300
+key Enter
+type 60
+key Enter
+type 452.4
+key Enter
+type 34607.8
+key Escape
+key F10
+key F10
+key F10
+key F10
+EOF2
+}
