@@ -156,7 +156,7 @@ holds "^ σc \\(M\\) .* $sc +$sc\$"
 holds "^ σt \\(M\\) .* $st +$st\$"
 holds "^ σc/fc .* $rc +$rc\$"
 holds "^ σt/fb .* $rt +$rt\$"
-holds '^ 判定$'
+holds '^ 判定( +OK)*$'
 grep -Eq '支持力なし|曲げ不足|せん断不足|水平力未検討' <<< "$text" && fail "a pile page names a shortage"
 # The strip-foundation pressures beside fe with their verdict; the members that no list names.
 holds 'ﾌｰﾁﾝｸﾞ1 .* 100\.00 +(OK|NG)$'
