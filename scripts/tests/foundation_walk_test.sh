@@ -144,6 +144,11 @@ hand=$(awk 'BEGIN { pi = 3.14159265359; ap = pi * 0.15^2; phi = pi * 0.3
     (sg + sm) / 42.5, (sm - sg) / 2.0 }')
 read -r kh ra ratio ras ratios m sc st rc rt <<< "$hand"
 echo "by hand: kh $kh, Ra $ra ($ratio), short $ras ($ratios), M $m, sigma_c $sc ($rc), sigma_t $st ($rt)"
+# The pile master as the walk made it, on 杭許容支持力・算定式: its formula's coefficients and
+# the section of column 1.
+holds '^ Ra = 1 / 3・\{300\.00・ +1\.0・N・Ap \+ \( 10\.0・Ns・Ls / +3\.0 \+ 1\.0・qu・Lc / 2\.0 \)・φ \}$'
+holds '^ 杭有効断面積 Ae +452\.4$'
+holds '^ 杭断面二次ﾓｰﾒﾝﾄIe +34607\.8$'
 # The pile list's size row 1 as the transfer filled it from the master: 杭径 and 先端径 300,
 # the capacities 0 (computed), E, Ae, Ie, w and the kh worked out from it.
 holds "^ +1 +300 +300 +0\.0 +0\.0 +0\.000 +0\.000 +40000\.0 +452\.4 +34607\.8 +700\.00 +$kh "
