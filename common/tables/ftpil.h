@@ -49,7 +49,7 @@ struct FtpilRecord {
   uint8_t kind[kFtpilKinds];        // kind byte of each pile-type block (copied from the master)
   uint8_t method;                   // cast-in-place method flag
   uint8_t formula_variant;          // 0 or 1
-  uint8_t end_condition;            // pile-head end condition
+  uint8_t end_condition;            // end condition of the pile tip (a pile shorter than 3 / beta)
   uint8_t reserved174[14];
   float length;                     // pile length L, m
   float fixity;                     // head fixity ratio, one value for both directions

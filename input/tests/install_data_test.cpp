@@ -962,6 +962,40 @@ TEST_F(InstallData, TheFoundationSettingsShowTheBarPitchInMillimetres) {
   ifm_free_names();
 }
 
+// The pile forms name what their fields hold: a group of the horizontal resistance lists
+// load-concentration lists (their pile lists make the group), the pile list's end condition is
+// the pile tip's (the head is held by αr), and its w is E0 in N/cm2.
+TEST_F(InstallData, ThePileFormsNameWhatTheirFieldsHold) {
+  struct Case {
+    const char* form;
+    int32_t offset;     // the item whose label is checked, -1 none
+    const char* label;  // its label's start
+    const char* text;   // held by one of the form's texts
+  };
+  const Case cases[] = {
+      {"kst", -1, "", "基礎荷重集中リスト (例: 3-5,8)"},
+      {"ftpil", static_cast<int32_t>(offsetof(FtpilRecord, end_condition)), "杭先端", "w: E0 N/cm2"},
+      {"ftpil", static_cast<int32_t>(offsetof(FtpilRecord, fixity)), "杭頭の固定度", "w: E0 N/cm2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + std::to_string(c.offset));
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(form_named(c.form), record));
+    const IfmState& s = ifm_state();
+    bool text = false;
+    for (int i = 0; i < s.text_count; ++i) text = text || std::strstr(s.texts[i].text, c.text) != nullptr;
+    EXPECT_TRUE(text) << c.text;
+    if (c.offset >= 0) {
+      const WsItem* item = nullptr;
+      for (int i = 0; i < s.item_count; ++i)
+        if (s.items[i].offset == c.offset) item = &s.items[i];
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(std::string(item->label).rfind(c.label, 0), 0u) << item->label;
+    }
+    ifm_free_names();
+  }
+}
+
 // A new entry of each form is one that its readers take as it stands.
 TEST_F(InstallData, ANewFoundationOrBasementEntryIsOneItsReadersTake) {
   auto fresh = [&](const char* name) {
