@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The README's "A building on foundations" followed step by step on a fresh installation, through
 # scripts of input events that use the screens' own names and keys: the building of "Entering a
-# building of your own" entered and calculated once, then a footing list, a load-concentration
-# list on a foundation member, 基礎 ticked and calculated again, and the submission report of
-# the edition the README names printed. The printed report must hold the foundation chapter.
+# building of your own" entered and calculated once, then a footing list, a pile type and entry
+# made in the pile master program, a pile list and its transfer, a spread footing and a pile cap
+# placed on two foundation members, a pile group, 基礎 ticked and calculated again, and the
+# submission report of the edition the README names printed. The printed foundation chapter's
+# footing and pile figures must be the README's, worked by hand here.
 # Usage: foundation_walk_test.sh <build folder>
 set -uo pipefail
 build=$(cd "$1" && pwd)
