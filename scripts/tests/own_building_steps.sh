@@ -191,6 +191,8 @@ torbeln_script() {
   cat > "$1" <<'EOF2'
 timeout 60000
 wait ヴェルタ杭マスター入力
+# 構造設計指針（東京都）, then f2 on its pile types: row 1 named PHC (the dashes blanked), no
+# 副名称, 杭種Ｎｏ. 1; Esc.
 key Enter
 key F2
 type "PHC                             "
@@ -199,6 +201,7 @@ type "        "
 key Enter
 type 1
 key Escape
+# The pile type, its first entry: the formula screen. Up from 名称 to the six coefficients.
 key Enter
 key Enter
 key Up
@@ -219,6 +222,7 @@ type 1
 key Enter
 type 2
 key Enter
+# 名称, 略名称, 杭種２ (A種), ヤング係数, コンクリート強度, プレストレス量; the next three kept.
 type "PHC300A                                         "
 key Enter
 type "PHC300A                 "
@@ -234,6 +238,7 @@ key Enter
 key Enter
 key Enter
 key Enter
+# Column [ 1 ]: 杭径, 杭厚, Ae, Ie; Esc, then f10 from the entry list to the end.
 type 300
 key Enter
 type 60
