@@ -1811,6 +1811,11 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
               {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
               {u8s(u8"ベタ基礎スラブの算定"), {"163.72"}}};
   check_document(pages, frame_words(), e);
+  // The slab page says what its two lines of a position hold: the lifted panel's second line
+  // is its slab at the uplift limit, 100 - 7.2 = 92.80 kN/m2 up; the bearing panel has no limit.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"ベタ基礎スラブの算定"),
+                           u8s(u8"上段：接地圧による荷重　　下段：浮き上がりの限度による荷重（限度のない床は（なし））")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"ベタ基礎スラブの算定"), "92.80"));
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
   // None of the five foundation beams (under the walls, each one piece with its wall) can take
