@@ -232,8 +232,8 @@ DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
 // A footing too small for them (a narrow strip, or a small one at a small scale) has them
 // beside its side toward the plan's middle instead, where the search for a free place starts
 // among the plan's own members: started inside, the nearest free place was often outside the
-// plan, over its dimension lines. They start clear of the wall's own number at its middle, and
-// moved further than a row they are led back to the footing's side.
+// plan, over its dimension lines. Moved further than a row, they are led back to that side,
+// from a point of it clear of the wall's own number at its middle.
 // along is the wall's direction (0 along x, 1 along y); without block the two texts are
 // placed each on its own.
 void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true) {
