@@ -271,17 +271,14 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
       // A leader starts clear of the wall's own number, whose top stands 1.0 mm above the
       // wall's middle beside the footing's middle, and of its weight below.
       constexpr double kPastNumber = 1.5;
-      // The texts' middle about the point they are written at.
-      const double mid_x = (texts.left + texts.right) / 2 - q.x, mid_y = (texts.top + texts.bottom) / 2 - q.y;
-      PrnPoint to;  // where the texts' middle goes
+      // Moved across the wall only, as far as puts them beside that side.
       if (along == 0) {
-        to = {anchor.x, side.y > anchor.y ? side.y + kGap + high / 2 : side.y - kGap - high / 2};
+        q.y += side.y > anchor.y ? side.y + kGap - texts.bottom : side.y - kGap - texts.top;
         anchor = {anchor.x, side.y};
       } else {
-        to = {side.x > anchor.x ? side.x + kGap + wide / 2 : side.x - kGap - wide / 2, anchor.y};
+        q.x += side.x > anchor.x ? side.x + kGap - texts.left : side.x - kGap - texts.right;
         anchor = {side.x, anchor.y + kPastNumber};
       }
-      q = {to.x - mid_x, to.y - mid_y};
     }
     drw_block_begin_paper(c, anchor, along);
   }
