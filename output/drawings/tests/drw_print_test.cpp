@@ -457,6 +457,9 @@ TEST_F(DrwPrintTest, ANarrowFootingsTextsStandBesideItOnThePlanSide) {
     for (const auto& [a, b] : bands) EXPECT_FALSE(near_segment(t, a, b)) << "on a dimension line";
     for (const DrwLabelBox& o : others) EXPECT_FALSE(meet(t, o)) << "over another label";
   }
+  // Beside the side, not past the footing's end: the two texts reach over the strip's length.
+  EXPECT_LT(std::min(texts[0].bottom, texts[1].bottom), strip.top);
+  EXPECT_GT(std::max(texts[0].top, texts[1].top), strip.bottom);
   // Moved further off the footing's side than a row (the wall's values stand beside its
   // middle), they are led back to it: a leader from the strip's side.
   const bool led = std::any_of(leaders.begin(), leaders.end(), [&](const auto& l) {
