@@ -268,8 +268,9 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
       PrnPoint side;
       drw_to_paper(c, 1, &inner, &side);
       constexpr double kGap = 0.5;  // mm off the outline
-      // A leader starts clear of the wall's own number, whose top stands 1.0 mm above the
-      // wall's middle beside the footing's middle, and of its weight below.
+      // A leader starts clear of the wall's own number and weight: along y they stand beside
+      // the wall's middle, toward the inner side (the number's top 1.0 mm above the middle, the
+      // weight below); along x they stand over and under the wall's line, inside the footing.
       constexpr double kPastNumber = 1.5;
       // Moved across the wall only, as far as puts them beside that side.
       if (along == 0) {
