@@ -214,10 +214,26 @@ DrwPoint plan_middle(const DrwContext& c) {
   return {(low.x + high.x) / 2, (low.y + high.y) / 2, low.z};
 }
 
+// The paper box of the two texts of a footing written one over the other about (x, y): the
+// number 1.2 mm above, the pressure 1.2 mm below, each centred on x.
+DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
+  auto box = [&](char* t, double at_y) {
+    const int n = drw_label_len(t);
+    return drw_label_box(0, 0, x - n / 2.0, at_y, n);  // as a centred label is written
+  };
+  const DrwLabelBox a = box(number, y + 1.2), b = box(pressure, y - 1.2);
+  return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
+}
+
 // On paper, the number and the pressure of a footing stand over each other inside its outline,
 // halfway between the wall it stands under and its side toward the middle of the plan, and
 // move as one block about the footing's centre: at the outer side they would stand among the
 // dimension lines of the plan, and at the middle of the wall's side they named no footing.
+// A footing too small for them (a narrow strip, or a small one at a small scale) has them
+// beside its side toward the plan's middle instead, where the search for a free place starts
+// among the plan's own members: started inside, the nearest free place was often outside the
+// plan, over its dimension lines. Moved further than a row, they are led back to that side,
+// from a point of it clear of the wall's own number at its middle.
 // along is the wall's direction (0 along x, 1 along y); without block the two texts are
 // placed each on its own.
 void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true) {
@@ -234,7 +250,39 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
   const DrwPoint at{(centre.x + inner.x) / 2, (centre.y + inner.y) / 2, centre.z};
   PrnPoint q;
   drw_to_paper(c, 1, &at, &q);
-  if (block) drw_block_begin(c, centre, along);
+  if (block) {
+    // The block's point, where a leader starts: the footing's centre, or for texts beside the
+    // footing the point of its inner side they stand beside.
+    PrnPoint anchor;
+    drw_to_paper(c, 1, &centre, &anchor);
+    const DrwPoint corners[4] = {f.l0, f.l1, f.r0, f.r1};
+    PrnPoint p[4];
+    drw_to_paper(c, 4, corners, p);
+    DrwLabelBox outline{p[0].x, p[0].y, p[0].x, p[0].y};
+    for (const PrnPoint& k : p)
+      outline = {std::min(outline.left, k.x), std::min(outline.bottom, k.y), std::max(outline.right, k.x),
+                 std::max(outline.top, k.y)};
+    const DrwLabelBox texts = two_text_box(number, pressure, q.x, q.y);
+    const double wide = texts.right - texts.left, high = texts.top - texts.bottom;
+    if (wide >= outline.right - outline.left || high >= outline.top - outline.bottom) {
+      PrnPoint side;
+      drw_to_paper(c, 1, &inner, &side);
+      constexpr double kGap = 0.5;  // mm off the outline
+      // A leader starts clear of the wall's own number and weight: along y they stand beside
+      // the wall's middle, toward the inner side (the number's top 1.0 mm above the middle, the
+      // weight below); along x they stand over and under the wall's line, inside the footing.
+      constexpr double kPastNumber = 1.5;
+      // Moved across the wall only, as far as puts them beside that side.
+      if (along == 0) {
+        q.y += side.y > anchor.y ? side.y + kGap - texts.bottom : side.y - kGap - texts.top;
+        anchor = {anchor.x, side.y};
+      } else {
+        q.x += side.x > anchor.x ? side.x + kGap - texts.left : side.x - kGap - texts.right;
+        anchor = {side.x, anchor.y + kPastNumber};
+      }
+    }
+    drw_block_begin_paper(c, anchor, along);
+  }
   text_at(c, 1, nullptr, q.x, q.y + 1.2, number);
   text_at(c, 1, nullptr, q.x, q.y - 1.2, pressure);
   if (block) drw_block_end(c);

@@ -1056,10 +1056,14 @@ void drw_figure_begin(DrwContext& c, const DrwLabelBox& frame) {
 }
 
 void drw_block_begin(DrwContext& c, const DrwPoint& at, int along) {
-  if (!c.holding) return;
   PrnPoint p;
   drw_to_paper(c, 1, &at, &p);
-  c.label_blocks.push_back({p, along});
+  drw_block_begin_paper(c, p, along);
+}
+
+void drw_block_begin_paper(DrwContext& c, const PrnPoint& at, int along) {
+  if (!c.holding) return;
+  c.label_blocks.push_back({at, along});
   c.block = static_cast<int>(c.label_blocks.size()) - 1;
 }
 

@@ -27,6 +27,8 @@ void drw_place_threads(int threads, size_t from_blocks);
 // belong to, along the member's direction there (0 along x, 1 along y). Only on paper, inside an
 // open figure; blocks do not nest.
 void drw_block_begin(DrwContext& c, const DrwPoint& at, int along);
+// The same with the point on paper (mm).
+void drw_block_begin_paper(DrwContext& c, const PrnPoint& at, int along);
 void drw_block_end(DrwContext& c);
 
 // What a label keeps clear of: the boxes placed, the strokes with their reach, the areas, and

@@ -2,6 +2,7 @@
 // the figures a sheet, and whole items printed on the PDF printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -11,7 +12,9 @@
 #include "common/tables/wkouzsn.h"
 #include "output/drawings/drw_prim.h"
 #include "output/drawings/drw_view.h"
+#include "output/drawings/drw_place.h"
 #include "output/drawings/tests/drw_fixture.h"
+#include "output/drawings/tests/drw_foundation_fixture.h"
 #include "output/drawings/tests/drw_render.h"
 #include "output/print/tests/print_support.h"
 #include "output/shell/outp_select.h"
@@ -382,6 +385,88 @@ TEST_F(DrwPrintTest, FoundationPlanOfEveryFloorPrintsTheLowestOnce) {
   EXPECT_EQ(drw_shared().layout, 4);
   prn_end_doc(0);
   EXPECT_EQ(verta_test::read_pdf(out_).size(), 1u);
+}
+
+// A footing too narrow for its number and pressure (a strip of 0.3 m under the wall of X1, at
+// the plan's edge, with the wall's own number and weight at its middle) has them beside it on
+// the side toward the plan's middle: clear of its outline, of the dimension lines left of the
+// plan and of every other label, led back to the footing where they moved off its side.
+TEST_F(DrwPrintTest, ANarrowFootingsTextsStandBesideItOnThePlanSide) {
+  drw_test::FoundationModel model;
+  model.write();
+  FtftinRecord f2{};
+  ASSERT_NE(wfc_read(F_FTFTIN, 1, 1, &f2), -1);
+  f2.length_x = 0.3f;  // across the wall of X1
+  ASSERT_GE(wfc_writ(F_FTFTIN, 1, 1, &f2), 0);
+  const KwBtbRecord x1 = drw_test::FoundationModel::beam(1, 2, 0, 0, 338.57f, 4);
+  ASSERT_GE(wfc_writ(F_KW_BTB, 4, 1, &x1), 0);
+  // No mat: its panels and the cantilever slab on X1 stand on another floor.
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_BTS); ++i) {
+    KwBtsRecord p{};
+    ASSERT_NE(wfc_read(F_KW_BTS, i, 1, &p), -1);
+    p.storey = 9;
+    ASSERT_GE(wfc_writ(F_KW_BTS, i, 1, &p), 0);
+  }
+  wfc_close_all();
+  ASSERT_EQ(drw_render::open_project(1), 0);
+  plat::PrinterDc* dc = open_doc();
+  ASSERT_NE(dc, nullptr);
+  const int row = row_of(-230);
+  drw_shared().category = 2;
+  drw_print(dc, row, 0);
+  prn_end_doc(0);
+
+  auto box_of = [](const DrwRecord& r) {
+    std::string t = r.text;
+    return drw_label_box(r.angle, r.size, r.paper[0].x, r.paper[0].y, drw_label_len(t.data()));
+  };
+  auto meet = [](const DrwLabelBox& a, const DrwLabelBox& b) {
+    return std::min(a.right, b.right) > std::max(a.left, b.left) && std::min(a.top, b.top) > std::max(a.bottom, b.bottom);
+  };
+  auto near_segment = [](const DrwLabelBox& b, const PrnPoint& p, const PrnPoint& q) {
+    return drw_box_near_segment(b, p, q, 0.05);
+  };
+  // The strip's outline (line type 1): its corners at x -150 and 150 mm of the model.
+  DrwLabelBox strip{};
+  bool strip_found = false;
+  std::vector<std::pair<PrnPoint, PrnPoint>> bands, leaders;
+  for (const DrwRecord& r : rec) {
+    if (r.what == "band_line") bands.emplace_back(r.paper[0], r.paper[1]);
+    if (r.what == "leader") leaders.emplace_back(r.paper[0], r.paper[1]);
+    if (r.what != "paper_line" || r.line_type != 1 || std::abs(r.model[0].x) != 150 || std::abs(r.model[1].x) != 150)
+      continue;
+    for (const PrnPoint& p : r.paper) {
+      if (!strip_found) strip = {p.x, p.y, p.x, p.y};
+      strip_found = true;
+      strip = {std::min(strip.left, p.x), std::min(strip.bottom, p.y), std::max(strip.right, p.x), std::max(strip.top, p.y)};
+    }
+  }
+  ASSERT_TRUE(strip_found);
+  ASSERT_FALSE(bands.empty());
+  const std::vector<std::string> mine = {"ﾌｰﾁﾝｸﾞ2", "0.00"};
+  std::vector<DrwLabelBox> texts, others;
+  for (const DrwRecord& r : rec) {
+    if (r.what != "label" || r.paper.empty()) continue;
+    (std::find(mine.begin(), mine.end(), r.text) != mine.end() ? texts : others).push_back(box_of(r));
+  }
+  ASSERT_EQ(texts.size(), 2u);
+  for (const DrwLabelBox& t : texts) {
+    EXPECT_FALSE(meet(t, strip)) << "off the outline";
+    EXPECT_GE(t.left, strip.right) << "on the side of the plan's middle";
+    EXPECT_LT(std::max(t.left - strip.right, t.bottom - strip.top), 12.0) << "near its footing";
+    for (const auto& [a, b] : bands) EXPECT_FALSE(near_segment(t, a, b)) << "on a dimension line";
+    for (const DrwLabelBox& o : others) EXPECT_FALSE(meet(t, o)) << "over another label";
+  }
+  // Beside the side, not past the footing's end: the two texts reach over the strip's length.
+  EXPECT_LT(std::min(texts[0].bottom, texts[1].bottom), strip.top);
+  EXPECT_GT(std::max(texts[0].top, texts[1].top), strip.bottom);
+  // Moved further off the footing's side than a row (the wall's values stand beside its
+  // middle), they are led back to it: a leader from the strip's side.
+  const bool led = std::any_of(leaders.begin(), leaders.end(), [&](const auto& l) {
+    return std::abs(l.first.x - strip.right) < 1e-6 && l.first.y > strip.bottom && l.first.y < strip.top;
+  });
+  const double off = std::min(texts[0].left, texts[1].left) - strip.right;
+  EXPECT_TRUE(led || off < 3.0) << off;
 }
 
 TEST_F(DrwPrintTest, StoreyPlanWithOnlyTheTopEntryChosenPrintsNothing) {

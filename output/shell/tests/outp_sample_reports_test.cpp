@@ -1492,6 +1492,20 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
   // Those of sample A, 基礎荷重集中配置, フーチング伏図 and 基礎反力図(長期).
   check_drawing_labels(pages, 10);
+  // Every footing's number and pressure stand within the plan, between the grid lines X1 and
+  // X3: the strips of X1 and X3 are too narrow for them, and the free place nearest inside
+  // them lay outside the plan, over the dimension line of Y1-Y2.
+  const std::vector<const PdfPage*> reactions = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
+  ASSERT_EQ(reactions.size(), 1u);
+  const PdfWord* x1 = reactions[0]->word("X1");
+  const PdfWord* x3 = reactions[0]->word("X3");
+  ASSERT_TRUE(x1 != nullptr && x3 != nullptr);
+  for (int n = 1; n <= 6; ++n) {
+    const PdfWord* label = reactions[0]->word(u8s(u8"ﾌｰﾁﾝｸﾞ") + std::to_string(n));
+    ASSERT_NE(label, nullptr) << n;
+    EXPECT_GT(label->x, x1->x + x1->w) << n;
+    EXPECT_LT(label->x + label->w, x3->x) << n;
+  }
   // Every value under a heading that names it. The direct foundations' M, Q, at and ψ are per
   // metre of width. The strip footing on X = 0, 5.0 m along Y and 0.8 m across: Lx 0.800 and
   // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them. The seismic diagram of
@@ -1797,6 +1811,11 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
               {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
               {u8s(u8"ベタ基礎スラブの算定"), {"163.72"}}};
   check_document(pages, frame_words(), e);
+  // The slab page says what its two lines of a position hold: the lifted panel's second line
+  // is its slab at the uplift limit, 100 - 7.2 = 92.80 kN/m2 up; the bearing panel has no limit.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"ベタ基礎スラブの算定"),
+                           u8s(u8"上段：接地圧による荷重　　下段：浮き上がりの限度による荷重（限度のない床は（なし））")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"ベタ基礎スラブの算定"), "92.80"));
   // Those of sample A, 床（下）配置 and 基礎反力図(長期).
   check_drawing_labels(pages, 9);
   // None of the five foundation beams (under the walls, each one piece with its wall) can take
