@@ -200,7 +200,7 @@ void input_entry(int16_t r) {
   if (entry.name[0] != 0) {
     wfc_read(s.table, r, 1, s.record);
     lst_scale_master_values(s.table, s.record, s.record_size, 0);
-    open_entry_form(1);
+    open_entry_form(kIfmNamedRecord);
     lst_scale_master_values(s.table, s.record, s.record_size, 1);
     wfc_writ(s.table, r, 1, s.record);
   } else {
