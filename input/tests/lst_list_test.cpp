@@ -220,6 +220,14 @@ TEST_F(ListWindow, AnEntryNoLongerCurrentKeepsNoHighlight) {
   click(at_cell(0, 0));
   EXPECT_FALSE(face(23));
   EXPECT_TRUE(face(22));
+  // A named cell is as wide as an empty one: highlighted, it leaves the next column's first
+  // character (its bar, 17th of the row) alone, as an empty cell does.
+  const auto next_column = [&](int row) {
+    return input_test::pixel_is(kFwListSlot, 8 * 17 + 1, h - 1 - (16 * (row + 2) + 8), 23);
+  };
+  EXPECT_FALSE(next_column(0));  // W1, current
+  click(at_cell(0, 2));          // empty
+  EXPECT_FALSE(next_column(2));
 }
 
 // The frame of the list area lies outside the cells: a press there selects nothing (the cells of
