@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "calculation/driver/testing/calc_building.h"
-#include "common/framework/fw_text.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_jis.h"
+#include "input/ses_main.h"
 #include "input/tests/screen_test_support.h"
 
 namespace {
@@ -30,18 +30,12 @@ std::vector<uint32_t> prompt_pixels(size_t bytes) {
   return out;
 }
 
-// The prompt line holds exactly text (ink 0 on colour 1, where the prompt stands): the pixels
-// there are those of text drawn there again, and the cell after it is no prompt's.
+// The prompt line holds exactly text (a text of one row): the pixels there are those of text
+// shown on the prompt line again, and the cell after it is no prompt's.
 void expect_prompt(const char* text) {
   const size_t n = std::strlen(text);
   const std::vector<uint32_t> shown = prompt_pixels(n);
-  fw_select_slot(0);
-  const int16_t point[2] = {16, 32};
-  int16_t cell[2] = {};
-  fw_pixel_to_cell(0, point, cell);
-  fw_set_colour(0);
-  fw_set_bkcolour(1);
-  fw_cell_text(cell[0], cell[1], text);
+  ses_show_prompt(text);
   EXPECT_EQ(shown, prompt_pixels(n)) << "the prompt line shows another text";
   for (int y = 16; y < 32; ++y) EXPECT_FALSE(input_test::pixel_is(0, 16 + 8 * static_cast<int>(n) + 4, y, 1)) << y;
 }
