@@ -316,6 +316,20 @@ void click_list(const WsItem& it, const int16_t point[2]) {
   put<int16_t>(it.offset, static_cast<int16_t>(v));
 }
 
+// A list's form begins with the list's name, edited in the kanji dialog. A list reopened with
+// a name starts on the field after it, so that the name is not asked for again; it stays
+// reachable by the up arrow or a click on its label. A name of blanks only is asked for.
+int16_t first_item_of_named_record() {
+  const IfmState& s = g_state;
+  if (s.item_count < 2) return 0;
+  const WsItem& name = s.items[0];
+  if (name.kind != ifm_kind::kanji || name.type != 'c') return 0;
+  const uint8_t* text = s.record + name.offset;
+  for (int i = 0; i < text_of(name).width && text[i] != 0; ++i)
+    if (text[i] != ' ') return 1;
+  return 0;
+}
+
 }  // namespace
 
 IfmState& ifm_state() { return g_state; }
@@ -337,6 +351,7 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   s.record_size = record_size;
   if (ifm_read_definition(name) != 0) return -1;
   if (mode == 0) ifm_set_defaults();
+  if (mode == kIfmNamedRecord) s.current = first_item_of_named_record();
   const int16_t width = static_cast<int16_t>(s.width * 8), height = static_cast<int16_t>(s.height * kCell);
   int16_t at[2];
   scr_place_clear_of_menu(width, height, at);

@@ -35,6 +35,7 @@ constexpr int kIfmBangName = 13;     // "!" picture names: 12 bytes
 constexpr int kIfmText = 254;        // ";" texts: 253 bytes
 constexpr int kIfmFormName = 64;
 constexpr int16_t kIfmSlot = 5;
+constexpr int16_t kIfmNamedRecord = 2;  // mode of ifm_open_form: an existing, named list entry
 
 namespace ifm_kind {
 constexpr uint8_t kanji = 0;    // TP1, edited in the kanji input dialog
@@ -127,6 +128,9 @@ IfmState& ifm_state();
 // Opens the form name (the definition's file name without ".ws") on the caller's record of
 // record_size bytes and returns once the user ended it, the accepted values in the record.
 // mode 0 first writes every item's default into the record, mode 1 edits it as it is.
+// kIfmNamedRecord edits an existing entry of a list as mode 1 does, starting on the item after
+// the list's name (item 0, a kanji item of type c) when the record holds a name that is not
+// all blanks.
 // 0, or -1 when the definition cannot be read or is malformed (reported with the path and
 // " error", or "IP MAX Over" / "TPn MAX Over" past a limit; no window opens and the record
 // is unchanged). A definition is malformed when an item's field does not lie inside the

@@ -110,9 +110,11 @@ std::string cell_text(int e) {
   if (e >= g_state.capacity) return plat::sformat("|%3d|----------|", e + 1);
   const ListEntry& entry = g_state.entries[e];
   if (entry.name[0] == 0) return plat::sformat("|%3d|          |", e + 1);
-  // A short name is padded to the cell's full width: the cell is redrawn over the whole of
-  // what was drawn there before, highlight and longer name included.
-  return plat::sformat("|%3d| %-*s |", e + 1, kLstName, entry.name);
+  // A short name is padded to the cell's full width, that of an empty cell (a name of a list
+  // holds 8 bytes, its ninth is the end): the cell is redrawn over the whole of what was drawn
+  // there before, highlight and longer name included, and its bar stands where an empty
+  // cell's does, not over the next column's.
+  return plat::sformat("|%3d| %-*s |", e + 1, kLstName - 1, entry.name);
 }
 
 void draw_cell(int e, bool highlighted) {
@@ -200,7 +202,7 @@ void input_entry(int16_t r) {
   if (entry.name[0] != 0) {
     wfc_read(s.table, r, 1, s.record);
     lst_scale_master_values(s.table, s.record, s.record_size, 0);
-    open_entry_form(1);
+    open_entry_form(kIfmNamedRecord);
     lst_scale_master_values(s.table, s.record, s.record_size, 1);
     wfc_writ(s.table, r, 1, s.record);
   } else {

@@ -75,7 +75,8 @@ void lst_scale_master_values(int16_t table, uint8_t* record, int32_t record_size
 
 // The chooser: one picture per kind of entry in slot 7 "選んで下さい"; the form of the kind in
 // the selector byte opens after the first event, a click on another picture switches the kind
-// and opens its form. The chooser file (folder wsr, name.ws):
+// and opens its form, each form in mode (ifm_open_form's modes). The chooser file (folder wsr,
+// name.ws):
 //   choice count (at most 30)
 //   width height                       in character cells
 //   offset [initial value]             the selector byte; the value is written in mode 0

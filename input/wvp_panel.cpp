@@ -407,7 +407,7 @@ int16_t edit_list_record(WvItem& it) {
     l.count = static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
   } else {
     wfc_read(l.table, e, 1, buffer);
-    ifm_open_form(1, l.form, buffer, l.record_size);
+    ifm_open_form(kIfmNamedRecord, l.form, buffer, l.record_size);
     wfc_writ(l.table, e, 1, buffer);
   }
   if (result == 0) std::memcpy(name, buffer, kName);

@@ -93,10 +93,15 @@ int16_t fw_open_window(int16_t slot, int16_t x, int16_t y, int16_t width, int16_
   if (!h) return slot;  // not reported: drawing into the slot then goes nowhere
   plat::show_window(h, plat::show::normal);
   plat::update_window(h);
-  if (k.focus)
+  if (k.focus) {
     plat::set_focus(h);
-  else if (before && plat::is_window(before))
-    plat::set_focus(before);  // kinds that take no focus leave the keys where they went
+  } else if (before && plat::is_window(before)) {
+    // Kinds that take no focus leave the keys where they went. Giving the focus back raises
+    // its window: the new one is put on top again, or it would open under the window the user
+    // last clicked (a form under the list or menu window that opened it).
+    plat::set_focus(before);
+    plat::bring_to_top(h);
+  }
   return slot;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,9 +12,41 @@
 #include "calculation/driver/testing/calc_building.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_jis.h"
+#include "input/ses_main.h"
 #include "input/tests/screen_test_support.h"
 
 namespace {
+
+// The pixels of the prompt line's first row of cells in the plan window (framework rows 16 to
+// 31, from column 16), as many cells as the text has bytes and one more.
+std::vector<uint32_t> prompt_pixels(size_t bytes) {
+  const plat::Hwnd h = fw_hwnd(0);
+  const plat::Surface* s = plat::window_surface(h);
+  const plat::Point o = plat::client_offset(h);
+  std::vector<uint32_t> out;
+  if (!s) return out;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 16 + 8 * static_cast<int>(bytes + 1); ++x) out.push_back(s->get(o.x + x, o.y + fw_slot(0)->height - 1 - y));
+  return out;
+}
+
+// The prompt line holds exactly text (a text of one row): the pixels there are those of text
+// shown on the prompt line again, and the cell after it is no prompt's.
+void expect_prompt(const char* text) {
+  const size_t n = std::strlen(text);
+  const std::vector<uint32_t> shown = prompt_pixels(n);
+  ses_show_prompt(text);
+  EXPECT_EQ(shown, prompt_pixels(n)) << "the prompt line shows another text";
+  for (int y = 16; y < 32; ++y) EXPECT_FALSE(input_test::pixel_is(0, 16 + 8 * static_cast<int>(n) + 4, y, 1)) << y;
+}
+
+// Something stands on the prompt line: a pixel of its colour in its first cells.
+bool prompt_shown() {
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 48; ++x)
+      if (input_test::pixel_is(0, x, y, 1)) return true;
+  return false;
+}
 
 class CalcChild : public input_test::ScreenTest {
  protected:
@@ -47,6 +80,8 @@ TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
   }
   EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ENDSIM");
   EXPECT_TRUE(verta_test::boxes_seen().empty()) << verta_test::boxes_seen()[0].text;
+  // The plan looks the same before and after a calculation: the prompt line says it ended.
+  expect_prompt("一貫計算が終了しました");
   // The project was reloaded after the child had ended, with the completion bits it wrote.
   ASSERT_NE(ses_model().cells, nullptr);
   EXPECT_EQ(ses_state().view_kind, ses_view::plan);
@@ -97,8 +132,9 @@ void CalcChild::run_failing_chain(bool recognised, const char* failed) {
   const std::string said = verta_test::boxes_seen()[0].text;
   EXPECT_EQ(said.rfind(std::string(failed) + " が正常に終了しませんでした（終了コード 2）", 0), 0u) << said;
   EXPECT_EQ(std::filesystem::exists(started), recognised);
-  // No results were read back: the summary table was never written.
+  // No results were read back: the summary table was never written, and no end is said.
   EXPECT_TRUE(calc_test::read_table<KwEdms>(F_KW_EDMS).empty());
+  EXPECT_FALSE(prompt_shown());
   ASSERT_NE(ses_model().cells, nullptr);
   EXPECT_EQ(ses_state().view_kind, ses_view::plan);
 }

@@ -562,6 +562,57 @@ TEST_F(Form, APileFoundationsListNeedsAFootingList) {
   ifm_state().record_size = sizeof record_;
 }
 
+// The same refusals as the user meets them in the form of a pile foundation's list reopened
+// (it starts on the field after its name): footing list 0 typed is refused with the box and
+// the cursor stays on the field; a list closed with footing list 0 (one stored before the
+// field refused it) is named by the box and the cursor goes back to the field; with no
+// footing list in the project the box is shown and the form ends. A valid number typed then
+// is taken.
+TEST_F(Form, APileFoundationsListGoesBackToItsFootingField) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/kslist.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("kslist", plat::utf8_to_cp932(text.str()));
+  const std::string needs = u8s(u8"expect-message \"フーチングリスト番号不正\\n杭基礎には杭頭のフーチングリストが必要です：");
+  const std::string back = "answer OK\nwindow \"Input Window\"\nexpect-current 3\n";
+  struct Case {
+    const char* note;
+    int footings;    // footing lists of the project
+    int16_t stored;  // the list's footing list number when it opens
+    std::string script;
+    int16_t taken;
+  } cases[] = {
+      {"typed", 2, 1,
+       "expect-current 1\nkey Enter\nkey Enter\nexpect-current 3\ntype 0\nkey Enter\n" + needs +
+           u8s(u8"1～2で入力して下さい\"\n") + back + "type 2\nkey Enter\nexpect-current 4\nclick 4 4 right\n",
+       2},
+      {"closed", 2, 0,
+       "click 4 4 right\n" + needs + u8s(u8"1～2で入力して下さい\"\n") + back + "type 1\nkey Enter\nclick 4 4 right\n", 1},
+      {"none", 0, 0, "click 4 4 right\n" + needs + u8s(u8"先にフーチングリストを入力して下さい\"\n") + "answer OK\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    wfc_del(F_FTFTIN);
+    if (c.footings > 0) names_table("FTFTIN", sizeof(FtftinRecord), {"F1", "F2"});
+    KslistRecord list{};
+    std::memcpy(list.name, "K1", 2);
+    list.footing_kind = 0;  // 杭基礎
+    list.footing_list = c.stored;
+    plat::pump_messages();
+    load("window \"Input Window\"\n" + c.script);
+    {
+      input_test::Watchdog dog(10000);
+      EXPECT_EQ(ifm_open_form(kIfmNamedRecord, "kslist", &list, sizeof list), 0);
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0) << "the form ended before the script was through";
+    EXPECT_FALSE(fw_slot_open(kIfmSlot));
+    EXPECT_EQ(list.footing_list, c.taken);
+    EXPECT_EQ(std::string(list.name, 3), std::string("K1\0", 3));
+  }
+}
+
 TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {
   std::string text = "15\n40 20\n";
   for (int i = 0; i < 15; ++i) text += "\"i\" 1 " + std::to_string(i + 1) + " b 0 " + std::to_string(i) + " 1\n3 0 0 90\n";

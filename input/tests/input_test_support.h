@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -213,7 +214,12 @@ class InputTest : public verta_test::FwTest {
     fake_now() = 1000;
     ses_set_clock(fake_clock);
     script_errors().clear();
-    plat::script_set_error_handler([](const std::string& m) { script_errors().push_back(m); });
+    // Said at once as well: a script that stops leaves a form or box waiting, and the watchdog
+    // may end the test program before the test looks at the errors.
+    plat::script_set_error_handler([](const std::string& m) {
+      std::fprintf(stderr, "script error: %s\n", m.c_str());
+      script_errors().push_back(m);
+    });
   }
 
   // Loads a script (UTF-8 lines) that the program in this process then runs.

@@ -770,13 +770,13 @@ class MasterForms : public InstallData {
     });
   }
   // Opens entry `entry` of the list of command `command` and runs the script lines in its
-  // form: the name first (kanji dialog), then checks, then Enter up to the last item and Esc.
+  // form, which starts past the entry's name: checks, then Enter up to the last item and Esc.
   void edit(int16_t command, int16_t entry, const std::string& checks, int items) {
     scr_dispatch_command(command);
     ASSERT_TRUE(fw_slot_open(kFwListSlot));
     lst_state().current = entry;
     plat::pump_messages();
-    std::string script = u8s(u8"window 漢字入力\nkey Enter\nwindow \"Input Window\"\n") + checks;
+    std::string script = "window \"Input Window\"\n" + checks;
     for (int i = 2; i < items; ++i) script += "key Enter\n";  // on to the last item, so that Esc ends it
     input_entry(script + "key Escape\n");
     lst_close();
@@ -1050,7 +1050,8 @@ class FoundationForms : public MasterForms {
  protected:
   // The script that walks form f from its first item: name into the kanji dialog of the first
   // item, the texts given by field offset typed into their fields, Enter on every other item
-  // up to the last one typed, then Escape on the item after it.
+  // up to the last one typed, then Escape on the item after it. An empty name walks a list
+  // that has its name already: its form starts on the item after the name.
   std::string walk(const FormOf& f, const std::string& name, const std::map<int32_t, std::string>& typed) {
     std::vector<uint8_t> record;
     EXPECT_TRUE(read_form(f, record));
@@ -1059,7 +1060,7 @@ class FoundationForms : public MasterForms {
     for (int i = 0; i < s.item_count; ++i)
       if (typed.count(s.items[i].offset)) last = i;
     std::string script = "window \"Input Window\"\n";
-    for (int i = 0; i <= last; ++i) {
+    for (int i = name.empty() ? 1 : 0; i <= last; ++i) {
       const WsItem& it = s.items[i];
       if (it.kind == ifm_kind::kanji) {
         script += u8s(u8"window 漢字入力\n") + (i == 0 ? "ctl-set #1000 " + name + "\n" : "") +
@@ -1141,7 +1142,7 @@ TEST_F(FoundationForms, AFootingListKeepsTheLoadsItGathers) {
   ASSERT_GT(wfc_writ(F_KSLIST, 0, 1, &k), -1);
   ASSERT_EQ(lst_list_select(F_KSLIST, "kslist", 0), 0);
   plat::pump_messages();
-  input_entry(walk(form_named("kslist"), "F1", {{12, "9999999"}, {632, "1"}}));
+  input_entry(walk(form_named("kslist"), "", {{12, "9999999"}, {632, "1"}}));
   lst_close();
   KslistRecord got{};
   ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
@@ -1189,7 +1190,7 @@ TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithou
 
   ASSERT_EQ(lst_list_select(F_KSLIST, "kslist", 0), 0);
   plat::pump_messages();
-  input_entry(walk(form_named("kslist"), "F1", {{10, "0"}, {16, "9"}, {18, "1"}, {220, "60"}}));
+  input_entry(walk(form_named("kslist"), "", {{10, "0"}, {16, "9"}, {18, "1"}, {220, "60"}}));
   KslistRecord got{};
   ASSERT_GT(wfc_read(F_KSLIST, 0, 1, &got), -1);
   EXPECT_EQ(got.member_count, 2);
@@ -1230,10 +1231,12 @@ TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   const FormOf form = form_named("box_inp");
   // The walk up to the field at offset, the bad text typed there and refused with the box, then
   // the good text typed on the same field; the walk ends there.
+  // The list is named B1 when it is entered; afterwards its form starts past the name.
+  std::string name = "B1";
   auto refused_then = [&](std::map<int32_t, std::string> typed, int32_t offset, const std::string& bad,
                           const std::string& box, int width) {
     typed[offset] = bad;
-    std::string script = walk(form, "B1", typed);
+    std::string script = walk(form, name, typed);
     script.resize(script.size() - std::string("key Escape\n").size());
     script += "expect-message \"" + box + "\"\nanswer OK\nwindow \"Input Window\"\n";
     for (int k = 0; k < width; ++k) script += "key Backspace\n";
@@ -1247,6 +1250,7 @@ TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   EXPECT_EQ(got.spans, 2);
 
   lst_state().current = 0;
+  name.clear();
   // The box reaches from the left wall's outer face to the right one's (walls of 30 cm).
   script = refused_then({{112, "4.0"}, {116, "3.5"}, {33, "1"}, {304, "1"}}, 320, "9.0",
                         u8s(u8"集中荷重 1 の距離 x不正\\n箱の外です：-0.150～7.650で入力して下さい"), 8);
@@ -1265,7 +1269,7 @@ TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   EXPECT_EQ(got.point[0].vertical, 40.0f);
 
   // Edited: the height typed, everything else as entered.
-  input_entry(walk(form, "B1", {{128, "3.2"}}));
+  input_entry(walk(form, "", {{128, "3.2"}}));
   lst_close();
   BoxInp edited{};
   ASSERT_GT(wfc_read(F_BOX_INP, 0, 1, &edited), -1);

@@ -51,6 +51,10 @@ class ListWindow : public input_test::InputTest {
       if (v != static_cast<float>(std::atof(c.args.at(1).c_str()))) return plat::ScriptResult::fail("value differs");
       return plat::ScriptResult::done();
     });
+    plat::script_register("expect-current", [](plat::ScriptCall& c) {
+      if (ifm_state().current != input_test::arg(c, 0)) return plat::ScriptResult::fail("another item is current");
+      return plat::ScriptResult::done();
+    });
     plat::script_register("expect-form", [](plat::ScriptCall& c) {
       if (c.args.at(0) != ifm_state().name) return plat::ScriptResult::fail("another form is open");
       return plat::ScriptResult::done();
@@ -216,6 +220,14 @@ TEST_F(ListWindow, AnEntryNoLongerCurrentKeepsNoHighlight) {
   click(at_cell(0, 0));
   EXPECT_FALSE(face(23));
   EXPECT_TRUE(face(22));
+  // A named cell is as wide as an empty one: highlighted, it leaves the next column's first
+  // character (its bar, 17th of the row) alone, as an empty cell does.
+  const auto next_column = [&](int row) {
+    return input_test::pixel_is(kFwListSlot, 8 * 17 + 1, h - 1 - (16 * (row + 2) + 8), 23);
+  };
+  EXPECT_FALSE(next_column(0));  // W1, current
+  click(at_cell(0, 2));          // empty
+  EXPECT_FALSE(next_column(2));
 }
 
 // The frame of the list area lies outside the cells: a press there selects nothing (the cells of
@@ -269,6 +281,39 @@ TEST_F(ListWindow, InputOnAnEmptyEntryPastTheEndWritesTheGapAsZeroRecords) {
   std::memcpy(&t, record("WLIST", 56, 1).data() + 10, 2);
   EXPECT_EQ(t, 7);
   EXPECT_EQ(wfc_rcnt(F_WLIST), 11);
+}
+
+// A list's form asks the list's name first (the kanji dialog of its first item). A list that
+// has a name opens on the field after it: the name is not asked for again and stays as it
+// was; the up arrow goes back to it. A new list, and one whose name is all blanks, is asked.
+TEST_F(ListWindow, AReopenedListKeepsItsNameAndIsNotAskedItAgain) {
+  ws("wlist", "2\n30 6\n\"name \" 1 1 c 0 0 0\n8 0 0 0\n\"t \" 1 2 s 150 10 1\n4 0 0 999\n");
+  const std::string asked = u8s(u8"window 漢字入力\n");
+  struct Case {
+    const char* note;
+    int entry;
+    std::string script;  // after the entry's input
+    std::string name;    // stored afterwards (9 bytes)
+  } cases[] = {
+      {"new", 2, asked + u8s(u8"expect-text #1000 \"UnName  \"\nctl-set #1000 W3\nkey Enter\n") +
+                     "window \"Input Window\"\nexpect-current 1\nkey Escape\n",
+       std::string("W3\0\0\0\0\0\0\0", 9)},
+      {"named", 0, "window \"Input Window\"\nexpect-current 1\nkey Escape\n", std::string("W1\0\0\0\0\0\0\0", 9)},
+      {"named, back to the name", 0,
+       "window \"Input Window\"\nexpect-current 1\nkey Up\n" + asked + u8s(u8"expect-text #1000 \"W1      \"\nkey Escape\n"),
+       std::string("W1\0\0\0\0\0\0\0", 9)},
+      {"blanks", 1, asked + u8s(u8"ctl-set #1000 W2\nkey Enter\n") + "window \"Input Window\"\nkey Escape\n",
+       std::string("W2\0\0\0\0\0\0\0", 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    names_table("WLIST", 56, {"W1", "        "});
+    ASSERT_EQ(lst_list_select(F_WLIST, "wlist", 0), 0);
+    click(at_cell(0, c.entry));
+    scripted(c.script, [] { lst_edit_entry(0); });
+    EXPECT_EQ(record("WLIST", 56, c.entry).substr(0, 9), c.name);
+    lst_close();
+  }
 }
 
 TEST_F(ListWindow, MastersAreEditedInTheirFormsUnits) {

@@ -80,6 +80,24 @@ TEST_F(Slots, KindTable) {
   }
 }
 
+// A window of a kind that takes no focus opens on top of the window that keeps the focus:
+// a form opened from the list window (both kind 5) is not covered by it where they overlap.
+// Kinds that take the focus open on top as they always did.
+TEST_F(Slots, ANewWindowOpensOnTopOfTheOneThatKeepsTheFocus) {
+  ASSERT_EQ(fw_open_window(0, 0, 0, 616, 478, 0, "main"), 0);
+  for (int kind : {5, 4, 2}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(fw_open_window(4, 0, 550, 784, 176, 5, "List Select"), 4);
+    plat::set_focus(fw_hwnd(4));
+    ASSERT_EQ(fw_open_window(5, 0, 300, 976, 300, static_cast<int16_t>(kind), "Input Window"), 5);
+    EXPECT_EQ(plat::window_from_point({100, 580}), fw_hwnd(5));  // where the two overlap
+    EXPECT_EQ(plat::window_from_point({100, 700}), fw_hwnd(4));  // below the form
+    EXPECT_EQ(plat::get_focus() == fw_hwnd(4), kind != 2);
+    fw_close_window(5);
+    fw_close_window(4);
+  }
+}
+
 TEST_F(Slots, BadSlotOrKindOpensNothing) {
   EXPECT_EQ(fw_open_window(11, 0, 0, 10, 10, 0, "x"), -1);
   EXPECT_EQ(fw_open_window(-1, 0, 0, 10, 10, 0, "x"), -1);

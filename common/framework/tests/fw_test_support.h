@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -25,14 +26,27 @@
 namespace verta_test {
 
 // Ends the modal loops with a quit request when a dialog or a program would wait for ever.
+// A loop that takes the quit request as no event (the framework's event wait does, and so a
+// form or a field whose script failed or ran out waits on) would hold the test until the
+// test runner's time-out: when the guarded call has not returned kGraceMs after the request,
+// the test program says so and ends with a failure at once.
 class Watchdog {
  public:
+  static constexpr int kGraceMs = 10000;
   explicit Watchdog(int ms) {
     thread_ = std::thread([this, ms] {
       std::unique_lock lock(mu_);
       if (!cv_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; })) {
         fired_ = true;
         plat::post_quit(99);
+        if (!cv_.wait_for(lock, std::chrono::milliseconds(kGraceMs), [this] { return done_; })) {
+          std::fprintf(stderr,
+                       "watchdog: still waiting %d ms after the quit request (a form, field or box whose script "
+                       "failed or ran out waits for input that never comes); the test fails here\n",
+                       kGraceMs);
+          std::fflush(stderr);
+          std::_Exit(1);
+        }
       }
     });
   }
