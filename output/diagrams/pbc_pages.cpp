@@ -298,11 +298,16 @@ std::string pbc_line_text(const FtverpRecord& rec) {
   line.field(80, "I3", rec.joint_reduction);
   line.field(85, "I3", rec.single_pct);
   line.field(90, "I3", rec.adjacent_pct);
+  // A capacity by the pile material or by the ground of 0 is no limit: the design capacity is
+  // not capped by it, so the table shows a dash rather than a capacity of 0.
   for (int term = 0; term < 2; ++term) {
     const size_t base = term == 0 ? 95 : 135;
     line.field(base, "F8.1", rec.ra[term]);
-    line.field(base + 10, "F8.1", rec.material[term]);
-    if (method)
+    if (rec.material[term] >= kPresent)
+      line.field(base + 10, "F8.1", rec.material[term]);
+    else
+      line.text(base + 13, kDash);
+    if (method && rec.ground[term] >= kPresent)
       line.field(base + 20, "F8.1", rec.ground[term]);
     else
       line.text(base + 23, kDash);
@@ -368,13 +373,14 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
           {{1, 7, "F5.1", 0}, {1, 30, "F4.1", 1}, {1, 36, "F4.1", 2}, {1, 57, "F4.1", 3}, {1, 63, "F4.1", 4},
            {1, 84, "F3.1", 5}});
   } else if (rec.formula_kind == kKindCast && rec.variant == 1) {
+    // The tip coefficient takes six places: the driven and bored piles' 300 and 150 (kN).
     set_template(lines[0], kTitle, kPbcStandardCut);
     set_template(lines[1],
-                 "  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              ",
+                 "  Ra = 1 / 3・{      ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              ",
                  kPbcStandardCut);
     place(lines, rec.coefficients,
-          {{1, 15, "F5.2", 0}, {1, 22, "F5.1", 1}, {1, 42, "F5.1", 2}, {1, 57, "F5.1", 3}, {1, 64, "F5.1", 4},
-           {1, 79, "F5.1", 5}});
+          {{1, 15, "F6.2", 0}, {1, 23, "F5.1", 1}, {1, 43, "F5.1", 2}, {1, 58, "F5.1", 3}, {1, 65, "F5.1", 4},
+           {1, 80, "F5.1", 5}});
   } else if (rec.formula_kind == kKindCast) {
     set_template(lines[0], kTitle, kPbcStandardCut);
     set_template(lines[1],
@@ -384,11 +390,11 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
   } else {
     set_template(lines[0], kTitle, kPbcStandardCut);
     set_template(lines[1],
-                 "  Ra = 1 / 3・{     ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }                      ",
+                 "  Ra = 1 / 3・{      ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }                      ",
                  kPbcStandardCut);
     place(lines, rec.coefficients,
-          {{1, 15, "F5.2", 0}, {1, 22, "F5.1", 1}, {1, 38, "F5.1", 2}, {1, 53, "F5.1", 3}, {1, 60, "F5.1", 4},
-           {1, 75, "F5.1", 5}});
+          {{1, 15, "F6.2", 0}, {1, 23, "F5.1", 1}, {1, 39, "F5.1", 2}, {1, 54, "F5.1", 3}, {1, 61, "F5.1", 4},
+           {1, 76, "F5.1", 5}});
   }
   out[0] = lines[0].str();
   out[1] = lines[1].str();

@@ -57,7 +57,8 @@ PnmSection entry_of(const KPsanRecord& r, int index, int d) {
   e.kind = static_cast<uint8_t>(kind);
   e.pile_class = has_class(kind) ? r.prc_class[0] : 0;
   e.diameter = r.d[0];
-  if (kind == 3 || kind == 4 || kind == 7) e.wall = r.t[0];
+  // The wall thickness of every hollow section: the precast piles' too, whose curve it shapes.
+  if (kind != 5 && kind != 6) e.wall = r.t[0];
   if (kind == 4) e.shell = r.ts[0];
   e.head_moment = std::max(r.m_head[d][0][0], r.m_head[d][1][0]);
   e.n_min = r.n_min[d][0];
@@ -73,7 +74,7 @@ PnmSection entry_of(const KPsanRecord& r, int index, int d) {
 bool same_section(const PnmSection& a, const PnmSection& b) {
   if (a.kind != b.kind || !near(a.diameter, b.diameter)) return false;
   if (has_class(a.kind) && a.pile_class != b.pile_class) return false;
-  if ((a.kind == 3 || a.kind == 4) && !near(a.wall, b.wall)) return false;
+  if ((a.kind == 3 || a.kind == 4 || has_class(a.kind)) && !near(a.wall, b.wall)) return false;
   if (a.kind == 4 && !near(a.shell, b.shell)) return false;
   if (a.kind == 5 && !near(a.bar_key, b.bar_key)) return false;
   return true;
@@ -131,9 +132,9 @@ std::string table_line(const PnmSection& e, const FtsSuiRecord& sui, int d) {
                     e.row, name, e.diameter, e.nm_no, length, e.n_min, e.n_max, e.head_moment, depth, e.m_max);
       break;
     default:
-      std::snprintf(buf, sizeof buf, "%3d   %6s  %6s  %6.1f          %3d  %6.1f  %8.1f  %8.1f  %10.2f  %6.1f  %10.2f",
-                    e.row, name, pnm_class_name(e.kind, e.pile_class), e.diameter, e.nm_no, length, e.n_min, e.n_max,
-                    e.head_moment, depth, e.m_max);
+      std::snprintf(buf, sizeof buf, "%3d   %6s  %6s  %6.1f  %6.1f  %3d  %6.1f  %8.1f  %8.1f  %10.2f  %6.1f  %10.2f",
+                    e.row, name, pnm_class_name(e.kind, e.pile_class), e.diameter, e.wall, e.nm_no, length, e.n_min,
+                    e.n_max, e.head_moment, depth, e.m_max);
       break;
   }
   std::string line(kLineWidth, ' ');

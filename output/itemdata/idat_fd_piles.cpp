@@ -51,6 +51,15 @@ void ratios(FdRows& rows, int field, const KPsanRecord& r) {
   rows.text(field, "  %1s %6.3f    %1s %6.3f", x > 1.0f ? "*" : " ", x, y > 1.0f ? "*" : " ", y);
 }
 
+// The verdict of a section result: its shortage note, or OK where the pile was checked
+// (complete data) and nothing fell short, so that a passed check shows its verdict.
+std::string section_verdict(const KPsanRecord& r) {
+  std::string note = idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes);
+  if (r.verdict == 1 && r.incomplete == 0 && note.find_first_not_of(' ') == std::string::npos)
+    note.replace(0, 2, "OK");
+  return note;
+}
+
 void section_row(FdRows& rows, const KPsanRecord& r) {
   const int k = row_kind(r);
   const bool steel = k == 3, composite = k == 4, prc = k == 7;
@@ -132,7 +141,7 @@ void section_row(FdRows& rows, const KPsanRecord& r) {
   else
     pair<184, 196>(rows, 33, r);
   ratios<436, 448>(rows, 34, r);
-  rows.text(35, "%s", idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes).c_str());
+  rows.text(35, "%s", section_verdict(r).c_str());
 }
 
 // Item 603: the cast-in-place piles, their allowable stresses, main bars and forces.
@@ -167,7 +176,7 @@ int build_cast_piles(int row) {
     pair<1084, 1092>(rows, 22, r);
     const float sfs = at<1044>(r), tx = at<1096>(r), ty = at<1108>(r);
     rows.text(23, "%1s%8.2f   %1s%8.2f", tx > sfs ? "*" : " ", tx, ty > sfs ? "*" : " ", ty);
-    rows.text(24, "%s", idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes).c_str());
+    rows.text(24, "%s", section_verdict(r).c_str());
     return true;
   });
   return rows.line;

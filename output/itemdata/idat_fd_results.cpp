@@ -161,10 +161,15 @@ int idat_fd_torsion(int row) {
     }
     pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
     pair_checked(r, 24, t[torsion_result(544)], t[torsion_result(548)], unchecked);
-    // The stirrup pitches are kept in tenths of the millimetres shown.
+    // The stirrup pitches are kept in tenths of the millimetres shown. They are the largest
+    // pitch the torsion allows, which passes 999 mm under a small torsion: each side keeps its
+    // width so that the Y value stays under its heading.
     const int bar = o.torsion_codes[0];
-    const std::string pitch_x = unchecked[0] ? "    未検討" : plat::sformat("  D%2d-@%3.0f", bar, t[torsion_result(568)] * 10);
-    const std::string pitch_y = unchecked[1] ? "      未検討" : plat::sformat("    D%2d-@%3.0f", bar, t[torsion_result(572)] * 10);
+    const auto pitch = [bar](float cm, int width) {
+      return plat::sformat("%*s", width, plat::sformat("D%2d-@%.0f", bar, cm * 10).c_str());
+    };
+    const std::string pitch_x = unchecked[0] ? "    未検討" : pitch(t[torsion_result(568)], 10);
+    const std::string pitch_y = unchecked[1] ? "      未検討" : pitch(t[torsion_result(572)], 12);
     r.text(25, "%s%s", pitch_x.c_str(), pitch_y.c_str());
     return true;
   });

@@ -67,8 +67,22 @@ TEST(PbcLine, RecordLinesMatchTheirGoldens) {
   EXPECT_EQ(pbc_line_text(phc),
             golden(175, {{0, " 600.0"}, {6, "(700.0)"}, {14, " 12"}, {28, " 0.0000"}, {38, " 0.000"}, {67, "－"},
                          {75, "－"}, {80, "  0"}, {85, "  0"}, {90, "  0"}, {95, std::string(8, '\xA5')},
-                         {105, "     0.0"}, {118, "－"}, {125, "     0.0"}, {135, "     0.0"}, {145, "     0.0"},
+                         {108, "－"}, {118, "－"}, {125, "     0.0"}, {135, "     0.0"}, {148, "－"},
                          {158, "－"}, {165, "     0.0"}}));
+
+  // A precast pile whose master sets neither a material nor a ground capacity: both are no
+  // limit, so neither prints as a capacity of 0.
+  phc.ra[0] = 437.2f;
+  phc.design[0] = 437.2f;
+  phc.variant = 1;
+  phc.l_over_d = 33.33f;
+  const std::string line = pbc_line_text(phc);
+  EXPECT_EQ(line.substr(95, 40), golden(40, {{0, "   437.2"}, {13, "－"}, {23, "－"}, {30, "   437.2"}}));
+  EXPECT_EQ(line.substr(135, 40), golden(40, {{0, "     0.0"}, {13, "－"}, {23, "－"}, {30, "     0.0"}}));
+  phc.material[0] = 500;
+  phc.ground[0] = 450;
+  EXPECT_EQ(pbc_line_text(phc).substr(95, 40),
+            golden(40, {{0, "   437.2"}, {10, "   500.0"}, {20, "   450.0"}, {30, "   437.2"}}));
 }
 
 TEST(PbcLine, FormulaBoxesMatchTheirGoldens) {
@@ -107,16 +121,16 @@ TEST(PbcLine, FormulaBoxesMatchTheirGoldens) {
               "  Rp =      ・N・Ap  ,  Rf = (     +    ・Ns)・Ls・φ + (     +    ・Nc)・Lc・φ + (   ・Nh)・Lh・φ"
               "          ")},
       {"cast, method", 5, 0, 1, title,
-       golden(110, {{15, " 1.50"}, {22, "  2.5"}, {42, "  3.5"}, {57, "  4.5"}, {64, "  5.5"}, {79, "  6.5"}},
-              "  Ra = 1 / 3・{     ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W    "
+       golden(111, {{15, "  1.50"}, {23, "  2.5"}, {43, "  3.5"}, {58, "  4.5"}, {65, "  5.5"}, {80, "  6.5"}},
+              "  Ra = 1 / 3・{      ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W    "
               "          ")},
       {"cast, tau", 5, 0, 0, title,
        golden(111, {{15, "  10.5"}},
               "  Ra = 1 / 3・{      ・β・N・Ap + (τs・Ls + τc・Lc )・φ } - W             τs = 3.3・Ns  ,  τc = qu "
               "/ 2.0 ")},
       {"others", 3, 0, 1, title,
-       golden(110, {{15, " 1.50"}, {22, "  2.5"}, {38, "  3.5"}, {53, "  4.5"}, {60, "  5.5"}, {75, "  6.5"}},
-              "  Ra = 1 / 3・{     ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }          "
+       golden(111, {{15, "  1.50"}, {23, "  2.5"}, {39, "  3.5"}, {54, "  4.5"}, {61, "  5.5"}, {76, "  6.5"}},
+              "  Ra = 1 / 3・{      ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }          "
               "            ")},
   };
   for (const Case& c : cases) {
@@ -127,6 +141,20 @@ TEST(PbcLine, FormulaBoxesMatchTheirGoldens) {
     pbc_formula_lines(r, lines);
     EXPECT_EQ(lines[0], c.first) << c.what;
     EXPECT_EQ(lines[1], c.second) << c.what;
+  }
+
+  // The driven and bored piles' tip coefficients (300 and 150 kN) print in full, on both
+  // formulas that carry one.
+  const float driven[6] = {300, 1, 10, 3, 1, 2};
+  std::memcpy(r.coefficients, driven, sizeof driven);
+  for (int kind : {1, 5}) {
+    r.formula_kind = static_cast<uint8_t>(kind);
+    r.cert_selector = 0;
+    r.variant = 1;
+    std::string lines[2];
+    pbc_formula_lines(r, lines);
+    EXPECT_EQ(lines[1].substr(12, 18), "・{300.00・  1.0・") << kind;
+    EXPECT_EQ(lines[1].find(std::string(5, '\xA5')), std::string::npos) << kind;
   }
 }
 

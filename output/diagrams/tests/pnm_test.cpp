@@ -37,6 +37,7 @@ KPsanRecord phc() {
   r.sigma_e[0] = 4;
   r.ae[0] = 1000;
   r.ie[0] = 100000;
+  r.t[0] = 60;
   return r;
 }
 
@@ -108,6 +109,13 @@ TEST(PnmList, MergesWithinTheToleranceAndOrdersByKind) {
   EXPECT_EQ(list[2].kind, 2);
   for (int k = 0; k < n; ++k) EXPECT_EQ(list[k].row, k + 1);
   EXPECT_EQ(pnm_collect_sections(r.data(), static_cast<int>(r.size()), list.data(), 1), 3);
+
+  // A precast section of another wall thickness is another section with a curve of its own.
+  r[2].t[0] = 65;
+  ASSERT_EQ(pnm_collect_sections(r.data(), static_cast<int>(r.size()), list.data(), 0), 4);
+  EXPECT_EQ(list[1].wall, 0);
+  EXPECT_EQ(list[2].wall, 65);
+  EXPECT_EQ(list[2].source, 2);
 }
 
 TEST(PnmList, SteelShellSweepByDiameter) {
@@ -164,7 +172,8 @@ TEST_F(PnmPage, PhcCurveTitleAndPageSlot) {
   // Table line of the section and the closing blank near the foot of the page.
   bool line = false, blank = false;
   for (const dgm_test::GridText& t : grid_texts()) {
-    if (t.column == 6 && t.text.rfind("  1     PHC      A種   400.0", 0) == 0) line = true;
+    // The wall thickness the master holds stands under 厚さ.
+    if (t.column == 6 && t.text.rfind("  1     PHC      A種   400.0    60.0    1", 0) == 0) line = true;
     if (t.column == 0 && t.row == prn_rows_per_page() - 2) blank = true;
   }
   EXPECT_TRUE(line);

@@ -112,6 +112,37 @@ TEST_F(IdatPilesTest, SectionRowsOfThePrecastAndSteelPiles) {
   expect_no_drops();
 }
 
+// A checked pile that fell short of nothing says OK; one whose data were incomplete, or
+// whose verdict was never given, says nothing; a shortage or an unchecked force is named.
+TEST_F(IdatPilesTest, TheVerdictOfAPassedSectionIsOk) {
+  struct Case {
+    const char* what;
+    int kind, verdict, incomplete;
+    std::vector<uint8_t> codes;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"precast, passed", 1, 1, 0, {}, "OK                      "},
+      {"precast, short in shear", 1, -1, 0, {12}, "せん断不足              "},
+      {"precast, no horizontal force", 1, 1, 0, {13}, "水平力未検討            "},
+      {"precast, incomplete", 1, 1, 1, {}, "                        "},
+      {"precast, never judged", 1, 0, 0, {}, "                        "},
+      {"cast in place, passed", 5, 1, 0, {}, "OK                      "},
+  };
+  for (const Case& c : cases) {
+    KPsanRecord r = section(static_cast<uint8_t>(c.kind));
+    std::memset(r.ng_codes, 0, sizeof r.ng_codes);
+    for (size_t k = 0; k < c.codes.size(); ++k) r.ng_codes[k] = c.codes[k];
+    r.verdict = static_cast<int16_t>(c.verdict);
+    r.incomplete = static_cast<uint8_t>(c.incomplete);
+    wfc_del(F_K_PSAN);
+    write(F_K_PSAN, std::vector<KPsanRecord>{r});
+    const int row = c.kind == 5 ? kCastRow : kSectionRow;
+    ASSERT_EQ(build_item(row), 0) << c.what;
+    EXPECT_EQ(text(row, c.kind == 5 ? 24 : 35), sj(c.note)) << c.what;
+  }
+}
+
 TEST_F(IdatPilesTest, SectionItemsRefusedWithoutPilesOfTheirGroup) {
   struct Case {
     std::vector<uint8_t> kinds;

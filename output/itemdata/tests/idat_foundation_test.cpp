@@ -519,9 +519,15 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   o.torsion_codes[0] = 13;
   o.n_long = 820.0f;
   o.seismic2[1] = -12.5f;
-  write(F_FTOUTP, std::vector<FtoutpRecord>{o, o});
+  // The second footing's small torsion allows stirrups as far apart as 2,211 mm and 1 m: the
+  // pitches keep to the width of the field.
+  FtoutpRecord wide = o;
+  at(wide, 568) = 221.1f;
+  at(wide, 572) = 100.0f;
+  write(F_FTOUTP, std::vector<FtoutpRecord>{o, wide});
   ASSERT_EQ(build_item(kTorsionRow), 0);
   ASSERT_EQ(lines(kTorsionRow), 2);
+  EXPECT_EQ(text(kTorsionRow, 25, 1), " D13-@2211   D13-@1000");
   EXPECT_EQ(text(kTorsionRow, 0), "   F-1");
   EXPECT_EQ(text(kTorsionRow, 2), "         1.250");
   EXPECT_EQ(text(kTorsionRow, 4), "         0.900");

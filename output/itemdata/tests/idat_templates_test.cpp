@@ -148,4 +148,33 @@ TEST(IdatTemplateLabels, SeismicCoefficientPlacesFollowTheirLabels) {
   }
 }
 
+// The pile pages head their values with what they hold and in the units they are worked out
+// in: the pile list's end condition is the tip's (the head is set by αr), its w (E0) and kh
+// with units; the pile cap's torsion in cm and cm2, said to be unjudged; the section's fd the
+// allowable stress.
+TEST(IdatTemplateLabels, PileTemplatesHeadWhatTheirFieldsHold) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"FD-02.WS", {"粘性土 杭先端 かぶり", "(cm4)           (N/cm2)  (N/cm3)  中"}, {"杭頭"}},
+      {"FC-08.WS",
+       {"コア断面の周長          (cm)", "軸方向筋の間隔          (cm)", "必要軸方向筋断面積      (cm2)",
+        "軸方向筋1本の必要断面積 (cm2)", "あばら筋の最大間隔     (mm)",
+        // Nothing on the page is judged: the stresses against fs and the bars asked for
+        // against the footing's are for the engineer to compare.
+        "コンクリートのみによる検討（未検定）", "補強筋による検討（未検定：配筋と照合）"},
+       {"(mm2)"}},
+      {"FC-06.WS", {"fd        許容斜張応力度"}, {"σd"}},
+  };
+  for (const Case& c : cases) {
+    std::string all;
+    for (const std::string& line : page_image(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir" / c.file))
+      all += plat::utf8_to_cp932(line) + "\n";
+    for (const std::string& t : c.present) EXPECT_NE(all.find(t), std::string::npos) << c.file << ": " << t;
+    for (const std::string& t : c.absent) EXPECT_EQ(all.find(t), std::string::npos) << c.file << ": " << t;
+  }
+}
+
 }  // namespace

@@ -1022,19 +1022,23 @@ TEST_F(SampleReports, PulledPileIsNotCheckedForPullOut) {
   const std::string note = line + u8s(u8"算定 ( -- ) 引抜き未検討（杭に引張軸力）");
   EXPECT_NE(log.find(note), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"引抜き未検討")), log.rfind(u8s(u8"引抜き未検討"))) << log;
-  // The section page of K3 says its pull-out was not checked; no pile page says OK.
+  // The section page of K3 says its pull-out was not checked; every other point, checked and
+  // short of nothing, says OK, and K3 does not.
   const std::vector<const PdfPage*> section_pages = pages_titled(pages, u8s(u8"杭の断面算定"));
   ASSERT_FALSE(section_pages.empty());
   int marks = 0;
+  size_t oks = 0;
   for (const PdfPage* p : section_pages) {
-    const size_t found = squeezed(p->text).find(squeezed(u8s(u8"引抜き未検討")));
+    const std::string text = squeezed(p->text);
+    const size_t found = text.find(squeezed(u8s(u8"引抜き未検討")));
     if (found != std::string::npos) {
       ++marks;
       EXPECT_NE(p->word("K3"), nullptr) << p->text;
     }
-    EXPECT_EQ(p->word("OK"), nullptr) << p->text;
+    for (size_t at = text.find("OK"); at != std::string::npos; at = text.find("OK", at + 2)) ++oks;
   }
   EXPECT_EQ(marks, 1);
+  EXPECT_EQ(oks, sections.size() - 1);
 }
 
 // ---- The pile test building -----------------------------------------------------------------
