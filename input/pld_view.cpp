@@ -15,6 +15,7 @@
 #include "input/mdr_draw.h"
 #include "input/mdr_settings.h"
 #include "input/plt_tools.h"
+#include "input/ses_main.h"
 #include "input/ses_model.h"
 #include "input/ses_state.h"
 
@@ -484,6 +485,7 @@ int16_t pld_redraw_plan() {
   pld_view_cell_range(low, high);
   fw_set_colour(g_pld.background);
   fw_fill_box(0, 0, s.plan_width, s.plan_height);
+  ses_prompt_drawn_over();
   fw_clip(1, 0, 0, s.plan_width, s.plan_height);
   fw_set_colour(kPldTextColour);
   bool go = true;

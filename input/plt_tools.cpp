@@ -355,6 +355,7 @@ int16_t plt_node_view_tool(int16_t button, const int16_t rect[4]) {
   fw_select_slot(kPlanSlot);
   fw_set_colour(0);
   fw_fill_box(0, 0, st.plan_width, st.plan_height);
+  ses_prompt_drawn_over();
   v3d_set_viewport(0, 0, st.plan_width, st.plan_height);
   PldState& pld = pld_state();
   const ViewCamera saved = pld.camera;

@@ -2,6 +2,7 @@
 // whole input program uses (error report, prompt line, title, installation data paths).
 #include "input/ses_main.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "input/pld_view.h"
 #include "input/scr_command.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
@@ -99,6 +101,11 @@ const char* keep(std::string& buffer, std::string text) {
   buffer = std::move(text);
   return buffer.c_str();
 }
+
+// The cells the last prompt took on the prompt line's two rows (the upper, the lower), counted
+// from its first column, while the plan still shows it: the next prompt blanks those of them
+// its own text leaves.
+int g_prompt_cells[2] = {};
 
 }  // namespace
 
@@ -233,18 +240,39 @@ int16_t ses_show_prompt(const char* text) {
   }
   const std::string whole(text);
   const int room = last[0] - cell[0] + 1;
-  if (plan == nullptr || room <= 0 || whole.size() <= static_cast<size_t>(room)) {
+  if (plan == nullptr || room <= 0) {
     fw_cell_text(cell[0], cell[1], text);
   } else {
-    const size_t cut = plat::sjis_cut_len(whole, static_cast<size_t>(room));
     // Rows count from the top: the corner's row is the last.
-    const int16_t first = cell[1] + 1 <= last[1] ? cell[1] : static_cast<int16_t>(cell[1] - 1);
-    fw_cell_text(cell[0], first, whole.substr(0, cut).c_str());
-    fw_cell_text(cell[0], static_cast<int16_t>(first + 1), whole.substr(cut).c_str());
+    const int16_t upper = cell[1] + 1 <= last[1] ? cell[1] : static_cast<int16_t>(cell[1] - 1);
+    std::string rows[2];
+    if (whole.size() <= static_cast<size_t>(room)) {
+      rows[cell[1] - upper] = whole;
+    } else {
+      const size_t cut = plat::sjis_cut_len(whole, static_cast<size_t>(room));
+      rows[0] = whole.substr(0, cut);
+      rows[1] = whole.substr(cut);
+    }
+    // Each row replaces what the last prompt left there: the cells of a longer text go back
+    // to the plan's background.
+    for (int r = 0; r < 2; ++r) {
+      const auto row = static_cast<int16_t>(upper + r);
+      const size_t used = rows[r].size();
+      if (used > 0) fw_cell_text(cell[0], row, rows[r].c_str());
+      const size_t old_cells = static_cast<size_t>(std::min(g_prompt_cells[r], room));
+      if (used < old_cells) {
+        fw_set_bkcolour(pld_state().background);
+        fw_cell_text(static_cast<int16_t>(cell[0] + used), row, std::string(old_cells - used, ' ').c_str());
+        fw_set_bkcolour(1);
+      }
+      g_prompt_cells[r] = static_cast<int>(used);
+    }
   }
   fw_select_slot(kept);
   return 0;
 }
+
+void ses_prompt_drawn_over() { g_prompt_cells[0] = g_prompt_cells[1] = 0; }
 
 int16_t ses_set_title(const Wkibo* project) {
   std::string name(project->name, strnlen(project->name, sizeof project->name));

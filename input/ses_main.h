@@ -56,8 +56,12 @@ void ses_emergency_exit();
 // The fatal-error box with text: OK ends the process with exit code 1; Cancel sets running
 // to 0. Returns 0.
 int16_t ses_report_error(const char* text);
-// A one-line notice near the lower-left corner of the plan window. Returns 0.
+// A one-line notice near the lower-left corner of the plan window, on a second row where the
+// plan is too narrow for it; what the last notice left beside it is blanked. Returns 0.
 int16_t ses_show_prompt(const char* text);
+// The plan window was filled anew: the last notice is no longer on it, and the next one blanks
+// nothing of it.
+void ses_prompt_drawn_over();
 // Title of the plan window: version, project number and the project record's name.
 // Returns 0.
 int16_t ses_set_title(const Wkibo* project);

@@ -17,6 +17,7 @@
 #include "common/platform/files.h"
 #include "common/platform/profile.h"
 #include "common/tables/webase.h"
+#include "input/pld_view.h"
 #include "input/tests/input_test_support.h"
 
 using input_test::header_count;
@@ -458,6 +459,52 @@ TEST_F(Program, ThePromptStandsInTheLowerLeftCell) {
   EXPECT_GT(lit, 0);
   EXPECT_GT(back, 0);
   EXPECT_EQ(lit + back, 256);
+}
+
+// A prompt too long for the plan goes on over the row below; a shorter prompt after it leaves
+// nothing of it on either row (seen after a long text of the pile transfer): the cells it
+// leaves show the plan's background. A plan drawn anew in between keeps what it drew.
+TEST_F(Program, AShortPromptAfterAWrappedOneLeavesBothRowsBlankBesideIt) {
+  ASSERT_EQ(wfc_init(), 0);
+  fw_init();
+  ASSERT_EQ(fw_open_window(0, 0, 0, 616, 528, 0, "Zoom Window"), 0);
+  auto fill_plan = [](int16_t colour) {
+    fw_select_slot(0);
+    fw_set_colour(colour);
+    fw_cell_box(0, 0, 80, 40);
+  };
+  fill_plan(pld_state().background);
+  // Cells of the prompt's upper row (framework rows 16 to 31) or lower one (0 to 15), from
+  // column 2 to the plan's edge (column 76): 1 where the colour is seen.
+  auto seen = [](int y0, int colour) {
+    std::string cells;
+    for (int cell = 2; cell < 77; ++cell) {
+      bool any = false;
+      for (int y = y0; y < y0 + 16 && !any; ++y)
+        for (int x = 8 * cell; x < 8 * cell + 8 && !any; ++x) any = input_test::pixel_is(0, x, y, colour);
+      cells += any ? '1' : '0';
+    }
+    return cells;
+  };
+  constexpr int kPrompt = 1;  // the prompt's white, around its black text
+  ses_show_prompt(std::string(100, 'H').c_str());  // 75 cells, then 25 on the row below
+  EXPECT_EQ(seen(16, kPrompt), std::string(75, '1'));
+  EXPECT_EQ(seen(0, kPrompt), std::string(25, '1') + std::string(50, '0'));
+  ses_show_prompt("HH");
+  EXPECT_EQ(seen(16, kPrompt), "11" + std::string(73, '0'));
+  EXPECT_EQ(seen(0, kPrompt), std::string(75, '0'));
+  EXPECT_EQ(seen(0, 0), std::string(75, '1'));  // black, the plan's background
+  // A one-row prompt after a longer one-row prompt.
+  ses_show_prompt("HHHH");
+  ses_show_prompt("H");
+  EXPECT_EQ(seen(16, kPrompt), "1" + std::string(74, '0'));
+  // The plan drawn anew (here in red) after the long prompt: the next prompt blanks nothing.
+  ses_show_prompt(std::string(100, 'H').c_str());
+  fill_plan(10);
+  ses_prompt_drawn_over();
+  ses_show_prompt("HH");
+  EXPECT_EQ(seen(16, 10), "00" + std::string(73, '1'));
+  EXPECT_EQ(seen(0, 10), std::string(75, '1'));
 }
 
 TEST_F(Program, AnErrorBoxCancelledEndsTheLoop) {

@@ -115,6 +115,17 @@ void compute_classes(const char* line, int width) {
 
 int clamp_width(int width) { return std::clamp(width, 1, kFeText - 1); }
 
+// The full-width editor's line made blank and drawn so: what is typed first into a field that
+// no key has touched yet replaces the whole value, as in the single-byte editor, rather than
+// leaving the old value's tail (or the dashes of an empty name) beside it on screen and in
+// the value. Once the cursor was moved or a character deleted, typing edits in place.
+void start_over(char* line, int width, int x, int y, int fg, int bg) {
+  std::memset(line, ' ', static_cast<size_t>(width));
+  line[width] = '\0';
+  compute_classes(line, width);
+  text_at(x, y, line, fg, bg);
+}
+
 // The cells a value text covers when drawn: its field's width, or more for a wider text.
 int covered_cells(const char* value, int width) {
   return std::max(static_cast<int>(std::strlen(value)), std::max(width, 0));
@@ -172,7 +183,12 @@ int fe_edit_field(int x, int y, int width, int fg, int bg, int* out_x, int* out_
     if (code == 1) {
       if (k >= 32 && k <= 126) {
         line[pos] = static_cast<char>(k);
-        g_fe.typed = true;
+        if (!g_fe.typed) {
+          // Typing replaces the whole value: the old value's cells after the cursor go blank
+          // now, so the field never shows a tail it will not keep.
+          g_fe.typed = true;
+          text_at(x, y, line, fg, bg);
+        }
         if (pos < width - 1) {
           bytes_at(x + 8 * pos, y, &line[pos], 1, fg, bg);
           ++pos;
@@ -222,7 +238,12 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
   text_at(x, y, line, fg, bg);
   g_fe.typed = false;
   int pos = 0, result = 0, ex = -1, ey = -1, ew = 0;
+  bool touched = false;  // a key moved the cursor or changed the line
   auto char_len = [&](int p) { return g_fe.classes[p] == kByteLead ? 2 : 1; };
+  auto typing = [&] {
+    if (!touched) start_over(line, width, x, y, fg, bg);
+    touched = true;
+  };
   DoubleByte typed_char;
   for (;;) {
     bytes_at(x + 8 * pos, y, &line[pos], char_len(pos), bg, fg);
@@ -233,6 +254,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
       // A double-byte character at the cursor when both bytes fit in the field; a character
       // whose lead byte its trail byte lands on loses its trail byte to a blank.
       if (pos + 1 < width) {
+        typing();
         if (g_fe.classes[pos + 1] == kByteLead) line[pos + 2] = ' ';
         line[pos] = static_cast<char>(typed_char.lead);
         line[pos + 1] = static_cast<char>(typed_char.trail);
@@ -250,6 +272,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
       char text[kFeText] = {};
       fe_wide_entry(x / 8 + pos, y / 16, width - pos, text);
       const int n = static_cast<int>(std::strlen(text));
+      if (n > 0) typing();
       std::memcpy(line + pos, text, static_cast<size_t>(n));
       text_at(x + 8 * pos, y, line + pos, fg, bg);
       compute_classes(line, width);
@@ -260,6 +283,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
     }
     if (code == 1) {
       if (k >= 32 && k <= 126) {
+        typing();
         const int was = char_len(pos);
         if (was == 2) {
           line[pos + 1] = ' ';  // typing over a lead byte blanks its trail byte
@@ -275,6 +299,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
       } else if (k == kBackSpace) {
         if (pos > 0) {
           g_fe.typed = true;
+          touched = true;
           const int gone = g_fe.classes[pos - 1] == kByteTrail ? 2 : 1;
           pos -= gone;
           std::memmove(line + pos, line + pos + gone, static_cast<size_t>(width - pos - gone));
@@ -284,6 +309,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
         }
       } else if (k == kLeft) {
         if (pos > 0) {
+          touched = true;
           bytes_at(x + 8 * pos, y, &line[pos], char_len(pos), fg, bg);
           --pos;
           if (g_fe.classes[pos] == kByteTrail) --pos;
@@ -291,6 +317,7 @@ int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y
       } else if (k == kRight) {
         const int step = char_len(pos);
         if (pos + step < width) {
+          touched = true;
           bytes_at(x + 8 * pos, y, &line[pos], step, fg, bg);
           pos += step;
         }

@@ -66,9 +66,12 @@ int fe_draw_list(int first);
 // ended the edit (13 Enter, 27 Esc, 242 Up, 243 Down, F-keys) or the event code of a button
 // (3, 4, 5, and -5 for the single-byte editor). The out-parameters (each may be null) get the
 // position and window of the last event. Once something was typed, the whole edit line
-// (width bytes) becomes the value. A double-byte character typed as two keys, lead byte
-// first, is taken whole by the full-width editor when both bytes fit before the field's end,
-// and not at all by the single-byte editor.
+// (width bytes) becomes the value. Typing replaces the value on screen at once, never beside
+// its old tail: the single-byte editor's line starts blank; the full-width editor's line is
+// the value, blanked by the first text typed before any key moved the cursor or deleted a
+// character (after such a key it edits in place). A double-byte character typed as two keys,
+// lead byte first, is taken whole by the full-width editor when both bytes fit before the
+// field's end, and not at all by the single-byte editor.
 int fe_edit_field(int x, int y, int width, int fg, int bg, int* out_x, int* out_y, int* out_window, char* value);
 int fe_edit_wide(int x, int y, int width, int fg, int bg, int* out_x, int* out_y, int* out_window, char* value);
 

@@ -67,7 +67,10 @@ TEST_F(Forms, LineEditors) {
       {false, "  150.0", 7, u8"key F5\nkey Escape\n", "  150.0", 27},
       {false, "12", 3, u8"key F3\n", "12", 226},
       {false, "12", 3, u8"key 9\nkey F10\n", "9  ", 145},
-      {true, "杭ab", 4, u8"key x\nkey Enter\n", "x ab", 13},
+      // Typing over the lead byte of a double-byte character blanks its trail byte (in place,
+      // after a key moved the cursor); typed first into an untouched field, it replaces it all.
+      {true, "杭ab", 4, u8"key Right\nkey Left\nkey x\nkey Enter\n", "x ab", 13},
+      {true, "杭ab", 4, u8"key x\nkey Enter\n", "x   ", 13},
       {true, "杭ab", 4, u8"key Right\nkey Backspace\nkey Enter\n", "ab  ", 13},
       {true, "杭ab", 4, u8"key Backspace\nkey Enter\n", "杭ab", 13},
       {true, "ab", 4, u8"key Right\nkey F5\nwindow 全角入力\nctl-type #1001 杭\nctl-click 入力\nkey Enter\n", "a杭 ", 13},
@@ -79,7 +82,11 @@ TEST_F(Forms, LineEditors) {
       {true, "ab", 4, u8"type 世\nkey Enter\n", "世  ", 13},
       {true, "ab", 6, u8"type x杭曽\nkey Enter\n", "x杭曽 ", 13},
       {true, "構造", 4, u8"type ABC\nkey Enter\n", "ABC ", 13},
-      {true, "a杭b", 5, u8"type 杭\nkey Enter\n", "杭 b ", 13},   // its trail byte took 杭's lead byte
+      {true, "a杭b", 5, u8"key Right\nkey Left\ntype 杭\nkey Enter\n", "杭 b ", 13},  // its trail byte took 杭's lead byte
+      // A name typed over the dashes of an empty one, by keys or in the full-width entry: the
+      // name alone.
+      {true, "--------", 8, u8"type PHC\nkey Enter\n", "PHC     ", 13},
+      {true, "--------", 8, u8"key F5\nwindow 全角入力\nctl-type #1001 杭\nctl-click 入力\nkey Enter\n", "杭      ", 13},
       {true, "ab", 3, u8"key Right\nkey Right\ntype 杭\nkey Enter\n", "ab", 13},  // no room: nothing typed
       {true, "ab", 4, u8"key Right\nkey Right\ntype 杭\nkey Enter\n", "ab杭", 13},
   };
@@ -94,6 +101,57 @@ TEST_F(Forms, LineEditors) {
     EXPECT_EQ(r, c.result);
     EXPECT_EQ(std::string(value), std::string(c.want));
     EXPECT_EQ(w, window_);
+    EXPECT_TRUE(g_errors.empty());
+  }
+}
+
+// What the editors show while a value is typed: for each cell of the field, 1 where its
+// foreground is seen (the cursor cell is inverted, so inked), 0 where the cell is blank.
+std::string g_inked;
+int g_inked_window = 0, g_inked_cells = 0;
+constexpr int kAtX = 80, kAtY = 160;
+
+TEST_F(Forms, TypingShowsOnlyWhatTheFieldWillHold) {
+  g_inked_window = window_;
+  plat::script_register("inked", [](plat::ScriptCall&) {
+    const plat::Surface& s = *xs_slot_surface(xw_window(g_inked_window).window_slot);
+    g_inked.clear();
+    for (int cell = 0; cell < g_inked_cells; ++cell) {
+      bool inked = false;
+      for (int y = kAtY - 14; y < kAtY + 2; ++y)
+        for (int x = kAtX + 8 * cell; x < kAtX + 8 * cell + 8; ++x) inked = inked || s.get(x, y) != 0u;  // 40: black
+      g_inked += inked ? '1' : '0';
+    }
+    return plat::ScriptResult::done();
+  });
+  const struct {
+    bool wide;
+    const char* value;
+    int width;
+    const char8_t* keys;  // script, ended by "inked" and Enter
+    const char* inked;
+    const char* want;
+  } cases[] = {
+      // 9.0 typed over the second moment of area 34607.8: nothing of it after the cursor.
+      {false, "   34607.8", 10, u8"type 9.0\n", "1111000000", "9.0       "},
+      {false, "   34607.8", 10, u8"key Right\nkey Right\ntype 5\n", "0011000000", "  5       "},
+      {true, "--------", 8, u8"type PHC\n", "11110000", "PHC     "},
+      {true, "--------", 8, u8"key F5\nwindow 全角入力\nctl-type #1001 杭\nctl-click 入力\n", "11100000", "杭      "},
+      // Moved first, the full-width editor edits the value in place and shows it all.
+      {true, "abcd", 6, u8"key Right\ntype X\n", "111100", "aXcd  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.keys));
+    g_inked_cells = c.width;
+    g_inked.clear();
+    script((std::string(utf8(c.keys)) + "inked\nkey Enter\n").c_str());
+    char value[kFeText] = {};
+    std::strcpy(value, c.value);
+    const int r = c.wide ? fe_edit_wide(kAtX, kAtY, c.width, 0, 40, nullptr, nullptr, nullptr, value)
+                         : fe_edit_field(kAtX, kAtY, c.width, 0, 40, nullptr, nullptr, nullptr, value);
+    EXPECT_EQ(r, 13);
+    EXPECT_EQ(g_inked, c.inked);
+    EXPECT_EQ(std::string(value), std::string(c.want));
     EXPECT_TRUE(g_errors.empty());
   }
 }

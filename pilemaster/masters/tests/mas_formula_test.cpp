@@ -440,6 +440,27 @@ TEST_F(Screens, TypedValuesReachTheEntry) {
   EXPECT_EQ(entry_.num[pile_size_item(7, 16)], 99.9f);
 }
 
+// 9 typed over the second moment of area 34607.8 (cm4) of sub-row 1: while it is typed the
+// field shows nothing of the old number after the cursor, and Enter stores 9 alone.
+TEST_F(Screens, ANumberTypedOverALongerOneShowsAndKeepsItAlone) {
+  entry_.num[pile_size_item(1, 9)] = 34607.8f;
+  const MasScreen& s = mas_screen_1();
+  size_t at = 0;
+  while (at < s.values.size() && !(s.values[at].kind == kMasNumber && s.values[at].where == pile_size_item(1, 9))) ++at;
+  ASSERT_LT(at, s.values.size());
+  const FieldRecord f = s.fields[at];
+  ASSERT_EQ(f.width, 10);
+  run(mas01_formula_1, click(f) + keys("9") + "grab\nkey Enter\nkey Escape\n");
+  // "9", then the cursor on a blank (inverted), then blanks.
+  std::vector<uint32_t> want = drawn_alone(f.col, f.row, "9", 0, 40, 1);
+  const std::vector<uint32_t> cursor = drawn_alone(f.col + 1, f.row, " ", 40, 0, 1);
+  const std::vector<uint32_t> blanks = drawn_alone(f.col + 2, f.row, "        ", 0, 40, 8);
+  EXPECT_EQ(cells(g_grab, f.col, f.row, 1), want);
+  EXPECT_EQ(cells(g_grab, f.col + 1, f.row, 1), cursor);
+  EXPECT_EQ(cells(g_grab, f.col + 2, f.row, 8), blanks);
+  EXPECT_EQ(entry_.num[pile_size_item(1, 9)], 9.0f);
+}
+
 TEST_F(Screens, NameTypedWholeIsKeptWithoutTerminator) {
   const std::string name48 = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijkl";
   run(mas01_formula_1, keys(name48) + "key Escape\n");

@@ -131,7 +131,7 @@ class Program : public verta_test::TempRoot {
 
 // The name of guideline 0 of the standard masters once "ABC" is typed over it on a name screen
 // (GeneralMasterNamesAndTransfer tells how).
-const std::string kTypedName = "ABC " + std::string("設計指針（東京都）") + std::string(10, ' ');
+const std::string kTypedName = "ABC" + std::string(29, ' ');
 std::string guideline_name(const std::string& master) { return master.substr(32 + 12, 32); }
 
 TEST_F(Program, NewProjectGetsTheStandardMasters) {
@@ -261,20 +261,33 @@ TEST_F(Program, RecordsBeyondTheSixthStay) {
 }
 
 TEST_F(Program, GeneralMasterNamesAndTransfer) {
-  // "ABC" typed over the standard name of guideline 0: "A" takes the lead byte of 構 and
-  // blanks its trail byte, "B" that blank, "C" the lead byte of 造, whose trail byte becomes
-  // a blank; the rest of the name stays, and the blanks of the edit line fill the field.
+  // "ABC" typed over the standard name of guideline 0 replaces it: nothing of the old name
+  // stays beside it, and the blanks of the edit line fill the field.
   const std::string z = get(std::string(kZmast) + "FTPMAS2.DAT");
   ASSERT_EQ(z.substr(32 + 12, 23), std::string("構造設計指針（東京都）") + '\0');
   run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F5\nkey F2\ntype ABC\nkey Enter\nkey Escape\nkey F10\nkey F10\n");
   const std::string general = get(std::string(kZmast) + "FTPMAS2.DAT");
-  EXPECT_EQ(general.substr(32 + 12, 32), "ABC " + std::string("設計指針（東京都）") + std::string(10, ' '));
+  EXPECT_EQ(guideline_name(general), kTypedName);
   EXPECT_NE(get(std::string(kProject) + "FTPMAS2.DAT"), general);
   // F4 then Esc changes nothing; F4 then Enter copies the general master over the project's.
   run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F4\nkey Escape\nkey F10\n");
   EXPECT_NE(get(std::string(kProject) + "FTPMAS2.DAT"), general);
   run({"TORBELN", ":0", "5"}, "sleep 1300\nkey F10\nkey F4\nkey Enter\nkey F10\n");
   EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), general);
+}
+
+// A pile type's name and sub-name typed over the dashes of the standard master's empty ones
+// are the typed names alone, blank-filled, in the saved master; the other types keep their
+// dashes.
+TEST_F(Program, ANameTypedOverTheDashesOfAnEmptyOneIsSavedAlone) {
+  const std::string before = record(std::string(kZmast) + "FTPMAS2.DAT", 0);
+  ASSERT_EQ(before.substr(56 + 12, 40), std::string(40, '-'));
+  run({"TORBELN", ":0", "5"},
+      "sleep 1300\nkey Enter\nkey F2\ntype PHC\nkey Enter\ntype A\nkey Enter\nkey Escape\nkey F10\nkey F10\nkey F10\n");
+  const std::string r0 = record(std::string(kProject) + "FTPMAS2.DAT", 0);
+  EXPECT_EQ(r0.substr(56 + 12, 32), "PHC" + std::string(29, ' '));
+  EXPECT_EQ(r0.substr(56 + 44, 8), "A" + std::string(7, ' '));
+  EXPECT_EQ(r0.substr(56 + 25816 + 12, 40), std::string(40, '-'));  // pile type 1
 }
 
 TEST_F(Program, NumbersOfGuidelinesAndPileTypes) {
