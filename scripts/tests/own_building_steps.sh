@@ -191,11 +191,11 @@ torbeln_script() {
   cat > "$1" <<'EOF2'
 timeout 60000
 wait ヴェルタ杭マスター入力
-# 構造設計指針（東京都）, then f2 on its pile types: row 1 named PHC (the dashes blanked), no
+# 構造設計指針（東京都）, then f2 on its pile types: row 1 named PHC (typed over the dashes), no
 # 副名称, 杭種Ｎｏ. 1; Esc.
 key Enter
 key F2
-type "PHC                             "
+type PHC
 key Enter
 type "        "
 key Enter
