@@ -171,13 +171,24 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
 }
 
 // A slot left with no design capacity carries nothing: its ratio of 0 is no check. The run
-// log and the error list say which slot and why, and the pile pages mark it NG.
+// log and the error list say which slot and why, and the pile pages mark it NG. A slot whose
+// load passes its capacity is named in the run log.
 void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWork& w) {
   const SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
   const FtpilRecord* list = list_of(w);
   const int slots = std::min(w.slot_count, kFtpilKinds);
   for (int s = 0; s < slots; ++s) {
-    if (sk.capacity[s][0] >= kTiny && sk.capacity[s][1] >= kTiny) continue;
+    if (sk.capacity[s][0] >= kTiny && sk.capacity[s][1] >= kTiny) {
+      // A given pile count (or a fixed row whose search ran out of piles) that its load passes
+      // is kept as given; the run log says so instead of letting the point pass unremarked.
+      if (sk.ratio[s][0] > 1.0f || sk.ratio[s][1] > 1.0f) {
+        char text[256];
+        std::snprintf(text, sizeof text, "Y[%3d] X[%3d] 杭リスト[%3d] 杭種[%d] ( NG ) 支持力不足：杭%d本 長期 %4.2f 短期 %4.2f\n",
+                      p.line, p.position, w.pile_list, s + 1, sk.pile_count[s], sk.ratio[s][0], sk.ratio[s][1]);
+        calc_progress(text);
+      }
+      continue;
+    }
     const char* why = "杭径の行に支持力の値がない";
     if (sk.formula_kind[s] == 0)
       why = "杭マスターの指定に杭種がない";

@@ -43,12 +43,16 @@ bool without_bars(const FtoutpRecord& o) {
 }
 
 // The ratio of a load to the piles' capacity as the page prints it (X.XX), or NG where the
-// piles have no capacity.
+// piles have no capacity. A ratio over 1 (a given pile count or size too small for its load)
+// is starred in the blank after the value, as the chapter's other checks mark theirs; its
+// figure keeps to the field's four places, with fewer decimals from 10 up.
 void ratio_or_ng(FdRows& r, int field, float capacity, float ratio) {
   if (capacity < kNoPileCapacity)
     r.text(field, "%s", "  NG");
-  else
+  else if (!(ratio > 1.0f))
     r.text(field, "%4.2f", ratio);
+  else
+    r.text(field, "%4.*f*", ratio < 9.995f ? 2 : ratio < 99.95f ? 1 : 0, ratio);
 }
 
 // The directions in which the piles of a pile point took no horizontal force (no horizontal

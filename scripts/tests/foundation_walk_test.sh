@@ -165,6 +165,13 @@ holds "^ σc/fc .* $rc +$rc\$"
 holds "^ σt/fb .* $rt +$rt\$"
 holds '^ 判定( +OK)*$'
 grep -Eq '支持力なし|曲げ不足|せん断不足|水平力未検討' <<< "$text" && fail "a pile page names a shortage"
+# The pile head twists K2's cap (FT1 again: 2.0 m wide, D 0.8 m, cover 10 cm) by T = M + (D / 2
+# - 0.10) Q per pile. The cap is wider than deep, so its depth is the section's shorter side b
+# and its width the longer D: tau_max = (3 + 2.6 / (D / b + 0.45)) T / (b^2 D), in N and mm.
+tt=$(awk -v m="$m" 'BEGIN { t = (m + 0.30 * 30) * 1e6; b = 800; d = 2000
+  printf "%.2f", (3 + 2.6 / (d / b + 0.45)) * t / (b * b * d) }')
+echo "by hand: cap of K2 tau_max $tt N/mm2"
+holds "^ τmax .* $tt +$tt\$"
 # The strip-foundation pressures beside fe with their verdict; the members that no list names.
 holds 'ﾌｰﾁﾝｸﾞ1 .* 100\.00 +(OK|NG)$'
 holds '部材No\.001：基礎荷重集中リストが配置されていません'

@@ -112,7 +112,11 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   const double a1 = bars ? T * e / (2 * ft * Ak) : 0;
   const double a2 = bars ? T * g / (2 * ft * Ak) : 0;
   const double spacing = !bars || T == 0 ? 0 : 2 * ft * Ak * ab / T;
-  const double tauT = (2.6 / (H / B + 0.45) + 3) * T / (B * B * H);
+  // Torsion of a rectangular section: b is its shorter side and D its longer, whichever of
+  // the footing's width and depth that is. Taking the width for b would make a cap wider than
+  // deep look far less stressed than it is.
+  const double b_short = std::min(B, H), d_long = std::max(B, H);
+  const double tauT = (2.6 / (d_long / b_short + 0.45) + 3) * T / (b_short * b_short * d_long);
   const double Qt = Qp * np;
   const double tauQ = Qt / (d * (B - a) * 7 / 8);
   const double Np = np == 0 ? 0 : static_cast<double>(p.n_long) * 1000 / np;

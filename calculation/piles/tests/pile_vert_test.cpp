@@ -338,6 +338,31 @@ TEST_F(PileVert, SlotWithoutCapacityIsNamed) {
   EXPECT_EQ(errors(), "");
 }
 
+TEST_F(PileVert, GivenCountTooSmallForItsLoadIsNamed) {
+  // Two piles of 50 t given for 120 t on a cap of 5.76 t: the long term takes 125.76 / 100 =
+  // 1.26 of the capacity (the short term 165.76 / 200 = 0.83). The count stands as given; the
+  // run log names the point. Three piles carry it, and nothing is named.
+  struct Case {
+    int16_t count;
+    const char* line;  // nullptr: no line
+  } cases[] = {{2, "Y[  1] X[  2] 杭リスト[  1] 杭種[1] ( NG ) 支持力不足：杭2本 長期 1.26 短期 0.83"}, {3, nullptr}};
+  point().line = 1;
+  point().position = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    fix_count(c.count);
+    const size_t from = log().size();
+    ASSERT_EQ(pile_vert_main(0), 0);
+    EXPECT_EQ(zcmft.skihon[0].pile_count[0], c.count);
+    const std::string lines = log().substr(from);
+    if (c.line)
+      EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
+    else
+      EXPECT_EQ(lines.find("支持力不足"), std::string::npos) << lines;
+    EXPECT_EQ(errors(), "");
+  }
+}
+
 TEST_F(PileVert, MasterCopy) {
   zcmft.pmas2[3].guideline_no = 4;
   zcmft.pmas.clear();

@@ -467,6 +467,31 @@ TEST_F(IdatFoundationTest, PileWithoutCapacityIsNgNotARatioOfZero) {
   expect_no_drops(kBearingRow);
 }
 
+TEST_F(IdatFoundationTest, PileCountTooSmallForItsLoadIsStarred) {
+  // A given pile count whose capacity the load passes: the ratio over 1 is starred in the
+  // blank after the field, the figure in the field's four places; up to 1 it stands bare.
+  struct Case {
+    float ratio;
+    const char* text;
+  } cases[] = {{0.99f, "0.99"}, {1.0f, "1.00"}, {1.003f, "1.00*"}, {1.25f, "1.25*"},
+               {9.999f, "10.0*"}, {12.34f, "12.3*"}, {123.4f, " 123*"}};
+  std::vector<SKihonRecord> k(std::size(cases));
+  for (size_t i = 0; i < k.size(); ++i) {
+    k[i].capacity[0][0] = k[i].capacity[0][1] = 500.0f;
+    k[i].ratio[0][0] = cases[i].ratio;
+    k[i].ratio[0][1] = i == 0 ? 1.5f : 0.5f;
+  }
+  write(F_S_KIHON, k);
+  ASSERT_EQ(build_item(kBearingRow), 0);
+  ASSERT_EQ(lines(kBearingRow), static_cast<int>(k.size()));
+  for (size_t i = 0; i < k.size(); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    EXPECT_EQ(text(kBearingRow, 18, static_cast<int>(i)), cases[i].text);
+    EXPECT_EQ(text(kBearingRow, 20, static_cast<int>(i)), i == 0 ? "1.50*" : "0.50");
+  }
+  expect_no_drops(kBearingRow);
+}
+
 TEST_F(IdatFoundationTest, HeadMomentsShowTheOneDiameterAfterBothCounts) {
   FtsSuiRecord s = fixed_name<FtsSuiRecord>("P1");
   s.position = 5;

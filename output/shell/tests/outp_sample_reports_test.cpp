@@ -890,14 +890,15 @@ void arrange_members(const fs::path& project) {
 TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_members, "sample_c"});
   // The pile cap F1 has no bars: its torsion is checked for all that needs none. By hand for
-  // K1 (B 150 cm, H 80, cover 7, a 10, d 73, jt 55.125): T = 20.16 kN・m = 205,570 kgf・cm,
-  // τmax = (2.6 / (80 / 150 + 0.45) + 3) T / (150^2 x 80) = 0.645 kgf/cm2 = 0.06 N/mm2; Qh
+  // K1 (B 150 cm, H 80, cover 7, a 10, d 73, jt 55.125): T = 20.16 kN・m = 205,570 kgf・cm;
+  // the section's shorter side is its depth, so τmax = (2.6 / (150 / 80 + 0.45) + 3) T / (80^2
+  // x 150) = 0.882 kgf/cm2 = 0.09 N/mm2 (K4, twice the torsion, 0.17); Qh
   // 23.83 kN: τh = 2,430 / (73 x 140 x 7/8) = 0.027 N/mm2; Qv 65.43 kN: τv = 6,672 / (150 x
   // 55.125) = 0.079 N/mm2; the core's perimeter 2 (130 + 53) = 366. The bar pitch, the bar's
   // area and the stirrups say 配筋なし (they printed 0.00 with every other value before).
   const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"杭フーチング（ねじりの検討）"));
   ASSERT_FALSE(torsion.empty());
-  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), "0.06", "0.06", "0.13"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), "0.09", "0.09", "0.17"}));
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τh"), "0.03", "0.03", "0.05"}));
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τv"), "0.08", "0.08", "0.40"}));
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"Φ0"), "366.00"}));

@@ -268,6 +268,15 @@ class CapTorsion : public FootingDesign {
     }
   }
   static float result(const FtoutpRecord& p, size_t off) { return at(p, off); }
+  // A fresh project with the footing masters, the bar's short-term tension 345 N/mm2.
+  void fresh_masters() {
+    restart();
+    zcmft_reset();
+    write_footing_masters();
+    Mtetsu b{};
+    b.ft_short = 34500;
+    write_table(F_MTETSU, std::vector<Mtetsu>{b});
+  }
   // One point on list K1 with footing f and pile-head forces in both directions, through the
   // step; the point as written.
   FtoutpRecord one_cap(const FtftinRecord& f) {
@@ -307,7 +316,7 @@ TEST_F(CapTorsion, PileHeadForcesTwistTheFooting) {
       {56, 7, 0},        {60, 7, 0},         {64, 2, 0},         {68, 3, 0},         {72, 0.5, 0},
       {76, 0.5, 0},      {496, 200, 0},      {504, 300, 0},      {512, 31.5, 1e-4},  {116, 430, 1e-3},
       {520, 2.9, 1e-5},  {536, 5394, 1e-2},  {616, 22.16, 1e-4}, {108, 25.107, 1e-3}, {568, 12.16, 1e-2},
-      {592, 7.4394, 1e-4}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4}, {624, 5, 0},     {632, 3, 1e-6},
+      {592, 15.8855, 1e-3}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4}, {624, 5, 0},     {632, 3, 1e-6},
       {640, 12, 1e-5},   {648, 25, 1e-5},    {560, 0.71, 1e-6},  {576, 3518.0, 0.1}, {584, 10.707, 1e-3},
       {528, (186 + 2.9) / 2, 1e-4},          {544, 2216000 * 2.9 / (2 * 3518.02 * 5394), 1e-4},
       // Y: B 300; T = (2 t m + (25 - 7) cm x -1000 kgf) x 2.
@@ -326,9 +335,37 @@ TEST_F(CapTorsion, PileHeadForcesTwistTheFooting) {
   ASSERT_EQ(read_table<FtoutpRecord>(F_FTOUTP).size(), 2u);
   EXPECT_EQ(std::memcmp(&read_table<FtoutpRecord>(F_FTOUTP)[0], &p, sizeof p), 0);
   ftcv_outp(0);
-  EXPECT_NEAR(result(zcmft.outp[0], 592), 0.72956, 1e-5);
+  EXPECT_NEAR(result(zcmft.outp[0], 592), 1.55783, 1e-4);
   EXPECT_NEAR(result(zcmft.outp[0], 600), 0.16206, 1e-5);
   EXPECT_NEAR(result(zcmft.outp[0], 608), 0.38915, 1e-5);
+}
+
+TEST_F(CapTorsion, TorsionStressTakesTheSectionsShorterSideWhicheverItIs) {
+  // τT = (3 + 2.6 / (D / b + 0.45)) T / (b^2 D) with b the shorter and D the longer of the
+  // footing's width B and depth H; pile heads 5 t m and 3 t on 4 piles, cover 7 cm, so T =
+  // (500,000 + (H / 2 - 7) x 3,000) x 4 kgf cm. A cap wider than deep takes its depth for b:
+  // B 200, H 50 gives 3.5843 x 2,216,000 / (50^2 x 200) = 15.8855 (7.4394 with the width for
+  // b); a cap deeper than wide, or square, takes its width as before.
+  struct Case {
+    const char* name;
+    float lx, ly, depth;
+    double x, y;  // kgf/cm2
+  } cases[] = {
+      {"wider than deep", 2, 3, 0.5f, 15.8855, 10.0550},     // b 50: D 200 and 300
+      {"deeper than wide", 0.6f, 0.8f, 1.2f, 24.7810, 14.8733},  // D 120: b 60 and 80
+      {"square", 1, 1, 1, 12.0594, 12.0594},                  // b = D = 100: ψ 4.7931
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_masters();
+    FtftinRecord f = cap();
+    f.length_x = c.lx;
+    f.length_y = c.ly;
+    f.depth = c.depth;
+    const FtoutpRecord p = one_cap(f);
+    EXPECT_NEAR(result(p, 592), c.x, 1e-3);
+    EXPECT_NEAR(result(p, 596), c.y, 1e-3);
+  }
 }
 
 TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
@@ -369,8 +406,8 @@ TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
 
 TEST_F(CapTorsion, FootingWithoutBarsIsCheckedForAllThatNeedsNoBars) {
   // B 200 cm, H 50, cover 7, a 7 in X; pile heads 5 t m and 3 t on 4 piles, N 100 t. By hand:
-  // T = (5 x 100,000 + (25 - 7) x 3,000) x 4 = 2,216,000 kgf cm (22.16 t m); τT = (2.6 / (50 /
-  // 200 + 0.45) + 3) x T / (200^2 x 50) = 7.4394; τQ = 12,000 / (43 x 193 x 7/8) = 1.6525; τN =
+  // T = (5 x 100,000 + (25 - 7) x 3,000) x 4 = 2,216,000 kgf cm (22.16 t m); τT = (2.6 / (200 /
+  // 50 + 0.45) + 3) x T / (50^2 x 200) = 15.8855; τQ = 12,000 / (43 x 193 x 7/8) = 1.6525; τN =
   // 25,000 / (200 x 31.5) = 3.9683 kgf/cm2; P = 2 (186 + 29) = 430, Ak = 186 x 29 = 5,394,
   // aL = T P / (2 ft Ak) = 25.107 cm2 with ft = 3,518.0. The bar pitch e, a1, a2 and the
   // stirrup spacing need the bars: 0, and the run log names the list once.
@@ -381,12 +418,7 @@ TEST_F(CapTorsion, FootingWithoutBarsIsCheckedForAllThatNeedsNoBars) {
   } cases[] = {{"no count", 0, 10}, {"no size", 10, 0}, {"negative count", -1, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    restart();
-    zcmft_reset();
-    write_footing_masters();
-    Mtetsu b{};
-    b.ft_short = 34500;
-    write_table(F_MTETSU, std::vector<Mtetsu>{b});
+    fresh_masters();
     const size_t from = log().size();
     FtftinRecord f = cap();
     f.bar_count = c.count;
@@ -395,7 +427,7 @@ TEST_F(CapTorsion, FootingWithoutBarsIsCheckedForAllThatNeedsNoBars) {
     const struct {
       size_t off;
       double v, tol;
-    } want[] = {{616, 22.16, 1e-4}, {592, 7.4394, 1e-4}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4},
+    } want[] = {{616, 22.16, 1e-4}, {592, 15.8855, 1e-3}, {600, 1.6525, 1e-4}, {608, 3.9683, 1e-4},
                 {116, 430, 1e-3},   {536, 5394, 1e-2},   {108, 25.107, 1e-3}, {512, 31.5, 1e-4}};
     for (const auto& w : want) EXPECT_NEAR(result(p, w.off), w.v, w.tol) << w.off;
     for (size_t off : {520, 528, 544, 552, 568, 524, 532, 548, 556, 572}) EXPECT_EQ(result(p, off), 0) << off;
