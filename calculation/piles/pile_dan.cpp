@@ -98,6 +98,8 @@ int pile_dan_ng(int code, PileSuiWork& w) {
   while (slot < kKPsanNgCodes && r.ng_codes[slot] != 0) ++slot;
   for (int i = 0; i < slot; ++i)
     if (r.ng_codes[i] == code) return -1;
+  // The bearing step has named the overloaded point with its ratios already.
+  if (code == kPileDanOverloaded) return slot;
   char line[160];
   if (code == kPileDanNoHorizontal)
     std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 水平力未検討\n", w.fts_sui.line, w.fts_sui.position,

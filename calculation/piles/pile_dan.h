@@ -16,6 +16,7 @@ constexpr int kPileDanShear = 12;      // NG code: shear capacity short
 constexpr int kPileDanNoHorizontal = 13;  // note code: no horizontal force reached the piles, no horizontal check
 constexpr int kPileDanNoPullOut = 14;     // note code: the pile is pulled, its pull-out is not checked
 constexpr int kPileDanNoCapacity = 15;    // NG code: the pile has no bearing capacity or no stiffness to check with
+constexpr int kPileDanOverloaded = 16;    // NG code: the given pile count is too small for the point's load
 constexpr double kPileNoCapacity = 0.00001;  // a design capacity below this carries nothing, t
 constexpr int kPileDanCheckSlot = 3;   // FTS_SUI slot of the check set
 

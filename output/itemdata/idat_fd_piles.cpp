@@ -435,6 +435,7 @@ std::string idat_fd_shortage_note(const uint8_t* codes, int count) {
                           : codes[c] == 13 ? "水平力未検討"
                           : codes[c] == 14 ? "引抜き未検討"
                           : codes[c] == 15 ? "支持力なしNG"
+                          : codes[c] == 16 ? "支持力不足NG"
                                            : nullptr;
     if (message == nullptr) continue;
     const size_t grown = note.size() + (note.empty() ? 0 : 1) + std::strlen(message);

@@ -655,6 +655,35 @@ TEST_F(PileDan, PileWithoutCapacityOrStiffnessIsNg) {
   }
 }
 
+TEST_F(PileDan, GivenCountTooSmallForItsLoadIsNg) {
+  // The bearing step kept a given pile count whose load passes its capacity: the section
+  // results fail the point whatever the section, and add no run-log line to the bearing
+  // step's own.
+  const struct {
+    const char* what;
+    float long_ratio, short_ratio, long_capacity;
+    std::vector<int> codes;
+    int verdict;
+  } cases[] = {
+      {"within both", 1.0f, 0.83f, 100, {}, 1},
+      {"long term over", 1.26f, 0.83f, 100, {16}, -1},
+      {"short term over", 0.5f, 1.01f, 100, {16}, -1},
+      {"no capacity at all", 1.26f, 0.83f, 0, {15}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zcmft.skihon[0].ratio[0][0] = c.long_ratio;
+    zcmft.skihon[0].ratio[0][1] = c.short_ratio;
+    zcmft.skihon[0].capacity[0][0] = c.long_capacity;
+    const size_t before = count("( NG )");
+    run();
+    const KPsanRecord r = psan();
+    EXPECT_EQ(ng_codes(r), c.codes);
+    EXPECT_EQ(r.verdict, c.verdict);
+    EXPECT_EQ(count("( NG )"), before + (c.codes == std::vector<int>{15} ? 1u : 0u));
+  }
+}
+
 TEST_F(PileDan, PrestressedPileWithoutPrestressIsNamed) {
   entry(0).num[kPmSigmaE] = 0;  // ft_S = 2 min(0 / 4, b) = 0: no allowable tension
   run();
