@@ -392,9 +392,7 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
       record_ng(kPileDanNoCapacity, w);
     // A given pile count its load passes (long or short term) is kept as given by the bearing
     // step: its section may pass, the point does not.
-    if (k < kSKihonSlots && kh.capacity[k][0] >= kPileNoCapacity && kh.capacity[k][1] >= kPileNoCapacity &&
-        (kh.ratio[k][0] > 1.0f || kh.ratio[k][1] > 1.0f))
-      record_ng(kPileDanOverloaded, w);
+    if (k < kSKihonSlots && s_kihon_overloaded(kh, k)) record_ng(kPileDanOverloaded, w);
   }
   // Piles of a point in no horizontal group, or of a group whose force is 0, took no
   // horizontal force: the pages say so rather than show the section as checked.

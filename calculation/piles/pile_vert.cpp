@@ -181,7 +181,7 @@ void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWo
     if (sk.capacity[s][0] >= kTiny && sk.capacity[s][1] >= kTiny) {
       // A given pile count (or a fixed row whose search ran out of piles) that its load passes
       // is kept as given; the run log says so instead of letting the point pass unremarked.
-      if (sk.ratio[s][0] > 1.0f || sk.ratio[s][1] > 1.0f) {
+      if (s_kihon_overloaded(sk, s)) {
         char text[256];
         std::snprintf(text, sizeof text, "Y[%3d] X[%3d] 杭リスト[%3d] 杭種[%d] ( NG ) 支持力不足：杭%d本 長期 %4.2f 短期 %4.2f\n",
                       p.line, p.position, w.pile_list, s + 1, sk.pile_count[s], sk.ratio[s][0], sk.ratio[s][1]);

@@ -46,3 +46,12 @@ static_assert(offsetof(SKihonRecord, stamp150) == 150);
 static_assert(offsetof(SKihonRecord, stamp152) == 152);
 static_assert(offsetof(SKihonRecord, formula_kind) == 154);
 static_assert(offsetof(SKihonRecord, done) == 157);
+
+// Whether slot s holds piles whose load passes their capacity, long or short term, both
+// capacities being there (a capacity under 0.00001 carries nothing and is a fault of its
+// own): a given pile count, or a fixed row whose search ran out of piles, kept as given.
+inline bool s_kihon_overloaded(const SKihonRecord& k, int s) {
+  constexpr double kNoCapacity = 0.00001;
+  return k.capacity[s][0] >= kNoCapacity && k.capacity[s][1] >= kNoCapacity &&
+         (k.ratio[s][0] > 1.0f || k.ratio[s][1] > 1.0f);
+}
