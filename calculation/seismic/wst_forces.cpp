@@ -249,18 +249,22 @@ void transfer(Links& L) {
   });
 }
 
-// The distances from a beam's top corners to the middle of the wall under (or, for a
-// foundation girder, standing on) each end.
+// The distances from a beam's top corners to the middle of the wall under each end. A
+// foundation girder spans between the footings or piles at its own ends: the walls standing on
+// it load it and do not move its nodes, so it has none (measured to the middle of a wall
+// standing inside it, they made a 9 m girder one of 13.5 m).
 void extensions(Links& L) {
   using namespace wst_link;
   L.each_live([&](Ref a) {
     WstMember& m = L.at(a);
     if (m.wall()) return;
-    const bool fg = foundation(m);
-    const Ref left = L.target(a, fg ? above : under_left), right = L.target(a, fg ? above_right : below);
-    const auto mid = [&](Ref w) { return fg ? bottom_centre(L.at(w)) : top_centre(L.at(w)); };
-    m.wt_elm.ext_left = left ? distance(corner(m, WtElm::L_U), mid(left)) : 0;
-    m.wt_elm.ext_right = right ? distance(corner(m, WtElm::R_U), mid(right)) : 0;
+    if (foundation(m)) {
+      m.wt_elm.ext_left = m.wt_elm.ext_right = 0;
+      return;
+    }
+    const Ref left = L.target(a, under_left), right = L.target(a, below);
+    m.wt_elm.ext_left = left ? distance(corner(m, WtElm::L_U), top_centre(L.at(left))) : 0;
+    m.wt_elm.ext_right = right ? distance(corner(m, WtElm::R_U), top_centre(L.at(right))) : 0;
   });
 }
 

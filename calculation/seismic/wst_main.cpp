@@ -377,7 +377,9 @@ void write_line(WstLine& line) {
         m.wt_elm.member_number = st.walls++;
         ++ctl.walls;
       } else {
-        m.wt_elm.member_number = st.beams++;
+        // A foundation girder gets no end forces of the frame (KW_FOG): it takes no record
+        // number, so that no reader finds another member's forces, or a gap, under its name.
+        m.wt_elm.member_number = (m.kind & wst_kind::foundation) ? -1 : st.beams++;
         ++ctl.beams;
       }
     }

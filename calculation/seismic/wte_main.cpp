@@ -30,6 +30,7 @@ using Pair = std::pair<int16_t, int16_t>;
 struct WteRun {
   WteLines lines;
   int32_t next_gsepa = 0, next_ovh = 0;  // next free KW_GSEPA and KW_OVH records
+  int32_t beams_end = 0;                 // 1 + the last beam number of the run's members
   int floors = 0;                        // floors of the line being built
   std::vector<Pair> beam_pairs;          // (wall, beam under it)
   std::vector<Pair> wall_pairs;          // (upper wall, lower wall)
@@ -277,6 +278,16 @@ void into_beams_below(WtElm* e, int16_t count, int16_t foot, const KwFow& bottom
   }
 }
 
+// 1 + the highest KW_FOG number a beam of the run was given (walls number KW_FOW).
+int32_t beams_end() {
+  int32_t end = 0;
+  const int32_t records = std::max(wfc_rcnt(F_WT_ELM), 0);
+  WtElm m{};
+  for (int32_t r = 0; r < records; ++r)
+    if (wfc_read(F_WT_ELM, r, 1, &m) != -1 && m.kind == kWtElmGirder) end = std::max(end, m.member_number + 1);
+  return end;
+}
+
 }  // namespace
 
 int wte_read_lines(WteLines& lines) {
@@ -348,7 +359,9 @@ int wte_setup(WtElm* e, int16_t count, int32_t first) {
 
 int wte_gsepa(WtElm* e, int32_t first, int j) {
   const std::vector<Pair>& pairs = g_run.beam_pairs;
-  int32_t next_fog = wfc_rcnt(F_KW_FOG);
+  // The split parts go behind the last beam number: a beam whose number is past the table's
+  // end (it wrote no record, or its record has not been written) keeps its number.
+  int32_t next_fog = std::max(wfc_rcnt(F_KW_FOG), g_run.beams_end);
   std::vector<Link> chain;
   for (size_t p = 0; p < pairs.size(); ++p) {
     const auto [w, b] = pairs[p];
@@ -506,6 +519,7 @@ int wte_main(int) {
     wfc_error(kErrGroups, -1, 0, 0);
     return -1;
   }
+  g_run.beams_end = beams_end();
   for (int32_t l = 0; l < g_run.lines.count; ++l) {
     const WtCtl& line = g_run.lines.at[l];
     WtElm* e = wte_read_members(line);

@@ -17,6 +17,7 @@
 #include "common/tables/wsp.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
+#include "output/itemdata/idat_calc_frame.h"
 #include "output/itemdata/idat_fd_frame.h"
 #include "output/itemdata/idat_fd_sections.h"
 #include "output/itemdata/idat_helpers.h"
@@ -304,20 +305,40 @@ int idat_fd_beam_sections(int code, int row) {
   return r.line;
 }
 
-std::vector<std::string> idat_fd_unchecked_beams() {
+// One line for each beam element that why names a reason for (nullptr or "" none): storey,
+// grid line, span, reason.
+template <class Storey, class Why>
+std::vector<std::string> unchecked_rows(Storey storey, Why why) {
   std::vector<std::string> out;
   WtElm element;
   each_beam(element, [&](const WtElm& e) {
-    if (e.foundation_skip == kFbeamSkipNone) return false;
+    const char* reason = why(e);
+    if (reason == nullptr || reason[0] == '\0') return false;
     Wsp w;
     const std::string name = idat_read(e.direction != 0 ? F_WSPX : F_WSPY, e.line, w) ? idat_text(w.line_name) : "";
     char span[kIdatSpanLabel] = {};
     idat_wall_group_label(span, sizeof span, e);
-    out.push_back(plat::sformat("  %5s  %5s通り  %-12s  %s", idat_fd_storey_name(e.floor).c_str(), name.c_str(), span,
-                                fbeam_skip_text(e.foundation_skip)));
+    out.push_back(plat::sformat("  %5s  %5s通り  %-12s  %s", storey(e).c_str(), name.c_str(), span, reason));
     return false;
   });
   return out;
+}
+
+std::vector<std::string> idat_fd_unchecked_beams() {
+  return unchecked_rows([](const WtElm& e) { return idat_fd_storey_name(e.floor); },
+                        [](const WtElm& e) { return fbeam_skip_text(e.foundation_skip); });
+}
+
+std::vector<std::string> idat_unchecked_frame_beams() {
+  // The storey as the beam check's sheets name it.
+  const auto storey = [](const WtElm& e) { return idat_calc::floor_name(idat_calc::storeys() - e.floor); };
+  return unchecked_rows(storey, [](const WtElm& e) -> const char* {
+    if (e.check_record >= 0) return nullptr;
+    // A foundation girder has no end-force record of the frame: its forces are not those of
+    // any member of the stress analysis, and its section is checked with the foundation.
+    if (e.member_number < 0) return "地中梁：架構の応力解析で応力を求めていないため検定していません";
+    return "断面・配筋を決められないため検定していません（計算の実行ログ参照）";
+  });
 }
 
 std::vector<std::string> idat_fd_lists_naming_nothing() {
@@ -391,6 +412,13 @@ int print_block(int row, const char* heading, const std::vector<std::string>& li
 }
 
 }  // namespace
+
+void idat_print_unchecked_frame_beams() {
+  const std::vector<std::string> lines = idat_unchecked_frame_beams();
+  if (lines.empty()) return;
+  leg_page_start();
+  print_block(prn_state().header.header_row + 3, "断面検定を行っていない梁", lines);
+}
 
 void idat_fd_print_unchecked_beams() {
   const std::vector<std::string> lines = idat_fd_unchecked_beams();

@@ -37,3 +37,9 @@ std::vector<std::string> idat_fd_members_on_no_footing();
 // Prints those lines and the unchecked beams' under their headings on a page of their own
 // after the item; nothing when every foundation beam was checked and every list names a list.
 void idat_fd_print_unchecked_beams();
+// The beams of the frame the beam section check (梁断面検定) left without a sheet, one line
+// each: the storey, the grid line, the span and the reason.
+std::vector<std::string> idat_unchecked_frame_beams();
+// Prints them under their heading on a page of their own after the beam check's sheets (or in
+// their place); nothing when every beam has its sheet.
+void idat_print_unchecked_frame_beams();

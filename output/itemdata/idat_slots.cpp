@@ -77,6 +77,7 @@ void idat_set_lines(int row, int lines) {
 
 bool idat_read(int16_t table, int32_t index, void* buffer, size_t size) {
   std::memset(buffer, 0, size);
+  if (index < 0) return false;  // "no record" (a foundation girder's end forces, say)
   // The table's record size, whatever size its file holds: a table whose records are larger
   // than the buffer is not read into it.
   const int32_t rsize = wfc_rsize(table);

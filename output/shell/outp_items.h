@@ -35,6 +35,7 @@ inline constexpr int kItemFirstControl = 1020;
 inline constexpr int kRowCover = 70;        // the cover page keeps its availability
 inline constexpr int kRowSnowMoments = 98;  // moment diagram of the snow case
 inline constexpr int kRowSnowFoundationMoments = 181;  // foundation-beam moment diagram of the snow case
+inline constexpr int kRowBeamChecks = 103;       // 梁断面検定, the beam section check item
 inline constexpr int kRowFoundationBeams = 183;  // 地中梁断面算定, the foundation-beam section item
 inline constexpr int kRowSecondSlab = 220;  // second part of the slab item, no check box
 

@@ -226,10 +226,30 @@ bool later_group_chosen(int group) {
 // no beam was checked at all that item has nothing and cannot be chosen; their list then
 // stands in its place whenever the foundation chapter prints, so that the chapter never leaves
 // a foundation beam out without saying why (nothing prints when every beam was checked).
+// The beams of the frame that the beam check left without a sheet stand likewise in the place
+// of its item, whenever another item of its group prints.
+bool group_chosen_beside(int row) {
+  for (int g = 0; g < kItemGroups; ++g) {
+    const ItemGroup* grp = outp_group(g);
+    if (row < grp->first_row || row > grp->last_row) continue;
+    for (int r = grp->first_row; r <= grp->last_row; ++r)
+      if (r != row && chosen(r)) return true;
+  }
+  return false;
+}
+
 bool unchecked_beams_in_place(int row) {
+  if (chosen(row) || outp_item(row)->available) return false;
+  if (row == kRowBeamChecks) return group_chosen_beside(row);
   // The foundation groups are the last: some item of them is chosen.
-  return row == kRowFoundationBeams && !chosen(row) && !outp_item(row)->available &&
-         later_group_chosen(kFirstFoundationGroup - 1);
+  return row == kRowFoundationBeams && later_group_chosen(kFirstFoundationGroup - 1);
+}
+
+void print_unchecked_in_place(int row) {
+  if (row == kRowBeamChecks)
+    idat_print_unchecked_frame_beams();
+  else
+    idat_fd_print_unchecked_beams();
 }
 
 bool later_entry_chosen(int entry) {
@@ -256,7 +276,7 @@ bool item_order_pass() {
         s.item_printed = 1;
         if (cancelled_after(row)) return false;
       }
-      if (unchecked_beams_in_place(row)) idat_fd_print_unchecked_beams();
+      if (unchecked_beams_in_place(row)) print_unchecked_in_place(row);
       step_progress();
     }
     if ((g == 0 || g == 2) && s.item_printed && later_group_chosen(g)) prn_end_page();
@@ -280,7 +300,7 @@ bool submission_pass(int edition) {
       s.item_printed = 1;
     } else if (unchecked_beams_in_place(sr.row) && (sr.edition == 0 || sr.edition == edition)) {
       prn_set_header_title(outp_chapter_title(sr.chapter, edition), sr.chapter == kFoundationChapter ? 1 : 0);
-      idat_fd_print_unchecked_beams();
+      print_unchecked_in_place(sr.row);
     }
     step_progress();
     if (sr.brk && later_entry_chosen(e)) {

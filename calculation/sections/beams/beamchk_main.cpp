@@ -668,7 +668,10 @@ int beamchk_begin(const WtElm& e, Wtjt (&joints)[kWtjtMax], int& n, KwFog& f, Be
   n = e.joint_count;
   if (n <= 0 || n > kWtjtMax) return -1;
   if (wt_first_joint(e) > wfc_rcnt(F_WTJT) - n || wfc_read(F_WTJT, wt_first_joint(e), n, joints) == -1) return -1;
-  if (!wte_record(F_KW_FOG, e.member_number, f)) return -1;
+  // A foundation girder has no end forces of the frame (no KW_FOG number): the frame passes
+  // it nothing but through the footings under it, whose forces the foundation check adds.
+  f = KwFog{};
+  if (e.member_number >= 0 && !wte_record(F_KW_FOG, e.member_number, f)) return -1;
   const CalcModel& model = calc_model();
   const int level = joints[0].level;
   if (!model.stor || level < 0 || level >= model.stor_count) return -1;
@@ -711,6 +714,9 @@ int beamchk_one(const WtElm& e, int recheck) {
   Wtjt joints[kWtjtMax];
   int n = 0;
   KwFog f{};
+  // The frame gives a foundation girder no forces: the beam check has nothing to check it
+  // for, and the report lists it as not checked (its section is checked with the foundation).
+  if (e.member_number < 0) return -1;
   if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
   if (recheck)
     add_upper_wall(e, f);

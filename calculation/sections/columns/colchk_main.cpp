@@ -458,7 +458,9 @@ int colchk_forces(int16_t i, const WtElm* e, const Wtjt* joints, ColWork& w, KwF
   if (mode != 0) put(F.N[3], f.N[0] + s2 * f.N[1]);
 
   put(F.M[0][0], -(f.ML[0] + s1 * f.ML[1]));
-  put(F.M[1][0], -(f.MC[0] + s1 * f.MC[1]));
+  // The moments as the wall bends: -ML at the head, MR at the foot, and between them the
+  // line's middle, MC = (MR - ML) / 2, in the same sense.
+  put(F.M[1][0], f.MC[0] + s1 * f.MC[1]);
   put(F.M[2][0], f.MR[0] + s1 * f.MR[1]);
   put(F.Q[0][0], f.QL[0] + s1 * f.QL[1]);
   put(F.Q[2][0], f.QR[0] + s1 * f.QR[1]);
@@ -466,12 +468,12 @@ int colchk_forces(int16_t i, const WtElm* e, const Wtjt* joints, ColWork& w, KwF
 
   for (int c = 1; c <= 2; ++c) {
     const double s = c == 1 ? 1 : -1;
-    double M0 = -f.ML[0] - s * f.ML[2], M1 = -f.MC[0] - s * f.MC[2], M2 = f.MR[0] + s * f.MR[2];
+    double M0 = -f.ML[0] - s * f.ML[2], M1 = f.MC[0] + s * f.MC[2], M2 = f.MR[0] + s * f.MR[2];
     double Q0 = f.QL[0] + s * f.QL[2], Q1 = (f.QL[0] + f.QR[0] + s * (f.QL[2] + f.QR[2])) / 2, Q2 = f.QR[0] + s * f.QR[2];
     double N = F.N[c];
     if (mode == 2) {
       M0 -= s3 * f.ML[1];
-      M1 -= s3 * f.MC[1];
+      M1 += s3 * f.MC[1];
       M2 += s3 * f.MR[1];
       N += s3 * f.N[1];
       Q0 += s3 * f.QL[1];
@@ -489,7 +491,7 @@ int colchk_forces(int16_t i, const WtElm* e, const Wtjt* joints, ColWork& w, KwF
 
   if (mode != 0) {
     put(F.M[0][3], -(f.ML[0] + s2 * f.ML[1]));
-    put(F.M[1][3], -(f.MC[0] + s2 * f.MC[1]));
+    put(F.M[1][3], f.MC[0] + s2 * f.MC[1]);
     put(F.M[2][3], f.MR[0] + s2 * f.MR[1]);
     put(F.Q[0][3], f.QL[0] + s2 * f.QL[1]);
     put(F.Q[1][3], (f.QL[0] + f.QR[0]) / 2 + s2 * (f.QL[1] + f.QR[1]) / 2);
@@ -498,7 +500,7 @@ int colchk_forces(int16_t i, const WtElm* e, const Wtjt* joints, ColWork& w, KwF
 
   KwCdaw& rec = st.rec;
   rec.seismic_moment[0] = -f.ML[2];
-  rec.seismic_moment[1] = -f.MC[2];
+  rec.seismic_moment[1] = f.MC[2];
   rec.seismic_moment[2] = f.MR[2];
   rec.seismic_shear = std::max(std::fabs(f.QL[2]), std::fabs(f.QR[2]));
   rec.top_factor = f.top_factor;
