@@ -179,6 +179,9 @@ int member_forces(Build& b) {
     KwFog fog;
     KwFow fow;
     if (beams) {
+      // A foundation girder has no end forces of the frame (no record number): no row, and
+      // the beams after it on the line still have theirs.
+      if (e.member_number < 0) return true;
       if (!idat_read(F_KW_FOG, e.member_number, fog)) return false;
       const float* a[5] = {fog.ML, fog.MC, fog.MR, fog.QL, fog.QR};
       std::copy(a, a + 5, arrays);

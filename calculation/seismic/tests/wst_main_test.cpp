@@ -5,6 +5,8 @@
 // failures that stop the run or a direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -119,6 +121,32 @@ TEST_F(StressModel, MemberRuleByKindMarkersAndSharedStoreys) {
       {0, 0, false},
   };
   for (const auto& c : cases) EXPECT_EQ(wst_is_member(c.flags, c.level), c.member) << std::hex << c.flags << " level " << c.level;
+}
+
+// A foundation girder writes no end forces: it takes no KW_FOG number (-1), so that no reader
+// finds another member's forces under its name, and the girder after it takes the first; it
+// spans between its own ends, with no extension to a wall standing on it.
+TEST_F(StressModel, FoundationGirderTakesNoEndForceNumber) {
+  frame(3, 2);
+  wall(span(2, 1), 0, 6000);
+  girder(span(2, 0), 0, 6000, 600, 300, piece_flag::foundation_girder);
+  girder(span(4, 1), 0, 6000);
+  span(6, 1);
+  install();
+  ASSERT_EQ(wst_main(0), 0);
+  // The foundation girder is the member of floor 0 under the wall; the girder stands on it.
+  std::vector<std::pair<int, const WtElm*>> girders;
+  const auto ms = members();
+  for (const WtElm& m : ms)
+    if (m.kind == kWtElmGirder) girders.emplace_back(m.floor, &m);
+  ASSERT_EQ(girders.size(), 2u);
+  std::sort(girders.begin(), girders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const WtElm& foundation = *girders[0].second;
+  const WtElm& girder = *girders[1].second;
+  EXPECT_EQ(foundation.member_number, -1);
+  EXPECT_EQ(foundation.ext_left, 0);
+  EXPECT_EQ(foundation.ext_right, 0);
+  EXPECT_EQ(girder.member_number, 0);
 }
 
 // A wall of 6000 x 3000 x 180 at the start of the line on the lowest level, and a girder of

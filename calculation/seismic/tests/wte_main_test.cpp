@@ -159,6 +159,28 @@ TEST_F(WallGroupTable, WallCentredOnABeam) {
   EXPECT_EQ(wfc_rcnt(F_KW_OVH), 0);
 }
 
+// The parts of a split beam go behind the last beam number, not at the table's record
+// count: a beam numbered past the records written (one that wrote none, as a foundation
+// girder did) keeps its number to itself.
+TEST_F(WallGroupTable, SplitPartsGoBehindTheLastBeamNumber) {
+  start(2);
+  beam(0, 0, 300, 5700, 300, 300);
+  const int other = beam(0, 1, 6300, 9000);
+  const int w = wall(1, 0, 2000, 4000, wall_forces(0, 0, 60));
+  members_[static_cast<size_t>(w)].no_transfer = 1;
+  members_[static_cast<size_t>(other)].member_number = 2;  // number 1 and 2 wrote no record
+  fog_.resize(1);
+  run();
+  const auto gsepa = read_table<KwGsepa>(F_KW_GSEPA);
+  ASSERT_EQ(gsepa.size(), 1u);
+  expect_segment(gsepa[0], 3, 3, 4, 5, 0, w);
+  const auto fog = read_table<KwFog>(F_KW_FOG);
+  ASSERT_EQ(fog.size(), 5u);
+  expect_beam(fog[3], 0, -30, -15, -10, "left part");
+  expect_beam(fog[4], -30, 0, 15, -10, "right part");
+  for (size_t r : {1u, 2u}) expect_beam(fog[r], 0, 0, 0, 0, "no part in another beam's number");
+}
+
 // Two walls on one 12 m beam (axes at 3 and 8 m, MR 60 and 40): the second split starts
 // from the first wall and splits the first wall's right part again.
 TEST_F(WallGroupTable, TwoWallsOnOneBeam) {

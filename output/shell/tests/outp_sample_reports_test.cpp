@@ -40,8 +40,8 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
-#include "common/tables/fts_sui.h"
 #include "common/tables/ftpil.h"
+#include "common/tables/fts_sui.h"
 #include "common/tables/glist.h"
 #include "common/tables/idseg.h"
 #include "common/tables/jis_k.h"
@@ -53,8 +53,14 @@
 #include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
+#include "common/tables/kw_cdaw.h"
+#include "common/tables/kw_fog.h"
 #include "common/tables/kw_fogkm.h"
+#include "common/tables/kw_gdaw.h"
+#include "common/tables/kw_gost.h"
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/mlgir.h"
+#include "common/tables/o_wari.h"
 #include "common/tables/out_memo.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/pile_master.h"
@@ -66,9 +72,10 @@
 #include "common/tables/tests/box_sample.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
-#include "common/tables/wl_sqar.h"
 #include "common/tables/wkai.h"
+#include "common/tables/wl_sqar.h"
 #include "common/tables/wsp.h"
+#include "common/tables/wt_elm.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "input/tests/sample_projects.h"
@@ -626,6 +633,191 @@ void check_report_values(const std::vector<PdfPage>& pages, const std::string& p
   }
 }
 
+// ---- every section sheet against its own member's forces --------------------------------------
+//
+// The forces a sheet of 梁断面検定 or 壁断面検定 prints are compared with those the stress
+// analysis stored for the member the sheet names, read here from the analysis's own tables and
+// not through the code that fills the sheet: the member is the one whose section record
+// (KW_GOSTG for beams, KW_GOSTC for walls, written with its end forces under one number) carries
+// the sheet's label and direction, and it must stand at the sheet's grid line and storey; its
+// forces are its own KW_FOG or KW_FOW record or, for a beam carrying walls, its chain of parts
+// (KW_GSEPA), none of which may hold another beam's number. Beam moments follow the line of
+// the member's (or the part's) end moments between its nodes: seismic M at a face x from the
+// left node is -(ML - (ML + MR) x / l), and where no load acts along it its seismic shear is
+// the slope of that line. A wall's moments run on the line from -ML at its head to MR at its
+// foot: its centre is their mean, its faces lie between the centre and the ends. The samples'
+// force factors (O_WARI) are 1, which the check asserts rather than applies.
+
+struct OwnPart {
+  double from = 0, to = 0;  // m from the beam's left node
+  KwFog f{};
+};
+
+double near_tolerance(double v) { return 0.011 + 2e-4 * std::fabs(v); }
+
+// The seismic line of the parts at x (m from the left node): the part holding x, the first
+// whose end lies beyond it (at or beyond it for the right face).
+const OwnPart& part_at(const std::vector<OwnPart>& parts, double x, bool right_face) {
+  for (const OwnPart& p : parts)
+    if (right_face ? x <= p.to + 1e-6 : x < p.to - 1e-6) return p;
+  return parts.back();
+}
+double seismic_line(const OwnPart& p, double x) {
+  const double l = p.to - p.from;
+  return l > 0 ? -(p.f.ML[2] - (p.f.ML[2] + p.f.MR[2]) * (x - p.from) / l) : -p.f.ML[2];
+}
+
+std::string label_of(const char (&name)[10]) { return std::string(name, strnlen(name, sizeof name)); }
+
+// The text of the sheet of the member named, from its label to the page's end.
+std::string sheet_text(const std::vector<const PdfPage*>& pages, const std::string& name) {
+  for (const PdfPage* p : pages) {
+    const size_t at = p->text.find(name);
+    if (at != std::string::npos) return p->text.substr(at);
+  }
+  return "";
+}
+
+bool prints(const std::string& sheet, const char* format, double v) {
+  return std::fabs(v) < 0.05 || squeezed(sheet).find(plat::sformat(format, v)) != std::string::npos;
+}
+
+void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>& pages) {
+  const auto elements = table_of<WtElm>(project, "WT_ELM");
+  const auto fog = table_of<KwFog>(project, "KW_FOG");
+  const auto fow = table_of<KwFow>(project, "KW_FOW");
+  const auto gostg = table_of<KwGost>(project, "KW_GOSTG");
+  const auto gostc = table_of<KwGost>(project, "KW_GOSTC");
+  const auto chains = table_of<KwGsepa>(project, "KW_GSEPA");
+  const auto beams = table_of<KwGdaw>(project, "KW_GDAW");
+  const auto walls = table_of<KwCdaw>(project, "KW_CDAW");
+  const auto jis = table_of<JisK>(project, "JIS_K");
+  ASSERT_FALSE(elements.empty());
+  ASSERT_EQ(jis.size(), 1u);
+  for (const OWari& o : table_of<OWari>(project, "O_WARI"))
+    for (float k : {o.beam_long_moment[0], o.beam_long_moment[1], o.beam_seismic_moment[0], o.beam_seismic_moment[1],
+                    o.beam_long_shear[0], o.beam_long_shear[1], o.beam_seismic_shear[0], o.beam_seismic_shear[1],
+                    o.column_seismic_moment[0], o.column_seismic_moment[1]})
+      ASSERT_EQ(k, 1.0f);
+  const double cm = jis[0].end_moment_factor, cc = jis[0].centre_moment_factor;
+  std::set<int32_t> beam_numbers;
+  for (const WtElm& e : elements)
+    if (e.kind == kWtElmGirder && e.member_number >= 0) beam_numbers.insert(e.member_number);
+  // The owner of a label: the one section record of that label and direction.
+  const auto owner = [](const std::vector<KwGost>& gost, const char (&name)[10], int direction) {
+    int32_t found = -1;
+    for (size_t n = 0; n < gost.size(); ++n)
+      if (label_of(gost[n].name) == label_of(name) && gost[n].direction == direction) {
+        if (found >= 0) return int32_t{-2};
+        found = static_cast<int32_t>(n);
+      }
+    return found;
+  };
+  const auto element_of = [&](int32_t number, bool wall) -> const WtElm* {
+    for (const WtElm& e : elements)
+      if ((e.kind == kWtElmGirder) != wall && e.member_number == number) return &e;
+    return nullptr;
+  };
+  const std::vector<const PdfPage*> beam_pages = pages_titled(pages, u8s(u8"梁断面検定"));
+  for (const KwGdaw& g : beams) {
+    const std::string name = label_of(g.name);
+    SCOPED_TRACE("beam sheet " + name);
+    const int32_t n = owner(gostg, g.name, g.direction != 0 ? 1 : 0);
+    ASSERT_GE(n, 0) << "no member of the stress analysis (or more than one) owns the forces the sheet prints";
+    const WtElm* e = element_of(n, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->floor, g.storey);
+    EXPECT_EQ(e->line, g.line);
+    ASSERT_LT(static_cast<size_t>(n), fog.size());
+    // The member's own parts: its record, or its chain of parts over the node-to-node length.
+    std::vector<OwnPart> parts;
+    const double span = g.node_length / 100.0;
+    if (e->wall_group == 0) {
+      parts.push_back({0, span, fog[static_cast<size_t>(n)]});
+    } else {
+      double at = 0;
+      for (int32_t c = e->wall_group, guard = 0; c != 0 && guard <= static_cast<int32_t>(chains.size()); ++guard) {
+        ASSERT_LE(c, static_cast<int32_t>(chains.size()));
+        const KwGsepa& s = chains[static_cast<size_t>(c - 1)];
+        for (int32_t r : {s.FOG_L - 1, s.NEXT != 0 ? -1 : s.FOG_R - 1}) {
+          if (r < 0) continue;
+          EXPECT_EQ(beam_numbers.count(r), 0u) << "a part of the beam takes record " << r << ", another beam's number";
+          ASSERT_LT(static_cast<size_t>(r), fog.size());
+        }
+        parts.push_back({at, at + s.SEG, fog[static_cast<size_t>(s.FOG_L - 1)]});
+        at += s.SEG;
+        if (s.NEXT != 0) {
+          c = s.FOG_R;
+          continue;
+        }
+        parts.push_back({at, at + s.RIGHT, fog[static_cast<size_t>(s.FOG_R - 1)]});
+        c = 0;
+      }
+    }
+    ASSERT_FALSE(parts.empty());
+    const double xl = g.left_face / 100.0, xr = g.right_face / 100.0, L = g.clear_span / 100.0;
+    const OwnPart &pl = part_at(parts, xl, false), &pr = part_at(parts, xr, true);
+    const double EL = seismic_line(pl, xl), ER = seismic_line(pr, xr);
+    EXPECT_NEAR(g.moment[0][1], EL, near_tolerance(EL));
+    EXPECT_NEAR(g.moment[1][1], (EL + ER) / 2, near_tolerance(EL + ER));
+    EXPECT_NEAR(g.moment[2][1], ER, near_tolerance(ER));
+    EXPECT_NEAR(g.shear[0][1], pl.f.QL[2], near_tolerance(pl.f.QL[2]));
+    EXPECT_NEAR(g.shear[2][1], pr.f.QR[2], near_tolerance(pr.f.QR[2]));
+    // No load acts along a beam in the seismic case: its shear is the slope of its moments.
+    if (&pl == &pr && L > 0) {
+      EXPECT_NEAR(std::fabs(g.shear[0][1]), std::fabs(ER - EL) / L, near_tolerance(g.shear[0][1]));
+    }
+    // The long-term forces: the whole member's (the parts carry them unchanged).
+    const KwFog& f = fog[static_cast<size_t>(n)];
+    EXPECT_NEAR(g.moment[0][0], -cm * f.ML[0], near_tolerance(f.ML[0]));
+    EXPECT_NEAR(g.moment[1][0], -(f.MC[0] + (1 - cc) * (f.MR[0] - f.ML[0]) / 2), near_tolerance(f.MC[0]));
+    EXPECT_NEAR(g.moment[2][0], cm * f.MR[0], near_tolerance(f.MR[0]));
+    EXPECT_NEAR(g.shear[0][0], f.QL[0], near_tolerance(f.QL[0]));
+    EXPECT_NEAR(g.shear[2][0], f.QR[0], near_tolerance(f.QR[0]));
+    // As printed.
+    const std::string sheet = sheet_text(beam_pages, name);
+    ASSERT_FALSE(sheet.empty());
+    for (double v : {EL, ER, static_cast<double>(pl.f.QL[2]), static_cast<double>(f.QL[0]), static_cast<double>(f.QR[0])})
+      EXPECT_TRUE(prints(sheet, "%.2f", v)) << plat::sformat("%.2f", v) << " not on the sheet:\n" << sheet;
+  }
+  // A beam without a sheet is named on the list of the beams not checked.
+  size_t unchecked = 0;
+  for (const WtElm& e : elements)
+    if (e.kind == kWtElmGirder && e.check_record < 0) ++unchecked;
+  size_t listed = 0;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"断面検定を行っていない梁")))
+    listed += occurrences(p->text, u8s(u8"検定していません"));
+  EXPECT_EQ(listed, unchecked);
+  const std::vector<const PdfPage*> wall_pages = pages_titled(pages, u8s(u8"壁断面検定"));
+  for (const KwCdaw& c : walls) {
+    const std::string name = label_of(c.name);
+    SCOPED_TRACE("wall sheet " + name);
+    const int32_t n = owner(gostc, c.name, c.direction != 0 ? 1 : 0);
+    ASSERT_GE(n, 0) << "no wall of the stress analysis (or more than one) owns the forces the sheet prints";
+    const WtElm* e = element_of(n, true);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->line, gostc[static_cast<size_t>(n)].line);
+    ASSERT_LT(static_cast<size_t>(n), fow.size());
+    const KwFow& f = fow[static_cast<size_t>(n)];
+    EXPECT_NEAR(c.N_long, f.N[0], near_tolerance(f.N[0]));
+    EXPECT_NEAR(c.N_seismic, f.N[2], near_tolerance(f.N[2]));
+    EXPECT_NEAR(c.seismic_shear, std::max(std::fabs(f.QL[2]), std::fabs(f.QR[2])), near_tolerance(f.QL[2]));
+    // Case 1 (the seismic forces on the long-term ones, which hold no wall moments): on the
+    // line from -ML at the head to MR at the foot.
+    const double head = -(f.ML[0] + f.ML[2]), foot = f.MR[0] + f.MR[2], centre = (head + foot) / 2;
+    EXPECT_NEAR(c.moment[1][1], centre, near_tolerance(centre));
+    const auto between = [](double v, double a, double b) {
+      return v >= std::min(a, b) - near_tolerance(v) && v <= std::max(a, b) + near_tolerance(v);
+    };
+    EXPECT_TRUE(between(c.moment[0][1], centre, head)) << c.moment[0][1] << " beside " << centre << " .. " << head;
+    EXPECT_TRUE(between(c.moment[2][1], centre, foot)) << c.moment[2][1] << " beside " << centre << " .. " << foot;
+    const std::string sheet = sheet_text(wall_pages, name);
+    ASSERT_FALSE(sheet.empty());
+    for (double v : {static_cast<double>(f.N[0]), static_cast<double>(f.N[2]), centre})
+      EXPECT_TRUE(prints(sheet, "%.1f", v)) << plat::sformat("%.1f", v) << " not on the sheet:\n" << sheet;
+  }
+}
+
 TEST_F(SampleReports, SampleA) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, {}, {}});
   Expected e;
@@ -653,6 +845,7 @@ TEST_F(SampleReports, SampleA) {
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_drawing_labels(pages, 7);
   check_rows_offered();
+  check_sheets_own_forces(project_, pages);
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -703,6 +896,7 @@ TEST_F(SampleReports, SampleB) {
   // Those of sample A and 特殊荷重伏図.
   check_drawing_labels(pages, 8);
   check_rows_offered();
+  check_sheets_own_forces(project_, pages);
 }
 
 // Edits the six guideline records of the project's pile master (the 2001 guidelines, a record
@@ -924,6 +1118,8 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   check_document(pages, frame_words(), e);
   // The plans of sample B, 杭伏図 and 基礎伏図.
   check_drawing_labels(pages, 10);
+  // Girders over several spans beside the wall beam and its short part: every sheet its own.
+  check_sheets_own_forces(project_, pages);
   // The foundation beam of line Y1 runs from X1 to X3: its values stand at its two ends and
   // its middle, not all at the frame's origin.
   const PdfPage* beam = nullptr;

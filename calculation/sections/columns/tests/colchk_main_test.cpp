@@ -234,7 +234,9 @@ TEST_F(Forces, ShearsAndFootMoments) {
   f.top_factor = 0.5f;
   run(f, 2);
   const ColForces& F = colchk_state().f;
-  const float M1[4] = {-2.7f, -10.35f, 5.65f, -3}, M2[4] = {6.4f, 45.7f, -34.3f, 7};
+  // The centre moment in the sense of the head's -ML and the foot's MR: on the line between
+  // them, MC = (MR - ML) / 2 keeps its sign.
+  const float M1[4] = {2.7f, 10.35f, -5.65f, 3}, M2[4] = {6.4f, 45.7f, -34.3f, 7};
   const float Q0[4] = {7.4f, 26.7f, -13.3f, 8}, Q1[4] = {7.1f, 1.05f, 11.05f, 8}, Q2[4] = {6.8f, -24.6f, 35.4f, 8};
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
@@ -245,7 +247,7 @@ TEST_F(Forces, ShearsAndFootMoments) {
     EXPECT_NEAR(F.Q[2][k], Q2[k], 1e-4);
   }
   const KwCdaw& r = colchk_state().rec;
-  EXPECT_NEAR(r.seismic_moment[1], -8, 1e-5);
+  EXPECT_NEAR(r.seismic_moment[1], 8, 1e-5);
   EXPECT_NEAR(r.seismic_moment[2], 40, 1e-5);
   EXPECT_NEAR(r.seismic_shear, 30, 1e-5);
   EXPECT_FLOAT_EQ(r.top_factor, 0.5f);
