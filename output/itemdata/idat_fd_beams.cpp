@@ -13,7 +13,6 @@
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
-#include "common/tables/kw_gdaw.h"
 #include "common/tables/wsp.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
@@ -122,15 +121,11 @@ bool each_beam(WtElm& element, Found found) {
   return false;
 }
 
-// The frame element of the beam: the first beam element of the frame lines whose section
-// check result has the beam's name. False when none has.
-bool find_member(const std::string& name, WtElm& element) {
-  const int32_t checks = wfc_rcnt(F_KW_GDAW);
-  KwGdaw check;
-  return each_beam(element, [&](const WtElm& e) {
-    if (e.check_record < 0 || e.check_record >= checks) return false;
-    return idat_read(F_KW_GDAW, e.check_record, check) && idat_text(check.name) == name;
-  });
+// The frame element of foundation-beam check record n: the beam element that the check
+// stored the record's number in. (A foundation girder has no sheet of the frame's beam check
+// to be found by its name.) False when none has.
+bool find_member(int32_t n, WtElm& element) {
+  return each_beam(element, [&](const WtElm& e) { return wt_foundation_beam(e) == n; });
 }
 
 std::string grid_line_name(const KmGdawRecord& g) {
@@ -296,9 +291,9 @@ int idat_fd_beam_sections(int code, int row) {
   if (code != 606) return -1;
   FdRows r(row);
   const bool bond = outp_state().ghan.bond_method != 0;
-  idat_fd_each_record<KmGdawRecord>(F_KM_GDAW, r, [&](int32_t, const KmGdawRecord& g) {
+  idat_fd_each_record<KmGdawRecord>(F_KM_GDAW, r, [&](int32_t n, const KmGdawRecord& g) {
     WtElm element;
-    if (g.name[0] == '\0' || !find_member(idat_text(g.name), element)) return false;
+    if (g.name[0] == '\0' || !find_member(n, element)) return false;
     beam_rows(r, g, element, bond);
     return true;
   });

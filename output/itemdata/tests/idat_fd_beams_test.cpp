@@ -63,6 +63,7 @@ class IdatBeamsTest : public idat_test::IdatTest {
     elements[0].kind = kWtElmWall;
     elements[1].kind = kWtElmGirder;
     elements[1].check_record = 1;
+    wt_set_foundation_beam(elements[1], 0);  // the foundation-beam check's record 0 is its
     write(F_WT_ELM, elements);  // the line's third element cannot be read
     std::vector<KwGdaw> checks(2);
     std::memcpy(checks[0].name, "FG1", 3);
@@ -156,17 +157,30 @@ TEST_F(IdatBeamsTest, BondLinesByTheBeamCheckSetting) {
 }
 
 TEST_F(IdatBeamsTest, RowsStopAtTheValueSlots) {
-  // Three beams of one name all find the member; the item has two slots.
+  // Three beams, each finding its member; the item has two slots.
+  WtCtl line{};
+  line.beams = 3;
+  write(F_WT_CTL, line);
+  std::vector<WtElm> elements(3);
+  for (int i = 0; i < 3; ++i) {
+    elements[static_cast<size_t>(i)].kind = kWtElmGirder;
+    wt_set_foundation_beam(elements[static_cast<size_t>(i)], i);
+  }
+  write(F_WT_ELM, elements);
   write(F_KM_GDAW, std::vector<KmGdawRecord>{beam("FG1"), beam("FG1"), beam("FG1")});
   ASSERT_EQ(build_item(), 0);
   EXPECT_EQ(lines(kBeamRow), 2);
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 
-TEST_F(IdatBeamsTest, ACheckIndexBeyondTheTableIsNotRead) {
+// A foundation-beam result that no beam element names as its own (the element's own number
+// is that of another record) prints no row, whatever the names: a beam of the frame's check
+// with the same label is not its member.
+TEST_F(IdatBeamsTest, AResultNoElementOwnsIsNotPrinted) {
   std::vector<WtElm> elements(2);
   elements[1].kind = kWtElmGirder;
-  elements[1].check_record = 2;  // KW_GDAW holds two records
+  elements[1].check_record = 1;  // the frame's check of a beam named FG1
+  wt_set_foundation_beam(elements[1], 1);
   write(F_WT_ELM, elements);
   write(F_KM_GDAW, beam("FG1"));
   ASSERT_EQ(build_item(), 0);
