@@ -8,6 +8,7 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
+#include "calculation/driver/wall_rules.h"
 #include "calculation/driver/warn.h"
 #include "calculation/seismic/axl_main.h"
 #include "calculation/seismic/seis_records.h"
@@ -21,6 +22,7 @@
 #include "common/tables/kw_jist.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/mconc.h"
+#include "common/tables/wkai.h"
 
 namespace {
 
@@ -126,6 +128,7 @@ void measure(int x, int y, int z, int d, int n, WkwSums& sums) {
     seis_read_record(F_KW_KJC, p.FRD, col);
     const double l = col.BZ[0] * 100.0;
     t = col.BZ[2] * 100.0;
+    if (sums.thin[d] == 0.0 || t < sums.thin[d]) sums.thin[d] = t;
     sums.L[d] += l * c;
     sum += l * c;
     sums.S[d] += t * l * c;
@@ -283,20 +286,29 @@ int WKWMAINLP() {
     q.KX = static_cast<float>(sums.E[0]);
     q.KY = static_cast<float>(sums.E[1]);
     fw_trace(plat::sformat("LX[%f] SX[%f]\n", q.L[0], q.quantity[0]).c_str());
+    // The walls the level stands on are held to the notice's minimum thickness whatever
+    // else is judged of it (whole mm: the thicknesses are kept in m).
+    const int32_t tmin = wkw_min_thickness(n, s);
+    int16_t thin = 0;
+    int* fails[2] = {&st.ngx, &st.ngy};
+    for (int d = 0; d < 2; ++d)
+      if (sums.thin[d] > 0.0 && std::lround(sums.thin[d] * 10.0) < tmin) {
+        thin |= static_cast<int16_t>(iaw_check::thin_x << d);
+        ++*fails[d];
+      }
+    q.checks = thin;
     Mconc c{};
     bool defined = false;
     if (!entry_concrete(q.zid, c, defined)) return -1;
-    if (!defined) continue;  // no defined concrete: the measured sums only
+    if (!defined) continue;  // no defined concrete: the measured sums and the thickness only
     const double beta = beta_of(c.strength);
     q.Nlw[0] = q.Nlw[1] = w.L0;
     q.Wi = w.TWi;
     q.Ai = w.Ai;
     q.Niaw = std::fabs(q.Si) > 0.0001f ? static_cast<float>(st.z * w.Ai * w.TWi * beta * 10 / (q.Si * 2.5)) : 0.0f;
-    q.checks = 0;
     q.KX = std::max(q.KX, q.L[0]);
     q.KY = std::max(q.KY, q.L[1]);
     float* required[2] = {&q.KX, &q.KY};
-    int* fails[2] = {&st.ngx, &st.ngy};
     if (q.Si > 0.01f) {
       for (int d = 0; d < 2; ++d) {
         q.mark[d] = static_cast<uint8_t>(wkw_ratio(d, n, sums.T[d], *required[d]));
@@ -320,6 +332,17 @@ int WKWMAINLP() {
     }
   }
   return 0;
+}
+
+int32_t wkw_min_thickness(int n, int s) {
+  const int nz = storeys();
+  Webase base{};
+  seis_read_record(F_WEBASE, 0, base);
+  const JisK& settings = calc_model().jis_k;
+  Wkai storey{};
+  const bool ratio = wall_ratio_applies(settings);
+  if (ratio) seis_read_record(F_WKAI, nz - s, storey);
+  return wall_thickness_minimum(wall_thickness_rule(base.above, n >= base.above, n == 0), storey.support_distance, ratio);
 }
 
 int wkw_lines(int s, int n, WkwSums& sums) {

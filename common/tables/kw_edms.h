@@ -27,7 +27,8 @@ struct KwEdms {
   int16_t word46;
   int16_t warn_49;         // +48: among 49, 50, 56, 57
   int16_t unused50[7];
-  int16_t warn5;           // +64: 1 when warning 5 is set
+  int16_t warn5;           // +64: the NGs of no direction: 1 for warning 5 (the concrete), and
+                           // on route 1 one for each storey over 3.5 m (warning 8)
   int16_t unused66[3];
   int16_t value22, value23;  // +72, +74
   int16_t unused76[2];

@@ -146,7 +146,11 @@ int run_summary(Build& b) {
   const bool both = e.result_bits == 3;
   put(0, count(0), A);
   put(1, count(32), B);
-  put(2, count(64), C);
+  // The NGs of the input that belong to no direction (the concrete outside the notice's
+  // range, a storey higher than the notice allows): one count across both NG columns, kept
+  // out of the directions' totals and in the total of every NG.
+  const int16_t general = count(64);
+  word(b, 2, general);
   status(3, 128);
   put(4, count(2), A);
   put(5, count(34), B);
@@ -194,6 +198,7 @@ int run_summary(Build& b) {
   else if (directions >= 0 && directions <= 3)
     text(b, 33, kDirections[directions]);
   for (int k = 0; k < 4; ++k) word(b, 34 + k, totals[k]);
+  text(b, 38, plat::sformat("ＮＧ計 %d", totals[C] + totals[D] + general));
   ++b.line;
   return 0;
 }
