@@ -100,6 +100,8 @@ void add_warnings(const KwWarn& w, KwEdms& s, bool route1) {
   s.warn_49 = count_set(w, k49);
   if (w.flag[5]) ++s.warn5;
   auto value = [&](int f) -> int16_t { return w.flag[f] ? cut16(w.value[f]) : 0; };
+  s.no_wall[0] = value(27);
+  s.no_wall[1] = value(28);
   s.value22 = value(22);
   s.value23 = value(23);
   s.value24 = value(24);
@@ -169,8 +171,12 @@ int16_t cres_build_summary() {
   const uint32_t done = ses_model().status.done_bits;
   const bool bending = (done & kBendingBit) != 0;
 
+  // The thickness-to-height rule stands for the drift and regularity checks only where every
+  // storey has bearing walls in both directions: a storey without any is judged by them.
+  const bool walls_everywhere = !w.flag[27] && !w.flag[28];
+  const bool void_by_thickness = jis.byte71 == 1 && walls_everywhere;
   if (jis.byte86 == 1) {
-    if (jis.byte71 == 1) clear_flags(w, kVoidByFlag71);
+    if (void_by_thickness) clear_flags(w, kVoidByFlag71);
     if (!bending) clear_flags(w, kVoidWithoutBending);
     // Only the record as read goes back: a project without warnings gets none written.
     if (have_warnings) wfc_writ(F_KW_WARN, 0, 1, &w);
@@ -187,7 +193,7 @@ int16_t cres_build_summary() {
       s.sum_seconds = 0;
       s.result_bits = 0;
     }
-    if (jis.byte71 == 1) {
+    if (void_by_thickness) {
       s.warn_30_31 = 0;
       s.value24 = s.value25 = 0;
       s.value35 = s.value36 = 0;

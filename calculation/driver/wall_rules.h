@@ -23,6 +23,10 @@ WallThicknessRule wall_thickness_rule(int above, bool basement, bool top);
 // 1 with 階高による壁厚の検討); otherwise the storey drift within 1/2000 takes its place.
 bool wall_ratio_applies(const JisK& settings);
 
+// The storey drift of a wall-type storey is held within 1/kWallDriftLimit (where it stands for
+// the thickness-to-height ratio, and on every route that calculates it).
+constexpr int32_t kWallDriftLimit = 2000;
+
 // The larger of the thickness and the height ratio (h / d, whole mm) where the ratio applies.
 int32_t wall_thickness_minimum(const WallThicknessRule& rule, int32_t h, bool ratio);
 

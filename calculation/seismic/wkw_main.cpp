@@ -23,12 +23,14 @@
 #include "common/tables/kw_kjc.h"
 #include "common/tables/mconc.h"
 #include "common/tables/wkai.h"
+#include "common/tables/wlist.h"
 
 namespace {
 
 constexpr int kSlotFailX = 22, kSlotFailY = 23;
 constexpr int16_t kPenthouse = 2;
 constexpr uint32_t kBearingWall = 0x8000;  // set by the stress model on bearing-wall pieces
+constexpr int16_t kBearingKind = 1;        // wall list kind of a bearing wall
 constexpr uint32_t kPanelSlab = 0x7;       // panel flag bits 0 to 2: a floor over the panel
 constexpr double kRadian = 0.017453292519943295;
 
@@ -112,8 +114,21 @@ int measured_storey(int x, int y, int s, int m, int d) {
   return -1;
 }
 
+// The thickness (mm) of the bearing wall that the list of segment (x, y, z) gives, 0 for a
+// segment without a bearing wall list. The list holds the thickness the designer placed,
+// also where the recognition has since left a too-thin wall out of the bearing walls.
+int bearing_list_thickness(int x, int y, int z) {
+  const IdSeg* c = cell_of(x, y, z);
+  const WSeg* seg = c && (c->flags & segment_flag::wall) ? calc_cell_wseg(c) : nullptr;
+  WlistRecord wl{};
+  if (!seg || seg->wall_list < 1 || wfc_read(F_WLIST, seg->wall_list - 1, 1, &wl) < 0) return 0;
+  return wl.name[0] != 0 && wl.kind == kBearingKind ? wl.thickness : 0;
+}
+
 // The bearing wall pieces of segment (x, y, z) into the sums of direction d.
 void measure(int x, int y, int z, int d, int n, WkwSums& sums) {
+  const int listed = bearing_list_thickness(x, y, z);
+  if (listed > 0 && (sums.thin[d] == 0.0 || listed < sums.thin[d])) sums.thin[d] = listed;
   const double theta = axl_member_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   const double off = d == 0 ? theta : theta - 90.0;  // angle to the direction's own axis
   const double c = (off >= -1 && off <= 1) ? 1.0 : std::pow(std::cos(off * kRadian), 2);
@@ -128,7 +143,6 @@ void measure(int x, int y, int z, int d, int n, WkwSums& sums) {
     seis_read_record(F_KW_KJC, p.FRD, col);
     const double l = col.BZ[0] * 100.0;
     t = col.BZ[2] * 100.0;
-    if (sums.thin[d] == 0.0 || t < sums.thin[d]) sums.thin[d] = t;
     sums.L[d] += l * c;
     sum += l * c;
     sums.S[d] += t * l * c;
@@ -286,13 +300,13 @@ int WKWMAINLP() {
     q.KX = static_cast<float>(sums.E[0]);
     q.KY = static_cast<float>(sums.E[1]);
     fw_trace(plat::sformat("LX[%f] SX[%f]\n", q.L[0], q.quantity[0]).c_str());
-    // The walls the level stands on are held to the notice's minimum thickness whatever
-    // else is judged of it (whole mm: the thicknesses are kept in m).
+    // The bearing walls placed on the level are held to the notice's minimum thickness
+    // whatever else is judged of it.
     const int32_t tmin = wkw_min_thickness(n, s);
     int16_t thin = 0;
     int* fails[2] = {&st.ngx, &st.ngy};
     for (int d = 0; d < 2; ++d)
-      if (sums.thin[d] > 0.0 && std::lround(sums.thin[d] * 10.0) < tmin) {
+      if (sums.thin[d] > 0.0 && sums.thin[d] < tmin) {
         thin |= static_cast<int16_t>(iaw_check::thin_x << d);
         ++*fails[d];
       }

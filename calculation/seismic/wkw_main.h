@@ -25,7 +25,7 @@ struct WkwSums {
   double S[2];  // wall cross-section, cm2
   double E[2];  // equivalent length, cm
   double T[2];  // thickness-length sums
-  double thin[2];  // the thinnest bearing wall measured, cm (0 for none)
+  double thin[2];  // the thinnest bearing wall the lists place on the lines measured, mm (0 none)
 };
 
 struct WkwState {

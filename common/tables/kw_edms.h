@@ -31,7 +31,7 @@ struct KwEdms {
                            // on route 1 one for each storey over 3.5 m (warning 8)
   int16_t unused66[3];
   int16_t value22, value23;  // +72, +74
-  int16_t unused76[2];
+  int16_t no_wall[2];        // +76, +78: X, Y storeys without a bearing wall (warnings 27, 28)
   int16_t value24, value25;  // +80, +82
   int16_t value35, value36;  // +84, +86
   int16_t value40[4];        // +88 to +94: values of warnings 40 to 43
@@ -54,6 +54,7 @@ static_assert(offsetof(KwEdms, warn_30_31) == 42);
 static_assert(offsetof(KwEdms, warn_49) == 48);
 static_assert(offsetof(KwEdms, warn5) == 64);
 static_assert(offsetof(KwEdms, value22) == 72);
+static_assert(offsetof(KwEdms, no_wall) == 76);
 static_assert(offsetof(KwEdms, value24) == 80);
 static_assert(offsetof(KwEdms, value35) == 84);
 static_assert(offsetof(KwEdms, value40) == 88);
