@@ -230,9 +230,10 @@ std::string thickness_rule(int position, int kind, int16_t z) {
   const WallThicknessRule rule = wall_thickness_rule(c.above, kind <= 0, position == c.penthouse);
   const int h = k.support_distance;
   const std::string verdict = thickness_verdict(z);
+  const std::string tail = verdict.empty() ? "" : "  " + verdict;
   if (wall_ratio_applies(j))
-    return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d  %s", rule.t, rule.d, h, rule.d, h / rule.d, verdict.c_str());
-  return plat::sformat("%d 以上 (h/%dに代え層間変形角1/2000以内)  %s", rule.t, rule.d, verdict.c_str());
+    return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d", rule.t, rule.d, h, rule.d, h / rule.d) + tail;
+  return plat::sformat("%d 以上 (h/%dに代え層間変形角1/%d以内)", rule.t, rule.d, kWallDriftLimit) + tail;
 }
 
 // The storey height against the limit of a wall-type storey; over it the storey stands only
