@@ -25,7 +25,7 @@ constexpr int kLineMax = 200;         // characters read of an error-list line
 constexpr uint32_t kBendingBit = 1u << 13;
 
 // Warning sets counted into one field.
-constexpr int kGeneral[] = {0, 1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 21, 26, 58, 59};
+constexpr int kGeneral[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 21, 26, 58, 59};
 constexpr int kStoreyHeight = 8;  // a storey over 3.5 m: the count of such storeys
 constexpr int k16to20[] = {16, 17, 18, 19, 20};
 constexpr int k32[] = {32, 33, 34, 37, 55};

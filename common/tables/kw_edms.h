@@ -17,7 +17,7 @@ struct KwEdms {
   int16_t word12;
   int16_t errors_22000;    // 22000 to 22999
   int16_t unused16[8];
-  int16_t warn_general;    // +32: set warnings among 0-4, 6-8, 10-15, 58, 59
+  int16_t warn_general;    // +32: set warnings among 0-4, 6-15, 21, 26, 58, 59
   int16_t warn_16_20;      // +34: among 16 to 20
   int16_t word36;
   int16_t warn_32;         // +38: among 32, 33, 34, 37, 55

@@ -74,7 +74,7 @@ TEST_F(Summary, EveryFieldTakesItsWarnings) {
   warnings(w);
   settings(0, 0);
   const KwEdms s = build(0);
-  EXPECT_EQ(s.warn_general, 18);
+  EXPECT_EQ(s.warn_general, 19);
   EXPECT_EQ(s.warn_16_20, 5);
   EXPECT_EQ(s.warn_32, 5);
   EXPECT_EQ(s.warn_30_31, 2);

@@ -314,7 +314,9 @@ TEST_F(WallQuantity, BearingWallsThinnerThanTheStoreysMinimumFailTheirDirection)
     for (int d = 0; d < 2; ++d) {
       const bool failed = (c.thin & (iaw_check::thin_x << d)) != 0;
       EXPECT_EQ(warn_state().record.flag[22 + d], failed ? 1 : 0) << d;
-      if (failed) EXPECT_EQ(warn_get(22 + d), 1.0f) << d;
+      if (failed) {
+        EXPECT_EQ(warn_get(22 + d), 1.0f) << d;
+      }
     }
   }
 }

@@ -23,7 +23,7 @@ constexpr int kRowConcretes = 72, kRowFloorLoads = 74, kRowBeamLoads = 75, kRowC
 
 TEST_F(IdatTest, WarningsWithTheirStagesMessagesAndValues) {
   KwWarn w{};
-  for (int slot : {2, 22, 28, 44, 51, 52}) w.flag[slot] = 1;
+  for (int slot : {2, 22, 29, 44, 51, 52}) w.flag[slot] = 1;
   w.flag[52] = 2;
   w.value[2] = 17.5f;
   w.value[22] = 3.9f;
