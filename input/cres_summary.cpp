@@ -2,6 +2,7 @@
 // bits and the error lists JERR.DAT and CERR.DAT.
 #include "input/cres_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ constexpr int kLineMax = 200;         // characters read of an error-list line
 constexpr uint32_t kBendingBit = 1u << 13;
 
 // Warning sets counted into one field.
-constexpr int kGeneral[] = {0, 1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 13, 14, 15, 58, 59};
+constexpr int kGeneral[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 21, 26, 58, 59};
+constexpr int kStoreyHeight = 8;  // a storey over 3.5 m: the count of such storeys
 constexpr int k16to20[] = {16, 17, 18, 19, 20};
 constexpr int k32[] = {32, 33, 34, 37, 55};
 constexpr int k30[] = {30, 31};
@@ -84,14 +86,22 @@ bool read_record0(int16_t id, T& rec) {
   return wfc_read(id, 0, 1, &rec) >= 0;
 }
 
-void add_warnings(const KwWarn& w, KwEdms& s) {
+// route1: the building takes route 1, where a storey over the notice's height limit is an NG
+// (one for each such storey) and no longer a mere warning.
+void add_warnings(const KwWarn& w, KwEdms& s, bool route1) {
   s.warn_general = count_set(w, kGeneral);
+  if (route1 && w.flag[kStoreyHeight]) {
+    --s.warn_general;
+    s.warn5 = static_cast<int16_t>(s.warn5 + std::max<int16_t>(1, cut16(w.value[kStoreyHeight])));
+  }
   s.warn_16_20 = count_set(w, k16to20);
   s.warn_32 = count_set(w, k32);
   s.warn_30_31 = count_set(w, k30);
   s.warn_49 = count_set(w, k49);
-  if (w.flag[5]) s.warn5 = 1;
+  if (w.flag[5]) ++s.warn5;
   auto value = [&](int f) -> int16_t { return w.flag[f] ? cut16(w.value[f]) : 0; };
+  s.no_wall[0] = value(27);
+  s.no_wall[1] = value(28);
   s.value22 = value(22);
   s.value23 = value(23);
   s.value24 = value(24);
@@ -161,14 +171,18 @@ int16_t cres_build_summary() {
   const uint32_t done = ses_model().status.done_bits;
   const bool bending = (done & kBendingBit) != 0;
 
+  // The thickness-to-height rule stands for the drift and regularity checks only where every
+  // storey has bearing walls in both directions: a storey without any is judged by them.
+  const bool walls_everywhere = !w.flag[27] && !w.flag[28];
+  const bool void_by_thickness = jis.byte71 == 1 && walls_everywhere;
   if (jis.byte86 == 1) {
-    if (jis.byte71 == 1) clear_flags(w, kVoidByFlag71);
+    if (void_by_thickness) clear_flags(w, kVoidByFlag71);
     if (!bending) clear_flags(w, kVoidWithoutBending);
     // Only the record as read goes back: a project without warnings gets none written.
     if (have_warnings) wfc_writ(F_KW_WARN, 0, 1, &w);
   }
 
-  add_warnings(w, s);
+  add_warnings(w, s, jis.byte86 == 1);
   set_stages(done, s);
 
   read_record0(F_JIS_K, jis);
@@ -179,7 +193,7 @@ int16_t cres_build_summary() {
       s.sum_seconds = 0;
       s.result_bits = 0;
     }
-    if (jis.byte71 == 1) {
+    if (void_by_thickness) {
       s.warn_30_31 = 0;
       s.value24 = s.value25 = 0;
       s.value35 = s.value36 = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "calculation/driver/calc_grid.h"
+#include "calculation/driver/wall_rules.h"
 #include "calculation/driver/warn.h"
 #include "common/framework/fw_memory.h"
 #include "common/storage/wfc_paths.h"
@@ -33,8 +34,6 @@ void mark_non_bearing(WlElm& e) {
     if (!(e.ELM[i].P & piece_flag::girder)) e.ELM[i].P |= kNonBearing;
 }
 
-int32_t at_least(int32_t v, int32_t m) { return v > m ? v : m; }
-
 // A whole master table in a block of its own; nullptr with ok false when memory is short.
 template <typename T>
 T* read_all(int16_t table, int32_t count, bool* ok) {
@@ -53,17 +52,14 @@ T* read_all(int16_t table, int32_t count, bool* ok) {
 int32_t wal_thickness_limit(int16_t z) {
   const JisK& k = wal_jis_k();
   // No storey-height rule at the base level: it has no storey record of its own.
-  if (k.byte86 != 1 || k.byte71 != 1 || z <= 0) return 120;
+  if (!wall_ratio_applies(k) || z <= 0) return 120;
   const Rcnt& r = calc_grid().rcnt;
   const int32_t nz = auto_nz();
   Wkai storey{};
   if (wfc_read(F_WKAI, nz - z, 1, &storey) < 0) storey = Wkai{};
   const int32_t h = storey.support_distance;  // the height the thickness rule takes (+20)
-  if (z <= r.basement) return at_least(h / 18, 180);
-  if (r.above == 1) return at_least(h / 25, 120);
-  if (r.above == 2) return at_least(h / 22, 150);
-  if (z < nz - r.penthouse - 1) return at_least(h / 22, 180);
-  return at_least(h / 22, 150);
+  const WallThicknessRule rule = wall_thickness_rule(r.above, z <= r.basement, z >= nz - r.penthouse - 1);
+  return wall_thickness_minimum(rule, h, true);
 }
 
 int wal_min_thickness(int16_t x, int16_t y, int16_t z) {
@@ -72,7 +68,7 @@ int wal_min_thickness(int16_t x, int16_t y, int16_t z) {
   const int32_t tmin = wal_thickness_limit(z);
   const JisK& k = wal_jis_k();
   const bool thin = w.kind == kBearing && w.thickness < tmin;
-  if (thin && k.byte86 == 1 && k.byte71 == 1) warn_set(kWalThinWallWarning, 0.0);
+  if (thin && wall_ratio_applies(k)) warn_set(kWalThinWallWarning, 0.0);
   WlElm& e = *ELMI(x, y, z);
   if (w.kind == kNonBearingKind || thin) {
     mark_non_bearing(e);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calculation/driver/calc_model.h"
+#include "calculation/driver/wall_rules.h"
 #include "calculation/driver/warn.h"
 #include "calculation/seismic/rig_main.h"
 #include "calculation/seismic/seis_records.h"
@@ -19,8 +20,10 @@ namespace {
 
 constexpr int16_t kErrMemory = 15000;
 constexpr int kSlotDriftX = 24, kSlotRatioX = 35;
+// A storey whose direction has no bearing wall: its storey shear goes to no wall.
+constexpr int kSlotNoWallX = 27;
 constexpr int16_t kAbove = 1;
-constexpr int32_t kDriftLimit = 2000;  // an inverse drift angle below 1/2000 counts
+constexpr int32_t kDriftLimit = kWallDriftLimit;  // an inverse drift angle below 1/2000 counts
 constexpr double kRatioLimit = 0.6;
 
 int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
@@ -100,6 +103,12 @@ int rig_rigidity() {
         break;
       }
 
+  // A zone with no bearing-wall section in a direction: nothing carries its storey shear there.
+  int no_wall[2] = {};
+  for (int i = 0; i < n; ++i)
+    for (int d = 0; d < 2; ++d)
+      if (t.wg[2 * i + d] <= 0.0) ++no_wall[d];
+
   if (!seis_read_all(F_KI_WL, t.wl, count)) return memory_failure("wl iimalloc erro\n");
   if (count == 0) return -1;
   for (int i = 0; i < n; ++i)
@@ -141,6 +150,7 @@ int rig_rigidity() {
   for (int d = 0; d < 2; ++d) {
     if (drift_fail[d] > 0) warn_set(kSlotDriftX + d, drift_fail[d]);
     if (ratio_fail[d] > 0) warn_set(kSlotRatioX + d, ratio_fail[d]);
+    if (no_wall[d] > 0) warn_set(kSlotNoWallX + d, no_wall[d]);
   }
   for (int i = 0; i < n; ++i) {
     const KwGou& g = t.kk[i];

@@ -8,6 +8,7 @@
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
+#include "calculation/driver/wall_rules.h"
 #include "calculation/driver/warn.h"
 #include "calculation/seismic/axl_main.h"
 #include "calculation/seismic/seis_records.h"
@@ -21,12 +22,15 @@
 #include "common/tables/kw_jist.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/mconc.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wlist.h"
 
 namespace {
 
 constexpr int kSlotFailX = 22, kSlotFailY = 23;
 constexpr int16_t kPenthouse = 2;
 constexpr uint32_t kBearingWall = 0x8000;  // set by the stress model on bearing-wall pieces
+constexpr int16_t kBearingKind = 1;        // wall list kind of a bearing wall
 constexpr uint32_t kPanelSlab = 0x7;       // panel flag bits 0 to 2: a floor over the panel
 constexpr double kRadian = 0.017453292519943295;
 
@@ -110,8 +114,21 @@ int measured_storey(int x, int y, int s, int m, int d) {
   return -1;
 }
 
+// The thickness (mm) of the bearing wall that the list of segment (x, y, z) gives, 0 for a
+// segment without a bearing wall list. The list holds the thickness the designer placed,
+// also where the recognition has since left a too-thin wall out of the bearing walls.
+int bearing_list_thickness(int x, int y, int z) {
+  const IdSeg* c = cell_of(x, y, z);
+  const WSeg* seg = c && (c->flags & segment_flag::wall) ? calc_cell_wseg(c) : nullptr;
+  WlistRecord wl{};
+  if (!seg || seg->wall_list < 1 || wfc_read(F_WLIST, seg->wall_list - 1, 1, &wl) < 0) return 0;
+  return wl.name[0] != 0 && wl.kind == kBearingKind ? wl.thickness : 0;
+}
+
 // The bearing wall pieces of segment (x, y, z) into the sums of direction d.
 void measure(int x, int y, int z, int d, int n, WkwSums& sums) {
+  const int listed = bearing_list_thickness(x, y, z);
+  if (listed > 0 && (sums.thin[d] == 0.0 || listed < sums.thin[d])) sums.thin[d] = listed;
   const double theta = axl_member_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   const double off = d == 0 ? theta : theta - 90.0;  // angle to the direction's own axis
   const double c = (off >= -1 && off <= 1) ? 1.0 : std::pow(std::cos(off * kRadian), 2);
@@ -283,20 +300,29 @@ int WKWMAINLP() {
     q.KX = static_cast<float>(sums.E[0]);
     q.KY = static_cast<float>(sums.E[1]);
     fw_trace(plat::sformat("LX[%f] SX[%f]\n", q.L[0], q.quantity[0]).c_str());
+    // The bearing walls placed on the level are held to the notice's minimum thickness
+    // whatever else is judged of it.
+    const int32_t tmin = wkw_min_thickness(n, s);
+    int16_t thin = 0;
+    int* fails[2] = {&st.ngx, &st.ngy};
+    for (int d = 0; d < 2; ++d)
+      if (sums.thin[d] > 0.0 && sums.thin[d] < tmin) {
+        thin |= static_cast<int16_t>(iaw_check::thin_x << d);
+        ++*fails[d];
+      }
+    q.checks = thin;
     Mconc c{};
     bool defined = false;
     if (!entry_concrete(q.zid, c, defined)) return -1;
-    if (!defined) continue;  // no defined concrete: the measured sums only
+    if (!defined) continue;  // no defined concrete: the measured sums and the thickness only
     const double beta = beta_of(c.strength);
     q.Nlw[0] = q.Nlw[1] = w.L0;
     q.Wi = w.TWi;
     q.Ai = w.Ai;
     q.Niaw = std::fabs(q.Si) > 0.0001f ? static_cast<float>(st.z * w.Ai * w.TWi * beta * 10 / (q.Si * 2.5)) : 0.0f;
-    q.checks = 0;
     q.KX = std::max(q.KX, q.L[0]);
     q.KY = std::max(q.KY, q.L[1]);
     float* required[2] = {&q.KX, &q.KY};
-    int* fails[2] = {&st.ngx, &st.ngy};
     if (q.Si > 0.01f) {
       for (int d = 0; d < 2; ++d) {
         q.mark[d] = static_cast<uint8_t>(wkw_ratio(d, n, sums.T[d], *required[d]));
@@ -320,6 +346,17 @@ int WKWMAINLP() {
     }
   }
   return 0;
+}
+
+int32_t wkw_min_thickness(int n, int s) {
+  const int nz = storeys();
+  Webase base{};
+  seis_read_record(F_WEBASE, 0, base);
+  const JisK& settings = calc_model().jis_k;
+  Wkai storey{};
+  const bool ratio = wall_ratio_applies(settings);
+  if (ratio) seis_read_record(F_WKAI, nz - s, storey);
+  return wall_thickness_minimum(wall_thickness_rule(base.above, n >= base.above, n == 0), storey.support_distance, ratio);
 }
 
 int wkw_lines(int s, int n, WkwSums& sums) {

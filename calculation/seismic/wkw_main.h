@@ -25,6 +25,7 @@ struct WkwSums {
   double S[2];  // wall cross-section, cm2
   double E[2];  // equivalent length, cm
   double T[2];  // thickness-length sums
+  double thin[2];  // the thinnest bearing wall the lists place on the lines measured, mm (0 none)
 };
 
 struct WkwState {
@@ -34,7 +35,7 @@ struct WkwState {
   int count = 0;            // entries
   float z = 1.0f;           // zone factor
   int skip = 0;             // set when the entries do not map one level to one storey
-  int ngx = 0, ngy = 0;     // failing levels
+  int ngx = 0, ngy = 0;     // failing checks: wall quantity and wall thickness, per level
 };
 
 WkwState& wkw_state();
@@ -53,7 +54,8 @@ int wkw_init();
 // T0 and L0 of every work record by the storeys above ground of base. 0.
 int wkw_required(const Webase& base);
 // Lengths, cross-sections, ratios and judgements of every entry, each entry with the weakest
-// wall concrete its levels name. 0; -1 when a KI_WL or
+// wall concrete its levels name, and the thinnest bearing wall of each direction against the
+// minimum thickness of the level (iaw_check::thin_x, thin_y; each failing direction counted). 0; -1 when a KI_WL or
 // MCONC record cannot be read (the entries not reached keep only their measured lengths).
 int WKWMAINLP();
 // The wall sums of entry n measured on storey s of the storey copy (its highest storey). 0.
@@ -63,3 +65,5 @@ int wkw_lines(int s, int n, WkwSums& sums);
 int wkw_ratio(int d, int n, double TL, float& required);
 // Run-log lines of every entry, KW_2IAW written from record 0, arrays freed. 0.
 int WKWTERM();
+// The minimum bearing-wall thickness (mm) of entry n whose highest storey is s.
+int32_t wkw_min_thickness(int n, int s);

@@ -15,6 +15,8 @@ constexpr uint8_t thickness = 1, zone = 2, strength = 4, floor = 8;
 // Judgement bits (checks, H).
 namespace iaw_check {
 constexpr int16_t quantity_x = 1, quantity_y = 2, section_x = 4, section_y = 8;
+// Set where a bearing wall of the direction is thinner than the level's minimum thickness.
+constexpr int16_t thin_x = 0x10, thin_y = 0x20;
 }  // namespace iaw_check
 
 struct Kw2iaw {

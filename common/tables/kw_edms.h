@@ -17,7 +17,7 @@ struct KwEdms {
   int16_t word12;
   int16_t errors_22000;    // 22000 to 22999
   int16_t unused16[8];
-  int16_t warn_general;    // +32: set warnings among 0-4, 6-8, 10-15, 58, 59
+  int16_t warn_general;    // +32: set warnings among 0-4, 6-15, 21, 26, 58, 59
   int16_t warn_16_20;      // +34: among 16 to 20
   int16_t word36;
   int16_t warn_32;         // +38: among 32, 33, 34, 37, 55
@@ -27,10 +27,11 @@ struct KwEdms {
   int16_t word46;
   int16_t warn_49;         // +48: among 49, 50, 56, 57
   int16_t unused50[7];
-  int16_t warn5;           // +64: 1 when warning 5 is set
+  int16_t warn5;           // +64: the NGs of no direction: 1 for warning 5 (the concrete), and
+                           // on route 1 one for each storey over 3.5 m (warning 8)
   int16_t unused66[3];
   int16_t value22, value23;  // +72, +74
-  int16_t unused76[2];
+  int16_t no_wall[2];        // +76, +78: X, Y storeys without a bearing wall (warnings 27, 28)
   int16_t value24, value25;  // +80, +82
   int16_t value35, value36;  // +84, +86
   int16_t value40[4];        // +88 to +94: values of warnings 40 to 43
@@ -53,6 +54,7 @@ static_assert(offsetof(KwEdms, warn_30_31) == 42);
 static_assert(offsetof(KwEdms, warn_49) == 48);
 static_assert(offsetof(KwEdms, warn5) == 64);
 static_assert(offsetof(KwEdms, value22) == 72);
+static_assert(offsetof(KwEdms, no_wall) == 76);
 static_assert(offsetof(KwEdms, value24) == 80);
 static_assert(offsetof(KwEdms, value35) == 84);
 static_assert(offsetof(KwEdms, value40) == 88);

@@ -65,7 +65,9 @@ inline MconcRule mconc_rule(int16_t kind, double fc, double unit_weight) {
       break;
   }
   const float e = static_cast<float>(33500 * std::pow((unit_weight - 1) / 24, 2) * std::cbrt(fc / 60) / 1000);
-  float shear = static_cast<float>(std::min(fc / 30, 0.5 + fc / 100));
+  // Above Fc 21 the notice on allowable stresses (2000) gives 0.49 + Fc/100, which meets
+  // Fc/30 at Fc 21: the smaller of the two is Fc/30 up to 21 and the notice's value above.
+  float shear = static_cast<float>(std::min(fc / 30, 0.49 + fc / 100));
   if (kind != 1) shear = static_cast<float>(shear * 0.9);
   const float bond_top = static_cast<float>(std::min(fc / 15, 0.9 + 2 * fc / 75));
   const float bond = static_cast<float>(std::min(fc / 10, 1.35 + fc / 25));

@@ -74,7 +74,7 @@ TEST_F(Summary, EveryFieldTakesItsWarnings) {
   warnings(w);
   settings(0, 0);
   const KwEdms s = build(0);
-  EXPECT_EQ(s.warn_general, 16);
+  EXPECT_EQ(s.warn_general, 19);
   EXPECT_EQ(s.warn_16_20, 5);
   EXPECT_EQ(s.warn_32, 5);
   EXPECT_EQ(s.warn_30_31, 2);
@@ -84,6 +84,8 @@ TEST_F(Summary, EveryFieldTakesItsWarnings) {
   EXPECT_EQ(s.value25, 25);
   EXPECT_EQ(s.value35, 35);
   EXPECT_EQ(s.value36, 36);
+  EXPECT_EQ(s.no_wall[0], 27);
+  EXPECT_EQ(s.no_wall[1], 28);
   EXPECT_EQ(s.value40[0], 40);
   EXPECT_EQ(s.value40[3], 43);
   EXPECT_EQ(s.sum_values, 44 + 51 + 54 + 56);
@@ -112,6 +114,7 @@ TEST_F(Summary, SettingsMakeWarningsVoid) {
   KwWarn w{};
   for (int f = 0; f < 60; ++f) w.flag[f] = 1;
   for (int f = 0; f < kWarnValues; ++f) w.value[f] = 10.0f;
+  w.flag[27] = w.flag[28] = 0;  // every storey has bearing walls
   w.flag[52] = 2;
   w.value[9] = 4.5f;
   warnings(w);
@@ -132,6 +135,33 @@ TEST_F(Summary, SettingsMakeWarningsVoid) {
   EXPECT_EQ(s.result_bits, 0);
   EXPECT_EQ(stages(s), "11110011");  // +132 and +133 cleared
   EXPECT_EQ(s.value22, 10);
+}
+
+// On route 1 a storey over 3.5 m is an NG of no direction (one per storey, with the concrete's
+// NG), no longer a warning; a storey without bearing walls keeps the drift and regularity
+// checks that the thickness setting would leave out. On route 3 the height stays a warning.
+TEST_F(Summary, HighStoreysAndStoreysWithoutWallsOnEachRoute) {
+  KwWarn w{};
+  for (int f : {5, 8, 24, 26, 27}) w.flag[f] = 1;
+  w.value[8] = 2.0f;  // two storeys over 3.5 m
+  w.value[24] = 1.0f;
+  w.value[27] = 1.0f;
+  warnings(w);
+  struct Case {
+    uint8_t route;
+    int16_t general, warnings;
+  } cases[] = {{1, 3, 1}, {3, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    settings(1, c.route);
+    const KwEdms s = build(1u << 12);
+    EXPECT_EQ(s.warn5, c.general);
+    EXPECT_EQ(s.warn_general, c.warnings);  // warning 26 counts, and 8 on route 3
+    EXPECT_EQ(s.no_wall[0], 1);
+    EXPECT_EQ(s.no_wall[1], 0);
+    EXPECT_EQ(s.value24, 1);
+    EXPECT_EQ(stages(s), "11111111");
+  }
 }
 
 TEST_F(Summary, WithoutTheSettingFlagNothingIsVoid) {

@@ -908,7 +908,7 @@ TEST_F(Form, TheConcreteValueHook) {
     EXPECT_FLOAT_EQ(at<float>(24), static_cast<float>(e / 2.4));
     EXPECT_FLOAT_EQ(at<float>(28), static_cast<float>(fc / 3));
     EXPECT_FLOAT_EQ(at<float>(32), static_cast<float>(2 * fc / 3));
-    const double shear = std::min(fc / 30, 0.5 + fc / 100) * (c.kind == 1 ? 1 : 0.9);
+    const double shear = std::min(fc / 30, 0.49 + fc / 100) * (c.kind == 1 ? 1 : 0.9);
     EXPECT_FLOAT_EQ(at<float>(36), static_cast<float>(shear));
     EXPECT_FLOAT_EQ(at<float>(40), static_cast<float>(shear * 1.5));
     EXPECT_FLOAT_EQ(at<float>(44), static_cast<float>(std::min(fc / 15, 0.9 + 2 * fc / 75)));

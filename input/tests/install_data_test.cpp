@@ -788,7 +788,7 @@ TEST_F(MasterForms, TheConcreteOfFc24ShowsTheRulesValues) {
   ASSERT_GT(wfc_read(F_MCONC, 2, 1, &before), -1);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(before.name)), "Fc24");
   std::string checks = "expect-shown 2 24.0\nexpect-shown 3 24.0\n";
-  const char* values[] = {"22.669", "9.445", "8.0", "16.0", "0.74", "1.110", "1.540", "2.310", "2.310", "3.465"};
+  const char* values[] = {"22.669", "9.445", "8.0", "16.0", "0.73", "1.095", "1.540", "2.310", "2.310", "3.465"};
   for (int i = 0; i < 10; ++i) checks += "expect-shown " + std::to_string(4 + i) + " " + values[i] + "\n";
   edit(221, 2, checks, 14);
   Mconc after{};

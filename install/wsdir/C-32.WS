@@ -1,5 +1,5 @@
 : calculation-end summary
-38
+39
 1
 4.1.0.
 4.2.0.
@@ -39,13 +39,14 @@
 4.36.0.
 4.37.0.
 4.38.0.
+1.40.39.0.
 DDEF
  計算終了ﾒｯｾｰｼﾞ
 
  --------------------------------------------------------------------------------------------
  | 計算段階               | エラー   | ﾜｰﾆﾝｸﾞ   | ＮＧ(X)  | ＮＧ(Y)  | 状態                 |
  --------------------------------------------------------------------------------------------
- | 入力、形状認識         |     XXXX |     XXXX |     XXXX |          | XXXXXXXXXXXXXXXXXXXX |
+ | 入力、形状認識         |     XXXX |     XXXX |         XXXX        | XXXXXXXXXXXXXXXXXXXX |
  | 解析モデル作成         |     XXXX |     XXXX |          |          | XXXXXXXXXXXXXXXXXXXX |
  | 壁量                   |          |     XXXX |     XXXX |     XXXX | XXXXXXXXXXXXXXXXXXXX |
  | 応力解析               |     XXXX |     XXXX |          |          | XXXXXXXXXXXXXXXXXXXX |
@@ -55,6 +56,6 @@ DDEF
  | 壁断面検定             |          |          |     XXXX |     XXXX | XXXXXXXXXXXXXXXXXXXX |
  | XXXXXXXXXXXXXXXXXXXXXX |     XXXX |     XXXX |     XXXX |     XXXX | XXXXXXXXXXXXXXXXXXXX |
  --------------------------------------------------------------------------------------------
- | 合計                   |     XXXX |     XXXX |     XXXX |     XXXX |                      |
+ | 合計                   |     XXXX |     XXXX |     XXXX |     XXXX | XXXXXXXXXXXXXXXXXXXX |
  --------------------------------------------------------------------------------------------
 END

@@ -11,9 +11,11 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/gdlist.h"
+#include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_cdaw.h"
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gdaw.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/mlgir.h"
 #include "common/tables/mtetsu.h"
 #include "output/itemdata/idat_calc_frame.h"
@@ -426,8 +428,36 @@ int beam_checks(Build& b) {
   return 0;
 }
 
+namespace {
+
+// The storeys above ground whose direction has no bearing wall, with the storey shear that no
+// wall carries there ("1F X 182.0kN"), as the storey-drift step counts them (warnings 27, 28).
+std::string storeys_without_walls() {
+  std::string out;
+  for (int32_t z = 0; z < wfc_rcnt(F_KW_GOU); ++z) {
+    KwGou g;
+    if (!idat_read(F_KW_GOU, z, g)) continue;
+    for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
+      Kw2iaw q;
+      if (!idat_read(F_KW_2IAW, i, q) || q.zid != g.ZID) continue;
+      for (int d = 0; d < 2; ++d)
+        if (q.quantity[d] <= 0.0f)
+          out += plat::sformat(" %s %s %.1fkN", idat_text(g.NAME).c_str(), d == 0 ? "X" : "Y", static_cast<double>(g.qw[d]));
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int wall_checks(Build& b) {
   check_sheets<KwCdaw>(b, F_KW_CDAW, kWtElmWall, false, [&](const WtElm& e, const KwCdaw& r) { wall_row(b, e, r); });
+  // A storey direction without a bearing wall has no sheet: the page names it as failing.
+  if (b.code == 151 || b.code == 161) {
+    const std::string bare = storeys_without_walls();
+    if (!bare.empty()) page_note(b.row, 1, 30, ("耐力壁なしＮＧ（せん断力を負担する壁がない）:" + bare).c_str(), true);
+  }
   return 0;
 }
 

@@ -97,4 +97,8 @@ int wall_quantity_strength(Build& b);
 int wall_ratio(Build& b);
 int cantilevers(Build& b);
 
+// The walls the ultimate-strength step found failing in shear, each as " X Y1 1F X1-X3 (Qsu
+// a < Qmc b)"; empty for none.
+std::string shear_failing_walls();
+
 }  // namespace idat_calc

@@ -72,6 +72,10 @@ int concretes_in_use(Build& b) {
     real(b, 8, m.shear_short * percent);
     real(b, 9, m.bond_top_short * percent);
     real(b, 10, m.bond_short * percent);
+    // The moduli the frame analysis and the storey drift take (kept × 100, kN/cm² → kN/mm²:
+    // the same factor).
+    real(b, 11, m.young * percent);
+    real(b, 12, m.shear * percent);
     ++b.line;
   }
   return 0;

@@ -1,11 +1,13 @@
 // Calculation result items of the members and storeys: member stiffness, eccentricity, storey
 // drift, average shear stress, member end forces and the shear reinforcement of the walls.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "calculation/driver/wall_rules.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/kw_fog.h"
@@ -139,7 +141,10 @@ int storey_drift(Build& b) {
       real(b, 4, r.k[d]);
       real(b, 5, r.HW[d] * 100);
       real(b, 6, r.di[d]);
-      text(b, 7, plat::sformat("1/%ld", static_cast<long>(r.r[d])));
+      // A storey without any wall in the direction has no stiffness, hence no drift angle.
+      text(b, 7, r.r[d] == 0 && r.k[d] == 0.0f ? std::string("剛性なし") : plat::sformat("1/%ld", static_cast<long>(r.r[d])));
+      // A storey without stiffness has no drift angle (r 0) and fails as the calculation counts it.
+      text(b, 12, judgement(r.r[d] >= kWallDriftLimit));
       if (p + 1 == b.chosen.size())
         idat_put_text(b.row, 8, b.line, "%*ld", width, static_cast<long>(static_cast<int32_t>(r.r_i[d])));
       real(b, 9, r.rs[d]);
@@ -153,6 +158,16 @@ int storey_drift(Build& b) {
 // ---- 135: average shear stress ----------------------------------------------------------------------
 
 int shear_stress(Build& b) {
+  // The records stand block by block, each with its X lines first: the wall section of each
+  // block's direction tells whether the storey has a bearing wall there to carry its shear.
+  const Wkibo& scale = outp_state().wkibo;
+  const int32_t x_lines = std::max(scale.spans_y + 1, 1), lines = x_lines + std::max(scale.spans_x + 1, 1);
+  std::vector<double> section(static_cast<size_t>(std::max(b.records, 0) / lines + 1) * 2, 0.0);
+  auto slot = [&](int32_t i) { return static_cast<size_t>(i / lines) * 2 + (i % lines < x_lines ? 0 : 1); };
+  for (int32_t i = 0; i < b.records; ++i) {
+    KwNezi r;
+    if (idat_read(F_KW_NEZI, i, r)) section[slot(i)] += std::fabs(r.AW);
+  }
   for (int32_t i = 0; i < b.records; ++i) {
     KwNezi r;
     if (!idat_read(F_KW_NEZI, i, r)) continue;
@@ -161,6 +176,7 @@ int shear_stress(Build& b) {
     real(b, 2, r.Q);
     real(b, 3, r.AW);
     real(b, 4, r.TAU);
+    text(b, 5, section[slot(i)] > 0.0 ? "あり" : "なし ＮＧ");
     ++b.line;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include "output/itemdata/idat_calc_results.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/wall_rules.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/jis_k.h"
@@ -198,26 +200,51 @@ int wall_axial_forces(Build& b) {
 
 // ---- 124: floor areas for the wall quantity --------------------------------------------------
 
-// The minimum wall thickness rule of a storey.
-std::string thickness_rule(int position, int kind) {
+// The wall-quantity entry of storey number z: false when the step left none.
+bool wall_quantity_entry(int16_t z, Kw2iaw& entry) {
+  const int32_t n = wfc_rcnt(F_KW_2IAW);
+  for (int32_t i = 0; i < n; ++i)
+    if (idat_read(F_KW_2IAW, i, entry) && entry.zid == z) return true;
+  return false;
+}
+
+// The verdict of a storey's wall thickness from its wall-quantity entry: blank when the wall
+// quantity was not calculated, else OK or NG with the directions whose thinnest wall fails.
+std::string thickness_verdict(int16_t z) {
+  Kw2iaw q;
+  if (!wall_quantity_entry(z, q)) return "";
+  const bool x = (q.checks & iaw_check::thin_x) != 0, y = (q.checks & iaw_check::thin_y) != 0;
+  if (!x && !y) return "ＯＫ";
+  return x && y ? "ＮＧ(XY)" : x ? "ＮＧ(X)" : "ＮＧ(Y)";
+}
+
+// The minimum wall thickness rule of a storey, the thickness it asks and its verdict. Where
+// the design does not check the walls by the storey height, the storey drift within 1/2000
+// stands for the height ratio, and the text says so.
+std::string thickness_rule(int position, int kind, int16_t z) {
   Wkai k;
   idat_read(F_WKAI, position + 1, k);
   JisK j;
   idat_read(F_JIS_K, 0, j);
   const Rcnt& c = outp_grid().rcnt;
-  int t = 180, d = 22;
-  if (kind <= 0) {
-    d = 18;
-  } else if (c.above == 1) {
-    t = 120;
-    d = 25;
-  } else if (c.above == 2 || position == c.penthouse) {
-    t = 150;
-  }
+  const WallThicknessRule rule = wall_thickness_rule(c.above, kind <= 0, position == c.penthouse);
   const int h = k.support_distance;
-  if (j.byte86 == 1 && j.byte71 == 1)
-    return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d", t, d, h, d, h / d);
-  return plat::sformat("%d 以上", 120);
+  const std::string verdict = thickness_verdict(z);
+  const std::string tail = verdict.empty() ? "" : "  " + verdict;
+  if (wall_ratio_applies(j))
+    return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d", rule.t, rule.d, h, rule.d, h / rule.d) + tail;
+  return plat::sformat("%d 以上 (h/%dに代え層間変形角1/%d以内)", rule.t, rule.d, kWallDriftLimit) + tail;
+}
+
+// The storey height against the limit of a wall-type storey; over it the storey stands only
+// by the ultimate lateral strength of route 3, which the text names.
+std::string storey_height_verdict(float height_m) {
+  JisK j;
+  idat_read(F_JIS_K, 0, j);
+  const auto mm = static_cast<int32_t>(std::lround(height_m * 1000.0));
+  if (mm <= kWallStoreyHeightLimit) return plat::sformat("%5d ≦%d ＯＫ", mm, kWallStoreyHeightLimit);
+  if (wall_storey_too_high(mm, j)) return plat::sformat("%5d ＞%d ＮＧ", mm, kWallStoreyHeightLimit);
+  return plat::sformat("%5d 保有水平耐力で確認", mm);
 }
 
 int floor_areas(Build& b) {
@@ -237,7 +264,8 @@ int floor_areas(Build& b) {
     real(b, 2, r.CSI);
     const auto a = static_cast<int32_t>(r.SI * 1000), c = static_cast<int32_t>(r.CSI * 1000);
     real(b, 3, static_cast<float>((a + c / 2) / 1000.0));
-    text(b, 4, thickness_rule(static_cast<int>(p), r.B));
+    text(b, 4, thickness_rule(static_cast<int>(p), r.B, r.Z));
+    text(b, 5, storey_height_verdict(r.H));
     ++b.line;
   }
   return 0;

@@ -54,7 +54,7 @@ constexpr SlotForm kSlotForms[60] = {
     {0, 0, 0},  {0, 0, 0},  {0, 'A', 0}, {0, 'A', 0}, {0, 'A', 0}, {0, 0, 0},  {0, 0, 0},  {0, 0, 0},
     {0, 0, 0},  {1, 0, 0},  {1, 'A', 0}, {2, 0, 0},  {2, 0, 0},  {2, 0, 0},  {2, 0, 0},  {2, 0, 0},
     {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {3, 0, 0},  {0, 0, 0},  {4, 'D', 0}, {4, 'D', 0},
-    {5, 'D', 0}, {5, 'D', 0}, {0, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}, {6, 0, 0}, {6, 'B', 0},
+    {5, 'D', 0}, {5, 'D', 0}, {0, 0, 0}, {5, 'D', 0}, {5, 'D', 0}, {-1, 0, 0}, {6, 0, 0}, {6, 'B', 0},
     {7, 0, 0},  {7, 'D', 0}, {7, 0, 0},  {6, 'D', 0}, {6, 'D', 0}, {7, 0, 0},  {-1, 0, 0}, {-1, 0, 0},
     {8, 'D', 0}, {8, 'D', 0}, {8, 'D', 0}, {8, 'D', 0}, {9, 'E', 62}, {-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0},
     {-1, 0, 0}, {9, 'C', 0}, {9, 0, 0},  {9, 'E', 60}, {9, 0, 0},  {9, 0, 0},  {9, 'E', 61}, {7, 0, 0},
@@ -146,7 +146,11 @@ int run_summary(Build& b) {
   const bool both = e.result_bits == 3;
   put(0, count(0), A);
   put(1, count(32), B);
-  put(2, count(64), C);
+  // The NGs of the input that belong to no direction (the concrete outside the notice's
+  // range, a storey higher than the notice allows): one count across both NG columns, kept
+  // out of the directions' totals and in the total of every NG.
+  const int16_t general = count(64);
+  word(b, 2, general);
   status(3, 128);
   put(4, count(2), A);
   put(5, count(34), B);
@@ -174,8 +178,10 @@ int run_summary(Build& b) {
   put(22, count(88), C);
   put(23, count(90), D);
   status(24, 134);
-  put(25, count(92), C);
-  put(26, count(94), D);
+  // A storey direction without a bearing wall leaves its storey shear to no wall: an NG of the
+  // walls' check, named on the wall check's pages.
+  put(25, count(92) + count(76), C);
+  put(26, count(94) + count(78), D);
   status(27, 135);
   const bool bending = (outp_state().ccpm.done_bits & kBendingDone) != 0;
   text(b, 28, bending ? "総曲げ抵抗ﾓｰﾒﾝﾄ算定" : "保有水平耐力の検討");
@@ -194,6 +200,7 @@ int run_summary(Build& b) {
   else if (directions >= 0 && directions <= 3)
     text(b, 33, kDirections[directions]);
   for (int k = 0; k < 4; ++k) word(b, 34 + k, totals[k]);
+  text(b, 38, plat::sformat("ＮＧ計 %d", totals[C] + totals[D] + general));
   ++b.line;
   return 0;
 }

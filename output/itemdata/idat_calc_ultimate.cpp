@@ -267,6 +267,28 @@ int ultimate_walls(Build& b) {
   return 0;
 }
 
+std::string shear_failing_walls() {
+  const Owners owners(kWtElmWall);
+  std::string out;
+  for (int32_t i = 0; i < wfc_rcnt(F_CKW_PCW); ++i) {
+    CkwPcw r;
+    if (!idat_read(F_CKW_PCW, i, r) || r.name[0] == 0) continue;
+    const WtElm* owner = owners.of(i);
+    if (owner == nullptr) continue;
+    // As the ultimate-strength step counts a wall: its shear strength below the shear its
+    // mechanism asks, in either loading.
+    for (int d = 0; d < 2; ++d)
+      if (r.qsu[2 * d] < r.qmc[d]) {
+        const int dir = r.hoko == 0 ? 0 : 1;
+        out += plat::sformat(" %s %s %s %s (Qsu %.1f < Qmc %.1f)", direction_label(dir), frame_line_name(dir, r.tri).c_str(),
+                             storey_name(storeys() - r.kai + 1).c_str(), span_label(*owner).c_str(),
+                             static_cast<double>(r.qsu[2 * d]), static_cast<double>(r.qmc[d]));
+        break;
+      }
+  }
+  return out;
+}
+
 int ultimate_girders(Build& b) {
   const Owners owners(kWtElmGirder);
   const int32_t count = b.code == 317 ? wfc_rcnt(F_CKW_PCG) : b.records;

@@ -13,6 +13,7 @@
 #include "common/tables/kw_jist.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/snows.h"
+#include "output/itemdata/idat_calc_frame.h"
 #include "output/itemdata/idat_slots.h"
 #include "output/report/item_work.h"
 
@@ -84,7 +85,16 @@ void strength_factor(ItemWork& w) {
   Hosf h;
   idat_read(F_HOSF, 0, h);
   const float v = h.ds;
-  put(w, 2, 67, false, plat::sformat("%4.2f", kHosfDsLow < v && v < kHosfDsHigh ? static_cast<double>(v) : 0.5));
+  const bool given = kHosfDsLow < v && v < kHosfDsHigh;
+  const double ds = given ? static_cast<double>(v) : 0.5;
+  put(w, 2, 67, false, plat::sformat("%4.2f", ds));
+  // How Ds was set, and the walls whose shear failure the summary counts: the examiner finds
+  // both on the table the verdicts stand in.
+  put(w, 3, 1, true,
+      plat::sformat("Ds : 各階 %4.2f （%s。部材の破壊形式からは求めていない）", ds,
+                    given ? "保有水平耐力の計算条件で与えた値" : "計算条件に値がなく既定値"));
+  const std::string walls = idat_calc::shear_failing_walls();
+  put(w, 4, 1, true, "せん断破壊する耐力壁 :" + (walls.empty() ? std::string(" なし") : walls));
 }
 
 }  // namespace

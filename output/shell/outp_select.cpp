@@ -13,6 +13,7 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/kw_warn.h"
 #include "output/shell/outp_child.h"
 #include "output/shell/outp_items.h"
 #include "output/shell/outp_main.h"
@@ -182,7 +183,12 @@ void read_gates() {
   if (wfc_rcnt(F_JIS_K) > 0 && wfc_rsize(F_JIS_K) == static_cast<int32_t>(sizeof j) &&
       wfc_read(F_JIS_K, 0, 1, &j) != -1) {
     g.route1 = j.byte86 == 1;
-    g.thickness = g.route1 && j.byte71 == 1;
+    // A storey without bearing walls is judged by the drift and regularity checks whatever
+    // the thickness rule: their pages stay on offer.
+    KwWarn w{};
+    const bool bare = wfc_rcnt(F_KW_WARN) > 0 && wfc_rsize(F_KW_WARN) == static_cast<int32_t>(sizeof w) &&
+                      wfc_read(F_KW_WARN, 0, 1, &w) != -1 && (w.flag[27] != 0 || w.flag[28] != 0);
+    g.thickness = g.route1 && j.byte71 == 1 && !bare;
   }
 }
 

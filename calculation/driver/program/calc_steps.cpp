@@ -9,6 +9,7 @@
 #include "calculation/driver/program/calc_entries.h"
 #include "calculation/driver/program/calc_main.h"
 #include "calculation/driver/sq_settings.h"
+#include "calculation/driver/wall_rules.h"
 #include "calculation/driver/warn.h"
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_events.h"
@@ -26,7 +27,7 @@ constexpr int kGhanBendingReturn = 23;  // GHAN byte: non-zero asks for the bend
 constexpr int kLastBit = 13;            // the highest completion bit of the calculation
 constexpr int kBoxes = kCalcSteps;
 constexpr int kAllSteps = 9;            // "全マーク" ticks steps 0 to 8
-constexpr double kStoreyHeightLimit = 3.5;  // m: a higher storey sets warning slot 8
+constexpr double kStoreyHeightLimit = kWallStoreyHeightLimit / 1000.0;  // m: a higher storey sets warning slot 8
 
 CalcDriverState g_driver;
 
@@ -251,8 +252,11 @@ void end_of_run() {
   }
   warn_clear(8);
   const CalcModel& m = calc_model();
+  // The count of the storeys over the limit: on route 1 each is an NG of its own.
+  int over = 0;
   for (int32_t r = 0; r < m.stor_count; ++r)
-    if (m.stor[r].H > kStoreyHeightLimit) warn_set(8, 0.0);
+    if (m.stor[r].H > kStoreyHeightLimit) ++over;
+  if (over > 0) warn_set(8, over);
   const WfcWriteFailure* failure = wfc_write_failure();
   const int failed = failure ? failure->count : 0;  // a failed step has undone its own marks
   warn_write();

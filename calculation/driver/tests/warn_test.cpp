@@ -48,7 +48,7 @@ TEST_F(Warn, StageStartClearsItsStageAndTheLaterOnes) {
   const std::set<int> from_ultimate = {50, 51, 52, 53, 54, 56, 57, 49, 44};
   std::set<int> from_beams = {40, 41, 42, 43};
   from_beams.insert(from_ultimate.begin(), from_ultimate.end());
-  std::set<int> from_walls = {22, 23, 24, 25, 30, 31, 35, 36, 32, 33, 34, 37, 55};
+  std::set<int> from_walls = {22, 23, 24, 25, 27, 28, 30, 31, 35, 36, 32, 33, 34, 37, 55};
   from_walls.insert(from_beams.begin(), from_beams.end());
   const Case cases[] = {
       {6, from_walls},
@@ -120,7 +120,7 @@ TEST_F(Warn, FirstRunOnANewProjectCreatesTheRecord) {
 }
 
 TEST_F(Warn, EveryUsedSlotHasItsText) {
-  const std::set<int> unused = {27, 28, 29, 38, 39, 45, 46, 47, 48, 60, 61, 62, 63};
+  const std::set<int> unused = {29, 38, 39, 45, 46, 47, 48, 60, 61, 62, 63};
   for (int i = 0; i < kWarnSlots; ++i) EXPECT_EQ(kWarnTexts[i][0] == '\0', unused.count(i) == 1) << i;
   EXPECT_STREQ(kWarnTexts[52], "計算処理内容      Ｘ方向");
 }

@@ -145,6 +145,26 @@ TEST_F(Rigidity, DriftAndStiffnessRatioOfTwoZones) {
   }
 }
 
+// A zone whose direction has no bearing-wall section carries its storey shear on nothing: it
+// fails the drift and the stiffness ratio (no drift angle at all), and the zones without a
+// wall are counted of their own, X and Y apart, for the summary to find them.
+TEST_F(Rigidity, ZoneWithoutBearingWallsIsCountedInItsDirection) {
+  levels({0, 1, 1});
+  concretes({1000}, {1, 1, 1});
+  storeys({20000, 0}, {300, 500});  // the lower zone has no X wall; no zone has a Y wall
+  ASSERT_EQ(rig_rigidity(), 0);
+  const std::vector<KwGou> g = zones();
+  ASSERT_EQ(g.size(), 2u);
+  EXPECT_EQ(g[1].r[0], 0);
+  EXPECT_EQ(g[1].k[0], 0.0f);
+  EXPECT_EQ(g[1].rs_ng[0], 1);
+  EXPECT_EQ(warn_state().record.flag[27], 1);
+  EXPECT_EQ(warn_get(27), 1.0f);
+  EXPECT_EQ(warn_state().record.flag[28], 1);
+  EXPECT_EQ(warn_get(28), 2.0f);
+  EXPECT_EQ(warn_get(24), 1.0f);  // the drift check counts the lower zone, as before
+}
+
 TEST_F(Rigidity, ZoneUnderAPenthouseTakesItsOwnConcrete) {
   levels({0, 1, 2});
   concretes({500, 1000}, {1, 2, 2});  // the penthouse has concrete 1, the storey below 2

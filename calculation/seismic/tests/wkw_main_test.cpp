@@ -21,6 +21,8 @@
 #include "common/tables/kw_kjc.h"
 #include "common/tables/mconc.h"
 #include "common/tables/webase.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wlist.h"
 
 using calc_test::read_table;
 using calc_test::write_table;
@@ -59,7 +61,7 @@ class WallQuantity : public calc_test::CalcTest {
     std::vector<KwKjc> cols;
     auto wall = [&](int x, int y, double len) {
       if (len <= 0) return;
-      g.segment(x, y, 1, segment_flag::wall, static_cast<int32_t>(elms.size()));
+      g.segment(x, y, 1, segment_flag::wall, static_cast<int32_t>(elms.size())).wall_list = lists_[y % 2 ? 0 : 1];
       WlElm el{};
       el.P = y % 2 ? 1 : 2;
       el.N = 1;
@@ -110,6 +112,8 @@ class WallQuantity : public calc_test::CalcTest {
     c.strength = 2400.0f;
     write_table(F_MCONC, std::vector<Mconc>{c});
   }
+  int32_t lists_[2] = {0, 0};  // the wall list (1-based) of the X and of the Y walls, 0 none
+
   Kw2iaw result() {
     wfc_close_all();
     const std::vector<Kw2iaw> r = read_table<Kw2iaw>(F_KW_2IAW);
@@ -262,6 +266,58 @@ TEST_F(WallQuantity, RequiredQuantityFactorsAndFloor) {
     float required = 0;
     EXPECT_EQ(wkw_ratio(0, 0, c.TL, required), c.code);
     EXPECT_NEAR(required, c.required, 1e-4);
+  }
+}
+
+// The bearing walls a list places are held to the least thickness of their storey whatever
+// the settings: by the storey count (a one-storey building here: 120 mm), and by the height
+// between supports only where the design checks the walls by the storey height (route 1 with
+// the setting on: 3500 / 25 = 140 mm). Each direction with a thinner bearing wall fails, also
+// where its wall quantity passes; a non-bearing list is not held to it.
+TEST_F(WallQuantity, BearingWallsThinnerThanTheStoreysMinimumFailTheirDirection) {
+  struct Case {
+    const char* name;
+    int16_t kind_x, thickness_x, thickness_y;
+    uint8_t route, by_height;
+    int16_t thin;  // the expected iaw_check thin bits
+  } cases[] = {
+      {"route 1, setting off: 110 X fails, 120 Y passes", 1, 110, 120, 1, 0, iaw_check::thin_x},
+      {"route 3 with the setting on: the ratio is not the rule", 1, 110, 120, 3, 1, iaw_check::thin_x},
+      {"route 1, setting on: h/25 = 140 fails both", 1, 130, 120, 1, 1, iaw_check::thin_x | iaw_check::thin_y},
+      {"a non-bearing list is not judged", 2, 100, 150, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wkw_reset();
+    warn_reset();
+    lists_[0] = 1;
+    lists_[1] = 2;
+    build(18.0, 18.0);
+    std::vector<WlistRecord> lists(2);
+    lists[0].name[0] = 'X';
+    lists[0].kind = c.kind_x;
+    lists[0].thickness = c.thickness_x;
+    lists[1].name[0] = 'Y';
+    lists[1].kind = 1;
+    lists[1].thickness = c.thickness_y;
+    write_table(F_WLIST, lists);
+    std::vector<Wkai> storeys(3);
+    storeys[1].storey_height = storeys[1].support_distance = 3500;
+    write_table(F_WKAI, storeys);
+    calc_model().jis_k.byte86 = c.route;
+    calc_model().jis_k.byte71 = c.by_height;
+    ASSERT_EQ(WKWALK(), 0);
+    const Kw2iaw q = result();
+    EXPECT_EQ(q.checks & (iaw_check::thin_x | iaw_check::thin_y), c.thin);
+    // 1800 / 120 = 15 passes the wall quantity in both directions: only the thickness fails.
+    EXPECT_EQ(q.checks & (iaw_check::quantity_x | iaw_check::quantity_y), iaw_check::quantity_x | iaw_check::quantity_y);
+    for (int d = 0; d < 2; ++d) {
+      const bool failed = (c.thin & (iaw_check::thin_x << d)) != 0;
+      EXPECT_EQ(warn_state().record.flag[22 + d], failed ? 1 : 0) << d;
+      if (failed) {
+        EXPECT_EQ(warn_get(22 + d), 1.0f) << d;
+      }
+    }
   }
 }
 

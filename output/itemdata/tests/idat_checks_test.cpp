@@ -8,6 +8,8 @@
 
 #include "common/tables/kw_cdaw.h"
 #include "common/tables/kw_gdaw.h"
+#include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/report/itm_engine.h"
 
@@ -228,6 +230,31 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
   EXPECT_EQ(text(kRowWalls, 49), "     0.00 |     1.50*|     0.00 ");
   EXPECT_EQ(text(kRowWalls, 50), "     0.00 |     0.00 |     0.00 ");
   EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// A storey whose direction has no bearing wall has no sheet of its own: the head of the wall
+// checks names it as failing, with the storey shear that no wall carries.
+TEST_F(CheckSheetTest, WallChecksNameTheStoreysWithoutWalls) {
+  write(F_KW_CDAW, wall());
+  bond(0);
+  KwGou g{};
+  std::snprintf(g.NAME, sizeof g.NAME, "%s", "1F");
+  g.ZID = 1;
+  g.qw[0] = 182.0f;
+  g.qw[1] = 150.0f;
+  write(F_KW_GOU, g);
+  Kw2iaw q{};
+  q.zid = 1;
+  q.quantity[1] = 5000.0f;  // walls in Y only
+  write(F_KW_2IAW, q);
+  ASSERT_EQ(build(kRowWalls), 0);
+  const std::string head(work(kRowWalls).page_image[1]);
+  EXPECT_NE(head.find("耐力壁なしＮＧ（せん断力を負担する壁がない）: 1F X 182.0kN"), std::string::npos) << head;
+  EXPECT_EQ(head.find(" Y "), std::string::npos) << head;
+  q.quantity[0] = 9000.0f;
+  write(F_KW_2IAW, q);
+  ASSERT_EQ(build(kRowWalls), 0);
+  EXPECT_EQ(std::string(work(kRowWalls).page_image[1]).find("耐力壁なし"), std::string::npos);
 }
 
 TEST_F(CheckSheetTest, EveryTemplateOfTheMemberResultsTakesEveryWrite) {

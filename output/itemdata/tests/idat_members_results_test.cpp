@@ -161,7 +161,31 @@ TEST_F(MemberResultsTest, DriftShowsTheMeanOnTheLastRowOfEachDirection) {
   EXPECT_FLOAT_EQ(reals(kRowDrift, 5, 1), 290.0f);
   EXPECT_EQ(text(kRowDrift, 10, 0), "ＮＧ");
   EXPECT_EQ(text(kRowDrift, 10, 2), "ＯＫ");
+  EXPECT_EQ(text(kRowDrift, 12, 0), "ＮＧ");  // 1/200 is over 1/2000
   EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// Each storey's drift is judged against 1/2000 as the calculation counts it: 1/2000 passes,
+// 1/1999 fails, and a storey direction without any wall has no drift angle and fails.
+TEST_F(MemberResultsTest, DriftIsJudgedAgainstItsLimit) {
+  std::vector<KwGou> records(2);
+  records[0].ZID = 1;
+  records[0].r[0] = 2000;
+  records[0].r[1] = 1999;
+  records[0].k[0] = records[0].k[1] = 100.0f;
+  records[1].ZID = 0;
+  records[1].r[0] = 0;  // no wall in X: no stiffness
+  records[1].r[1] = 5000;
+  records[1].k[1] = 100.0f;
+  write(F_KW_GOU, records);
+  ASSERT_EQ(build(kRowDrift), 0);
+  ASSERT_EQ(lines(kRowDrift), 4);
+  const char* angle[4] = {"1/2000", "剛性なし", "1/1999", "1/5000"};
+  const char* verdict[4] = {"ＯＫ", "ＮＧ", "ＮＧ", "ＯＫ"};
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(text(kRowDrift, 7, n), angle[n]) << n;
+    EXPECT_EQ(text(kRowDrift, 12, n), verdict[n]) << n;
+  }
 }
 
 TEST_F(MemberResultsTest, ShearStressAndVerticalBarsInRecordOrder) {
@@ -179,6 +203,19 @@ TEST_F(MemberResultsTest, ShearStressAndVerticalBarsInRecordOrder) {
   EXPECT_FLOAT_EQ(reals(kRowShearStress, 2), 10.0f);
   EXPECT_FLOAT_EQ(reals(kRowShearStress, 3), 2000.0f);
   EXPECT_FLOAT_EQ(reals(kRowShearStress, 4), 0.5f);
+  EXPECT_EQ(text(kRowShearStress, 5, 0), "あり");
+  // One X line and one Y line a storey (no spans): the second storey has no Y wall, which
+  // leaves its Y shear to nothing.
+  outp_state().wkibo.spans_x = outp_state().wkibo.spans_y = 0;
+  KwNezi bare = n;
+  bare.AW = 0;
+  bare.Q = 0;
+  bare.TAU = 0;
+  write(F_KW_NEZI, std::vector<KwNezi>{n, n, n, bare});
+  ASSERT_EQ(build(kRowShearStress), 0);
+  ASSERT_EQ(lines(kRowShearStress), 4);
+  const char* walls[4] = {"あり", "あり", "あり", "なし ＮＧ"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(text(kRowShearStress, 5, k), walls[k]) << k;
 
   KwTate one{}, two{};
   one.hoko = 1;

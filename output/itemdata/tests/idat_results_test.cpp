@@ -182,7 +182,16 @@ TEST_F(IdatTest, StoreyShearShowsXThenYAndDashesWithoutABasement) {
 
 class FloorAreaTest : public IdatTest {
  protected:
-  void run(int above, int route, int option) {
+  // height: every storey's height (m); thin: the thin bits of the wall-quantity entry of
+  // storey 1, none written when negative.
+  void run(int above, int route, int option, float height = 3.0f, int thin = -1) {
+    wfc_del(F_KW_2IAW);
+    if (thin >= 0) {
+      Kw2iaw q{};
+      q.zid = 1;
+      q.checks = static_cast<int16_t>(thin);
+      write(F_KW_2IAW, q);
+    }
     outp_state().wkibo = Wkibo{};
     outp_state().wkibo.above = static_cast<int16_t>(above);
     outp_grid().rcnt.above = static_cast<int16_t>(above);
@@ -200,6 +209,7 @@ class FloorAreaTest : public IdatTest {
       s.B = 1;
       s.SI = 10.5f;
       s.CSI = 1.001f;
+      s.H = height;
       std::snprintf(s.FLNAME, sizeof s.FLNAME, "%dF", static_cast<int16_t>(z + 1));
       storeys.push_back(s);
     }
@@ -214,12 +224,43 @@ TEST_F(FloorAreaTest, TheLowestLevelGivesNoRowAndTheRuleFollowsTheRoute) {
   EXPECT_EQ(text(kRowAreas, 0), "2F");
   EXPECT_FLOAT_EQ(reals(kRowAreas, 3), 11.0f);  // (10500 + 1001 / 2) / 1000
   EXPECT_EQ(text(kRowAreas, 4), "120 以上, かつ h/25＝3000/25＝120");
+  EXPECT_EQ(text(kRowAreas, 5), " 3000 ≦3500 ＯＫ");
+  // Without the height rule the storey drift stands for the ratio, and the page says so: the
+  // minimum printed is the storey's own, not 120 for every building.
   run(1, 3, 1);
-  EXPECT_EQ(text(kRowAreas, 4), "120 以上");
+  EXPECT_EQ(text(kRowAreas, 4), "120 以上 (h/25に代え層間変形角1/2000以内)");
   run(2, 1, 1);
   ASSERT_EQ(lines(kRowAreas), 2);
   EXPECT_EQ(text(kRowAreas, 4), "150 以上, かつ h/22＝3000/22＝136");
+  run(2, 1, 0);
+  EXPECT_EQ(text(kRowAreas, 4), "150 以上 (h/22に代え層間変形角1/2000以内)");
   EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// The verdicts of the wall-type rules on each storey: the wall quantity's thickness bits of
+// the storey, and its height against 3.5 m, which only route 3 may pass by the ultimate
+// lateral strength.
+TEST_F(FloorAreaTest, EachStoreyIsJudgedForItsWallThicknessAndItsHeight) {
+  struct Case {
+    int route, thin;
+    float height;
+    const char* thickness;
+    const char* storey;
+  } cases[] = {
+      {1, 0, 3.0f, "150 以上 (h/22に代え層間変形角1/2000以内)  ＯＫ", " 3000 ≦3500 ＯＫ"},
+      {1, iaw_check::thin_x, 3.5f, "150 以上 (h/22に代え層間変形角1/2000以内)  ＮＧ(X)", " 3500 ≦3500 ＯＫ"},
+      {1, iaw_check::thin_x | iaw_check::thin_y, 5.0f, "150 以上 (h/22に代え層間変形角1/2000以内)  ＮＧ(XY)",
+       " 5000 ＞3500 ＮＧ"},
+      {3, iaw_check::thin_y, 5.0f, "150 以上 (h/22に代え層間変形角1/2000以内)  ＮＧ(Y)", " 5000 保有水平耐力で確認"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storey);
+    run(2, c.route, 0, c.height, c.thin);
+    ASSERT_EQ(lines(kRowAreas), 2);
+    EXPECT_EQ(text(kRowAreas, 4, 1), c.thickness);  // storey 1: the lower row
+    EXPECT_EQ(text(kRowAreas, 5, 1), c.storey);
+    EXPECT_EQ(text(kRowAreas, 4, 0), "150 以上 (h/22に代え層間変形角1/2000以内)");  // storey 2 has no entry
+  }
 }
 
 TEST_F(IdatTest, WallBeamLoadsInFrameLineOrderWithTheirSums) {

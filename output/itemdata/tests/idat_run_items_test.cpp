@@ -23,7 +23,7 @@ constexpr int kRowConcretes = 72, kRowFloorLoads = 74, kRowBeamLoads = 75, kRowC
 
 TEST_F(IdatTest, WarningsWithTheirStagesMessagesAndValues) {
   KwWarn w{};
-  for (int slot : {2, 22, 28, 44, 51, 52}) w.flag[slot] = 1;
+  for (int slot : {2, 22, 29, 44, 51, 52}) w.flag[slot] = 1;
   w.flag[52] = 2;
   w.value[2] = 17.5f;
   w.value[22] = 3.9f;
@@ -108,12 +108,46 @@ TEST_F(IdatTest, SummaryCountsPerStageWithTheirTotals) {
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 
+// The NGs of no direction (the concrete, the storeys over 3.5 m) are one count across both NG
+// columns, kept out of the X total; a storey direction without bearing walls is an NG of the
+// walls' check; ＮＧ計 counts every NG of the page once. The warnings name the storeys without
+// walls with their count.
+TEST_F(IdatTest, SummaryCountsNgsOfNoDirectionOnceAndStoreysWithoutWallsAsWallNgs) {
+  KwEdms e{};
+  e.warn5 = 3;  // the concrete and two storeys over 3.5 m
+  e.value22 = 1;
+  e.value40[2] = 2;
+  e.no_wall[0] = 1;
+  e.no_wall[1] = 1;
+  write(F_KW_EDMS, e);
+  ASSERT_EQ(build(kRowSummary, 1), 0);
+  EXPECT_EQ(shorts(kRowSummary, 2), 3);
+  EXPECT_EQ(shorts(kRowSummary, 25), 3);  // wall check X: 2 walls + 1 storey without any
+  EXPECT_EQ(shorts(kRowSummary, 26), 1);
+  EXPECT_EQ(shorts(kRowSummary, 36), 4);  // X total: wall quantity 1 + walls 3, not the 3 of no direction
+  EXPECT_EQ(shorts(kRowSummary, 37), 1);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 8");
+
+  KwWarn w{};
+  w.flag[27] = 1;
+  w.value[27] = 2.0f;
+  write(F_KW_WARN, w);
+  ASSERT_EQ(build(kRowWarnings, 1), 0);
+  ASSERT_EQ(lines(kRowWarnings), 1);
+  EXPECT_EQ(text(kRowWarnings, 0), "層間変形角");
+  EXPECT_EQ(text(kRowWarnings, 2), "耐力壁のない階でのＮＧ数（Ｘ）");
+  EXPECT_EQ(text(kRowWarnings, 3), "      2");
+  EXPECT_TRUE(idat_state().dropped.empty());
+}
+
 TEST_F(IdatTest, ConcretesInUseFromTheStoreysAndTheFloors) {
   std::vector<Mconc> masters(5);
   for (size_t i = 0; i < masters.size(); ++i) {
     std::snprintf(reinterpret_cast<char*>(masters[i].name), sizeof masters[i].name, "Fc%d", static_cast<int16_t>(i));
     masters[i].kind = 1;
     masters[i].compression_long = 700;
+    masters[i].young = 2059.61f;  // Fc 18: E 20.596 kN/mm2, G = E / 2.4 (kept × 100)
+    masters[i].shear = 858.171f;
   }
   write(F_MCONC, masters);
   std::vector<KiWl> storeys(3);
@@ -131,6 +165,9 @@ TEST_F(IdatTest, ConcretesInUseFromTheStoreysAndTheFloors) {
   for (int n = 0; n < 3; ++n) EXPECT_EQ(shorts(kRowConcretes, 0, n), listed[n]);
   EXPECT_FLOAT_EQ(reals(kRowConcretes, 3), 700 * 0.01f + 0.000001f);
   EXPECT_EQ(text(kRowConcretes, 1), "普通コンクリート");
+  // The moduli the analysis takes stand beside the stresses, in kN/mm2.
+  EXPECT_NEAR(reals(kRowConcretes, 11), 20.5961, 1e-4);
+  EXPECT_NEAR(reals(kRowConcretes, 12), 8.58171, 1e-5);
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 

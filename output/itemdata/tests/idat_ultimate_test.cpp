@@ -2,13 +2,16 @@
 // with their owners, the bond check of the girders, the storeys and the frame lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/tables/ckw_kai.h"
 #include "common/tables/ckw_pcg.h"
 #include "common/tables/ckw_pcw.h"
+#include "common/tables/hosf.h"
 #include "common/tables/kw_gdaw.h"
+#include "output/itemdata/idat_summary.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/report/itm_engine.h"
 
@@ -106,6 +109,36 @@ TEST_F(UltimateTest, WallsListTheRecordsTheirFirstWallElementOwns) {
   // A failed read ends 306 with -1; 152 goes on.
   ASSERT_EQ(build(kRowWork, 6), -1);
   ASSERT_EQ(build(kRowWalls, 6), 0);
+}
+
+// The strength table says how Ds was set and names each wall whose shear strength falls below
+// the shear of its mechanism, as the ultimate-strength step counts it (the summary's NG).
+TEST_F(UltimateTest, StrengthTableNamesTheWallsFailingInShearAndHowDsWasSet) {
+  CkwPcw a = wall("W1", 2), b = wall("W3", 1);
+  a.qsu[0] = a.qmc[0] = 150;  // loading 0 holds
+  a.qsu[2] = 99;              // loading 1 fails
+  a.qmc[1] = 100;
+  b.qsu[0] = b.qsu[2] = 300;
+  b.qmc[0] = b.qmc[1] = 200;
+  write(F_CKW_PCW, std::vector<CkwPcw>{a, b});
+  group({{kWtElmWall, 0}, {kWtElmWall, 1}}, 0);
+  for (float ds : {0.0f, 0.55f}) {
+    Hosf h{};
+    h.ds = ds;
+    write(F_HOSF, h);
+    std::memset(itw_row(kRowStoreys)->page_image, ' ', sizeof itw_row(kRowStoreys)->page_image);
+    ASSERT_EQ(idat_summary_into_page(kRowStoreys), 0);
+    const std::string how(itw_row(kRowStoreys)->page_image[3]);
+    const std::string walls(itw_row(kRowStoreys)->page_image[4]);
+    EXPECT_NE(how.find(ds == 0.0f ? "Ds : 各階 0.50 （計算条件に値がなく既定値" : "Ds : 各階 0.55 （保有水平耐力の計算条件で与えた値"),
+              std::string::npos)
+        << how;
+    EXPECT_EQ(walls, " せん断破壊する耐力壁 : X Y1 S2 X1 - X3 (Qsu 99.0 < Qmc 100.0)");
+  }
+  write(F_CKW_PCW, std::vector<CkwPcw>{b});
+  group({{kWtElmWall, 0}});
+  ASSERT_EQ(idat_summary_into_page(kRowStoreys), 0);
+  EXPECT_EQ(std::string(itw_row(kRowStoreys)->page_image[4]), " せん断破壊する耐力壁 : なし");
 }
 
 TEST_F(UltimateTest, GirdersShowTheirBarsStirrupsAndJudgements) {

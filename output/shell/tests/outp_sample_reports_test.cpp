@@ -50,6 +50,7 @@
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/kst.h"
+#include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
@@ -58,7 +59,9 @@
 #include "common/tables/kw_fogkm.h"
 #include "common/tables/kw_gdaw.h"
 #include "common/tables/kw_gost.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/kw_gsepa.h"
+#include "common/tables/kw_warn.h"
 #include "common/tables/mlgir.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/out_memo.h"
@@ -72,8 +75,10 @@
 #include "common/tables/tests/box_sample.h"
 #include "common/tables/w_seg.h"
 #include "common/tables/webase.h"
+#include "common/tables/wekst.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wl_sqar.h"
+#include "common/tables/wlist.h"
 #include "common/tables/wsp.h"
 #include "common/tables/wt_elm.h"
 #include "common/storage/wfc_state.h"
@@ -1236,6 +1241,104 @@ TEST_F(SampleReports, PulledPileIsNotCheckedForPullOut) {
   }
   EXPECT_EQ(marks, 1);
   EXPECT_EQ(oks, sections.size() - 1);
+}
+
+// ---- The wall-type rules ------------------------------------------------------------------------
+// Sample A (two storeys, route 1, 階高による壁厚の検討 しない) broken three ways, as its user
+// would through the list and storey screens: its wall list W1 made 120 mm; its 1F made 5.0 m
+// high (the height and the distance between supports); and that 5.0 m storey with the setting
+// する, which leaves every 180 mm wall of 1F out of the bearing walls (5000 / 22 = 227 mm).
+
+void walls_of(const fs::path& project, int16_t thickness) {
+  std::vector<WlistRecord> lists = records<WlistRecord>(project / "WLIST.DAT");
+  for (WlistRecord& w : lists)
+    if (w.name[0] != 0 && w.kind == 1) w.thickness = thickness;
+  write_all(project / "WLIST.DAT", lists);
+}
+
+void storey_height(const fs::path& project, const char* storey, int32_t height) {
+  // The names stand padded with blanks to their field.
+  auto named = [&](const char* name, size_t n) {
+    std::string s(name, strnlen(name, n));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s == storey;
+  };
+  std::vector<Wkai> rows = records<Wkai>(project / "WKAI.DAT");
+  for (Wkai& r : rows)
+    if (named(r.storey_name, sizeof r.storey_name)) r.storey_height = r.support_distance = height;
+  write_all(project / "WKAI.DAT", rows);
+  std::vector<Wekst> out = records<Wekst>(project / "WEKST.DAT");
+  for (Wekst& r : out)
+    if (named(r.storey_name, sizeof r.storey_name)) r.storey_height = height;
+  write_all(project / "WEKST.DAT", out);
+}
+
+void by_storey_height(const fs::path& project) {
+  std::vector<JisK> j = records<JisK>(project / "JIS_K.DAT");
+  ASSERT_EQ(j.size(), 1u);
+  j[0].byte71 = 1;
+  write_all(project / "JIS_K.DAT", j);
+}
+
+class WallRules : public SampleReports {
+ protected:
+  // The calculation's own records of the wall quantity (from the top) and the warning record.
+  std::vector<Kw2iaw> quantities() { return table_of<Kw2iaw>(project_, "KW_2IAW"); }
+  KwWarn warnings() {
+    const std::vector<KwWarn> w = table_of<KwWarn>(project_, "KW_WARN");
+    return w.empty() ? KwWarn{} : w[0];
+  }
+};
+
+// 120 mm walls: both storeys of two need 150 mm, so each fails in both directions, counted in
+// the wall quantity's NGs, though the wall quantity itself passes.
+TEST_F(WallRules, WallsOf120mmFailTheMinimumThicknessOfEachStorey) {
+  finish({"sample_a", 5900, 1, [](const fs::path& p) { walls_of(p, 120); }, {}});
+  const std::vector<Kw2iaw> q = quantities();
+  ASSERT_EQ(q.size(), 2u);
+  for (const Kw2iaw& level : q) {
+    EXPECT_EQ(level.checks & (iaw_check::thin_x | iaw_check::thin_y), iaw_check::thin_x | iaw_check::thin_y) << level.name;
+    EXPECT_EQ(level.checks & (iaw_check::quantity_x | iaw_check::quantity_y), iaw_check::quantity_x | iaw_check::quantity_y);
+  }
+  const KwWarn w = warnings();
+  EXPECT_EQ(w.flag[22], 1);
+  EXPECT_EQ(w.value[22], 2.0f);
+  EXPECT_EQ(w.value[23], 2.0f);
+}
+
+// A 5.0 m storey is over the 3.5 m of the notice: one storey counted. Its 180 mm walls pass
+// the 150 mm of the storey, the storey drift standing for the height ratio.
+TEST_F(WallRules, AStoreyOf5mIsCountedOverTheHeightLimit) {
+  finish({"sample_a", 7900, 1, [](const fs::path& p) { storey_height(p, "1F", 5000); }, {}});
+  const KwWarn w = warnings();
+  EXPECT_EQ(w.flag[8], 1);
+  EXPECT_EQ(w.value[8], 1.0f);
+  for (const Kw2iaw& level : quantities()) EXPECT_EQ(level.checks & (iaw_check::thin_x | iaw_check::thin_y), 0) << level.name;
+}
+
+// With the setting on, 1F of 5.0 m keeps no bearing wall: its walls fail h/22, the storey has
+// no wall to carry its shear in either direction, and its drift has no angle at all.
+TEST_F(WallRules, AStoreyLeftWithoutBearingWallsFailsInBothDirections) {
+  finish({"sample_a", 7900, 1, [](const fs::path& p) {
+            storey_height(p, "1F", 5000);
+            by_storey_height(p);
+          },
+          {}});
+  const std::vector<Kw2iaw> q = quantities();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[1].quantity[0], 0.0f);
+  EXPECT_EQ(q[1].checks & (iaw_check::thin_x | iaw_check::thin_y), iaw_check::thin_x | iaw_check::thin_y);
+  EXPECT_EQ(q[0].checks & (iaw_check::thin_x | iaw_check::thin_y), 0);  // 2F: 180 >= 150 and 3000 / 22
+  const KwWarn w = warnings();
+  EXPECT_EQ(w.flag[26], 1);
+  for (int slot : {27, 28}) {
+    EXPECT_EQ(w.flag[slot], 1) << slot;
+    EXPECT_EQ(w.value[slot], 1.0f) << slot;
+  }
+  const std::vector<KwGou> zones = table_of<KwGou>(project_, "KW_GOU");
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[1].r[0], 0);
+  EXPECT_EQ(zones[1].r[1], 0);
 }
 
 // ---- The pile test building -----------------------------------------------------------------
