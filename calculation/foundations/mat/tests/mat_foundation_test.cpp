@@ -654,10 +654,9 @@ TEST_F(StripFoundation, SecondMomentsTakeTheFootingAsItLies) {
 // One load-concentration list placed on two members (along X at y 1 and y 3) is one footing,
 // which carries the list's members: by hand 100 x 60 % + 200 x 40 % = 140 kN and its own
 // weight 1.2 x 0.8 x 1.0 x 20 = 19.2 kN, 159.2 kN on 0.96 m2, under the first member. The
-// storey's contact area is that one footing: its two wall columns (100 kN each) and the
-// footing's weight on 0.96 m2, σ0 = 219.2 / 0.96 = 228.33 kN/m2, not two footings of the same
-// list (238.4 / 1.92 = 124.17, half the pressure the one footing gets); the run log names
-// the list.
+// storey's contact area is that one footing with the load its list gives it, σ0 = 159.2 / 0.96
+// = 165.83 kN/m2, not two footings of the same list (half the pressure the one footing gets);
+// the run log names the list.
 TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   footing_tables(1.2f, 0.8f);
   plan(5, 5, 1);
@@ -679,7 +678,8 @@ TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   EXPECT_NEAR(bts[0].total_load, 159.2, kTol);
   KwBetaRecord b = records<KwBetaRecord>(F_KW_BETAN).at(0);
   EXPECT_NEAR(kw_beta_at(b, 16), 0.96, 1e-5);
-  EXPECT_NEAR(kw_beta_at(b, 84), 219.2 / 0.96, 1e-2);
+  EXPECT_NEAR(kw_beta_at(b, 84), 159.2 / 0.96, 1e-2);
+  EXPECT_NEAR(bts[0].sigma_m, 159.2 / 0.96, 1e-2);
   EXPECT_NE(log().find("基礎荷重集中リスト[  1]は複数の部材に配置されています"), std::string::npos);
   EXPECT_NE(log().find("（(2,3,0)には作りません）"), std::string::npos);
 }
@@ -777,7 +777,7 @@ class StripLoads : public StripFoundation {
 TEST_F(StripLoads, TheReadmeBuildingsFootingCarriesItsOwnLoad) {
   tables({list(1, 1, {2}), list(0, 1, {3})}, {ftftin(2.0f, 2.0f)});
   members(5, {{2, 1, 224.2f, 0}, {2, 3, 224.2f, 0}, {1, 2, 136.4f, 1}, {3, 2, 136.4f, 2}});
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 1u);
   const KwBtsRecord& f = r.footings[0];
   EXPECT_NEAR(f.total_load, 216.4, kTol);
@@ -801,7 +801,7 @@ TEST_F(StripLoads, TheReadmeBuildingsFootingCarriesItsOwnLoad) {
 TEST_F(StripLoads, SeparateFootingsEachCarryTheirOwn) {
   tables({list(1, 1, {0}, 20), list(0, 1, {1}), list(1, 1, {2}, 20)}, {ftftin(2.0f, 1.0f, 10)});
   members(9, {{2, 1, 300, 1}, {4, 1, 500, 2}, {6, 1, 100, 3}, {2, 3, 50, 0}});
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 2u);
   EXPECT_EQ(r.footings[0].w, 30000);
   EXPECT_NEAR(r.footings[0].value568[0], 60, kTol);
@@ -826,7 +826,7 @@ TEST_F(StripLoads, SeparateFootingsEachCarryTheirOwn) {
 TEST_F(StripLoads, JoinedFootingsAreOneStrip) {
   tables({list(1, 1, {0}), list(1, 1, {1}), list(1, 1, {2})}, {ftftin(6.0f, 1.0f)});
   members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 600, 3}});
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 3u);
   const double sigma[3] = {75.556, 97.778, 120.000}, at[3] = {64.444, 86.667, 108.889};
   for (int i = 0; i < 3; ++i) {
@@ -845,7 +845,7 @@ TEST_F(StripLoads, JoinedFootingsAreOneStrip) {
 TEST_F(StripLoads, ACornerSharedByTwoFootingsCountsOnce) {
   tables({list(1, 1, {0}), list(1, 2, {1})}, {ftftin(7.0f, 1.0f), ftftin(1.0f, 5.0f)});
   members(5, {{2, 1, 100, 1}, {1, 2, 100, 2}});
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 2u);
   EXPECT_NEAR(kw_beta_at(r.summary, 16), 11, kTol);
   EXPECT_NEAR(kw_beta_at(r.summary, 4), 420, kTol);
@@ -859,19 +859,19 @@ TEST_F(StripLoads, ACornerSharedByTwoFootingsCountsOnce) {
 // also a wall of 1,000 kN at x = 15 m with no footing under it. The load (1,840 kN) stands at
 // (300 x 3 + 300 x 9 + 1000 x 15 + 120 x 12) / 1840 = 10.8913 m, c = 1.1087 m from the
 // strip's end: outside its middle third, the ground bears 3c = 3.3261 m only, with
-// σmax = 2 x 1840 / (3 x 1.1087 x 1.0) = 1106.38 kN/m2 at the end. Footing 1 lies wholly on
-// the part that bears nothing (浮上); the wall at 9 m feels 1106.38 x (9 - 8.6739) / 3.3261
+// σmax = 2 x 1840 / (3 x 1.1087 x 1.0) = 1106.41 kN/m2 at the end. Footing 1 lies wholly on
+// the part that bears nothing (浮上); the wall at 9 m feels 1106.41 x (9 - 8.6739) / 3.3261
 // = 108.47; the wall at 15 m stands beside the footing and has no pressure.
 TEST_F(StripLoads, AStripWhoseLoadPullsBearsWithoutTension) {
   tables({list(1, 1, {0}), list(1, 1, {1, 2})}, {ftftin(6.0f, 1.0f)});
   members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 1000, 0}});
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 2u);
   const double c = 12 - (300.0 * 3 + 300.0 * 9 + 1000.0 * 15 + 120.0 * 12) / 1840, top = 2 * 1840 / (3 * c);
   EXPECT_EQ(r.footings[0].strip_state, kStripFootingLifted);
   EXPECT_EQ(r.footings[0].sigma_m, 0.0f);
   EXPECT_NEAR(r.footings[1].sigma_m, top, 0.01);
-  EXPECT_NEAR(top, 1106.38, 0.01);
+  EXPECT_NEAR(top, 1106.41, 0.01);
   EXPECT_EQ(point(r, 0).bearing, kStripPointLifted);
   EXPECT_EQ(point(r, 0).pressure, 0.0f);
   EXPECT_NEAR(point(r, 1).pressure, top * (9 - (12 - 3 * c)) / (3 * c), 0.01);
@@ -887,7 +887,7 @@ TEST_F(StripLoads, AStripWhoseLoadStandsOutsideItOverturns) {
   tables({list(1, 1, {0}), list(1, 1, {1, 2})}, {ftftin(6.0f, 1.0f)});
   members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 3000, 0}});
   wfc_log(nullptr);
-  const Run r = run();
+  Run r = run();
   ASSERT_EQ(r.footings.size(), 2u);
   for (const KwBtsRecord& f : r.footings) {
     EXPECT_EQ(f.strip_state, kStripFootingOverturns);
