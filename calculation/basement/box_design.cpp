@@ -169,10 +169,7 @@ int32_t box_trunc(double x) {
   return static_cast<int32_t>(x);
 }
 
-int box_bars_per_metre(double spacing_cm) {
-  if (spacing_cm == 0.0) return 1;
-  return box_trunc(100 / spacing_cm) + 1;
-}
+int box_bars_per_metre(double spacing_cm) { return rbar_bars_per_metre(spacing_cm); }
 
 int box_pitch(double spacing_cm, int fine) {
   if (spacing_cm == 0.0) return 0;
@@ -182,12 +179,7 @@ int box_pitch(double spacing_cm, int fine) {
   return p > 999 ? 999 : box_trunc(p);
 }
 
-int box_min_pitch(const BoxInp& in, int kind) {
-  int size = std::max<int>(in.bar1[kind - 1], in.bar2[kind - 1]);
-  // The table gives some sizes a default outer diameter below the nominal one.
-  const double outer = std::max<double>(rbar_outdia(static_cast<int16_t>(size)), size);
-  return static_cast<int>(std::ceil(outer + std::max(25.0, 1.5 * size)));
-}
+int box_min_pitch(const BoxInp& in, int kind) { return rbar_min_pitch(in.bar1[kind - 1], in.bar2[kind - 1]); }
 
 double box_cut_spacing(double s, int max_mm) {
   if (max_mm > 0 && s > max_mm / 1000.0) return max_mm / 1000.0;

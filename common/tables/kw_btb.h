@@ -17,7 +17,8 @@ struct KwBtbRecord {
   float dx, dy;          // distance from the centre of area of the contact area, m
   float pressure;        // contact pressure
   uint8_t active;        // 1 while the point belongs to the contact area
-  uint8_t reserved41[3];
+  uint8_t bearing;       // strip foundation: what carries the point (kStripPoint...)
+  uint8_t reserved42[2];
   int32_t member;        // member number, from 0
   uint8_t reserved48[120];
 };
@@ -33,4 +34,17 @@ static_assert(offsetof(KwBtbRecord, value24) == 24);
 static_assert(offsetof(KwBtbRecord, dx) == 28);
 static_assert(offsetof(KwBtbRecord, pressure) == 36);
 static_assert(offsetof(KwBtbRecord, active) == 40);
+static_assert(offsetof(KwBtbRecord, bearing) == 41);
 static_assert(offsetof(KwBtbRecord, member) == 44);
+
+// What carries a load point of the strip foundation. Only a point on a footing that bears has
+// a contact pressure: a wall whose list is a pile list stands on its piles, a wall named by no
+// footing list stands on no footing (its load reaches no ground of this check).
+enum : uint8_t {
+  kStripPointNoFooting = 0,  // named by no footing list
+  kStripPointOnFooting = 1,  // on a footing, its pressure judged
+  kStripPointPile = 2,       // named by a pile list: its piles carry it
+  kStripPointLifted = 3,     // on the part of a strip that bears nothing
+  kStripPointOverturns = 4,  // on a strip whose load stands outside it
+  kStripPointBeside = 5,     // named by a footing list, but beside its footing
+};

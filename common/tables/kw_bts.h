@@ -29,7 +29,7 @@ struct KwBtsRecord {
   int16_t thickness;           // slab thickness, mm
   int16_t list;                // strip footings: 1-based KSLIST record
   uint8_t side;                // cantilever: 0 spans the short direction, 1 the long one
-  uint8_t reserved587;
+  uint8_t strip_state;         // strip footing: kStripFooting... (0 bears)
   float uplift;                // uplift limit per area
   uint8_t cell_side;           // side (0, 1) of a cantilever slab on its segment cell
   uint8_t piece;               // strip footing: piece of the wall column in its element
@@ -76,7 +76,13 @@ static_assert(offsetof(KwBtsRecord, kind) == 580);
 static_assert(offsetof(KwBtsRecord, thickness) == 582);
 static_assert(offsetof(KwBtsRecord, list) == 584);
 static_assert(offsetof(KwBtsRecord, side) == 586);
+static_assert(offsetof(KwBtsRecord, strip_state) == 587);
 static_assert(offsetof(KwBtsRecord, uplift) == 588);
+
+// A strip footing that does not bear its pressure: wholly on the part of its strip that
+// lifts, or on a strip that overturns (its load outside the strip) or whose pressure without
+// tension has no solution. Neither has a pressure to judge.
+enum : uint8_t { kStripFootingBears = 0, kStripFootingLifted = 1, kStripFootingOverturns = 2, kStripFootingUnsolved = 3 };
 static_assert(offsetof(KwBtsRecord, slab_list) == 596);
 static_assert(offsetof(KwBtsRecord, bar) == 600);
 static_assert(offsetof(KwBtsRecord, pitch) == 602);

@@ -12,6 +12,7 @@
 #include "common/tables/ftftin.h"
 #include "common/tables/ftoutp.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
 #include "common/tables/w_seg2.h"
@@ -131,13 +132,29 @@ void two_texts(DrwContext& c, int printer, plat::Dc* dc, PrnPoint at, char* numb
   }
 }
 
+// The pressure a mat panel shows: its mean, or 転倒 where its mat overturns (or only tension
+// could carry it), whose pressures are none.
+void panel_pressure(const KwBtsRecord& r, char* out, size_t size) {
+  bool stopped = false;
+  const int32_t n = wfc_rcnt(F_KW_BETA);
+  for (int32_t i = 0; i < n && !stopped; ++i) {
+    KwBetaRecord b{};
+    if (wfc_read(F_KW_BETA, i, 1, &b) != -1 && b.storey == r.storey)
+      stopped = b.contact == kBetaContactOverturns || b.contact == kBetaContactUnsolved;
+  }
+  if (stopped)
+    std::snprintf(out, size, "(転倒)");
+  else
+    std::snprintf(out, size, "(%.2f)", r.sigma_m);
+}
+
 bool mat_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record) {
   std::vector<DrwPoint> border;
   if (!panel_border(c, r, border)) return false;
   const int n = static_cast<int>(border.size());
   char number[32], pressure[32];
   std::snprintf(number, sizeof number, "床%d", record + 1);
-  std::snprintf(pressure, sizeof pressure, "(%.2f)", r.sigma_m);
+  panel_pressure(r, pressure, sizeof pressure);
   if (printer == 0 && mode != drw_mode::paint) return true;
   for (int k = 0; k < n; ++k) thin_edge(c, printer, mode, dc, border[static_cast<size_t>(k)], border[static_cast<size_t>((k + 1) % n)]);
   two_texts(c, printer, dc, device_mid(c, printer, border[0], border[static_cast<size_t>(n / 2)]), number, pressure);
@@ -158,7 +175,7 @@ bool mat_cantilever(DrwContext& c, int printer, int mode, plat::Dc* dc, const Kw
   const double a = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)});
   char number[32], pressure[32];
   std::snprintf(number, sizeof number, "片%d", record + 1);
-  std::snprintf(pressure, sizeof pressure, "(%.2f)", r.sigma_m);
+  panel_pressure(r, pressure, sizeof pressure);
   bool drawn = false;
   for (const CantileverSlabBlock& e : w.lower) {
     if (e.slab_list < 1) continue;
@@ -306,7 +323,13 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
   std::snprintf(number, sizeof number, "ﾌｰﾁﾝｸﾞ%d", record + 1);
   // numerator at 860, denominator at 524 of the strip footing's record
   const float numerator = r.total_load, denominator = r.value524;
-  if (std::fabs(denominator) > 0.0001f)
+  // A footing with no pressure to bear (its strip lifts it off, or overturns) shows no
+  // pressure, but why.
+  if (r.strip_state == kStripFootingLifted)
+    std::snprintf(pressure, sizeof pressure, "(浮上)");
+  else if (r.strip_state != kStripFootingBears)
+    std::snprintf(pressure, sizeof pressure, "(転倒)");
+  else if (std::fabs(denominator) > 0.0001f)
     std::snprintf(pressure, sizeof pressure, "(%.2f)", numerator / denominator);
   else
     std::snprintf(pressure, sizeof pressure, "0.00");

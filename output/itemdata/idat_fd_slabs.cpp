@@ -1,6 +1,7 @@
 // Mat, strip and direct foundation items: the contact pressure tables of the mat and strip
 // foundations, the direct foundations with their bar spacings, and the slab check of the mat
 // panels and cantilever slabs with their bar pitches.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -92,6 +93,15 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
           r.text(1, " %3d", n + 1);
         else
           panel_label(r, 1, p, n);
+        if (!strip && p.active == 0) {
+          // A panel the uplift took out bears nothing: it has no area in contact and no
+          // moments of one, which its row says instead of figures.
+          r.text(2, "%6s", "浮上");
+          r.text(3, "%6s", "");
+          r.text(5, "%9s", "");
+          r.text(6, "%9s", "");
+          return true;
+        }
         // Lx and Ly in plan, as the second moments beside them are taken.
         r.text(2, "%6.3f", metres(kw_bts_plan_x(p)));
         r.text(3, "%6.3f", metres(kw_bts_plan_y(p)));
@@ -121,6 +131,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
   const int s = strip ? 1 : 0;
   bool bearing = false;  // a panel of the storey still bears after the uplift take-out
   bool lifted = false;   // and one was taken out
+  bool strip_stopped = false;  // a strip of the storey overturns (or has no pressure without tension)
   // Each pressure of the table against the long-term allowable contact pressure, with its
   // verdict beside it; a panel that bears nothing (lifted off) and the totals have none.
   FtkyopiRecord k;
@@ -161,9 +172,27 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         r.real(8 + s, p.value568[2]);
         // A panel taken out by the uplift bears nothing: its loads (still in the totals) stand
         // on the panels that bear.
-        r.text(9 + s, "%6s", !strip && p.active == 0 ? "浮上" : "");
+        if (strip) {
+          // A footing on the part of its strip that lifts bears nothing; one on a strip that
+          // overturns, or whose pressure only tension could give, has no pressure at all.
+          const uint8_t state = p.strip_state;
+          if (state != kStripFootingBears) strip_stopped = strip_stopped || state != kStripFootingLifted;
+          r.text(9 + s, "%6s", state == kStripFootingLifted ? "浮上" : state == kStripFootingBears ? "" : "転倒");
+          if (state == kStripFootingOverturns || state == kStripFootingUnsolved)
+            r.text(10 + s, "%9s", "");
+          else
+            r.text(10 + s, "%9.3f", p.sigma_m);
+          if (state == kStripFootingBears)
+            verdict(r, p.sigma_m);
+          else
+            no_verdict(r);
+          return true;
+        }
+        // Without tension a panel wholly on the part that bears nothing lifts as well.
+        const bool off = p.active == 0 || (b.contact == kBetaContactNoTension && !(p.sigma_m > 0));
+        r.text(9 + s, "%6s", off ? "浮上" : "");
         r.text(10 + s, "%9.3f", p.sigma_m);
-        if ((!strip && p.active == 0) || !judged(b))
+        if (off || !judged(b))
           no_verdict(r);
         else
           verdict(r, p.sigma_m);
@@ -183,9 +212,22 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           r.text(6 + s, "%8.3f", metres(t.length16));
           r.real(7 + s, t.value20);
           r.real(8 + s, t.value24);
+          if (strip && t.bearing != kStripPointOnFooting) {
+            // A pressure only where a footing bears: a wall on piles, on no footing, or on a
+            // strip that lifts or overturns under it has none to judge.
+            static const char* const why[] = {"基礎無", "", "杭負担", "浮上", "転倒", "基礎外"};
+            r.text(9 + s, "%9s", "");
+            r.text(10 + s, "%6s", t.bearing < 6 ? why[t.bearing] : "");
+            no_verdict(r);
+            return true;
+          }
+          // A wall on a panel that lifts bears nothing: its pressure of 0 is none to pass.
+          const bool off = !strip && (t.active == 0 || (b.contact == kBetaContactNoTension && !(t.pressure > 0)));
           r.text(9 + s, "%9.3f", t.pressure);
-          r.text(10 + s, "%6s", "");
-          if (judged(b))
+          r.text(10 + s, "%6s", off ? "浮上" : "");
+          if (off)
+            no_verdict(r);
+          else if (judged(b))
             verdict(r, t.pressure);
           else
             no_verdict(r);
@@ -209,7 +251,11 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         // still bear ("浮上あり", "他床負担").
         const bool lifted_off = !strip && !bearing && panel_count(b) > 0;
         const bool carried = !strip && bearing && lifted;
-        if (!strip && !lifted_off && (b.contact == kBetaContactOverturns || b.contact == kBetaContactUnsolved)) {
+        if (strip && strip_stopped) {
+          // A strip of the storey overturns, or only tension could carry its load.
+          r.text(9 + s, "%s", "転倒 NG");
+          r.text(10 + s, "%s", "      ");
+        } else if (!strip && !lifted_off && (b.contact == kBetaContactOverturns || b.contact == kBetaContactUnsolved)) {
           // The ground takes no tension: a load outside the area still bearing overturns the
           // mat, and a pressure that only tension could give is none. Either is NG, with the
           // larger eccentricity of the load from the centre of that area.
@@ -229,6 +275,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
         no_verdict(r);
         bearing = false;
         lifted = false;
+        strip_stopped = false;
         r.next();
       });
 }
@@ -238,6 +285,15 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
 int16_t capped_pitch(double cm, int pmax) {
   const double mm = std::trunc(cm) * 10;
   return static_cast<int16_t>(mm > pmax ? pmax : mm);
+}
+
+// A needed pitch held to what can be built: capped to the largest pitch, and where it comes
+// closer than bars of the sizes can be laid side by side, no pitch at all but the bars a metre
+// needs, kept negative (the page says NG).
+int16_t buildable_pitch(double cm, int pmax, int first, int second) {
+  const int16_t mm = capped_pitch(cm, pmax);
+  if (mm >= rbar_min_pitch(first, second)) return mm;
+  return static_cast<int16_t>(-std::min(rbar_bars_per_metre(cm), 999));
 }
 
 // A spacing's two ways: bending a·100·ft·j/M and bond p·100·fa·j/Q (cm), each without limit
@@ -268,7 +324,9 @@ int main_bar(const FtkyopiRecord& k) { return k.slab_bar1 == 0 ? 10 : k.slab_bar
 
 // A bar text: one size or the two that alternate, and the pitch.
 void bar_text(FdRows& r, int field, int first, int second, bool two, int pitch) {
-  if (two)
+  if (pitch < 0)
+    r.text(field, "D%2d%3d本NG", first, -pitch);  // no pitch can be built: the bars a metre needs
+  else if (two)
     r.text(field, "D%2dD%2d@%3d", first, second, pitch);
   else
     r.text(field, "  D%2d@%3d", first, pitch);
@@ -347,7 +405,7 @@ void position_label(FdRows& r, int field, const KwBtsRecord& p) {
 }
 
 // The contact pressure check of a panel: D, σ × α against fe (none for a lifted panel).
-void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k) {
+void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k, bool lifted) {
   const float alpha = k.slab_pressure_factor < 0.00001f ? 1.2f : k.slab_pressure_factor;
   const float fe = k.footing_values[0];
   const float sigma = p.sigma_m * alpha;
@@ -356,8 +414,18 @@ void pressure_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRec
   r.text(field + 2, "σ×α=");
   r.real(field + 3, sigma);
   // A panel the uplift took out bears nothing: its σ of 0 is no pressure to pass.
-  r.text(field + 4, "%s", p.active == 0 ? "浮上" : sigma > fe ? "ＮＧ" : "ＯＫ");
+  r.text(field + 4, "%s", lifted ? "浮上" : sigma > fe ? "ＮＧ" : "ＯＫ");
   r.real(field + 5, fe);
+  r.text(field + 6, "=ｆｅ");
+}
+
+// The contact pressure check of a panel of a mat that overturns: D and fe, no pressure.
+void stopped_check(FdRows& r, int field, const KwBtsRecord& p, const FtkyopiRecord& k) {
+  r.text(field, "Ｄ=");
+  r.real(field + 1, p.thickness / 1000.0f);
+  r.text(field + 2, "σ×α=");
+  r.text(field + 4, "%s", "転倒");
+  r.real(field + 5, k.footing_values[0]);
   r.text(field + 6, "=ｆｅ");
 }
 
@@ -423,8 +491,23 @@ int slab_check(int row, bool cantilevers) {
       }
       const FtkyopiRecord k = settle_bars(p);
       const PanelSizes s = sizes(p);
+      // A panel the uplift took out, or wholly on the part without tension that bears nothing.
+      const bool lifted = p.active == 0 || (b.contact == kBetaContactNoTension && !(p.sigma_m > 0));
       r.text(0, "%s", idat_fd_storey_name(p.storey).c_str());
       r.shorts(1, static_cast<int16_t>(i));
+      if (b.contact == kBetaContactOverturns || b.contact == kBetaContactUnsolved) {
+        // The mat overturns (or only tension could carry it): no pressure exists to design
+        // the slab for, so none is designed; the row says why, NG.
+        if (cantilevers)
+          panel_label(r, 2, p, n);
+        else
+          r.text(2, "床%-3d", n + 1);
+        r.text(3, "%s", "転倒 NG ");
+        stopped_check(r, cantilevers ? 23 : 67, p, k);
+        r.next();
+        ++n;
+        continue;
+      }
       if (cantilevers) {
         panel_label(r, 2, p, n);
         const int c = p.side != 0 ? 1 : 0;
@@ -435,7 +518,7 @@ int slab_check(int row, bool cantilevers) {
         position_line(r, 7, p, 0, p.long_load, 2 * c, c, true);
         position_line(r, 14, p, 1, p.long_load, 2 * c, c, true);
         position_label(r, 21, p);
-        pressure_check(r, 23, p, k);
+        pressure_check(r, 23, p, k, lifted);
       } else {
         r.text(2, "床%-3d", n + 1);
         r.text(3, "短辺端部");
@@ -457,7 +540,7 @@ int slab_check(int row, bool cantilevers) {
         r.text(54, "    中央");
         position_line(r, 55, p, 0, nullptr, 3, 1, false);
         position_line(r, 61, p, 1, nullptr, 3, 1, false);
-        pressure_check(r, 67, p, k);
+        pressure_check(r, 67, p, k, lifted);
       }
       r.next();
       ++n;
@@ -489,7 +572,7 @@ bool idat_footing_bar_spacing(const TDkisoRecord& design, const FtkyopiRecord& s
     const double ft = (c == 0 ? steel.ft_long : steel.ft_short) / 1000.0;
     const double fa = (c == 0 ? concrete.bond_long : concrete.bond_short) / 1000.0;
     const double sb = bending_pitch(a, ft, j100, m), sq = bond_pitch(p, fa, j100, q);
-    spacing[c] = capped_pitch(sb < sq ? sb : sq, smax);
+    spacing[c] = buildable_pitch(sb < sq ? sb : sq, smax, first, settings.slab_bar2);
   }
   return true;
 }
@@ -507,7 +590,7 @@ int idat_slab_bar_pitch(KwBtsRecord& panel, const FtkyopiRecord& settings) {
     for (int s = 0; s < 2; ++s) bond[s] = bond_pitch(p, fa10, j100, std::fabs(panel.shear[q][s]));
     const double pitch[4] = {bending[0] < bond[0] ? bending[0] : bond[0], bending[1],
                              bending[2] < bond[1] ? bending[2] : bond[1], bending[3]};
-    for (int pos = 0; pos < 4; ++pos) panel.pitch[q][pos] = capped_pitch(pitch[pos], pmax);
+    for (int pos = 0; pos < 4; ++pos) panel.pitch[q][pos] = buildable_pitch(pitch[pos], pmax, panel.bar[0], settings.slab_bar2);
   }
   return 0;
 }

@@ -173,7 +173,11 @@ tt=$(awk -v m="$m" 'BEGIN { t = (m + 0.30 * 30) * 1e6; b = 800; d = 2000
 echo "by hand: cap of K2 tau_max $tt N/mm2"
 holds "^ τmax .* $tt +$tt\$"
 # The strip-foundation pressures beside fe with their verdict; the members that no list names.
-holds 'ﾌｰﾁﾝｸﾞ1 .* 100\.00 +(OK|NG)$'
+# Footing 1 (K1) carries its own wall and weight: (136.40 + 80) / 4.0 = 54.10 kN/m2, OK; the
+# walls on the pile and on no footing have no pressure.
+holds 'ﾌｰﾁﾝｸﾞ1 .* 54\.100 +100\.00 +OK$'
+holds '^ +4 .* 杭負担 *$'
+holds '^ +1 .* 基礎無 *$'
 holds '部材No\.001：基礎荷重集中リストが配置されていません'
 # By hand, the spread footing FT1 under the foundation member: Lx = Ly = 2.0 m, D = 0.8 m, the
 # projection l = 0.8 m, bars at a = 10 cm, embedment h = 1.0 m and unit weight 20 kN/m3 (the

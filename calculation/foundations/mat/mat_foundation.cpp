@@ -369,7 +369,10 @@ bool any_panel_active() {
 // centroid, in m from the storey's centre of area.
 struct BearingRect {
   double cx, cy, hx, hy;
+  double sign = 1;  // -1: the overlap of two strip footings, whose area the two count twice
 };
+
+double rect_area(const BearingRect& r) { return 4 * r.hx * r.hy; }
 
 std::vector<BearingRect> bearing_rects() {
   const BetaState& st = g_beta;
@@ -393,7 +396,8 @@ double cross(const Pt& o, const Pt& a, const Pt& b) { return (a[0] - o[0]) * (b[
 bool inside_hull(const std::vector<BearingRect>& rects, const Pt& q) {
   std::vector<Pt> pts;
   for (const BearingRect& r : rects)
-    for (int k = 0; k < 4; ++k) pts.push_back({r.cx + (k & 1 ? r.hx : -r.hx), r.cy + (k & 2 ? r.hy : -r.hy)});
+    if (r.sign > 0)
+      for (int k = 0; k < 4; ++k) pts.push_back({r.cx + (k & 1 ? r.hx : -r.hx), r.cy + (k & 2 ? r.hy : -r.hy)});
   std::sort(pts.begin(), pts.end());
   pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
   if (pts.size() < 3) return false;
@@ -437,7 +441,7 @@ void add_compressed(const BearingRect& r, const double p[3], AreaMoments& m) {
   }
   for (int i = 0; i < n; ++i) {
     const double x0 = poly[i][0], y0 = poly[i][1], x1 = poly[(i + 1) % n][0], y1 = poly[(i + 1) % n][1];
-    const double c = x0 * y1 - x1 * y0;
+    const double c = r.sign * (x0 * y1 - x1 * y0);
     m.a += c / 2;
     m.sx += (x0 + x1) * c / 6;
     m.sy += (y0 + y1) * c / 6;
@@ -454,8 +458,7 @@ void add_compressed(const BearingRect& r, const double p[3], AreaMoments& m) {
 // moments of the part; p = K(p)^-1 (W, Mx, My) again and again is Newton's method for them
 // (the edge of the part, where the pressure is 0, adds nothing to the derivatives). It starts
 // from the straight-line pressure. False when it does not settle.
-bool solve_no_tension(const std::vector<BearingRect>& rects, double p[3]) {
-  const double rhs[3] = {S(sum::load), S(sum::m), S(sum::m + 4)};
+bool solve_no_tension(const std::vector<BearingRect>& rects, double p[3], const double rhs[3]) {
   constexpr int kSteps = 200;
   for (int step = 0; step < kSteps; ++step) {
     AreaMoments m;
@@ -509,7 +512,8 @@ void judge_contact(int s) {
     return;
   }
   double p[3] = {S(sum::sigma0), sx, sy};
-  if (!solve_no_tension(rects, p)) {
+  const double rhs[3] = {S(sum::load), S(sum::m), S(sum::m + 4)};
+  if (!solve_no_tension(rects, p, rhs)) {
     st.summary.contact = kBetaContactUnsolved;
     wfc_logf("%s storey %d: ( NG ) 浮き上がり：引張のない接地圧が求まらない、偏心 ex = %.3f m  ey = %.3f m\n", who(), s, ex, ey);
     return;
@@ -524,8 +528,20 @@ void judge_contact(int s) {
   for (const BearingRect& r : rects)
     for (int k = 0; k < 4; ++k)
       highest = std::max(highest, p[0] + p[1] * (r.cx + (k & 1 ? r.hx : -r.hx)) + p[2] * (r.cy + (k & 2 ? r.hy : -r.hy)));
-  for (int32_t i = st.first_panel; i < st.panel_count; ++i)
-    if (st.panels[i].active) beta_panel_pressure(i);
+  // Each panel bears the pressure over it: its mean is the resultant over the panel divided by
+  // its area, so that the panels' σm × A add up to the load (the mean of the pressures at its
+  // walls does not, where the pressure bends off to 0 across the panel). A panel on the part
+  // that bears nothing has 0 and lifts.
+  size_t k = 0;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) {
+    KwBtsRecord& panel = st.panels[i];
+    if (!panel.active) continue;
+    const BearingRect& r = rects[k++];
+    AreaMoments m;
+    add_compressed(r, p, m);
+    const double a = rect_area(r);
+    panel.sigma_m = a > 0 ? static_cast<float>((p[0] * m.a + p[1] * m.sx + p[2] * m.sy) / a) : 0.0f;
+  }
   wfc_logf("%s storey %d: 浮き上がり：接地圧は引張を除いて求めた（直線分布の最小 %.1f kN/m2）、偏心 ex = %.3f m  ey = %.3f m、最大 %.1f kN/m2\n",
            who(), s, lowest, ex, ey, highest);
 }
@@ -610,6 +626,237 @@ void write_all(int16_t points, int16_t panels) {
   BetaState& st = g_beta;
   if (st.point_count > 0) wfc_writ(points, 0, st.point_count, st.points);
   if (st.panel_count > 0) wfc_writ(panels, 0, st.panel_count, st.panels);
+}
+
+
+// --- strip foundation ------------------------------------------------------------------------
+
+// Marks the load points of the walls a list names: a point on a footing stays on it whatever
+// other list names it.
+void mark_list_points(const KslistRecord& ks, uint8_t bearing) {
+  BetaState& st = g_beta;
+  const int entries = std::clamp<int>(ks.member_count, 0, kKslistMembers);
+  for (int i = 0; i < entries; ++i) {
+    const int k = ks.members[i];
+    if (k <= 0 || k > static_cast<int>(st.frd_point.size())) continue;
+    const int32_t j = st.frd_point[static_cast<size_t>(k - 1)];
+    if (j >= 0 && j < st.point_count && st.points[j].bearing != kStripPointOnFooting) st.points[j].bearing = bearing;
+  }
+}
+
+// A footing as it lies in plan, in m from the plan's origin.
+BearingRect footing_rect(const KwBtsRecord& f) {
+  return {f.length528 / 1000.0, f.length532 / 1000.0, kw_bts_plan_x(f) / 2000.0, kw_bts_plan_y(f) / 2000.0};
+}
+
+// Footings that overlap or abut (within the millimetre their corners are truncated to) are
+// one strip: one body of concrete on the ground.
+constexpr double kJoined = 0.002;  // m
+bool joined(const BearingRect& a, const BearingRect& b) {
+  return std::fabs(a.cx - b.cx) <= a.hx + b.hx + kJoined && std::fabs(a.cy - b.cy) <= a.hy + b.hy + kJoined;
+}
+
+// The part two footings share, as a rectangle of sign -1; false when they share no area.
+bool overlap(const BearingRect& a, const BearingRect& b, BearingRect& o) {
+  const double x0 = std::max(a.cx - a.hx, b.cx - b.hx), x1 = std::min(a.cx + a.hx, b.cx + b.hx);
+  const double y0 = std::max(a.cy - a.hy, b.cy - b.hy), y1 = std::min(a.cy + a.hy, b.cy + b.hy);
+  if (!(x1 - x0 > kJoined) || !(y1 - y0 > kJoined)) return false;
+  o = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, -1};
+  return true;
+}
+
+double plane_at(const double p[3], double x, double y) { return p[0] + p[1] * x + p[2] * y; }
+
+// One strip: its footings, the shared parts counted once, and the load they carry.
+struct Strip {
+  std::vector<int32_t> footings;
+  std::vector<BearingRect> rects;  // the footings (+1) and their overlaps (-1), in m from the origin
+  double area = 0, ax = 0, ay = 0, load = 0, mx = 0, my = 0;
+};
+
+// The storey's strips: footings joined to one another, each overlap's area and own weight
+// taken away once.
+std::vector<Strip> storey_strips() {
+  BetaState& st = g_beta;
+  const int32_t n = st.panel_count - st.first_panel;
+  std::vector<BearingRect> r(static_cast<size_t>(n));
+  std::vector<int32_t> root(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) r[static_cast<size_t>(i)] = footing_rect(st.panels[st.first_panel + i]), root[static_cast<size_t>(i)] = i;
+  const auto find = [&](int32_t i) {
+    while (root[static_cast<size_t>(i)] != i) i = root[static_cast<size_t>(i)] = root[static_cast<size_t>(root[static_cast<size_t>(i)])];
+    return i;
+  };
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      if (joined(r[static_cast<size_t>(i)], r[static_cast<size_t>(j)])) root[static_cast<size_t>(find(j))] = find(i);
+  std::vector<Strip> strips;
+  std::vector<int32_t> strip_of(static_cast<size_t>(n), -1);
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t& k = strip_of[static_cast<size_t>(find(i))];
+    if (k < 0) k = static_cast<int32_t>(strips.size()), strips.emplace_back();
+    Strip& g = strips[static_cast<size_t>(k)];
+    const KwBtsRecord& f = st.panels[st.first_panel + i];
+    const BearingRect& ri = r[static_cast<size_t>(i)];
+    const std::array<double, 3>& l = st.footing_loads[static_cast<size_t>(st.first_panel + i)];
+    g.footings.push_back(st.first_panel + i);
+    g.rects.push_back(ri);
+    g.area += f.value524, g.ax += f.value524 * ri.cx, g.ay += f.value524 * ri.cy;
+    g.load += l[0], g.mx += l[1], g.my += l[2];
+    // A part shared with an earlier footing of the strip is ground and concrete once: its
+    // area and the smaller of the two own weights on it come off.
+    for (int32_t j = 0; j < i; ++j) {
+      BearingRect o;
+      if (find(j) != find(i) || !overlap(r[static_cast<size_t>(j)], ri, o)) continue;
+      const double a = rect_area(o);
+      const double w = std::min(st.panels[st.first_panel + j].w, f.w) / 1000.0 * a;
+      g.rects.push_back(o);
+      g.area -= a, g.ax -= a * o.cx, g.ay -= a * o.cy;
+      g.load -= w, g.mx -= w * o.cx, g.my -= w * o.cy;
+    }
+  }
+  return strips;
+}
+
+// The storey's summary over all its strips: the area counted once, the loads the footings
+// carry, the centres, their eccentricity and the second moments about the centre of area.
+void strip_summary(const std::vector<Strip>& strips) {
+  BetaState& st = g_beta;
+  double area = 0, ax = 0, ay = 0, load = 0, mx = 0, my = 0;
+  for (const Strip& g : strips) area += g.area, ax += g.ax, ay += g.ay, load += g.load, mx += g.mx, my += g.my;
+  S(sum::area) = static_cast<float>(area);
+  S(sum::area_moment) = static_cast<float>(ax);
+  S(sum::area_moment + 4) = static_cast<float>(ay);
+  S(sum::load) = static_cast<float>(load);
+  S(sum::moment) = static_cast<float>(mx);
+  S(sum::moment + 4) = static_cast<float>(my);
+  const double m[2] = {mx, my}, a[2] = {ax, ay};
+  for (int k = 0; k < 2; ++k) {
+    S(sum::load_centre + 4 * k) = load == 0 ? 0 : static_cast<float>(m[k] / load);
+    S(sum::area_centre + 4 * k) = guarded(a[k], area);
+    S(sum::ecc + 4 * k) = S(sum::load_centre + 4 * k) - S(sum::area_centre + 4 * k);
+  }
+  S(sum::sigma0) = guarded(load, area);
+  S(sum::ix) = S(sum::iy) = 0;
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) beta_panel_inertia(i);
+  for (const Strip& g : strips)
+    for (const BearingRect& o : g.rects) {
+      if (o.sign > 0) continue;
+      const double ar = rect_area(o), dx = o.cx - S(sum::area_centre), dy = o.cy - S(sum::area_centre + 4);
+      S(sum::ix) -= static_cast<float>(ar * dy * dy + 2 * o.hx * std::pow(2 * o.hy, 3) / 12);
+      S(sum::iy) -= static_cast<float>(ar * dx * dx + 2 * o.hy * std::pow(2 * o.hx, 3) / 12);
+    }
+  beta_moments();
+}
+
+// Every load point of the strip's footings that the footing carries: the pressure where it
+// stands, the larger where two footings carry it.
+template <typename F>
+void each_footing_point(const Strip& g, F f) {
+  BetaState& st = g_beta;
+  for (int32_t i : g.footings) {
+    const KwBtsRecord& p = st.panels[i];
+    for (int k = 0; k < p.point_count; ++k)
+      if (p.points[k] >= 0 && p.points[k] < st.point_count && st.points[p.points[k]].bearing != kStripPointNoFooting &&
+          st.points[p.points[k]].bearing != kStripPointPile)
+        f(st.points[p.points[k]]);
+  }
+}
+
+// Whether a load point stands on a footing of the strip: a list may name a wall its footing
+// does not lie under, whose load the footing carries but where no ground bears.
+bool under_strip(const Strip& g, const KwBtbRecord& b) {
+  const double x = b.length12 / 1000.0, y = b.length16 / 1000.0;
+  for (const BearingRect& r : g.rects)
+    if (r.sign > 0 && std::fabs(x - r.cx) <= r.hx + kJoined && std::fabs(y - r.cy) <= r.hy + kJoined) return true;
+  return false;
+}
+
+// The contact pressure of one strip. A footing alone takes its load uniformly, as its design
+// does (N + W) / A. Joined footings are one body: the plane pressure over the strip alone
+// whose resultant is the strip's load where it stands, without tension (the ground pulls on
+// nothing); a load outside the strip overturns it. A footing's pressure is the largest
+// under it, the one the ground must bear.
+void strip_pressure(int s, const Strip& g) {
+  BetaState& st = g_beta;
+  const auto set_state = [&](uint8_t footing, uint8_t point) {
+    for (int32_t i : g.footings) st.panels[i].strip_state = footing, st.panels[i].sigma_m = 0;
+    // A point another strip carries keeps that strip's pressure.
+    each_footing_point(g, [&](KwBtbRecord& b) {
+      if (!(b.pressure > 0)) b.bearing = point, b.pressure = 0;
+    });
+  };
+  if (!(g.area > 0) || !(g.load > 0)) {
+    set_state(kStripFootingLifted, kStripPointLifted);
+    return;
+  }
+  if (g.footings.size() == 1) {
+    const float sigma = static_cast<float>(g.load / g.area);
+    st.panels[g.footings[0]].sigma_m = sigma;
+    each_footing_point(g, [&](KwBtbRecord& b) {
+      if (under_strip(g, b))
+        b.bearing = kStripPointOnFooting, b.pressure = std::max(b.pressure, sigma);
+      else if (!(b.pressure > 0))
+        b.bearing = kStripPointBeside;
+    });
+    return;
+  }
+  const double cx = g.ax / g.area, cy = g.ay / g.area;
+  std::vector<BearingRect> rects = g.rects;
+  for (BearingRect& r : rects) r.cx -= cx, r.cy -= cy;
+  const double ex = g.mx / g.load - cx, ey = g.my / g.load - cy;
+  if (!inside_hull(rects, {ex, ey})) {
+    set_state(kStripFootingOverturns, kStripPointOverturns);
+    wfc_logf("nuno storey %d: ( NG ) 転倒：フーチング%d本の布基礎の荷重の重心 (%.3f, %.3f) m が基礎の外、偏心 ex = %.3f m  ey = %.3f m\n", s,
+             static_cast<int>(g.footings.size()), g.mx / g.load, g.my / g.load, ex, ey);
+    return;
+  }
+  // From a uniform pressure over the whole strip the first step is the straight-line
+  // pressure, product of inertia and all; it stays where it pulls nowhere.
+  double p[3] = {g.load / g.area, 0, 0};
+  const double rhs[3] = {g.load, g.load * ex, g.load * ey};
+  if (!solve_no_tension(rects, p, rhs)) {
+    set_state(kStripFootingUnsolved, kStripPointOverturns);
+    wfc_logf("nuno storey %d: ( NG ) 浮き上がり：フーチング%d本の布基礎の引張のない接地圧が求まらない、偏心 ex = %.3f m  ey = %.3f m\n", s,
+             static_cast<int>(g.footings.size()), ex, ey);
+    return;
+  }
+  for (int32_t i : g.footings) {
+    KwBtsRecord& f = st.panels[i];
+    const BearingRect r = footing_rect(f);
+    double highest = 0;
+    for (int k = 0; k < 4; ++k)
+      highest = std::max(highest, plane_at(p, r.cx - cx + (k & 1 ? r.hx : -r.hx), r.cy - cy + (k & 2 ? r.hy : -r.hy)));
+    f.sigma_m = static_cast<float>(highest);
+    if (!(highest > 0)) f.strip_state = kStripFootingLifted;
+  }
+  each_footing_point(g, [&](KwBtbRecord& b) {
+    const double v = plane_at(p, b.length12 / 1000.0 - cx, b.length16 / 1000.0 - cy);
+    if (!under_strip(g, b)) {
+      if (!(b.pressure > 0)) b.bearing = kStripPointBeside;
+    } else if (v > 0)
+      b.bearing = kStripPointOnFooting, b.pressure = std::max(b.pressure, static_cast<float>(v));
+    else if (!(b.pressure > 0))
+      b.bearing = kStripPointLifted, b.pressure = 0;
+  });
+  wfc_logf("nuno storey %d: フーチング%d本の布基礎：面積 %.3f m2、荷重 %.1f kN、偏心 ex = %.3f m  ey = %.3f m、接地圧 %.2f %+.2f x %+.2f y kN/m2\n",
+           s, static_cast<int>(g.footings.size()), g.area, g.load, ex, ey, p[0], p[1], p[2]);
+}
+
+// One storey of the strip foundation: its summary and the pressure of each strip by itself.
+void strip_storey(int s) {
+  BetaState& st = g_beta;
+  st.summary.panel_count = static_cast<int16_t>(st.panel_count - st.first_panel);
+  for (int32_t i = st.first_panel; i < st.panel_count; ++i) st.summary.panels[i - st.first_panel] = static_cast<int16_t>(i);
+  st.summary.storey = static_cast<int16_t>(s);
+  const std::vector<Strip> strips = storey_strips();
+  strip_summary(strips);
+  for (int32_t j = st.first_point; j < st.point_count; ++j) {
+    KwBtbRecord& b = st.points[j];
+    b.dx = static_cast<float>(b.length12 / 1000.0 - S(sum::area_centre));
+    b.dy = static_cast<float>(b.length16 / 1000.0 - S(sum::area_centre + 4));
+    b.pressure = 0;
+  }
+  for (const Strip& g : strips) strip_pressure(s, g);
 }
 
 }  // namespace
@@ -852,6 +1099,7 @@ int beta_main() {
 int nuno_alloc() {
   g_beta.strip = true;
   g_beta.list_footing.assign(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, 0);
+  g_beta.footing_loads.clear();
   const int16_t cleared[3] = {F_KW_BTBN, F_KW_BTSN, F_KW_BETAN};
   const int32_t n = wfc_rcnt(F_KW_KJC);
   return alloc_arrays(n, n, cleared);
@@ -888,7 +1136,11 @@ int nuno_footing(int x, int y, int s) {
       wfc_logf("nuno footing list %d unreadable (%d,%d,%d)\n", piece.FOOT_GRP, x, y, s);
       continue;
     }
-    if (ks.footing_kind != 1) continue;
+    if (ks.footing_kind != 1) {
+      // A pile list's walls stand on its piles: their load is no load on the ground.
+      mark_list_points(ks, kStripPointPile);
+      continue;
+    }
     FtftinRecord ft{};
     if (!read_record(F_FTFTIN, ks.footing_list - 1, ft)) {
       wfc_logf("nuno footing %d unreadable (%d,%d,%d)\n", ks.footing_list, x, y, s);
@@ -920,17 +1172,36 @@ int nuno_footing(int x, int y, int s) {
     const double corners[4][2] = {{double(a[0]), double(a[1])}, {double(a[3]), double(a[4])}, {double(b[3]), double(b[4])}, {double(b[0]), double(b[1])}};
     double centroid[2];
     beta_centroid(4, corners, centroid);
-    f->w = static_cast<int32_t>(std::trunc(static_cast<double>(ft.depth_df) * ft.unit_weight * 1000 + 0.5));
+    // The footing's own load per area as the spread footing's design takes it: the area load
+    // on it and the footing with the soil over it.
+    f->w = static_cast<int32_t>(
+        std::trunc((static_cast<double>(ft.area_load) + static_cast<double>(ft.depth_df) * ft.unit_weight) * 1000 + 0.5));
     panel_sums(*f, static_cast<float>(s1 * s2), centroid);
-    double total = 0;
+    // The footing carries what its list names: each wall's share where the wall's load point
+    // stands (at the footing's centre for a wall without one), the list's added load and its
+    // own weight at its centre.
+    const double cx = f->length528 / 1000.0, cy = f->length532 / 1000.0;
+    double total = 0, mx = 0, my = 0;
     const int entries = std::clamp<int>(ks.member_count, 0, kKslistMembers);
     for (int i = 0; i < entries; ++i) {
       const int k = ks.members[i];
       const bool known = k > 0 && k <= static_cast<int>(st.loads.size());
-      list_point(*f, known ? st.frd_point[static_cast<size_t>(k - 1)] : -1);
-      if (known) total += static_cast<double>(st.loads[static_cast<size_t>(k - 1)]) * ks.shares[i] / 100;
+      const int32_t j = known ? st.frd_point[static_cast<size_t>(k - 1)] : -1;
+      list_point(*f, j);
+      if (!known) continue;
+      const double n = static_cast<double>(st.loads[static_cast<size_t>(k - 1)]) * ks.shares[i] / 100;
+      total += n;
+      mx += n * (j >= 0 ? st.points[j].length12 / 1000.0 : cx);
+      my += n * (j >= 0 ? st.points[j].length16 / 1000.0 : cy);
     }
-    f->total_load = static_cast<float>(total + f->value568[0]);
+    mark_list_points(ks, kStripPointOnFooting);
+    const double own = static_cast<double>(ks.added_load) + f->value568[0];
+    total += own;
+    mx += own * cx;
+    my += own * cy;
+    f->total_load = static_cast<float>(total);
+    if (st.footing_loads.size() <= static_cast<size_t>(st.panel_count)) st.footing_loads.resize(static_cast<size_t>(st.panel_count) + 1);
+    st.footing_loads[static_cast<size_t>(st.panel_count)] = {total, mx, my};
     f->active = 1;
     ++st.panel_count;
     if (list < st.list_footing.size()) st.list_footing[list] = st.panel_count;
@@ -954,7 +1225,7 @@ int nuno_main() {
     each_segment([s](int x, int y) { nuno_column_point(x, y, s); });
     each_segment([s](int x, int y) { nuno_footing(x, y, s); });
     if (st.panel_count > st.first_panel) {
-      storey_passes(s);
+      strip_storey(s);
       wfc_writ(F_KW_BETAN, summaries++, 1, &st.summary);
     }
     log_refusals();

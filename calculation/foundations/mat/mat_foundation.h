@@ -5,6 +5,7 @@
 // KW_BTS and KW_BTB, and for the strip foundation to their twins KW_BETAN, KW_BTSN, KW_BTBN.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,9 @@ struct BetaState {
   std::vector<int16_t> cell_point_count;
   std::vector<int32_t> frd_point;   // per load record: the first load point made from it, -1 none
   std::vector<int32_t> list_footing; // strip foundation: per load-concentration list, its footing + 1 (0 none yet)
+  // Strip foundation, per footing: the load it carries (kN) and its moments about the plan's
+  // origin (kN m), each load where it stands.
+  std::vector<std::array<double, 3>> footing_loads;
   void* (*alloc)(size_t) = nullptr; // the work-array allocator (tests inject failures); iimalloc when null
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "calculation/driver/calc_progress.h"
 #include "calculation/foundations/kiso_workset.h"
@@ -11,6 +12,7 @@
 #include "common/framework/fw_hooks.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/kw_beta.h"
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
 #include "common/tables/mconc.h"
@@ -66,7 +68,17 @@ void slab_case(KwBtsRecord& p, int i, double w, int f, double lx, double ly, dou
 // short-term ones.
 int beta_slab_panels(int mode) {
   const FtkyopiRecord settings = zcmft.kyopi.empty() ? FtkyopiRecord{} : zcmft.kyopi[0];
+  // The panels of a mat that overturns, or whose pressure only tension could give: no
+  // pressure exists to design them for, and none is designed.
+  std::vector<bool> stopped(static_cast<size_t>(std::max(wfc_rcnt(F_KW_BTS), 0)), false);
+  for (int32_t m = 0; m < wfc_rcnt(F_KW_BETA); ++m) {
+    KwBetaRecord b{};
+    if (!read_into(F_KW_BETA, m, b) || (b.contact != kBetaContactOverturns && b.contact != kBetaContactUnsolved)) continue;
+    for (int i = 0; i < std::clamp<int>(b.panel_count, 0, kKwBetaPanels); ++i)
+      if (b.panels[i] >= 0 && static_cast<size_t>(b.panels[i]) < stopped.size()) stopped[static_cast<size_t>(b.panels[i])] = true;
+  }
   for (int32_t n = 0; n < wfc_rcnt(F_KW_BTS); ++n) {
+    if (static_cast<size_t>(n) < stopped.size() && stopped[static_cast<size_t>(n)]) continue;
     Mconc concrete{};
     Mtetsu bar{};
     KwBtsRecord p{};

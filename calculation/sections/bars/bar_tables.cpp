@@ -1,6 +1,7 @@
 // Bar tables and numeric helpers (see bar_tables.h).
 #include "calculation/sections/bars/bar_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,6 +94,21 @@ int16_t rbar_perim_s(int16_t n, int16_t size) {
 double rbar_outdia(int16_t size) {
   const DeformedBar* b = deformed(size);
   return b ? b->outdia : kOutdiaDefault;
+}
+
+int32_t rbar_min_pitch(int32_t size1, int32_t size2) {
+  const int32_t size = std::max(size1, size2);
+  // The table gives some sizes a default outer diameter below the nominal one.
+  const double outer = std::max<double>(rbar_outdia(static_cast<int16_t>(size)), size);
+  return static_cast<int32_t>(std::ceil(outer + std::max(25.0, 1.5 * size)));
+}
+
+int32_t rbar_bars_per_metre(double spacing_cm) {
+  if (spacing_cm == 0.0) return 1;
+  const double n = std::trunc(100 / spacing_cm);
+  // A spacing too small for the count to be a number of bars gives the largest count.
+  if (!(n < 2147483646.0)) return 2147483647;
+  return static_cast<int32_t>(n) + 1;
 }
 
 int32_t rbar_count(double a, int32_t size) {

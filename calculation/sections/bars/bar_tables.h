@@ -23,6 +23,13 @@ int16_t rbar_perim_s(int16_t n, int16_t size);
 // Outer diameter of a deformed bar (mm); 18 for every size without a row of its own (D41 too).
 double rbar_outdia(int16_t size);
 
+// The closest pitch (mm) at which bars of two sizes (0: none) can be laid side by side: the
+// outer diameter of the larger bar and the least clear distance between bars, 25 mm or 1.5
+// times the bar's diameter, whichever is more.
+int32_t rbar_min_pitch(int32_t size1, int32_t size2);
+// Bars a metre needs at a spacing in cm: trunc(100 / s) + 1; 1 for a spacing of 0.
+int32_t rbar_bars_per_metre(double spacing_cm);
+
 // Number of deformed bars that give at least the required area a (cm²): ⌊a ÷ bar area⌋ + 1,
 // at least 2 (an exact multiple still gets one bar more). A size without a row counts as D13
 // (1.27 cm²), not as D10 as in the area totals.

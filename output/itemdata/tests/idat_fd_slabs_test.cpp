@@ -251,6 +251,45 @@ TEST_F(IdatSlabsTest, StripTablesNumberTheirFootings) {
   expect_no_drops();
 }
 
+// The strip page prints a pressure only where a footing bears it: a footing on the part of
+// its strip that lifts says 浮上, one on a strip that overturns 転倒 with no pressure, neither
+// judged; a wall on piles or on no footing has no pressure either, and the storey's totals say
+// 転倒 NG. A footing that bears is judged against fe.
+TEST_F(IdatSlabsTest, StripPressuresOnlyWhereAFootingBears) {
+  put_settings(4, 0, 30, 0, 100.0f);
+  KwBtsRecord f[3] = {panel(2), panel(2), panel(2)};
+  f[0].sigma_m = 54.1f;
+  f[1].strip_state = kStripFootingLifted, f[1].sigma_m = 0;
+  f[2].strip_state = kStripFootingOverturns, f[2].sigma_m = 0;
+  write(F_KW_BTSN, std::vector<KwBtsRecord>{f[0], f[1], f[2]});
+  std::vector<KwBtbRecord> points(3);
+  for (KwBtbRecord& b : points) b.storey = 1;
+  points[0].bearing = kStripPointOnFooting, points[0].pressure = 154.1f;
+  points[1].bearing = kStripPointPile;
+  points[2].bearing = kStripPointNoFooting;
+  write(F_KW_BTBN, points);
+  write(F_KW_BETAN, mat(1, {0, 1, 2}));
+  ASSERT_EQ(build_item(kStrip2Row), 0);
+  ASSERT_EQ(lines(kStrip2Row), 7);
+  EXPECT_EQ(text(kStrip2Row, 11, 0), "   54.100");
+  EXPECT_EQ(text(kStrip2Row, 13, 0), " OK");
+  EXPECT_EQ(text(kStrip2Row, 10, 1), sj("  浮上"));
+  EXPECT_EQ(text(kStrip2Row, 11, 1), "    0.000");
+  EXPECT_EQ(text(kStrip2Row, 13, 1), "    ");
+  EXPECT_EQ(text(kStrip2Row, 10, 2), sj("  転倒"));
+  EXPECT_EQ(text(kStrip2Row, 11, 2), "         ");
+  EXPECT_EQ(text(kStrip2Row, 13, 2), "    ");
+  EXPECT_EQ(text(kStrip2Row, 10, 3), "  154.100");
+  EXPECT_EQ(text(kStrip2Row, 13, 3), " NG");
+  EXPECT_EQ(text(kStrip2Row, 10, 4), "         ");
+  EXPECT_EQ(text(kStrip2Row, 11, 4), sj("杭負担"));
+  EXPECT_EQ(text(kStrip2Row, 13, 4), "    ");
+  EXPECT_EQ(text(kStrip2Row, 11, 5), sj("基礎無"));
+  EXPECT_EQ(text(kStrip2Row, 13, 5), "    ");
+  EXPECT_EQ(text(kStrip2Row, 10, 6), sj("転倒 NG"));
+  expect_no_drops();
+}
+
 // A strip footing 3.0 m along its member and 5.0 m across: under a member along x (even grid
 // x) Lx 3.000 and Ly 5.000, under one along y (odd grid x) Lx 5.000 and Ly 3.000, the plan
 // extents of the second moments beside them; a mat panel at odd grid x keeps its own.
@@ -432,6 +471,78 @@ TEST_F(IdatSlabsTest, SlabPitchesFromMomentsAndShears) {
   p.moment[1][3] = 0.000002f;
   idat_slab_bar_pitch(p, k);
   EXPECT_EQ(p.pitch[1][3], 200);
+}
+
+// A needed pitch closer than D13 bars can be laid (outer diameter 14 mm and 25 mm clear: 39
+// mm) is no pitch: NG with the bars a metre needs, trunc(100 / s) + 1. With the moment of a
+// 2.2 cm bending pitch: 46 bars; 3.9 cm (39 mm, truncated to 30): 26 bars; 4.0 cm gives 40 mm.
+TEST_F(IdatSlabsTest, PitchesThatCannotBeBuiltAreNg) {
+  const struct {
+    float cm;
+    int16_t pitch;
+  } cases[] = {{2.2f, -46}, {3.9f, -26}, {4.05f, 40}};
+  FtkyopiRecord k{};
+  k.slab_bar1 = 13;
+  for (const auto& c : cases) {
+    KwBtsRecord p = panel(0);
+    p.moment[0][1] = 1.27f * 100 * 195.0f * 20.0f / c.cm / 100;
+    idat_slab_bar_pitch(p, k);
+    EXPECT_EQ(p.pitch[0][1], c.pitch) << c.cm;
+  }
+  put_settings(13, 0, 0, 0, 61.0f);
+  KwBtsRecord p = panel(0);
+  p.moment[0][1] = 1.27f * 100 * 195.0f * 20.0f / 2.2f / 100;
+  write(F_KW_BTS, p);
+  write(F_KW_BETA, mat(1, {0}));
+  ASSERT_EQ(build_item(kSlabRow), 0);
+  EXPECT_EQ(text(kSlabRow, 29, 0), sj("D13 46本NG"));
+  expect_no_drops();
+}
+
+// A mat whose pressure was found without tension: a panel wholly on the part that bears
+// nothing and a wall with no pressure say 浮上 and are not judged; a panel the uplift took out
+// shows no area or moments on the first table. A mat that overturns designs no slab: its rows
+// say 転倒 NG, with no σ × α.
+TEST_F(IdatSlabsTest, LiftedAndOverturningMatsPassNothing) {
+  put_settings(13, 0, 0, 0, 61.0f);
+  KwBtsRecord off = panel(0);
+  off.sigma_m = 0;
+  KwBtsRecord out = panel(0);
+  out.active = 0;
+  write(F_KW_BTS, std::vector<KwBtsRecord>{panel(0), off, out});
+  std::vector<KwBtbRecord> walls(2);
+  for (KwBtbRecord& w : walls) w.storey = 1, w.active = 1;
+  walls[0].pressure = 30;
+  write(F_KW_BTB, walls);
+  KwBetaRecord b = mat(1, {0, 1, 2});
+  b.contact = kBetaContactNoTension;
+  write(F_KW_BETA, b);
+  ASSERT_EQ(build_item(kPressure2Row), 0);
+  ASSERT_EQ(lines(kPressure2Row), 6);
+  EXPECT_EQ(text(kPressure2Row, 12, 0), " OK");
+  EXPECT_EQ(text(kPressure2Row, 9, 1), sj("  浮上"));
+  EXPECT_EQ(text(kPressure2Row, 12, 1), "    ");
+  EXPECT_EQ(text(kPressure2Row, 9, 2), sj("  浮上"));
+  EXPECT_EQ(text(kPressure2Row, 12, 3), " OK");
+  EXPECT_EQ(text(kPressure2Row, 10, 4), sj("  浮上"));
+  EXPECT_EQ(text(kPressure2Row, 12, 4), "    ");
+  expect_no_drops();
+
+  ASSERT_EQ(build_item(kPressure1Row), 0);
+  EXPECT_EQ(text(kPressure1Row, 2, 0), " 3.000");
+  EXPECT_EQ(text(kPressure1Row, 2, 2), sj("  浮上"));
+  expect_no_drops();
+
+  b.contact = kBetaContactOverturns;
+  wfc_del(F_KW_BETA);
+  write(F_KW_BETA, b);
+  ASSERT_EQ(build_item(kSlabRow), 0);
+  ASSERT_EQ(lines(kSlabRow), 3);
+  for (int line = 0; line < 3; ++line) {
+    EXPECT_EQ(text(kSlabRow, 3, line), sj("転倒 NG ")) << line;
+    EXPECT_EQ(text(kSlabRow, 71, line), sj("転倒")) << line;
+  }
+  expect_no_drops();
 }
 
 TEST_F(IdatSlabsTest, SlabCheckOfPanelsAndCantilevers) {

@@ -1672,11 +1672,12 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   }
 
   // The strip foundation: every list a footing of its own, under one load point (its wall).
-  // By hand: A = 1.6 x 1.6 = 2.56 or 0.8 x 5.0 = 4.0 m2, W = Df γ A = 16 A kN (40.96 and 64.0),
-  // its total load N + W; the storey's ΣA = 4 x 2.56 + 2 x 4.0 = 18.24 m2 and σ0 = ΣW / ΣA,
-  // here (2 x 310.40 + 2 x 380.30 + 338.57 + 349.59 + 4 x 40.96 + 2 x 64.0) / 18.24 = 2361.41 /
-  // 18.24 = 129.46 kN/m2: the pressure field, whose linear terms integrate to zero about the
-  // centre of area, carries ΣW.
+  // By hand: A = 1.6 x 1.6 = 2.56 or 0.8 x 5.0 = 4.0 m2, W = A (q + Df γ) = 26 A kN (66.56 and
+  // 104.0) as the spread footing's design takes it, its total load N + W; the storey's ΣA = 4 x
+  // 2.56 + 2 x 4.0 = 18.24 m2 and σ0 = ΣW / ΣA, here (2 x 310.40 + 2 x 380.30 + 338.57 + 349.59
+  // + 4 x 66.56 + 2 x 104.0) / 18.24 = 2543.81 / 18.24 = 139.46 kN/m2. The footings do not
+  // touch: each bears its own load, (N + W) / A, the σe of its spread-footing design (K21
+  // 376.96 / 2.56 = 147.25 kN/m2), not a plane over footings that are not joined.
   const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
   std::vector<KwBetaRecord> storeys = table_of<KwBetaRecord>(project_, "KW_BETAN");
   ASSERT_EQ(strips.size(), 6u);
@@ -1691,8 +1692,11 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
     EXPECT_NEAR(f.value524, A, 1e-5);
     EXPECT_EQ(f.lx, static_cast<int32_t>(along * 1000));
     EXPECT_EQ(f.ly, static_cast<int32_t>(across * 1000));
-    EXPECT_NEAR(f.value568[0], 16 * A, 1e-4);
-    EXPECT_NEAR(f.total_load, list.n_long_sum + 16 * A, 1e-2);
+    EXPECT_NEAR(f.value568[0], 26 * A, 1e-4);
+    EXPECT_NEAR(f.total_load, list.n_long_sum + 26 * A, 1e-2);
+    EXPECT_EQ(f.strip_state, kStripFootingBears);
+    EXPECT_NEAR(f.sigma_m, (list.n_long_sum + 26 * A) / A, 1e-2);
+    EXPECT_NEAR(f.sigma_m, designs.at(static_cast<size_t>(list.spread_design - 1)).pressure_e[0][0], 1e-2);
     // Its own second moments about the storey's axes through the centre of area: a footing
     // along Y is 0.8 m wide in x and 5.0 m long in y, so Ix = 0.8 x 5^3 / 12 = 8.333 and Iy =
     // 5 x 0.8^3 / 12 = 0.213 m4 besides the parallel-axis terms A dy^2 and A dx^2.
@@ -1708,8 +1712,8 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_NEAR(kw_beta_at(storeys[0], 16), area, 1e-3);
   EXPECT_NEAR(kw_beta_at(storeys[0], 4), load, 0.05);
   EXPECT_NEAR(kw_beta_at(storeys[0], 84) * area, load, 0.05);
-  EXPECT_NEAR(load, 2361.41, 0.05);
-  EXPECT_NEAR(kw_beta_at(storeys[0], 84), 129.46, 0.005);
+  EXPECT_NEAR(load, 2543.81, 0.05);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 84), 139.46, 0.005);
 
   // The foundation beam of X2 (6 m, Y1 to Y2) between the spread footings K21 (N = 310.40 kN)
   // and K43 (N = 380.30 kN). It takes the net pressure N / A of the end that loads it more, K43:
@@ -1782,7 +1786,7 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
                  u8s(u8"片持梁 Mo, Qo"),    u8s(u8"縦方向せん断筋"),   u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"直接基礎"), {"376.96", "147.25", "121.25", "30.56", "86.09", "446.86", "174.56", "148.56", "37.44", "105.47"}},
               {u8s(u8"布基礎の接地圧１"), {"18.240", "111.01", "216.73"}},
-              {u8s(u8"布基礎の接地圧２"), {"2361.408"}},
+              {u8s(u8"布基礎の接地圧２"), {"2543.808", "147.250"}},
               {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"), {"713.07", "-356.53"}},
               {u8s(u8"地中梁断面算定"), {"X02-01A1", "713.07", "741.19", "611.48", "476.45*", "1.56*", "0.786"}}};
   check_document(pages, frame_words(), e);
@@ -2084,8 +2088,9 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   // stands outside the middle third (5 / 6 = 0.833 m) of the panel that bears, inside the
   // panel: the pressure is found without tension, a triangle from X2 of length 3 (2.5 - 2.0372)
   // = 1.388 m, its peak 2 x 2967.41 / (3 x 6 x 0.4628) = 712.48 kN/m2 at the wall of X2; the
-  // walls X2-X3 (2.5 m from X2) and X3 bear nothing; the panel's mean of its walls 712.48 / 4
-  // = 178.12.
+  // walls X2-X3 (2.5 m from X2) and X3 bear nothing. The panel bears the whole load: its mean
+  // is the pressure's resultant over its area, 2967.41 / 30 = 98.91 kN/m2 (σm × A = ΣW), not
+  // the mean of its walls 712.48 / 4 = 178.12, which would carry 5,343.6 kN.
   EXPECT_NEAR(kw_beta_at(b, 76), -6045.30, 0.05);
   EXPECT_EQ(b.contact, kBetaContactNoTension);
   ASSERT_EQ(points[6].x, 5);
@@ -2093,12 +2098,13 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
   EXPECT_EQ(points[6].pressure, 0);
   EXPECT_NEAR(points[5].pressure, 712.48, 0.01);
   for (size_t j : {1, 3}) EXPECT_EQ(points[j].pressure, 0) << j;
-  EXPECT_NEAR(bearing.sigma_m, 712.48 / 4, 0.01);
+  EXPECT_NEAR(bearing.sigma_m, weight / 30, 0.01);
+  EXPECT_NEAR(bearing.sigma_m * 30, kw_beta_at(b, 4), 0.5);
 
   // The mat's pages: the panel that bears with its 30 m2 and 216 kN, the loads and pressures
   // above, the lifted panel at 0, the pressures named as found without tension. The slab is
   // designed for its mean pressure less its own weight as the floor division put it on the
-  // walls (0.3 x 24 = 7.2) and less the slab list's load on it (7.2): 178.12 - 14.4 = 163.72
+  // walls (0.3 x 24 = 7.2) and less the slab list's load on it (7.2): 98.91 - 14.4 = 84.51
   // kN/m2.
   Expected e;
   // Those of sample A.
@@ -2108,12 +2114,12 @@ TEST_F(SampleReports, MatWhosePanelLiftsOff) {
                  u8s(u8"縦方向せん断筋"),    u8s(u8"計算終了ﾒｯｾｰｼﾞ")};
   e.values = {{u8s(u8"ベタ基礎の接地圧１"), {"30.000", "90.00", "62.50"}},
               {u8s(u8"ベタ基礎の接地圧２"),
-               {"216.000", "2967.408", "178.120", "712.479", u8s(u8"浮上"), u8s(u8"引張除外"), u8s(u8"他床負担"), u8s(u8"梁 長期"),
+               {"216.000", "2967.408", "98.914", "712.479", u8s(u8"浮上"), u8s(u8"引張除外"), u8s(u8"他床負担"), u8s(u8"梁 長期"),
                 u8s(u8"床 長期")}},
               // The eccentric distance under 偏心距離 and the ratio ex / √(12 / r) under 偏心率:
               // r = √((90 + 62.5) / 30) = 2.2546, -2.0372 / √(12 / 2.2546) = -0.8830.
               {u8s(u8"ベタ基礎の接地圧３"), {"6.500", "-2.0372", "-0.8830"}},
-              {u8s(u8"ベタ基礎スラブの算定"), {"163.72"}}};
+              {u8s(u8"ベタ基礎スラブの算定"), {"84.51"}}};
   check_document(pages, frame_words(), e);
   // The slab page says what its two lines of a position hold: the lifted panel's second line
   // is its slab at the uplift limit, 100 - 7.2 = 92.80 kN/m2 up; the bearing panel has no limit.
@@ -2156,13 +2162,18 @@ TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
   EXPECT_NE(pressure[0]->text.find(u8s(u8"転倒 NG")), std::string::npos) << pressure[0]->text;
   EXPECT_EQ(pressure[0]->text.find(u8s(u8"引張除外")), std::string::npos);
   // The straight-line pressures (some of them negative) are printed, none judged: no OK, and
-  // no NG beside a pressure either, only the mat's own 転倒 NG.
+  // no NG beside a pressure either, only the mat's own 転倒 NG (and its slab's rows below).
   EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
-  EXPECT_EQ(occurrences(pressure[0]->text, "NG"), 1u) << pressure[0]->text;
-  // The lifted panel X2-X3 bears nothing: its σ × α of 0 is marked 浮上, not passed.
+  EXPECT_GE(occurrences(pressure[0]->text, u8s(u8"転倒 NG")), 1u) << pressure[0]->text;
+  EXPECT_EQ(occurrences(pressure[0]->text, "NG"), occurrences(pressure[0]->text, u8s(u8"転倒 NG"))) << pressure[0]->text;
+  // No pressure exists to design the slab for: each panel's row says 転倒 NG, with no σ × α and
+  // no bars, and nothing is passed.
   const std::vector<const PdfPage*> slab = pages_titled(pages, u8s(u8"ベタ基礎スラブの算定"));
   ASSERT_EQ(slab.size(), 1u);
-  EXPECT_TRUE(line_holds(*slab[0], {u8s(u8"σ×α="), "0.00", u8s(u8"浮上")})) << slab[0]->text;
+  for (const std::string& panel : {u8s(u8"床1"), u8s(u8"床2")})
+    EXPECT_TRUE(line_holds(*slab[0], {panel, u8s(u8"転倒 NG")})) << panel << slab[0]->text;
+  EXPECT_TRUE(line_holds(*slab[0], {u8s(u8"σ×α="), u8s(u8"転倒")})) << slab[0]->text;
+  EXPECT_EQ(slab[0]->text.find("@"), std::string::npos) << slab[0]->text;
   EXPECT_EQ(slab[0]->text.find(u8s(u8"ＯＫ")), std::string::npos) << slab[0]->text;
 }
 

@@ -282,7 +282,8 @@ TEST_F(MatUplift, ContactWithoutTensionIsJudged) {
   //   straight line would pull at the left wall (-0.833 kN/m2). Without tension the pressure is
   //   a triangle of length 3 (3 - 1.0418) = 5.8745 m from the right edge, its peak there
   //   2 x 478 / (3 x 4 x 1.9582) = 40.684 kN/m2: A bottom and top (x = 3) 40.684 x 2.8745 /
-  //   5.8745 = 19.908, left (x = 0) 0, middle (x = 6) 40.684, A's mean 20.125.
+  //   5.8745 = 19.908, left (x = 0) 0, middle (x = 6) 40.684. A bears the whole load: its mean
+  //   (the pressure's resultant over its area) 478 / 24 = 19.917, σm × A = ΣW.
   // - B weighing 20 kN/m2 (480 kN at x = 9): first pass over both panels, sum W = 910 kN,
   //   x0 = 6, M = 5820 - 910 x 6 = 360 kN m, Iy = 576: B's walls 20.833, 20.833, 22.708 and
   //   18.958, mean 20.83 < 30, B lifts. A alone must carry 910 kN whose centre, 5820 / 910 =
@@ -297,7 +298,7 @@ TEST_F(MatUplift, ContactWithoutTensionIsJudged) {
     const char* line;
   } cases[] = {
       {0, kBetaContactBears, 430, 3.4884f, 0.4884f, 17.9167f, 9.1667f, 26.6667f, 17.9167f, nullptr},
-      {2000, kBetaContactNoTension, 478, 4.0418f, 1.0418f, 19.908f, 0, 40.684f, 20.125f,
+      {2000, kBetaContactNoTension, 478, 4.0418f, 1.0418f, 19.908f, 0, 40.684f, 19.917f,
        "beta storey 0: 浮き上がり：接地圧は引張を除いて求めた（直線分布の最小 -0.8 kN/m2）、偏心 ex = 1.042 m"},
       {20000, kBetaContactOverturns, 910, 6.3956f, 3.3956f, 37.917f, -90.833f, 166.667f, 37.917f,
        "beta storey 0: ( NG ) 転倒：荷重の重心 (6.396, 2.000) m が接地している範囲の外、偏心 ex = 3.396 m"},
@@ -336,8 +337,9 @@ TEST_F(MatFoundation, TriangularPressureOfOnePanelBeyondItsMiddleThird) {
   // (sigma0 16.667, M / Iy = 600 / 72) would give -8.333 at the left wall. Without tension:
   // a triangle of length 3 (3 - 1.5) = 4.5 m from the right edge, peak 2 x 400 / (3 x 4 x 1.5)
   // = 44.444 kN/m2; bottom and top (x = 3) 44.444 x 1.5 / 4.5 = 14.815, left 0, right 44.444,
-  // the panel's mean (2 x 14.815 + 44.444) / 4 = 18.519. Its resultant: 1/2 x 4.5 x 44.444 x 4
-  // = 400 kN at 6 - 4.5 / 3 = 4.5 m.
+  // Its resultant: 1/2 x 4.5 x 44.444 x 4 = 400 kN at 6 - 4.5 / 3 = 4.5 m, so the panel's mean
+  // is 400 / 24 = 16.667 (σm × A = ΣW), not the mean of its walls (2 x 14.815 + 44.444) / 4 =
+  // 18.519, which would carry 444 kN.
   one_panel({100, 200, 100, 0});
   ASSERT_EQ(beta_contact(), 0);
   KwBetaRecord b = records<KwBetaRecord>(F_KW_BETA).at(0);
@@ -346,7 +348,7 @@ TEST_F(MatFoundation, TriangularPressureOfOnePanelBeyondItsMiddleThird) {
   auto btb = records<KwBtbRecord>(F_KW_BTB);
   const float want[4] = {14.815f, 14.815f, 0, 44.444f};  // bottom, top, left, right
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(btb.at(static_cast<size_t>(i)).pressure, want[i], 0.001) << i;
-  EXPECT_NEAR(records<KwBtsRecord>(F_KW_BTS).at(0).sigma_m, 18.519, 0.001);
+  EXPECT_NEAR(records<KwBtsRecord>(F_KW_BTS).at(0).sigma_m, 16.667, 0.001);
 
   // Straight-line pressures of a load within the middle third stay as they were, bit for bit
   // (EccentricLoadGivesLinearPressure): no verdict, no line.
@@ -385,12 +387,16 @@ TEST_F(MatUplift, SwitchOffKeepsOnePass) {
   // straight line (sigma = 8.958 - 1.875 dx, B's mean 3.333) would pull at the right wall.
   // Without tension: a triangle of length 3 x 3.488 = 10.465 m from the left edge, peak
   // 2 x 430 / (3 x 4 x 3.488) = 20.544 kN/m2; B bottom and top (x = 9) 2.876, right (x = 12)
-  // 0, middle (x = 6) 8.766, B's mean 3.630.
+  // 0, middle (x = 6) 8.766. B bears 4 x 20.544 x (10.465 - 6)^2 / (2 x 10.465) = 78.28 kN,
+  // its mean 78.28 / 24 = 3.262, and A the rest, (430 - 78.28) / 24 = 14.655: σm × A adds up
+  // to ΣW.
   two_panels(0);
   auto bts = records<KwBtsRecord>(F_KW_BTS);
   ASSERT_EQ(bts.size(), 2u);
   EXPECT_EQ(bts[1].active, 1);
-  EXPECT_NEAR(bts[1].sigma_m, 3.630, 0.001);
+  EXPECT_NEAR(bts[1].sigma_m, 3.262, 0.001);
+  EXPECT_NEAR(bts[0].sigma_m, 14.655, 0.001);
+  EXPECT_NEAR((bts[0].sigma_m + bts[1].sigma_m) * 24, 430, 0.01);
   EXPECT_EQ(records<KwBetaRecord>(F_KW_BETA).at(0).contact, kBetaContactNoTension);
   EXPECT_LT(bts[1].sigma_m, 30);
   EXPECT_NEAR(kw_beta_at(records<KwBetaRecord>(F_KW_BETA).at(0), 4), 430, kTol);
@@ -648,10 +654,9 @@ TEST_F(StripFoundation, SecondMomentsTakeTheFootingAsItLies) {
 // One load-concentration list placed on two members (along X at y 1 and y 3) is one footing,
 // which carries the list's members: by hand 100 x 60 % + 200 x 40 % = 140 kN and its own
 // weight 1.2 x 0.8 x 1.0 x 20 = 19.2 kN, 159.2 kN on 0.96 m2, under the first member. The
-// storey's contact area is that one footing: its two wall columns (100 kN each) and the
-// footing's weight on 0.96 m2, σ0 = 219.2 / 0.96 = 228.33 kN/m2, not two footings of the same
-// list (238.4 / 1.92 = 124.17, half the pressure the one footing gets); the run log names
-// the list.
+// storey's contact area is that one footing with the load its list gives it, σ0 = 159.2 / 0.96
+// = 165.83 kN/m2, not two footings of the same list (half the pressure the one footing gets);
+// the run log names the list.
 TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   footing_tables(1.2f, 0.8f);
   plan(5, 5, 1);
@@ -673,7 +678,8 @@ TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   EXPECT_NEAR(bts[0].total_load, 159.2, kTol);
   KwBetaRecord b = records<KwBetaRecord>(F_KW_BETAN).at(0);
   EXPECT_NEAR(kw_beta_at(b, 16), 0.96, 1e-5);
-  EXPECT_NEAR(kw_beta_at(b, 84), 219.2 / 0.96, 1e-2);
+  EXPECT_NEAR(kw_beta_at(b, 84), 159.2 / 0.96, 1e-2);
+  EXPECT_NEAR(bts[0].sigma_m, 159.2 / 0.96, 1e-2);
   EXPECT_NE(log().find("基礎荷重集中リスト[  1]は複数の部材に配置されています"), std::string::npos);
   EXPECT_NE(log().find("（(2,3,0)には作りません）"), std::string::npos);
 }
@@ -686,6 +692,212 @@ TEST_F(StripFoundation, ZeroSizeEndsTheCell) {
   EXPECT_EQ(wfc_rcnt(F_KW_BTSN), 0);
   EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 0);
   EXPECT_EQ(wfc_rcnt(F_KW_BTBN), 2);
+}
+
+// Strip foundations whose footings carry what their lists name: a load-concentration list per
+// footing, its walls' shares, its added load and its own weight A (q + Df γ), and nothing of a
+// pile list or of a wall that no list names.
+class StripLoads : public StripFoundation {
+ protected:
+  struct Member {
+    int x, y;     // segment cell
+    float n;      // the wall's long-term axial force, kN
+    int16_t list; // its load-concentration list, 0 none
+  };
+  // The members in the order given, member i with load record i, from its first node to its
+  // second (nodes every 6 m in x, 4 m in y).
+  void members(int nx, const std::vector<Member>& m) {
+    plan(nx, 5, 1);
+    std::vector<float> n;
+    std::vector<WlSqar> sq(m.size());
+    for (size_t i = 0; i < m.size(); ++i) {
+      const Member& w = m[i];
+      wall({w.x, w.y, 0, static_cast<int32_t>(i)}, w.list);
+      n.push_back(w.n);
+      int32_t* p1 = sq[i].item[0].outline[3];
+      int32_t* p2 = sq[i].item[0].outline[2];
+      if (w.y % 2) {
+        p1[0] = (w.x - 2) / 2 * 6000, p1[1] = p2[1] = (w.y - 1) / 2 * 4000, p2[0] = p1[0] + 6000;
+      } else {
+        p1[1] = (w.y - 2) / 2 * 4000, p1[0] = p2[0] = (w.x - 1) / 2 * 6000, p2[1] = p1[1] + 4000;
+      }
+    }
+    loads(F_KW_KJC, n);
+    wfc_writ(F_WL_SQAR, 0, static_cast<int32_t>(sq.size()), sq.data());
+    install();
+  }
+  // A list of kind 1 (footing) or 0 (piles) on footing list ft, carrying the walls of the load
+  // records given at 100 %.
+  static KslistRecord list(uint8_t kind, int16_t ft, const std::vector<int16_t>& frd, float added = 0) {
+    KslistRecord k{};
+    k.footing_kind = kind;
+    k.footing_list = ft;
+    k.centre_position = 9999999;
+    k.added_load = added;
+    k.member_count = static_cast<int16_t>(frd.size());
+    for (size_t i = 0; i < frd.size(); ++i) k.members[i] = static_cast<int16_t>(frd[i] + 1), k.shares[i] = 100;
+    return k;
+  }
+  static FtftinRecord ftftin(float along_x, float along_y, float q = 0) {
+    FtftinRecord f{};
+    f.length_x = along_x, f.length_y = along_y;
+    f.area_load = q, f.depth_df = 1.0f, f.unit_weight = 20;
+    return f;
+  }
+  void tables(const std::vector<KslistRecord>& ks, const std::vector<FtftinRecord>& ft) {
+    wfc_writ(F_KSLIST, 0, static_cast<int32_t>(ks.size()), ks.data());
+    wfc_writ(F_FTFTIN, 0, static_cast<int32_t>(ft.size()), ft.data());
+  }
+  struct Run {
+    std::vector<KwBtsRecord> footings;
+    std::vector<KwBtbRecord> points;
+    KwBetaRecord summary{};
+  };
+  Run run() {
+    EXPECT_EQ(nuno_main(), 0);
+    Run r{records<KwBtsRecord>(F_KW_BTSN), records<KwBtbRecord>(F_KW_BTBN), {}};
+    const auto b = records<KwBetaRecord>(F_KW_BETAN);
+    if (!b.empty()) r.summary = b[0];
+    return r;
+  }
+  // The load point of load record frd.
+  static const KwBtbRecord& point(const Run& r, int32_t frd) {
+    for (const KwBtbRecord& b : r.points)
+      if (b.member == frd) return b;
+    ADD_FAILURE() << "no load point of record " << frd;
+    return r.points.at(0);
+  }
+};
+
+// The README building: footing K1 (FT1, 2.0 x 2.0 m, Df 1.0 m, 20 kN/m3) under the wall of
+// line X1 (136.4 kN), pile cap K2 under X2 (136.4 kN), the walls of Y1 and Y2 (224.2 kN each)
+// on no list. By hand the footing carries its wall and its weight 20 x 1.0 x 2.0 x 2.0 = 80 kN:
+// (136.4 + 80) / 4.0 = 54.10 kN/m2, as its spread-footing design; no pressure stands under the
+// pile's wall or the walls on no footing.
+TEST_F(StripLoads, TheReadmeBuildingsFootingCarriesItsOwnLoad) {
+  tables({list(1, 1, {2}), list(0, 1, {3})}, {ftftin(2.0f, 2.0f)});
+  members(5, {{2, 1, 224.2f, 0}, {2, 3, 224.2f, 0}, {1, 2, 136.4f, 1}, {3, 2, 136.4f, 2}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 1u);
+  const KwBtsRecord& f = r.footings[0];
+  EXPECT_NEAR(f.total_load, 216.4, kTol);
+  EXPECT_NEAR(f.sigma_m, 54.10, kTol);
+  EXPECT_EQ(f.strip_state, kStripFootingBears);
+  EXPECT_NEAR(point(r, 2).pressure, 54.10, kTol);
+  EXPECT_EQ(point(r, 2).bearing, kStripPointOnFooting);
+  EXPECT_EQ(point(r, 3).bearing, kStripPointPile);
+  for (int32_t frd : {0, 1, 3}) EXPECT_EQ(point(r, frd).pressure, 0.0f) << frd;
+  EXPECT_EQ(point(r, 0).bearing, kStripPointNoFooting);
+  EXPECT_NEAR(kw_beta_at(r.summary, 4), 216.4, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 4.0, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 84), 54.10, kTol);
+}
+
+// Separate footings with a pile cap between them: lists 1 and 3 on footings of 2.0 x 1.0 m
+// (q 10 kN/m2, Df 1.0 m, 20 kN/m3: w = 30 kN/m2, W = 60 kN) with 20 kN added each, list 2 a
+// pile list. The footings (x 2..4 m and 14..16 m) do not touch: each carries its own load
+// uniformly. By hand (300 + 20 + 60) / 2 = 190.00 and (100 + 20 + 60) / 2 = 90.00 kN/m2; the
+// pile's 500 kN and the wall on no list (50 kN) reach neither.
+TEST_F(StripLoads, SeparateFootingsEachCarryTheirOwn) {
+  tables({list(1, 1, {0}, 20), list(0, 1, {1}), list(1, 1, {2}, 20)}, {ftftin(2.0f, 1.0f, 10)});
+  members(9, {{2, 1, 300, 1}, {4, 1, 500, 2}, {6, 1, 100, 3}, {2, 3, 50, 0}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 2u);
+  EXPECT_EQ(r.footings[0].w, 30000);
+  EXPECT_NEAR(r.footings[0].value568[0], 60, kTol);
+  EXPECT_NEAR(r.footings[0].total_load, 380, kTol);
+  EXPECT_NEAR(r.footings[0].sigma_m, 190, kTol);
+  EXPECT_NEAR(r.footings[1].sigma_m, 90, kTol);
+  EXPECT_NEAR(point(r, 0).pressure, 190, kTol);
+  EXPECT_NEAR(point(r, 2).pressure, 90, kTol);
+  EXPECT_EQ(point(r, 1).bearing, kStripPointPile);
+  EXPECT_EQ(point(r, 1).pressure, 0.0f);
+  EXPECT_EQ(point(r, 3).bearing, kStripPointNoFooting);
+  EXPECT_NEAR(kw_beta_at(r.summary, 4), 560, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 4, kTol);
+}
+
+// Three footings of 6.0 x 1.0 m end to end under walls of 300, 300 and 600 kN: one strip of
+// 18 x 1 m, W = 3 x 120 kN. By hand ΣN = 1,560 kN on 18 m2 (86.667 kN/m2); the load's centre
+// (300 x 3 + 300 x 9 + 600 x 15 + 120 x 27) / 1560 = 10.1538 m, e = 1.1538 m from the strip's
+// middle, M = 1,800 kN m, I = 18^3 / 12 = 486 m4: σ = 86.667 + 3.7037 x, 53.33 to 120.00 kN/m2.
+// Each footing shows the largest pressure under it (75.556, 97.778, 120.000), each wall the
+// pressure where it stands (64.444, 86.667, 108.889).
+TEST_F(StripLoads, JoinedFootingsAreOneStrip) {
+  tables({list(1, 1, {0}), list(1, 1, {1}), list(1, 1, {2})}, {ftftin(6.0f, 1.0f)});
+  members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 600, 3}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 3u);
+  const double sigma[3] = {75.556, 97.778, 120.000}, at[3] = {64.444, 86.667, 108.889};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(r.footings[static_cast<size_t>(i)].sigma_m, sigma[i], 2e-3) << i;
+    EXPECT_EQ(r.footings[static_cast<size_t>(i)].strip_state, kStripFootingBears) << i;
+    EXPECT_NEAR(point(r, i).pressure, at[i], 2e-3) << i;
+  }
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 18, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 84), 86.667, 2e-3);
+  EXPECT_NEAR(kw_beta_at(r.summary, 52), 1.1538, 1e-3);
+}
+
+// Two footings at a corner: 7.0 x 1.0 m under the wall along x (x -0.5..6.5 m) and 1.0 x 5.0 m
+// under the wall along y (y -0.5..4.5 m) share 1.0 m2 at the corner, counted once: 7 + 5 - 1 =
+// 11 m2, and its weight (20 kN) once: 100 + 140 + 100 + 100 - 20 = 420 kN.
+TEST_F(StripLoads, ACornerSharedByTwoFootingsCountsOnce) {
+  tables({list(1, 1, {0}), list(1, 2, {1})}, {ftftin(7.0f, 1.0f), ftftin(1.0f, 5.0f)});
+  members(5, {{2, 1, 100, 1}, {1, 2, 100, 2}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 2u);
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 11, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 4), 420, kTol);
+  for (const KwBtsRecord& f : r.footings) {
+    EXPECT_EQ(f.strip_state, kStripFootingBears);
+    EXPECT_GT(f.sigma_m, 0);
+  }
+}
+
+// Two footings of 6.0 x 1.0 m end to end (x 0..12 m) under walls of 300 kN, list 2 naming
+// also a wall of 1,000 kN at x = 15 m with no footing under it. The load (1,840 kN) stands at
+// (300 x 3 + 300 x 9 + 1000 x 15 + 120 x 12) / 1840 = 10.8913 m, c = 1.1087 m from the
+// strip's end: outside its middle third, the ground bears 3c = 3.3261 m only, with
+// σmax = 2 x 1840 / (3 x 1.1087 x 1.0) = 1106.41 kN/m2 at the end. Footing 1 lies wholly on
+// the part that bears nothing (浮上); the wall at 9 m feels 1106.41 x (9 - 8.6739) / 3.3261
+// = 108.47; the wall at 15 m stands beside the footing and has no pressure.
+TEST_F(StripLoads, AStripWhoseLoadPullsBearsWithoutTension) {
+  tables({list(1, 1, {0}), list(1, 1, {1, 2})}, {ftftin(6.0f, 1.0f)});
+  members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 1000, 0}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 2u);
+  const double c = 12 - (300.0 * 3 + 300.0 * 9 + 1000.0 * 15 + 120.0 * 12) / 1840, top = 2 * 1840 / (3 * c);
+  EXPECT_EQ(r.footings[0].strip_state, kStripFootingLifted);
+  EXPECT_EQ(r.footings[0].sigma_m, 0.0f);
+  EXPECT_NEAR(r.footings[1].sigma_m, top, 0.01);
+  EXPECT_NEAR(top, 1106.41, 0.01);
+  EXPECT_EQ(point(r, 0).bearing, kStripPointLifted);
+  EXPECT_EQ(point(r, 0).pressure, 0.0f);
+  EXPECT_NEAR(point(r, 1).pressure, top * (9 - (12 - 3 * c)) / (3 * c), 0.01);
+  EXPECT_EQ(point(r, 2).bearing, kStripPointBeside);
+  EXPECT_EQ(point(r, 2).pressure, 0.0f);
+  for (const KwBtbRecord& b : r.points) EXPECT_GE(b.pressure, 0.0f);
+}
+
+// The same strip with 3,000 kN at x = 15 m: the load stands at (900 + 2700 + 45000 + 1440) /
+// 3840 = 13.03 m, beyond the strip's end at 12 m. It overturns: no footing or wall of it has a
+// pressure, and the run log says 転倒.
+TEST_F(StripLoads, AStripWhoseLoadStandsOutsideItOverturns) {
+  tables({list(1, 1, {0}), list(1, 1, {1, 2})}, {ftftin(6.0f, 1.0f)});
+  members(9, {{2, 1, 300, 1}, {4, 1, 300, 2}, {6, 1, 3000, 0}});
+  wfc_log(nullptr);
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 2u);
+  for (const KwBtsRecord& f : r.footings) {
+    EXPECT_EQ(f.strip_state, kStripFootingOverturns);
+    EXPECT_EQ(f.sigma_m, 0.0f);
+  }
+  for (const KwBtbRecord& b : r.points) {
+    EXPECT_EQ(b.bearing, kStripPointOverturns);
+    EXPECT_EQ(b.pressure, 0.0f);
+  }
+  EXPECT_NE(log().find("転倒"), std::string::npos);
 }
 
 }  // namespace
