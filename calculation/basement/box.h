@@ -58,6 +58,7 @@ struct BoxState {
   BoxWeight weights[kBoxWeightEntries];
   int weight_count = 0;
   BoxDerived d;
+  double lateral_moment = 0;            // of earth, water and horizontal point loads about y = 0
   double extreme[kBoxExtremes][4];      // max, min, max_at, min_at before they are stored
   bool min_set[kBoxExtremes];           // the slot's minimum was taken (a real 0 is a minimum too)
 };
@@ -67,6 +68,12 @@ void box_reset();
 
 // The point loads of the input record that exist: its count clamped to the 11 entries held.
 int box_point_count(const BoxInp& inp);
+
+// True when the box has members of the kind (1 left wall .. 6 bottom slab): the outer walls and
+// the bottom slab always, middle walls from two spans on, a top slab over a span not open.
+bool box_has_member(const BoxInp& in, int kind);
+// The kind's name as the form and the run log call it.
+const char* box_member_name(int kind);
 
 // True when a point load stands on no member of the box: before the left or beyond the right
 // wall's centreline, or on the top over an open end cell (which has no top slab). Such a load
@@ -87,6 +94,9 @@ int box_check();
 // Weights, ground pressure and the frame model of the current list (the input arrays are
 // allocated).
 void box_frame();
+// The ground pressure under the box from ΣW and the moment of the weights and of the lateral
+// loads put on the frame so far (b.lateral_moment): e, q_max, q_min, q_avg, into the head.
+void box_ground(BoxState& b);
 // The joint and member loads of the seven load cases, the pressure extremes and resultants.
 void box_loads();
 
@@ -118,6 +128,11 @@ int box_pitch(double spacing_cm, int fine);
 // the larger bar and the least clear distance between bars, 25 mm or 1.5 times the bar's
 // diameter, whichever is more.
 int box_min_pitch(const BoxInp& in, int kind);
+// The pitch (mm) of a needed spacing (mm) whose pitch rounded down to its step is `rounded`:
+// that pitch when the bars can be laid at it; 0 (NG) when the spacing itself is closer than
+// min_pitch; else the spacing rounded down to 5 mm, at least min_pitch. Whether the bars can be
+// laid is the needed spacing's question, not that of the pitch the step rounded it to.
+int box_buildable_pitch(double spacing_mm, int rounded, int min_pitch);
 // A spacing (m) cut to the kind's maximum spacing in mm when that is above 0.
 double box_cut_spacing(double s, int max_mm);
 // Long-term allowable stresses of the list's masters, kN/m². Every load of the frame is a

@@ -68,9 +68,8 @@ void design_group(BoxState& b, int g) {
     s[e] = needed_spacing(area, ft, j, m_at[e], perim, fa, q_at[e], max_mm);
     need_perim[e] = std::fabs(q_at[e] / (fa * j)) * 100;
     bars[e] = box_bars_per_metre(s[e] * 100);
-    // A pitch closer than the bars can be laid is no pitch: NG with the bars a metre needs.
-    pitch[e] = box_pitch(s[e] * 100, 10);
-    if (pitch[e] < min_pitch) pitch[e] = 0;
+    // A spacing closer than the bars can be laid is no pitch: NG with the bars a metre needs.
+    pitch[e] = box_buildable_pitch(s[e] * 1000, box_pitch(s[e] * 100, 10), min_pitch);
     // More bars when their perimeter cannot carry the bond; the pitch stays.
     if (need_perim[e] > box_bars_perim(in, kind, bars[e])) {
       int32_t more = box_trunc(need_perim[e] / perim) + 1;
@@ -180,6 +179,15 @@ int box_pitch(double spacing_cm, int fine) {
 }
 
 int box_min_pitch(const BoxInp& in, int kind) { return rbar_min_pitch(in.bar1[kind - 1], in.bar2[kind - 1]); }
+
+int box_buildable_pitch(double spacing_mm, int rounded, int min_pitch) {
+  if (rounded >= min_pitch) return rounded;
+  if (!(spacing_mm >= min_pitch)) return 0;
+  // The step rounded the pitch below what the bars need though the spacing leaves them room:
+  // the largest 5 mm they can be laid at within the spacing, or the closest they can be laid.
+  const int finer = box_trunc(spacing_mm / 5) * 5;
+  return std::min(finer >= min_pitch ? finer : min_pitch, 999);
+}
 
 double box_cut_spacing(double s, int max_mm) {
   if (max_mm > 0 && s > max_mm / 1000.0) return max_mm / 1000.0;

@@ -79,7 +79,39 @@ void weights(BoxState& b) {
     d.sum_m += b.weights[k].moment;
     if (b.weights[k].kind != kBoxWBuoyancy) d.weight += b.weights[k].force;
   }
-  d.e = d.sum_m / d.sum_w - d.s / 2;
+  // The lateral loads come with the load cases; until they are on the frame, the weights alone.
+  b.lateral_moment = 0;
+  box_ground(b);
+
+  for (int k = 0; k < kBoxKinds; k++) h.thickness[k] = static_cast<float>(d.t[k]);
+  h.w_left = h.w_left2 = static_cast<float>(w_left);
+  h.w_middle = h.w_middle2 = static_cast<float>(w_middle);
+  h.w_right = h.w_right2 = static_cast<float>(w_right);
+  h.w_top = h.w_top2 = static_cast<float>(d.w_top);
+  h.w_bottom = h.w_bottom2 = static_cast<float>(d.w_bottom);
+  h.length = in.length;
+  h.outer_width = static_cast<float>(d.l);
+  h.span_sum = static_cast<float>(d.s);
+  h.clear_height = static_cast<float>(d.hc);
+  h.height = in.height;
+  h.sum_w = static_cast<float>(d.sum_w);
+  h.q_top = static_cast<float>(d.q_top);
+  h.q_bottom = static_cast<float>(d.q_bottom);
+  h.weight = static_cast<float>(d.weight);
+  h.snow = static_cast<float>(d.snow);
+}
+
+}  // namespace
+
+void box_ground(BoxState& b) {
+  BoxDerived& d = b.d;
+  BoxHead& h = b.out.head();
+  // The ground holds the box against every load on it: the weights push down about their
+  // centre, and earth, water and a horizontal point load turn it about the supports' level
+  // (y = 0), where the ground takes their sum back as friction. Their moment moves the
+  // resultant as a weight's lever does, so one pressure answers all loads.
+  const double moment = d.sum_m + b.lateral_moment;
+  d.e = moment / d.sum_w - d.s / 2;
   if (std::fabs(d.e) < 0.00001) d.e = 0;
   d.q_avg = d.sum_w / d.s;
   if (box_floats(d.sum_w)) {
@@ -97,29 +129,14 @@ void weights(BoxState& b) {
     d.q_max = d.sum_w / d.s + 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
     d.q_min = d.sum_w / d.s - 6 * d.sum_w * std::fabs(d.e) / (d.s * d.s);
   }
-
-  for (int k = 0; k < kBoxKinds; k++) h.thickness[k] = static_cast<float>(d.t[k]);
-  h.w_left = h.w_left2 = static_cast<float>(w_left);
-  h.w_middle = h.w_middle2 = static_cast<float>(w_middle);
-  h.w_right = h.w_right2 = static_cast<float>(w_right);
-  h.w_top = h.w_top2 = static_cast<float>(d.w_top);
-  h.w_bottom = h.w_bottom2 = static_cast<float>(d.w_bottom);
-  h.length = in.length;
-  h.outer_width = static_cast<float>(d.l);
-  h.span_sum = static_cast<float>(d.s);
-  h.clear_height = static_cast<float>(d.hc);
-  h.height = in.height;
-  h.sum_w = static_cast<float>(d.sum_w);
-  h.sum_m = static_cast<float>(d.sum_m);
+  h.sum_m = static_cast<float>(moment);
   h.ecc = static_cast<float>(d.e);
   h.q_max = static_cast<float>(d.q_max);
   h.q_min = static_cast<float>(d.q_min);
   h.q_avg = static_cast<float>(d.q_avg);
-  h.q_top = static_cast<float>(d.q_top);
-  h.q_bottom = static_cast<float>(d.q_bottom);
-  h.weight = static_cast<float>(d.weight);
-  h.snow = static_cast<float>(d.snow);
 }
+
+namespace {
 
 // Joints, members, sections, materials, supports and the combination of the frame.
 void model(BoxState& b) {

@@ -55,6 +55,9 @@ void side_pressure(BoxState& b, const FrameMember& m, int number, int lcase, dou
   if (take_max(x, std::max(pi, pj))) x[kMaxAt] = yi;
   if (take_min(b, slot, std::min(pi, pj))) x[kMinAt] = yj;
   member_load(m, number, lcase, 10, scale, 0.0, pi, di - dj, pj);
+  // Its resultant and lever above the supports' level: a trapezoid over di - dj from yi.
+  const double length = di - dj, force = (pi + pj) / 2 * length;
+  if (force > 0) b.lateral_moment += scale * force * (yi + length * (pi + 2 * pj) / (3 * (pi + pj)));
 }
 
 // The joint nearest to a point load's place on its slab (the first of equal distances), and
@@ -98,6 +101,7 @@ void point_loads_on_joints(BoxState& b) {
     if (std::fabs(e.horizontal) >= 0.001 && best != 0 && distance < 0.5) {
       joint_load(best, e.horizontal, 0.0);
       e.h_applied = 1;
+      b.lateral_moment += e.horizontal * frm_list<kFrmJoint>()[best].y;
     }
     // A load near a joint goes to that one joint only: in a short span two joints may lie
     // within reach, and the frame would carry the load twice where the weights count it once.
@@ -142,6 +146,9 @@ void box_loads() {
 
   for (int lcase = 1; lcase <= 7; lcase++) {
     if (lcase == 5 && in.buoyancy == 2) continue;
+    // Earth, water and the horizontal point loads are on the frame: the ground reaction
+    // answers them with the weights.
+    if (lcase == 6) box_ground(b);
     for (int mn = 1; mn <= c.mc; mn++) {
       const FrameMember& m = member[mn];
       double xi = joint[m.im].x, yi = joint[m.im].y, xj = joint[m.jm].x, yj = joint[m.jm].y;

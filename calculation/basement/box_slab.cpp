@@ -99,8 +99,7 @@ void box_slab_first(int g) {
     r.t_spacing[e] = static_cast<float>(s * 100);
     r.t_bars[e] = static_cast<int16_t>(n);
     r.t_perim[e] = static_cast<float>(box_bars_perim(in, kind, n));
-    const int pitch = box_pitch(s * 100, 0);
-    r.t_pitch[e] = static_cast<int16_t>(pitch < box_min_pitch(in, kind) ? 0 : pitch);
+    r.t_pitch[e] = static_cast<int16_t>(box_buildable_pitch(s * 1000, box_pitch(s * 100, 0), box_min_pitch(in, kind)));
   }
   r.t_m_end1 = static_cast<float>(m[0]);
   r.t_m_mid = static_cast<float>(m[1]);
@@ -135,11 +134,12 @@ void box_slab_records() {
         s = box_cut_spacing(s, largest);
         double pitch = std::trunc(1000 * s / 25) * 25;
         // Closer than the bars can be laid is no pitch: the table prints the bars, NG.
-        if (pitch < box_min_pitch(in, kind)) pitch = 0;
+        if (pitch > 999) pitch = 999;
+        pitch = box_buildable_pitch(s * 1000, box_trunc(pitch), box_min_pitch(in, kind));
         r.moment[t][e] = static_cast<float>(m);
         r.area[t][e] = static_cast<float>(std::fabs(m) / (ft * j));
         r.spacing[t][e] = static_cast<float>(s);
-        r.pitch[t][e] = static_cast<int16_t>(pitch > 999 ? 999 : box_trunc(pitch));
+        r.pitch[t][e] = static_cast<int16_t>(box_trunc(pitch));
       }
       r.shear[t] = static_cast<float>(shear[t]);
       // Q is a force per metre of slab width, so the stress is Q over a 1-m strip: Q/(1·j),

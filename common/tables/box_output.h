@@ -459,3 +459,18 @@ inline double box_ground_at(const BoxHead& h, double x) {
   const double k = (h.q_max - h.q_min) / s;
   return e > 0 ? h.q_min + k * x : h.q_max - k * x;
 }
+
+// The force (kN a metre of depth) the ground gives the slab between x0 and x1 (x0 <= x1): the
+// integral of box_ground_at, which runs straight but for its bend at the end of the contact
+// width; each straight piece is taken as a trapezoid, exactly.
+inline double box_ground_between(const BoxHead& h, double x0, double x1) {
+  double at[3] = {x0, x1, x1};
+  const double s = h.span_sum, e = h.ecc;
+  if (e * e * 36 > s * s) {
+    const double bend = e > 0 ? s - 3 * (s / 2 - std::fabs(e)) : 3 * (s / 2 - std::fabs(e));
+    if (x0 < bend && bend < x1) at[1] = bend;
+  }
+  double force = 0;
+  for (int k = 0; k < 2; k++) force += (box_ground_at(h, at[k]) + box_ground_at(h, at[k + 1])) / 2 * (at[k + 1] - at[k]);
+  return force;
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -323,6 +324,36 @@ TEST_F(InstallData, EveryFormFitsItsTableAndHoldsItsDefaults) {
         EXPECT_TRUE(picture_loads(s.tp3[i].choices[k].name)) << s.tp3[i].choices[k].name;
     ifm_free_names();
   }
+}
+
+// The basement list form takes no member of no section: every thickness refuses 0 (the frame
+// would carry nothing there and not balance) and takes 0.1 cm; the point-load count takes 11,
+// the entries the record holds, and no more.
+TEST_F(InstallData, TheBasementFormRefusesAMemberOfNoSection) {
+  std::vector<uint8_t> record;
+  ASSERT_TRUE(read_form({"box_inp", F_BOX_INP, sizeof(BoxInp)}, record));
+  const IfmState& s = ifm_state();
+  std::set<int32_t> thickness;
+  bool count = false;
+  for (int16_t i = 0; i < s.item_count; ++i) {
+    const WsItem& it = s.items[i];
+    const int32_t at = it.offset - static_cast<int32_t>(offsetof(BoxInp, thickness));
+    if (it.type == 'f' && at >= 0 && at < static_cast<int32_t>(sizeof(float) * kBoxKinds)) {
+      thickness.insert(it.offset);
+      EXPECT_FALSE(ifm_refusal(i, "0").empty()) << it.offset;
+      EXPECT_FALSE(ifm_refusal(i, "0.0").empty()) << it.offset;
+      EXPECT_EQ(ifm_refusal(i, "0.1"), "") << it.offset;
+      EXPECT_EQ(ifm_refusal(i, "30"), "") << it.offset;
+    }
+    if (it.offset == static_cast<int32_t>(offsetof(BoxInp, point_count))) {
+      count = true;
+      EXPECT_EQ(ifm_refusal(i, "11"), "");
+      EXPECT_FALSE(ifm_refusal(i, "12").empty());
+    }
+  }
+  EXPECT_EQ(thickness.size(), 5u);  // left, middle, right wall, top and bottom slab
+  EXPECT_TRUE(count);
+  ifm_free_names();
 }
 
 TEST_F(InstallData, AListEntryStartsWithItsName) {

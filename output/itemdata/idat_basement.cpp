@@ -28,9 +28,9 @@ constexpr int kSlabs = 608;
 constexpr int kReactions = 609;
 constexpr int kSliding = 610;
 
-// What a list shows at most: the value lines of an input list hold ten point loads.
-constexpr int kShownPointLoads = 10;
-constexpr int kInputLines = 10;
+// A list shows every point load the record holds, one a line of the input list (at least the
+// seven lines of its other values) and one a column of the design page.
+constexpr int kInputLines = 7;
 constexpr int kDesignRows = 39;
 // Rows of the design table after the specified pitches: the shear stress, its ratio to the
 // allowable and the largest spacing the bars were held to.
@@ -66,9 +66,7 @@ const char* mark(uint8_t check) {
   }
 }
 
-// The point loads a list shows: the input says 0 to 11, the lines hold ten.
-int shown_points(const BoxInp& in) { return in.point_count < kShownPointLoads ? in.point_count : kShownPointLoads; }
-// Every point load the record holds.
+// Every point load the record holds (the calculation refuses a count beyond them).
 int held_points(const BoxInp& in) { return in.point_count < kBoxPointLoads ? in.point_count : kBoxPointLoads; }
 
 // x truncated toward zero; a value read from a file that is no number or lies beyond the
@@ -102,8 +100,8 @@ void input_lines(int row, int r, int& line) {
   const BoxInp& in = state().inp;
   std::string steel;
   std::string concrete = master_names(in.concrete, in.steel, steel);
-  int points = shown_points(in);
-  for (int k = 0; k < kInputLines && (k < 6 || k < points) && line < capacity(row); k++, line++) {
+  const int points = held_points(in);
+  for (int k = 0; (k < kInputLines || k < points) && line < capacity(row); k++, line++) {
     int n = line;
     idat_put_text(row, 0, n, "%3d", r + 1);
     idat_put_short(row, 1, n, static_cast<int16_t>(r));
@@ -118,8 +116,8 @@ void input_lines(int row, int r, int& line) {
         }
         idat_put_text(row, 6, n, "%s", concrete.c_str());
         idat_put_text(row, 13, n, "%8.1f", in.spring);
-        idat_put_text(row, 14, n, " %7.2f", in.ground_left);
-        idat_put_text(row, 15, n, "%7.1f", in.live_top);
+        idat_put_text(row, 14, n, "GL左%6.2f", in.ground_left);
+        idat_put_text(row, 15, n, "固頂%6.0f", in.dead_top);
         break;
       case 1:
         idat_put_text(row, 4, n, "%7.3f", in.length);
@@ -127,8 +125,8 @@ void input_lines(int row, int r, int& line) {
         if (in.term == 2) idat_put_text(row, 5, n, "短期解析");
         idat_put_text(row, 6, n, "%s", steel.c_str());
         idat_put_text(row, 13, n, "%6.0f", in.bearing);
-        idat_put_text(row, 14, n, " %7.2f", in.ground_right);
-        idat_put_text(row, 15, n, "%7.1f", in.live_bottom);
+        idat_put_text(row, 14, n, "GL右%6.2f", in.ground_right);
+        idat_put_text(row, 15, n, "固底%6.0f", in.dead_bottom);
         break;
       case 2:
         idat_put_text(row, 2, n, "%-20s", idat_text(in.comment).c_str());
@@ -137,28 +135,30 @@ void input_lines(int row, int r, int& line) {
         if (in.snow == 2) idat_put_text(row, 5, n, "考慮しない");
         idat_put_text(row, 6, n, "  %3d", in.cover);
         idat_put_text(row, 13, n, "%8.1f", in.friction);
-        idat_put_text(row, 14, n, " %7.2f", in.water_left);
-        idat_put_text(row, 15, n, " %6.1f", in.gamma_soil);
+        idat_put_text(row, 14, n, "WL左%6.2f", in.water_left);
+        idat_put_text(row, 15, n, "積頂%6.0f", in.live_top);
         break;
       case 3:
         idat_put_text(row, 4, n, "%s", in.last_open == 1 ? " あり" : " なし");
         if (in.buoyancy == 1) idat_put_text(row, 5, n, "考慮する");
         if (in.buoyancy == 2) idat_put_text(row, 5, n, "考慮しない");
         idat_put_text(row, 6, n, "%5.0f", static_cast<double>(in.snow_depth));
-        idat_put_text(row, 13, n, "%9.2f", in.k0);
-        idat_put_text(row, 14, n, " %7.2f", in.water_right);
-        idat_put_text(row, 15, n, " %6.1f", in.gamma_water);
+        idat_put_text(row, 13, n, "%8.2f", in.k0);
+        idat_put_text(row, 14, n, "WL右%6.2f", in.water_right);
+        idat_put_text(row, 15, n, "積底%6.0f", in.live_bottom);
         break;
       case 4:
         if (in.run == 1) idat_put_text(row, 2, n, "        計算指定:ON");
         if (in.run == 2) idat_put_text(row, 2, n, "        計算指定:OFF");
         idat_put_text(row, 6, n, "%5.0f", static_cast<double>(in.snow_weight));
-        idat_put_text(row, 14, n, "%7.1f", in.dead_top);
-        idat_put_text(row, 15, n, " %6.1f", in.gamma_concrete);
+        idat_put_text(row, 15, n, "γs %6.1f", in.gamma_soil);
         break;
       case 5:
         idat_put_text(row, 6, n, "%5.2f%5.2f", in.snow_long, in.snow_short);
-        idat_put_text(row, 14, n, "%7.1f", in.dead_bottom);
+        idat_put_text(row, 15, n, "γw %6.1f", in.gamma_water);
+        break;
+      case 6:
+        idat_put_text(row, 15, n, "γc %6.1f", in.gamma_concrete);
         break;
       default:
         break;
@@ -181,7 +181,7 @@ void input_lines(int row, int r, int& line) {
     }
     if (k < points) {
       const BoxPointLoad& p = in.point[k];
-      idat_put_text(row, 16, n, "%2d.%5.2f %6.1f %6.1f  %2s", k + 1, p.x, p.vertical, p.horizontal,
+      idat_put_text(row, 16, n, "%2d.%5.2f%6.1f%6.1f %2s", k + 1, p.x, p.vertical, p.horizontal,
                     level_text(p.level));
     }
   }
@@ -349,9 +349,11 @@ void design_line(int row, int line) {
   idat_put_text(row, 3, line, " %9.0f%9.0f%9.0f%9.0f ", in.dead_top, in.dead_bottom, in.live_top, in.live_bottom);
   idat_put_text(row, 4, line, " %9.0f%9.0f%9.0f%9.2f%9.2f%9.2f", in.gamma_soil * 1000.0, in.gamma_water * 1000.0,
                 in.gamma_concrete * 1000.0, in.k0, in.ground_left, in.water_left);
-  std::string where = " ", down = " ", across = " ";
-  int points = shown_points(in);
-  for (int k = 0; k < kShownPointLoads; k++) {
+  // Eleven cells of nine characters fill the 99 a text value holds; the page's margin is the
+  // template's.
+  std::string where, down, across;
+  const int points = held_points(in);
+  for (int k = 0; k < kBoxPointLoads; k++) {
     char cell[3][64];
     if (k < points) {
       const BoxPointLoad& p = in.point[k];
@@ -462,13 +464,13 @@ void reaction_lines(int row, int r, int& line) {
   std::string name = idat_text(h.name);
   // The count comes from the file: the record holds five supports, the list four spans.
   int supports = h.ns < 0 ? 0 : h.ns > kBoxSupports ? kBoxSupports : h.ns;
-  // The frame's reactions carry the slabs, the snow and the point loads; the walls' own
-  // weight and the uplift of the water stand on the ground too, so that the forces of all
-  // supports add up to the box's ΣW. The uplift is spread evenly over the spans.
-  const double uplift = h.span_sum > 0 ? (h.weight - h.sum_w) / h.span_sum : 0.0;
   for (int i = 0; i < supports && line < capacity(row); i++, line++) {
     const BoxSupportResult& s = o.support(i + 1);
     // Support i stands between spans i and i + 1 (counted from 1); each carries half.
+    double x = 0;
+    for (int k = 0; k < i && k < kBoxMaxSpans; k++) x += in.span[k];
+    const double from = i == 0 ? x : x - in.span[i - 1] / 2.0;
+    const double to = i == supports - 1 ? x : x + in.span[i] / 2.0;
     double w;
     if (i == 0)
       w = in.span[0] / 2.0;
@@ -476,18 +478,14 @@ void reaction_lines(int row, int r, int& line) {
       w = in.span[i - 1] / 2.0;
     else
       w = (in.span[i - 1] + in.span[i]) / 2.0;
-    const double wall = (i == 0 ? h.w_left : i == supports - 1 ? h.w_right : h.w_middle) * h.clear_height;
-    const double v = s.ry + wall - uplift * w;
+    // V and V/w are read from the one ground pressure the frame's ground reaction spreads over
+    // S, from every load and its moment (the weights', the earth's, the water's and the
+    // horizontal loads'): the force under the support's width, and its mean. The largest over
+    // the width lies at one end of it, as the pressure runs straight (or as a triangle)
+    // across, so it is never below the mean.
+    const double v = box_ground_between(h, from, to);
     // No width carries no pressure: shown as 0 and unjudged, never divided by.
     double p = w != 0.0 ? v / w : 0.0;
-    // V/w is the mean over the support's width; under an eccentric box the ground pressure
-    // rises across that width to an edge, and the ground there bears the most. Both are held
-    // to qa. The pressure runs straight (or as a triangle) across, so its largest over the
-    // width lies at one end of it.
-    double x = 0;
-    for (int k = 0; k < i && k < kBoxMaxSpans; k++) x += in.span[k];
-    const double from = i == 0 ? x : x - in.span[i - 1] / 2.0;
-    const double to = i == supports - 1 ? x : x + in.span[i] / 2.0;
     const double edge = std::max(box_ground_at(h, from), box_ground_at(h, to));
     const char* judge = p > in.bearing || edge > in.bearing ? "ＮＧ" : "ＯＫ";
     if ((p < 0 || w == 0.0) && !(edge > in.bearing)) judge = " ― ";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/idseg.h"
 #include "common/tables/p_seg.h"
 #include "common/tables/w_seg.h"
@@ -192,7 +193,7 @@ int64_t data_lines(int16_t code) {
     case 174:
       return count(174) + count(173) + storeys();
     case 199:
-      return count(199) * 10;
+      return count(199) * kBoxPointLoads;
     case 300:
       return count(101);
     case 301:

@@ -326,13 +326,6 @@ TEST_F(BoxDesignTest, GroupsWithoutMomentDepthOrWithLargeDeflection) {
   none.joint_j = 9;
   none.kind = 6;
   none.group = 1;
-  BoxGroupResult thin = none;
-  thin.joint_i = 24;
-  thin.joint_j = 32;
-  thin.kind = 4;
-  thin.group = 4;
-  thin.m_i = -5.0f;
-  thin.m_mid = 3.0f;
   BoxGroupResult sway{};
   sway.joint_i = 1;
   sway.joint_j = 24;
@@ -345,7 +338,6 @@ TEST_F(BoxDesignTest, GroupsWithoutMomentDepthOrWithLargeDeflection) {
   within.d_max = 1.4f;
   const std::vector<Case> cases = {
       {"no moment and no shear", none, 30.0f, true, 1},
-      {"slab kind without thickness", thin, 0.0f, false, 0},
       {"deflection against the frame", away, 30.0f, true, 2},
       {"deflection within the limit", within, 30.0f, true, 1},
   };
@@ -372,22 +364,22 @@ TEST_F(BoxDesignTest, GroupsWithoutMomentDepthOrWithLargeDeflection) {
       EXPECT_EQ(d.bond_end, 0.0f);
       EXPECT_EQ(d.bond_mid, 0.0f);
     }
-    if (c.g.kind == 4) {
-      // The side and the loads, but no moments, bars or slab record.
-      EXPECT_EQ(d.t_side, 2);
-      EXPECT_FLOAT_EQ(o.head().wx_top, o.head().q_top * 10000 / 10256);  // 4.0 m in a box 10.0 m long
-      EXPECT_EQ(d.t_m_end1, 0.0f);
-      EXPECT_EQ(d.t_bars[0], 0);
-      EXPECT_EQ(o.head().slabs, 0);
-    }
   }
+  // A top slab of no section under a closed top is no box to design: the input check refuses
+  // it before the frame is built (部材厚さエラー).
+  BoxInp in = earth_box();
+  in.thickness[3] = 0.0f;
+  EXPECT_EQ(check(in), -1);
+  EXPECT_EQ(head().error[5], 2);
 }
 
 // The bars a section needs are held to a pitch that can be built and to the largest spacing
 // a member takes. The left wall (group 2, 3.0 m) of the box with D13 bars, 30 cm, cover 70:
 // j = 0.20125 m, one bar carries 1.27e-4 × 195,000 × 0.20125 = 4.984 kN·m a metre of pitch.
-//   M 100: spacing 4.98 cm, pitch 25 mm < 14 + 25 = 39 mm, the least a D13 pitch can be: NG
-//          with trunc(100/4.984) + 1 = 21 bars a metre (the old page: "D13@25").
+//   M 100: spacing 4.98 cm, more than 14 + 25 = 39 mm, the least a D13 pitch can be: laid at
+//          45 mm, though the 25-mm step would give 25 (the old page: "D13@25", then "21本NG").
+//   M 113.8: spacing 4.38 cm, laid at 40 mm (23 bars a metre needed), not "23本NG".
+//   M 130: spacing 3.83 cm < 39 mm: NG with trunc(100/3.834) + 1 = 27 bars a metre.
 //   M 60:  spacing 8.31 cm, pitch 75 mm: built.
 //   M 5:   spacing 99.7 cm, held to the wall's 300 mm (the old page: "D13@999").
 //   M 5 on the top slab (group 4, 4.0 m across a box 10.0 m long: its short direction) 200 mm,
@@ -403,7 +395,12 @@ TEST_F(BoxDesignTest, PitchesThatCanBeBuiltWithinTheLargestSpacing) {
     int bars, pitch;
   };
   const std::vector<Case> cases = {
-      {"too close to build", 1, 2, 1, 24, 100.0f, 10.0f, 30.0f, 0, 4.984f, 21, 0},
+      // D13 needs 39 mm a bar. Whether the bars can be laid is the needed spacing's question:
+      // 49.84 mm leaves them room, though the 25-mm step would round it to 25; 43.80 mm too
+      // (23 bars a metre, at 40 mm); 38.34 mm does not.
+      {"finer than the step", 1, 2, 1, 24, 100.0f, 10.0f, 30.0f, 0, 4.984f, 21, 45},
+      {"4.38 cm needed", 1, 2, 1, 24, 113.8f, 10.0f, 30.0f, 0, 4.380f, 23, 40},
+      {"too close to build", 1, 2, 1, 24, 130.0f, 10.0f, 30.0f, 0, 3.834f, 27, 0},
       {"built", 1, 2, 1, 24, 60.0f, 10.0f, 30.0f, 0, 8.307f, 13, 75},
       {"wall, no spacing given", 1, 2, 1, 24, 5.0f, 10.0f, 30.0f, 0, 30.0f, 4, 300},
       {"slab, short direction", 4, 4, 24, 32, 5.0f, 10.0f, 30.0f, 0, 20.0f, 6, 200},
@@ -431,6 +428,19 @@ TEST_F(BoxDesignTest, PitchesThatCanBeBuiltWithinTheLargestSpacing) {
     EXPECT_EQ(d.pitch_needed[0], c.pitch);
   }
   EXPECT_EQ(box_min_pitch(earth_box(), 1), 39);
+  // The pitch of a needed spacing: the rounded pitch where the bars fit it, else the spacing
+  // in 5 mm, at least the closest pitch, and 0 only below it.
+  struct Pitch {
+    double spacing_mm;
+    int rounded, min_pitch, pitch;
+  };
+  for (const Pitch& p : std::vector<Pitch>{{43.8, 25, 39, 40},
+                                           {39.5, 25, 39, 39},
+                                           {38.9, 25, 39, 0},
+                                           {150.0, 150, 39, 150},
+                                           {60.0, 50, 58, 60},
+                                           {0.0, 0, 39, 0}})
+    EXPECT_EQ(box_buildable_pitch(p.spacing_mm, p.rounded, p.min_pitch), p.pitch) << p.spacing_mm;
   BoxInp in = earth_box();
   in.bar1[0] = 22;
   EXPECT_EQ(box_min_pitch(in, 1), 58);  // 25 + 1.5 × 22

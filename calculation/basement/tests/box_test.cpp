@@ -95,6 +95,16 @@ TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
        [](BoxInp& in) { in.concrete = 2; }, {"入力マスター番号エラー"}},
       {"a steel master number naming no record",
        [](BoxInp& in) { in.steel = 300; }, {"入力マスター番号エラー"}},
+      // A member of no section: the list names it and stops; a kind the box has not may be 0.
+      {"an outer wall of 0 cm", [](BoxInp& in) { in.thickness[0] = 0.0f; }, {"部材厚さエラー：左側壁の厚さが 0.0 cm"}},
+      {"a middle wall and the bottom slab of no section",
+       [](BoxInp& in) { in.spans = 2; in.span[1] = 3.0f; in.thickness[1] = 0.0f; in.thickness[5] = -1.0f; },
+       {"部材厚さエラー：中間壁の厚さが 0.0 cm", "部材厚さエラー：底版の厚さが -1.0 cm"}},
+      {"a top slab of 0 under a top", [](BoxInp& in) { in.thickness[3] = 0.0f; }, {"部材厚さエラー：頂版の厚さが 0.0 cm"}},
+      {"kinds the box has not", [](BoxInp& in) { in.thickness[1] = 0.0f; in.first_open = 1; in.thickness[3] = 0.0f; },
+       {}},
+      // The record holds 11 point loads: a count beyond them is refused, not cut to 11.
+      {"a point count of 12", [](BoxInp& in) { in.point_count = 12; }, {"集中荷重数エラー：12（0～11）"}},
       {"positive values pass", [](BoxInp& in) { in.height = 3.0f; in.spring = 1.0f; }, {}},
   };
   for (const Case& c : cases) {
@@ -156,7 +166,9 @@ TEST_F(BoxTest, FailedAnalysisIsReportedAndLeftOut) {
   EXPECT_EQ(std::memcmp(&back[0], &in, sizeof in), 0);
 }
 
-TEST_F(BoxTest, PointCountBeyondTheEntriesIsClamped) {
+// A count byte beyond the 11 entries is refused with its message, the error byte set, and
+// nothing of the list is read past the entries, designed or written.
+TEST_F(BoxTest, PointCountBeyondTheEntriesIsRefused) {
   BoxInp in = closed_box();
   in.point_count = 200;
   for (BoxPointLoad& p : in.point) p = {0, 1, 1, {}, 1.0f, 1.0f, 0.0f, {}};
@@ -164,12 +176,15 @@ TEST_F(BoxTest, PointCountBeyondTheEntriesIsClamped) {
   write_table<BoxInp>(F_BOX_INP, {in});
   box_main();
   wfc_close_all();
-  ASSERT_EQ(wfc_rcnt(F_BOX_OUTPUT), 1);
-  std::vector<BoxOutput> out = read_table<BoxOutput>(F_BOX_OUTPUT);
-  EXPECT_FLOAT_EQ(out[0].head().sum_w, 124.8f + 11.0f);
+  EXPECT_NE(log().find("地下室の設計 リスト番号[  1]　集中荷重数エラー：200（0～11）"), std::string::npos) << log();
+  EXPECT_EQ(wfc_rcnt(F_BOX_OUTPUT), 0);
   std::vector<BoxInp> back = read_table<BoxInp>(F_BOX_INP);
-  EXPECT_EQ(back[0].point_count, 200);
-  EXPECT_EQ(back[0].reserved848[0], 0x7F);
+  EXPECT_EQ(std::memcmp(&back[0], &in, sizeof in), 0);
+  EXPECT_EQ(check(in), -1);
+  EXPECT_EQ(head().error[2], 1);
+  in.point_count = 11;
+  EXPECT_EQ(check(in), 0);
+  EXPECT_FLOAT_EQ(head().sum_w, 124.8f + 11.0f);
 }
 
 TEST_F(BoxTest, ClosedBoxWeightsPressureAndModel) {
@@ -602,6 +617,60 @@ TEST_F(BoxTest, GroundReactionOutsideTheMiddleThird) {
     EXPECT_NEAR(head().extreme[kBoxGround].max, 166.4, 1e-3);
     EXPECT_EQ(head().extreme[kBoxGround].min, 0.0f);
   }
+}
+
+// One ground reaction from every load with its moment. B1 of the test building: the cell of
+// 124.8 kN less the uplift 10 × 1.0 × 4.3 = 43.0 kN, ΣW = 81.8 kN over S = 4.0 m (20.45
+// kN/m²); earth on the left to 3.0 m, 0.5 × 18 × 3.0² / 2 = 40.5 kN at 1.0 m above the
+// supports, water to 1.0 m, 10 × 1.0² / 2 = 5.0 kN at 1/3 m: M = 40.5 + 5.0 / 3 = 42.1667
+// kN·m, e = 42.1667 / 81.8 = 0.51548 m (≤ S/6 = 0.667), qmax = 20.45 (1 + 6 × 0.51548 / 4) =
+// 36.262 and qmin = 4.638 kN/m², the heavy end on the right. Earth on both sides turns the
+// box no way (e = 0); 10 kN pushing the top to the right adds 10 × 3.0 = 30 kN·m.
+TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
+  struct Case {
+    const char* what;
+    void (*edit)(BoxInp&);
+    double sum_w, e, q_max, q_min;
+  };
+  const double m_b1 = 40.5 + 5.0 / 3, e_b1 = m_b1 / 81.8;
+  const std::vector<Case> cases = {
+      {"B1: earth and water on the left",
+       [](BoxInp& in) { in.earth_side = 0; in.ground_left = 3.0f; in.water_left = 1.0f; in.buoyancy = 1; }, 81.8,
+       e_b1, 20.45 * (1 + 6 * e_b1 / 4), 20.45 * (1 - 6 * e_b1 / 4)},
+      {"earth on both sides", [](BoxInp& in) { in.ground_left = in.ground_right = 2.0f; }, 124.8, 0.0, 31.2, 31.2},
+      {"earth on the right pushes left", [](BoxInp& in) { in.earth_side = 1; in.ground_right = 2.0f; }, 124.8,
+       -(18.0 * 2.0 / 2 * 2.0 / 3) / 124.8, 31.2 * (1 + 6 * (12.0 / 124.8) / 4), 31.2 * (1 - 6 * (12.0 / 124.8) / 4)},
+      {"a horizontal load on the top",
+       [](BoxInp& in) { in.earth_side = 0; in.point_count = 1; in.point[0] = {0, 0, 0, {}, 2.0f, 0.0f, 10.0f, {}}; },
+       124.8, 30.0 / 124.8, 31.2 * (1 + 6 * (30.0 / 124.8) / 4), 31.2 * (1 - 6 * (30.0 / 124.8) / 4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxInp in = closed_box();
+    c.edit(in);
+    ASSERT_EQ(check(in), 0);
+    const BoxHead& h = head();
+    EXPECT_NEAR(h.sum_w, c.sum_w, 1e-4);
+    EXPECT_NEAR(h.ecc, c.e, 1e-5);
+    EXPECT_NEAR(h.q_max, c.q_max, 1e-4);
+    EXPECT_NEAR(h.q_min, c.q_min, 1e-4);
+    EXPECT_NEAR(h.q_avg, c.sum_w / 4, 1e-4);
+    // The frame's ground reaction is that pressure: from the light to the heavy end, and it
+    // gives back ΣW and its moment about the supports.
+    std::vector<FrameMemberLoad> g = loads(6);
+    ASSERT_EQ(g.size(), 8u);
+    double force = 0, moment = 0;
+    for (size_t k = 0; k < g.size(); k++) {
+      const double x0 = 0.5 * k, a = g[k].value[2], b = g[k].value[4];
+      force += (a + b) / 2 * 0.5;
+      moment += (a + b) / 2 * 0.5 * x0 + a * 0.5 * 0.5 / 2 + (b - a) * 0.5 * 0.5 / 3;
+    }
+    EXPECT_NEAR(force, c.sum_w, 1e-3);
+    EXPECT_NEAR(moment / force - 2.0, c.e, 1e-5);
+    EXPECT_NEAR(g[c.e < 0 ? 0 : 7].value[c.e < 0 ? 2 : 4], c.q_max, 1e-4);
+  }
+  // B1's figure as a number, as the hand gives it.
+  EXPECT_NEAR(20.45 * (1 + 6 * e_b1 / 4), 36.26, 0.005);
 }
 
 TEST_F(BoxTest, OpenFirstSpan) {

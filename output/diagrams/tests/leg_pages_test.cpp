@@ -229,7 +229,7 @@ TEST_F(Legend, BasementLegendsEndOnTheirRowsInBothPasses) {
     void (*print)();
     int last;
   };
-  const Case cases[] = {{leg_basement_design, 43}, {leg_basement_slab, 22}, {leg_basement_support, 26},
+  const Case cases[] = {{leg_basement_design, 43}, {leg_basement_slab, 24}, {leg_basement_support, 26},
                         {leg_basement_movement, 41}};
   for (const Case& c : cases) {
     int pages[2], rows[2];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/tables/box_inp.h"
@@ -133,7 +134,7 @@ class IdatBasementTest : public idat_test::IdatTest {
   int build_item(int row) {
     clear_row(row);
     const int code = outp_item(row)->code;
-    int lines = code == 199 ? wfc_rcnt(F_BOX_INP) * 10 : wfc_rcnt(F_BOX_OUTPUT);
+    int lines = code == 199 ? wfc_rcnt(F_BOX_INP) * kBoxPointLoads : wfc_rcnt(F_BOX_OUTPUT);
     if (code == 608) lines *= 32;
     if (code == 609) lines *= 5;
     if (lines <= 0) return -100;
@@ -142,7 +143,7 @@ class IdatBasementTest : public idat_test::IdatTest {
   }
 };
 
-TEST_F(IdatBasementTest, InputListShowsSixToTenLinesAList) {
+TEST_F(IdatBasementTest, InputListShowsSevenLinesOrEveryPointLoad) {
   BoxInp none = box_list("B1");
   BoxInp eight = box_list("B2");
   eight.point_count = 8;
@@ -154,7 +155,7 @@ TEST_F(IdatBasementTest, InputListShowsSixToTenLinesAList) {
   BoxInp unnamed = box_list("");
   put_lists({none, eight, unnamed, eleven});
   ASSERT_EQ(build_item(kInputRow), 0);
-  ASSERT_EQ(lines(kInputRow), 6 + 8 + 10);
+  ASSERT_EQ(lines(kInputRow), 7 + 8 + 11);
   EXPECT_TRUE(idat_state().dropped.empty());
 
   // The first list.
@@ -182,18 +183,26 @@ TEST_F(IdatBasementTest, InputListShowsSixToTenLinesAList) {
   EXPECT_EQ(text(kInputRow, 9, 0), "D13  D 0");
   EXPECT_EQ(text(kInputRow, 13, 0), "  1000.0");
   EXPECT_EQ(text(kInputRow, 13, 1), "    50");
-  EXPECT_EQ(text(kInputRow, 14, 0), "    2.00");
-  EXPECT_EQ(text(kInputRow, 15, 2), "   18.0");
+  // Each column holds what its heading says, every row labelled: the levels under 地盤面・水位,
+  // the loads (N/m²) and unit weights (kN/m³) under 荷重・単重.
+  for (const auto& [column, k, want] : std::vector<std::tuple<int, int, const char*>>{
+           {14, 0, "GL左  2.00"}, {14, 1, "GL右  0.00"}, {14, 2, "WL左  0.00"}, {14, 3, "WL右  0.00"},
+           {14, 4, ""}, {15, 0, "固頂  1000"}, {15, 1, "固底  1000"}, {15, 2, "積頂  2000"},
+           {15, 3, "積底  2000"}, {15, 4, "γs   18.0"}, {15, 5, "γw   10.0"}, {15, 6, "γc   24.0"}}) {
+    EXPECT_EQ(text(kInputRow, column, k), sj(want)) << column << " " << k;
+  }
   EXPECT_EQ(text(kInputRow, 16, 0), "");
 
   // The second list: eight point loads on lines 0-7; the list number once per list.
-  EXPECT_EQ(text(kInputRow, 0, 6), "  2");
-  EXPECT_EQ(shorts(kInputRow, 1, 6), 1);
-  EXPECT_EQ(text(kInputRow, 16, 6), sj(" 1. 0.50   20.0    1.5  頂"));
-  EXPECT_EQ(text(kInputRow, 16, 13), sj(" 8. 4.00   20.0    1.5  底"));
-  // The third list has no name and is left out; the fourth shows ten of its eleven loads.
-  EXPECT_EQ(text(kInputRow, 0, 14), "  4");
-  EXPECT_EQ(text(kInputRow, 16, 23), sj("10. 5.00   20.0    1.5  底"));
+  EXPECT_EQ(text(kInputRow, 0, 7), "  2");
+  EXPECT_EQ(shorts(kInputRow, 1, 7), 1);
+  EXPECT_EQ(text(kInputRow, 16, 7), sj(" 1. 0.50  20.0   1.5 頂"));
+  EXPECT_EQ(text(kInputRow, 16, 14), sj(" 8. 4.00  20.0   1.5 底"));
+  // The third list has no name and is left out; the fourth shows all eleven of its loads, as
+  // the calculation counts them all.
+  EXPECT_EQ(text(kInputRow, 0, 15), "  4");
+  EXPECT_EQ(text(kInputRow, 16, 24), sj("10. 5.00  20.0   1.5 底"));
+  EXPECT_EQ(text(kInputRow, 16, 25), sj("11. 5.50  20.0   1.5 頂"));
 }
 
 TEST_F(IdatBasementTest, DesignTableCellsByGroup) {
@@ -209,7 +218,7 @@ TEST_F(IdatBasementTest, DesignTableCellsByGroup) {
   EXPECT_EQ(text(kDesignRow, 2), "     Fc21    SD295      195.00     1.40");
   EXPECT_EQ(text(kDesignRow, 3), "      1000     1000     2000     2000 ");
   EXPECT_EQ(text(kDesignRow, 4), "     18000    10000    24000     0.50     2.00     0.00");
-  EXPECT_EQ(text(kDesignRow, 5), " " + std::string(90, ' '));
+  EXPECT_EQ(text(kDesignRow, 5), std::string(99, ' '));
   EXPECT_EQ(text(kDesignRow, 8), "     18000        0        0        0");
   EXPECT_EQ(text(kDesignRow, 10), "         0    31200    31200        0 ");
 
@@ -259,9 +268,23 @@ TEST_F(IdatBasementTest, DesignPageMarksALoadLeftOut) {
   put_lists({in});
   put_result(*box_result("B1", 1), 0);
   ASSERT_EQ(build_item(kDesignRow), 0);
-  EXPECT_EQ(text(kDesignRow, 5).substr(0, 19), sj("  頂: 4.10 頂: 4.20"));
-  EXPECT_EQ(text(kDesignRow, 6).substr(0, 19), sj("     10000   計算外"));
-  EXPECT_EQ(text(kDesignRow, 7).substr(0, 19), sj("      1000   計算外"));
+  EXPECT_EQ(text(kDesignRow, 5).substr(0, 18), sj(" 頂: 4.10 頂: 4.20"));
+  EXPECT_EQ(text(kDesignRow, 6).substr(0, 18), sj("    10000   計算外"));
+  EXPECT_EQ(text(kDesignRow, 7).substr(0, 18), sj("     1000   計算外"));
+}
+
+// Every point load the form takes is on the design page: the eleventh in its own column.
+TEST_F(IdatBasementTest, DesignPageShowsElevenPointLoads) {
+  BoxInp in = box_list("B1");
+  in.point_count = 11;
+  for (int k = 0; k < kBoxPointLoads; k++) in.point[k] = {0, 0, 0, {}, 0.25f * (k + 1), 1.0f * (k + 1), 0.0f, {}};
+  put_lists({in});
+  put_result(*box_result("B1", 1), 0);
+  ASSERT_EQ(build_item(kDesignRow), 0);
+  EXPECT_EQ(text(kDesignRow, 5).size(), 11u * 9);
+  EXPECT_EQ(text(kDesignRow, 5).substr(10 * 9), sj(" 頂: 2.75"));
+  EXPECT_EQ(text(kDesignRow, 6).substr(10 * 9), "    11000");
+  EXPECT_EQ(text(kDesignRow, 7).substr(10 * 9), "        0");
 }
 
 TEST_F(IdatBasementTest, DesignTableBlocksBySpanCount) {
@@ -321,33 +344,33 @@ TEST_F(IdatBasementTest, SlabRecordsFourLinesEach) {
   EXPECT_EQ(text(kSlabRow, 18, 2), " 0.00   ");
 }
 
+// V is the ground's force under a support's width and V/w its mean, read from the one ground
+// pressure; an even 31.2 kN/m² gives 62.4 kN over 2.0 m under each support of the cell, what
+// the frame's reactions (42.96 kN) leave to it does not matter. A support of no width bears
+// nothing and is not judged.
 TEST_F(IdatBasementTest, ReactionsAgainstTheBearingPressure) {
   struct Case {
-    float bearing, ry;
-    float span;
-    float p;
+    float bearing, span, v, p;
     const char* judge;
   };
-  for (const Case& c : std::vector<Case>{{20.0f, 42.96f, 4.0f, 21.48f, "ＮＧ"},
-                                         {50.0f, 42.96f, 4.0f, 21.48f, "ＯＫ"},
-                                         {50.0f, -5.0f, 4.0f, -2.5f, " ― "},
-                                         {50.0f, 42.96f, 0.0f, 0.0f, " ― "}}) {
+  for (const Case& c : std::vector<Case>{{20.0f, 4.0f, 62.4f, 31.2f, "ＮＧ"},
+                                         {50.0f, 4.0f, 62.4f, 31.2f, "ＯＫ"},
+                                         {50.0f, 0.0f, 0.0f, 0.0f, " ― "}}) {
     SCOPED_TRACE(c.judge);
     BoxInp in = box_list("B1");
     in.bearing = c.bearing;
     in.span[0] = c.span;
     put_lists({in});
     std::unique_ptr<BoxOutput> o = box_result("B1", 1);
-    o->support(1).ry = o->support(2).ry = c.ry;
     put_result(*o, 0);
     ASSERT_EQ(build_item(kReactionRow), 0);
     ASSERT_EQ(lines(kReactionRow), 2);
     for (int i = 0; i < 2; i++) {
       EXPECT_EQ(text(kReactionRow, 0, i), "   B1");
       EXPECT_EQ(shorts(kReactionRow, 2, i), i + 1);
-      EXPECT_FLOAT_EQ(reals(kReactionRow, 3, i), c.ry);
+      EXPECT_NEAR(reals(kReactionRow, 3, i), c.v, 1e-4);
       EXPECT_FLOAT_EQ(reals(kReactionRow, 4, i), c.span / 2);
-      EXPECT_FLOAT_EQ(reals(kReactionRow, 5, i), c.p);
+      EXPECT_NEAR(reals(kReactionRow, 5, i), c.p, 1e-4);
       EXPECT_FLOAT_EQ(reals(kReactionRow, 6, i), 31.2f);  // an even pressure, the mean
       EXPECT_FLOAT_EQ(reals(kReactionRow, 7, i), c.bearing);
       EXPECT_EQ(text(kReactionRow, 8, i), sj(c.judge));
@@ -356,9 +379,9 @@ TEST_F(IdatBasementTest, ReactionsAgainstTheBearingPressure) {
 }
 
 // An eccentric box: ΣW 144.8 kN over S 4.0 m, e 0.13812 m, qmin 28.7 and qmax 43.7 kN/m²
-// at the left and right end. V/w is 21.48 under both supports; the ground under the right
-// one reaches 43.7 at the edge, over qa 40: NG. Under the left one the pressure runs from
-// 28.7 to 36.2 across its width: OK.
+// at the left and right end. Under the left support the pressure runs from 28.7 to 36.2
+// across its width, V/w 32.45 and the largest 36.2: OK against qa 40; under the right one
+// from 36.2 to 43.7, V/w 39.95 and the largest 43.7 at the edge: NG.
 TEST_F(IdatBasementTest, ReactionsHoldTheEdgePressureToQa) {
   BoxInp in = box_list("B1");
   in.bearing = 40.0f;
@@ -373,12 +396,58 @@ TEST_F(IdatBasementTest, ReactionsHoldTheEdgePressureToQa) {
   put_result(*o, 0);
   ASSERT_EQ(build_item(kReactionRow), 0);
   ASSERT_EQ(lines(kReactionRow), 2);
-  EXPECT_FLOAT_EQ(reals(kReactionRow, 5, 0), 21.48f);
-  EXPECT_FLOAT_EQ(reals(kReactionRow, 5, 1), 21.48f);
+  EXPECT_NEAR(reals(kReactionRow, 5, 0), 32.45, 1e-4);
+  EXPECT_NEAR(reals(kReactionRow, 5, 1), 39.95, 1e-4);
   EXPECT_NEAR(reals(kReactionRow, 6, 0), 36.2, 1e-4);
   EXPECT_NEAR(reals(kReactionRow, 6, 1), 43.7, 1e-4);
   EXPECT_EQ(text(kReactionRow, 8, 0), sj("ＯＫ"));
   EXPECT_EQ(text(kReactionRow, 8, 1), sj("ＮＧ"));
+}
+
+// B1 of the test building, earth to 3.0 m and water to 1.0 m on the left: ΣW 81.8 kN, e =
+// (40.5 × 1.0 + 5.0 / 3) / 81.8 = 0.51548 m, qmin 4.638 and qmax 36.262 kN/m². The left
+// support's width takes (4.638 + 20.45) / 2 × 2.0 = 25.09 kN (V/w 12.54), the right one's
+// (20.45 + 36.262) / 2 × 2.0 = 56.71 kN (V/w 28.36), 81.80 kN in all; no V/w above the
+// largest pressure under its own width. A box that pushes the resultant outside the middle
+// third bears on a triangle: the support off the ground takes nothing.
+TEST_F(IdatBasementTest, TheMeanAndTheLargestFromOnePressure) {
+  struct Case {
+    float sum_w, ecc, q_max, q_min;
+    float v[2], p[2], edge[2];
+  };
+  const double e = (40.5 + 5.0 / 3) / 81.8;
+  const float q_max = static_cast<float>(20.45 * (1 + 6 * e / 4)), q_min = static_cast<float>(20.45 * (1 - 6 * e / 4));
+  for (const Case& c : std::vector<Case>{
+           {81.8f, static_cast<float>(e), q_max, q_min, {25.088f, 56.712f}, {12.544f, 28.356f}, {20.45f, 36.262f}},
+           // e = 1.5 m on S 4.0: a contact width of 1.5 m from the right end, qmax 2 × 81.8 / 1.5.
+           {81.8f, 1.5f, 109.0667f, 0.0f, {0.0f, 81.8f}, {0.0f, 40.9f}, {0.0f, 109.0667f}},
+       }) {
+    SCOPED_TRACE(c.ecc);
+    BoxInp in = box_list("B1");
+    in.bearing = 100.0f;
+    put_lists({in});
+    std::unique_ptr<BoxOutput> o = box_result("B1", 1);
+    BoxHead& h = o->head();
+    h.sum_w = c.sum_w;
+    h.weight = 124.8f;
+    h.ecc = c.ecc;
+    h.q_avg = c.sum_w / 4;
+    h.q_max = c.q_max;
+    h.q_min = c.q_min;
+    put_result(*o, 0);
+    ASSERT_EQ(build_item(kReactionRow), 0);
+    ASSERT_EQ(lines(kReactionRow), 2);
+    float total = 0;
+    for (int i = 0; i < 2; i++) {
+      EXPECT_NEAR(reals(kReactionRow, 3, i), c.v[i], 2e-3);
+      EXPECT_NEAR(reals(kReactionRow, 5, i), c.p[i], 2e-3);
+      EXPECT_NEAR(reals(kReactionRow, 6, i), c.edge[i], 2e-3);
+      EXPECT_LE(reals(kReactionRow, 5, i), reals(kReactionRow, 6, i));
+      total += reals(kReactionRow, 3, i);
+    }
+    EXPECT_NEAR(total, c.sum_w, 1e-3);
+  }
+  EXPECT_NEAR(q_max, 36.26, 0.005);
 }
 
 TEST_F(IdatBasementTest, TributaryWidthsOfAMiddleSupport) {
@@ -421,10 +490,8 @@ TEST_F(IdatBasementTest, SlidingCountsTheAppliedHorizontalLoads) {
   EXPECT_EQ(text(kSlidingRow, 12, 1), sj("              ＯＫ"));
 }
 
-// The closed cell of 4.0 m: slabs 2 × 42.96 kN on the frame's two supports, walls of
-// 24 × 0.30 = 7.2 kN/m² over a clear height of 2.7 m (19.44 kN each), 124.8 kN in all. Each
-// support carries its reaction and its wall, less the uplift over its width, so that the
-// forces add up to ΣW.
+// The closed cell of 4.0 m, 124.8 kN: the ground's force under each support adds up to ΣW,
+// the weight less the uplift, pressing evenly; a box that floats bears on nothing.
 TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
   struct Case {
     float sum_w;    // ΣW: 124.8 less the uplift
@@ -433,7 +500,7 @@ TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
   };
   for (const Case& c : std::vector<Case>{{124.8f, 62.40f, 31.20f, "ＮＧ"},        // no water: 31.20 > 30
                                          {81.8f, 40.90f, 20.45f, "ＯＫ"},         // 43.0 kN of uplift
-                                         {-4.2f, -2.10f, -1.05f, "ＮＧ 浮き上がり"}}) {  // it floats
+                                         {-4.2f, 0.0f, 0.0f, "ＮＧ 浮き上がり"}}) {  // it floats
     SCOPED_TRACE(c.sum_w);
     BoxInp in = box_list("B1");
     in.bearing = 30.0f;
@@ -441,7 +508,8 @@ TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
     std::unique_ptr<BoxOutput> o = box_result("B1", 1);
     BoxHead& h = o->head();
     h.sum_w = c.sum_w;
-    h.q_avg = c.sum_w / 4;  // the box presses evenly on the ground with what the water leaves
+    h.q_avg = c.sum_w > 0 ? c.sum_w / 4 : 0.0f;  // the box presses evenly with what the water leaves
+    h.q_max = h.q_min = h.q_avg;
     h.w_left = h.w_right = 7.2f;
     h.clear_height = 2.7f;
     put_result(*o, 0);
@@ -455,7 +523,7 @@ TEST_F(IdatBasementTest, BearingCarriesTheWallsAndTheUplift) {
       EXPECT_EQ(text(kReactionRow, 8, i), sj(c.judge));
       total += reals(kReactionRow, 3, i);
     }
-    EXPECT_NEAR(total, c.sum_w, 1e-4);
+    EXPECT_NEAR(total, c.sum_w > 0 ? c.sum_w : 0.0f, 1e-4);
   }
 }
 
@@ -522,7 +590,7 @@ TEST_F(IdatBasementTest, CountsFromTheRecordStayInsideIt) {
     EXPECT_EQ(build_item(row), 0);
     EXPECT_TRUE(idat_state().dropped.empty());
   }
-  EXPECT_EQ(lines(kInputRow), 10);
+  EXPECT_EQ(lines(kInputRow), 11);  // the 11 loads the record holds
   EXPECT_EQ(lines(kSlabRow), 32);
   EXPECT_EQ(lines(kReactionRow), 5);
   EXPECT_EQ(text(kDesignRow, 12).size(), 8u * 6 - 4);

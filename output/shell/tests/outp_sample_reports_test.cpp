@@ -2384,7 +2384,20 @@ void basement_lists(const fs::path& project) {
   wall.point[1].level = 0;
   wall.point[1].x = -0.70f;
   wall.point[1].vertical = 20.0f;
-  write_all(project / "BOX_INP.DAT", std::vector<BoxInp>{sliding, bearing, floating, points, slab, wall});
+  // Eleven point loads of 5 kN/m on the bottom at x = 0.3, 0.6, ... 3.3: every one counts
+  // (ΣW = 124.8 + 55 = 179.80 kN) and every one is printed, the eleventh too.
+  BoxInp eleven = basement_list("B7");
+  eleven.point_count = 11;
+  for (int k = 0; k < kBoxPointLoads; k++) {
+    eleven.point[k].level = 1;
+    eleven.point[k].x = 0.3f * static_cast<float>(k + 1);
+    eleven.point[k].vertical = 5.0f;
+  }
+  // A left wall of 0 cm: no section, named by the calculation and designed nothing.
+  BoxInp no_wall = basement_list("B8");
+  no_wall.thickness[0] = 0.0f;
+  write_all(project / "BOX_INP.DAT",
+            std::vector<BoxInp>{sliding, bearing, floating, points, slab, wall, eleven, no_wall});
 }
 
 TEST_F(SampleReports, BasementLists) {
@@ -2395,6 +2408,7 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
   EXPECT_NE(log.find(u8s(u8"リスト番号[  6]　集中荷重 2 は箱の外")), std::string::npos) << log;
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  8]　部材厚さエラー：左側壁の厚さが 0.0 cm")), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"リスト番号[  6]　集中荷重 1")), std::string::npos) << log;
 
   const std::string sliding = u8s(u8"地下室の水平移動"), bearing = u8s(u8"地下室の支点反力");
@@ -2416,13 +2430,24 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
   EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
   EXPECT_TRUE(any_line(slide, {"154.80", "0.50", "77.40"}));  // B6 with the load on its wall
-  // Bearing: B1 and B4 add up to their ΣW (30.36 + 51.44 = 81.80, 61.70 + 31.70 = 93.40, by
-  // the frame); B2 with its walls, NG; B3 floating on both supports.
-  EXPECT_TRUE(any_line(bear, {"B1", "30.36"}) && any_line(bear, {"51.44"}));
-  EXPECT_TRUE(any_line(bear, {"B4", "61.70"}) && any_line(bear, {"31.70"}));
+  // Bearing, from the one ground pressure of each box. B1: the earth and water on the left
+  // turn it, M = 40.5 × 1.0 + 5.0 / 3 = 42.17 kN·m, e = 42.17 / 81.8 = 0.516 m, the pressure
+  // runs from 4.64 to 36.26 kN/m²: V 25.09 (V/w 12.54, largest 20.45) and 56.71 (V/w 28.36,
+  // largest 36.26), 81.80 in all. B4: 40 kN near the left wall, e = 17.1 / 93.4 - 0.25 =
+  // -0.0669 m, from 336.81 to 36.79 kN/m² across 0.5 m: V 65.45 and 27.95, 93.40 in all. B2
+  // with its walls, NG; B3 floats and bears nothing.
+  EXPECT_TRUE(any_line(bear, {"B1", "25.09", "2.000", "12.54", "20.45"}));
+  EXPECT_TRUE(any_line(bear, {"56.71", "2.000", "28.36", "36.26"}));  // support 2 of B1
+  EXPECT_TRUE(any_line(bear, {"B4", "65.45", "0.250", "261.80", "336.80"}));
+  EXPECT_TRUE(any_line(bear, {"27.95", "0.250", "111.80", "186.80"}));
   EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
-  EXPECT_TRUE(any_line(bear, {"B3", "-2.10", "-1.05", u8s(u8"ＮＧ 浮き上がり")}));
+  EXPECT_TRUE(any_line(bear, {"B3", "0.00", "2.000", "0.00", u8s(u8"ＮＧ 浮き上がり")}));
   EXPECT_FALSE(any_line(bear, {"21.48"}));
+  EXPECT_FALSE(any_line(bear, {"B8"}));  // not designed
+  // Every point load is printed, the eleventh of B7 as well, and counted.
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計入力"), u8s(u8"11. 3.30 5.0 0.0 底")));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"底: 3.00 底: 3.30")));
+  EXPECT_TRUE(any_line(slide, {"179.80", "0.50", "89.90"}));
   // The thin slab: the shear per metre, and NG with the bars its spacing asks.
   EXPECT_TRUE(any_line(slab, {"-35.28", "73.38", "2795.52", "55-D13 NG"}));
   for (const PdfPage* p : slab) EXPECT_EQ(p->text.find("@0 "), std::string::npos) << printed_page_number(*p);
