@@ -183,10 +183,7 @@ int box_pitch(double spacing_cm, int fine) {
 }
 
 int box_min_pitch(const BoxInp& in, int kind) {
-  int size = std::max<int>(in.bar1[kind - 1], in.bar2[kind - 1]);
-  // The table gives some sizes a default outer diameter below the nominal one.
-  const double outer = std::max<double>(rbar_outdia(static_cast<int16_t>(size)), size);
-  return static_cast<int>(std::ceil(outer + std::max(25.0, 1.5 * size)));
+  return rbar_least_pitch(static_cast<int16_t>(std::max<int>(in.bar1[kind - 1], in.bar2[kind - 1])));
 }
 
 double box_cut_spacing(double s, int max_mm) {

@@ -1,6 +1,7 @@
 // Bar tables and numeric helpers (see bar_tables.h).
 #include "calculation/sections/bars/bar_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,6 +94,12 @@ int16_t rbar_perim_s(int16_t n, int16_t size) {
 double rbar_outdia(int16_t size) {
   const DeformedBar* b = deformed(size);
   return b ? b->outdia : kOutdiaDefault;
+}
+
+int rbar_least_pitch(int16_t size) {
+  // The table gives some sizes a default outer diameter below the nominal one.
+  const double outer = std::max<double>(rbar_outdia(size), size);
+  return static_cast<int>(std::ceil(outer + std::max(25.0, 1.5 * size)));
 }
 
 int32_t rbar_count(double a, int32_t size) {

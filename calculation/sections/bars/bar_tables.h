@@ -22,6 +22,10 @@ int16_t rbar_perim_s(int16_t n, int16_t size);
 
 // Outer diameter of a deformed bar (mm); 18 for every size without a row of its own (D41 too).
 double rbar_outdia(int16_t size);
+// The closest pitch (mm) at which parallel deformed bars of a size can be laid: the bar's
+// outer diameter (at least its nominal one) and the least clear distance between bars, 25 mm
+// or 1.5 times the bar's diameter, whichever is more; rounded up to a whole millimetre.
+int rbar_least_pitch(int16_t size);
 
 // Number of deformed bars that give at least the required area a (cm²): ⌊a ÷ bar area⌋ + 1,
 // at least 2 (an exact multiple still gets one bar more). A size without a row counts as D13
