@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "calculation/driver/calc_progress.h"
+#include "calculation/foundations/ftcv_units.h"
 #include "calculation/foundations/kiso_workset.h"
 #include "common/framework/fw_memory.h"
 #include "common/storage/wfc_tables.h"
@@ -48,7 +49,7 @@ const char* mode_word() {
   }
 }
 
-void design_point(PileSuiWork* work, int i) {
+void design_point(PileSuiWork* work, int count, int i) {
   PileSuiWork& w = work[i];
   w.kinds = list_kinds(w);
   if (g_dan.mode == kPileDanDesign ? w.psan_no == 0 : w.check_no == 0) return;
@@ -78,6 +79,10 @@ void design_point(PileSuiWork* work, int i) {
       }
       pile_dan_grid(type, d, g, work, i);
     }
+    // The group's force in d that went to no pile is resisted by nothing: the point fails,
+    // rather than show its piles passed with no force.
+    if (w.kinds > 0 && pile_dan_force_lost(work, count, i, d))
+      pile_dan_record(d == 0 ? kPileDanLostForceX : kPileDanLostForceY, w);
   }
 }
 
@@ -92,6 +97,18 @@ int pile_dan_check_kind(const PileSuiWork& w) {
   return k < kFtpilKinds ? k : -1;
 }
 
+bool pile_dan_force_lost(const PileSuiWork* work, int count, int i, int d) {
+  const FtsSuiRecord& s = work[i].fts_sui;
+  if (fts_sui_no_horizontal_force(s, d)) return false;
+  for (int j = 0; j < count; ++j) {
+    const FtsSuiRecord& o = work[j].fts_sui;
+    if (o.sui_no != s.sui_no) continue;
+    for (int g = 0; g < kSuiSlots; ++g)
+      if (o.all_hon[d][g] != 0) return false;
+  }
+  return true;
+}
+
 int pile_dan_ng(int code, PileSuiWork& w) {
   const KPsanRecord& r = g_dan.mode == kPileDanDesign ? w.design : w.check;
   int slot = 0;
@@ -104,7 +121,12 @@ int pile_dan_ng(int code, PileSuiWork& w) {
   if (code == kPileDanNoHorizontal)
     std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 水平力未検討\n", w.fts_sui.line, w.fts_sui.position,
                   mode_word());
-  else if (code == kPileDanNoPullOut)
+  else if (code == kPileDanLostForceX || code == kPileDanLostForceY) {
+    const int d = code == kPileDanLostForceX ? 0 : 1;
+    std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( NG ) 水平力%s %.2fkN（群 %d）を負担する杭なし\n",
+                  w.fts_sui.line, w.fts_sui.position, mode_word(), d == 0 ? "Ｘ" : "Ｙ",
+                  w.fts_sui.shear[d] * kFtcvForce, w.fts_sui.sui_no);
+  } else if (code == kPileDanNoPullOut)
     std::snprintf(line, sizeof line, "Y[%3d] X[%3d] %s ( -- ) 引抜き未検討（杭に引張軸力）\n", w.fts_sui.line,
                   w.fts_sui.position, mode_word());
   else
@@ -185,7 +207,7 @@ int pile_dan_main(int mode) {
   for (int i = 0; i < count; ++i) new (&work[i]) PileSuiWork{};
 
   const int kept = pile_dan_collect(work, count);
-  for (int i = 0; i < kept; ++i) design_point(work, i);
+  for (int i = 0; i < kept; ++i) design_point(work, kept, i);
 
   if (g_dan.mode == kPileDanDesign) {
     wfc_del(F_K_PSAN);

@@ -17,6 +17,8 @@ constexpr int kPileDanNoHorizontal = 13;  // note code: no horizontal force reac
 constexpr int kPileDanNoPullOut = 14;     // note code: the pile is pulled, its pull-out is not checked
 constexpr int kPileDanNoCapacity = 15;    // NG code: the pile has no bearing capacity or no stiffness to check with
 constexpr int kPileDanOverloaded = 16;    // NG code: the given pile count is too small for the point's load
+constexpr int kPileDanLostForceX = 17;    // NG code: the group's force in X is on no pile of the group
+constexpr int kPileDanLostForceY = 18;    // NG code: the group's force in Y is on no pile of the group
 constexpr double kPileNoCapacity = 0.00001;  // a design capacity below this carries nothing, t
 constexpr int kPileDanCheckSlot = 3;   // FTS_SUI slot of the check set
 
@@ -83,6 +85,11 @@ void pile_dan_store(int type, int direction, int kind, PileSuiWork& w);
 // The kind of the check set of w: the first byte of its zcmft.dan record, or -1 when the
 // check-set number or the byte lies outside the data.
 int pile_dan_check_kind(const PileSuiWork& w);
+
+// True when the horizontal group of work record i has a force in direction d that no pile of
+// the group resists (no point of the group counts a pile in d): the force is resisted by
+// nothing. work holds count records.
+bool pile_dan_force_lost(const PileSuiWork* work, int count, int i, int d);
 
 // Records NG code 11 or 12 (or the note code 13) for the point of w: the index of the first
 // free NG byte of the mode's result record (8 when none is free) after printing the point's

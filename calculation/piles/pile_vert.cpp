@@ -172,7 +172,7 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
 
 // A slot left with no design capacity carries nothing: its ratio of 0 is no check. The run
 // log and the error list say which slot and why, and the pile pages mark it NG. A slot whose
-// load passes its capacity is named in the run log.
+// load passes its capacity is named in the run log and the error list.
 void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWork& w) {
   const SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
   const FtpilRecord* list = list_of(w);
@@ -186,6 +186,8 @@ void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWo
         std::snprintf(text, sizeof text, "Y[%3d] X[%3d] 杭リスト[%3d] 杭種[%d] ( NG ) 支持力不足：杭%d本 長期 %4.2f 短期 %4.2f\n",
                       p.line, p.position, w.pile_list, s + 1, sk.pile_count[s], sk.ratio[s][0], sk.ratio[s][1]);
         calc_progress(text);
+        wfc_error(kPileErrOverloaded, static_cast<int16_t>(w.pile_list), static_cast<int16_t>(s + 1),
+                  sk.pile_count[s]);
       }
       continue;
     }

@@ -133,6 +133,7 @@ int wfc_error(int16_t code, int16_t x, int16_t y, int16_t storey);
 // list, the kind and the row or master entry.
 constexpr int16_t kPileErrNoKh = 4101;        // a size row without a subgrade reaction coefficient
 constexpr int16_t kPileErrNoCapacity = 4102;  // a kind whose bearing capacity cannot be worked out
+constexpr int16_t kPileErrOverloaded = 4103;  // a given pile count too small for its point's load
 
 // The message of an error code ("" for a code the table does not hold).
 const char* wfc_error_message(int code);

@@ -8,6 +8,13 @@
 
 constexpr int kFtoutpTorsionValues = 17;   // floats 56..120 of the torsion check's footing values
 constexpr int kFtoutpTorsionResults = 40;  // floats 496..652 of the torsion check's results
+// Byte offset of the torsion value that holds the closest pitch (mm) the cap's stirrups can
+// be laid at: a needed pitch below it is NG.
+constexpr int kFtoutpTorsionLeastPitch = 80;
+// Byte offsets of the torsion values that show how the torsion is formed, T = n (M + e Q):
+// the lever arm e of the pile-head shear (m, D/2 - dt) and the piles n in X and in Y.
+constexpr int kFtoutpTorsionLever = 84;
+constexpr int kFtoutpTorsionPiles = 88;
 
 struct FtoutpRecord {
   char list_name[8];            // name of the load-concentration list

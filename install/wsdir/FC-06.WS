@@ -1,5 +1,5 @@
 : pile section results
-36
+39
 1
 1.8.1.0.
 1.6.2.0.
@@ -37,6 +37,9 @@
 1.21.34.0.
 1.22.35.0.
 1.31.36.0.
+1.31.37.0.
+1.31.38.0.
+1.31.39.0.
 DDEF
  杭の断面算定
  ---------------------------------------------------
@@ -78,6 +81,9 @@ DDEF
  | τa (fs)  許容せん断応力度            (N/mm2)    |
  | τmax/τa せん断の検定比                         |
  | 判定                                             |
+ |                                                  |
+ |                                                  |
+ |                                                  |
  ---------------------------------------------------
 TEND
 
@@ -119,6 +125,9 @@ TEND
  XXXXXXXXXXXXXXXXXXXXX           |
  XXXXXXXXXXXXXXXXXXXXX           |
  XXXXXXXXXXXXXXXXXXXXXX          |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
 ---------------------------------
 END

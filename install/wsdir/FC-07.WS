@@ -1,5 +1,5 @@
 : cast-in-place pile sections
-25
+28
 1
 1.8.1.0.
 1.10.2.0.
@@ -26,6 +26,9 @@
 1.21.23.0.
 1.21.24.0.
 1.31.25.0.
+1.31.26.0.
+1.31.27.0.
+1.31.28.0.
 DDEF
  杭の断面算定(場所打ち杭)
  ------------------------------------------------
@@ -55,6 +58,9 @@ DDEF
  | ag        必要主筋断面積 (中間部) (cm2)       |
  | τ        せん断応力度            (N/mm2)     |
  | 判定                                          |
+ |                                               |
+ |                                               |
+ |                                               |
  ------------------------------------------------
 TEND
 
@@ -84,6 +90,9 @@ TEND
  XXXXXXXXXXXXXXXXXXXXX           |
  XXXXXXXXXXXXXXXXXXXXX           |
  XXXXXXXXXXXXXXXXXXXXX           |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX |
 ---------------------------------
 END

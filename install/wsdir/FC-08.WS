@@ -1,5 +1,5 @@
 : torsion check of the pile footings
-26
+30
 1
 1.11.1.0.
 1.8.2.0.
@@ -14,19 +14,23 @@
 1.22.11.0.
 1.22.12.0.
 1.22.13.0.
-1.8.14.0.
+1.22.14.0.
 1.22.15.0.
 1.22.16.0.
 1.22.17.0.
-1.22.18.0.
+1.8.18.0.
 1.22.19.0.
 1.22.20.0.
-1.8.21.0.
+1.22.21.0.
 1.22.22.0.
 1.22.23.0.
 1.22.24.0.
-1.22.25.0.
+1.8.25.0.
 1.22.26.0.
+1.22.27.0.
+1.22.28.0.
+1.22.29.0.
+1.22.30.0.
 DDEF
  杭フーチング（ねじりの検討）
  ----------------------------------------
@@ -41,7 +45,11 @@ DDEF
  | NL    長期軸力                (kN)    |
  | NE1   地震時軸力 (左加力)     (kN)    |
  | NE2   地震時軸力 (右加力)     (kN)    |
- | Mt    杭頭モーメント          (kN・m) |
+ | T     ねじれ n(M + e・Q)      (kN・m) |
+ | n     水平力を負担する杭本数          |
+ | M     杭頭モーメント (1本)    (kN・m) |
+ | Q     杭頭せん断力 (1本)      (kN)    |
+ | e     Qの腕 D/2 - dt          (m)     |
  | Qh    杭の水平反力            (kN)    |
  | Qv    杭の鉛直反力            (kN)    |
  ----------------------------------------
@@ -72,6 +80,10 @@ TEND
 ------------------------
  XXXXXXXXXXXXXXXXXXXXX  |
  XXXXXXXXXX             |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
+ XXXXXXXXXXXXXXXXXXXXXX |
  XXXXXXXXXXXXXXXXXXXXXX |
  XXXXXXXXXXXXXXXXXXXXXX |
  XXXXXXXXXXXXXXXXXXXXXX |

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ftkyopi.h"
 #include "output/diagrams/dgm_box.h"
 #include "output/print/prn_draw.h"
 #include "output/print/prn_page.h"
@@ -22,9 +24,25 @@ constexpr double kShapeWidth = 125, kShapeHeight = 65;  // mm a figure may take
 int margin_row() { return prn_state().header.header_row; }
 bool bond_stress() { return outp_state().ghan.bond_method != 0; }
 
+// The shear factor α of the precast pile sections: the representative data's, 1.0 where it
+// holds 0 or cannot be read (as the pile design takes it).
+double pile_shear_factor() {
+  FtkyopiRecord k{};
+  if (wfc_rcnt(F_FTKYOPI) < 1 || wfc_read(F_FTKYOPI, 0, 1, &k) < 0 || !(k.shear_factor > 0)) return 1.0;
+  return k.shear_factor;
+}
+
 void print_lines(LegendId id) {
   const int h = margin_row();
-  for (const LegLine& l : leg_lines(id, bond_stress())) prn_text(l.column, h + l.row, l.text);
+  for (const LegLine& l : leg_lines(id, bond_stress())) {
+    if (l.text == kPileShearFactorLine) {
+      const std::string factor = plat::sformat("                            α=%.2f（代表データ）S・SC杭 2.0",
+                                               pile_shear_factor());
+      prn_text(l.column, h + l.row, factor.c_str());
+      continue;
+    }
+    prn_text(l.column, h + l.row, l.text);
+  }
 }
 
 void legend(LegendId id) {

@@ -25,6 +25,10 @@ struct LegLine {
   const char* text;
 };
 
+// The pile legend's line of the shear factor α of QD as the legend texts hold it; printed with
+// the factor the pile sections were designed with in its place.
+inline constexpr char kPileShearFactorLine[] = "                            α=代表データの係数  S・SC杭 2.0";
+
 enum class LegendId {
   beam, wall, fbeam, pile, cast_pile, torsion, design, slab, support, movement,
   frame97, frame99, frame125, frame200, frame208,

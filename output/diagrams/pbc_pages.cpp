@@ -44,10 +44,18 @@ struct Line {
   void text(size_t pos, const char* s) {
     for (size_t k = 0; s[k] && pos + k < length; ++k) bytes[pos + k] = s[k];
   }
+  // The value rounded to the code's decimals (half away from zero), as the pile count page
+  // prints the same capacities: the field code alone would cut them (0.0707 to 0.0706).
   void field(size_t pos, const char* code, double value) {
     char buf[kPbcLineWidth];
     const int width = std::atoi(code + 1);
     if (width <= 0 || pos + static_cast<size_t>(width) > length) return;
+    const char* point = std::strchr(code, '.');
+    const int decimals = code[0] == 'F' && point ? std::atoi(point + 1) : 0;
+    if (code[0] == 'F' && std::fabs(value) < 1e15) {
+      const double scale = std::pow(10.0, decimals);
+      value = std::round(value * scale) / scale;
+    }
     if (numfmt_field(code, value, buf) == 1) std::memcpy(bytes + pos, buf, static_cast<size_t>(width));
   }
   std::string str() const { return std::string(bytes, length); }

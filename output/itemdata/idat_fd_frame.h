@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/storage/wfc_tables.h"
 #include "output/itemdata/idat_slots.h"
@@ -60,10 +61,16 @@ int idat_fd_piles(int code, int row);
 // 603, the precast and steel piles for 169 (the steel pipes on the cast-in-place formula in
 // neither).
 bool idat_fd_pile_group_used(int code);
+// Lines of the shortage note of a section result (the 判定 field and the lines under it).
+constexpr int kShortageNoteLines = 4;
+constexpr size_t kShortageNoteWidth = 31;
 // The shortage note of a section result from its codes (11 bending, 12 shear short, 13 no
-// horizontal force checked): the
-// messages in code order one blank apart, as many as 31 bytes hold, filled with blanks to 24.
-std::string idat_fd_shortage_note(const uint8_t* codes, int count);
+// horizontal force checked, 14 pull-out not checked, 15 no capacity, 16 a given count too
+// small, 17 and 18 the group's force in X and in Y on no pile, named with lost[0] and lost[1]
+// in kN): every message in code order one blank apart, each line as many as 31 bytes hold, a
+// message that does not fit going to the next line; the first line filled with blanks to 24.
+// A code no message stands for is skipped.
+std::vector<std::string> idat_fd_shortage_note(const uint8_t* codes, int count, const float lost[2]);
 // The mat, strip and direct foundations: 172 to 175, 177, 178, 604, 605, 611.
 int idat_fd_slabs(int code, int row);
 // The pile resistance shares (601, 602) and the foundation beam sections (606).

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftpil.h"
 #include "common/tables/k_psan.h"
+#include "common/tables/kst.h"
 #include "common/tables/pile_master.h"
 #include "output/itemdata/idat_fd_frame.h"
 #include "output/itemdata/idat_fd_piles.h"
@@ -51,13 +54,27 @@ void ratios(FdRows& rows, int field, const KPsanRecord& r) {
   rows.text(field, "  %1s %6.3f    %1s %6.3f", x > 1.0f ? "*" : " ", x, y > 1.0f ? "*" : " ", y);
 }
 
-// The verdict of a section result: its shortage note, or OK where the pile was checked
-// (complete data) and nothing fell short, so that a passed check shows its verdict.
-std::string section_verdict(const KPsanRecord& r) {
-  std::string note = idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes);
-  if (r.verdict == 1 && r.incomplete == 0 && note.find_first_not_of(' ') == std::string::npos)
-    note.replace(0, 2, "OK");
-  return note;
+// The group's horizontal force in X and Y (kN) as the pile groups hold it: the force a code 17
+// or 18 names as resisted by no pile. 0 where the group or its record is not there.
+void group_force(const KPsanRecord& r, float force[2]) {
+  force[0] = force[1] = 0;
+  KstRecord k;
+  if (r.group < 1 || r.group > kKstGroups || wfc_rcnt(F_KST) < 1 || !idat_read(F_KST, 0, k)) return;
+  force[0] = k.values[r.group - 1][0];
+  force[1] = k.values[r.group - 1][1];
+}
+
+// The verdict of a section result, from field on down the lines under it: its shortage note
+// with every message, or OK where the pile was checked (complete data) and nothing fell
+// short, so that a passed check shows its verdict.
+void section_verdict(FdRows& rows, int field, const KPsanRecord& r) {
+  float lost[2];
+  group_force(r, lost);
+  std::vector<std::string> note = idat_fd_shortage_note(r.ng_codes, kKPsanNgCodes, lost);
+  if (r.verdict == 1 && r.incomplete == 0 && note.size() == 1 && note[0].find_first_not_of(' ') == std::string::npos)
+    note[0].replace(0, 2, "OK");
+  for (size_t i = 0; i < note.size() && i < kShortageNoteLines; ++i)
+    rows.text(field + static_cast<int>(i), "%s", note[i].c_str());
 }
 
 void section_row(FdRows& rows, const KPsanRecord& r) {
@@ -141,7 +158,7 @@ void section_row(FdRows& rows, const KPsanRecord& r) {
   else
     pair<184, 196>(rows, 33, r);
   ratios<436, 448>(rows, 34, r);
-  rows.text(35, "%s", section_verdict(r).c_str());
+  section_verdict(rows, 35, r);
 }
 
 // Item 603: the cast-in-place piles, their allowable stresses, main bars and forces.
@@ -176,7 +193,7 @@ int build_cast_piles(int row) {
     pair<1084, 1092>(rows, 22, r);
     const float sfs = at<1044>(r), tx = at<1096>(r), ty = at<1108>(r);
     rows.text(23, "%1s%8.2f   %1s%8.2f", tx > sfs ? "*" : " ", tx, ty > sfs ? "*" : " ", ty);
-    rows.text(24, "%s", section_verdict(r).c_str());
+    section_verdict(rows, 24, r);
     return true;
   });
   return rows.line;
@@ -426,25 +443,30 @@ void properties(FdRows& rows, const PileMasterEntry& e, int kind) {
 
 }  // namespace
 
-std::string idat_fd_shortage_note(const uint8_t* codes, int count) {
-  constexpr size_t kNoteRoom = 31, kNoteWidth = 24;
-  std::string note;
+std::vector<std::string> idat_fd_shortage_note(const uint8_t* codes, int count, const float lost[2]) {
+  constexpr size_t kFirstWidth = 24;
+  std::vector<std::string> lines(1);
   for (int c = 0; c < count; ++c) {
-    const char* message = codes[c] == 11   ? "曲げ不足"
+    std::string message = codes[c] == 11   ? "曲げ不足"
                           : codes[c] == 12 ? "せん断不足"
                           : codes[c] == 13 ? "水平力未検討"
                           : codes[c] == 14 ? "引抜き未検討"
                           : codes[c] == 15 ? "支持力なしNG"
                           : codes[c] == 16 ? "支持力不足NG"
-                                           : nullptr;
-    if (message == nullptr) continue;
-    const size_t grown = note.size() + (note.empty() ? 0 : 1) + std::strlen(message);
-    if (grown > kNoteRoom) break;  // the note holds no more messages
-    if (!note.empty()) note += ' ';
-    note += message;
+                                           : "";
+    if (codes[c] == 17 || codes[c] == 18) {
+      const int d = codes[c] - 17;
+      message = plat::sformat("%s水平力%.1fkN負担杭なしNG", d == 0 ? "Ｘ" : "Ｙ", lost[d]);
+    }
+    if (message.empty()) continue;
+    std::string& line = lines.back();
+    if (!line.empty() && line.size() + 1 + message.size() > kShortageNoteWidth)
+      lines.push_back(message);
+    else
+      line += (line.empty() ? "" : " ") + message;
   }
-  if (note.size() < kNoteWidth) note.append(kNoteWidth - note.size(), ' ');
-  return note;
+  if (lines[0].size() < kFirstWidth) lines[0].append(kFirstWidth - lines[0].size(), ' ');
+  return lines;
 }
 
 bool idat_fd_pile_group_used(int code) {

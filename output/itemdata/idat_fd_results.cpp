@@ -139,42 +139,57 @@ int idat_fd_torsion(int row) {
     pair(r, 9, o.seismic2[0], o.seismic2[1]);
     bool unchecked[2];
     without_horizontal_force(o, unchecked);
-    if (unchecked[0] && unchecked[1])
+    const bool no_force = unchecked[0] && unchecked[1];
+    // A direction of no torsion (no pile, or piles that took no force) has nothing checked:
+    // its stresses and stirrups are not shown as 0 and a bar.
+    for (int d = 0; d < 2; ++d) unchecked[d] = unchecked[d] || t[torsion_result(616) + d] == 0;
+    if (no_force)
       r.text(10, "  水平力未検討 Ｘ・Ｙ");
     else
       pair_checked(r, 10, t[torsion_result(616)], t[torsion_result(620)], unchecked);
-    pair_checked(r, 11, t[torsion_result(640)], t[torsion_result(644)], unchecked);
-    pair(r, 12, t[torsion_result(648)], t[torsion_result(652)]);
+    // How the torsion is formed: n piles, each with its head moment M and its head shear Q at
+    // the lever arm e.
+    const float* n = &v[torsion_value(kFtoutpTorsionPiles)];
+    r.text(11, "  %8.0f    %8.0f", n[0], n[1]);
+    pair_checked(r, 12, t[torsion_result(624)], t[torsion_result(628)], unchecked);
+    pair_checked(r, 13, t[torsion_result(632)], t[torsion_result(636)], unchecked);
+    const float lever = v[torsion_value(kFtoutpTorsionLever)];
+    pair(r, 14, lever, lever);
+    pair_checked(r, 15, t[torsion_result(640)], t[torsion_result(644)], unchecked);
+    pair(r, 16, t[torsion_result(648)], t[torsion_result(652)]);
     const float tmax_x = t[torsion_result(592)], tmax_y = t[torsion_result(596)];
     const float th_x = t[torsion_result(600)], th_y = t[torsion_result(604)];
     const float tv_x = t[torsion_result(608)], tv_y = t[torsion_result(612)];
-    pair_checked(r, 14, tmax_x, tmax_y, unchecked);
-    pair_checked(r, 15, th_x, th_y, unchecked);
-    pair(r, 16, tv_x, tv_y);
-    pair_checked(r, 17, tmax_x + th_x, tmax_y + th_y, unchecked);
-    pair_checked(r, 18, tmax_x + tv_x, tmax_y + tv_y, unchecked);
-    pair(r, 19, t[torsion_result(584)], t[torsion_result(588)]);
-    pair(r, 21, v[torsion_value(116)], v[torsion_value(120)]);
-    pair_checked(r, 23, v[torsion_value(108)], v[torsion_value(112)], unchecked);
+    pair_checked(r, 18, tmax_x, tmax_y, unchecked);
+    pair_checked(r, 19, th_x, th_y, unchecked);
+    pair(r, 20, tv_x, tv_y);
+    pair_checked(r, 21, tmax_x + th_x, tmax_y + th_y, unchecked);
+    pair_checked(r, 22, tmax_x + tv_x, tmax_y + tv_y, unchecked);
+    pair(r, 23, t[torsion_result(584)], t[torsion_result(588)]);
+    pair(r, 25, v[torsion_value(116)], v[torsion_value(120)]);
+    pair_checked(r, 27, v[torsion_value(108)], v[torsion_value(112)], unchecked);
     // Without bars the values that depend on them are not checked, and say so rather than
     // print 0.00 as if they were.
     if (without_bars(o)) {
-      for (int field : {22, 24}) r.text(field, "  %8s    %8s", "配筋なし", "配筋なし");
-      r.text(25, "  %9s    %9s", "配筋なし", "配筋なし");
+      for (int field : {26, 28}) r.text(field, "  %8s    %8s", "配筋なし", "配筋なし");
+      r.text(29, "  %9s    %9s", "配筋なし", "配筋なし");
       return true;
     }
-    pair(r, 22, t[torsion_result(520)], t[torsion_result(524)]);
-    pair_checked(r, 24, t[torsion_result(544)], t[torsion_result(548)], unchecked);
-    // The stirrup pitches are kept in tenths of the millimetres shown. They are the largest
-    // pitch the torsion allows, which passes 999 mm under a small torsion: each side keeps its
-    // width so that the Y value stays under its heading.
+    pair(r, 26, t[torsion_result(520)], t[torsion_result(524)]);
+    pair_checked(r, 28, t[torsion_result(544)], t[torsion_result(548)], unchecked);
+    // The stirrup pitches are kept in tenths of the millimetres shown: the largest pitch the
+    // torsion allows, held to the largest of torsion stirrups. Each side keeps its width so
+    // that the Y value stays under its heading.
+    // A pitch closer than the bars can be laid at is NG.
     const int bar = o.torsion_codes[0];
-    const auto pitch = [bar](float cm, int width) {
-      return plat::sformat("%*s", width, plat::sformat("D%2d-@%.0f", bar, cm * 10).c_str());
+    const float least = v[torsion_value(kFtoutpTorsionLeastPitch)];
+    const auto pitch = [bar, least](float cm, int width) {
+      const bool ng = cm * 10 < least;
+      return plat::sformat("%*s", width, plat::sformat("D%2d-@%.0f%s", bar, cm * 10, ng ? "NG" : "").c_str());
     };
     const std::string pitch_x = unchecked[0] ? "    未検討" : pitch(t[torsion_result(568)], 10);
     const std::string pitch_y = unchecked[1] ? "      未検討" : pitch(t[torsion_result(572)], 12);
-    r.text(25, "%s%s", pitch_x.c_str(), pitch_y.c_str());
+    r.text(29, "%s%s", pitch_x.c_str(), pitch_y.c_str());
     return true;
   });
   return r.line;

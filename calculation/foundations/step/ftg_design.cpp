@@ -47,6 +47,8 @@ void write_points() {
 
 // --- pile-cap torsion ----------------------------------------------------------------------
 
+constexpr double kCapStirrupLargest = 25.0;  // cm, the largest pitch of torsion stirrups
+
 // The torsion check's fields of a point by their byte offset in the record.
 float& value_at(FtoutpRecord& p, int offset) { return p.torsion_values[(offset - 56) / 4]; }
 float& result_at(FtoutpRecord& p, int offset) { return p.torsion_results[(offset - 496) / 4]; }
@@ -111,11 +113,20 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   const double aL = T * P / (2 * ft * Ak);
   const double a1 = bars ? T * e / (2 * ft * Ak) : 0;
   const double a2 = bars ? T * g / (2 * ft * Ak) : 0;
-  const double spacing = !bars || T == 0 ? 0 : 2 * ft * Ak * ab / T;
   // Torsion of a rectangular section: b is its shorter side and D its longer, whichever of
   // the footing's width and depth that is. Taking the width for b would make a cap wider than
   // deep look far less stressed than it is.
   const double b_short = std::min(B, H), d_long = std::max(B, H);
+  // The stirrup pitch the torsion asks for, held to the largest a member's torsion stirrups
+  // may have (250 mm and half the section's shorter side, as for the stirrups of a beam): a
+  // small torsion asks no pitch of metres. A pitch closer than the bars can be laid is NG.
+  const double largest = std::min(kCapStirrupLargest, b_short / 2);
+  const double needed = !bars || T == 0 ? 0 : 2 * ft * Ak * ab / T;
+  const double spacing = std::min(needed, largest);
+  const int least = rbar_min_pitch(f.bar_size, 0);
+  if (bars && T != 0 && spacing * 10 < least)
+    wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  %s方向  杭頭のねじれ：スターラップＤ%d の必要間隔 %.0fmm が鉄筋を並べられる間隔 %dmm より狭い NG\n",
+             p.kslist_rec, p.list_name, j == 0 ? "Ｘ" : "Ｙ", f.bar_size, spacing * 10, least);
   const double tauT = (2.6 / (d_long / b_short + 0.45) + 3) * T / (b_short * b_short * d_long);
   const double Qt = Qp * np;
   const double tauQ = Qt / (d * (B - a) * 7 / 8);
@@ -125,6 +136,9 @@ void torsion_direction(FtoutpRecord& p, const CapFooting& c, int j) {
   const int k = 4 * j;
   value_at(p, 108 + k) = static_cast<float>(aL);
   value_at(p, 116 + k) = static_cast<float>(P);
+  value_at(p, kFtoutpTorsionLeastPitch) = static_cast<float>(least);
+  value_at(p, kFtoutpTorsionLever) = static_cast<float>((H / 2 - cover) / 100);
+  value_at(p, kFtoutpTorsionPiles + k) = static_cast<float>(np);
   const struct {
     int offset;
     double v;

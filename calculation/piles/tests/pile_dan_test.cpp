@@ -611,6 +611,49 @@ TEST_F(PileDan, GroupWithoutForceIsNamedLikeNoGroup) {
   EXPECT_EQ(count("( -- ) 水平力未検討"), 1u);
 }
 
+TEST_F(PileDan, GroupForceOnNoPileIsNg) {
+  // The README building with a pile-count list of 99 piles, 99 in X and 0 in Y on K2, group 4
+  // holding its one point with 30 kN in X and in Y (3.059 t): no pile of the group resists Y,
+  // so 30 kN of the design force is resisted by nothing. The point fails, named with the
+  // lost force; X is checked as before.
+  const float force = 30.0f / kFtcvForce;
+  const struct {
+    const char* what;
+    int y_piles_elsewhere;  // piles in Y of a second point of the group (-1: no second point)
+    float y_force;
+    std::vector<int> codes;
+    int verdict;
+    size_t lines;  // run-log lines: one for each point of the group
+  } cases[] = {
+      {"no pile of the group in Y", -1, force, {18}, -1, 1},
+      {"another point of the group resists Y", 2, force, {}, 1, 0},
+      {"the second point has no pile in Y either", 0, force, {18}, -1, 2},
+      {"no force in Y to lose", -1, 0, {}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string first = "Y[  1] X[  2] 算定 ( NG ) 水平力Ｙ 30.00kN（群 4）を負担する杭なし";
+    const size_t before_first = count(first), before = count("( NG ) 水平力Ｙ 30.00kN（群 4）を負担する杭なし");
+    sui = {point(1, 1)};
+    sui[0].shear[0] = force;
+    sui[0].shear[1] = c.y_force;
+    for (int g = 0; g < 3; ++g) sui[0].all_hon[1][g] = 0;
+    if (c.y_piles_elsewhere >= 0) {
+      sui.push_back(point(2, 3));
+      sui[1].shear[0] = force;
+      sui[1].shear[1] = c.y_force;
+      for (int g = 0; g < 3; ++g) sui[1].all_hon[1][g] = static_cast<int16_t>(c.y_piles_elsewhere);
+    }
+    run();
+    const KPsanRecord r = psan();
+    EXPECT_EQ(ng_codes(r), c.codes);
+    EXPECT_EQ(r.verdict, c.verdict);
+    EXPECT_EQ(count(first), before_first + (c.lines ? 1u : 0u));
+    EXPECT_EQ(count("( NG ) 水平力Ｙ 30.00kN（群 4）を負担する杭なし"), before + c.lines);
+    EXPECT_EQ(count("水平力Ｘ"), 0u);
+  }
+}
+
 TEST_F(PileDan, PulledPileIsNotCheckedForPullOut) {
   // 50 t long-term, no footing weight, one pile: X seismic +80 / -80 t gives 130 and -30 t,
   // the pile is pulled with 30 t. Its section is checked (tension stress with N = -30 t), its

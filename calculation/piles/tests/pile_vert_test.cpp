@@ -328,24 +328,28 @@ TEST_F(PileVert, SlotWithoutCapacityIsNamed) {
   EXPECT_EQ(errors(), "4102 杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）\t杭リスト[1] 杭種[1] 杭マスター番号[1]\r\n");
 
   // With the kind the typed capacities stand (2 x 300 kN less the 0 % single-pile reduction):
-  // nothing is named.
+  // no slot without capacity is named; the two piles given are too few for the load, which
+  // the error list names instead.
   zcmft.pmas2[0].pile_types[0].pile_type_no = 1;
   wfc_clear_errors();
   const size_t named = log().find("支持力なし");
   ASSERT_EQ(pile_vert_main(0), 0);
   EXPECT_NEAR(read_table<SKihonRecord>(F_S_KIHON)[0].capacity[0][0], 600 / 9.80665, 1e-3);
   EXPECT_EQ(log().find("支持力なし", named + 1), std::string::npos);
-  EXPECT_EQ(errors(), "");
+  EXPECT_EQ(errors().find("4102"), std::string::npos) << errors();
 }
 
 TEST_F(PileVert, GivenCountTooSmallForItsLoadIsNamed) {
   // Two piles of 50 t given for 120 t on a cap of 5.76 t: the long term takes 125.76 / 100 =
   // 1.26 of the capacity (the short term 165.76 / 200 = 0.83). The count stands as given; the
-  // run log names the point. Three piles carry it, and nothing is named.
+  // run log and the error list name the point. Three piles carry it, and nothing is named.
   struct Case {
     int16_t count;
     const char* line;  // nullptr: no line
-  } cases[] = {{2, "Y[  1] X[  2] 杭リスト[  1] 杭種[1] ( NG ) 支持力不足：杭2本 長期 1.26 短期 0.83"}, {3, nullptr}};
+    const char* error;
+  } cases[] = {{2, "Y[  1] X[  2] 杭リスト[  1] 杭種[1] ( NG ) 支持力不足：杭2本 長期 1.26 短期 0.83",
+                "4103 杭の支持力が不足します（指定の杭本数が荷重に足りません）\t杭リスト[1] 杭種[1] 杭2本\r\n"},
+               {3, nullptr, ""}};
   point().line = 1;
   point().position = 2;
   for (const Case& c : cases) {
@@ -359,7 +363,8 @@ TEST_F(PileVert, GivenCountTooSmallForItsLoadIsNamed) {
       EXPECT_NE(lines.find(c.line), std::string::npos) << lines;
     else
       EXPECT_EQ(lines.find("支持力不足"), std::string::npos) << lines;
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors(), c.error);
+    wfc_clear_errors();
   }
 }
 

@@ -79,6 +79,15 @@ TEST(PbcLine, RecordLinesMatchTheirGoldens) {
   const std::string line = pbc_line_text(phc);
   EXPECT_EQ(line.substr(95, 40), golden(40, {{0, "   437.2"}, {13, "－"}, {23, "－"}, {30, "   437.2"}}));
   EXPECT_EQ(line.substr(135, 40), golden(40, {{0, "     0.0"}, {13, "－"}, {23, "－"}, {30, "     0.0"}}));
+  // Figures round as the pile count page rounds them: Ap = π 0.15² = 0.070686 m² is 0.0707
+  // (cut, 0.0706), a capacity of 346.27 kN 346.3 (cut, 346.2).
+  FtverpRecord round = phc;
+  round.ap = 0.0706858f;
+  round.ra[0] = round.design[0] = 346.27f;
+  const std::string rounded = pbc_line_text(round);
+  EXPECT_EQ(rounded.substr(28, 7), " 0.0707");
+  EXPECT_EQ(rounded.substr(95, 8), "   346.3");
+  EXPECT_EQ(rounded.substr(125, 8), "   346.3");
   phc.material[0] = 500;
   phc.ground[0] = 450;
   EXPECT_EQ(pbc_line_text(phc).substr(95, 40),

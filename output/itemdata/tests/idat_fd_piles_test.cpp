@@ -9,6 +9,7 @@
 
 #include "common/tables/ftpil.h"
 #include "common/tables/k_psan.h"
+#include "common/tables/kst.h"
 #include "common/tables/pile_master.h"
 #include "output/itemdata/idat_fd_frame.h"
 #include "output/itemdata/idat_fd_piles.h"
@@ -21,28 +22,42 @@ using idat_test::sj;
 
 constexpr int kMasterRow = 130, kSectionRow = 168, kCastRow = 169;
 
-TEST(IdatShortageNote, MessagesAsManyAsTheNoteHolds) {
+TEST(IdatShortageNote, EveryMessageOnAsManyLinesAsItNeeds) {
+  // Each line holds what 31 bytes hold; a message that does not fit starts the next line, so
+  // no code of the run log is lost from the page, in the run log's order.
   struct Case {
     std::vector<uint8_t> codes;
-    const char* note;
+    std::vector<const char*> lines;
   };
   const Case cases[] = {
-      {{12, 0, 11}, "せん断不足 曲げ不足     "},
-      {{12, 12, 12, 12, 12, 12, 12, 12}, "せん断不足 せん断不足   "},
-      {{11, 11, 11}, "曲げ不足 曲げ不足 曲げ不足"},
-      {{11, 12, 11, 12}, "曲げ不足 せん断不足 曲げ不足"},
-      {{0, 7, 17}, "                        "},
-      {{0, 16}, "支持力不足NG            "},
-      {{16, 13}, "支持力不足NG 水平力未検討"},
-      {{14}, "引抜き未検討            "},
-      {{15, 13, 14}, "支持力なしNG 水平力未検討"},
-      {{13, 11}, "水平力未検討 曲げ不足   "},
-      {{}, "                        "},
+      {{12, 0, 11}, {"せん断不足 曲げ不足     "}},
+      {{11, 11, 11}, {"曲げ不足 曲げ不足 曲げ不足"}},
+      {{11, 12, 11, 12}, {"曲げ不足 せん断不足 曲げ不足", "せん断不足"}},
+      {{0, 7, 19}, {"                        "}},
+      {{0, 16}, {"支持力不足NG            "}},
+      {{16, 13}, {"支持力不足NG 水平力未検討"}},
+      {{14}, {"引抜き未検討            "}},
+      {{15, 13, 14}, {"支持力なしNG 水平力未検討", "引抜き未検討"}},
+      {{13, 11}, {"水平力未検討 曲げ不足   "}},
+      // A pulled pile short in bending and shear keeps its pull-out note.
+      {{11, 12, 14}, {"曲げ不足 せん断不足     ", "引抜き未検討"}},
+      {{11, 12, 13, 14, 16}, {"曲げ不足 せん断不足     ", "水平力未検討 引抜き未検討", "支持力不足NG"}},
+      // The group's force that no pile resists, named with its direction and kN.
+      {{18}, {"Ｙ水平力30.0kN負担杭なしNG"}},
+      {{17, 14}, {"Ｘ水平力12.5kN負担杭なしNG", "引抜き未検討"}},
+      {{11, 12, 13, 14, 16, 18}, {"曲げ不足 せん断不足     ", "水平力未検討 引抜き未検討", "支持力不足NG", "Ｙ水平力30.0kN負担杭なしNG"}},
+      {{}, {"                        "}},
   };
+  const float lost[2] = {12.5f, 30.0f};
   for (const Case& c : cases) {
     std::vector<uint8_t> codes = c.codes;
     codes.resize(8);
-    EXPECT_EQ(idat_fd_shortage_note(codes.data(), 8), sj(c.note));
+    std::vector<std::string> want;
+    for (const char* l : c.lines) want.push_back(sj(l));
+    const std::vector<std::string> got = idat_fd_shortage_note(codes.data(), 8, lost);
+    EXPECT_EQ(got, want);
+    EXPECT_LE(got.size(), static_cast<size_t>(kShortageNoteLines));
+    for (const std::string& l : got) EXPECT_LE(l.size(), kShortageNoteWidth) << l;
   }
 }
 
@@ -115,34 +130,46 @@ TEST_F(IdatPilesTest, SectionRowsOfThePrecastAndSteelPiles) {
 }
 
 // A checked pile that fell short of nothing says OK; one whose data were incomplete, or
-// whose verdict was never given, says nothing; a shortage or an unchecked force is named.
+// whose verdict was never given, says nothing; a shortage or an unchecked force is named,
+// every code on the lines under 判定 where one line does not hold them; the group's force
+// that no pile resists is named with the group's own force (group 1: 30 kN in X and Y).
 TEST_F(IdatPilesTest, TheVerdictOfAPassedSectionIsOk) {
   struct Case {
     const char* what;
     int kind, verdict, incomplete;
     std::vector<uint8_t> codes;
-    const char* note;
+    std::vector<const char*> note;
   };
   const Case cases[] = {
-      {"precast, passed", 1, 1, 0, {}, "OK                      "},
-      {"precast, short in shear", 1, -1, 0, {12}, "せん断不足              "},
-      {"precast, no horizontal force", 1, 1, 0, {13}, "水平力未検討            "},
-      {"precast, too few piles for the load", 1, -1, 0, {16}, "支持力不足NG            "},
-      {"precast, incomplete", 1, 1, 1, {}, "                        "},
-      {"precast, never judged", 1, 0, 0, {}, "                        "},
-      {"cast in place, passed", 5, 1, 0, {}, "OK                      "},
+      {"precast, passed", 1, 1, 0, {}, {"OK                      "}},
+      {"precast, short in shear", 1, -1, 0, {12}, {"せん断不足              "}},
+      {"precast, no horizontal force", 1, 1, 0, {13}, {"水平力未検討            "}},
+      {"precast, too few piles for the load", 1, -1, 0, {16}, {"支持力不足NG            "}},
+      {"precast, pulled and short", 1, -1, 0, {11, 12, 14}, {"曲げ不足 せん断不足     ", "引抜き未検討"}},
+      {"precast, Y force on no pile", 1, -1, 0, {18}, {"Ｙ水平力30.0kN負担杭なしNG"}},
+      {"precast, incomplete", 1, 1, 1, {}, {"                        "}},
+      {"precast, never judged", 1, 0, 0, {}, {"                        "}},
+      {"cast in place, passed", 5, 1, 0, {}, {"OK                      "}},
+      {"cast in place, short and not checked", 5, -1, 0, {11, 12, 13}, {"曲げ不足 せん断不足     ", "水平力未検討"}},
   };
+  KstRecord groups{};
+  groups.values[0][0] = groups.values[0][1] = 30.0f;
+  write(F_KST, std::vector<KstRecord>{groups});
   for (const Case& c : cases) {
     KPsanRecord r = section(static_cast<uint8_t>(c.kind));
     std::memset(r.ng_codes, 0, sizeof r.ng_codes);
     for (size_t k = 0; k < c.codes.size(); ++k) r.ng_codes[k] = c.codes[k];
     r.verdict = static_cast<int16_t>(c.verdict);
     r.incomplete = static_cast<uint8_t>(c.incomplete);
+    r.group = 1;
     wfc_del(F_K_PSAN);
     write(F_K_PSAN, std::vector<KPsanRecord>{r});
     const int row = c.kind == 5 ? kCastRow : kSectionRow;
     ASSERT_EQ(build_item(row), 0) << c.what;
-    EXPECT_EQ(text(row, c.kind == 5 ? 24 : 35), sj(c.note)) << c.what;
+    const int field = c.kind == 5 ? 24 : 35;
+    for (size_t l = 0; l < c.note.size(); ++l) EXPECT_EQ(text(row, field + static_cast<int>(l)), sj(c.note[l])) << c.what;
+    EXPECT_EQ(text(row, field + static_cast<int>(c.note.size())), "") << c.what << ": no line beyond the note";
+    expect_no_drops();
   }
 }
 

@@ -541,30 +541,45 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   at(o, 568) = 15.0f;
   at(o, 572) = 20.0f;
   at(o, 108) = 3.0f;
+  // T = n (M + e Q): 2 x (10.0 + 0.30 x 5.0) = 23.00 in X, 1 x (4.0 + 0.30 x 2.0) = 4.60 in Y.
+  at(o, 616) = 23.0f;
+  at(o, 620) = 4.6f;
+  at(o, 624) = 10.0f;
+  at(o, 628) = 4.0f;
+  at(o, 632) = 5.0f;
+  at(o, 636) = 2.0f;
+  at(o, kFtoutpTorsionLever) = 0.30f;
+  at(o, kFtoutpTorsionPiles) = 2;
+  at(o, kFtoutpTorsionPiles + 4) = 1;
+  at(o, kFtoutpTorsionLeastPitch) = 39;  // D13: 14 + 25 mm
   o.torsion_codes[0] = 13;
   o.n_long = 820.0f;
   o.seismic2[1] = -12.5f;
-  // The second footing's small torsion allows stirrups as far apart as 2,211 mm and 1 m: the
-  // pitches keep to the width of the field.
-  FtoutpRecord wide = o;
-  at(wide, 568) = 221.1f;
-  at(wide, 572) = 100.0f;
-  write(F_FTOUTP, std::vector<FtoutpRecord>{o, wide});
+  // The second footing's torsion asks stirrups closer than D13 can be laid in X (30 mm): NG.
+  FtoutpRecord close = o;
+  at(close, 568) = 3.0f;
+  at(close, 572) = 25.0f;
+  write(F_FTOUTP, std::vector<FtoutpRecord>{o, close});
   ASSERT_EQ(build_item(kTorsionRow), 0);
   ASSERT_EQ(lines(kTorsionRow), 2);
-  EXPECT_EQ(text(kTorsionRow, 25, 1), " D13-@2211   D13-@1000");
+  EXPECT_EQ(text(kTorsionRow, 29, 1), " D13-@30NG    D13-@250");
+  EXPECT_EQ(text(kTorsionRow, 10), "     23.00        4.60");
+  EXPECT_EQ(text(kTorsionRow, 11), "         2           1");
+  EXPECT_EQ(text(kTorsionRow, 12), "     10.00        4.00");
+  EXPECT_EQ(text(kTorsionRow, 13), "      5.00        2.00");
+  EXPECT_EQ(text(kTorsionRow, 14), "      0.30        0.30");
   EXPECT_EQ(text(kTorsionRow, 0), "   F-1");
   EXPECT_EQ(text(kTorsionRow, 2), "         1.250");
   EXPECT_EQ(text(kTorsionRow, 4), "         0.900");
   EXPECT_EQ(text(kTorsionRow, 6), sj("   Ｘ方向      Ｙ方向"));
   EXPECT_EQ(text(kTorsionRow, 7), "    820.00");
   EXPECT_EQ(text(kTorsionRow, 9), "      0.00      -12.50");
-  EXPECT_EQ(text(kTorsionRow, 14), "      1.50        0.80");
-  EXPECT_EQ(text(kTorsionRow, 17), "      3.75        1.20");
   EXPECT_EQ(text(kTorsionRow, 18), "      1.50        0.80");
-  EXPECT_EQ(text(kTorsionRow, 23), "      3.00        0.00");
-  EXPECT_EQ(text(kTorsionRow, 25), "  D13-@150    D13-@200");
-  for (int f : {1, 13, 20}) EXPECT_EQ(text(kTorsionRow, f, 1), "") << f;
+  EXPECT_EQ(text(kTorsionRow, 21), "      3.75        1.20");
+  EXPECT_EQ(text(kTorsionRow, 22), "      1.50        0.80");
+  EXPECT_EQ(text(kTorsionRow, 27), "      3.00        0.00");
+  EXPECT_EQ(text(kTorsionRow, 29), "  D13-@150    D13-@200");
+  for (int f : {1, 17, 24}) EXPECT_EQ(text(kTorsionRow, f, 1), "") << f;
   expect_no_drops(kTorsionRow);
 }
 
@@ -592,11 +607,12 @@ TEST_F(IdatFoundationTest, TorsionWithoutBarsSaysSoWhereTheBarsCount) {
   ASSERT_EQ(build_item(kTorsionRow), 0);
   ASSERT_EQ(lines(kTorsionRow), 2);
   for (int line = 0; line < 2; ++line) {
-    EXPECT_EQ(text(kTorsionRow, 10, line), "     22.16        0.00") << line;
-    EXPECT_EQ(text(kTorsionRow, 14, line), "      7.44        0.00") << line;
-    EXPECT_EQ(text(kTorsionRow, 22, line), sj("  配筋なし    配筋なし")) << line;
-    EXPECT_EQ(text(kTorsionRow, 24, line), sj("  配筋なし    配筋なし")) << line;
-    EXPECT_EQ(text(kTorsionRow, 25, line), sj("   配筋なし     配筋なし")) << line;
+    // Y has no torsion: nothing in it is checked.
+    EXPECT_EQ(text(kTorsionRow, 10, line), sj("     22.16      未検討")) << line;
+    EXPECT_EQ(text(kTorsionRow, 18, line), sj("      7.44      未検討")) << line;
+    EXPECT_EQ(text(kTorsionRow, 26, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 28, line), sj("  配筋なし    配筋なし")) << line;
+    EXPECT_EQ(text(kTorsionRow, 29, line), sj("   配筋なし     配筋なし")) << line;
   }
   expect_no_drops(kTorsionRow);
 }
@@ -610,14 +626,14 @@ TEST_F(IdatFoundationTest, TorsionOfPilesWithoutHorizontalForceIsNotChecked) {
     bool record;
     FtsSuiRecord sui;
     const char* t;     // field 10, T
-    const char* tau;   // field 14, τmax
-    const char* bars;  // field 25, the stirrup pitch
+    const char* tau;   // field 18, τmax
+    const char* bars;  // field 29, the stirrup pitch
   } cases[] = {
       {"in no group", true, grouped(10, 10, 0), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
       {"no record", false, grouped(10, 10), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
       {"group without force", true, grouped(0, 0), "  水平力未検討 Ｘ・Ｙ", "    未検討      未検討", "    未検討      未検討"},
       {"force in Y only", true, grouped(0, 12.5f), "    未検討        0.80", "    未検討        0.80", "    未検討    D13-@200"},
-      {"force in both", true, grouped(10, 10), "      0.00        0.80", "      1.50        0.80", "  D13-@150    D13-@200"},
+      {"force in both", true, grouped(10, 10), "      0.50        0.80", "      1.50        0.80", "  D13-@150    D13-@200"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -628,6 +644,7 @@ TEST_F(IdatFoundationTest, TorsionOfPilesWithoutHorizontalForceIsNotChecked) {
     std::memcpy(o.list_name, "F-1", 3);
     at(o, 592) = 1.5f;
     at(o, 596) = 0.8f;
+    at(o, 616) = 0.5f;
     at(o, 620) = 0.8f;
     at(o, 568) = 15.0f;
     at(o, 572) = 20.0f;
@@ -635,10 +652,35 @@ TEST_F(IdatFoundationTest, TorsionOfPilesWithoutHorizontalForceIsNotChecked) {
     write(F_FTOUTP, std::vector<FtoutpRecord>{o});
     ASSERT_EQ(build_item(kTorsionRow), 0);
     EXPECT_EQ(text(kTorsionRow, 10), sj(c.t));
-    EXPECT_EQ(text(kTorsionRow, 14), sj(c.tau));
-    EXPECT_EQ(text(kTorsionRow, 25), sj(c.bars));
+    EXPECT_EQ(text(kTorsionRow, 18), sj(c.tau));
+    EXPECT_EQ(text(kTorsionRow, 29), sj(c.bars));
     expect_no_drops(kTorsionRow);
   }
+}
+
+TEST_F(IdatFoundationTest, TorsionOfNoPileIsNotChecked) {
+  // A cap whose pile list lays out no pile (or whose piles took no share of a force) has no
+  // torsion: its stresses and stirrups say 未検討, never 0.00 and "D13-@0".
+  write(F_FTS_SUI, grouped(10, 10));
+  FtoutpRecord o{};
+  o.ssui_rec = 1;
+  std::memcpy(o.list_name, "F-1", 3);
+  o.torsion_codes[0] = 13;
+  at(o, 616) = 0.5f;  // torsion in X only
+  at(o, 592) = 1.5f;
+  at(o, 568) = 25.0f;
+  FtoutpRecord none = o;
+  at(none, 616) = 0;
+  at(none, 592) = 0;
+  at(none, 568) = 0;
+  write(F_FTOUTP, std::vector<FtoutpRecord>{o, none});
+  ASSERT_EQ(build_item(kTorsionRow), 0);
+  EXPECT_EQ(text(kTorsionRow, 10, 0), sj("      0.50      未検討"));
+  EXPECT_EQ(text(kTorsionRow, 29, 0), sj("  D13-@250      未検討"));
+  EXPECT_EQ(text(kTorsionRow, 10, 1), sj("    未検討      未検討"));
+  EXPECT_EQ(text(kTorsionRow, 18, 1), sj("    未検討      未検討"));
+  EXPECT_EQ(text(kTorsionRow, 29, 1), sj("    未検討      未検討"));
+  expect_no_drops(kTorsionRow);
 }
 
 TEST_F(IdatFoundationTest, StoreyAndMasterNames) {

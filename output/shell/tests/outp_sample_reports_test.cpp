@@ -66,6 +66,7 @@
 #include "common/tables/o_wari.h"
 #include "common/tables/out_memo.h"
 #include "common/tables/p_seg.h"
+#include "common/tables/ftpind.h"
 #include "common/tables/pile_master.h"
 #include "common/tables/rcnt.h"
 #include "common/tables/s_kihon.h"
@@ -1339,6 +1340,54 @@ TEST_F(WallRules, AStoreyLeftWithoutBearingWallsFailsInBothDirections) {
   ASSERT_EQ(zones.size(), 2u);
   EXPECT_EQ(zones[1].r[0], 0);
   EXPECT_EQ(zones[1].r[1], 0);
+}
+
+// Sample C with a pile-count list on every foundation list whose piles are designed and
+// resist in X only (99 piles, 99 in X, 0 in Y), as the README building with its count list
+// of 0 in Y: the group's 286 kN in Y goes to no pile.
+void arrange_lost_y_force(const fs::path& project) {
+  arrange_members(project);
+  FtpindRecord count{};
+  count.pile_count = kFtpindDesign;
+  count.horizontal[0] = kFtpindDesign;
+  count.horizontal[1] = 0;
+  write_all(project / "FTPIND.DAT", std::vector<FtpindRecord>{count});
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  for (KslistRecord& k : lists) k.pile_count_list = 1;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+TEST_F(SampleReports, GroupForceOnNoPileIsNg) {
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_lost_y_force, "sample_c_lost_y"});
+  // No pile of the group resists Y: 286 kN of the design force is resisted by nothing. Every
+  // point says so on its section page and in the run log, none says OK; X is checked as
+  // before, and the torsion of no pile force in Y is not checked.
+  const std::vector<KPsanRecord> sections = table_of<KPsanRecord>(project_, "K_PSAN");
+  ASSERT_FALSE(sections.empty());
+  for (const KPsanRecord& r : sections) {
+    EXPECT_EQ(r.h_count[1][0], 0);
+    EXPECT_GT(r.h_count[0][0], 0);
+    EXPECT_EQ(r.verdict, -1);
+    EXPECT_NE(std::find(std::begin(r.ng_codes), std::end(r.ng_codes), 18), std::end(r.ng_codes));
+  }
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  size_t lines = 0;
+  const std::string named = u8s(u8"算定 ( NG ) 水平力Ｙ 286.00kN（群 1）を負担する杭なし");
+  for (size_t at = log.find(named); at != std::string::npos; at = log.find(named, at + 1)) ++lines;
+  EXPECT_EQ(lines, sections.size()) << log;
+  const std::vector<const PdfPage*> section_pages = pages_titled(pages, u8s(u8"杭の断面算定"));
+  ASSERT_FALSE(section_pages.empty());
+  size_t marks = 0;
+  for (const PdfPage* p : section_pages) {
+    const std::string text = squeezed(p->text);
+    const std::string note = squeezed(u8s(u8"Ｙ水平力286.0kN負担杭なしNG"));
+    for (size_t at = text.find(note); at != std::string::npos; at = text.find(note, at + 1)) ++marks;
+    EXPECT_EQ(text.find("OK"), std::string::npos) << p->text;
+  }
+  EXPECT_EQ(marks, sections.size());
+  const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"杭フーチング（ねじりの検討）"));
+  ASSERT_FALSE(torsion.empty());
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), u8s(u8"未検討")})) << torsion[0]->text;
 }
 
 // ---- The pile test building -----------------------------------------------------------------

@@ -368,6 +368,45 @@ TEST_F(CapTorsion, TorsionStressTakesTheSectionsShorterSideWhicheverItIs) {
   }
 }
 
+TEST_F(CapTorsion, StirrupPitchHeldToTheLargestAndNgWhereTheBarsCannotBeLaid) {
+  // The cap of B 200, H 50, cover 7 and D10 stirrups: the largest pitch is 250 mm and half
+  // the shorter side (50 / 2 = 25 cm), the closest D10 can be laid at 11 + 25 = 36 mm. The
+  // page shows how T = n (M + e Q) is formed: e = 50 / 2 - 7 = 18 cm, n the piles.
+  const struct {
+    const char* what;
+    float m, q;      // pile-head moment (t m) and shear (t)
+    double spacing;  // cm
+    bool ng;
+  } cases[] = {
+      // T = (5 t m + 18 x 3 t) x 4 = 2,216,000 kgf cm asks 12.16 cm: kept.
+      {"ordinary", 5, 3, 12.16, false},
+      // T = 0.01 t m x 4 = 4,000 kgf cm asks 67.4 m: held to 25 cm.
+      {"small torsion", 0.01f, 0, 25.0, false},
+      // A hundred times the ordinary torsion asks 1.2 mm: NG, kept to show it.
+      {"large torsion", 500, 300, 0.1216, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_masters();
+    write_table(F_KSLIST, std::vector<KslistRecord>{list("K1", 0, 1)});
+    write_table(F_FTFTIN, std::vector<FtftinRecord>{cap()});
+    FtsSuiRecord s{};
+    for (int j = 0; j < 2; ++j) s.m_head[j][0] = c.m, s.q_pile[j][0] = c.q, s.all_hon[j][0] = 4;
+    write_table(F_FTS_SUI, std::vector<FtsSuiRecord>{s});
+    points(1);
+    const size_t from = log().size();
+    ASSERT_EQ(ftg_load_conc(), 0);
+    const FtoutpRecord& p = zcmft.outp[0];
+    EXPECT_NEAR(result(p, 568), c.spacing, 1e-2);
+    EXPECT_EQ(result(p, kFtoutpTorsionLeastPitch), 36);
+    EXPECT_NEAR(result(p, kFtoutpTorsionLever), 0.18, 1e-6);
+    EXPECT_EQ(result(p, kFtoutpTorsionPiles), 4);
+    EXPECT_EQ(result(p, kFtoutpTorsionPiles + 4), 4);
+    const bool logged = log().find("Ｘ方向  杭頭のねじれ：スターラップＤ10 の必要間隔 1mm が鉄筋を並べられる間隔 36mm より狭い NG", from) != std::string::npos;
+    EXPECT_EQ(logged, c.ng) << log().substr(from);
+  }
+}
+
 TEST_F(CapTorsion, ZeroDivisorSkipsTheDirectionWithALogLine) {
   struct Case {
     const char* name;
