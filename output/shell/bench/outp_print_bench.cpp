@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("submission_report", submission_report)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   const Printed& p = printed();
-  bool ok = !p.s.failed;
+  bool ok = !p.s.failed && !bench::failed();
   auto rate = [&](int n) {
     const double ms = bench::time_of(t, "submission_report", n);
     return ms > 0 ? p.pages.at(n) / (ms / 1000) : 0.0;
