@@ -74,6 +74,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "common/platform/clipboard.h"
 #include "common/storage/wfc_paths.h"
@@ -138,9 +139,10 @@ struct Project {
     wfc_select(1);
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    if (!keep) fs::remove_all(root, ec);
+    if (keep)
+      wfc_close_all();
+    else
+      bench::remove_installation(root);
   }
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "common/storage/wfc_paths.h"
@@ -41,9 +42,7 @@ struct Project {
     wfc_select(1);
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "common/storage/wfc_paths.h"
@@ -60,9 +61,7 @@ struct Project {
     }
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 
   void write() {

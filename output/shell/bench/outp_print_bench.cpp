@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "common/platform/clipboard.h"
 #include "common/storage/wfc_paths.h"
@@ -110,9 +111,7 @@ struct Installation {
     setenv("VERTA_HEADLESS", "1", 1);
   }
   ~Installation() {
-    wfc_close_all();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 

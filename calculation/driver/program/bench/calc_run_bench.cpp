@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/calc_grid.h"
 #include "calculation/driver/calc_model.h"
@@ -82,9 +83,7 @@ struct Project {
     calc_grid().project = 1;
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 

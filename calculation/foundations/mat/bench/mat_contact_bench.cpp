@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/testing/calc_plan.h"
 #include "calculation/foundations/mat/mat_foundation.h"
@@ -105,9 +106,7 @@ struct Storey {
     wfc_writ(F_SLIST, 0, 1, &sl);
   }
   ~Storey() {
-    wfc_close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 
