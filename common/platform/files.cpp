@@ -74,9 +74,11 @@ struct Listings {
   size_t next = 0;  // the one replaced next when all places are taken
 };
 
+// Never destroyed: a program's own static objects may reach the paths in their destructors at
+// exit, after the objects made later than theirs are gone.
 Listings& listings() {
-  static Listings l;
-  return l;
+  static Listings* l = new Listings;
+  return *l;
 }
 
 int64_t ns_of(const statx_timestamp& t) { return t.tv_sec * int64_t{1'000'000'000} + t.tv_nsec; }

@@ -327,8 +327,8 @@ std::vector<std::string> split_command_line(std::string_view cmdline) {
 }
 
 std::vector<void (*)()>& before_start() {
-  static std::vector<void (*)()> fns;
-  return fns;
+  static std::vector<void (*)()>* fns = new std::vector<void (*)()>;  // never destroyed: used at exit
+  return *fns;
 }
 
 void add_before_start(void (*fn)()) {

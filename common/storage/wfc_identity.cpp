@@ -73,7 +73,7 @@ WfcProjectId wfc_project_id_judged(const std::string& folder) {
   lstat(native_in(folder, kProjectIdFile).c_str(), &st);
   const std::string seen = plat::sformat("%s|%llu|%lld.%ld", folder.c_str(), static_cast<unsigned long long>(st.st_ino),
                                          static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
-  static std::string told;
+  static std::string& told = *new std::string;  // never destroyed: used by a close at exit
   if (told == seen) return id;
   told = seen;
   wfc_tell(plat::sformat("%s を読み込めません（壊れています）\n物件をフォルダの名前と番号で確かめます\n%s", kProjectIdFile,

@@ -37,13 +37,15 @@ struct Held {
   std::string folder;
 };
 
+// The locks are never destroyed: a program's static object may close and commit the tables
+// from its destructor at exit, and the process's end lets go of what is still held.
 plat::FileLock& removal_lock() {
-  static plat::FileLock lock;
-  return lock;
+  static plat::FileLock* lock = new plat::FileLock;
+  return *lock;
 }
 
 Held& held(WfcLock kind) {
-  static Held locks[std::size(kKinds)];
+  static Held* locks = new Held[std::size(kKinds)];
   return locks[static_cast<size_t>(kind)];
 }
 

@@ -1017,8 +1017,8 @@ struct KeptErrors {
 };
 
 KeptErrors& kept_errors() {
-  static KeptErrors k;
-  return k;
+  static KeptErrors* k = new KeptErrors;  // never destroyed, as the run log
+  return *k;
 }
 
 void keep_errors(const std::string& path) {

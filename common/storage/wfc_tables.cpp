@@ -304,7 +304,8 @@ int get_bytes(int16_t id, int64_t bytes, void* buffer) {
     return -1;
   }
   constexpr int64_t kPiecesPerCall = 8;
-  static std::vector<char> scratch;
+  // Never destroyed: a program's static object may read a table from its destructor at exit.
+  static std::vector<char>& scratch = *new std::vector<char>;
   const int64_t chunk = std::min(bytes, kPiecesPerCall * kWfcPiece);
   if (static_cast<int64_t>(scratch.size()) < chunk) scratch.resize(static_cast<size_t>(chunk));
   const int64_t whole = bytes / kWfcPiece * kWfcPiece;  // the bytes of the full pieces

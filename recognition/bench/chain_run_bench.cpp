@@ -13,11 +13,18 @@
 //   time and few instructions (apart, so that the many misses of the tables' bytes written
 //   do not hide a rise of the misses in reads);
 // - the system calls each program makes that write (write, pwrite64, writev, ...), wait for the
-//   disk (fsync, fdatasync, ...), rename and unlink, counted by strace on one more run: a wait
-//   for the disk costs time and no instructions of the program.
+//   disk (fsync, fdatasync, ...), rename and unlink, sleep (nanosleep, clock_nanosleep) and
+//   block (poll, select, futex, flock, wait4, ...), counted by strace on one more run: a wait
+//   for the disk or a sleep costs time and no instructions of the program;
+// - the times each program gave up the processor to wait (its voluntary context switches, from
+//   wait4), the least of the timed runs: any wait of the program, for the disk, a sleep, a lock
+//   or a pipe, is one; load on the machine takes the processor from a program without it
+//   waiting (involuntary switches, not counted).
 // The program exits 1 when any of these for either program on 10 x 10, 20 x 20 or 40 x 40
 // spans rises by more than a fifth over the one recorded in chain_run_bench.figures beside this
-// file (a call recorded as 0 allows none; --record writes the file anew from the run), when
+// file (a call recorded as 0 allows none; the voluntary switches, a few a run, are allowed a
+// fifth and kSwitchSlack more; --record writes the file anew from the run), when a run of the
+// chain fails (a program's exit not 0, no "ENDSIM"), when
 // the two programs' instructions on 40 x 40 are more than 4.5 times those on 20 x 20 (four
 // times the cells), or when the larger of the two programs' peak memories exceeds 1.5 times
 // the bytes of the tables the run writes. The processor time of each program (from wait4, the
@@ -67,6 +74,7 @@
 #include <utility>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "common/platform/clipboard.h"
 #include "common/storage/wfc_paths.h"
@@ -87,7 +95,8 @@ constexpr const char* kFiguresHead =
     "# storeys (<what>/<program>/n): instructions, in millions, and misses of the last-level\n"
     "# cache in reads and in writes (ll_read_misses, ll_write_misses), in thousands, counted by\n"
     "# valgrind's cachegrind with a fixed simulated cache; the system calls that write, wait for\n"
-    "# the disk, rename and unlink (writes, syncs, renames, unlinks), counted by strace.\n"
+    "# the disk, rename, unlink, sleep and block (writes, syncs, renames, unlinks, sleeps, blocks),\n"
+    "# counted by strace; the voluntary context switches, the least of the timed runs (waits).\n"
     "# Written by chain_run_bench --record; chain_run_bench fails when a figure rises by more\n"
     "# than a fifth (a 0 allows none).\n";
 
@@ -97,8 +106,15 @@ constexpr std::pair<const char*, const char*> kCalls[] = {
     {"pwritev2", "writes"},       {"copy_file_range", "writes"}, {"sendfile", "writes"},   {"fsync", "syncs"},
     {"fdatasync", "syncs"},       {"sync", "syncs"},            {"syncfs", "syncs"},      {"sync_file_range", "syncs"},
     {"msync", "syncs"},           {"rename", "renames"},        {"renameat", "renames"},  {"renameat2", "renames"},
-    {"unlink", "unlinks"},        {"unlinkat", "unlinks"}};
-constexpr const char* kCallKinds[] = {"writes", "syncs", "renames", "unlinks"};
+    {"unlink", "unlinks"},        {"unlinkat", "unlinks"},      {"nanosleep", "sleeps"},  {"clock_nanosleep", "sleeps"},
+    {"poll", "blocks"},           {"ppoll", "blocks"},          {"select", "blocks"},     {"pselect6", "blocks"},
+    {"epoll_wait", "blocks"},     {"epoll_pwait", "blocks"},    {"futex", "blocks"},      {"flock", "blocks"},
+    {"wait4", "blocks"},          {"waitid", "blocks"}};
+constexpr const char* kCallKinds[] = {"writes", "syncs", "renames", "unlinks", "sleeps", "blocks"};
+// The voluntary context switches a program is allowed above a fifth over its figure: a run
+// makes a few (4 to 7), and a wait of the system now and then (a page of a file read back from
+// the disk) is not a slowdown of the program; a wait at every table open is hundreds.
+constexpr double kSwitchSlack = 20;
 constexpr int kRuns = 5, kMostRuns = 200;
 constexpr double kSeconds = 1.0;
 
@@ -123,9 +139,10 @@ struct Project {
     wfc_select(1);
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    if (!keep) fs::remove_all(root, ec);
+    if (keep)
+      wfc_close_all();
+    else
+      bench::remove_installation(root);
   }
 };
 
@@ -154,6 +171,7 @@ enum class How { timed, counted, traced };
 struct Ran {
   int status = -1;
   double ms = 0, user_ms = 0;  // wall time; processor time in the program itself
+  uintmax_t waits = 0;         // voluntary context switches
   bench::Counted counted;      // under cachegrind (0 when not)
   std::map<std::string, uintmax_t> calls;  // under strace: the calls of each kind of kCallKinds
   uintmax_t peak = 0;
@@ -239,6 +257,7 @@ Ran run_program(const char* path, const std::string& script = "", How how = How:
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.peak = static_cast<uintmax_t>(use.ru_maxrss) * 1024;
   r.user_ms = bench::user_ms(use);
+  r.waits = static_cast<uintmax_t>(use.ru_nvcsw);
   if (how == How::counted) r.counted = bench::cachegrind_counts(log);
   if (how == How::traced) r.calls = traced_calls(log);
   return r;
@@ -408,6 +427,7 @@ struct Floor {
 // program's in the program itself (ms).
 struct Processor {
   std::map<int, std::vector<double>> recognition, calculation;
+  std::map<int, std::vector<uintmax_t>> recognition_waits, calculation_waits;  // voluntary switches
 };
 Processor& processor() {
   static Processor p;
@@ -433,6 +453,8 @@ const bench::Shortest& shortest() {
                        s.failed = !run_chain(&a, &b) || s.failed;
                        processor().recognition[n].push_back(a.user_ms);
                        processor().calculation[n].push_back(b.user_ms);
+                       processor().recognition_waits[n].push_back(a.waits);
+                       processor().calculation_waits[n].push_back(b.waits);
                      },
                      nullptr});
     items.push_back({"floor" + size, [&f] { f.prepare(); }, [&f] { f.data(); }, nullptr});
@@ -550,6 +572,12 @@ int main(int argc, char** argv) {
     }
     for (int k = 0; k < 2; ++k) {
       const std::string program = k == 0 ? "recognition" : "calculation";
+      // The voluntary switches of the timed runs (none when a filter left the building out).
+      const auto& waits = k == 0 ? cpu.recognition_waits : cpu.calculation_waits;
+      const auto timed_waits = waits.find(n);
+      const bool timed = timed_waits != waits.end() && !timed_waits->second.empty();
+      const double least_waits =
+          timed ? static_cast<double>(*std::min_element(timed_waits->second.begin(), timed_waits->second.end())) : -1;
       const std::string on = " on " + std::to_string(n) + " x " + std::to_string(n);
       const std::vector<std::tuple<std::string, double, std::string>> counts = {
           {"instructions", static_cast<double>(counted[k].counted.instructions) / 1e6, "instructions" + on + ", millions"},
@@ -560,15 +588,20 @@ int main(int argc, char** argv) {
           {"writes", static_cast<double>(traced[k].calls["writes"]), "calls that write" + on},
           {"syncs", static_cast<double>(traced[k].calls["syncs"]), "waits for the disk" + on},
           {"renames", static_cast<double>(traced[k].calls["renames"]), "renames" + on},
-          {"unlinks", static_cast<double>(traced[k].calls["unlinks"]), "unlinks" + on}};
+          {"unlinks", static_cast<double>(traced[k].calls["unlinks"]), "unlinks" + on},
+          {"sleeps", static_cast<double>(traced[k].calls["sleeps"]), "calls that sleep" + on},
+          {"blocks", static_cast<double>(traced[k].calls["blocks"]), "calls that block (poll, futex, flock, wait)" + on},
+          {"waits", least_waits, "voluntary context switches" + on + " (least of the timed runs)"}};
       for (const auto& [kind, figure, said] : counts) {
+        if (figure < 0) continue;  // not timed
         const std::string name = kind + "/" + program + "/" + std::to_string(n);
         const std::string what = "the " + program + "'s " + said;
         figures[name] = figure;
         if (record || (n == kHuge && recorded.count(name) == 0))
           std::printf("%s: %.1f\n", what.c_str(), figure);
         else
-          ok = bench::within_recorded(recorded, name, figure, kMostRise, what.c_str()) && ok;
+          ok = bench::within_recorded(recorded, name, figure, kMostRise, what.c_str(), kind == "waits" ? kSwitchSlack : 0) &&
+               ok;
       }
     }
   }
@@ -587,6 +620,10 @@ int main(int argc, char** argv) {
     std::printf("peak memory on %d x %d: %ju bytes, tables written %ju bytes: %.2f (at most %.1f)\n", kLarge, kLarge,
                 peak, m.table_bytes, ratio, kMaxMemory);
     ok = ok && ratio <= kMaxMemory;
+  }
+  if (bench::failed()) {
+    std::printf("a run of the chain failed (FAILED)\n");
+    ok = false;
   }
   if (record) ok = bench::record_figures(CHAIN_FIGURES, kFiguresHead, figures, ok);
   delete g_project;

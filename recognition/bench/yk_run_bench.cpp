@@ -1,8 +1,10 @@
 // Whole recognition runs of the built program (headless) on generated buildings: n x n spans
 // of 6000 by 4000, three storeys, a 150 wall on every span of every grid line with one
 // window in each, and a slab in every panel. The input tables are written before each run
-// and are not timed. The 20 x 20 building has four times the cells of the 10 x 10; the
-// program exits 1 when its shortest run takes more than five times as long.
+// and committed, as the input program leaves them, and are not timed. The 20 x 20 building has
+// four times the cells of the 10 x 10; the program exits 1 when its shortest run takes more
+// than five times as long, and when a run fails: the program's exit not 0, or no element
+// records left.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target yk_run_bench.
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "calculation/driver/testing/calc_building.h"
 #include "common/storage/wfc_paths.h"
@@ -39,9 +42,7 @@ struct Project {
     wfc_select(1);
   }
   ~Project() {
-    wfc_close_all();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 
@@ -81,6 +82,14 @@ void write_building(int n) {
   Snows s{};
   calc_test::write_table(F_SNOWS, std::vector<Snows>{s});
   wfc_close_all();
+  wfc_commit();  // the program finds the input committed, not under way
+}
+
+// The element records the run left (the recognition's result), none when it made none.
+int32_t elements_left() {
+  const int32_t n = wfc_rcnt(F_WL_ELM);
+  wfc_close_all();
+  return n;
 }
 
 int run_program() {
@@ -98,7 +107,18 @@ void whole_run(benchmark::State& state) {
     state.PauseTiming();
     write_building(n);
     state.ResumeTiming();
-    if (run_program() != 0) state.SkipWithError("the run failed");
+    if (const int status = run_program(); status != 0) {
+      state.SkipWithError(("the run failed with exit " + std::to_string(status) + " (see " + project().root +
+                           "/out.txt)").c_str());
+      break;
+    }
+    state.PauseTiming();
+    const int32_t made = elements_left();
+    state.ResumeTiming();
+    if (made <= 0) {
+      state.SkipWithError("the run left no element records");
+      break;
+    }
   }
 }
 BENCHMARK(whole_run)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
@@ -115,6 +135,10 @@ int main(int argc, char** argv) {
     return 0.0;
   };
   const double small = time_of(kSmall), large = time_of(kLarge);
+  if (bench::failed()) {
+    std::printf("OUTSIDE THE LIMITS: a run failed\n");
+    return 1;
+  }
   if (small <= 0 || large <= 0) return 0;  // a filter left one out
   const double ratio = large / small;
   std::printf("20 x 20 against 10 x 10: %.2f (at most %.1f)\n", ratio, kMaxRatio);

@@ -1,9 +1,13 @@
 // Benchmark support: runs the registered benchmarks with the usual console output and keeps
-// the mean time of each (in its own unit) for the program's verdict on their ratio.
+// the mean time of each (in its own unit) for the program's verdict on their ratio; counts the
+// instructions of a benchmark's work under valgrind's callgrind for the bounds that load on
+// the machine cannot move.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <valgrind/callgrind.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -25,13 +29,27 @@
 
 namespace bench {
 
+// Whether a run of a benchmark failed (it said so with SkipWithError, or a bench's own check
+// found its work not done): the program then exits 1 whatever its times.
+inline bool& failed() {
+  static bool f = false;
+  return f;
+}
+
+// Notes a failure of the benchmark's work, with what failed on stderr.
+inline void fail(const std::string& what) {
+  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+  failed() = true;
+}
+
 class Keeper : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
   std::map<std::string, double> least;  // over the repetitions: the run least disturbed by a busy machine
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration) continue;
+      if (r.error_occurred) fail(r.benchmark_name() + ": " + r.error_message);
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
       const double t = r.GetAdjustedRealTime();
       times[r.benchmark_name()] = t;
       auto [at, fresh] = least.emplace(r.benchmark_name(), t);
@@ -41,14 +59,97 @@ class Keeper : public benchmark::ConsoleReporter {
   }
 };
 
+// Counting: a run of the benchmark program under callgrind (count_instructions starts it) has
+// VERTA_BENCH_COUNT set to the name of the work whose instructions it counts. Only that work's
+// first run is instrumented (callgrind runs with the instrumentation off until asked); the
+// program ends when its benchmarks have run, 0 when the work ran and nothing failed.
+inline const char* counted_name() { return std::getenv("VERTA_BENCH_COUNT"); }
+inline bool& counted_done() {
+  static bool done = false;
+  return done;
+}
+
+// Runs work, the benchmark's work named name; in the counting run of name, the first run's
+// instructions are the ones counted.
+template <class Work>
+void counted(const std::string& name, Work&& work) {
+  const char* want = counted_name();
+  if (!want || counted_done() || name != want) {
+    work();
+    return;
+  }
+  CALLGRIND_START_INSTRUMENTATION;
+  work();
+  CALLGRIND_STOP_INSTRUMENTATION;
+  counted_done() = true;
+}
+
 // Runs every benchmark named on the command line (all by default); their mean times by name,
-// or with least the shortest of their repetitions.
+// or with least the shortest of their repetitions. A failed run is noted (failed()). In a
+// counting run the program ends here.
 inline std::map<std::string, double> run_all(int* argc, char** argv, bool least = false) {
   benchmark::Initialize(argc, argv);
   Keeper keeper;
   benchmark::RunSpecifiedBenchmarks(&keeper);
   benchmark::Shutdown();
+  if (counted_name()) {
+    std::fflush(stdout);
+    std::exit(!failed() && counted_done() ? 0 : 1);
+  }
   return least ? keeper.least : keeper.times;
+}
+
+// The instructions of one run of the work `name` of this benchmark program, counted by
+// valgrind's callgrind on a run of the program itself with the benchmark filter `filter`,
+// one iteration each (the work's other runs, the set-up and the rest of the program are not
+// instrumented); the same from one run to the next whatever the load on the machine. 0 when
+// that run failed or counted nothing (said on stderr).
+inline uintmax_t count_instructions(const std::string& name, const std::string& filter) {
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) return 0;
+  self[len] = 0;
+  char tmpl[] = "/tmp/verta-count-XXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) return 0;
+  close(fd);
+  const std::string out = tmpl, log = out + ".log";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 1);
+    setenv("VERTA_BENCH_COUNT", name.c_str(), 1);
+    const std::string out_arg = "--callgrind-out-file=" + out, log_arg = "--log-file=" + log,
+                      filter_arg = "--benchmark_filter=" + filter;
+    execlp("valgrind", "valgrind", "--tool=callgrind", "--instr-atstart=no", out_arg.c_str(), log_arg.c_str(), self,
+           filter_arg.c_str(), "--benchmark_min_time=0", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  if (pid > 0) waitpid(pid, &status, 0);
+  uintmax_t n = 0;
+  std::ifstream in(out);
+  std::string line;
+  while (std::getline(in, line))  // "totals: 123" (its "summary:" line may hold 0)
+    if (line.rfind("totals:", 0) == 0) n = std::strtoull(line.c_str() + 7, nullptr, 10);
+  std::remove(out.c_str());
+  std::remove(log.c_str());
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || n == 0) {
+    std::fprintf(stderr, "the count of %s under callgrind failed (exit %d)\n", name.c_str(),
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
+  }
+  return n;
+}
+
+// The verdict on the instructions of work against those of its reference: printed, and false
+// when either was not counted or the ratio exceeds most.
+inline bool instructions_within(const char* what, uintmax_t work, uintmax_t reference, double most) {
+  const double ratio = reference > 0 ? static_cast<double>(work) / static_cast<double>(reference) : 0.0;
+  const bool ok = work > 0 && reference > 0 && ratio <= most;
+  std::printf("%s: %ju against %ju instructions, ratio %.3f (at most %.2f)%s\n", what, work, reference, ratio, most,
+              ok ? "" : " FAILED");
+  return ok;
 }
 
 // A monotonic clock in ms (<chrono> does not compile with the suite's execution character set).
@@ -126,21 +227,22 @@ inline bool record_figures(const std::string& path, const std::string& head, con
 }
 
 // The verdict on a figure against the one recorded: printed, and false when it rose by more
-// than `most` (0.2: a fifth) or none is recorded. A figure recorded as 0 (calls a program
-// did not make) allows none.
+// than `most` (0.2: a fifth) and `slack` or none is recorded. A figure recorded as 0 (calls a
+// program did not make) allows only the slack.
 inline bool within_recorded(const std::map<std::string, double>& recorded, const std::string& name, double figure,
-                            double most, const char* what) {
+                            double most, const char* what, double slack = 0) {
   const auto at = recorded.find(name);
   if (at == recorded.end() || at->second < 0) {
     std::printf("%s: %.1f, none recorded (FAILED: record the figures)\n", what, figure);
     return false;
   }
-  const bool ok = figure <= at->second * (1 + most);
+  const double bound = at->second * (1 + most) + slack;
+  const bool ok = figure <= bound;
   if (at->second > 0)
-    std::printf("%s: %.1f, recorded %.1f: %+.1f %% (at most %+.0f %%)%s\n", what, figure, at->second,
-                (figure / at->second - 1) * 100, most * 100, ok ? "" : " FAILED");
+    std::printf("%s: %.1f, recorded %.1f: %+.1f %% (at most %.1f)%s\n", what, figure, at->second,
+                (figure / at->second - 1) * 100, bound, ok ? "" : " FAILED");
   else
-    std::printf("%s: %.1f, recorded 0 (at most 0)%s\n", what, figure, ok ? "" : " FAILED");
+    std::printf("%s: %.1f, recorded 0 (at most %.0f)%s\n", what, figure, slack, ok ? "" : " FAILED");
   return ok;
 }
 
@@ -227,11 +329,12 @@ inline std::map<std::string, double> shortest_in_rounds(const std::vector<Timed>
   std::map<std::string, double> least;
   double total = 0.0;
   int n = 0;
+  if (counted_name()) rounds = most = 1;  // a counting run: each work once
   for (; n < most && (n < rounds || total < seconds * 1000.0); ++n)
     for (const Timed& t : items) {
       if (t.prepare) t.prepare();
       const double start = clock();
-      t.work();
+      counted(t.name, t.work);
       const double ms = clock() - start;
       if (t.finish) t.finish();
       auto [at, fresh] = least.emplace(t.name, ms);

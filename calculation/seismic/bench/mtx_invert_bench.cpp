@@ -1,7 +1,10 @@
 // The node groups' spring-model solve at its largest size (63 nodes): mtx_invert and the 14
 // products of mtx_product3 against Eigen's partial-pivot LU inverse with the same 14
-// products. Prints both times and their ratio, and exits 1 when the ratio exceeds 4 or the
-// two inverses differ by more than 1e-9 relative.
+// products. Prints both times and their ratio for information. The bound is on instructions,
+// counted by valgrind's callgrind on two more runs of this program (the same from one run to
+// the next whatever the load): exits 1 when the own solve runs more than kMaxRatio times
+// Eigen's instructions, when a solve fails or when the two inverses differ by more than 1e-9
+// relative.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int kN = 63;
 constexpr int kComponents = 14;
+// The own solve runs some 1.6 times Eigen's instructions (measured: 1.597); a fifth above.
+constexpr double kMaxRatio = 1.9;
 
 // A spring model's matrix: a chain of springs with every fourth node on the ground.
 const Eigen::MatrixXd& model() {
@@ -60,7 +65,12 @@ bool own_solve(Rows& k, Rows& f, Rows& r) {
 void BM_Own(benchmark::State& state) {
   Rows k(kN, kN), f(kN, 1), r(kN, 1);
   for (auto _ : state) {
-    if (!own_solve(k, f, r)) state.SkipWithError("mtx_invert failed");
+    bool solved = true;
+    bench::counted("own", [&] { solved = own_solve(k, f, r); });
+    if (!solved) {
+      state.SkipWithError("mtx_invert failed");
+      break;
+    }
     benchmark::DoNotOptimize(r.data.data());
   }
 }
@@ -69,11 +79,13 @@ BENCHMARK(BM_Own)->Unit(benchmark::kMicrosecond);
 void BM_Eigen(benchmark::State& state) {
   Eigen::VectorXd f(kN), r(kN);
   for (auto _ : state) {
-    const Eigen::MatrixXd inv = model().partialPivLu().inverse();
-    for (int p = 0; p < kComponents; ++p) {
-      for (int i = 0; i < kN; ++i) f(i) = i + p;
-      r.noalias() = inv * f;
-    }
+    bench::counted("eigen", [&] {
+      const Eigen::MatrixXd inv = model().partialPivLu().inverse();
+      for (int p = 0; p < kComponents; ++p) {
+        for (int i = 0; i < kN; ++i) f(i) = i + p;
+        r.noalias() = inv * f;
+      }
+    });
     benchmark::DoNotOptimize(r.data());
   }
 }
@@ -93,9 +105,12 @@ int main(int argc, char** argv) {
   diff /= ref.cwiseAbs().maxCoeff();
   const double own = times["BM_Own"], eigen = times["BM_Eigen"];
   const double ratio = eigen > 0 ? own / eigen : 0.0;
-  std::printf("n = %d, %d components: own %.3f us, Eigen %.3f us, ratio %.3f\n", kN, kComponents, own, eigen, ratio);
+  std::printf("n = %d, %d components: own %.3f us, Eigen %.3f us, ratio %.3f, for information\n", kN, kComponents, own,
+              eigen, ratio);
   std::printf("largest relative difference of the inverses: %.3e\n", diff);
-  const bool ok = solved && own > 0 && eigen > 0 && ratio <= 4.0 && diff <= 1e-9;
+  const bool counted = bench::instructions_within("own against Eigen", bench::count_instructions("own", "^BM_Own$"),
+                                                  bench::count_instructions("eigen", "^BM_Eigen$"), kMaxRatio);
+  const bool ok = counted && solved && own > 0 && eigen > 0 && diff <= 1e-9 && !bench::failed();
   std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
   return ok ? 0 : 1;
 }

@@ -24,6 +24,7 @@
 #include "common/storage/wfc_internal.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/journal.h"
+#include "common/tables/kw_kjc.h"
 #include "common/tables/project_id.h"
 
 namespace storage_test {
@@ -927,6 +928,27 @@ TEST_F(Journal, MarksOverTablesThatHoldNothingAreFound) {
     wfc_select(1);
     EXPECT_EQ(wfc_hollow_marks(), c.hollow);
   }
+}
+
+// An object of static storage made before the tables were first used is destroyed at exit after
+// everything the tables, the journal and the paths made on their first use (the scratch of
+// reads, the listings of folders, the locks): its last reads, write and commit still find
+// them. Under the sanitizers a use of one destroyed ends the program with an error.
+TEST_F(Journal, AStaticOwnerReadsWritesAndCommitsAtExit) {
+  wfc_reset();
+  const std::string owner = std::string(VERTA_TEST_BIN) + "/verta_storage_static_owner " + root_;
+  const int status = std::system(owner.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_EQ(wfc_init(), 0);
+  wfc_select(1);
+  const int32_t records = 65536 / sizeof(KwKjc) + 2;  // the helper's, and the one written at exit
+  ASSERT_EQ(wfc_rcnt(F_KW_KJC), records) << "the write at exit stands, committed";
+  std::vector<KwKjc> got(static_cast<size_t>(records));
+  ASSERT_GE(wfc_read(F_KW_KJC, 0, records, got.data()), 0);
+  EXPECT_EQ(got[0].N_T, 1.0f);
+  EXPECT_EQ(got[static_cast<size_t>(records) - 2].N_T, 1.0f);
+  EXPECT_EQ(got.back().N_T, 2.0f);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/driver/bench/bench_project.h"
 #include "calculation/driver/bench/bench_times.h"
 #include "common/platform/clipboard.h"
 #include "common/storage/wfc_paths.h"
@@ -110,9 +111,7 @@ struct Installation {
     setenv("VERTA_HEADLESS", "1", 1);
   }
   ~Installation() {
-    wfc_close_all();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    bench::remove_installation(root);
   }
 };
 
@@ -295,7 +294,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("submission_report", submission_report)->Arg(kHuge)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   const Printed& p = printed();
-  bool ok = !p.s.failed;
+  bool ok = !p.s.failed && !bench::failed();
   auto rate = [&](int n) {
     const double ms = bench::time_of(t, "submission_report", n);
     return ms > 0 ? p.pages.at(n) / (ms / 1000) : 0.0;
