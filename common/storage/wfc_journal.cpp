@@ -408,8 +408,6 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
   moves_to(*s, next);
 }
 
-
-
 int commit_journal();
 
 // A copy of the program made by fork goes on with the project as this program left it and may

@@ -501,6 +501,8 @@ TEST_F(Paths, ADeletionKilledAnywhereNeverDeletesABackupPutBack) {
     fs::remove_all(folder);
     fs::copy(backup, folder, fs::copy_options::recursive);
     fs::remove(root_ + "/" + data + "DELETING.001");
+    fs::remove_all(backup + ".before");
+    fs::copy(backup, backup + ".before", fs::copy_options::recursive);
     return in_child([at] {
       plat::fault_set(plat::FaultKind::kill, at);
       wfc_delete_project(1);
@@ -516,9 +518,10 @@ TEST_F(Paths, ADeletionKilledAnywhereNeverDeletesABackupPutBack) {
     if (!WIFSIGNALED(status)) break;
     if (!has(data + "DELETING.001") || !fs::exists(folder)) continue;
     judged++;
-    // The backup moved back in the folder's place.
+    // The backup, copied before the deletion began, moved back in the folder's place: its files
+    // are older than the mark.
     fs::rename(folder, root_ + "/moved");
-    fs::copy(backup, folder, fs::copy_options::recursive);
+    fs::rename(backup + ".before", folder);
     rec.boxes.clear();
     EXPECT_FALSE(wfc_deletion_unfinished(1));
     same_as_backup();
