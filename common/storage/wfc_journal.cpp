@@ -364,24 +364,34 @@ void moves_to(JournalSum& s, JournalContent next) {
 // there now (none past its end) out, the new ones in, word by word.
 bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
   // Kept for the program's life: the tables' last writes may come from a handler at its exit.
-  static std::vector<unsigned char>& scratch = *new std::vector<unsigned char>();
+  static std::vector<unsigned char>& old = *new std::vector<unsigned char>();
   const int64_t first = at & ~int64_t{7}, end = (at + n + 7) & ~int64_t{7};
   const int64_t there = std::clamp<int64_t>(length - first, 0, end - first);  // the file's bytes in [first, end)
-  if (there == 0) {  // added after the end: nothing there to take out, nothing to read
-    const int64_t lead = std::min<int64_t>((8 - (at & 7)) & 7, n);
-    if (lead > 0) {
-      unsigned char word[8] = {};
-      std::memcpy(word + (at & 7), now, static_cast<size_t>(lead));
-      change += journal_content_sum(first, word, sizeof word);
-    }
-    if (n > lead) change += journal_content_sum(at + lead, now + lead, static_cast<size_t>(n - lead));
-    return true;
+  const int64_t head = at - first, tail = end - (at + n);  // bytes of the first and last words kept
+  if (there > 0) {
+    const size_t words = static_cast<size_t>((there + 7) & ~int64_t{7});
+    if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
+    std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
+    if (!read_at(fd, old.data(), there, first)) return false;
+    change -= journal_content_sum(first, old.data(), words);
   }
-  scratch.assign(static_cast<size_t>(end - first), 0);
-  if (!read_at(fd, scratch.data(), there, first)) return false;
-  change -= journal_content_sum(first, scratch.data(), static_cast<size_t>((there + 7) & ~int64_t{7}));
-  std::memcpy(scratch.data() + (at - first), now, static_cast<size_t>(n));
-  change += journal_content_sum(first, scratch.data(), scratch.size());
+  // The new words: the first and the last with the bytes they keep, the others from now.
+  const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
+  int64_t from = 0;  // the first byte of now that starts a whole word of it
+  if (head > 0 || end - first == 8) {
+    unsigned char word[8];
+    for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
+    change += journal_content_sum(first, word, sizeof word);
+    from = std::min<int64_t>(8 - head, n);
+  }
+  const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
+  if (whole > 0) change += journal_content_sum(at + from, now + from, static_cast<size_t>(whole));
+  if (from + whole < n) {  // the last word, not the first
+    unsigned char word[8];
+    const int64_t start = end - 8 - first;
+    for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
+    change += journal_content_sum(end - 8, word, sizeof word);
+  }
   return true;
 }
 
@@ -1000,7 +1010,7 @@ Found recover(int16_t project) {
   if (fd < 0) {
     if (errno == ENOENT) {  // a commit that ended before its side files went
       remove_sides(project);
-      unlink(sums_path(project).c_str());
+      if (access(sums_path(project).c_str(), F_OK) == 0) unlink(sums_path(project).c_str());
       remove_unfinished(project);
       return Found::none;
     }

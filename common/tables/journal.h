@@ -127,17 +127,16 @@ static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
 
 // The sum of n bytes of a file that lie at offset at (a multiple of 8), the file's bytes taken
 // 8 at a time, a last short word filled with zeros: each word mixed (a word of zeros gives 0, so
-// that the sum of a file does not depend on the zeros after its end) and weighed by its place.
+// that the sum of a file does not depend on the zeros after its end) and weighed by its place
+// (2i+1 for the word i). A few instructions a word: a program's writes are summed as they go.
 // Sums of pieces add up (mod 2^64) to the sum of the whole.
 inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
   uint64_t s = 0, place = static_cast<uint64_t>(at / 8) * 2 + 1;
   auto word = [&](uint64_t w) {
-    w *= 0x9E3779B97F4A7C15ull;
+    w *= 0x9E3779B97F4A7C15ull;  // odd: one word to one word, 0 to 0
     w ^= w >> 32;
-    w *= 0xD6E8FEB86659FD93ull;
-    w ^= w >> 29;
-    s += w * place;
+    s += w * place;  // odd: a word's change never vanishes
     place += 2;
   };
   size_t i = 0;

@@ -219,6 +219,49 @@ TEST_F(Shapes, AKillAtAnyCallThenAChangeOfRightsAndTimesStillReplays) {
   }
 }
 
+// Records of 28 bytes, whose places lie across the 8-byte words the sums count in: some
+// rewritten, more added, the table's header written again. The run killed at any of its calls,
+// then every file's rights changed: the journal, judged by the bytes, is replayed and the table
+// is as before the run (or as committed).
+TEST_F(Shapes, RecordsAcrossWordsKilledAtAnyCallStillReplay) {
+  const auto record = [](char c) { return std::string(28, c); };
+  for (int32_t i = 0; i < 5; ++i) wfc_writ(F_KICNT, i, 1, record(static_cast<char>('a' + i)).data());
+  wfc_close_all();
+  wfc_commit();
+  const Files old = files();
+  const auto run = [&] {
+    wfc_writ(F_KICNT, 1, 1, record('X').data());
+    wfc_writ(F_KICNT, 3, 1, record('Y').data());
+    wfc_flush();
+    for (int32_t i = 5; i < 9; ++i) wfc_writ(F_KICNT, i, 1, record('Z').data());
+    wfc_writ(F_KICNT, 2, 1, record('W').data());
+    wfc_close_all();
+    wfc_commit();
+  };
+  int64_t calls = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    calls = at;
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    if (found != old) {
+      EXPECT_EQ(found.at("KICNT.DAT").size(), 40u + 9 * 28);  // committed whole
+    }
+  }
+  EXPECT_GT(calls, 4);
+}
+
 // A disk that fills at any call: the run goes on to its end with the failure noted, its writes
 // stop at the first that failed, whether the journal's or a table's, and its commit puts every
 // file of the project back as the run found it, byte for byte, with no journal or table moved

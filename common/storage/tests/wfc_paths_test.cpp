@@ -26,6 +26,13 @@ namespace {
 
 using Paths = StorageTest;
 
+// The copies of a project's files made for real (the fixture records them only).
+void copy_files_for_real() {
+  StorageHooks h = storage_hooks();
+  h.copy_file = sav_copy_quietly;
+  storage_set_hooks(h);
+}
+
 TEST_F(Paths, InitReadsDriveFolderAndDataFolder) {
   EXPECT_STREQ(wfc_drive(), "C:");
   EXPECT_STREQ(wfc_folder(), "ODRIX4");
@@ -279,9 +286,7 @@ TEST_F(Paths, CreateAndCopyCallTheCopyHookForEveryTable) {
 // written through it, and the project it leads to keeps its files and identity.
 TEST_F(Paths, ACopyIntoARowWhoseFolderIsALinkIsRefused) {
   namespace fs = std::filesystem;
-  StorageHooks h = storage_hooks();
-  h.copy_file = sav_copy_quietly;
-  storage_set_hooks(h);
+  copy_files_for_real();
   const std::string data = "c/ODRIX4/DATA/";
   put(data + "zd002/WKIBO.DAT", "project 2");
   put(data + "zd001/WKIBO.DAT", "project 1");
@@ -308,9 +313,7 @@ TEST_F(Paths, ACopyIntoARowWhoseFolderIsALinkIsRefused) {
 // refused with a box naming that program, after the short wait for a writer that is ending;
 // nothing is written into the target. Once the writer ended, the copy goes through.
 TEST_F(Paths, ACopyOfAProjectAnotherProgramWritesIsRefused) {
-  StorageHooks h = storage_hooks();
-  h.copy_file = sav_copy_quietly;
-  storage_set_hooks(h);
+  copy_files_for_real();
   const std::string data = "c/ODRIX4/DATA/";
   put(data + "zd002/WKIBO.DAT", "project 2");
   int ready[2], hold[2];
@@ -371,9 +374,7 @@ TEST_F(Paths, AMarkWithoutAnIdentityNeverActsAndACopysIdentityLandsWithIt) {
   EXPECT_EQ(get(data + "zd001/WKIBO.DAT"), "project 1");
   fs::remove(root_ + "/" + data + "DELETING.001");
 
-  StorageHooks h = storage_hooks();
-  h.copy_file = sav_copy_quietly;
-  storage_set_hooks(h);
+  copy_files_for_real();
   put(data + "zd002/WKIBO.DAT", "project 2");
   put(data + "zd002/RCNT.DAT", "project 2 rcnt");
   ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(2)));
@@ -413,9 +414,7 @@ TEST_F(Paths, AMarkWithoutAnIdentityNeverActsAndACopysIdentityLandsWithIt) {
 // A copy over another project replaces it whole: the copied project's files, and none of the
 // other's that the copied project lacks; no staged or temporary file stays.
 TEST_F(Paths, ACopyOverAnotherProjectLeavesNothingOfIt) {
-  StorageHooks h = storage_hooks();
-  h.copy_file = sav_copy_quietly;
-  storage_set_hooks(h);
+  copy_files_for_real();
   const std::string data = "c/ODRIX4/DATA/";
   put(data + "zd001/WKIBO.DAT", "copied wkibo");
   put(data + "zd001/RCNT.DAT", "copied rcnt");
