@@ -62,11 +62,23 @@ void wfc_journal_discard(const std::string& folder);
 // short, damaged, another project's, or no plain file): it is kept with the tables moved
 // aside, nothing is replayed, and no table of the project may be written.
 bool wfc_journal_broken(int16_t project);
+// The program that writes project n now under its journal (its name as the journal's head
+// gives it), "" when none does.
+std::string wfc_journal_writer(int16_t n);
 // The journal's file name, "ROLLBACK.JNL".
 std::string wfc_journal_name();
 // For tests: the sums of a journal's bytes (its head and every entry) made again, so that a
 // crafted journal is refused for what it says rather than for its sums.
 void wfc_journal_seal(std::string& bytes);
+// Right before a call writes pieces (or n bytes) at `at` of the file fd of table name, after
+// wfc_journal_cover: the sums beside the journal take what the table holds once they landed
+// (read back from fd where they write over bytes there), so that recovery knows the table as
+// the run left it by its bytes. Before a call grows the file to length with zeros: the same.
+void wfc_journal_writing(const char* name, int fd, int64_t at, const struct iovec* pieces, int count);
+void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n);
+void wfc_journal_growing(const char* name, int64_t length);
+// After such a call did not land whole: nothing landed (the table holds what it held), or a part.
+void wfc_journal_fell_short(const char* name, bool nothing);
 // The error with which the journal could not take an entry in this run (0: none): every table
 // write is refused until the commit, which puts the tables back as the run found them.
 int wfc_journal_stopped();

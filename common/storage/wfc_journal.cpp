@@ -19,6 +19,12 @@
 // whose folder moved with the data folder above it, or was copied whole, is replayed where it
 // lies now, and one of another project, or of the row's earlier project, never.
 //
+// Beside the journal, ROLLBACK.SUM keeps what each table it covers holds when the journal began,
+// before the write under way and after it (a sum of its bytes, changed in memory before each
+// write): a journal is replayed only over tables that hold one of these, whatever their files'
+// times, rights or links; a table that holds anything else (a backup put back by hand) keeps
+// it, and the journal is set aside with its sums and side files in a folder of its own.
+//
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
 // every later write of the run are refused; at the commit the tables go back as they were when
 // the journal began, so the run leaves the project as it found it.
@@ -28,11 +34,14 @@
 #include <strings.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -72,6 +81,7 @@ constexpr int kBusyPollMs = 10;
 constexpr const char* kJournalName = "ROLLBACK.JNL";
 constexpr const char* kJournalNew = "ROLLBACK.TMP";
 constexpr const char* kJournalAside = "ROLLBACK.OLD";  // a journal set aside, never replayed
+constexpr const char* kSumsName = "ROLLBACK.SUM";   // the content of the tables it covers
 
 struct Touched {
   int64_t length = 0;        // the file's length when the journal began; -1 when there was none
@@ -90,6 +100,8 @@ struct Journal {
   uint32_t pending_entries = 0;
   int sides = 0;           // tables moved aside
   std::unordered_map<std::string, Touched> touched;  // by table name
+  JournalSums* sums = nullptr;  // ROLLBACK.SUM, mapped (none: recovery judges by the files' times)
+  std::unordered_map<std::string, int> slots;  // the slot of each table in sums
 };
 
 Journal g_journal;
@@ -110,6 +122,7 @@ std::string side_path(int16_t project, int64_t n) {
   return native(plat::sformat("%s\\ROLLBACK.%03d", wfc_project_dir(project).c_str(), static_cast<int>(n)));
 }
 std::string table_path(int16_t project, const std::string& name) { return native(wfc_table_path(project, name.c_str())); }
+std::string sums_path(int16_t project) { return native(wfc_project_dir(project) + "\\" + kSumsName); }
 
 // A word at a time: the journal of a large table holds tens of megabytes, summed as written.
 uint64_t checksum(uint64_t h, const void* data, size_t n) {
@@ -288,6 +301,123 @@ bool still_at(int fd, const std::string& path) {
          mine.st_ino == there.st_ino;
 }
 
+// ROLLBACK.SUM: what each table the journal covers holds, changed in memory before each of its
+// writes (see JournalSums). A table's content is counted against the file the replay would
+// make of it: its length, and the sum of its bytes less the sum of the bytes the replay would
+// leave there (the journal's old bytes put back, the file cut to its old length; nothing for a
+// file made anew). So the sums need no reading of a table the run only adds to, and a table as
+// the journal began counts 0.
+
+// Stores to the mapped file land in the order written: a program ended between two of them
+// leaves the slot with the content before or after the write (or both the same).
+void in_order() { std::atomic_signal_fence(std::memory_order_seq_cst); }
+
+void close_sums(Journal& j) {
+  if (j.sums) munmap(j.sums, sizeof(JournalSums));
+  j.sums = nullptr;
+  j.slots.clear();
+}
+
+// Makes ROLLBACK.SUM anew for the journal just begun. Without it (no room, a file system that
+// cannot map it) the journal works as before and recovery judges by the files' times.
+void open_sums(Journal& j) {
+  const int fd = open_plain(sums_path(j.project), O_RDWR | O_CREAT);
+  if (fd < 0) return;
+  // Its blocks taken now: a store to a mapped page that the disk cannot hold would end the program.
+  void* p = MAP_FAILED;
+  if (ftruncate(fd, 0) == 0 && posix_fallocate(fd, 0, sizeof(JournalSums)) == 0)
+    p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) return;
+  j.sums = static_cast<JournalSums*>(p);
+  j.sums->journal = j.identity;
+  in_order();
+  std::memcpy(j.sums->magic, kJournalSumsMagic, sizeof j.sums->magic);
+}
+
+// The slot of table name, made with content when it has none; nullptr when there are no sums.
+JournalSum* slot(const std::string& name, const JournalContent* content = nullptr) {
+  Journal& j = g_journal;
+  if (!j.sums) return nullptr;
+  if (auto it = j.slots.find(name); it != j.slots.end()) return &j.sums->slots[it->second];
+  if (!content || j.sums->used >= kJournalSumSlots) return nullptr;
+  const int k = j.sums->used;
+  JournalSum& s = j.sums->slots[k];
+  std::strncpy(s.name, name.c_str(), sizeof s.name - 1);
+  s.began = s.before = s.after = *content;
+  s.unsure = 0;
+  in_order();
+  j.sums->used = k + 1;  // counted once whole
+  j.slots[name] = k;
+  return &s;
+}
+
+// The table's next content, before the call that makes it.
+void moves_to(JournalSum& s, JournalContent next) {
+  s.before = s.after;
+  in_order();
+  s.after = next;
+  in_order();
+}
+
+// What writing n bytes at `at` over the file fd of length `length` adds to its sum: the bytes
+// there now (none past its end) out, the new ones in, word by word.
+bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
+  // Kept for the program's life: the tables' last writes may come from a handler at its exit.
+  static std::vector<unsigned char>& old = *new std::vector<unsigned char>();
+  const int64_t first = at & ~int64_t{7}, end = (at + n + 7) & ~int64_t{7};
+  const int64_t there = std::clamp<int64_t>(length - first, 0, end - first);  // the file's bytes in [first, end)
+  const int64_t head = at - first, tail = end - (at + n);  // bytes of the first and last words kept
+  if (there > 0) {
+    const size_t words = static_cast<size_t>((there + 7) & ~int64_t{7});
+    if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
+    std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
+    if (!read_at(fd, old.data(), there, first)) return false;
+    change -= journal_content_sum(first, old.data(), words);
+  }
+  // The new words: the first and the last with the bytes they keep, the others from now.
+  const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
+  int64_t from = 0;  // the first byte of now that starts a whole word of it
+  if (head > 0 || end - first == 8) {
+    unsigned char word[8];
+    for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
+    change += journal_content_sum(first, word, sizeof word);
+    from = std::min<int64_t>(8 - head, n);
+  }
+  const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
+  if (whole > 0) change += journal_content_sum(at + from, now + from, static_cast<size_t>(whole));
+  if (from + whole < n) {  // the last word, not the first
+    unsigned char word[8];
+    const int64_t start = end - 8 - first;
+    for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
+    change += journal_content_sum(end - 8, word, sizeof word);
+  }
+  return true;
+}
+
+// Before pieces are written to table name at `at` (fd its file): its slot takes the content
+// they leave.
+void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
+  JournalSum* s = slot(name);
+  if (!s || s->unsure) return;
+  JournalContent next = s->after;
+  if (next.length < 0) next.length = 0;
+  constexpr int64_t kStep = 1 << 20;
+  for (int k = 0; k < count; k++) {
+    const unsigned char* p = static_cast<const unsigned char*>(pieces[k].iov_base);
+    for (int64_t done = 0, n = static_cast<int64_t>(pieces[k].iov_len); done < n; done += kStep) {
+      const int64_t step = std::min(kStep, n - done);
+      if (!sum_change(fd, next.length, at, p + done, step, next.sum)) {
+        s->unsure = 1;
+        return;
+      }
+      at += step;
+      next.length = std::max(next.length, at);
+    }
+  }
+  moves_to(*s, next);
+}
+
 int commit_journal();
 
 // A copy of the program made by fork goes on with the project as this program left it and may
@@ -436,6 +566,7 @@ int begin() {
   j.head = head;
   j.identity = identity(head);
   j.size = kHeadSize;
+  open_sums(j);
   static const bool registered = pthread_atfork(commit_before_fork, nullptr, nullptr) == 0;
   (void)registered;
   return 0;
@@ -651,41 +782,148 @@ bool written_by_run(const struct stat& st, const JournalHead& h) {
          st.st_mtim.tv_sec + 1 >= h.started;  // a second's leeway between the two clocks
 }
 
-// Whether every table the replay would change is as the journal's run (or an earlier replay of
-// it) can have left it: written by the run, or as it was when the journal began (its length,
-// and the old bytes that the journal holds still there), or no file. A table put there since
-// by hand (a backup copied over the folder) is not, and the replay would write the run's old
-// bytes into it: its name in *changed.
-bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed) {
+// Whether a table's file, by its times, is as the journal's run (or an earlier replay of it) can
+// have left it: written by the run, or as it was when the journal began (its length, and the
+// old bytes that the journal holds still there), or no file. For a journal without sums (one
+// of an earlier version, or whose sums could not be made) and a table whose write landed in
+// part.
+bool left_by_times(int16_t project, int fd, const Checked& c, const std::string& name) {
   std::vector<char> kept, now;
+  const TableUndo& t = c.tables.at(name);
+  const std::string path = table_path(project, name);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || written_by_run(st, c.head)) return true;
+  if (t.side > 0) {
+    // Its file was moved aside: the one there now is the run's, or the side file put back.
+    return access(side_path(project, t.side).c_str(), F_OK) != 0;
+  }
+  if (t.length < 0 || st.st_size != t.length) return false;
+  const int table = open_plain(path, O_RDONLY);
+  if (table < 0) return false;
+  bool same = true;
+  for (size_t k = 0; k < t.own && same; k++) {
+    const Whole& w = c.whole[t.entries[k]];
+    if (w.entry.kind != kJournalBytes) continue;
+    kept.resize(static_cast<size_t>(w.entry.length));
+    now.resize(kept.size());
+    same = read_at(fd, kept.data(), w.entry.length, w.at) && read_at(table, now.data(), w.entry.length, w.entry.offset) &&
+           kept == now;
+  }
+  close(table);
+  return same;
+}
+
+// The sums beside the journal, when they are this journal's.
+bool read_sums(int16_t project, const JournalHead& h, JournalSums& out) {
+  const int fd = open_plain(sums_path(project), O_RDONLY);
+  if (fd < 0) return false;
+  const bool read = read_at(fd, &out, sizeof out, 0);
+  close(fd);
+  return read && std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
+         out.used >= 0 && out.used <= kJournalSumSlots;
+}
+
+const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
+  for (int k = 0; k < sums.used; k++) {
+    const JournalSum& s = sums.slots[k];
+    if (strnlen(s.name, sizeof s.name) < sizeof s.name && name == s.name) return &s;
+  }
+  return nullptr;
+}
+
+bool same(const JournalContent& a, const JournalContent& b) { return a.length == b.length && a.sum == b.sum; }
+
+// The content of a table's file as its slot counts it (see JournalSums above): the file at path
+// read whole, and with own_old (the file is the one the table was when the journal began) the
+// bytes the replay would leave there drawn from the journal at jfd. False when it cannot be read.
+bool content_now(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old,
+                 JournalContent& out) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) {
+    out = {-1, 0};
+    return errno == ENOENT;
+  }
+  const int table = open_plain(path, O_RDONLY);
+  if (table < 0) return false;
+  // The old bytes the replay writes, in its order: the oldest last, so that it stands.
+  std::vector<const Whole*> old;
+  const bool replayed = own_old && t.length >= 0;
+  for (size_t k = replayed ? t.own : 0; k-- > 0;)
+    if (c.whole[t.entries[k]].entry.kind == kJournalBytes) old.push_back(&c.whole[t.entries[k]]);
+  constexpr int64_t kStep = 1 << 20;
+  std::vector<unsigned char> bytes;
+  std::vector<char> kept;
+  uint64_t sum = 0;
+  bool ok = fstat(table, &st) == 0 && (!replayed || st.st_size >= t.length);
+  for (int64_t at = 0; ok && at < st.st_size; at += kStep) {
+    const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
+    bytes.resize(static_cast<size_t>(n));
+    ok = read_at(table, bytes.data(), n, at);
+    if (!ok) break;
+    sum += journal_content_sum(at, bytes.data(), static_cast<size_t>(n));
+    if (!replayed || at >= t.length) continue;
+    const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
+    for (const Whole* w : old) {
+      const int64_t lo = std::max(at, w->entry.offset), hi = std::min(at + m, w->entry.offset + w->entry.length);
+      if (lo >= hi) continue;
+      kept.resize(static_cast<size_t>(hi - lo));
+      ok = read_at(jfd, kept.data(), hi - lo, w->at + (lo - w->entry.offset));
+      if (!ok) break;
+      std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
+    }
+    sum -= journal_content_sum(at, bytes.data(), static_cast<size_t>(m));
+  }
+  close(table);
+  // A file whose length the journal was not told (moved aside before any write) is one the
+  // replay leaves as it is: it counts 0, as the file the journal began with.
+  out = {static_cast<int64_t>(st.st_size), own_old && t.length == -2 ? 0 : sum};
+  return ok;
+}
+
+// Whether every table the replay would change holds what the journal's run left there (after
+// its last write, or before the write it was ended in), or what it held when the journal began,
+// or is on its way back by a replay that began: judged by the bytes the tables hold, counted
+// against the sums the run kept as it wrote (ROLLBACK.SUM). A table put there since by hand (a
+// backup copied over the folder) holds neither, and the replay would write the run's old bytes
+// into it: its name in *changed. A chmod, a copy that keeps or loses the times, a link or an
+// attribute changes no byte, and the journal is replayed.
+bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed) {
+  static JournalSums sums;
+  const bool counted = read_sums(project, c.head, sums);
+  changed->clear();
+  if (counted && sums.replaying) return true;
   for (const std::string& name : c.order) {
     const TableUndo& t = c.tables.at(name);
-    const std::string path = table_path(project, name);
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || written_by_run(st, c.head)) continue;
-    *changed = name;
-    if (t.side > 0) {
-      // Its file was moved aside: the one there now is the run's, or the side file put back.
-      if (access(side_path(project, t.side).c_str(), F_OK) == 0) return false;
-      continue;
+    const JournalSum* s = counted ? find_slot(sums, name) : nullptr;
+    bool left = false;
+    if (s && !s->unsure) {
+      // The file at the table's place is the one the journal began with unless that one lies
+      // moved aside, in its side file.
+      const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
+      JournalContent now;
+      left = content_now(table_path(project, name), fd, c, t, own_old, now) &&
+             ((own_old && same(now, s->began)) || same(now, s->before) || same(now, s->after));
+    } else {
+      left = left_by_times(project, fd, c, name);
     }
-    if (t.length < 0 || st.st_size != t.length) return false;
-    const int table = open_plain(path, O_RDONLY);
-    if (table < 0) return false;
-    bool same = true;
-    for (size_t k = 0; k < t.own && same; k++) {
-      const Whole& w = c.whole[t.entries[k]];
-      if (w.entry.kind != kJournalBytes) continue;
-      kept.resize(static_cast<size_t>(w.entry.length));
-      now.resize(kept.size());
-      same = read_at(fd, kept.data(), w.entry.length, w.at) && read_at(table, now.data(), w.entry.length, w.entry.offset) &&
-             kept == now;
+    if (!left) {
+      *changed = name;
+      return false;
     }
-    close(table);
-    if (!same) return false;
   }
-  changed->clear();
   return true;
+}
+
+// Tells the sums beside the journal that its replay begins: an opening after this program ends on
+// the way goes on with it, whatever the tables then hold.
+void replay_begins(int16_t project) {
+  const int fd = open_plain(sums_path(project), O_WRONLY);
+  if (fd < 0) return;
+  const int32_t on = 1;
+  if (pwrite(fd, &on, sizeof on, offsetof(JournalSums, replaying)) != sizeof on) {
+    // the next opening judges the tables again
+  }
+  close(fd);
 }
 
 // The journal at fd checked and, when whole, undone; the number of tables, or -1 when it is
@@ -703,23 +941,62 @@ void remove_journal(int16_t project, int tables, const char* why) {
   unlink(journal_path(project).c_str());
   sync_dir(project);
   remove_sides(project);
+  replay_point(plat::FaultCall::unlink);
+  unlink(sums_path(project).c_str());
   if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
 }
 
+// The folder that takes a journal set aside, with what a recovery by hand needs of it (its sums
+// and the tables its run moved aside), named by the folder of the project's: ROLLBACK.OLD, or
+// ROLLBACK.OLD.2 and on when one is there already (each set-aside keeps its own). One that a
+// set-aside ended in before its journal went is taken again. "" when none can be made.
+std::string aside_folder(int16_t project) {
+  const std::string folder = wfc_project_dir(project);
+  for (int n = 1; n <= kJournalMaxSide; n++) {
+    const std::string name = n == 1 ? std::string(kJournalAside) : plat::sformat("%s.%d", kJournalAside, n);
+    const std::string path = native(folder + "\\" + name);
+    if (mkdir(path.c_str(), 0755) == 0) return name;
+    if (errno != EEXIST) return "";
+    struct stat st, journal;
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && lstat((path + "/" + kJournalName).c_str(), &journal) != 0 &&
+        errno == ENOENT)
+      return name;  // a set-aside that ended before its journal went
+  }
+  return "";
+}
+
 // A journal whose tables were changed since its run (changed names the first): the tables stay
-// as they are, the user is told, and the journal is kept aside as ROLLBACK.OLD, never replayed.
-// The tables its run moved aside go as those of a committed journal do.
+// as they are, the user is told, and the journal is kept aside in a folder of its own with its
+// sums and the tables its run moved aside, never replayed: the side files first, the journal
+// last, so that a set-aside ended on the way is done again into the same folder.
 void set_aside(int16_t project, const std::string& changed) {
   const std::string folder = wfc_project_dir(project);
-  replay_point(plat::FaultCall::rename);
-  const bool aside = rename(journal_path(project).c_str(), native(folder + "\\" + kJournalAside).c_str()) == 0;
-  sync_dir(project);
+  const std::string name = aside_folder(project);
+  bool aside = !name.empty();
+  if (aside) {
+    const std::string dir = native(folder + "\\" + name), here = native(folder);
+    std::vector<std::string> moving;
+    if (DIR* d = opendir(here.c_str())) {
+      while (const dirent* e = readdir(d))
+        if (side_name(e->d_name)) moving.push_back(e->d_name);
+      closedir(d);
+    }
+    moving.push_back(kSumsName);
+    moving.push_back(kJournalName);
+    for (const std::string& file : moving) {
+      replay_point(plat::FaultCall::rename);
+      if (rename((here + "/" + file).c_str(), (dir + "/" + file).c_str()) != 0 && errno != ENOENT) aside = false;
+      if (!aside) break;
+    }
+    sync_dir(project);
+  }
   // A journal that cannot be moved aside stays where it is, and the next opening finds the
   // same tables and says the same again: the user is told that it stayed.
-  const std::string text = plat::sformat(
-      aside ? "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s として残します\n%s"
-            : "%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s",
-      kJournalName, changed.c_str(), kJournalAside, folder.c_str());
+  const std::string text =
+      aside ? plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s",
+                            kJournalName, changed.c_str(), name.c_str(), (folder + "\\" + name).c_str())
+            : plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s",
+                            kJournalName, changed.c_str(), kJournalAside, folder.c_str());
   wfc_logf("%s\n", text.c_str());
   wfc_tell(text);
 }
@@ -733,6 +1010,7 @@ Found recover(int16_t project) {
   if (fd < 0) {
     if (errno == ENOENT) {  // a commit that ended before its side files went
       remove_sides(project);
+      if (access(sums_path(project).c_str(), F_OK) == 0) unlink(sums_path(project).c_str());
       remove_unfinished(project);
       return Found::none;
     }
@@ -761,6 +1039,7 @@ Found recover(int16_t project) {
     remove_unfinished(project);
     return Found::none;
   }
+  replay_begins(project);
   const int tables = replay(project, fd, c);
   remove_journal(project, tables, "中断された書き込みの前に戻しました");
   close(fd);
@@ -780,11 +1059,22 @@ bool wfc_journal_broken(int16_t project) {
 
 void wfc_journal_discard(const std::string& folder) {
   plat::delete_file(folder + "\\" + kJournalName);
+  plat::delete_file(folder + "\\" + kSumsName);
   plat::delete_file(folder + "\\" + kJournalNew);
   remove_side_files(native(folder));
 }
 
 std::string wfc_journal_name() { return kJournalName; }
+
+std::string wfc_journal_writer(int16_t n) {
+  const int fd = open_plain(journal_path(n), O_RDONLY);
+  if (fd < 0) return "";
+  JournalHead h{};
+  const bool live = flock(fd, LOCK_SH | LOCK_NB) != 0;  // its writer holds it
+  const bool read = live && read_at(fd, &h, kJournalHeadBeforeProjectId, 0);
+  close(fd);
+  return read && std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) == 0 ? std::string(h.program, strnlen(h.program, sizeof h.program)) : "";
+}
 
 void wfc_journal_seal(std::string& bytes) {
   if (bytes.size() < static_cast<size_t>(kJournalHeadBeforeProjectId)) return;
@@ -805,6 +1095,30 @@ void wfc_journal_seal(std::string& bytes) {
     std::memcpy(bytes.data() + at, &e, sizeof e);
     at += kEntrySize + n;
   }
+}
+
+void wfc_journal_writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
+  if (own()) writing(name, fd, at, pieces, count);
+}
+
+void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n) {
+  const iovec piece{const_cast<void*>(bytes), static_cast<size_t>(std::max<int64_t>(n, 0))};
+  wfc_journal_writing(name, fd, at, &piece, 1);
+}
+
+void wfc_journal_growing(const char* name, int64_t length) {
+  JournalSum* s = own() ? slot(name) : nullptr;
+  if (!s || s->unsure || s->after.length >= length) return;
+  moves_to(*s, {length, s->after.sum});  // the zeros it grows by add nothing
+}
+
+void wfc_journal_fell_short(const char* name, bool nothing) {
+  JournalSum* s = own() ? slot(name) : nullptr;
+  if (!s) return;
+  if (nothing)
+    s->after = s->before;
+  else
+    s->unsure = 1;  // what landed is not known: recovery judges this table by its file's times
 }
 
 int wfc_journal_stopped() { return g_stopped; }
@@ -904,6 +1218,8 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
     }
     t.length = st.st_size;
     append(kJournalLength, name, 0, t.length);
+    const JournalContent began{t.length, 0};
+    slot(name, &began);
   }
   if (t.length <= 0) return 0;
   // The parts of [from, to) within the old length that the journal does not hold yet: the file
@@ -967,20 +1283,17 @@ int wfc_journal_create(const char* name) {
   Journal& j = g_journal;
   j.touched[name] = Touched{-1, {}};
   append(kJournalLength, name, 0, -1);
-  return stop(write_pending(), name);
+  if (const int error = stop(write_pending(), name)) return error;
+  const JournalContent none{-1, 0};
+  if (JournalSum* s = slot(name, &none)) moves_to(*s, {0, 0});
+  return 0;
 }
 
-bool wfc_journal_delete(const char* name) {
-  const std::string winpath = wfc_table_path(wfc_state().project, name);
-  struct stat st;
-  if (lstat(native(winpath).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  if (g_stopped || stop(begin(), name) != 0) return false;
+namespace {
+
+// Moves the file of table name aside to the next side file, its entry first. Whether it went.
+bool move_aside(const char* name, const std::string& winpath) {
   Journal& j = g_journal;
-  if (auto it = j.touched.find(name); it != j.touched.end() && it->second.length < 0) {
-    // Made since the journal began: the replay removes it anyway.
-    j.touched.erase(it);
-    return plat::delete_file(winpath);
-  }
   const int n = j.sides + 1;
   if (n > kJournalMaxSide) {
     stop(EMLINK, name);
@@ -994,6 +1307,30 @@ bool wfc_journal_delete(const char* name) {
   return plat::move_file(winpath, plat::sformat("%s\\ROLLBACK.%03d", wfc_project_dir(j.project).c_str(), n));
 }
 
+}  // namespace
+
+bool wfc_journal_delete(const char* name) {
+  const std::string winpath = wfc_table_path(wfc_state().project, name);
+  struct stat st;
+  if (lstat(native(winpath).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (g_stopped || stop(begin(), name) != 0) return false;
+  Journal& j = g_journal;
+  const JournalContent there{st.st_size, 0};  // as the replay would leave it, when first touched here
+  JournalSum* s = slot(name, &there);
+  if (s) moves_to(*s, {-1, 0});
+  bool gone = false;
+  if (auto it = j.touched.find(name); it != j.touched.end() && it->second.length < 0) {
+    // Made since the journal began: the replay removes it anyway.
+    j.touched.erase(it);
+    gone = plat::delete_file(winpath);
+  } else {
+    gone = move_aside(name, winpath);
+  }
+  if (!gone && s) s->after = s->before;  // the file stays as it was
+  return gone;
+}
+
+
 namespace {
 
 int commit_journal() {
@@ -1003,11 +1340,14 @@ int commit_journal() {
     // The run's writes stopped: what it wrote goes back, and the run ends as if not begun.
     g_put_back = false;
     if (own()) {
+      if (j.sums) j.sums->replaying = 1;  // an opening after an end on the way goes on with it
+      in_order();
       const int tables = undo(j.project, j.fd);
       if (tables >= 0) remove_journal(j.project, tables, "書き込めなかったため実行前に戻しました");
       g_put_back = tables >= 0;
       close(j.fd);
     }
+    close_sums(j);
     j = Journal{};
     g_stopped = 0;
     g_halted = false;
@@ -1035,6 +1375,8 @@ int commit_journal() {
     if (!plat::fault_point(plat::FaultCall::unlink)) break;
     unlink(side_path(j.project, n).c_str());
   }
+  close_sums(j);
+  if (plat::fault_point(plat::FaultCall::unlink)) unlink(sums_path(j.project).c_str());
   close(j.fd);
   j = Journal{};
   return rc;

@@ -30,6 +30,7 @@
 #include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/project_id.h"
 
 namespace {
 
@@ -286,6 +287,14 @@ std::string creation_mark(int16_t n) {
 // The mark that the staged files of a project folder are to replace its files.
 std::string staging_mark(const std::string& folder) { return wfc_staging_dir(folder) + "\\COMMIT.MRK"; }
 
+// The folder whose PROJECT.ID a staged replacement's mark names: the staging folder's while a
+// fresh identity staged there has not moved in (it moves in last), the project folder's then.
+std::string staged_identity_from(const std::string& folder) {
+  const std::string staged = wfc_staging_dir(folder);
+  struct stat st;
+  return lstat(plat::map_path(staged + "\\" + kProjectIdFile).c_str(), &st) == 0 ? staged : folder;
+}
+
 // What a mark of a project folder holds: the folder's name, the folder itself (its file number
 // on the disk) and the project's stored identity when it has one, so that a mark copied or
 // linked in from another project, or left from an earlier project of the same number, does
@@ -297,8 +306,9 @@ std::string folder_place(const std::string& folder) {
   return plat::sformat("%s\n%llu\n", name.c_str(), static_cast<unsigned long long>(st.st_ino));
 }
 
-std::string folder_identity(const std::string& folder) {
-  const WfcProjectId id = wfc_project_id(folder);
+// With id_from, the identity is the one of the PROJECT.ID in that folder (a staged one).
+std::string folder_identity(const std::string& folder, const std::string& id_from = "") {
+  const WfcProjectId id = wfc_project_id(id_from.empty() ? folder : id_from);
   return folder_place(folder) + (id.state == WfcProjectId::whole ? wfc_project_id_text(id.id) + "\n" : "");
 }
 
@@ -306,8 +316,10 @@ enum class Mark : int8_t { none, fits, foreign };
 
 // Whether the text of a mark fits folder: the folder's name and, when both the mark and the
 // project carry an identity, the same identity; otherwise (a mark or a project from before
-// identities were stored) the folder's name and file number.
-bool mark_fits(const std::string& text, const std::string& folder) {
+// identities were stored) the folder's name and file number. A mark without an identity never
+// fits a project that has one. The project's identity is the one in id_from when given (a
+// staged PROJECT.ID that has not moved in yet).
+bool mark_fits(const std::string& text, const std::string& folder, const std::string& id_from = "") {
   const std::string place = folder_place(folder);
   const size_t name_end = text.find('\n'), place_end = name_end == std::string::npos ? name_end : text.find('\n', name_end + 1);
   if (place_end == std::string::npos || text.compare(0, name_end + 1, place, 0, place.find('\n') + 1) != 0) return false;
@@ -316,7 +328,9 @@ bool mark_fits(const std::string& text, const std::string& folder) {
     if (text.back() != '\n' || !wfc_project_id_parse(text.substr(place_end + 1, text.size() - place_end - 2), carried))
       return false;
   }
-  switch (wfc_project_id_fit(wfc_project_id_judged(folder), carried)) {
+  const WfcProjectId id = wfc_project_id_judged(id_from.empty() ? folder : id_from);
+  if (carried[0] == 0 && carried[1] == 0 && id.state == WfcProjectId::whole) return false;
+  switch (wfc_project_id_fit(id, carried)) {
     case WfcIdFit::same: return true;
     case WfcIdFit::differs: return false;
     case WfcIdFit::undecided: break;
@@ -328,18 +342,44 @@ bool mark_fits(const std::string& text, const std::string& folder) {
 // writer ended between making it and writing it: it never stood for anything); fits when it
 // is a plain file holding the identity of folder (mark_fits); foreign otherwise (a link, a
 // FIFO, a mark made by hand or for another folder or project).
-Mark mark_state(const std::string& path, const std::string& folder) {
+// A deletion's progress, the last line of its mark once it removes files: "+", the number in
+// its order (deletion_order) of the file it is removing, four digits, a line end. The files
+// before that one are gone.
+constexpr size_t kProgressLine = 6;
+
+// A deletion mark's text without its progress line, whose number goes to *progress (-1: none:
+// nothing was removed yet).
+std::string without_progress(const std::string& text, int* progress) {
+  *progress = -1;
+  const size_t at = text.size() - std::min(text.size(), kProgressLine);
+  if (text.size() <= kProgressLine || text[at] != '+' || text.back() != '\n' || text[at - 1] != '\n') return text;
+  int n = 0;
+  for (size_t k = at + 1; k + 1 < text.size(); k++) {
+    if (text[k] < '0' || text[k] > '9') return text;
+    n = n * 10 + (text[k] - '0');
+  }
+  *progress = n;
+  return text.substr(0, at);
+}
+
+// With progress (a deletion mark), its progress line is taken off first (without_progress).
+Mark mark_state(const std::string& path, const std::string& folder, int* progress = nullptr,
+                const std::string& id_from = "") {
   const int fd = open(plat::map_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Mark::none : Mark::foreign;
   struct stat st;
   char text[128] = {};
   Mark state = Mark::foreign;
+  if (progress) *progress = -1;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string read_text;
     if (st.st_size == 0)
       state = Mark::none;
-    else if (st.st_size < static_cast<off_t>(sizeof text) && read(fd, text, sizeof text) == st.st_size &&
-             mark_fits(std::string(text, static_cast<size_t>(st.st_size)), folder))
-      state = Mark::fits;
+    else if (st.st_size < static_cast<off_t>(sizeof text) && read(fd, text, sizeof text) == st.st_size) {
+      read_text.assign(text, static_cast<size_t>(st.st_size));
+      if (progress) read_text = without_progress(read_text, progress);
+      if (mark_fits(read_text, folder, id_from)) state = Mark::fits;
+    }
   }
   close(fd);
   return state;
@@ -385,6 +425,8 @@ bool staging_sound(const std::string& folder) {
     const std::string path = plat::map_path(staged) + "/" + plat::cp932_to_utf8(e.name);
     const bool plain = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (plat::name_matches("COMMIT.MRK", e.name) && e.name.size() == 10 && plain) continue;
+    // A fresh identity, moved in with the files, or one being made (PROJECT.NEW).
+    if ((e.name == kProjectIdFile || e.name == "PROJECT.NEW") && plain) continue;
     if (!plain || !project_file_name(e.name, true)) {
       refuse(shown + "\\" + e.name, "物件のテーブルではありません");
       return false;
@@ -430,7 +472,7 @@ void remove_staging(const std::string& folder) {
 bool finish_staged(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!staging_sound(folder)) return false;
-  if (mark_state(staging_mark(folder), folder) != Mark::fits) {
+  if (mark_state(staging_mark(folder), folder, nullptr, staged_identity_from(folder)) != Mark::fits) {
     refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", "この物件の印ではありません");
     return false;
   }
@@ -445,6 +487,10 @@ bool finish_staged(const std::string& folder) {
       if (!plat::delete_file(folder + "\\" + gone) && errno != ENOENT) moved = false;
     }
   }
+  // A fresh identity moves in last: until it does, the mark names the staged one.
+  if (moved && staged_identity_from(folder) != folder &&
+      !plat::move_file(staged + "\\" + kProjectIdFile, folder + "\\" + kProjectIdFile))
+    moved = false;
   // The moved files stand on the disk before the journal and the mark that would redo them go.
   if (!moved || !plat::sync_folder(folder)) return false;
   wfc_journal_discard(folder);
@@ -486,7 +532,40 @@ std::vector<std::string> wfc_project_files(int16_t n) {
   return files;
 }
 
+namespace {
+int copy_held(int16_t a, int16_t b);
+}  // namespace
+
 int wfc_copy_project(int16_t a, int16_t b) {
+  const std::string folder = wfc_project_dir(b);
+  // A row whose folder is a link to a folder elsewhere (another row's, one outside the data
+  // folder) is not written through: its deletion takes the link alone, and a copy would replace
+  // the files of the folder it leads to.
+  struct stat st;
+  if (lstat(plat::map_path(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    storage_hooks().message_box(plat::sformat("zd%03d にコピーできません\nフォルダがリンクです\n%s", b, folder.c_str()).c_str());
+    return -1;
+  }
+  // The project copied is read under its reader's lock, as a program that reads it: never while
+  // a program writes it, which would leave the copy with tables half written.
+  if (const std::string busy = wfc_lock_project_for_reading(a); !busy.empty()) {
+    const std::string writer = wfc_journal_writer(a);
+    storage_hooks().message_box(
+        (writer.empty() ? busy
+                        : plat::sformat("この物件は他のプログラム（%s）が使用中です\n%s", writer.c_str(), wfc_project_dir(a).c_str()))
+            .c_str());
+    return -1;
+  }
+  wfc_journal_recover(a);  // what a program ended before its commit left in a goes back first
+  const int rc = copy_held(a, b);
+  wfc_unlock(WfcLock::project_read);
+  return rc;
+}
+
+namespace {
+
+// wfc_copy_project, the source held.
+int copy_held(int16_t a, int16_t b) {
   const std::string folder = wfc_project_dir(b);
   if (!plat::dir_exists(folder)) plat::make_dir(folder);
   // Into an empty row the copy is a creation until it stands, marked before anything else: a
@@ -530,6 +609,8 @@ int wfc_copy_project(int16_t a, int16_t b) {
   return 0;
 }
 
+}  // namespace
+
 bool wfc_creation_unfinished(int16_t n) { return plat::file_exists(creation_mark(n)); }
 
 void wfc_creation_finished(int16_t n) { plat::delete_file(creation_mark(n)); }
@@ -543,9 +624,9 @@ std::string deletion_mark(int16_t n) { return plat::sformat("%sDELETING.%03d", w
 // Makes a mark file holding the identity of the project folder it stands for (a write of the
 // folder, counted as one), on the disk with its name under VERTA_SYNC=1 before anything relies
 // on it; false (errno set, no mark left) when it cannot be.
-bool make_mark(const std::string& path, const std::string& folder) {
+bool make_mark(const std::string& path, const std::string& folder, const std::string& id_from = "") {
   if (!plat::fault_point(plat::FaultCall::write)) return false;
-  const std::string identity = folder_identity(folder);
+  const std::string identity = folder_identity(folder, id_from);
   FILE* f = plat::file_open(path, "wb");
   if (!f) return false;
   const bool written = std::fwrite(identity.data(), 1, identity.size(), f) == identity.size();
@@ -568,8 +649,8 @@ namespace {
 
 // Whether project n's deletion mark is there and written for the project folder there now. A
 // mark whose folder is gone stood for a deletion that finished, an empty one for a deletion
-// that never began: it goes.
-Mark deletion_state(int16_t n) {
+// that never began: it goes. *progress, when given, receives the deletion's progress.
+Mark deletion_state(int16_t n, int* progress = nullptr) {
   const std::string mark = deletion_mark(n), folder = wfc_project_dir(n);
   struct stat st;
   if (lstat(plat::map_path(mark).c_str(), &st) != 0) return Mark::none;
@@ -577,43 +658,64 @@ Mark deletion_state(int16_t n) {
     plat::delete_file(mark);
     return Mark::none;
   }
-  return mark_state(mark, folder);
+  int ignored = -1;
+  return mark_state(mark, folder, progress ? progress : &ignored);
 }
 
-}  // namespace
+// The files a deletion of project n removes one by one, in its order (the journal, the staging
+// folder, the creation mark and the identity go after them).
+std::vector<std::string> deletion_order(int16_t n) {
+  std::vector<std::string> order;
+  define_all();
+  for (int id = 0; id < kWfcSlots; id++)
+    if (defined(id)) order.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
+  for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"}) order.push_back(wfc_table_path(n, name));
+  order.push_back(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  return order;
+}
 
-namespace {
+bool exists_here(const std::string& winpath) {
+  struct stat st;
+  return lstat(plat::map_path(winpath).c_str(), &st) == 0;
+}
 
-// The first file of folder changed after the mark at path was written (its change time later
-// than the mark's), "" when there is none: a file put back by hand after a deletion ended half
-// way. The lock files are the programs' own, and what lies below the folder goes with a
-// deletion unread.
-std::string changed_since(const std::string& mark, const std::string& folder) {
-  struct stat m;
-  if (lstat(plat::map_path(mark).c_str(), &m) != 0) return "";
-  for (const plat::DirEntry& e : plat::list_dir(folder)) {
-    if (e.is_dir || plat::name_matches("*.LCK", e.name)) continue;
-    struct stat st;
-    if (lstat((plat::map_path(folder) + "/" + plat::cp932_to_utf8(e.name)).c_str(), &st) != 0) continue;
-    if (st.st_ctim.tv_sec > m.st_mtim.tv_sec ||
-        (st.st_ctim.tv_sec == m.st_mtim.tv_sec && st.st_ctim.tv_nsec > m.st_mtim.tv_nsec))
-      return e.name;
-  }
+// What project n's folder holds that the deletion its mark stands for cannot have left there,
+// "" when nothing: judged by the folder and its files, not their times. The folder must be the
+// one the mark was made for on the disk (its file number), not another put in its place with
+// the same name and identity (a backup moved back, a copy); and no file the deletion removed
+// already (those before the one it was removing, progress) may be back (a backup's files
+// copied back into it).
+std::string not_as_left(const std::string& mark, int16_t n, int progress) {
+  const std::string folder = wfc_project_dir(n);
+  const std::string place = folder_place(folder);
+  char text[128] = {};
+  const int fd = open(plat::map_path(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text);
+  if (fd >= 0) close(fd);
+  if (got <= 0 || std::string(text, static_cast<size_t>(got)).compare(0, place.size(), place) != 0)
+    return folder.substr(last_component(folder));
+  const std::vector<std::string> order = deletion_order(n);
+  for (size_t k = 0; k < order.size() && static_cast<int>(k) < progress; k++)
+    if (exists_here(order[k])) return order[k].substr(last_component(order[k]));
   return "";
 }
 
 }  // namespace
 
 bool wfc_deletion_unfinished(int16_t n) {
-  switch (deletion_state(n)) {
+  int progress = -1;
+  switch (deletion_state(n, &progress)) {
     case Mark::fits: {
-      const std::string mark = deletion_mark(n), changed = changed_since(mark, wfc_project_dir(n));
+      const std::string mark = deletion_mark(n), changed = not_as_left(mark, n, progress);
       if (changed.empty()) return true;
-      // The folder is not as the deletion left it: its files stay, and the mark is kept aside.
-      const std::string name = mark.substr(last_component(mark)), aside = mark + ".OLD";
+      // The folder is not as the deletion left it: its files stay, and the mark is kept aside,
+      // beside any kept before.
+      const std::string name = mark.substr(last_component(mark));
+      std::string aside = mark + ".OLD";
+      for (int k = 2; k <= 99 && exists_here(aside); k++) aside = mark + plat::sformat(".OLD.%d", k);
       // A mark that cannot be moved aside stays, and the next listing finds the same file and
       // keeps the project again: the user is told that it stayed.
-      const bool moved = plat::move_file(mark, aside);
+      const bool moved = !exists_here(aside) && plat::move_file(mark, aside);
       plat::sync_folder(wfc_state().datadir);
       wfc_tell(plat::sformat(moved ? "%s の後に %s が変更されています\n削除を続けず、%s として残します\n%s"
                                    : "%s の後に %s が変更されています\n削除を続けず、%s に移せないためそのまま残します\n%s",
@@ -634,14 +736,33 @@ namespace {
 // Deletes the files of folder n (its tables, side files, journal, staging folder and creation
 // mark) under its removal lock, which it lets go, then the folder when nothing else is left in
 // it. False when the deletions do not stand on the disk yet.
-bool remove_project_files(int16_t n) {
+bool remove_project_files(int16_t n, bool marked) {
   const std::string folder = wfc_project_dir(n);
-  define_all();
-  for (int id = 0; id < kWfcSlots; id++)
-    if (defined(id)) plat::delete_file(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
-  for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"})
-    plat::delete_file(wfc_table_path(n, name));
-  plat::delete_file(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
+  // The deletion's progress goes into its mark before each file goes (see not_as_left).
+  const int mark = marked ? open(plat::map_path(deletion_mark(n)).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+  off_t end = -1;
+  if (mark >= 0) {
+    char text[128] = {};
+    const ssize_t got = read(mark, text, sizeof text);
+    int ignored = -1;
+    if (got > 0 && got < static_cast<ssize_t>(sizeof text))
+      end = static_cast<off_t>(without_progress(std::string(text, static_cast<size_t>(got)), &ignored).size());
+  }
+  const auto progress = [&](size_t k) {
+    if (end < 0) return;
+    const std::string line = plat::sformat("+%04d\n", static_cast<int>(k));
+    if (pwrite(mark, line.data(), line.size(), end) != static_cast<ssize_t>(line.size())) {
+      // the mark says less than was done: a check of what the folder holds that asks less
+    }
+  };
+  const std::vector<std::string> order = deletion_order(n);
+  for (size_t k = 0; k < order.size(); k++) {
+    if (!exists_here(order[k])) continue;
+    progress(k);
+    plat::delete_file(order[k]);
+  }
+  progress(order.size());
+  if (mark >= 0) close(mark);
   wfc_journal_discard(folder);  // no table is left to put back
   remove_staging(folder);
   plat::delete_file(creation_mark(n));
@@ -671,11 +792,9 @@ int wfc_delete_project(int16_t n) {
     return 0;
   }
   // The mark comes first: a program ended anywhere below leaves a project that the next
-  // listing deletes, never one half deleted.
-  // One that fits already (an earlier deletion's, found unfinished) takes this deletion's time:
-  // the files left are older than it (changed_since).
-  const bool marked = plat::dir_exists(folder) && deletion_state(n) == Mark::fits &&
-                      utimensat(AT_FDCWD, plat::map_path(deletion_mark(n)).c_str(), nullptr, 0) == 0;
+  // listing deletes, never one half deleted. One that fits already is an earlier deletion's,
+  // found unfinished.
+  const bool marked = plat::dir_exists(folder) && deletion_state(n) == Mark::fits;
   if (plat::dir_exists(folder) && !marked && !make_mark(deletion_mark(n), folder)) {
     const int error = errno ? errno : EIO;
     wfc_unlock_for_removal(n);
@@ -686,7 +805,7 @@ int wfc_delete_project(int16_t n) {
   }
   // The mark goes only once the deletions stand on the disk; otherwise the next listing
   // finishes them.
-  if (remove_project_files(n)) plat::delete_file(deletion_mark(n));
+  if (remove_project_files(n, true)) plat::delete_file(deletion_mark(n));
   return 0;
 }
 
@@ -699,7 +818,7 @@ void wfc_empty_scratch(int16_t n) {
     unlink(folder.c_str());
     return;
   }
-  remove_project_files(n);
+  remove_project_files(n, false);
 }
 
 std::string wfc_staging_dir(const std::string& folder) { return folder + "\\STAGED"; }
@@ -729,15 +848,18 @@ int wfc_stage_commit(const std::string& folder, std::string* failed, bool fresh_
   for (const plat::DirEntry& e : plat::list_dir(staged))
     if (!plat::sync_file(staged + "\\" + e.name)) return -1;
   if (!staging_sound(folder)) return -1;
-  if (fresh_identity) wfc_project_id_renew(folder);
-  if (!make_mark(staging_mark(folder), folder)) return -1;
+  // A fresh identity is staged with the files and lands with them: a replacement ended before
+  // its mark leaves the project as it was, its identity too.
+  const std::string staged_id = staged + "\\" + kProjectIdFile;
+  if (fresh_identity && !wfc_project_id_renew(staged)) plat::delete_file(staged_id);
+  if (!make_mark(staging_mark(folder), folder, staged_identity_from(folder))) return -1;
   return finish_staged(folder) ? 0 : -1;
 }
 
 void wfc_stage_settle(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!plat::dir_exists(staged)) return;
-  if (mark_state(staging_mark(folder), folder) != Mark::none)
+  if (mark_state(staging_mark(folder), folder, nullptr, staged_identity_from(folder)) != Mark::none)
     finish_staged(folder);
   else
     remove_staging(folder);

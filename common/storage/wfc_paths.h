@@ -48,7 +48,8 @@ bool wfc_creation_unfinished(int16_t n);
 // Takes the mark away once the new project's first data are on disk.
 void wfc_creation_finished(int16_t n);
 // Copies project a's tables and pile masters to project b, which gets an identity of its own.
-// 0, or -1 when a table copy failed.
+// 0, or -1 when a table copy failed, or when the copy is refused with a box: b's folder is a
+// link, or another program writes a (named when its journal names it).
 int wfc_copy_project(int16_t a, int16_t b);
 // Gives the project in folder (a Windows path) a fresh identity (PROJECT.ID): a project made
 // or restored there is not the one that marks or journals of the row's earlier project name.

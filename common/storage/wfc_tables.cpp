@@ -358,7 +358,9 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, i
     if (error) {
       errno = error;
     } else {
+      wfc_journal_writing(s.slots[id].name, fileno(f), pos, buffer, bytes);
       put = static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f));
+      if (put < bytes) wfc_journal_fell_short(s.slots[id].name, put == 0);
     }
   }
   if (landed) *landed = put;
@@ -503,7 +505,10 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
       at = upto;
     }
     if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
+    const char* name = wfc_state().slots[id].name;
+    wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()));
     const ssize_t w = pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
+    if (w != end - from) wfc_journal_fell_short(name, w <= 0);
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return errno ? errno : EIO;
     if (w == 0) return ENOSPC;
@@ -718,7 +723,13 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
   }
   const int64_t from = record_offset(id, first), end = record_offset(id, static_cast<int64_t>(first) + done);
   struct stat st;
-  if (rc == 0 && (fstat(fileno(f), &st) != 0 || (st.st_size < end && ftruncate(fileno(f), end) != 0))) {
+  bool grown = true;
+  if (rc == 0 && fstat(fileno(f), &st) == 0 && st.st_size < end) {
+    wfc_journal_growing(s.slots[id].name, end);
+    grown = ftruncate(fileno(f), end) == 0;
+    if (!grown) wfc_journal_fell_short(s.slots[id].name, true);
+  }
+  if (rc == 0 && (fstat(fileno(f), &st) != 0 || !grown)) {
     note_write_failure(id, errno);
     wfc_logf("%s seek=%ld write error\n", name.c_str(), static_cast<long>(end - from));
     rc = -1;
@@ -1053,7 +1064,13 @@ int close_tables(bool keep_held) {
     int error = wfc_journal_cover(h.name, fileno(f), 0, sizeof disk, &disk);
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
-    if (error || fseeko(f, 0, SEEK_SET) != 0 || fwrite(&disk, sizeof disk, 1, f) != 1 || fflush(f) != 0) {
+    bool landed = false;
+    if (!error && fseeko(f, 0, SEEK_SET) == 0) {
+      wfc_journal_writing(h.name, fileno(f), 0, &disk, sizeof disk);
+      landed = fwrite(&disk, sizeof disk, 1, f) == 1;
+      if (!landed) wfc_journal_fell_short(h.name, false);
+    }
+    if (error || !landed || fflush(f) != 0) {
       note_write_failure(static_cast<int16_t>(id), error ? error : errno);
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());
       rc = -1;

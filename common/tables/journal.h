@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr char kJournalMagic[4] = {'W', 'J', 'N', '2'};
 constexpr char kJournalHeadMagic[4] = {'W', 'J', 'H', '2'};
@@ -76,3 +77,78 @@ static_assert(offsetof(JournalEntry, offset) == 24);
 static_assert(offsetof(JournalEntry, length) == 32);
 static_assert(offsetof(JournalEntry, sum) == 40);
 static_assert(offsetof(JournalEntry, index) == 44);
+
+// The content of the tables a journal covers, kept beside it in ROLLBACK.SUM while its program
+// writes: for each table, its content when the journal began, before the write under way and
+// after it (a table's file is always in one of the last two, whatever the moment its program
+// ends), so that recovery judges a table by what it holds rather than by its file's times. The
+// file is mapped by its writer and changed in memory before each table write: it costs no call
+// of its own. A program that knows no such file replays the journal as it did (the journal's
+// format is unchanged). The file counts for nothing unless its head carries the identity of the
+// journal beside it (kJournalSums).
+constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '1'};
+constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
+
+// A file's content: its length (-1: no file) and the sum of its bytes (journal_content_sum).
+struct JournalContent {
+  int64_t length;
+  uint64_t sum;
+};
+static_assert(sizeof(JournalContent) == 16);
+static_assert(offsetof(JournalContent, sum) == 8);
+
+struct JournalSum {
+  char name[16];           // the table's file name without ".DAT", NUL-terminated
+  JournalContent began;    // when the journal began
+  JournalContent before;   // before the write under way (the last write's content once it landed)
+  JournalContent after;    // after it
+  int32_t unsure;          // a write landed in part: the content is not known
+  int32_t reserved;
+};
+static_assert(sizeof(JournalSum) == 72);
+static_assert(offsetof(JournalSum, began) == 16);
+static_assert(offsetof(JournalSum, before) == 32);
+static_assert(offsetof(JournalSum, after) == 48);
+static_assert(offsetof(JournalSum, unsure) == 64);
+
+struct JournalSums {
+  char magic[4];       // kJournalSumsMagic
+  int32_t used;        // the slots in use, from the first
+  uint64_t journal;    // the seed of the entries' sums of the journal it belongs to
+  int32_t replaying;   // a replay of the journal has begun: the tables are on their way back
+  int32_t reserved;
+  JournalSum slots[kJournalSumSlots];
+};
+static_assert(offsetof(JournalSums, used) == 4);
+static_assert(offsetof(JournalSums, journal) == 8);
+static_assert(offsetof(JournalSums, replaying) == 16);
+static_assert(offsetof(JournalSums, slots) == 24);
+static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
+
+// The sum of n bytes of a file that lie at offset at (a multiple of 8), the file's bytes taken
+// 8 at a time, a last short word filled with zeros: each word mixed (a word of zeros gives 0, so
+// that the sum of a file does not depend on the zeros after its end) and weighed by its place
+// (2i+1 for the word i). A few instructions a word: a program's writes are summed as they go.
+// Sums of pieces add up (mod 2^64) to the sum of the whole.
+inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  uint64_t s = 0, place = static_cast<uint64_t>(at / 8) * 2 + 1;
+  auto word = [&](uint64_t w) {
+    w *= 0x9E3779B97F4A7C15ull;  // odd: one word to one word, 0 to 0
+    w ^= w >> 32;
+    s += w * place;  // odd: a word's change never vanishes
+    place += 2;
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    word(w);
+  }
+  if (i < n) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    word(w);
+  }
+  return s;
+}

@@ -8,6 +8,7 @@
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +190,77 @@ TEST_F(Shapes, AKillAtAnyCallLeavesTheTablesAsBeforeOrAsCommitted) {
     wfc_select(1);
     EXPECT_EQ(files(), found);
   }
+}
+
+// A run killed at any call, then its files changed in all but their bytes before the next
+// opening: every file's access rights (chmod -R) and its times put an hour back, as an archive
+// or a copy that keeps times puts them, or a clock behind the writer's. The journal is judged by
+// what the tables hold and still replayed: the tables as before the run or as committed, and
+// nothing set aside.
+TEST_F(Shapes, AKillAtAnyCallThenAChangeOfRightsAndTimesStillReplays) {
+  const Files old = before();
+  const int64_t calls = counted_calls();
+  const Files committed = files();
+  ASSERT_GT(calls, 10);
+  const std::string folder = root_ + "/" + kProject;
+  for (int64_t at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    const int status = faulted_run(old, plat::FaultKind::kill, at);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& e : fs::directory_iterator(folder)) {
+      fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
+      fs::last_write_time(e.path(), earlier);
+    }
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || found == committed);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
+}
+
+// Records of 28 bytes, whose places lie across the 8-byte words the sums count in: some
+// rewritten, more added, the table's header written again. The run killed at any of its calls,
+// then every file's rights changed: the journal, judged by the bytes, is replayed and the table
+// is as before the run (or as committed).
+TEST_F(Shapes, RecordsAcrossWordsKilledAtAnyCallStillReplay) {
+  const auto record = [](char c) { return std::string(28, c); };
+  for (int32_t i = 0; i < 5; ++i) wfc_writ(F_KICNT, i, 1, record(static_cast<char>('a' + i)).data());
+  wfc_close_all();
+  wfc_commit();
+  const Files old = files();
+  const auto run = [&] {
+    wfc_writ(F_KICNT, 1, 1, record('X').data());
+    wfc_writ(F_KICNT, 3, 1, record('Y').data());
+    wfc_flush();
+    for (int32_t i = 5; i < 9; ++i) wfc_writ(F_KICNT, i, 1, record('Z').data());
+    wfc_writ(F_KICNT, 2, 1, record('W').data());
+    wfc_close_all();
+    wfc_commit();
+  };
+  int64_t calls = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    calls = at;
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    if (found != old) {
+      EXPECT_EQ(found.at("KICNT.DAT").size(), 40u + 9 * 28);  // committed whole
+    }
+  }
+  EXPECT_GT(calls, 4);
 }
 
 // A disk that fills at any call: the run goes on to its end with the failure noted, its writes
@@ -702,8 +774,12 @@ TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
   wfc_select(1);
   EXPECT_FALSE(wfc_journal_broken(1));
   Files expected = copied;
-  expected["ROLLBACK.OLD"] = expected.at("ROLLBACK.JNL");
-  expected.erase("ROLLBACK.JNL");
+  expected["ROLLBACK.OLD"] = "no plain file";  // a folder: the journal and what it names
+  for (const auto& [name, bytes] : copied)
+    if (name.rfind("ROLLBACK.", 0) == 0) {
+      expected.erase(name);
+      EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), bytes) << name;
+    }
   EXPECT_TRUE(files() == expected);
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_NE(rec.boxes[0].find("ROLLBACK.OLD"), std::string::npos) << rec.boxes[0];
@@ -727,6 +803,113 @@ TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
   wfc_select(1);
   EXPECT_TRUE(rec.boxes.empty());
   EXPECT_TRUE(files() == old_);
+}
+
+// After a kill, changes that leave every byte of the tables as the run left them, each of which
+// changes the files' times: the journal is replayed, the tables byte for byte as before the run,
+// no box. A table changed by a write of its own (its times as a write of the run leaves them) is
+// no longer as the run left it: the journal is set aside.
+TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
+  const std::string folder = root_ + "/" + kProject;
+  const auto every = [&](const std::function<void(const fs::path&)>& change) {
+    for (const auto& e : fs::directory_iterator(folder))
+      if (fs::is_regular_file(fs::symlink_status(e.path()))) change(e.path());
+  };
+  const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto later = fs::file_time_type::clock::now() + std::chrono::seconds(10);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"chmod of one table", [&] { fs::permissions(folder + "WL_ELM.DAT", fs::perms::owner_read | fs::perms::owner_write); }},
+      {"chmod -R of the folder", [&] { every([](const fs::path& p) { fs::permissions(p, fs::perms::owner_all); }); }},
+      {"the times put back as an archive keeps them",
+       [&] { every([&](const fs::path& p) { fs::last_write_time(p, earlier); }); }},
+      {"a writer's clock ten seconds ahead", [&] { every([&](const fs::path& p) { fs::last_write_time(p, later); }); }},
+      {"a hard-link snapshot", [&] {
+         fs::create_directories(root_ + "/snapshot");
+         every([&](const fs::path& p) { fs::create_hard_link(p, root_ + "/snapshot/" + p.filename().string()); });
+       }},
+      {"an extended attribute, or the rights where there are none", [&] {
+         every([](const fs::path& p) {
+           if (setxattr(p.c_str(), "user.backup", "1", 1, 0) != 0) fs::permissions(p, fs::perms::owner_all);
+         });
+       }},
+      {"an editor writing the same bytes back", [&] {
+         every([&](const fs::path& p) {
+           const std::string name = p.filename().string();
+           put(std::string(kProject) + name + ".new", get(std::string(kProject) + name));
+           fs::rename(p.string() + ".new", p);
+         });
+       }},
+      {"the folder copied away with its times and copied back", [&] {
+         fs::copy(folder, root_ + "/folder.copy", fs::copy_options::recursive);
+         for (const auto& e : fs::directory_iterator(root_ + "/folder.copy"))
+           fs::last_write_time(e.path(), fs::last_write_time(folder + e.path().filename().string()));
+         fs::remove_all(folder);
+         fs::rename(root_ + "/folder.copy", folder);
+         every([&](const fs::path& p) { fs::last_write_time(p, earlier); });
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(left_);
+    fs::remove_all(root_ + "/snapshot");
+    c.change();
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_TRUE(files() == old_);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
+  // One byte of a table the run wrote changed by a write of its own: set aside, the byte kept.
+  put_files(left_);
+  std::string elm = left_.at("WL_ELM.DAT");
+  elm[elm.size() - 3] ^= 0x20;
+  put(std::string(kProject) + "WL_ELM.DAT", elm);
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_EQ(get(std::string(kProject) + "WL_ELM.DAT"), elm);
+  EXPECT_TRUE(fs::is_directory(folder + "ROLLBACK.OLD"));
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+}
+
+// A journal set aside keeps what a recovery by hand needs: its folder ROLLBACK.OLD takes the
+// journal, its sums and every table the run moved aside, which no later opening or run then
+// removes; the box names the folder. A second set-aside goes to a folder of its own and leaves
+// the first as it was.
+TEST_F(Damaged, AJournalSetAsideKeepsItsSideFilesAndASecondKeepsTheFirst) {
+  const std::string folder = root_ + "/" + kProject;
+  std::vector<std::string> kept;
+  for (const auto& [name, bytes] : left_)
+    if (name.rfind("ROLLBACK.", 0) == 0) kept.push_back(name);
+  ASSERT_GE(kept.size(), 3u);  // the journal, its sums, the tables moved aside
+  for (const char* aside : {"ROLLBACK.OLD", "ROLLBACK.OLD.2"}) {
+    SCOPED_TRACE(aside);
+    for (const auto& [name, bytes] : left_) put(std::string(kProject) + name, bytes);
+    std::string elm = left_.at("WL_ELM.DAT");
+    elm[elm.size() - 3] ^= 0x20;
+    put(std::string(kProject) + "WL_ELM.DAT", elm);
+    rec.boxes.clear();
+    wfc_select(1);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].find(wfc_project_dir(1) + "\\" + aside), std::string::npos) << rec.boxes[0];
+    // A run that writes and deletes tables, committed: what lies set aside stays.
+    wfc_del(F_KW_STOR);
+    const std::string stor = filled(48, 't');
+    wfc_writ(F_KW_STOR, 0, 1, stor.data());
+    wfc_del(F_KW_KJC);
+    wfc_close_all();
+    EXPECT_EQ(wfc_commit(), 0);
+    wfc_select(1);
+    for (const std::string& name : kept) {
+      SCOPED_TRACE(name);
+      EXPECT_FALSE(has(std::string(kProject) + name));
+      EXPECT_EQ(get(std::string(kProject) + aside + "/" + name), left_.at(name));
+    }
+  }
+  for (const std::string& name : kept) EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), left_.at(name));
 }
 
 // A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
@@ -874,7 +1057,7 @@ TEST_F(Shapes, AJournalThatCannotTakeAnEntryLeavesTheProjectAsBeforeTheRun) {
     EXPECT_TRUE(files() == old);  // a table's failure as much as the journal's
   }
   EXPECT_GT(journal_stops, 0);
-  EXPECT_GE(none_from, calls - 2);  // the journal and the two tables moved aside go
+  EXPECT_GE(none_from, calls - 3);  // the journal, the two tables moved aside and its sums go
 }
 
 // Completion marks that vouch for nothing a reader can read. Each step's mark vouches for the

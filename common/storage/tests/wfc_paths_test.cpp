@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -15,11 +17,21 @@
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/tests/storage_fixture.h"
+#include "common/storage/wfc_locks.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/rcnt.h"
 
 namespace storage_test {
 namespace {
 
 using Paths = StorageTest;
+
+// The copies of a project's files made for real (the fixture records them only).
+void copy_files_for_real() {
+  StorageHooks h = storage_hooks();
+  h.copy_file = sav_copy_quietly;
+  storage_set_hooks(h);
+}
 
 TEST_F(Paths, InitReadsDriveFolderAndDataFolder) {
   EXPECT_STREQ(wfc_drive(), "C:");
@@ -269,12 +281,140 @@ TEST_F(Paths, CreateAndCopyCallTheCopyHookForEveryTable) {
   }
 }
 
+// A copy into a row whose folder is a link (to another row's project, or to a folder outside the
+// data folder) is refused with a box, as a deletion of the row takes the link alone: nothing is
+// written through it, and the project it leads to keeps its files and identity.
+TEST_F(Paths, ACopyIntoARowWhoseFolderIsALinkIsRefused) {
+  namespace fs = std::filesystem;
+  copy_files_for_real();
+  const std::string data = "c/ODRIX4/DATA/";
+  put(data + "zd002/WKIBO.DAT", "project 2");
+  put(data + "zd001/WKIBO.DAT", "project 1");
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const std::string id = get(data + "zd001/PROJECT.ID");
+  put("outside/WKIBO.DAT", "outside");
+  for (const std::string& target : {std::string("zd001"), root_ + "/outside"}) {
+    SCOPED_TRACE(target);
+    fs::remove_all(root_ + "/" + data + "zd003");
+    fs::create_directory_symlink(target, root_ + "/" + data + "zd003");
+    rec.boxes.clear();
+    EXPECT_EQ(wfc_copy_project(2, 3), -1);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].rfind("zd003 にコピーできません\nフォルダがリンクです", 0), 0u) << rec.boxes[0];
+    EXPECT_EQ(get(data + "zd001/WKIBO.DAT"), "project 1");
+    EXPECT_EQ(get(data + "zd001/PROJECT.ID"), id);
+    EXPECT_EQ(get("outside/WKIBO.DAT"), "outside");
+    EXPECT_FALSE(has("outside/PROJECT.ID"));
+    EXPECT_TRUE(fs::is_symlink(root_ + "/" + data + "zd003"));
+  }
+}
+
+// A copy of a project that another program writes now (holding its lock, its journal open) is
+// refused with a box naming that program, after the short wait for a writer that is ending;
+// nothing is written into the target. Once the writer ended, the copy goes through.
+TEST_F(Paths, ACopyOfAProjectAnotherProgramWritesIsRefused) {
+  copy_files_for_real();
+  const std::string data = "c/ODRIX4/DATA/";
+  put(data + "zd002/WKIBO.DAT", "project 2");
+  int ready[2], hold[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    close(hold[1]);
+    wfc_reset();
+    if (wfc_init() != 0 || !wfc_lock_project(2).empty()) _exit(1);
+    wfc_select(2);
+    Rcnt r{};
+    wfc_writ(F_RCNT, 0, 1, &r);  // its journal begins and stays open
+    wfc_flush();
+    const char one = 1;
+    if (write(ready[1], &one, 1) != 1) _exit(1);
+    char c;
+    if (read(hold[0], &c, 1) < 0) _exit(1);  // held until the test lets go
+    _exit(0);
+  }
+  close(ready[1]);
+  close(hold[0]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  rec.boxes.clear();
+  EXPECT_EQ(wfc_copy_project(2, 3), -1);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0].rfind("この物件は他のプログラム（", 0), 0u) << rec.boxes[0];
+  EXPECT_NE(rec.boxes[0].find("）が使用中です\n"), std::string::npos) << rec.boxes[0];
+  EXPECT_FALSE(has(data + "zd003/WKIBO.DAT"));
+  close(hold[1]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  close(ready[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  wfc_select(1);
+  EXPECT_EQ(wfc_copy_project(2, 3), 0);
+  EXPECT_EQ(get(data + "zd003/WKIBO.DAT"), "project 2");
+}
+
+// A mark written without an identity (by hand, or by a version before identities) never acts on
+// a project that has one, though its folder's name and file number fit: the deletion mark is
+// refused with a box and the project stays. And a copy killed at any of its calls leaves the row
+// as it was, its identity too, or the copy whole under an identity of its own: the copy's
+// identity lands with its files.
+TEST_F(Paths, AMarkWithoutAnIdentityNeverActsAndACopysIdentityLandsWithIt) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/";
+  put(data + "zd001/WKIBO.DAT", "project 1");
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  struct stat st;
+  ASSERT_EQ(stat((root_ + "/" + data + "zd001").c_str(), &st), 0);
+  put(data + "DELETING.001", "zd001\n" + std::to_string(st.st_ino) + "\n");
+  rec.boxes.clear();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_NE(rec.boxes[0].find("この物件の印ではありません"), std::string::npos) << rec.boxes[0];
+  EXPECT_EQ(get(data + "zd001/WKIBO.DAT"), "project 1");
+  fs::remove(root_ + "/" + data + "DELETING.001");
+
+  copy_files_for_real();
+  put(data + "zd002/WKIBO.DAT", "project 2");
+  put(data + "zd002/RCNT.DAT", "project 2 rcnt");
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(2)));
+  const std::string id1 = get(data + "zd001/PROJECT.ID"), id2 = get(data + "zd002/PROJECT.ID");
+  int copied = 0, kept = 0;
+  for (int64_t at = 1;; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    fs::remove_all(root_ + "/" + data + "zd002/STAGED");
+    put(data + "zd002/WKIBO.DAT", "project 2");
+    put(data + "zd002/RCNT.DAT", "project 2 rcnt");
+    put(data + "zd002/PROJECT.ID", id2);
+    const int status = in_child([at] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      wfc_copy_project(1, 2);
+      _exit(0);
+    });
+    if (!WIFSIGNALED(status)) break;
+    wfc_stage_settle(wfc_project_dir(2));  // as the next opening
+    const std::string id = get(data + "zd002/PROJECT.ID"), wkibo = get(data + "zd002/WKIBO.DAT");
+    if (wkibo == "project 2") {
+      kept++;
+      EXPECT_EQ(id, id2);
+      EXPECT_EQ(get(data + "zd002/RCNT.DAT"), "project 2 rcnt");
+    } else {
+      copied++;
+      EXPECT_EQ(wkibo, "project 1");
+      EXPECT_FALSE(has(data + "zd002/RCNT.DAT"));
+      EXPECT_EQ(id.size(), 24u);
+      EXPECT_NE(id, id1);
+      EXPECT_NE(id, id2);
+    }
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(copied, 0);
+}
+
 // A copy over another project replaces it whole: the copied project's files, and none of the
 // other's that the copied project lacks; no staged or temporary file stays.
 TEST_F(Paths, ACopyOverAnotherProjectLeavesNothingOfIt) {
-  StorageHooks h = storage_hooks();
-  h.copy_file = sav_copy_quietly;
-  storage_set_hooks(h);
+  copy_files_for_real();
   const std::string data = "c/ODRIX4/DATA/";
   put(data + "zd001/WKIBO.DAT", "copied wkibo");
   put(data + "zd001/RCNT.DAT", "copied rcnt");
@@ -336,6 +476,83 @@ TEST_F(Paths, ADeletionMarkNeverDeletesAProjectRestoredByHand) {
   EXPECT_NE(rec.boxes[0].find("DELETING.001.OLD"), std::string::npos) << rec.boxes[0];
   EXPECT_FALSE(wfc_deletion_unfinished(1));  // nothing in force any more
   EXPECT_EQ(rec.boxes.size(), 1u);
+}
+
+// A deletion killed at any of its calls leaves its mark. The project's backup, made before it
+// (the same identity), then put in the folder's place (moved back over it): the mark never
+// deletes it, whatever the files' times: false, a box naming the folder, the mark kept aside,
+// every file of the backup there. The backup's files copied back into the folder: kept as well
+// once the deletion had removed any of them. The folder as the deletion left it, its rights
+// changed (chmod -R), is still deleted. Each mark kept aside keeps its own name.
+TEST_F(Paths, ADeletionKilledAnywhereNeverDeletesABackupPutBack) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/", folder = root_ + "/" + kProject, backup = root_ + "/backup";
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const char* names[] = {"WKIBO.DAT", "RCNT.DAT", "BOX_OUTPUT.DAT", "FTPMAS.DAT", "CHECK.TXT"};
+  for (const char* f : names) put(std::string(kProject) + f, f);
+  fs::copy(folder, backup, fs::copy_options::recursive);
+  const auto same_as_backup = [&] {
+    for (const auto& e : fs::directory_iterator(backup))
+      EXPECT_EQ(get(std::string(kProject) + e.path().filename().string()), get("backup/" + e.path().filename().string()))
+          << e.path().filename();
+  };
+  const auto kill_deletion_at = [&](int64_t at) {
+    fs::remove_all(folder);
+    fs::copy(backup, folder, fs::copy_options::recursive);
+    fs::remove(root_ + "/" + data + "DELETING.001");
+    fs::remove_all(backup + ".before");
+    fs::copy(backup, backup + ".before", fs::copy_options::recursive);
+    return in_child([at] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      wfc_delete_project(1);
+      _exit(0);
+    });
+  };
+  int judged = 0;
+  for (int64_t at = 1;; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    for (const auto& e : fs::directory_iterator(root_ + "/" + data))
+      if (e.path().filename().string().rfind("DELETING", 0) == 0) fs::remove(e.path());
+    const int status = kill_deletion_at(at);
+    if (!WIFSIGNALED(status)) break;
+    if (!has(data + "DELETING.001") || !fs::exists(folder)) continue;
+    judged++;
+    // The backup, copied before the deletion began, moved back in the folder's place: its files
+    // are older than the mark.
+    fs::rename(folder, root_ + "/moved");
+    fs::rename(backup + ".before", folder);
+    rec.boxes.clear();
+    EXPECT_FALSE(wfc_deletion_unfinished(1));
+    same_as_backup();
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].rfind("DELETING.001 の後に zd001 が変更されています", 0), 0u) << rec.boxes[0];
+    EXPECT_TRUE(has(data + "DELETING.001.OLD"));
+    EXPECT_FALSE(has(data + "DELETING.001"));
+    fs::remove_all(folder);
+    fs::rename(root_ + "/moved", folder);
+    // The backup's files copied back into the folder the deletion left.
+    kill_deletion_at(at);
+    bool removed = false;
+    for (const char* f : names) removed = removed || !has(std::string(kProject) + f);
+    for (const auto& e : fs::directory_iterator(backup)) fs::copy_file(e.path(), folder + e.path().filename().string(), fs::copy_options::overwrite_existing);
+    rec.boxes.clear();
+    EXPECT_EQ(wfc_deletion_unfinished(1), !removed);
+    same_as_backup();
+    if (removed) {
+      EXPECT_TRUE(has(data + "DELETING.001.OLD.2"));
+      EXPECT_EQ(rec.boxes.size(), 1u);
+    }
+    // Left as the deletion left it, its rights changed: still deleted.
+    kill_deletion_at(at);
+    for (const auto& e : fs::directory_iterator(folder)) fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
+    rec.boxes.clear();
+    EXPECT_TRUE(wfc_deletion_unfinished(1));
+    EXPECT_TRUE(rec.boxes.empty());
+    EXPECT_EQ(wfc_delete_project(1), 0);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(has(data + "DELETING.001"));
+  }
+  EXPECT_GT(judged, 3);
 }
 
 TEST_F(Paths, DeletingAProject) {
