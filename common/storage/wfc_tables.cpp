@@ -1075,6 +1075,15 @@ int32_t wfc_rsize(int16_t id) {
   return wfc_state().slots[id].rsize;
 }
 
+bool wfc_holds_named_record(int16_t id) {
+  const int32_t n = wfc_rcnt(id), size = wfc_rsize(id);
+  if (n <= 0 || size <= 0) return false;
+  std::vector<uint8_t> record(static_cast<size_t>(size));
+  for (int32_t r = 0; r < n; ++r)
+    if (wfc_read(id, r, 1, record.data()) != -1 && record[0] != 0) return true;
+  return false;
+}
+
 TableHeader* wfc_slot(int16_t id) {
   if (!valid_id(id)) {
     static TableHeader empty;
