@@ -1076,6 +1076,9 @@ int32_t wfc_rsize(int16_t id) {
 }
 
 bool wfc_holds_named_record(int16_t id) {
+  // A table neither open nor holding records on disk holds no entry; asking it for its count
+  // would make its file.
+  if (!valid_id(id) || (!wfc_state().files[id] && wfc_stored_rcnt(id) <= 0)) return false;
   const int32_t n = wfc_rcnt(id), size = wfc_rsize(id);
   if (n <= 0 || size <= 0) return false;
   std::vector<uint8_t> record(static_cast<size_t>(size));
