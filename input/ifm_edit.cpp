@@ -11,6 +11,7 @@
 #include "common/framework/fw_events.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/window.h"
 #include "input/ifm_form.h"
 #include "input/lin_field.h"
 #include "input/scr_screen.h"
@@ -43,10 +44,42 @@ void draw_label(int16_t item, bool current) {
   fw_cell_text(it.x, it.y, it.label);
 }
 
+// The item after the current one. From the last item it wraps to the first item that is not
+// edited in the kanji dialog: Enter through a form comes round to its values, never opening
+// the box of the list's name over the form (a click on the name still edits it).
 void next_item() {
   IfmState& s = ifm_state();
   draw_label(s.current, false);
-  s.current = static_cast<int16_t>(s.current + 1 < s.item_count ? s.current + 1 : 0);
+  if (s.current + 1 < s.item_count) {
+    ++s.current;
+    return;
+  }
+  int16_t first = 0;
+  while (first < s.item_count && s.items[first].kind == ifm_kind::kanji) ++first;
+  s.current = first < s.item_count ? first : 0;
+}
+
+// The click that ended the kanji dialog beside it, posted again by the dialog: the next
+// press event (paints on the way are done).
+void take_click(FwEvent& ev) {
+  for (;;) {
+    const int16_t code = fw_wait_event(&ev);
+    if (code == ev_left_down) return;
+    if (code == ev_paint) {
+      for (int16_t n = 0; n < kRedrawnWindows; ++n) scr_redraw_window(n);
+      fw_select_slot(kIfmSlot);
+    }
+  }
+}
+
+// The kanji dialog of a text item, opened clear of the form: below its window, or above it.
+int16_t kanji_beside_form(int16_t width, char* text) {
+  const plat::Rect r = plat::window_rect(fw_hwnd(kIfmSlot));
+  fw_kanji_clear_of(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
+                    static_cast<int16_t>(r.bottom));
+  const int16_t ended = fw_kanji_input(kIfmSlot, width, text);
+  fw_kanji_clear_of(-1, 0, 0, 0);
+  return ended;
 }
 
 // A left click in another window: it becomes current and the program's loop takes the
@@ -81,9 +114,12 @@ Step edit_text(FwEvent& ev) {
   std::memcpy(text.data(), shown.data(), shown.size());
   Step step;
   if (it.kind == ifm_kind::kanji) {
-    // Escape in the dialog ends the form, which would otherwise open it field after field.
-    step.result = fw_kanji_input(kIfmSlot, width, text.data()) == kFwKanjiEscape ? result::escape : result::enter;
+    // Escape in the dialog ends the form, which would otherwise open it field after field; a
+    // click beside it ends it on this field and is then taken as a click of the form.
+    const int16_t ended = kanji_beside_form(width, text.data());
+    step.result = ended == kFwKanjiEscape ? result::escape : ended == kFwKanjiClick ? result::left_down : result::enter;
     fw_select_slot(kIfmSlot);
+    if (ended == kFwKanjiClick) take_click(ev);
   } else {
     step.result = lin_edit_field(static_cast<int16_t>(it.x + std::strlen(it.label)), it.y, text.data(), width,
                                  kFieldInk, kFieldFace, &ev);

@@ -21,6 +21,7 @@
 #include "common/storage/wfc_tables.h"
 #include "input/ifm_form.h"
 #include "input/mdr_draw.h"
+#include "input/pld_view.h"
 #include "input/scr_command.h"
 #include "input/scr_screen.h"
 #include "input/scr_status.h"
@@ -196,6 +197,16 @@ int16_t open_entry_form(int16_t form_mode) {
   return ifm_open_form(form_mode, s.form, s.record, s.record_size);
 }
 
+// The plan draws the footing of each foundation member from its load-concentration list, the
+// footing list that names and that list's sizes: an entry of one of them written, deleted or
+// copied redraws the plan, which would otherwise keep the outline it drew before.
+void redraw_plan_after(int16_t table) {
+  if (table != F_KSLIST && table != F_FTFTIN && table != F_FTPIL) return;
+  const int16_t kept = fw_current_slot();
+  pld_redraw_plan();
+  fw_select_slot(kept);
+}
+
 void input_entry(int16_t r) {
   LstState& s = g_state;
   ListEntry& entry = s.entries[r];
@@ -216,6 +227,7 @@ void input_entry(int16_t r) {
     scr_mark_current_change();
   }
   mdr_clear_list_caches();
+  redraw_plan_after(s.table);
   if (s.table == F_FTPIND) {
     std::vector<uint8_t> stored(static_cast<size_t>(s.record_size));
     wfc_read(s.table, r, 1, stored.data());
@@ -233,6 +245,7 @@ void delete_entry(int16_t r) {
   std::memset(s.record, 0, static_cast<size_t>(s.record_size));
   wfc_writ(s.table, r, 1, s.record);
   entry.name[0] = 0;
+  redraw_plan_after(s.table);
   draw_grid();
   scr_mark_current_change();
 }

@@ -3,7 +3,9 @@
 // SI and from the pile lists, whose size rows take the entry's values here.
 #include "input/pmt_transfer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -129,6 +131,7 @@ int16_t pmt_distribute_pile_values(int16_t choice) {
     iifree(set);
     return 0;
   }
+  int16_t written = 0;
   if (set && wfc_read(F_SISIN_MAST, 0, kPileGuidelines, set) >= 0 && count > 0 &&
       wfc_read(F_FTPIL, 0, count, lists.data()) >= 0) {
     const int first = choice == 0 ? 0 : choice - 1;
@@ -136,9 +139,9 @@ int16_t pmt_distribute_pile_values(int16_t choice) {
     if (choice >= 0 && choice <= kFtpilKinds) {
       for (FtpilRecord& list : lists)
         for (int j = first; j <= last; ++j) fill_section(list, j, set);
-      wfc_writ(F_FTPIL, 0, count, lists.data());
+      if (wfc_writ(F_FTPIL, 0, count, lists.data()) >= 0) written = static_cast<int16_t>(std::min<int32_t>(count, INT16_MAX));
     }
   }
   iifree(set);
-  return 0;
+  return written;
 }

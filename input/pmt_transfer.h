@@ -10,5 +10,5 @@
 int16_t pmt_transfer_pile_master();
 // Fills the master values of every pile list record from SISIN_MAST: choice 0 all three
 // pile sections, 1 to 3 that section alone. Without six master records nothing is
-// written. Returns 0.
+// written. Returns the number of pile list records written (0 when nothing was).
 int16_t pmt_distribute_pile_values(int16_t choice);

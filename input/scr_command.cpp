@@ -62,6 +62,8 @@ constexpr char kTransferQuestion[] =
     "杭マスタの値で杭リストの杭径・先端径・ヤング係数・\n断面積・断面二次モーメント・khを置き換えます\n"
     "（杭マスタに杭径のない行は入力のまま）\n転送しますか";
 
+constexpr char kTransferNone[] = "杭データは転送していません：杭マスタか杭リストがありません";
+
 // Forms: the table's record 0 edited through a form.
 struct FormCommand {
   int16_t command, mode_code;
@@ -72,7 +74,8 @@ constexpr FormCommand kForms[] = {
     {4, 5, "jis_k", F_JIS_K},      {5, 6, "snows", F_SNOWS},     {6, 7, "sl_go", F_SL_GO},
     {7, 8, "gr_prs", F_GR_PRS},    {8, 10, "our_k", F_OUR_K},    {71, 36, "ghan", F_GHAN},
     {72, 37, "gdxy", F_GDXY},      {74, 50, "cdk", F_CDK},       {75, 51, "cski", F_CSKI},
-    {301, 81, "hosf", F_HOSF},     {401, 39, "ftkyopi", F_FTKYOPI}, {405, 0, "kst", F_KST},
+    {301, 81, "hosf", F_HOSF},     {401, kScrFoundationMode, "ftkyopi", F_FTKYOPI},
+    {405, kScrFoundationMode, "kst", F_KST},
 };
 
 struct EditorCommand {
@@ -100,7 +103,10 @@ constexpr TableCommand kLists[] = {
     {223, 57, 0, F_MLOAD, "mload"},  {96, 49, 0, F_BOX_INP, "box_inp"},
     // The pile, pile-count and footing lists are referenced from the foundation-load lists,
     // not from a wall: a click on the plan must not write their number over a wall's list.
-    {402, 0, 0, F_FTPIL, "ftpil"},   {403, 0, 0, F_FTPIND, "ftpind"}, {406, 0, 0, F_FTFTIN, "ftftin"},
+    // Their mode is the foundations': an edit of one marks the foundation results as not those
+    // of the input (the plan's tools are the hint's alone, which change nothing).
+    {402, kScrFoundationMode, 0, F_FTPIL, "ftpil"},   {403, kScrFoundationMode, 0, F_FTPIND, "ftpind"},
+    {406, kScrFoundationMode, 0, F_FTFTIN, "ftftin"},
 };
 
 // What to do instead, on the prompt line, where the foundation lists place nothing on the
@@ -354,7 +360,9 @@ bool setup_settings(const SettingsCommand& s) {
     return true;
   }
   ScrEditMode& e = scr_edit_mode();
-  e.mode_code = 0;
+  // The load-concentration and foundation-girder lists are the foundations' input: placing or
+  // editing one marks the foundation results as not those of the input.
+  e.mode_code = s.command == 404 || s.command == 409 ? kScrFoundationMode : 0;
   e.current_value = 1;
   e.pick_kind = 2;
   e.hit_kind = 2;
@@ -490,6 +498,7 @@ bool run_other(int16_t n) {
       e.mode_code = 37;
       fw_run(plat::sformat("%s\\%s\\TORBELN.exe :0 %d", wfc_drive(), wfc_folder(), project).c_str());
       pmt_transfer_pile_master();
+      scr_set_change_mark(kScrFoundationMode);  // the piles' capacities may have changed
       return true;
     case 410:
       plt_slab_division_display(1);
@@ -500,7 +509,10 @@ bool run_other(int16_t n) {
     case 415:
       if (fw_ask(kTransferQuestion)) {
         pmt_transfer_pile_master();
-        pmt_distribute_pile_values(0);
+        // The transfer changes nothing on the plan: the prompt line says what it did.
+        const int16_t lists = pmt_distribute_pile_values(0);
+        ses_show_prompt(lists > 0 ? plat::sformat("杭データを転送しました：杭リスト%d件に杭マスタの値", static_cast<int>(lists)).c_str() : kTransferNone);
+        if (lists > 0) scr_set_change_mark(kScrFoundationMode);
       }
       return true;
     case 501:

@@ -12,7 +12,8 @@ int16_t scr_write_layout();
 // Where a window of the client size width x height opens: centred on the screen, unless the
 // Menu Window (which stays over the other windows) would then cover part of it; it then
 // stands left of the Menu Window, or right of it, when it fits there, else at the screen's
-// left edge. out is the outer top-left corner.
+// left edge. A window that would cover the prompt line (the plan's two lowest rows) stands
+// above it where there is room. out is the outer top-left corner.
 void scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]);
 // Writes and keeps the place of the list window (slot 4), as it is about to close.
 void scr_save_list_window_pos();

@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/framework/fw_boxes.h"
 #include "common/framework/fw_main.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 #include "input/chk_check.h"
 #include "input/cres_summary.h"
 #include "input/pcl_masters.h"
@@ -39,7 +42,11 @@ struct Clearing {
 constexpr Clearing kClearing[] = {
     {kWholeWord, {1, 2, 3, 5, 11, 16, 20, 21, 22, 23, 25, 26, 31, 32, 33, 35, 53, 62, 63, 65, 67, 68, 70, 71, 72,
                   73, 75, 76, 77, 78}},
-    {bits(2, 11), {6, 12, 15, 17, 55, 56, 57}},
+    {bits(2, 11), {6, 12, 15, 17}},
+    // The masters: the foundations and the basement boxes take their materials too.
+    {bits(2, 11) | kCcpmFoundationsDone | kCcpmBasementDone, {55, 56, 57}},
+    {kCcpmFoundationsDone, {kScrFoundationMode}},
+    {kCcpmBasementDone, {kScrBasementMode}},
     {bits(5, 12), {80}},
     {bits(7, 12), {10}},
     {bits(8, 12), {58, 60}},
@@ -80,10 +87,22 @@ bool run_both() {
 // same before and after a calculation, and a failed run has said so in a box.
 void calculation_ended() {
   cres_build_summary();
-  ses_show_prompt(kCalculationEnded);
+  const char* stale = scr_stale_steps_text();
+  ses_show_prompt(*stale ? plat::sformat("%s　%s", kCalculationEnded, stale).c_str() : kCalculationEnded);
 }
 
+
 }  // namespace
+
+const char* scr_stale_steps_text() {
+  const uint32_t done = ses_model().status.done_bits;
+  const bool foundations = !(done & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST);
+  const bool basement = !(done & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP);
+  if (foundations && basement) return "基礎と地下室の設計は入力の変更後に未計算です";
+  if (foundations) return "基礎は入力の変更後に未計算です";
+  if (basement) return "地下室の設計は入力の変更後に未計算です";
+  return "";
+}
 
 uint32_t scr_cleared_bits(int16_t code) {
   for (const Clearing& c : kClearing)

@@ -6,6 +6,13 @@
 #include <cstdint>
 
 constexpr int16_t kScrModeCodes = 100;  // mode codes 1 to 99 have a change mark
+constexpr int16_t kScrFoundationMode = 39;  // the foundations' settings and lists
+constexpr int16_t kScrBasementMode = 49;    // the basement lists
+
+// The steps whose results are not those of the present input: the foundations when the
+// project has load-concentration lists and their completion mark is clear, the basement boxes
+// likewise with basement lists. "" when there are none, else the prompt-line text naming them.
+const char* scr_stale_steps_text();
 
 // Sets the change mark of mode code (1 to 99; other codes nothing): an edit in that mode
 // changed project data. Returns 0.

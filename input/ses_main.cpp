@@ -222,6 +222,29 @@ int16_t ses_report_error(const char* text) {
   return 0;
 }
 
+namespace {
+
+// Where a prompt too long for one row goes on to the next: after the last punctuation mark or
+// blank (or before an opening bracket) that the first row holds, so that a word is not cut in
+// two ("下さ" / "い"); at the row's end (cut) when there is none in its second half.
+size_t prompt_break(const std::string& text, size_t cut) {
+  static const char* const kAfter[] = {"：", "、", "。", "）", "　", " ", ",", ":"};
+  static const char* const kBefore[] = {"（", "("};
+  size_t best = 0;
+  for (size_t i = 0; i < cut;) {
+    const size_t n = plat::sjis_char_len(text, i);
+    for (const char* b : kBefore)
+      if (text.compare(i, std::strlen(b), b) == 0 && i > 0) best = i;
+    if (i + n <= cut)
+      for (const char* a : kAfter)
+        if (text.compare(i, std::strlen(a), a) == 0) best = i + n;
+    i += n;
+  }
+  return best * 2 >= cut ? best : cut;
+}
+
+}  // namespace
+
 int16_t ses_show_prompt(const char* text) {
   const int16_t kept = fw_current_slot();
   fw_select_slot(0);
@@ -249,7 +272,7 @@ int16_t ses_show_prompt(const char* text) {
     if (whole.size() <= static_cast<size_t>(room)) {
       rows[cell[1] - upper] = whole;
     } else {
-      const size_t cut = plat::sjis_cut_len(whole, static_cast<size_t>(room));
+      const size_t cut = prompt_break(whole, plat::sjis_cut_len(whole, static_cast<size_t>(room)));
       rows[0] = whole.substr(0, cut);
       rows[1] = whole.substr(cut);
     }

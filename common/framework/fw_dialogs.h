@@ -19,13 +19,23 @@ constexpr int kFwProjects = 300;      // project numbers 1 to 300
 constexpr int kFwProjectTitle = 76;   // bytes of one title of fw_project_names with its NUL
 constexpr int kFwListName = 9;        // bytes of one name of dialog 127's list
 
-// Dialog 101 "漢字入力": an edit box over the slot's window showing text (at most 255 bytes
-// are shown). Enter takes what was typed; the close box, a right click or Escape keep the
-// caller's text. A non-empty result goes into text as its first n bytes and a NUL (text holds
-// at least n + 1 bytes; n is taken as 255 when larger). Returns kFwKanjiEscape when Escape
-// ended it, else 0.
+// Dialog 101 "漢字入力": an edit box showing text (at most 255 bytes are shown), over the
+// slot's window or, where a caller asked with fw_kanji_clear_of, beside what it keeps clear of. Enter
+// takes what was typed; the close box, a right click or Escape keep the caller's text. A left
+// click on the slot's window (which the dialog holds disabled) takes what was typed as Enter
+// does and ends the dialog; the click is then posted again to the window under it, so the
+// caller's next event is that click. A non-empty result goes into text as its first n bytes
+// and a NUL (text holds at least n + 1 bytes; n is taken as 255 when larger). Returns
+// kFwKanjiEscape when Escape ended it, kFwKanjiClick when a click beside it did, else 0.
 constexpr int16_t kFwKanjiEscape = 27;
+constexpr int16_t kFwKanjiClick = 3;
 int16_t fw_kanji_input(int16_t slot, int16_t n, char* text);
+// Where the next fw_kanji_input opens: clear of the screen rectangle (left, top, right,
+// bottom pixels) given, just below it or, without room there, just above it; where neither has
+// room, over a part of the slot's window that shows nothing but its background (the colour
+// most of it shows), else centred over the slot's window. A negative left takes back the
+// default, centred over the slot's window. Returns 0.
+int16_t fw_kanji_clear_of(int16_t left, int16_t top, int16_t right, int16_t bottom);
 
 // Dialog 111 "描画設定": check boxes of drawing-mask bits 0 to 8. OK rebuilds the mask from
 // the check boxes with bit 9 kept and bits 10 and above cleared; Cancel and the close box

@@ -201,7 +201,16 @@ void convert_mouse(const DeviceEvent& e) {
   }
   int hit = hit::nowhere;
   Hwnd t = mouse_target(&hit);
-  if (!t || !takes_input(top_level_of(t)) || !is_enabled(t)) return;  // no window, or disabled: input is lost
+  if (!t || !takes_input(top_level_of(t)) || !is_enabled(t)) {
+    // No window, or disabled: input is lost. A left press on a window that a modal dialog
+    // holds disabled is told to the dialog, which may end on it.
+    if (t && e.device != Device::move && e.down && e.code == button::left && is_visible(t)) {
+      Hwnd a = active_window();
+      if (a && a != top_level_of(t) && takes_input(a))
+        ui::push_input_message(make(a, msg::owner_press, 0, pack_xy(s.cursor.x, s.cursor.y), e));
+    }
+    return;
+  }
   Point c = screen_to_client(t, s.cursor);
   LParam lp = pack_xy(c.x, c.y);
   WParam keys = ui::mouse_key_state();

@@ -199,6 +199,7 @@ const char* msg::name(uint32_t kind) {
     case nc_left_down: return "nc_left_down";
     case help: return "help";
     case nc_right_down: return "nc_right_down";
+    case owner_press: return "owner_press";
     case capture_changed: return "capture_changed";
     default: break;
   }

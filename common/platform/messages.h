@@ -67,6 +67,10 @@ constexpr uint32_t middle_dblclk = 0x39;
 constexpr uint32_t mouse_wheel = 0x3A;
 constexpr uint32_t nc_left_down = 0x40;  // a press on the caption or frame; lp screen position
 constexpr uint32_t nc_right_down = 0x41;
+// A left press on a window that a modal dialog holds disabled (its owner): sent to the active
+// window, the dialog, instead of being lost; lp the screen position. A dialog that does not
+// take it leaves the press lost as before.
+constexpr uint32_t owner_press = 0x42;
 constexpr uint32_t capture_changed = 0x50;  // sent to the window losing the capture
 constexpr uint32_t help = 0x53;  // F1 in a dialog: wp the focused control's id (0 none), lp that control
 constexpr uint32_t user_first = 0x400;

@@ -1093,6 +1093,18 @@ int32_t wfc_rsize(int16_t id) {
   return wfc_state().slots[id].rsize;
 }
 
+bool wfc_holds_named_record(int16_t id) {
+  // A table neither open nor holding records on disk holds no entry; asking it for its count
+  // would make its file.
+  if (!valid_id(id) || (!wfc_state().files[id] && wfc_stored_rcnt(id) <= 0)) return false;
+  const int32_t n = wfc_rcnt(id), size = wfc_rsize(id);
+  if (n <= 0 || size <= 0) return false;
+  std::vector<uint8_t> record(static_cast<size_t>(size));
+  for (int32_t r = 0; r < n; ++r)
+    if (wfc_read(id, r, 1, record.data()) != -1 && record[0] != 0) return true;
+  return false;
+}
+
 TableHeader* wfc_slot(int16_t id) {
   if (!valid_id(id)) {
     static TableHeader empty;

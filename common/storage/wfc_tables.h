@@ -304,6 +304,9 @@ bool wfc_hold_unsaved(const WfcUnsaved& unsaved);
 // one record in the callers' buffers, whatever size the file holds.
 int32_t wfc_rcnt(int16_t id);
 int32_t wfc_rsize(int16_t id);
+// Whether list table id holds an entry in use: a record whose name's first byte is not 0
+// (a deleted entry is an empty name). A table without a file is not made.
+bool wfc_holds_named_record(int16_t id);
 
 // The record size in the table's file, opening the table on demand: the catalogue's, or
 // another where a file of another release (or a damaged one) says so and holds records.

@@ -7,7 +7,7 @@
 #include <ctime>
 
 struct Ccpm {
-  uint32_t done_bits;      // bits 0-1 recognition, 2-13 the flagged calculation steps
+  uint32_t done_bits;      // bits 0-1 recognition, 2-13 the flagged calculation steps, 14-15 below
   int32_t word4;           // cleared when the change marks are applied
   uint8_t change_mark[100];  // +8 + mode code (1 to 99)
   uint8_t unused[156];
@@ -23,6 +23,14 @@ static_assert(offsetof(Ccpm, change_mark) == 8);
 static_assert(offsetof(Ccpm, run_date) == 264);
 static_assert(offsetof(Ccpm, run_time) == 276);
 static_assert(offsetof(Ccpm, run_ver) == 288);
+
+// The completion marks of the two steps that run only when ticked, the foundations (step 10)
+// and the basement boxes (step 11): set when the step has run, cleared by the calculation when
+// a step whose results the foundations read runs again, and by the input program when the
+// lists or settings the step reads change. A clear mark with lists to work on means that the
+// results stored are not those of the present input.
+constexpr uint32_t kCcpmFoundationsDone = 1u << 14;
+constexpr uint32_t kCcpmBasementDone = 1u << 15;
 
 // Stamps the date and time of a run at local time now: MM/DD/YY and hh:mm:ss, each number in
 // two digits, NUL-terminated. The report pages carry them as the date of the results printed.

@@ -36,6 +36,10 @@ static_assert(offsetof(ChkrslRecord, location) == 80);
 
 // The foundation step's finding of a foundation member that no load-concentration list names.
 constexpr int16_t kNoFootingFinding = 75;
+// The data check's findings of foundation references that name no list, or a list of another
+// kind (the foundation step leaves such a reference out).
+constexpr int16_t kChkGroupListMissing = 57, kChkGroupListNotPiled = 58, kChkGirderListMissing = 59,
+                  kChkFootingListMissing = 64, kChkPileListMissing = 67;
 
 // The data check's message table: the text of each code (the list of the checks, the report's
 // data-check item); a code without a text has an empty one.
@@ -88,12 +92,17 @@ inline constexpr ChkrslMessage kChkrslMessageTable[] = {
     {54, "床面積がゼロ又は小さい床がある"},
     {55, "さがり距離の入力にゼロのデータがある"},
     {56, "建物規模と出力用規模のデータ内容で異なったデータが入力されている"},
+    {57, "杭水平抵抗のグループで指定された基礎荷重集中リストがない"},
+    {58, "杭水平抵抗のグループで指定された基礎荷重集中リストが杭基礎でない"},
+    {59, "地中梁データで指定された基礎荷重集中リストがない"},
     {60, "下に伝達する部材がありません"},
     {61, "床位置が閉領域になっていません"},
     {62, "床領域内に不正な壁か大梁があります"},
     {63, "床の多角形数が制限を超えています"},
+    {64, "基礎荷重集中リストで指定されたフーチングリストがない"},
     {65, "片持梁配置属性１番で指定された梁リストが基礎の種別です"},
     {66, "片持梁配置属性２番で指定された梁リストが基礎の種別です"},
+    {67, "杭基礎の基礎荷重集中リストで指定された杭リストがない"},
     {70, "特殊荷重配置属性０番で指定された特殊荷重リストの指定距離が材長を超えた"},
     {71, "特殊荷重配置属性１番で指定された特殊荷重リストの指定距離が材長を超えた"},
     {72, "特殊荷重配置属性２番で指定された特殊荷重リストの指定距離が材長を超えた"},

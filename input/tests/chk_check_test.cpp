@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "common/platform/process.h"
@@ -19,10 +20,15 @@
 #include "common/tables/chkrsl.h"
 #include "common/tables/cski.h"
 #include "common/tables/ctlst.h"
+#include "common/tables/ftftin.h"
+#include "common/tables/ftpil.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/ghan.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/kmm.h"
+#include "common/tables/kslist.h"
+#include "common/tables/kst.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
 #include "common/tables/s_s.h"
@@ -112,6 +118,69 @@ TEST_F(Check, AMissingWallListIsAnErrorAtItsSegment) {
   EXPECT_EQ(r[0].level, 1);
   EXPECT_EQ(std::string(r[0].location), std::string("L1階,X方向Y1通り,2番目"));
   EXPECT_EQ(std::string(r[0].group), std::string("リスト有無"));
+}
+
+// Foundation references that name no list or a list of another kind: a pile group naming a
+// load-concentration list that became a spread footing (or names none), a pile foundation
+// without its pile list, a footing list or girder end that names no list. Each is a light
+// finding naming the group or list, and a line of the run log; the calculation still runs.
+TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
+  plain(1, 1, 1);
+  FtftinRecord footing{};
+  std::memcpy(footing.name, "FT1", 3);
+  wfc_writ(F_FTFTIN, 0, 1, &footing);
+  FtpilRecord pile{};
+  std::memcpy(pile.name, "P1", 2);
+  wfc_writ(F_FTPIL, 0, 1, &pile);
+  KslistRecord k[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    k[i].name[0] = static_cast<char>('A' + i);
+    k[i].footing_list = 1;
+  }
+  k[0].footing_kind = 0;  // K1: piles, list 1
+  k[0].pile_list = 1;
+  k[1].footing_kind = 1;  // K2: a spread footing
+  k[2].footing_kind = 0;  // K3: piles without a pile list, on footing list 3 (none)
+  k[2].footing_list = 3;
+  k[3].footing_kind = 1;  // K4: deleted afterwards
+  k[3].name[0] = 0;
+  wfc_writ(F_KSLIST, 0, 4, k);
+  KstRecord g{};
+  std::snprintf(g.texts[0], sizeof g.texts[0], "%s", "1-2,4 9");
+  g.values[0][0] = 30;
+  std::snprintf(g.texts[1], sizeof g.texts[1], "%s", "2");  // no force: no group
+  wfc_writ(F_KST, 0, 1, &g);
+  KmmRecord m{};
+  m.name[0] = 'G';
+  m.end_list[0] = 1;
+  m.end_list[1] = 4;
+  wfc_writ(F_KMM, 0, 1, &m);
+  EXPECT_EQ(chk_run_data_check(0), 0);  // light findings: the run goes on
+  struct Want {
+    int16_t code, number;
+    const char* location;
+  } const wants[] = {
+      {58, 2, "杭水平抵抗 グループ1 基礎荷重集中リスト2"},
+      {57, 4, "杭水平抵抗 グループ1 基礎荷重集中リスト4"},
+      {57, 9, "杭水平抵抗 グループ1 基礎荷重集中リスト9"},
+      {64, 3, "基礎荷重集中リスト3"},
+      {67, 0, "基礎荷重集中リスト3"},
+      {59, 4, "地中梁データ1"},
+  };
+  wfc_log_flush();
+  const std::string log = get("c/ODRIX4/ZELVO.LOG");
+  std::vector<ChkrslRecord> found;
+  for (int16_t code : {57, 58, 59, 64, 67})
+    for (const ChkrslRecord& r : with_code(code)) found.push_back(r);
+  ASSERT_EQ(found.size(), std::size(wants));
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.location);
+    bool seen = false;
+    for (const ChkrslRecord& r : found)
+      seen |= r.code == w.code && r.number == w.number && std::string(r.location) == w.location && r.severity == 1;
+    EXPECT_TRUE(seen);
+    EXPECT_NE(log.find(std::string(w.location) + ": " + chkrsl_message(w.code)), std::string::npos) << log;
+  }
 }
 
 TEST_F(Check, ConcreteMastersOfTheStoreyTablesMustExist) {

@@ -1254,6 +1254,90 @@ TEST_F(FoundationForms, AFootingListShowsItsMembersAndANewOneOrACopyStartsWithou
 // load on the bottom slab), edited (the height, the rest kept), and refused twice on the way:
 // a span count beyond 4 and a point load beyond the box (4.0 + 3.5 m), each with its box, the
 // old value standing, the user typing again on the same field.
+// Reopened, a named foundation or basement list takes what is typed into one field into that
+// field alone: whichever field is clicked (the form may first open the kanji box on its
+// description or comment, which the click ends), every other field keeps its value.
+TEST_F(FoundationForms, TypingIntoAReopenedListChangesOnlyTheFieldTyped) {
+  struct Case {
+    const char* form;
+    int16_t command;
+    int32_t comment;  // offset of the kanji text the reopened form starts on (-1 none)
+  };
+  for (const Case& c : {Case{"box_inp", 96, 10}, Case{"ftftin", 406, -1}, Case{"ftpil", 402, 16}}) {
+    SCOPED_TRACE(c.form);
+    const FormOf& f = form_named(c.form);
+    std::vector<uint8_t> original;
+    ASSERT_TRUE(read_form(f, original));
+    ifm_set_defaults();
+    std::memcpy(original.data(), "T1", 2);
+    if (c.comment >= 0) std::memcpy(original.data() + c.comment, "BOX", 3);
+    // The items typed, where the form shows them, and a value each takes that differs from
+    // the one it holds.
+    struct Typed {
+      int16_t item;
+      int x, y;  // client pixel of the item's value
+      std::string text;
+      size_t from, to;  // the field's bytes
+    };
+    std::vector<Typed> typed;
+    {
+      IfmState& s = ifm_state();
+      fw_open_window(kIfmSlot, -1, -1, static_cast<int16_t>(s.width * 8), static_cast<int16_t>(s.height * 16), 5,
+                     "Input Window");
+      ifm_build_hit_table();
+      // Each row of the form and each column of its tables once: the first field met of each.
+      std::set<int> rows, columns;
+      for (int16_t i = 0; i < s.area_count; ++i) {
+        const WsHitArea& a = s.areas[i];
+        const WsItem& it = s.items[a.item];
+        if (a.choice != -1 || it.kind != ifm_kind::field) continue;
+        if (!rows.insert(it.y).second && !columns.insert(it.x).second) continue;
+        columns.insert(it.x);
+        for (const char* text : {"7", "1", "2", "0.5", "3.5"}) {
+          std::string shown, t = text;
+          ifm_convert_value(0, a.item, shown);
+          std::vector<uint8_t> before(s.record, s.record + s.record_size);
+          if (!ifm_refusal(a.item, t).empty()) continue;
+          ifm_convert_value(1, a.item, t);
+          std::string now;
+          ifm_convert_value(0, a.item, now);
+          std::memcpy(s.record, before.data(), before.size());
+          if (now == shown) continue;
+          typed.push_back({a.item, a.x2 - 4, s.height * 16 - 1 - (a.y1 + a.y2) / 2, text,
+                           static_cast<size_t>(it.offset), static_cast<size_t>(it.offset + ifm_field_bytes(it))});
+          break;
+        }
+      }
+      fw_close_window(kIfmSlot);
+      ifm_free_names();
+    }
+    ASSERT_GT(typed.size(), 3u);
+    wfc_writ(f.table, 0, 1, original.data());
+    for (const Typed& t : typed) {
+      SCOPED_TRACE(t.item);
+      wfc_writ(f.table, 0, 1, original.data());
+      scr_dispatch_command(c.command);
+      ASSERT_TRUE(fw_slot_open(kFwListSlot));
+      lst_state().current = 0;
+      plat::pump_messages();
+      std::string script = c.comment >= 0 ? u8s(u8"window 漢字入力\nsleep 50\n") : std::string();
+      if (&t == &typed.front()) script += "shot " + shot_path((std::string("reopened_") + c.form + ".png").c_str()) + "\n";
+      script += "window \"Input Window\"\nclick " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n";
+      for (int k = 0; k < 12; ++k) script += "key Backspace\n";
+      script += "type " + t.text + "\nkey Escape\n";
+      input_entry(script);
+      lst_close();
+      std::vector<uint8_t> got(original.size());
+      ASSERT_GT(wfc_read(f.table, 0, 1, got.data()), -1);
+      // The field typed changed; everything else, the comment first, is as it was.
+      EXPECT_NE(std::vector<uint8_t>(got.begin() + t.from, got.begin() + t.to),
+                std::vector<uint8_t>(original.begin() + t.from, original.begin() + t.to));
+      std::copy(original.begin() + t.from, original.begin() + t.to, got.begin() + t.from);
+      EXPECT_EQ(got, original);
+    }
+  }
+}
+
 TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   scr_dispatch_command(96);
   ASSERT_TRUE(fw_slot_open(kFwListSlot));

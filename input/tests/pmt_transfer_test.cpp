@@ -191,7 +191,7 @@ TEST_F(Distribute, RowsFollowTheFormulaKind) {
   const Case cases[] = {{1, 0.5f, 304}, {2, 0.5f, 304}, {3, 4, 308}, {4, 64, 304},
                         {5, 0.5f, 304}, {6, 64, 304}, {7, 4, 304}, {8, 68, 304}};
   for (const Case& c : cases) put_list(c.kind - 1, list(2, c.kind, 20));
-  ASSERT_EQ(pmt_distribute_pile_values(0), 0);
+  ASSERT_EQ(pmt_distribute_pile_values(0), 8);  // the list records written
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const FtpilRecord p = stored(c.kind - 1);

@@ -278,10 +278,11 @@ TEST_F(Command, InputWindowsTakeTheirModeCodes) {
       {9, 11, 1, 0},    {10, 12, 1, 0},   {11, 15, 1, 0},   {12, 16, 1, 0},   {15, 15, 1, 0},
       {66, 80, 1, 0},   {73, 38, 1, 0},   {76, 38, 1, 0},   {77, 38, 1, 0},   {302, 82, 1, 0},
       {39, 55, 1, 0},   {221, 55, 1, 0},  {222, 56, 1, 0},  {223, 57, 1, 0},  {96, 49, 1, 0},
-      {402, 0, 1, 0},   {403, 0, 1, 0},   {406, 0, 1, 0},
+      // The foundation lists and settings mark the foundations' own change.
+      {402, 39, 1, 0},  {403, 39, 1, 0},  {406, 39, 1, 0},
       {4, 5, 0, 0},     {5, 6, 0, 0},     {6, 7, 0, 0},     {7, 8, 0, 0},     {8, 10, 0, 0},
       {71, 36, 0, 0},   {72, 37, 0, 0},   {74, 50, 0, 0},   {75, 51, 0, 0},   {301, 81, 0, 0},
-      {401, 39, 0, 0},  {405, 0, 0, 0},   {90, 52, 0, 0},   {1, 1, 0, 0},     {505, 62, 0, 0},
+      {401, 39, 0, 0},  {405, 39, 0, 0},   {90, 52, 0, 0},   {1, 1, 0, 0},     {505, 62, 0, 0},
       {506, 63, 0, 0},  {227, 37, 0, 0},
   };
   sty_init_wekst();  // the output storey editor opens on its rows
@@ -651,6 +652,19 @@ TEST_F(Command, TheTransferAsksFirst) {
   // The box names the values it replaces before it asks.
   EXPECT_NE(box_texts()[0].find("杭径・先端径"), std::string::npos);
   EXPECT_EQ(box_texts()[0].substr(box_texts()[0].size() - std::strlen("転送しますか")), "転送しますか");
+}
+
+// Answered yes, the transfer says on the prompt line what it did: here, with no pile master
+// set in the project, that it transferred nothing.
+TEST_F(Command, TheTransferSaysWhatItDid) {
+  auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
+  answer_boxes_with({"Y"});
+  scr_dispatch_command(415);
+  const std::vector<uint32_t> after = plan();
+  ses_show_prompt("");
+  EXPECT_NE(plan(), after);  // something stood on the prompt line
+  ses_show_prompt("杭データは転送していません：杭マスタか杭リストがありません");
+  EXPECT_EQ(plan(), after);
 }
 
 TEST_F(Command, TheBoxTableIsReadWhole) {

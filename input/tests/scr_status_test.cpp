@@ -2,10 +2,15 @@
 // runs of the recognition and calculation programs (stand-in programs that note their start).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/tables/box_inp.h"
+#include "common/tables/ccpm.h"
+#include "common/tables/kslist.h"
+#include "input/scr_status.h"
 #include "input/tests/screen_test_support.h"
 
 using verta_test::answer_boxes_with;
@@ -30,7 +35,12 @@ TEST_F(Status, EachModeCodeClearsItsBits) {
       {{1, 2, 3, 5, 11, 16, 20, 21, 22, 23, 25, 26, 31, 32, 33, 35, 53, 62, 63, 65, 67, 68, 70, 71, 72, 73, 75, 76, 77,
         78},
        0xFFFFFFFFu},
-      {{6, 12, 15, 17, 55, 56, 57}, bits(2, 11)},
+      {{6, 12, 15, 17}, bits(2, 11)},
+      // The masters: the foundations and the basement boxes (bits 14 and 15) take them too.
+      {{55, 56, 57}, bits(2, 11) | bits(14, 15)},
+      // The foundations' settings and lists, the basement lists: their own step's mark.
+      {{39}, bits(14, 14)},
+      {{49}, bits(15, 15)},
       {{80}, bits(5, 12)},
       {{10}, bits(7, 12)},
       {{58, 60}, bits(8, 12)},
@@ -38,7 +48,7 @@ TEST_F(Status, EachModeCodeClearsItsBits) {
       {{30, 36, 37, 38}, bits(10, 12)},
       {{50, 51, 61}, bits(11, 12)},
       {{81, 82}, bits(12, 12)},
-      {{4, 8, 9, 13, 14, 19, 24, 34, 39, 49, 52, 54, 59, 64, 66, 69, 74, 79, 83, 90, 91, 99}, 0},
+      {{4, 8, 9, 13, 14, 19, 24, 34, 52, 54, 59, 64, 66, 69, 74, 79, 83, 90, 91, 99}, 0},
   };
   for (const Case& c : cases)
     for (int16_t code : c.codes) {
@@ -128,6 +138,34 @@ TEST_F(Runs, AMarkedChangeMakesTheRecognitionRunAgain) {
   scr_set_change_mark(20);
   run(53);
   EXPECT_EQ(started(), (std::vector<std::string>{"YUSK4.EXE 0 1", "VORN4.exe 0 1"}));
+}
+
+// A run that leaves the foundations or the basement boxes out while their lists changed since
+// they last ran says so on the prompt line after the end of the calculation: the text names
+// the step whose mark an edit of its lists cleared.
+TEST_F(Runs, TheStepsLeftOutSinceTheirInputChangedAreNamed) {
+  ses_model().status.done_bits = 0x3 | kCcpmFoundationsDone | kCcpmBasementDone;
+  EXPECT_STREQ(scr_stale_steps_text(), "");  // no lists
+  KslistRecord k{};
+  std::memcpy(k.name, "K1", 2);
+  ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
+  BoxInp b{};
+  std::memcpy(b.name, "B1", 2);
+  ASSERT_GE(wfc_writ(F_BOX_INP, 0, 1, &b), 0);
+  EXPECT_STREQ(scr_stale_steps_text(), "");  // both ran since
+  // An edit of a foundation list clears the foundations' mark, as the list window's form does.
+  scr_edit_mode().mode_code = kScrFoundationMode;
+  scr_mark_current_change();
+  scr_apply_change_marks();
+  EXPECT_EQ(ses_model().status.done_bits, 0x3u | kCcpmBasementDone);
+  EXPECT_STREQ(scr_stale_steps_text(), "基礎は入力の変更後に未計算です");
+  scr_set_change_mark(kScrBasementMode);
+  scr_apply_change_marks();
+  EXPECT_STREQ(scr_stale_steps_text(), "基礎と地下室の設計は入力の変更後に未計算です");
+  // A deleted entry is no list.
+  k = KslistRecord{};
+  ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
+  EXPECT_STREQ(scr_stale_steps_text(), "地下室の設計は入力の変更後に未計算です");
 }
 
 TEST_F(Runs, TheSubmissionAlwaysRunsBoth) {

@@ -106,13 +106,18 @@ TEST_F(Loop, TheFourWindowsStandAtTheirDefaultPlaces) {
 // A form opens centred on the screen unless the Menu Window, which stays over it, would cover
 // part of it: the foundation settings (88 x 24 cells, 704 x 384) opened under it, their right
 // column hidden; they now stand left of it. A form the Menu Window does not reach stays
-// centred.
+// centred. Nor does a form cover the prompt line, the plan's two lowest rows, which says what
+// the command wants: the tall one stands above it.
 TEST_F(Loop, AFormOpensWhereTheMenuWindowDoesNotCoverIt) {
   const plat::Rect menu = plat::window_rect(fw_hwnd(3));
+  const plat::Point plan = plat::client_to_screen(fw_hwnd(0), {0, 0});
+  const int prompt_top = plan.y + plat::client_rect(fw_hwnd(0)).height() - 32;
+  ASSERT_LT(768 / 2 - 384 / 2 + 384 + 24, 768);  // centred, the tall form would reach below it
+  ASSERT_GT(768 / 2 - 384 / 2 + 384 + 24, prompt_top);
   struct Case {
     int16_t width, height;
     int x, y;
-  } const cases[] = {{704, 384, 784 - 704, 768 / 2 - 384 / 2}, {480, 144, 1024 / 2 - 240, 768 / 2 - 72}};
+  } const cases[] = {{704, 384, 784 - 704, prompt_top - 384 - 24}, {480, 144, 1024 / 2 - 240, 768 / 2 - 72}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     int16_t at[2];
@@ -122,6 +127,7 @@ TEST_F(Loop, AFormOpensWhereTheMenuWindowDoesNotCoverIt) {
     const bool apart = at[0] + c.width <= menu.left || at[0] >= menu.right || at[1] + c.height + 24 <= menu.top ||
                        at[1] >= menu.bottom;
     EXPECT_TRUE(apart);
+    EXPECT_LE(at[1] + c.height + 24, prompt_top);
   }
 }
 

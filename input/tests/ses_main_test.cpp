@@ -507,6 +507,47 @@ TEST_F(Program, AShortPromptAfterAWrappedOneLeavesBothRowsBlankBesideIt) {
   EXPECT_EQ(seen(0, 10), std::string(75, '1'));
 }
 
+// A prompt too long for one row goes on to the next after its last punctuation mark that
+// the first row holds, not inside a word; without one in the row's second half, at its end.
+TEST_F(Program, AWrappedPromptBreaksAfterPunctuation) {
+  ASSERT_EQ(wfc_init(), 0);
+  fw_init();
+  ASSERT_EQ(fw_open_window(0, 0, 0, 616, 528, 0, "Zoom Window"), 0);
+  auto cells = [](int y0) {
+    int n = 0;
+    for (int cell = 2; cell < 77; ++cell) {
+      bool any = false;
+      for (int y = y0; y < y0 + 16 && !any; ++y)
+        for (int x = 8 * cell; x < 8 * cell + 8 && !any; ++x) any = input_test::pixel_is(0, x, y, 1);
+      n += any ? 1 : 0;
+    }
+    return n;
+  };
+  struct Case {
+    std::string text;
+    int upper, lower;  // cells of each row
+  };
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "あ";
+  words += "：";
+  for (int i = 0; i < 19; ++i) words += "い";
+  const Case cases[] = {
+      {words, 62, 38},                     // after the colon, not after 74 bytes
+      {std::string(100, 'H'), 75, 25},     // no break: the row's end
+      {"H：" + std::string(97, 'H'), 75, 25},  // a colon too early to break at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.upper);
+    fw_select_slot(0);
+    fw_set_colour(pld_state().background);
+    fw_cell_box(0, 0, 80, 40);
+    ses_prompt_drawn_over();
+    ses_show_prompt(c.text.c_str());
+    EXPECT_EQ(cells(16), c.upper);
+    EXPECT_EQ(cells(0), c.lower);
+  }
+}
+
 TEST_F(Program, AnErrorBoxCancelledEndsTheLoop) {
   load("answer Cancel\n");
   input_test::Watchdog dog(8000);

@@ -13,7 +13,10 @@
 #include "common/framework/fw_text.h"
 #include "common/platform/display.h"
 #include "common/platform/headless.h"
+#include "common/tables/ftftin.h"
 #include "common/tables/kslist.h"
+#include "input/lst_list.h"
+#include "input/pld_view.h"
 #include "input/scr_command.h"
 #include "input/scr_status.h"
 #include "input/tests/grid_test_support.h"
@@ -207,6 +210,51 @@ TEST_F(Settings, FootingListsGatherTheirColumns) {
   EXPECT_EQ(loaded(0).footing, 0);
   EXPECT_EQ(list(1).member_count, 1);
   EXPECT_EQ(list(1).members[0], 2);
+}
+
+// The plan of command 404 draws each foundation member's footing from its load-concentration
+// list and the footing list that names. After the list's form has given it another footing
+// list, the plan shows the new footing, as a full redraw does, and not the old one.
+TEST_F(Settings, AFootingOutlineFollowsItsListAfterTheFormEditsIt) {
+  FtftinRecord footings[2] = {};
+  std::memcpy(footings[0].name, "FT1", 3);
+  footings[0].length_x = footings[0].length_y = 2.0f;
+  footings[0].depth = 0.8f;
+  std::memcpy(footings[1].name, "FY", 2);
+  footings[1].length_x = 0.9f;
+  footings[1].length_y = 4.0f;
+  footings[1].depth = 0.8f;
+  wfc_writ(F_FTFTIN, 0, 2, footings);
+  KslistRecord k{};
+  std::memcpy(k.name, "K1", 2);
+  k.centre_position = 9999999;
+  k.footing_list = 1;
+  wfc_writ(F_KSLIST, 0, 1, &k);
+  piece(0, 2, 1, kFoundationColumn);
+  cell(2, 1, 1).flags |= segment_flag::beam;
+  records_[0].item[0].footing = 1;
+  wfc_writ(F_WL_SQAR, 0, 1, records_.data());
+  // A form of the load-concentration list with its footing list number alone.
+  put("c/ODRIX4/wsr/kslist.ws", "1\n40 4\n\"ft \" 1 1 s 1 632 1\n3 0 0 99\n");
+  scr_dispatch_command(404);
+  ASSERT_EQ(lst_state().table, F_KSLIST);
+  pld_redraw_plan();
+  const std::vector<uint32_t> before = frame();
+  lst_state().current = 0;
+  load("window \"Input Window\"\nkey Backspace\nkey Backspace\nkey Backspace\ntype 2\nkey Escape\n");
+  {
+    input_test::Watchdog dog(10000);
+    lst_edit_entry(0);  // its input action
+  }
+  EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  KslistRecord edited{};
+  wfc_read(F_KSLIST, 0, 1, &edited);
+  ASSERT_EQ(edited.footing_list, 2);
+  const std::vector<uint32_t> after = frame();
+  EXPECT_NE(after, before);
+  pld_redraw_plan();
+  EXPECT_EQ(after, frame());
+  lst_close();
 }
 
 // Command 65 with 850 in the panel: a left click stores 0.85 and a redraw shows "0.850" 10

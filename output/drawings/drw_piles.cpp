@@ -43,6 +43,10 @@ bool drw_pile_chain(const ElmPiece& piece, bool diagram, DrwPileChain& out) {
     if (diagram) return false;
     out.list = KslistRecord{};
   }
+  // A list without a foundation point has no pile to draw: a spread footing's list (the
+  // foundation step makes points for pile caps only), a list the step has not reached yet, or
+  // one whose record could not be read. There is no result record to read for it.
+  if (out.list.point < 1) return false;
   if (!read_or_log(F_FTOUTP, out.list.point - 1, out.result, "MORVIN32: F_FTOUTP Read Error Rec[%3d]\n")) return false;
   // The pile record number is the low 16 bits of the field.
   const int16_t number = static_cast<int16_t>(out.result.ssui_rec);

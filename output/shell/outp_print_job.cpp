@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/platform/controls.h"
 #include "common/platform/dialog.h"
@@ -13,6 +14,7 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_view.h"
 #include "output/itemdata/idat_fd_sections.h"
@@ -155,6 +157,46 @@ void tell_uncalculated() {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
   wfc_log((std::string(kUncalculated) + "\n").c_str());
+}
+
+// The foundation and basement steps run only when ticked: results of theirs stored before
+// their input last changed (the step's completion mark clear while the project has lists for
+// it) are not printed as current. A sheet before the report names them, as do the run log and
+// standard error. The sheet's lines; none when no such result is among the items chosen.
+// The result items: the second foundation tab, and the basement's after its input.
+constexpr int kRowFoundationFirst = 160, kRowFoundationLast = 189, kRowBasementFirst = 191, kRowBasementLast = 194;
+
+bool any_chosen(int first, int last) {
+  for (int row = first; row <= last; ++row)
+    if (chosen(row)) return true;
+  return false;
+}
+
+std::vector<std::string> stale_results_lines() {
+  const uint32_t done = outp_state().ccpm.done_bits;
+  const bool foundations = any_chosen(kRowFoundationFirst, kRowFoundationLast) && !(done & kCcpmFoundationsDone) &&
+                           wfc_holds_named_record(F_KSLIST);
+  const bool basement = any_chosen(kRowBasementFirst, kRowBasementLast) && !(done & kCcpmBasementDone) &&
+                        wfc_holds_named_record(F_BOX_INP);
+  const char* steps = foundations && basement ? "基礎と地下室の設計" : foundations ? "基礎" : basement ? "地下室の設計" : nullptr;
+  if (!steps) return {};
+  return {plat::sformat("%sは入力の変更後に計算していません", steps),
+          plat::sformat("印刷する%sの計算結果は現在の入力のものではありません", steps),
+          plat::sformat("（計算処理で%sにチェックして実行して下さい）", steps)};
+}
+
+void stale_results_sheet(const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) prn_text(kUncalculatedColumn, kUncalculatedRow + static_cast<int>(i), lines[i]);
+  prn_end_page();
+}
+
+void tell_stale_results(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l;
+  const std::string line = plat::box_line(text, "notice") + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  wfc_log((text + "\n").c_str());
 }
 
 void set_counting(int on) {
@@ -415,6 +457,9 @@ int outp_print_job(plat::Hwnd frame, int order) {
     if (s.uncalculated) {
       if (pass == kPassPrinting) tell_uncalculated();
       uncalculated_sheet();
+    } else if (const std::vector<std::string> stale = stale_results_lines(); !stale.empty()) {
+      if (pass == kPassPrinting) tell_stale_results(stale);
+      stale_results_sheet(stale);
     }
     j.printed_before = 0;
     s.item_printed = 0;

@@ -84,12 +84,17 @@ void clear_bits(int from) {
     done_bits() &= ~(1u << b);
     g_run_bits |= 1u << b;
   }
+  // The foundations read the forces of the steps before them: their results stand no more.
+  done_bits() &= ~kCcpmFoundationsDone;
+  g_run_bits |= kCcpmFoundationsDone;
 }
 
-void set_bit(int b) {
-  done_bits() |= 1u << b;
-  g_run_bits |= 1u << b;
+void set_mark(uint32_t mark) {
+  done_bits() |= mark;
+  g_run_bits |= mark;
 }
+
+void set_bit(int b) { set_mark(1u << b); }
 
 // One of steps 1 to 8: progress line, stage start, its bits cleared, its work, its bit set.
 // False when a work routine failed.
@@ -163,6 +168,8 @@ void run_step10() {
   const CalcStepEntries& e = g_driver.entries;
   calc_progress("基礎\n");
   warn_begin_step(13);
+  done_bits() &= ~kCcpmFoundationsDone;
+  g_run_bits |= kCcpmFoundationsDone;
   wfc_log("beta_main() in\n");
   e.mat();
   wfc_log("nuno_main() in\n");
@@ -170,11 +177,15 @@ void run_step10() {
   wfc_log("KISO_MAIN() in\n");
   e.foundations();
   wfc_log("KISO_MAIN() out\n");
+  set_mark(kCcpmFoundationsDone);
 }
 
 void run_step11() {
   calc_progress("ボックスカルバート\n");
+  done_bits() &= ~kCcpmBasementDone;
+  g_run_bits |= kCcpmBasementDone;
   g_driver.entries.basement();
+  set_mark(kCcpmBasementDone);
 }
 
 // The end of a step, whether it succeeded: its tables and run-log lines reach their files. A
@@ -287,6 +298,16 @@ CalcStepEntries calc_default_entries() {
 
 CalcDriverState& calc_driver_state() { return g_driver; }
 
+const char* calc_stale_steps_line() {
+  const uint32_t done = done_bits();
+  const bool foundations = !(done & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST);
+  const bool basement = !(done & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP);
+  if (foundations && basement) return "基礎と地下室の設計は入力の変更後に未計算です：チェックして実行して下さい\n";
+  if (foundations) return "基礎は入力の変更後に未計算です：基礎にチェックして実行して下さい\n";
+  if (basement) return "地下室の設計は入力の変更後に未計算です：地下室の設計にチェックして実行して下さい\n";
+  return nullptr;
+}
+
 void calc_reset_driver() { g_driver = CalcDriverState{}; }
 
 plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam) {
@@ -296,6 +317,9 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
       d.states[i] = calc_grid().presets[i];
       plat::check_item(dlg, calc_dlg::first_box + i, d.states[i] != 0);
     }
+    // The two steps that run only when ticked: the progress line names the one whose results
+    // are not those of the present input, so that it is not left out unawares.
+    if (const char* stale = calc_stale_steps_line()) calc_progress(stale);
     plat::focus_item(dlg, calc_dlg::run);
     return 1;
   }

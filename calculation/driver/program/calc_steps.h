@@ -60,6 +60,10 @@ struct CalcDriverState {
 };
 
 CalcDriverState& calc_driver_state();
+// The progress line (with its newline) naming the steps run only when ticked whose results
+// are not those of the present input: the foundations when the project has load-concentration
+// lists and their completion mark is clear, the basement boxes likewise. Null when none.
+const char* calc_stale_steps_line();
 // Start values, the real routines (tests).
 void calc_reset_driver();
 

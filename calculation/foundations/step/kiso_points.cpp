@@ -208,27 +208,7 @@ void kiso_group_set() {
   const KstRecord& kst = zcmft.kst[0];
   for (int e = 0; e < kKisoGroups; ++e) {
     PileListGroup& g = zcmft.lbgrp[static_cast<size_t>(e)];
-    const char* text = kst.texts[e];
-    const int length = static_cast<int>(strnlen(text, kKstTextSize));
-    long number = 0, first = 0;
-    bool digits = false, range = false;
-    for (int c = 0; c <= length; ++c) {
-      const char ch = c < length ? text[c] : '\0';
-      if (ch >= '0' && ch <= '9') {
-        number = std::min(number * 10 + (ch - '0'), 1000000L);  // larger names no list
-        digits = true;
-      } else if (ch == '-') {
-        first = digits ? number : 0;
-        range = true;
-        number = 0;
-        digits = false;
-      } else if (ch == ',' || ch == ' ' || ch == '\0') {
-        if (digits) add_range(g, e, range ? first : number, number);
-        number = 0;
-        digits = false;
-        range = false;
-      }
-    }
+    kst_group_ranges(kst.texts[e], [&](long first, long last) { add_range(g, e, first, last); });
     if (g.count != 0) g.in_use = 1;
     g.values[0] = kst.values[e][0];
     g.values[1] = kst.values[e][1];

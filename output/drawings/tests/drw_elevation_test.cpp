@@ -305,6 +305,9 @@ TEST_F(DrwElementElevationTest, PileReadsThatFail) {
   ASSERT_GE(wfc_writ(F_WL_ELM, 2, 1, raw.data()), 0);
   draw(-351, 1);
   EXPECT_TRUE(logged("F_KSLIST Read Error Rec[  4]"));
+  // The list it could not read names no foundation point: no result record is read for it
+  // (never record -1).
+  EXPECT_FALSE(logged("F_FTOUTP"));
   // An empty pile table: nothing at all.
   wfc_del(F_FTS_SUI);
   rec.clear();

@@ -293,6 +293,21 @@ TEST_F(DrwFoundationMomentsTest, BrokenChainsAreLoggedAndSkipped) {
   }
 }
 
+// A spread footing's list has no foundation point (the foundation step numbers the pile caps
+// only): its piece has no pile, and no result record is read for it, least of all record -1.
+TEST_F(DrwFoundationMomentsTest, AListWithoutAFoundationPointReadsNoResult) {
+  patch<KslistRecord>(F_KSLIST, 0, [](KslistRecord& l) {
+    l.point = 0;
+    l.footing_kind = 1;
+  });
+  ASSERT_EQ(paper(-452), 1);
+  EXPECT_FALSE(logged("F_FTOUTP"));
+  EXPECT_FALSE(logged("CONTINUE"));
+  std::vector<DrwRecord> boxes = pile_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(at(boxes[0].paper[0], 6700, -500 - 2960));
+}
+
 TEST_F(DrwFoundationMomentsTest, PointCountKeptWithinTheRecord) {
   // A count beyond the 130 points the record holds draws 129 segments; a negative one none.
   for (auto [count, lines] : {std::pair{500, 129}, std::pair{-3, 0}, std::pair{130, 129}, std::pair{4, 3}}) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,8 @@
 #include "common/platform/headless.h"
 #include "common/platform/printer.h"
 #include "common/platform/tests/dialog_support.h"
+#include "common/tables/ccpm.h"
+#include "common/tables/kslist.h"
 #include "common/tables/mokup.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/print/tests/print_support.h"
@@ -229,6 +232,40 @@ TEST_F(PrintJob, AnUncalculatedProjectGetsASheetBeforeTheSamePages) {
     EXPECT_EQ(noted > 0, c.order == kOutpOrderSubmission);
     EXPECT_EQ(index[1], index[0]);
   }
+}
+
+// Foundation results stored before the foundation lists last changed (the step's mark clear
+// while there are load-concentration lists): a sheet before the report says they are not those
+// of the present input; with the mark set, or no foundation result chosen, there is none.
+TEST_F(PrintJob, FoundationResultsOfAnOlderInputGetASheetNamingThem) {
+  const std::string notice = u8s(u8"基礎は入力の変更後に計算していません");
+  KslistRecord k{};
+  std::memcpy(k.name, "K1", 2);
+  ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
+  struct Case {
+    uint32_t bits;
+    std::initializer_list<int> rows;
+    bool sheet;
+  };
+  std::vector<verta_test::PdfPage> plain;
+  for (const Case& c : {Case{0x3FFF | kCcpmFoundationsDone, {12, 179}, false}, Case{0x3FFF, {12, 134}, false},
+                        Case{0x3FFF, {12, 179}, true}}) {
+    SCOPED_TRACE(c.bits);
+    for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
+    choose(c.rows);
+    outp_state().ccpm.done_bits = c.bits;
+    ASSERT_EQ(print(kOutpOrderItems), 1);
+    std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].text.find(notice) != std::string::npos, c.sheet) << pages[0].text;
+    if (plain.empty()) {
+      plain = pages;
+    } else if (c.sheet) {  // the same pages after the sheet
+      ASSERT_EQ(pages.size(), plain.size() + 1);
+      for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(pages[i + 1].text, plain[i].text) << i;
+    }
+  }
+  outp_state().ccpm.done_bits = 0;
 }
 
 // In edition その３ the chapters 8 and 10 print under the titles of the chapters after them.

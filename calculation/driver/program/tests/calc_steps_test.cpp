@@ -23,6 +23,7 @@
 #include "common/platform/clipboard.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/script.h"
+#include "common/tables/box_inp.h"
 #include "common/tables/han_i.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
@@ -32,6 +33,7 @@
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/kw_kjgw.h"
+#include "common/tables/kslist.h"
 #include "common/tables/kw_stor.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mload.h"
@@ -163,8 +165,12 @@ TEST_F(Steps, OrderAndCompletionBits) {
       {"step 9 without step 8", 0x7FF, {9}, {"colchk_main", "ult_main(0)"}, 0x1FFF},
       {"steps 8 and 12", 0x7FF, {8, 12}, {"colchk_main", "ult_main(1)"}, 0x2FFF},
       {"steps 8, 10, 11, 12", 0x7FF, {8, 10, 11, 12},
-       {"colchk_main", "ult_main(1)", "beta_main", "nuno_main", "KISO_MAIN", "box_main"}, 0x2FFF},
-      {"steps 10 and 12", 0x7FF, {10, 12}, {"beta_main", "nuno_main", "KISO_MAIN"}, 0x7FF},
+       {"colchk_main", "ult_main(1)", "beta_main", "nuno_main", "KISO_MAIN", "box_main"}, 0xEFFF},
+      {"steps 10 and 12", 0x7FF, {10, 12}, {"beta_main", "nuno_main", "KISO_MAIN"}, 0x47FF},
+      // The foundations read the forces of the steps before them: a step run again leaves their
+      // results out of date; the basement boxes read none of them.
+      {"step 8 after the foundations", 0xC7FF, {8}, {"colchk_main"}, 0x8FFF},
+      {"the basement alone", 0x47FF, {11}, {"box_main"}, 0xC7FF},
       {"step 12 after step 9", 0x1FFF, {9, 12}, {"ult_main(0)"}, 0x1FFF},
       {"step 3 from nothing", 0x3, {3},
        {"calc_file_init", "lst_concrete_use", "flr_areas", "load_main(0)", "axl_main(0)", "hld_main", "seis_main",
@@ -180,6 +186,52 @@ TEST_F(Steps, OrderAndCompletionBits) {
     EXPECT_EQ(run(c.ticked), 0);
     EXPECT_EQ(g_calls, c.calls);
     EXPECT_EQ(stored_bits(), c.word);
+    fw_end();
+  }
+}
+
+// The foundations and the basement boxes run only when ticked: the Computation dialog's
+// progress line names the one whose lists have changed since it last ran.
+TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
+  struct Case {
+    uint32_t bits;
+    bool footing_lists, basement_lists;
+    const char* line;  // the start of the line, null none
+  } cases[] = {
+      {0x7FF, false, false, nullptr},
+      {0x7FF, true, false, "基礎は入力の変更後に未計算です"},
+      {0x47FF, true, false, nullptr},
+      {0x47FF, true, true, "地下室の設計は入力の変更後に未計算です"},
+      {0x7FF, true, true, "基礎と地下室の設計は入力の変更後に未計算です"},
+      {0xC7FF, true, true, nullptr},
+      {0x7FF, false, true, "地下室の設計は"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    restart();
+    start(c.bits);
+    if (c.footing_lists) {
+      KslistRecord k{};
+      std::memcpy(k.name, "K1", 2);
+      KslistRecord deleted{};  // an entry deleted in the list window counts for nothing
+      ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &deleted), 0);
+      ASSERT_GE(wfc_writ(F_KSLIST, 1, 1, &k), 0);
+    } else {
+      KslistRecord deleted{};
+      ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &deleted), 0);
+    }
+    if (c.basement_lists) {
+      BoxInp b{};
+      std::memcpy(b.name, "B1", 2);
+      ASSERT_GE(wfc_writ(F_BOX_INP, 0, 1, &b), 0);
+    }
+    const char* line = calc_stale_steps_line();
+    if (c.line == nullptr) {
+      EXPECT_EQ(line, nullptr) << line;
+    } else {
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(std::string(line).rfind(c.line, 0), 0u) << line;
+    }
     fw_end();
   }
 }
@@ -210,7 +262,7 @@ TEST_F(Steps, TheRunStampsItsDateAndTime) {
     EXPECT_STREQ(after.run_date, c.date);
     EXPECT_STREQ(after.run_time, c.time);
     EXPECT_EQ(after.word4, 4321);
-    EXPECT_EQ(after.done_bits, 0x7FFu);
+    EXPECT_EQ(after.done_bits, 0x47FFu);  // and the foundations' own mark
     fw_end();
   }
 }
