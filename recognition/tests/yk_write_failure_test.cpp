@@ -107,7 +107,8 @@ TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   install_sample_a();
   ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
   ASSERT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, RLIM_INFINITY), 0) << get("out.txt");
-  ASSERT_EQ(done_bits(), 0x1FFFu);
+  // Steps 0 to 12, the foundation's (bit 14) and the basement's (bit 15).
+  ASSERT_EQ(done_bits(), 0xDFFFu);
   auto project = [this] {
     std::map<std::string, std::string> all;
     for (const auto& e : fs::directory_iterator(root_ + "/" + kProject))
@@ -121,7 +122,7 @@ TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   EXPECT_NE(said.find(utf8(u8"KW_CDAW.DAT を書き込めません")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"書き込みを止め、実行前の状態に戻します")), std::string::npos) << said;
-  EXPECT_EQ(done_bits(), 0x1FFFu);
+  EXPECT_EQ(done_bits(), 0xDFFFu);
   const auto after = project();
   for (const auto& [name, bytes] : after)
     EXPECT_TRUE(before.contains(name) && before.at(name) == bytes) << name;

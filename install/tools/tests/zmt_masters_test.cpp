@@ -32,7 +32,7 @@ TEST(ZmastMasters, ConcreteTakesTheRulesValuesTimesAHundred) {
   EXPECT_NEAR(c.young, 2266.9, 0.05);
   EXPECT_NEAR(c.shear, 944.54, 0.05);
   EXPECT_NEAR(c.compression_long, 800, 0.01);
-  EXPECT_NEAR(c.shear_long, 74, 0.01);
+  EXPECT_NEAR(c.shear_long, 73, 0.01);  // 0.49 + Fc / 100 above Fc 21
   EXPECT_NEAR(c.bond_short, 346.5, 0.01);
   // A lightweight concrete of the second kind is capped at Fc 27 and weighs 18.
   const Mconc l = record<Mconc>(t, 1);
