@@ -226,8 +226,9 @@ namespace {
 
 // Where a prompt too long for one row goes on to the next: after the last punctuation mark or
 // blank (or before an opening bracket) that the first row holds, so that a word is not cut in
-// two ("下さ" / "い"); at the row's end (cut) when there is none in its second half.
-size_t prompt_break(const std::string& text, size_t cut) {
+// two ("下さ" / "い"), when what follows it fits the row below (room cells); else at the row's
+// end (cut).
+size_t prompt_break(const std::string& text, size_t cut, size_t room) {
   static const char* const kAfter[] = {"：", "、", "。", "）", "　", " ", ",", ":"};
   static const char* const kBefore[] = {"（", "("};
   size_t best = 0;
@@ -240,7 +241,7 @@ size_t prompt_break(const std::string& text, size_t cut) {
         if (text.compare(i, std::strlen(a), a) == 0) best = i + n;
     i += n;
   }
-  return best * 2 >= cut ? best : cut;
+  return best > 0 && text.size() - best <= room ? best : cut;
 }
 
 }  // namespace
@@ -272,7 +273,7 @@ int16_t ses_show_prompt(const char* text) {
     if (whole.size() <= static_cast<size_t>(room)) {
       rows[cell[1] - upper] = whole;
     } else {
-      const size_t cut = prompt_break(whole, plat::sjis_cut_len(whole, static_cast<size_t>(room)));
+      const size_t cut = prompt_break(whole, plat::sjis_cut_len(whole, static_cast<size_t>(room)), static_cast<size_t>(room));
       rows[0] = whole.substr(0, cut);
       rows[1] = whole.substr(cut);
     }

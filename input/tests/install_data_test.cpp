@@ -375,6 +375,30 @@ TEST_F(InstallData, AListEntryStartsWithItsName) {
   }
 }
 
+// A form's heading text ends before the next label on its row: the label is drawn over it and
+// would leave a cut word (the basement form's "奥行 1 m 当り" read "奥行 1").
+TEST_F(InstallData, EveryHeadingEndsBeforeTheNextLabelOnItsRow) {
+  for (const FormOf& f : kForms) {
+    SCOPED_TRACE(f.name);
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(f, record));
+    const IfmState& s = ifm_state();
+    for (int t = 0; t < s.text_count; ++t) {
+      const WsText& text = s.texts[t];
+      std::string shown = text.text;
+      while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+      const int end = text.x + static_cast<int>(shown.size());
+      for (int i = 0; i < s.item_count; ++i) {
+        const WsItem& item = s.items[i];
+        if (item.y == text.y && item.x > text.x) {
+          EXPECT_GE(item.x, end) << text.text << " / " << item.label;
+        }
+      }
+    }
+    ifm_free_names();
+  }
+}
+
 TEST_F(InstallData, ConfirmingEveryItemKeepsTheDefaults) {
   for (const FormOf& f : kForms) {
     SCOPED_TRACE(f.name);

@@ -18,6 +18,7 @@
 #include "common/platform/profile.h"
 #include "common/tables/webase.h"
 #include "input/pld_view.h"
+#include "input/scr_command.h"
 #include "input/tests/input_test_support.h"
 
 using input_test::header_count;
@@ -508,7 +509,8 @@ TEST_F(Program, AShortPromptAfterAWrappedOneLeavesBothRowsBlankBesideIt) {
 }
 
 // A prompt too long for one row goes on to the next after its last punctuation mark that
-// the first row holds, not inside a word; without one in the row's second half, at its end.
+// the first row holds, not inside a word, when the rest fits the row below; else at its end.
+// The foundation commands' hints break after their colon.
 TEST_F(Program, AWrappedPromptBreaksAfterPunctuation) {
   ASSERT_EQ(wfc_init(), 0);
   fw_init();
@@ -531,13 +533,25 @@ TEST_F(Program, AWrappedPromptBreaksAfterPunctuation) {
   for (int i = 0; i < 30; ++i) words += "あ";
   words += "：";
   for (int i = 0; i < 19; ++i) words += "い";
-  const Case cases[] = {
+  auto repeat = [](const char* c, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += c;
+    return s;
+  };
+  std::vector<Case> cases = {
       {words, 62, 38},                     // after the colon, not after 74 bytes
       {std::string(100, 'H'), 75, 25},     // no break: the row's end
       {"H：" + std::string(97, 'H'), 75, 25},  // a colon too early to break at
+      {repeat("あ", 14) + "：" + repeat("い", 24), 30, 48},  // a short head, the rest fits below
+      {repeat("あ", 18) + "：" + repeat("い", 43), 74, 50},  // the rest would not fit below
   };
+  for (int16_t command : {402, 403, 404, 406, 409}) {
+    const std::string hint = scr_unplaced_hint(command);
+    const size_t colon = hint.find("：") + std::strlen("：");
+    cases.push_back({hint, static_cast<int>(colon), static_cast<int>(hint.size() - colon)});
+  }
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.upper);
+    SCOPED_TRACE(c.text);
     fw_select_slot(0);
     fw_set_colour(pld_state().background);
     fw_cell_box(0, 0, 80, 40);
