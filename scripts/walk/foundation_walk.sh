@@ -87,7 +87,7 @@ wait_window() {
 # child program's window come up, or the child ended; the walk ends when it does not happen.
 wait_count() {
   local i
-  for i in $(seq $(($3 * 4))); do [ "$(windows)" "$1" "$2" ] && { sleep 2; return 0; }; sleep 0.25; done
+  for i in $(seq $(($3 * 4))); do test "$(windows)" "$1" "$2" && { sleep 2; return 0; }; sleep 0.25; done
   shot "no-change-of-windows"
   echo "foundation_walk: no window came up or went within $3 s (count $1 $2)" >&2
   exit 1
@@ -149,8 +149,7 @@ print_report() {
   click 704 603; sleep 1; shot "output-question"
   key Return; sleep 2; shot "print-dialog"
   click 578 457
-  local i
-  for i in $(seq 600); do [ -s "$root/print.pdf" ] && break; sleep 1; done
+  for _ in $(seq 600); do [ -s "$root/print.pdf" ] && break; sleep 1; done
   sleep 3
   [ -s "$root/print.pdf" ] || { shot "no-report"; echo "foundation_walk: no report was printed" >&2; exit 1; }
   cp "$root/print.pdf" "$pdf"
