@@ -74,8 +74,7 @@ shot() {
 windows() { xdotool search --onlyvisible --name . 2> /dev/null | wc -l; }
 # Waits up to $2 seconds for a window whose title matches $1; the walk ends when none comes.
 wait_window() {
-  local i
-  for i in $(seq $(($2 * 4))); do
+  for _ in $(seq $(($2 * 4))); do
     xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 && { sleep 1; return 0; }
     sleep 0.25
   done
@@ -86,8 +85,7 @@ wait_window() {
 # Waits up to $3 seconds until the count of windows is above ($1 -gt) or back to (-le) $2: a
 # child program's window come up, or the child ended; the walk ends when it does not happen.
 wait_count() {
-  local i
-  for i in $(seq $(($3 * 4))); do test "$(windows)" "$1" "$2" && { sleep 2; return 0; }; sleep 0.25; done
+  for _ in $(seq $(($3 * 4))); do test "$(windows)" "$1" "$2" && { sleep 2; return 0; }; sleep 0.25; done
   shot "no-change-of-windows"
   echo "foundation_walk: no window came up or went within $3 s (count $1 $2)" >&2
   exit 1
@@ -104,7 +102,7 @@ click() { at "$1" "$2"; xdotool click "${3:-1}"; sleep 0.7; }
 dblclick() { at "$1" "$2"; xdotool click --repeat 2 --delay 80 1; sleep 1.2; }
 rclick() { click "$1" "$2" 3; }
 key() { local k; for k in "$@"; do xdotool key "$k"; sleep 0.25; done; }
-enters() { local i; for i in $(seq "$1"); do xdotool key Return; sleep 0.15; done; }
+enters() { local _; for _ in $(seq "$1"); do xdotool key Return; sleep 0.15; done; }
 type_() { xdotool type --delay 80 "$1"; sleep 0.3; }
 # The "Menu Window": top item i on the left, item j of the chosen one on the right.
 top() { click $((783 + 50)) $((302 + 16 + 26 * $1)); }
