@@ -826,6 +826,44 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
   }();
 }
 
+// The values of 壁軸力伏図 beside a wall on the plan's first or last line (above or below the
+// frame, between its first and last grid line across) stand within the frame's width: none
+// reaches past the outer grid line. Each figure is a quarter of the page; its grid names (X1..,
+// Y1..) give the frame.
+void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
+  const auto grid_name = [](const PdfWord& w, char axis) {
+    return w.text.size() >= 2 && w.text[0] == axis &&
+           std::all_of(w.text.begin() + 1, w.text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+  };
+  int figures = 0;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"壁軸力伏図"))) {
+    for (int q = 0; q < 4; ++q) {
+      const auto in_quarter = [&](const PdfWord& w) {
+        return ((w.x + w.w / 2 >= p->width / 2) == (q % 2 == 1)) && ((w.y + w.h / 2 >= p->height / 2) == (q / 2 == 1));
+      };
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      int xs = 0, ys = 0;
+      for (const PdfWord& w : p->words) {
+        if (!in_quarter(w)) continue;
+        if (grid_name(w, 'X')) x0 = std::min(x0, w.x + w.w / 2), x1 = std::max(x1, w.x + w.w / 2), ++xs;
+        if (grid_name(w, 'Y')) y0 = std::min(y0, w.y + w.h / 2), y1 = std::max(y1, w.y + w.h / 2), ++ys;
+      }
+      if (xs < 2 || ys < 2) continue;
+      ++figures;
+      for (const PdfWord& w : p->words) {
+        if (!in_quarter(w) || !is_two_decimal_value(w.text)) continue;
+        const double cy = w.y + w.h / 2;
+        if (cy >= y0 && cy <= y1) continue;  // beside an upright wall or inside the frame
+        // A grid name stands within a point of its line's centre.
+        EXPECT_TRUE(w.x >= x0 - 1.0 && w.x + w.w <= x1 + 1.0)
+            << "page " << printed_page_number(*p) << ": " << w.text << " at " << w.x << ".." << w.x + w.w
+            << " outside the frame " << x0 << ".." << x1;
+      }
+    }
+  }
+  EXPECT_GT(figures, 0);
+}
+
 // ---- the ultimate strength's girders: each in the table or named with the reason -------------
 //
 // The frame gives a foundation girder no forces, but its ultimate moment is its section's
@@ -898,6 +936,7 @@ TEST_F(SampleReports, SampleA) {
   EXPECT_TRUE(line_holds(*pages_titled(pages, u8s(u8"構造設計概要書")).at(0), {"2F", "2900", "3000"}));
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_drawing_labels(pages, 7);
+  check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
 }
@@ -949,6 +988,7 @@ TEST_F(SampleReports, SampleB) {
   EXPECT_TRUE(beam);
   // Those of sample A and 特殊荷重伏図.
   check_drawing_labels(pages, 8);
+  check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
   // Its five foundation girders as those of the test building below (the same sections).
