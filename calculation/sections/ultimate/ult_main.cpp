@@ -29,7 +29,7 @@ constexpr int16_t kMinGirderDepth = 150;  // mm: a shallower girder is no part o
 struct LineWork {
   int32_t pcw = 0;  // next CKW_PCW record
   int32_t pcg = 0;  // next CKW_PCG record
-  bool sections = false;  // the beam check's settings and masters are loaded
+  int sections = 0;  // the beam check's settings and masters: 1 loaded, -1 not loadable, 0 not tried
 };
 LineWork g_work;
 
@@ -49,7 +49,10 @@ bool without_forces(const WtElm& el) { return el.kind == kWtElmGirder && el.memb
 bool girder_section(const WtElm& el, KwGdaw& g) {
   g = KwGdaw{};
   if (el.check_record >= 0) return wte_record(F_KW_GDAW, el.check_record, g);
-  if (!without_forces(el) || !g_work.sections || beamchk_section(el) != 0) return false;
+  if (!without_forces(el)) return false;
+  // Loaded at the first such girder: a building without one reads nothing more.
+  if (g_work.sections == 0) g_work.sections = beamchk_load() == 0 ? 1 : -1;
+  if (g_work.sections < 0 || beamchk_section(el) != 0) return false;
   g = beamchk_record();
   return true;
 }
@@ -220,7 +223,6 @@ void one_line(int line, WtElm* e, int16_t m) {
 int ult_line() {
   UltState& st = ult_state();
   g_work = LineWork{};
-  g_work.sections = beamchk_load() == 0;
   for (int r = 0; r < st.lines; ++r) {
     const WtCtl& ctl = st.ctl[r];
     char text[64];
@@ -248,8 +250,8 @@ int ult_line() {
     if (n > 0) wfc_writ(F_WT_ELM, ctl.first_record, n, e);
     iifree(e);
   }
-  if (g_work.sections) beamchk_reset();
-  g_work.sections = false;
+  if (g_work.sections > 0) beamchk_reset();
+  g_work.sections = 0;
   return ult_storey_summary();
 }
 
