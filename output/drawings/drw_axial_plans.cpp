@@ -40,8 +40,35 @@ bool piece_texts(const ElmPiece& p, char (&number)[32], char (&long_term)[32], c
   return true;
 }
 
+// The paper box of the floor's grid nodes: the frame of the plan, which a wall's labels keep
+// within.
+DrwLabelBox plan_frame(const DrwContext& c) {
+  const GridState& g = outp_grid();
+  DrwLabelBox f{1e300, 1e300, -1e300, -1e300};
+  for (int32_t x = 1; x < g.nx; x += 2)  // nodes stand at odd positions, spans between them
+    for (int32_t y = 1; y < g.ny; y += 2) {
+      DrwPoint n;
+      if (!drw_node(x, y, c.index, &n)) continue;
+      PrnPoint q;
+      drw_to_paper(c, 1, &n, &q);
+      f = {std::min(f.left, q.x), std::min(f.bottom, q.y), std::max(f.right, q.x), std::max(f.top, q.y)};
+    }
+  return f;
+}
+
+// b moved along the line (in x when flat, else in y) as far as it takes to stand within the
+// frame, when it fits in it.
+void within(DrwLabelBox& b, const DrwLabelBox& frame, bool flat) {
+  double &lo = flat ? b.left : b.bottom, &hi = flat ? b.right : b.top;
+  const double from = flat ? frame.left : frame.bottom, to = flat ? frame.right : frame.top;
+  if (hi - lo > to - from) return;
+  const double d = lo < from ? from - lo : hi > to ? to - hi : 0;
+  lo += d;
+  hi += d;
+}
+
 void wall_piece(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint line[2], const ElmPiece& p,
-                bool axial, bool seismic) {
+                bool axial, bool seismic, const DrwLabelBox& frame) {
   char number[32], long_term[32] = "", quake[32] = "";
   bool values = piece_texts(p, number, long_term, quake);
   axial = axial && values;
@@ -68,7 +95,10 @@ void wall_piece(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoi
   auto block = [&](int first, int last, int side) {
     int widest = 0;
     for (int i = first; i < last; ++i) widest = std::max(widest, drw_label_len(rows[i]));
-    const DrwLabelBox b = drw_beside_line(c, q, 2, widest * byte, (last - first) * row, side);
+    // A short wall at the plan's edge would put its block past the frame: moved in along the
+    // wall, it stays beside it.
+    DrwLabelBox b = drw_beside_line(c, q, 2, widest * byte, (last - first) * row, side);
+    within(b, frame, flat);
     for (int i = first; i < last; ++i) {
       char* t = rows[i];
       drw_label(c, 0, 0, (b.left + b.right) / 2 - drw_label_len(t) * byte / 2, b.top - (i - first) * row, t);
@@ -117,6 +147,7 @@ int32_t drw_wall_axial_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) 
   auto element = std::make_unique<WlElm>();  // 6,480 bytes: not on the stack
   int32_t result = -1;
   bool found = false;
+  const DrwLabelBox frame = printer != 0 ? plan_frame(c) : DrwLabelBox{};
   drw_each_span(c, [&](int32_t x, int32_t y) {
     if (found) return;
     DrwPoint span[2];
@@ -131,7 +162,7 @@ int32_t drw_wall_axial_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) 
       }
       DrwPoint line[2];
       drw_piece_line(span, p.MP, p.EP, line);
-      wall_piece(c, printer, mode, dc, line, p, axial, seismic);
+      wall_piece(c, printer, mode, dc, line, p, axial, seismic, frame);
       result = 1;
     }
   });

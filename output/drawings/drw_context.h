@@ -62,6 +62,7 @@ struct DrwHeldLabel {
 struct DrwLabelBlock {
   PrnPoint at{};
   int along = 0;
+  bool tied = false;  // a leader joins it to its point wherever it stands
 };
 
 struct DrwContext {

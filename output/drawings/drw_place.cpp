@@ -925,6 +925,7 @@ struct HeldBlock {
   double height = 0;
   bool beyond = false;        // its point lies outside the frame
   bool from_outside = false;  // a label of no block whose own place lies outside the frame
+  bool tied = false;          // led to its point however little it moves
   uint32_t first_box = 0;
 };
 
@@ -946,7 +947,7 @@ struct Placed {
 // (ids in turn), or in slots made room for, its first box's and the stroke's of that id.
 Placed place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_slots, uint32_t stroke_id) {
   Placed p;
-  p.fit = clear_move(o, grids, b.boxes, b.along, b.at, b.height, !b.beyond, &p.d);
+  p.fit = clear_move(o, grids, b.boxes, b.along, b.at, b.tied ? 0 : b.height, !b.beyond, &p.d);
   if (p.fit == DrwFit::nowhere) return p;
   const uint32_t first = in_slots ? b.first_box : static_cast<uint32_t>(o.boxes.size());
   for (size_t k = 0; k < b.boxes.size(); ++k) {
@@ -960,7 +961,7 @@ Placed place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_sl
   grids.boxes.query({b.at.x, b.at.y, b.at.x, b.at.y}, ids);
   const bool covered =
       std::any_of(ids.begin(), ids.end(), [&](uint32_t id) { return id < first && contains(o.boxes[id], b.at); });
-  if (std::hypot(p.d.x, p.d.y) > b.height && !covered && !b.from_outside) {
+  if ((b.tied || std::hypot(p.d.x, p.d.y) > b.height) && !covered && !b.from_outside) {
     drw_leader(b.at, moved(b.whole, p.d), p.leader);
     p.led = true;
     const DrwStroke s{p.leader[0], p.leader[1], 0.05};
@@ -1067,6 +1068,11 @@ void drw_block_begin_paper(DrwContext& c, const PrnPoint& at, int along) {
   c.block = static_cast<int>(c.label_blocks.size()) - 1;
 }
 
+void drw_block_begin_tied(DrwContext& c, const DrwPoint& at, int along) {
+  drw_block_begin(c, at, along);
+  if (c.block >= 0) c.label_blocks[static_cast<size_t>(c.block)].tied = true;
+}
+
 void drw_block_end(DrwContext& c) { c.block = -1; }
 
 void drw_figure_end(DrwContext& c) {
@@ -1128,6 +1134,7 @@ void drw_figure_end(DrwContext& c) {
       if (labels[i].block >= 0 && labels[i].block < static_cast<int>(c.label_blocks.size())) {
         b.along = c.label_blocks[static_cast<size_t>(labels[i].block)].along;
         b.at = c.label_blocks[static_cast<size_t>(labels[i].block)].at;
+        b.tied = c.label_blocks[static_cast<size_t>(labels[i].block)].tied;
       }
       // Its own height: one row of its text.
       const DrwLabelBox& first = labels[i].box;

@@ -29,6 +29,10 @@ void drw_place_threads(int threads, size_t from_blocks);
 void drw_block_begin(DrwContext& c, const DrwPoint& at, int along);
 // The same with the point on paper (mm).
 void drw_block_begin_paper(DrwContext& c, const PrnPoint& at, int along);
+// A block written away from its point, which a leader line joins to the point wherever it is
+// placed (unless a label placed before it stands over the point): the values of a member too
+// short on paper to hold them at its ends.
+void drw_block_begin_tied(DrwContext& c, const DrwPoint& at, int along);
 void drw_block_end(DrwContext& c);
 
 // What a label keeps clear of: the boxes placed, the strokes with their reach, the areas, and

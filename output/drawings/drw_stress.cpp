@@ -3,6 +3,7 @@
 // and hinges, or the section check ratios.
 #include "output/drawings/drw_stress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -509,6 +510,45 @@ struct Diagram {
     });
   }
 
+  // Whether a piece from l to r is shorter on paper than its two ends' values side by side (the
+  // widest of them each): each end's values would then reach past the piece's middle to the
+  // other node, among the values of the members meeting there.
+  bool short_on_paper(const DrwPoint& l, const DrwPoint& r, const KwFog& g) const {
+    if (printer == 0) return false;
+    PrnPoint a, b;
+    drw_to_paper(c, 1, &l, &a);
+    drw_to_paper(c, 1, &r, &b);
+    size_t widest = 0;
+    for (const std::string& t : {fmt("%.2f", g.ML[k]), fmt("(%.2f)", g.QL[k]), fmt("%.2f", g.MR[k]),
+                                 fmt("(%.2f)", g.QR[k])})
+      widest = std::max(widest, t.size());
+    return std::hypot(b.x - a.x, b.y - a.y) < 2 * drw_label_byte(kLabelClass) * static_cast<double>(widest);
+  }
+
+  // The end values of one piece of a beam from l to r. A piece too short on paper for them has
+  // each end's values beyond that end, outside the piece, on the side they stand on at any
+  // beam's end (the left end's below, the right end's above): over the piece they would stand
+  // where the values of the members meeting at its other end do. A leader joins each to the
+  // piece a quarter of its length in from its end, a point of this piece alone, where the node
+  // is shared with the members meeting there.
+  void piece_ends(const DrwPoint& l, const DrwPoint& r, const KwFog& g) {
+    if (!short_on_paper(l, r, g)) {
+      left_texts(l, g);
+      right_texts(r, g);
+      return;
+    }
+    const DrwPoint ql{l.x + (r.x - l.x) / 4, l.y + (r.y - l.y) / 4, 0};
+    const DrwPoint qr{r.x - (r.x - l.x) / 4, r.y - (r.y - l.y) / 4, 0};
+    drw_block_begin_tied(c, ql, 0);
+    put(l, 2, 0, 0, -1.0, -1.0, fmt("%.2f", g.ML[k]));
+    put(l, 2, 0, 0, -1.0, -3.0, fmt("(%.2f)", g.QL[k]));
+    drw_block_end(c);
+    drw_block_begin_tied(c, qr, 0);
+    put(r, 0, 0, 0, 1.0, 5.0, fmt("%.2f", g.MR[k]));
+    put(r, 0, 0, 0, 1.0, 3.0, fmt("(%.2f)", g.QR[k]));
+    drw_block_end(c);
+  }
+
   // Seismic: straight lines between the end ordinates of each piece of the beam.
   void beam_straight(const WtElm& e, KwFog& g, const Points& p) {
     DrwPoint s = link_point(f, wt_left_link(e), p.e0);
@@ -519,7 +559,9 @@ struct Diagram {
       read(F_KW_GSEPA, e.wall_group - 1, piece);
       read(F_KW_FOG, piece.FOG_L - 1, g);
     }
-    left_texts(s, g);
+    // Each piece's left end values are written with its right end's, when its length is known;
+    // a chain broken off after a piece leaves the last piece its right end's values alone.
+    bool left_open = true;
     // The chain ends at a failed read and after as many pieces as the table holds, so a link
     // back into the chain cannot hold the drawing.
     const int32_t limit = wfc_rcnt(F_KW_GSEPA);
@@ -530,13 +572,14 @@ struct Diagram {
       if (count > 0) {
         s2 = up(s, -ord(g.ML[k]));
         draw(s, s2);
-        left_texts(s, g);
+        left_open = true;
       }
       const DrwPoint left = s, left2 = s2;
       s = right(s, static_cast<int32_t>(piece.SEG * 1000));
       const DrwPoint r = s, r2 = up(r, ord(g.MR[k]));
       draw(r, r2);
-      right_texts(r, g);
+      piece_ends(left, r, g);
+      left_open = false;
       put(mid(left, r), 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
       draw(left2, r2);
       if (piece.NEXT != 0) {
@@ -546,12 +589,15 @@ struct Diagram {
       read(F_KW_FOG, piece.FOG_R - 1, g);
       s2 = up(s, -ord(g.ML[k]));
       draw(s, s2);
-      left_texts(s, g);
+      left_open = true;
       current = 0;
     }
     const DrwPoint r = link_point(f, wt_right_link(e), p.e1), r2 = up(r, ord(g.MR[k]));
     draw(r, r2);
-    right_texts(r, g);
+    if (left_open)
+      piece_ends(s, r, g);
+    else
+      right_texts(r, g);
     put(mid(s, r), 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
     draw(s2, r2);
   }

@@ -121,9 +121,11 @@ std::string girder_bars(const CkwPcg& r, int position, int side) {
   return plat::sformat("%dD%2d", count[0], r.bar_size[0]);
 }
 
-const char* girder_judgement(uint8_t han) { return han == 0 ? "ＯＫ" : "ＮＧ"; }
-
 void girder_row(const Build& b, const CkwPcg& r, const WtElm& owner) {
+  // A foundation girder's shear is not judged: the frame gives it no long-term shear (the
+  // page after the table says so).
+  const bool judged = owner.member_number >= 0;
+  const auto girder_judgement = [judged](uint8_t han) { return !judged ? "－－" : han == 0 ? "ＯＫ" : "ＮＧ"; };
   text(b, 0, frame_line_name(r.hoko == 0 ? 0 : 1, r.tri));
   text(b, 1, floor_name(storeys() - r.kai));
   word(b, 2, r.width[1]);

@@ -336,6 +336,19 @@ std::vector<std::string> idat_unchecked_frame_beams() {
   });
 }
 
+std::vector<std::string> idat_ultimate_girder_notes() {
+  const auto storey = [](const WtElm& e) { return idat_calc::floor_name(idat_calc::storeys() - e.floor); };
+  return unchecked_rows(storey, [](const WtElm& e) -> const char* {
+    // A foundation girder's strength is its section's, but the frame gives it no long-term
+    // shear: the row's QL (0) and Qu are not those of its forces, and its shear is not judged.
+    if (e.member_number < 0 && e.ultimate_record >= 0)
+      return "地中梁：Mu・Musは断面から求めています。QLは架構の応力解析で求めていないため0とし、せん断の検定は行っていません";
+    if (e.ultimate_record >= 0) return nullptr;
+    if (e.left_height < kUltimateGirderDepth) return "梁せい150mm未満のため崩壊形に含めていません";
+    return "断面・配筋を決められないため崩壊形に含めていません（計算の実行ログ参照）";
+  });
+}
+
 std::vector<std::string> idat_fd_lists_naming_nothing() {
   std::vector<std::string> out;
   const int32_t footings = std::max(wfc_rcnt(F_FTFTIN), 0), piles = std::max(wfc_rcnt(F_FTPIL), 0);
@@ -413,6 +426,13 @@ void idat_print_unchecked_frame_beams() {
   if (lines.empty()) return;
   leg_page_start();
   print_block(prn_state().header.header_row + 3, "断面検定を行っていない梁", lines);
+}
+
+void idat_print_ultimate_girder_notes() {
+  const std::vector<std::string> lines = idat_ultimate_girder_notes();
+  if (lines.empty()) return;
+  leg_page_start();
+  print_block(prn_state().header.header_row + 3, "終局強度の計算で架構の応力によらない梁・含めていない梁", lines);
 }
 
 void idat_fd_print_unchecked_beams() {

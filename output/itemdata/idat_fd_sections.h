@@ -43,3 +43,11 @@ std::vector<std::string> idat_unchecked_frame_beams();
 // Prints them under their heading on a page of their own after the beam check's sheets (or in
 // their place); nothing when every beam has its sheet.
 void idat_print_unchecked_frame_beams();
+// The girders the ultimate strength's girder table (and its node moment diagrams) holds
+// without frame forces (the foundation girders: strength from the section, no long-term shear,
+// shear not judged) or leaves out (too shallow, no section), one line each with the reason.
+inline constexpr int16_t kUltimateGirderDepth = 150;  // mm: a shallower girder takes no part
+std::vector<std::string> idat_ultimate_girder_notes();
+// Prints them under their heading on a page of their own after the girder table; nothing when
+// every girder is in it with its frame forces.
+void idat_print_ultimate_girder_notes();

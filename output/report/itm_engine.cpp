@@ -33,6 +33,9 @@ constexpr int16_t kShearGraph = 501;
 constexpr int16_t kMatSlab = 604;           // continued by row 220, the mat slab's cantilever part
 constexpr int16_t kFoundationBeams = 606;  // followed by the foundation beams left unchecked
 constexpr int16_t kBeamChecks = 150;       // followed by the frame's beams left unchecked
+// The ultimate strength's girder tables, followed by the girders they hold without frame
+// forces or leave out.
+constexpr int16_t kUltimateGirders = 153, kGirderResistance = 315;
 
 bool is_graph(int16_t code) { return code == kStrengthGraph || code == kShearGraph; }
 
@@ -137,6 +140,7 @@ void print(int row, int16_t code) {
   if (code == kMatSlab && itw_row(kRowSecondSlab)->row_count > 0) dat_outp(itm_mode::print, kRowSecondSlab);
   if (code == kFoundationBeams) idat_fd_print_unchecked_beams();
   if (code == kBeamChecks) idat_print_unchecked_frame_beams();
+  if (code == kUltimateGirders || code == kGirderResistance) idat_print_ultimate_girder_notes();
 }
 
 }  // namespace

@@ -113,8 +113,12 @@ int beamchk_main();
 // recheck adds the couple of the wall found by beam_upper_wall_find. 0 when the record is
 // complete, -1 when the beam is skipped.
 int beamchk_one(const WtElm& e, int recheck);
-// The record of the last beamchk_one.
+// The record of the last beamchk_one or beamchk_section.
 const KwGdaw& beamchk_record();
+// The record of the beam e built from its section alone, with no forces (a foundation girder,
+// which the frame gives none, for its ultimate strength): bars, sizes, depths and strengths.
+// Needs beamchk_load. 0; -1 when the section cannot be built (beamchk_skip says why).
+int beamchk_section(const WtElm& e);
 
 // The section of the beam from its joints: bar master, placement checks, depths, bars,
 // effective shear width and the storey force factors applied to f. 0; -1 skipped, the reason

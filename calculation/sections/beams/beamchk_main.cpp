@@ -708,25 +708,42 @@ void beamchk_checks(BeamWork& w) {
 
 void beamchk_finish(const BeamWork& w) { fill_record(w, g_step.rec); }
 
-int beamchk_one(const WtElm& e, int recheck) {
+namespace {
+
+// The check of e with the forces its begin gives it, and the parts added by add.
+template <class Add>
+int check_with(const WtElm& e, Add add) {
   BeamWork w{};
   w.g0 = g_step.ghan.strength_factor;
   Wtjt joints[kWtjtMax];
   int n = 0;
   KwFog f{};
-  // The frame gives a foundation girder no forces: the beam check has nothing to check it
-  // for, and the report lists it as not checked (its section is checked with the foundation).
-  if (e.member_number < 0) return -1;
   if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
-  if (recheck)
-    add_upper_wall(e, f);
-  else if (!g_step.rechecked)
-    take_wall_parts(e, f);
+  add(f);
   if (beamchk_place(e, joints, n, w, f) != 0) return -1;
   beamchk_forces(f, w);
   beamchk_checks(w);
   beamchk_finish(w);
   return 0;
+}
+
+}  // namespace
+
+int beamchk_one(const WtElm& e, int recheck) {
+  // The frame gives a foundation girder no forces: the beam check has nothing to check it
+  // for, and the report lists it as not checked (its section is checked with the foundation).
+  if (e.member_number < 0) return -1;
+  return check_with(e, [&](KwFog& f) {
+    if (recheck)
+      add_upper_wall(e, f);
+    else if (!g_step.rechecked)
+      take_wall_parts(e, f);
+  });
+}
+
+int beamchk_section(const WtElm& e) {
+  // No forces at all: the record's bars, sizes and strengths are the section's own.
+  return check_with(e, [](KwFog& f) { f = KwFog{}; });
 }
 
 int beamchk_load() {

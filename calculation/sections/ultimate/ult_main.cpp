@@ -7,6 +7,8 @@
 #include "calculation/driver/program/calc_entries.h"
 #include "calculation/driver/warn.h"
 #include "calculation/sections/bars/bar_tables.h"
+#include "calculation/sections/beams/beamchk.h"
+#include "calculation/sections/beams/beamchk_state.h"
 #include "calculation/sections/ultimate/ult.h"
 #include "calculation/seismic/wte_main.h"
 #include "common/framework/fw_memory.h"
@@ -27,6 +29,7 @@ constexpr int16_t kMinGirderDepth = 150;  // mm: a shallower girder is no part o
 struct LineWork {
   int32_t pcw = 0;  // next CKW_PCW record
   int32_t pcg = 0;  // next CKW_PCG record
+  int sections = 0;  // the beam check's settings and masters: 1 loaded, -1 not loadable, 0 not tried
 };
 LineWork g_work;
 
@@ -35,6 +38,23 @@ bool first_storey(const WtElm& el) { return el.floor == ult_state().rb + 1; }
 bool handled(const WtElm& el) {
   const UltState& st = ult_state();
   return el.floor > st.rb && el.floor <= st.rb + st.n;
+}
+
+// A foundation girder: the frame gives it no end forces (no KW_FOG number), so the beam check
+// wrote no record for it.
+bool without_forces(const WtElm& el) { return el.kind == kWtElmGirder && el.member_number < 0; }
+
+// The girder's beam-check record, or for a girder without frame forces the record of its
+// section alone (its long-term shears then 0). False when there is neither.
+bool girder_section(const WtElm& el, KwGdaw& g) {
+  g = KwGdaw{};
+  if (el.check_record >= 0) return wte_record(F_KW_GDAW, el.check_record, g);
+  if (!without_forces(el)) return false;
+  // Loaded at the first such girder: a building without one reads nothing more.
+  if (g_work.sections == 0) g_work.sections = beamchk_load() == 0 ? 1 : -1;
+  if (g_work.sections < 0 || beamchk_section(el) != 0) return false;
+  g = beamchk_record();
+  return true;
 }
 
 void number_members(WtElm* e, int16_t m) {
@@ -47,14 +67,16 @@ void number_members(WtElm* e, int16_t m) {
       wfc_writ(F_CKW_PCW, g_work.pcw, 1, &zero);
       el.ultimate_record = g_work.pcw++;
     } else if (el.kind == kWtElmGirder && el.floor >= st.rb && el.floor <= st.rb + st.n &&
-               el.left_height >= kMinGirderDepth && el.check_record >= 0) {
-      // A girder the beam check left without a record has no bars to give it a strength:
-      // the foundation girders of the base level, which get no end forces, are among them. It
-      // takes no part in the mechanism, as a shallow girder takes none, so the wall above it
-      // yields at its foot; a zero record would instead make the girder yield at no moment.
+               el.left_height >= kMinGirderDepth && (el.check_record >= 0 || without_forces(el))) {
+      // A girder the beam check left without a record for want of a section has no bars to
+      // give it a strength: it takes no part in the mechanism, as a shallow girder takes none,
+      // so the wall above it yields at its foot; a zero record would instead make the girder
+      // yield at no moment. A foundation girder has no record for want of frame forces only:
+      // its strength is its section's.
       KwGdaw g{};
+      if (el.check_record < 0 && !girder_section(el, g)) continue;
       CkwPcg r{};
-      if (wte_record(F_KW_GDAW, el.check_record, g))
+      if (el.check_record < 0 || wte_record(F_KW_GDAW, el.check_record, g))
         ult_girder(r, g, e, a, m);
       else
         wfc_logf("KW_GDAW record missing: storey[%d] position[%d]\n", el.floor, wt_position(el) + 1);
@@ -94,7 +116,7 @@ void checks(const WtElm* e, int16_t m) {
     if (el.kind == kWtElmGirder) {
       CkwPcg r = mechanism<CkwPcg>(F_CKW_PCG, el);
       KwGdaw g{};
-      wte_record(F_KW_GDAW, el.check_record, g);
+      girder_section(el, g);
       const double span = g.node_length / 100;
       for (int d = 0; d < 2; ++d) r.qm[d] = span != 0 ? static_cast<float>((r.mcs[2 * d] + r.mcs[2 * d + 1]) / span) : 0.0f;
       if (st.ghan.bond_method) ult_girder_bond(r, g, e, a, m);
@@ -103,7 +125,9 @@ void checks(const WtElm* e, int16_t m) {
         r.alpha[d] = r.meka[2 * d] && r.meka[2 * d + 1] ? 1.2f : 1.1f;
         for (int k = 0; k < 2; ++k) {
           const double q = st.mode == 0 ? r.alpha[d] * r.q[d] + r.QL[k] : r.q[d];
-          r.han[2 * d + k] = q > r.qu[2 * d + k] ? 1 : 0;
+          // Without its long-term shear from the frame a foundation girder's shear is not
+          // judged here (the report says so); its footings' forces check it with the foundation.
+          r.han[2 * d + k] = q > r.qu[2 * d + k] && !without_forces(el) ? 1 : 0;
           failed = failed || r.han[2 * d + k];
         }
       }
@@ -226,6 +250,8 @@ int ult_line() {
     if (n > 0) wfc_writ(F_WT_ELM, ctl.first_record, n, e);
     iifree(e);
   }
+  if (g_work.sections > 0) beamchk_reset();
+  g_work.sections = 0;
   return ult_storey_summary();
 }
 

@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/wl_elm.h"
 #include "common/tables/wtjt.h"
+#include "output/drawings/drw_place.h"
 #include "output/drawings/drw_prim.h"
 #include "output/drawings/tests/drw_fixture.h"
 #include "output/drawings/tests/drw_stress_fixture.h"
@@ -101,6 +104,29 @@ class DrwStressTest : public DrwTest {
     c.print_scale = scale;
     rec.clear();
     return drw_generate(c, 1, 1, nullptr, 0, row, 1);
+  }
+  // The same as a figure of the printed document, whose labels are placed when it is done.
+  int figure(int row) {
+    paper_values();
+    c.print_scale = 100;
+    rec.clear();
+    drw_figure_begin(c, {0, 0, 400, 300});
+    const int result = drw_generate(c, 1, 1, nullptr, 0, row, 1);
+    drw_figure_end(c);
+    return result;
+  }
+  // The beam split in two pieces, first seg m long, then last: their end forces as records 2
+  // and 3 and the piece naming them.
+  KwGsepa split(const KwFog& first, const KwFog& last, float seg) {
+    model.beams.push_back(first);
+    model.beams.push_back(last);
+    model.elements[2].wall_group = 1;
+    KwGsepa piece{};
+    piece.SEG = seg;
+    piece.FOG_L = 2;
+    piece.FOG_R = 3;
+    EXPECT_GE(wfc_writ(F_KW_GSEPA, 0, 1, &piece), 0);
+    return piece;
   }
   bool has_line(DrwPoint a, DrwPoint b) const { return drw_test::has_model_line(rec, a, b); }
   std::vector<std::string> texts() const {
@@ -259,14 +285,7 @@ TEST_F(DrwStressTest, SeismicBeamPiecesAndTheirChain) {
   KwFog first = model.beams[0], last = model.beams[0];
   first.ML[2] = 100, first.MR[2] = -40, first.MC[2] = 30;
   last.ML[2] = -60, last.MR[2] = -90;
-  model.beams.push_back(first);
-  model.beams.push_back(last);
-  model.elements[2].wall_group = 1;
-  KwGsepa piece{};
-  piece.SEG = 2.4f;
-  piece.FOG_L = 2;
-  piece.FOG_R = 3;
-  ASSERT_GE(wfc_writ(F_KW_GSEPA, 0, 1, &piece), 0);
+  KwGsepa piece = split(first, last, 2.4f);
   const int row = item(-409, 2);
   EXPECT_EQ(paper(row), 1);
   // Two segments meeting at 2700 with each piece's moments there.
@@ -288,6 +307,67 @@ TEST_F(DrwStressTest, SeismicBeamPiecesAndTheirChain) {
   model.write();
   EXPECT_EQ(paper(row), 1);
   EXPECT_FALSE(has_line({300, 2000}, {2700, 2734}));
+}
+
+// A piece shorter on paper than its two ends' values side by side (0.5 m at 1:100 against
+// "(1116.82)"), like a link between a wall beam and the wall below: its end values would stand at the nodes it
+// shares with the long piece and the walls, read as theirs. Each end's block is joined by a
+// leader to a point of the short piece alone, strictly between its ends; the long piece keeps
+// its values at its ends with no leader to it.
+TEST_F(DrwStressTest, ShortBeamPieceValuesLedToTheirOwnPiece) {
+  KwFog first = model.beams[0], link = model.beams[0];
+  first.ML[2] = 100, first.MR[2] = -85.25f, first.QL[2] = first.QR[2] = 20.06f;
+  link.ML[2] = 517.56f, link.MR[2] = 264.21f, link.QL[2] = link.QR[2] = 1116.82f;
+  split(first, link, 4.9f);
+  EXPECT_EQ(figure(item(-409, 2)), 1);
+  // The pieces' ends on paper, where their moment ordinates start: the long piece from the
+  // wall top at 300 to 5200, the link from 5200 to the wall top at 5700.
+  auto on_paper = [&](DrwPoint m) {
+    for (const DrwRecord& x : of("paper_line"))
+      for (size_t i = 0; i < x.model.size() && i < x.paper.size(); ++i)
+        if (x.model[i] == m) return std::optional<PrnPoint>(x.paper[i]);
+    return std::optional<PrnPoint>();
+  };
+  const std::optional<PrnPoint> p0 = on_paper({300, 3000, 0}), p1 = on_paper({5200, 3000, 0}),
+                                p2 = on_paper({5700, 3000, 0});
+  ASSERT_TRUE(p0 && p1 && p2);
+  const double y = p1->y, l = p1->x, r = p2->x;
+  ASSERT_LT(l, r);
+  const std::vector<DrwRecord> leaders = of("leader");
+  const std::vector<DrwRecord> labels = of("label");
+  auto label = [&](const std::string& t) -> const DrwRecord* {
+    for (const DrwRecord& x : labels)
+      if (x.text == t) return &x;
+    return nullptr;
+  };
+  // A leader from strictly inside the link to within a row or two of the label's point.
+  auto led_to_link = [&](const DrwRecord& at) {
+    return std::any_of(leaders.begin(), leaders.end(), [&](const DrwRecord& d) {
+      for (int end = 0; end < 2; ++end) {
+        const PrnPoint& a = d.paper[end];
+        const PrnPoint& b = d.paper[1 - end];
+        if (std::fabs(a.y - y) < 1e-6 && a.x > l + 0.1 && a.x < r - 0.1 && std::fabs(b.y - at.paper[0].y) < 5 &&
+            std::fabs(b.x - at.paper[0].x) < 8)
+          return true;
+      }
+      return false;
+    });
+  };
+  for (const char* t : {"517.56", "264.21"}) {
+    const DrwRecord* at = label(t);
+    ASSERT_NE(at, nullptr) << t;
+    EXPECT_TRUE(led_to_link(*at)) << t;
+  }
+  // The link's two ends are told apart as on every beam: the left end's values below it, the
+  // right end's above.
+  EXPECT_LT(label("517.56")->paper[0].y, y);
+  EXPECT_GT(label("264.21")->paper[0].y, y);
+  // The long piece's values stay at its ends, and no leader starts on it.
+  const double ll = p0->x, lr = p1->x;
+  EXPECT_LT(std::fabs(label("100.00")->paper[0].x - ll), 3.0);
+  EXPECT_LT(std::fabs(label("-85.25")->paper[0].x + 6 * drw_label_byte(1) - lr), 3.0);  // right-aligned
+  for (const DrwRecord& d : leaders)
+    for (const PrnPoint& a : d.paper) EXPECT_FALSE(std::fabs(a.y - y) < 1e-6 && a.x > ll + 0.1 && a.x < lr - 0.1);
 }
 
 TEST_F(DrwStressTest, WallBeamCMoQByGirderLoadRecord) {

@@ -38,6 +38,7 @@
 #include "common/storage/af_layouts.h"
 #include "common/tables/box_inp.h"
 #include "common/tables/ccpm.h"
+#include "common/tables/ckw_pcg.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
 #include "common/tables/ftpil.h"
@@ -725,7 +726,8 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     return nullptr;
   };
   const std::vector<const PdfPage*> beam_pages = pages_titled(pages, u8s(u8"梁断面検定"));
-  for (const KwGdaw& g : beams) {
+  // Each sheet on its own: a failed assertion ends the check of its sheet, not of the others.
+  for (const KwGdaw& g : beams) [&] {
     const std::string name = label_of(g.name);
     SCOPED_TRACE("beam sheet " + name);
     const int32_t n = owner(gostg, g.name, g.direction != 0 ? 1 : 0);
@@ -785,7 +787,7 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     ASSERT_FALSE(sheet.empty());
     for (double v : {EL, ER, static_cast<double>(pl.f.QL[2]), static_cast<double>(f.QL[0]), static_cast<double>(f.QR[0])})
       EXPECT_TRUE(prints(sheet, "%.2f", v)) << plat::sformat("%.2f", v) << " not on the sheet:\n" << sheet;
-  }
+  }();
   // A beam without a sheet is named on the list of the beams not checked.
   size_t unchecked = 0;
   for (const WtElm& e : elements)
@@ -795,7 +797,7 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     listed += occurrences(p->text, u8s(u8"検定していません"));
   EXPECT_EQ(listed, unchecked);
   const std::vector<const PdfPage*> wall_pages = pages_titled(pages, u8s(u8"壁断面検定"));
-  for (const KwCdaw& c : walls) {
+  for (const KwCdaw& c : walls) [&] {
     const std::string name = label_of(c.name);
     SCOPED_TRACE("wall sheet " + name);
     const int32_t n = owner(gostc, c.name, c.direction != 0 ? 1 : 0);
@@ -821,7 +823,91 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     ASSERT_FALSE(sheet.empty());
     for (double v : {static_cast<double>(f.N[0]), static_cast<double>(f.N[2]), centre})
       EXPECT_TRUE(prints(sheet, "%.1f", v)) << plat::sformat("%.1f", v) << " not on the sheet:\n" << sheet;
+  }();
+}
+
+// The values of 壁軸力伏図 beside a wall on the plan's first or last line (above or below the
+// frame, between its first and last grid line across) stand within the frame's width: none
+// reaches past the outer grid line. Each figure is a quarter of the page; its grid names (X1..,
+// Y1..) give the frame.
+void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
+  const auto grid_name = [](const PdfWord& w, char axis) {
+    return w.text.size() >= 2 && w.text[0] == axis &&
+           std::all_of(w.text.begin() + 1, w.text.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)); });
+  };
+  int figures = 0;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"壁軸力伏図"))) {
+    for (int q = 0; q < 4; ++q) {
+      const auto in_quarter = [&](const PdfWord& w) {
+        return ((w.x + w.w / 2 >= p->width / 2) == (q % 2 == 1)) && ((w.y + w.h / 2 >= p->height / 2) == (q / 2 == 1));
+      };
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      int xs = 0, ys = 0;
+      for (const PdfWord& w : p->words) {
+        if (!in_quarter(w)) continue;
+        if (grid_name(w, 'X')) x0 = std::min(x0, w.x + w.w / 2), x1 = std::max(x1, w.x + w.w / 2), ++xs;
+        if (grid_name(w, 'Y')) y0 = std::min(y0, w.y + w.h / 2), y1 = std::max(y1, w.y + w.h / 2), ++ys;
+      }
+      if (xs < 2 || ys < 2) continue;
+      ++figures;
+      for (const PdfWord& w : p->words) {
+        if (!in_quarter(w) || !is_two_decimal_value(w.text)) continue;
+        const double cy = w.y + w.h / 2;
+        if (cy >= y0 && cy <= y1) continue;  // beside an upright wall or inside the frame
+        // A grid name stands within a point of its line's centre.
+        EXPECT_TRUE(w.x >= x0 - 1.0 && w.x + w.w <= x1 + 1.0)
+            << "page " << printed_page_number(*p) << ": " << w.text << " at " << w.x << ".." << w.x + w.w
+            << " outside the frame " << x0 << ".." << x1;
+      }
+    }
   }
+  EXPECT_GT(figures, 0);
+}
+
+// ---- the ultimate strength's girders: each in the table or named with the reason -------------
+//
+// The frame gives a foundation girder no forces, but its ultimate moment is its section's
+// (Mu = 0.9 at σy d, nothing of the frame in it): its row stays in 梁の終局・節点ﾓｰﾒﾝﾄ, its shear
+// (which needs the long-term shear QL) is not judged ("－－" for its four verdicts), and the page
+// after the table names it with the reason; a girder the table leaves out is named there too.
+// hand: rows (line, storey, Mu) worked out by hand that the table must hold.
+void check_ultimate_girders(const fs::path& project, const std::vector<PdfPage>& pages,
+                            const std::vector<std::vector<std::string>>& hand) {
+  const auto elements = table_of<WtElm>(project, "WT_ELM");
+  const auto pcg = table_of<CkwPcg>(project, "CKW_PCG");
+  size_t foundation = 0, left_out = 0;
+  for (const WtElm& e : elements) {
+    if (e.kind != kWtElmGirder) continue;
+    if (e.ultimate_record < 0) {
+      ++left_out;
+      continue;
+    }
+    if (e.member_number >= 0) continue;
+    ++foundation;
+    ASSERT_LT(static_cast<size_t>(e.ultimate_record), pcg.size());
+    const CkwPcg& r = pcg[static_cast<size_t>(e.ultimate_record)];
+    for (float mu : r.muf) EXPECT_GT(mu, 0.0f) << "a foundation girder's strength is its section's";
+    // No long-term shear of the frame, and no verdict on its shear.
+    EXPECT_EQ(r.QL[0], 0.0f);
+    EXPECT_EQ(r.QL[1], 0.0f);
+    for (uint8_t h : r.han) EXPECT_EQ(h, 0);
+  }
+  EXPECT_GT(foundation, 0u) << "the building's foundation girders are in the ultimate strength's table";
+  const std::vector<const PdfPage*> table = pages_titled(pages, u8s(u8"梁の終局・節点ﾓｰﾒﾝﾄ"));
+  ASSERT_FALSE(table.empty());
+  size_t unjudged = 0;
+  for (const PdfPage* p : table) unjudged += occurrences(p->text, u8s(u8"－－"));
+  EXPECT_EQ(unjudged, 4 * foundation);
+  for (const std::vector<std::string>& row : hand)
+    EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const PdfPage* p) { return line_holds(*p, row); }))
+        << row[0] << " " << row[1] << " has no row of its own with its Mu";
+  size_t named = 0, named_out = 0;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"終局強度の計算で架構の応力によらない梁・含めていない梁"))) {
+    named += occurrences(p->text, u8s(u8"地中梁：Mu・Musは断面から求めています"));
+    named_out += occurrences(p->text, u8s(u8"崩壊形に含めていません"));
+  }
+  EXPECT_EQ(named, foundation);
+  EXPECT_EQ(named_out, left_out);
 }
 
 TEST_F(SampleReports, SampleA) {
@@ -850,6 +936,7 @@ TEST_F(SampleReports, SampleA) {
   EXPECT_TRUE(line_holds(*pages_titled(pages, u8s(u8"構造設計概要書")).at(0), {"2F", "2900", "3000"}));
   // 略伏図, 壁軸力伏図, 壁長伏図, 地震時軸力伏図, 壁配筋伏図, 壁せん断配筋伏図 and 節点状態伏図.
   check_drawing_labels(pages, 7);
+  check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
 }
@@ -901,8 +988,13 @@ TEST_F(SampleReports, SampleB) {
   EXPECT_TRUE(beam);
   // Those of sample A and 特殊荷重伏図.
   check_drawing_labels(pages, 8);
+  check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
+  // Its five foundation girders as those of the test building below (the same sections).
+  check_ultimate_girders(project_, pages,
+                         {{"Y1", "1F", "3D19", "335.2"}, {"Y2", "1F", "3D19", "335.2"}, {"X1", "1F", "3D19", "335.2"},
+                          {"X2", "1F", "3D19", "335.2"}, {"X3", "1F", "3D19", "335.2"}});
 }
 
 // Edits the six guideline records of the project's pile master (the 2001 guidelines, a record
@@ -1126,6 +1218,11 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   check_drawing_labels(pages, 10);
   // Girders over several spans beside the wall beam and its short part: every sheet its own.
   check_sheets_own_forces(project_, pages);
+  // By hand, every foundation girder (3-D19 top and bottom, d 114 cm, SD345 at 1.1 x 345):
+  // Mu = 0.9 x 861 mm2 x 379.5 N/mm2 x 1140 mm = 335.2 kN・m.
+  check_ultimate_girders(project_, pages,
+                         {{"Y1", "1F", "3D19", "335.2"}, {"Y2", "1F", "3D19", "335.2"}, {"X1", "1F", "3D19", "335.2"},
+                          {"X2", "1F", "3D19", "335.2"}, {"X3", "1F", "3D19", "335.2"}});
   // The foundation beam of line Y1 runs from X1 to X3: its values stand at its two ends and
   // its middle, not all at the frame's origin.
   const PdfPage* beam = nullptr;
