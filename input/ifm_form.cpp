@@ -45,6 +45,9 @@ constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
 constexpr int kSpecialFactor = 10;
 constexpr char kMconcForm[] = "mconc";
 constexpr char kBoxForm[] = "box_inp";
+// The pile groups' form: a group text that is no group (the default "UnName", or blanks) shows
+// blank, as the row of a group not yet entered.
+constexpr char kPileGroupForm[] = "kst";
 
 IfmState g_state;
 
@@ -418,7 +421,9 @@ int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text) {
       case 'f': text = plat::sformat("%*.*f", w, d, static_cast<double>(get<float>(it.offset))); break;
       case 'c': {
         const char* f = reinterpret_cast<const char*>(g_state.record + it.offset);
-        text = plat::sformat("%-*s", w, std::string(f, strnlen(f, static_cast<size_t>(w))).c_str());
+        std::string stored(f, strnlen(f, static_cast<size_t>(w)));
+        if (std::strcmp(g_state.name, kPileGroupForm) == 0 && stored.starts_with(kUnnamed)) stored.clear();
+        text = plat::sformat("%-*s", w, stored.c_str());
         break;
       }
       default: text.clear(); break;

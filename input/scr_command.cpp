@@ -495,7 +495,7 @@ bool run_other(int16_t n) {
       return true;
     case 227:
       e.mode_code = 37;
-      fw_run(plat::sformat("%s\\%s\\TORBELN.exe :0 %d", wfc_drive(), wfc_folder(), project).c_str());
+      ses_start_pile_master(plat::sformat("%s\\%s\\TORBELN.exe :0 %d", wfc_drive(), wfc_folder(), project).c_str());
       pmt_transfer_pile_master();
       scr_set_change_mark(kScrFoundationMode);  // the piles' capacities may have changed
       return true;

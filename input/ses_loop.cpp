@@ -209,6 +209,7 @@ int ses_event_loop() {
 
 void ses_file_saver_tick(FwEvent*) {
   SesState& st = ses_state();
+  ses_tell_pile_master_end();
   if (ses_now() - st.file_saver_last < st.file_saver_interval) return;
   if (ses_readers_running()) return;  // the periodic save waits for the output program's end
   const int16_t kept = fw_current_slot();
@@ -292,6 +293,26 @@ bool ses_readers_running() {
   std::vector<int>& readers = ses_state().readers;
   std::erase_if(readers, [](int h) { return plat::program_exited(h); });
   return !readers.empty();
+}
+
+int16_t ses_start_pile_master(const char* command_line) {
+  int handle = 0;
+  const int16_t started = fw_run(command_line, &handle);
+  if (started == 0) ses_state().pile_master = handle;
+  return started;
+}
+
+bool ses_tell_pile_master_end() {
+  SesState& st = ses_state();
+  int code = 0;
+  if (st.pile_master == 0 || !plat::program_exited(st.pile_master, &code)) return false;
+  st.pile_master = 0;
+  // It writes the project's master only as it ends, which nothing on the plan shows.
+  const int16_t colour = fw_colour();
+  ses_show_prompt(code == 0 ? "杭マスター入力を終了しました：杭マスターを物件に保存しました（杭リストへは 杭データ転送）"
+                            : plat::sformat("杭マスター入力を終了しました：杭マスターは保存していません（終了コード %d）", code).c_str());
+  fw_set_colour(colour);
+  return true;
 }
 
 void ses_wait_for_readers() {

@@ -80,6 +80,12 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
 int16_t ses_start_reader(const char* command_line);
 // True while a program started by ses_start_reader has not ended.
 bool ses_readers_running();
+// Starts the pile master program without waiting for it: 0, or -1 after the launcher's box.
+int16_t ses_start_pile_master(const char* command_line);
+// Once the pile master program started so has ended, says on the prompt line what it did by
+// its exit code: the master written into the project, or not (a refusal to start, a failed
+// write). True when it told.
+bool ses_tell_pile_master_end();
 // Before this program writes the project: waits until every program started by
 // ses_start_reader has ended (messages taken, the windows' input held back, the wait cursor
 // shown), so that nothing is written while a reader still holds the project, nor while a

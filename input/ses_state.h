@@ -82,6 +82,9 @@ struct SesState {
   // Programs started to read the project without being waited for (the output program): it
   // writes nothing of the project while one of them runs. Their process handles.
   std::vector<int> readers;
+  // The pile master program started from the menu, not waited for: its handle while it runs
+  // (0 none), so that its end is told on the prompt line.
+  int pile_master = 0;
 };
 
 SesState& ses_state();

@@ -23,6 +23,7 @@
 #include "common/tables/ftpil.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kst.h"
 #include "input/scr_command.h"
 #include "input/scr_screen.h"
 #include "input/ses_model.h"
@@ -637,6 +638,47 @@ TEST_F(Form, TheFourteenthItemOfTheFoundationFormShowsTenTimesItsByte) {
     ifm_convert_value(1, 14, typed);
     EXPECT_EQ(record_[14], special ? 2 : 25);
   }
+}
+
+// The installed pile groups' form: a group not entered (its fresh text "UnName", or blanks)
+// shows a blank row, a group's list numbers show as typed; the record keeps what it holds. A
+// text field of another form shows its default as it is.
+TEST_F(Form, ThePileGroupsFormShowsAGroupNotEnteredBlank) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/kst.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("kst", plat::utf8_to_cp932(text.str()));
+  ws("other", plat::utf8_to_cp932(text.str()));
+  for (const char* name : {"kst", "other"}) {
+    SCOPED_TRACE(name);
+    KstRecord kst{};
+    ifm_state().record = reinterpret_cast<uint8_t*>(&kst);
+    ifm_state().record_size = sizeof kst;
+    ASSERT_EQ(ifm_read_definition(name), 0);
+    ASSERT_EQ(ifm_set_defaults(), 0);
+    std::snprintf(kst.texts[1], sizeof kst.texts[1], "3-5,8");
+    std::memset(kst.texts[2], ' ', 31);
+    const bool groups = std::strcmp(name, "kst") == 0;
+    int texts = 0;
+    for (int16_t i = 0; i < ifm_state().item_count; ++i) {
+      if (ifm_state().items[i].type != 'c') continue;
+      const int group = ifm_state().items[i].offset / kKstTextSize;
+      std::string shown;
+      ifm_convert_value(0, i, shown);
+      const std::string stored(kst.texts[group], strnlen(kst.texts[group], 31));
+      ASSERT_EQ(shown.size(), 31u);
+      if (group == 1 || group == 2 || !groups) {
+        EXPECT_EQ(shown, stored + std::string(31 - stored.size(), ' ')) << group;
+      } else {
+        EXPECT_EQ(shown, std::string(31, ' ')) << group;
+        EXPECT_EQ(stored.substr(0, 6), "UnName") << group;
+      }
+      ++texts;
+    }
+    EXPECT_EQ(texts, kKstGroups);
+  }
+  ifm_state().record = nullptr;
+  ifm_state().record_size = 0;
 }
 
 TEST_F(Form, EnterWrapsToTheFirstItemAndUpStopsThere) {

@@ -3,6 +3,8 @@
 // commands that run programs, save or show files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -665,6 +667,38 @@ TEST_F(Command, TheTransferSaysWhatItDid) {
   EXPECT_NE(plan(), after);  // something stood on the prompt line
   ses_show_prompt("杭データは転送していません：杭マスタか杭リストがありません");
   EXPECT_EQ(plan(), after);
+}
+
+// The pile master program writes the project's master as it ends: once it has ended, the
+// prompt line says so, or that it did not (its exit code, here of a program standing in for
+// it), and only once.
+TEST_F(Command, ThePileMastersEndIsToldOnThePromptLine) {
+  auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
+  const struct {
+    const char* program;
+    const char* told;
+  } cases[] = {
+      {"/bin/true", "杭マスター入力を終了しました：杭マスターを物件に保存しました（杭リストへは 杭データ転送）"},
+      {"/bin/false", "杭マスター入力を終了しました：杭マスターは保存していません（終了コード 1）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ses_show_prompt("");
+    const std::vector<uint32_t> before = plan();
+    ASSERT_EQ(ses_start_pile_master(c.program), 0);
+    bool told = false;
+    for (int i = 0; i < 100000 && !told; ++i) {
+      told = ses_tell_pile_master_end();
+      if (!told) usleep(100);
+    }
+    ASSERT_TRUE(told);
+    const std::vector<uint32_t> after = plan();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(ses_tell_pile_master_end());
+    ses_show_prompt("");
+    ses_show_prompt(c.told);
+    EXPECT_EQ(plan(), after);
+  }
 }
 
 TEST_F(Command, TheBoxTableIsReadWhole) {

@@ -184,12 +184,14 @@ void pbc_print_legend() {
     int column, row;
     const char* text;
   };
+  // A unit stands after the label it follows: one column less would print its blank over the
+  // label's last byte and cut its last glyph.
   static const Text kLegend[] = {
       {9, 4, "Ｎｓ      : 砂質土部分の実測Ｎ値の平均値"},
       {9, 5, "Ｌｓ      : 砂質土部分にある杭長"},
       {52, 5, "     (m)"},
       {9, 6, "ｑｕ(Ｎｃ): 粘性土部分の一軸圧縮強度の平均値"},
-      {52, 6, " (kN/m2)"},
+      {53, 6, " (kN/m2)"},
       {9, 7, "Ｌｃ      : 粘性土部分にある杭長"},
       {52, 7, "     (m)"},
       {9, 8, "Ｎｈ      : 腐植土部分の実測Ｎ値の平均値"},
@@ -211,9 +213,9 @@ void pbc_print_legend() {
       {124, 8, "Ｒｆ   : 杭周面摩擦抵抗力"},
       {162, 8, "(kN)"},
       {124, 9, "τｓ   : 砂質土中の極限周面摩擦力度"},
-      {158, 9, " (kN/m2)"},
+      {159, 9, " (kN/m2)"},
       {124, 10, "τｃ   : 粘性土中の極限周面摩擦力度"},
-      {158, 10, " (kN/m2)"},
+      {159, 10, " (kN/m2)"},
   };
   for (const Text& t : kLegend) prn_text(t.column, r + t.row, t.text);
 }

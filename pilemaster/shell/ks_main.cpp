@@ -31,6 +31,7 @@ namespace {
 constexpr int kBlack = 40, kFace = 146, kLabelBg = 150, kBrick = 166, kMortar = 160, kStatusFg = 0;
 constexpr int kMaxProject = 300;
 constexpr int kRefusedExit = 1;  // the exit code of a program that refused to start
+constexpr int kNotWrittenExit = 2;  // a master not written at the end
 constexpr int kCtlBytes = 1024;
 constexpr int kStatusX = 8, kStatusY = 475, kStatusBlanks = 70;
 constexpr size_t kMasterBytes = sizeof(PileMasterRecord) * kPileGuidelines;
@@ -248,7 +249,12 @@ int WW_term() {
   } masters[] = {{kAfKindFtpmas, kFtMemberFtpmas}, {kAfKindFtpmas2, kFtMemberFtpmas2}};
   for (size_t i = 0; i < std::size(masters); ++i) {
     const auto& m = masters[i];
-    if (g_ks.left_alone[i]) continue;
+    // A master left as it was is not the one this session shows: the end says it was not
+    // written (the exit code of a failed write), as the program that started this one tells.
+    if (g_ks.left_alone[i]) {
+      plat::raise_exit_code(kNotWrittenExit);
+      continue;
+    }
     // Each master replaces its file only when written whole; a failure is told and keeps it.
     // The two are saved one after the other, not as a pair: they hold the masters of two
     // guideline revisions that no record of either refers to, each read by its own program

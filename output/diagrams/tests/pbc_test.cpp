@@ -2,10 +2,12 @@
 // lines, the selection by pile list with its duplicates, and the groups on their pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/platform/text.h"
 #include "common/tables/ftpil.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/diagrams/pbc_pages.h"
@@ -214,6 +216,37 @@ TEST_F(PbcPage, DuplicatesAndListsOutsideTheTablePrintNothing) {
   write(F_FTVERP, std::vector<FtverpRecord>{outside, past, past});
   ASSERT_EQ(pbc_print(), 0);
   EXPECT_TRUE(grid_texts().empty());
+}
+
+// No text of the table prints over what an earlier one printed on its row: the legend's units
+// stand after the labels they follow (極限周面摩擦力度 and 平均値 kept whole), nor do the
+// headings, the soil values, the records and the rules cut into one another.
+TEST_F(PbcPage, NoTextPrintsOverAnother) {
+  FtverpRecord r = verp();
+  r.pile_list = 1;
+  r.length = 12;
+  r.diameter = 400;
+  r.ns[0] = 15;
+  r.qu[0] = 40;
+  r.nh[0] = 2;
+  write(F_FTVERP, std::vector<FtverpRecord>{r});
+  ASSERT_EQ(pbc_print(), 0);
+  const std::vector<dgm_test::GridText> texts = grid_texts();
+  int legend = 0;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const dgm_test::GridText& a = texts[i];
+    if (a.text.find("極限周面摩擦力度") != std::string::npos) ++legend;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const dgm_test::GridText& b = texts[j];
+      if (b.page != a.page || b.row != a.row) continue;
+      const int from = std::max(a.column, b.column);
+      const int to = std::min(a.column + static_cast<int>(a.text.size()), b.column + static_cast<int>(b.text.size()));
+      for (int c = from; c < to; ++c)
+        EXPECT_EQ(a.text[static_cast<size_t>(c - a.column)], ' ')
+            << "row " << a.row << ": \"" << plat::cp932_to_utf8(b.text) << "\" over \"" << plat::cp932_to_utf8(a.text) << "\"";
+    }
+  }
+  EXPECT_EQ(legend, 2);
 }
 
 TEST_F(PbcPage, NoRecordsNoPage) {

@@ -227,7 +227,7 @@ TEST_F(Program, MissingStandardMastersGiveTheDefaults) {
 // A project pile master shorter than its header (empty, or cut inside it), or whose header
 // counts no record while the file holds six: the program says on screen that it could not be
 // read and which masters it uses, works with the standard masters, and leaves the file as it
-// was; the other master is still written.
+// was, which its exit code tells at the end; the other master is still written.
 TEST_F(Program, AProjectMasterThatCannotBeReadIsToldAndLeftAsItWas) {
   std::string uncounted = get(std::string(kZmast) + "FTPMAS2.DAT");
   ASSERT_EQ(uncounted.size(), 32u + 6 * kRec);
@@ -238,7 +238,8 @@ TEST_F(Program, AProjectMasterThatCannotBeReadIsToldAndLeftAsItWas) {
     put(std::string(kProject) + "FTPMAS2.DAT", file);
     const std::string out =
         run({"TORBELN", ":0", "5"}, utf8(u8"expect-message \"物件の杭マスター FTPMAS2.DAT を読み込めません\\n"
-                                         u8"標準マスターを使います（保存されません）\"\nanswer OK\nsleep 300\nkey F10\nkey F10\n"));
+                                         u8"標準マスターを使います（保存されません）\"\nanswer OK\nsleep 300\nkey F10\nkey F10\n"),
+            2);  // not written: the end's exit code says so
     EXPECT_EQ(get(std::string(kProject) + "FTPMAS2.DAT"), file);
     EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), get(std::string(kZmast) + "FTPMAS.DAT"));
     EXPECT_NE(out.find("WW_term bno[5]\n"), std::string::npos);
