@@ -17,6 +17,7 @@
 #include "common/framework/fw_memory.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
+#include "common/storage/fnd_references.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
@@ -29,9 +30,6 @@
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/klist.h"
-#include "common/tables/kmm.h"
-#include "common/tables/kslist.h"
-#include "common/tables/kst.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
 #include "common/tables/s_s.h"
@@ -447,70 +445,13 @@ namespace {
 
 // ---- foundation references ----
 
-// The load-concentration list numbers a pile group's text names, read as the foundation step
-// reads them, each once in the order named; numbers past the lists' capacity stop at one past it
-// (it names no list).
-std::vector<int32_t> group_lists(const char* text) {
-  std::vector<int32_t> out;
-  kst_group_ranges(text, [&out](long first, long last) {
-    for (long n = std::max(first, 1L); n <= std::min<long>(last, kListCapacity + 1); ++n)
-      if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(static_cast<int32_t>(n));
-  });
-  return out;
-}
-
 // A foundation reference that names no list, or a list of another kind: a light finding
 // (the foundation step leaves such a reference out) with the group and list in its location,
 // and the same line in the run log.
-void foundation_finding(int16_t code, int32_t number, const std::string& where) {
-  put_result(code, nullptr, sev::light, static_cast<int16_t>(number - 1), 0, cat::other, where);
-  wfc_logf("%s: %s\n", where.c_str(), chkrsl_message(code));
-}
-
-// The pile groups of the horizontal resistance (in use: a horizontal force given) name load-
-// concentration lists whose piles share the force: each must be a list of a pile foundation.
-// A load-concentration list of a pile foundation names its pile list, and each list its
-// footing list; a foundation-girder list names load-concentration lists at its ends.
 void lists_foundations() {
-  const std::vector<KslistRecord> lists = read_all<KslistRecord>(F_KSLIST);
-  auto named = [&lists](int32_t n) {
-    return n >= 1 && n <= static_cast<int32_t>(lists.size()) && lists[static_cast<size_t>(n - 1)].name[0] != 0;
-  };
-  const std::vector<KstRecord> groups = read_all<KstRecord>(F_KST);
-  if (!groups.empty()) {
-    const KstRecord& g = groups[0];
-    for (int j = 0; j < kKstGroups; ++j) {
-      if (g.values[j][0] == 0 && g.values[j][1] == 0) continue;  // no group
-      for (const int32_t n : group_lists(g.texts[j])) {
-        const std::string where = plat::sformat("杭水平抵抗 グループ%d 基礎荷重集中リスト%d", j + 1, static_cast<int>(n));
-        if (!named(n))
-          foundation_finding(kChkGroupListMissing, n, where);
-        else if (lists[static_cast<size_t>(n - 1)].footing_kind == 1 || lists[static_cast<size_t>(n - 1)].pile_list <= 0)
-          foundation_finding(kChkGroupListNotPiled, n, where);
-      }
-    }
-  }
-  const int32_t footings = std::max(wfc_rcnt(F_FTFTIN), 0), piles = std::max(wfc_rcnt(F_FTPIL), 0);
-  ListNames footing_names, pile_names;
-  footing_names.names.assign(static_cast<size_t>(kListCapacity) * kNameBytes, 0);
-  pile_names.names.assign(static_cast<size_t>(kListCapacity) * kNameBytes, 0);
-  if (footings > 0) footing_names.load(F_FTFTIN);
-  if (piles > 0) pile_names.load(F_FTPIL);
-  for (size_t i = 0; i < lists.size(); ++i) {
-    const KslistRecord& k = lists[i];
-    if (k.name[0] == 0) continue;
-    const std::string where = plat::sformat("基礎荷重集中リスト%d", static_cast<int>(i + 1));
-    if (k.footing_list != 0 && !footing_names.exists(k.footing_list))
-      foundation_finding(kChkFootingListMissing, k.footing_list, where);
-    if (k.footing_kind != 1 && (k.pile_list <= 0 || !pile_names.exists(k.pile_list)))
-      foundation_finding(kChkPileListMissing, k.pile_list, where);
-  }
-  const std::vector<KmmRecord> girders = read_all<KmmRecord>(F_KMM);
-  for (size_t i = 0; i < girders.size(); ++i) {
-    if (girders[i].name[0] == 0) continue;
-    for (const int16_t end : girders[i].end_list)
-      if (end != 0 && !named(end))
-        foundation_finding(kChkGirderListMissing, end, plat::sformat("地中梁データ%d", static_cast<int>(i + 1)));
+  for (const FndReference& f : fnd_bad_references()) {
+    put_result(f.code, nullptr, sev::light, static_cast<int16_t>(f.number - 1), 0, cat::other, f.where);
+    wfc_logf("%s: %s\n", f.where.c_str(), chkrsl_message(f.code));
   }
 }
 

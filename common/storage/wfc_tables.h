@@ -358,7 +358,8 @@ WfcTableFault wfc_project_fault();
 // The tables of the current project that the recognition or the calculation makes, found
 // with no bytes or fewer records than their headers count (a run that ended before they were
 // whole): each goes (one run-log line) and the completion marks of the steps that make it are
-// cleared, so that the step counts as not calculated and runs again. Input tables are left to
+// cleared, with those of the foundations and the basement where they read it, so that the step
+// counts as not calculated and runs again. Input tables are left to
 // wfc_project_fault. The number of tables mended.
 int wfc_mend_results();
 
