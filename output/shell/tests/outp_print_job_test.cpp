@@ -303,6 +303,7 @@ TEST_F(PrintJob, AReferenceToAListOfAnotherKindIsNamedBeforeTheReport) {
       lists[i].footing_kind = i == 0 ? c.first_kind : 0;
     }
     ASSERT_GE(wfc_writ(F_KSLIST, 0, 2, lists), 0);
+    clear_row(138);  // the item reads the project anew, as at the program's start
     for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
     choose(c.rows);
     outp_state().ccpm.done_bits = 0x3FFF | kCcpmFoundationsDone;
