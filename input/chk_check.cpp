@@ -170,15 +170,6 @@ bool read_record(int16_t table, int32_t number, T& out) {
   return wfc_read(table, number - 1, 1, &out) >= 0;
 }
 
-template <typename T>
-std::vector<T> read_all(int16_t table) {
-  std::vector<T> out;
-  const int32_t n = wfc_rcnt(table);
-  if (n <= 0 || wfc_rsize(table) != static_cast<int32_t>(sizeof(T))) return out;
-  out.resize(static_cast<size_t>(n));
-  if (wfc_read(table, 0, n, out.data()) < 0) out.clear();
-  return out;
-}
 
 // A list number that must name a record: the finding when it does not.
 int16_t require(const ListNames& l, int32_t number, int16_t code, int x, int y, int z, uint8_t category) {
@@ -521,7 +512,7 @@ int16_t chk_settings_domains() {
 // engineer is told of, although the calculation may go on.
 void chk_wind_areas() {
   const Wkibo& k = ses_model().project;
-  const std::vector<Wind> wind = read_all<Wind>(F_WIND);
+  const std::vector<Wind> wind = wfc_read_all<Wind>(F_WIND);
   // A storey without a record has no area either.
   const size_t storeys = static_cast<size_t>(std::max(k.above + k.penthouse, 0));
   if (storeys == 0) return;
@@ -535,7 +526,7 @@ void chk_wind_areas() {
 
 int16_t chk_group_input() {
   int16_t e = 0;
-  const std::vector<Mconc> masters = read_all<Mconc>(F_MCONC);
+  const std::vector<Mconc> masters = wfc_read_all<Mconc>(F_MCONC);
   // A concrete number that names no master is an error; a master's strength outside the
   // usual range is a warning.
   auto concrete = [&](int32_t number, int16_t code) {
@@ -546,12 +537,12 @@ int16_t chk_group_input() {
     const float fc = masters[static_cast<size_t>(number - 1)].strength;
     if (fc < kStrengthLow || fc > kStrengthHigh) chk_set_warning(5, 0);
   };
-  for (const KiWl& k : read_all<KiWl>(F_KI_WL)) concrete(k.concrete, 31);
-  for (const SoGs& s : read_all<SoGs>(F_SO_GS)) {
+  for (const KiWl& k : wfc_read_all<KiWl>(F_KI_WL)) concrete(k.concrete, 31);
+  for (const SoGs& s : wfc_read_all<SoGs>(F_SO_GS)) {
     concrete(s.beam_concrete, 32);
     concrete(s.slab_concrete, 32);
   }
-  const std::vector<Wkouzsn> hangs = read_all<Wkouzsn>(F_WKOUZSN);
+  const std::vector<Wkouzsn> hangs = wfc_read_all<Wkouzsn>(F_WKOUZSN);
   // A row's finding names its level, so that the rows can be told apart on the list.
   for (size_t i = 0; i + 1 < hangs.size(); ++i)
     if (hangs[i].hang_x == 0 || hangs[i].hang_y == 0) {
@@ -574,7 +565,7 @@ int16_t chk_group_input() {
   chk_set_warning(j.col_run_sw == 1 ? 6 : 7, 0);
   e += chk_settings_domains();
   chk_wind_areas();
-  for (const SS& s : read_all<SS>(F_S_S))
+  for (const SS& s : wfc_read_all<SS>(F_S_S))
     if (s.computed == 0) chk_set_warning(1, 0);
   return e;
 }
@@ -582,7 +573,7 @@ int16_t chk_group_input() {
 int16_t chk_group_member_settings() {
   Ghan g;
   if (!read_record(F_GHAN, 1, g) || g.section_lists != 1) return 0;
-  const std::vector<WlSqar> settings = read_all<WlSqar>(F_WL_SQAR);
+  const std::vector<WlSqar> settings = wfc_read_all<WlSqar>(F_WL_SQAR);
   if (settings.empty()) return 0;
   const Rcnt& r = grid();
   int16_t e = 0;
@@ -797,7 +788,7 @@ int16_t chk_run_data_check(int16_t keep) {
   chk_reset_state();
   std::vector<ChkrslRecord> kept;
   if (keep)
-    for (const ChkrslRecord& r : read_all<ChkrslRecord>(F_CHKRSL))
+    for (const ChkrslRecord& r : wfc_read_all<ChkrslRecord>(F_CHKRSL))
       if ((r.code == 53 || r.code == 61) && kept.size() < kKeptMax) kept.push_back(r);
   wfc_del(F_CHKRSL);
   g_warn = KwWarn{};
@@ -849,7 +840,7 @@ int16_t chk_write_report() {
   std::strftime(time, sizeof time, "%H:%M:%S", &t);
   std::fprintf(f, "日付:%s", date);
   std::fprintf(f, "\t時刻:%s\n", time);
-  const std::vector<ChkrslRecord> records = read_all<ChkrslRecord>(F_CHKRSL);
+  const std::vector<ChkrslRecord> records = wfc_read_all<ChkrslRecord>(F_CHKRSL);
   if (records.empty()) std::fputs("エラーはありません\n", f);
   auto padded = [](const char* text, size_t width) {
     std::string s(text, strnlen(text, width + 64));

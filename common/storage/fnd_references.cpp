@@ -15,16 +15,6 @@ namespace {
 
 constexpr int32_t kListCapacity = 400;  // list records a list table holds
 
-template <typename T>
-std::vector<T> read_all(int16_t table) {
-  std::vector<T> out;
-  const int32_t n = wfc_rcnt(table);
-  if (n <= 0 || wfc_rsize(table) != static_cast<int32_t>(sizeof(T))) return out;
-  out.resize(static_cast<size_t>(n));
-  if (wfc_read(table, 0, n, out.data()) < 0) out.clear();
-  return out;
-}
-
 // The names of a list table's records (an empty name: no list, or one deleted).
 struct Names {
   std::vector<char> names;
@@ -53,13 +43,13 @@ std::vector<int32_t> group_lists(const char* text) {
 
 std::vector<FndReference> fnd_bad_references() {
   std::vector<FndReference> out;
-  const std::vector<KslistRecord> lists = read_all<KslistRecord>(F_KSLIST);
+  const std::vector<KslistRecord> lists = wfc_read_all<KslistRecord>(F_KSLIST);
   auto named = [&lists](int32_t n) {
     return n >= 1 && n <= static_cast<int32_t>(lists.size()) && lists[static_cast<size_t>(n - 1)].name[0] != 0;
   };
   // The pile groups of the horizontal resistance (in use: a horizontal force given) name load-
   // concentration lists whose piles share the force: each must be a list of a pile foundation.
-  const std::vector<KstRecord> groups = read_all<KstRecord>(F_KST);
+  const std::vector<KstRecord> groups = wfc_read_all<KstRecord>(F_KST);
   if (!groups.empty()) {
     const KstRecord& g = groups[0];
     for (int j = 0; j < kKstGroups; ++j) {
@@ -87,7 +77,7 @@ std::vector<FndReference> fnd_bad_references() {
       out.push_back({kChkPileListMissing, k.pile_list, F_KSLIST, index, where});
   }
   // A foundation-girder list names load-concentration lists at its ends.
-  const std::vector<KmmRecord> girders = read_all<KmmRecord>(F_KMM);
+  const std::vector<KmmRecord> girders = wfc_read_all<KmmRecord>(F_KMM);
   for (size_t i = 0; i < girders.size(); ++i) {
     if (girders[i].name[0] == 0) continue;
     for (const int16_t end : girders[i].end_list)

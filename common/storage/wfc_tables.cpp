@@ -1261,9 +1261,10 @@ uint32_t result_marks(int16_t id) {
 // every step, the basement's too, reads the recognition's tables; the basement's own results
 // are its table.
 uint32_t mended_marks(int16_t id) {
-  uint32_t m = result_marks(id);
-  if (m & kCalculationMarks) m |= kCcpmFoundationsDone;
-  if (m == kRecognitionMarks || id == F_BOX_OUTPUT) m |= kCcpmBasementDone;
+  const uint32_t vouched = result_marks(id);
+  uint32_t m = vouched;
+  if (vouched & kCalculationMarks) m |= kCcpmFoundationsDone;
+  if (vouched == kRecognitionMarks || id == F_BOX_OUTPUT) m |= kCcpmBasementDone;
   return m;
 }
 
