@@ -17,6 +17,7 @@
 #include "common/framework/fw_memory.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
+#include "common/storage/fnd_references.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
@@ -29,9 +30,6 @@
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
 #include "common/tables/klist.h"
-#include "common/tables/kmm.h"
-#include "common/tables/kslist.h"
-#include "common/tables/kst.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
 #include "common/tables/s_s.h"
@@ -172,15 +170,6 @@ bool read_record(int16_t table, int32_t number, T& out) {
   return wfc_read(table, number - 1, 1, &out) >= 0;
 }
 
-template <typename T>
-std::vector<T> read_all(int16_t table) {
-  std::vector<T> out;
-  const int32_t n = wfc_rcnt(table);
-  if (n <= 0 || wfc_rsize(table) != static_cast<int32_t>(sizeof(T))) return out;
-  out.resize(static_cast<size_t>(n));
-  if (wfc_read(table, 0, n, out.data()) < 0) out.clear();
-  return out;
-}
 
 // A list number that must name a record: the finding when it does not.
 int16_t require(const ListNames& l, int32_t number, int16_t code, int x, int y, int z, uint8_t category) {
@@ -447,70 +436,13 @@ namespace {
 
 // ---- foundation references ----
 
-// The load-concentration list numbers a pile group's text names, read as the foundation step
-// reads them, each once in the order named; numbers past the lists' capacity stop at one past it
-// (it names no list).
-std::vector<int32_t> group_lists(const char* text) {
-  std::vector<int32_t> out;
-  kst_group_ranges(text, [&out](long first, long last) {
-    for (long n = std::max(first, 1L); n <= std::min<long>(last, kListCapacity + 1); ++n)
-      if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(static_cast<int32_t>(n));
-  });
-  return out;
-}
-
 // A foundation reference that names no list, or a list of another kind: a light finding
 // (the foundation step leaves such a reference out) with the group and list in its location,
 // and the same line in the run log.
-void foundation_finding(int16_t code, int32_t number, const std::string& where) {
-  put_result(code, nullptr, sev::light, static_cast<int16_t>(number - 1), 0, cat::other, where);
-  wfc_logf("%s: %s\n", where.c_str(), chkrsl_message(code));
-}
-
-// The pile groups of the horizontal resistance (in use: a horizontal force given) name load-
-// concentration lists whose piles share the force: each must be a list of a pile foundation.
-// A load-concentration list of a pile foundation names its pile list, and each list its
-// footing list; a foundation-girder list names load-concentration lists at its ends.
 void lists_foundations() {
-  const std::vector<KslistRecord> lists = read_all<KslistRecord>(F_KSLIST);
-  auto named = [&lists](int32_t n) {
-    return n >= 1 && n <= static_cast<int32_t>(lists.size()) && lists[static_cast<size_t>(n - 1)].name[0] != 0;
-  };
-  const std::vector<KstRecord> groups = read_all<KstRecord>(F_KST);
-  if (!groups.empty()) {
-    const KstRecord& g = groups[0];
-    for (int j = 0; j < kKstGroups; ++j) {
-      if (g.values[j][0] == 0 && g.values[j][1] == 0) continue;  // no group
-      for (const int32_t n : group_lists(g.texts[j])) {
-        const std::string where = plat::sformat("杭水平抵抗 グループ%d 基礎荷重集中リスト%d", j + 1, static_cast<int>(n));
-        if (!named(n))
-          foundation_finding(kChkGroupListMissing, n, where);
-        else if (lists[static_cast<size_t>(n - 1)].footing_kind == 1 || lists[static_cast<size_t>(n - 1)].pile_list <= 0)
-          foundation_finding(kChkGroupListNotPiled, n, where);
-      }
-    }
-  }
-  const int32_t footings = std::max(wfc_rcnt(F_FTFTIN), 0), piles = std::max(wfc_rcnt(F_FTPIL), 0);
-  ListNames footing_names, pile_names;
-  footing_names.names.assign(static_cast<size_t>(kListCapacity) * kNameBytes, 0);
-  pile_names.names.assign(static_cast<size_t>(kListCapacity) * kNameBytes, 0);
-  if (footings > 0) footing_names.load(F_FTFTIN);
-  if (piles > 0) pile_names.load(F_FTPIL);
-  for (size_t i = 0; i < lists.size(); ++i) {
-    const KslistRecord& k = lists[i];
-    if (k.name[0] == 0) continue;
-    const std::string where = plat::sformat("基礎荷重集中リスト%d", static_cast<int>(i + 1));
-    if (k.footing_list != 0 && !footing_names.exists(k.footing_list))
-      foundation_finding(kChkFootingListMissing, k.footing_list, where);
-    if (k.footing_kind != 1 && (k.pile_list <= 0 || !pile_names.exists(k.pile_list)))
-      foundation_finding(kChkPileListMissing, k.pile_list, where);
-  }
-  const std::vector<KmmRecord> girders = read_all<KmmRecord>(F_KMM);
-  for (size_t i = 0; i < girders.size(); ++i) {
-    if (girders[i].name[0] == 0) continue;
-    for (const int16_t end : girders[i].end_list)
-      if (end != 0 && !named(end))
-        foundation_finding(kChkGirderListMissing, end, plat::sformat("地中梁データ%d", static_cast<int>(i + 1)));
+  for (const FndReference& f : fnd_bad_references()) {
+    put_result(f.code, nullptr, sev::light, static_cast<int16_t>(f.number - 1), 0, cat::other, f.where);
+    wfc_logf("%s: %s\n", f.where.c_str(), chkrsl_message(f.code));
   }
 }
 
@@ -580,7 +512,7 @@ int16_t chk_settings_domains() {
 // engineer is told of, although the calculation may go on.
 void chk_wind_areas() {
   const Wkibo& k = ses_model().project;
-  const std::vector<Wind> wind = read_all<Wind>(F_WIND);
+  const std::vector<Wind> wind = wfc_read_all<Wind>(F_WIND);
   // A storey without a record has no area either.
   const size_t storeys = static_cast<size_t>(std::max(k.above + k.penthouse, 0));
   if (storeys == 0) return;
@@ -594,7 +526,7 @@ void chk_wind_areas() {
 
 int16_t chk_group_input() {
   int16_t e = 0;
-  const std::vector<Mconc> masters = read_all<Mconc>(F_MCONC);
+  const std::vector<Mconc> masters = wfc_read_all<Mconc>(F_MCONC);
   // A concrete number that names no master is an error; a master's strength outside the
   // usual range is a warning.
   auto concrete = [&](int32_t number, int16_t code) {
@@ -605,12 +537,12 @@ int16_t chk_group_input() {
     const float fc = masters[static_cast<size_t>(number - 1)].strength;
     if (fc < kStrengthLow || fc > kStrengthHigh) chk_set_warning(5, 0);
   };
-  for (const KiWl& k : read_all<KiWl>(F_KI_WL)) concrete(k.concrete, 31);
-  for (const SoGs& s : read_all<SoGs>(F_SO_GS)) {
+  for (const KiWl& k : wfc_read_all<KiWl>(F_KI_WL)) concrete(k.concrete, 31);
+  for (const SoGs& s : wfc_read_all<SoGs>(F_SO_GS)) {
     concrete(s.beam_concrete, 32);
     concrete(s.slab_concrete, 32);
   }
-  const std::vector<Wkouzsn> hangs = read_all<Wkouzsn>(F_WKOUZSN);
+  const std::vector<Wkouzsn> hangs = wfc_read_all<Wkouzsn>(F_WKOUZSN);
   // A row's finding names its level, so that the rows can be told apart on the list.
   for (size_t i = 0; i + 1 < hangs.size(); ++i)
     if (hangs[i].hang_x == 0 || hangs[i].hang_y == 0) {
@@ -633,7 +565,7 @@ int16_t chk_group_input() {
   chk_set_warning(j.col_run_sw == 1 ? 6 : 7, 0);
   e += chk_settings_domains();
   chk_wind_areas();
-  for (const SS& s : read_all<SS>(F_S_S))
+  for (const SS& s : wfc_read_all<SS>(F_S_S))
     if (s.computed == 0) chk_set_warning(1, 0);
   return e;
 }
@@ -641,7 +573,7 @@ int16_t chk_group_input() {
 int16_t chk_group_member_settings() {
   Ghan g;
   if (!read_record(F_GHAN, 1, g) || g.section_lists != 1) return 0;
-  const std::vector<WlSqar> settings = read_all<WlSqar>(F_WL_SQAR);
+  const std::vector<WlSqar> settings = wfc_read_all<WlSqar>(F_WL_SQAR);
   if (settings.empty()) return 0;
   const Rcnt& r = grid();
   int16_t e = 0;
@@ -856,7 +788,7 @@ int16_t chk_run_data_check(int16_t keep) {
   chk_reset_state();
   std::vector<ChkrslRecord> kept;
   if (keep)
-    for (const ChkrslRecord& r : read_all<ChkrslRecord>(F_CHKRSL))
+    for (const ChkrslRecord& r : wfc_read_all<ChkrslRecord>(F_CHKRSL))
       if ((r.code == 53 || r.code == 61) && kept.size() < kKeptMax) kept.push_back(r);
   wfc_del(F_CHKRSL);
   g_warn = KwWarn{};
@@ -908,7 +840,7 @@ int16_t chk_write_report() {
   std::strftime(time, sizeof time, "%H:%M:%S", &t);
   std::fprintf(f, "日付:%s", date);
   std::fprintf(f, "\t時刻:%s\n", time);
-  const std::vector<ChkrslRecord> records = read_all<ChkrslRecord>(F_CHKRSL);
+  const std::vector<ChkrslRecord> records = wfc_read_all<ChkrslRecord>(F_CHKRSL);
   if (records.empty()) std::fputs("エラーはありません\n", f);
   auto padded = [](const char* text, size_t width) {
     std::string s(text, strnlen(text, width + 64));

@@ -116,7 +116,7 @@ timeout 900000
 window Computation
 ctl-click #100
 $ultimate
-ctl-click #1011
+ctl-check #1011 1
 ctl-click #1
 EOF
 

@@ -117,6 +117,19 @@ ScriptResult cmd_click(ScriptCall& c, bool twice) {
   return ScriptResult::done();
 }
 
+// ctl-check CONTROL 0|1: a check box ticked (1) or not (0), clicked as a user would only when
+// it stands otherwise (a box the program ticked itself stays ticked).
+ScriptResult cmd_check(ScriptCall& c) {
+  if (c.args.size() != 2 || (c.args[1] != "0" && c.args[1] != "1")) return ScriptResult::fail("expected: CONTROL 0|1");
+  Hwnd h = 0;
+  ScriptResult r;
+  if (!target_control(c, &h, &r)) return r;
+  if ((send_message(h, bm::get_check) == 1) == (c.args[1] == "1")) return ScriptResult::done();
+  advance_input_time(double_click_ms + 1);
+  click_screen(centre(h));
+  return ScriptResult::done();
+}
+
 ScriptResult cmd_type(ScriptCall& c, bool replace) {
   if (c.args.size() < 2) return ScriptResult::fail("expected: CONTROL TEXT");
   Hwnd h = 0;
@@ -381,6 +394,7 @@ ScriptResult cmd_scroll(ScriptCall& c) {
 void register_ui_script_commands() {
   script_register("ctl-click", [](ScriptCall& c) { return cmd_click(c, false); });
   script_register("ctl-dblclick", [](ScriptCall& c) { return cmd_click(c, true); });
+  script_register("ctl-check", cmd_check);
   script_register("ctl-type", [](ScriptCall& c) { return cmd_type(c, false); });
   script_register("ctl-set", [](ScriptCall& c) { return cmd_type(c, true); });
   script_register("ctl-select", [](ScriptCall& c) { return cmd_select(c, false); });

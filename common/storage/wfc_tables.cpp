@@ -1256,6 +1256,18 @@ uint32_t result_marks(int16_t id) {
   return 0;
 }
 
+// The marks a result table cut short takes with it: those that vouch for it, and the steps run
+// only when ticked that read it. The foundations read the forces of the calculation's steps;
+// every step, the basement's too, reads the recognition's tables; the basement's own results
+// are its table.
+uint32_t mended_marks(int16_t id) {
+  const uint32_t vouched = result_marks(id);
+  uint32_t m = vouched;
+  if (vouched & kCalculationMarks) m |= kCcpmFoundationsDone;
+  if (vouched == kRecognitionMarks || id == F_BOX_OUTPUT) m |= kCcpmBasementDone;
+  return m;
+}
+
 // Whether the file of table id holds no bytes or fewer records than its header counts.
 bool cut_short(int16_t id) {
   const CatalogueEntry* def = catalogue(id);
@@ -1273,7 +1285,7 @@ int wfc_mend_results() {
   uint32_t marks = 0;
   int mended = 0;
   for (const CatalogueEntry& e : kCatalogue) {
-    const uint32_t m = result_marks(e.id);
+    const uint32_t m = mended_marks(e.id);
     if (!m || !cut_short(e.id) || !wfc_journal_delete(e.name)) continue;
     wfc_logf("%s のデータが途中で切れています: 未計算として計算し直します\n", e.name);
     marks |= m;

@@ -304,6 +304,10 @@ bool wfc_hold_unsaved(const WfcUnsaved& unsaved);
 // one record in the callers' buffers, whatever size the file holds.
 int32_t wfc_rcnt(int16_t id);
 int32_t wfc_rsize(int16_t id);
+// Every record of table id as records of T; none when the table holds records of another size
+// or cannot be read.
+template <typename T>
+std::vector<T> wfc_read_all(int16_t id);
 // Whether list table id holds an entry in use: a record whose name's first byte is not 0
 // (a deleted entry is an empty name). A table without a file is not made.
 bool wfc_holds_named_record(int16_t id);
@@ -358,7 +362,8 @@ WfcTableFault wfc_project_fault();
 // The tables of the current project that the recognition or the calculation makes, found
 // with no bytes or fewer records than their headers count (a run that ended before they were
 // whole): each goes (one run-log line) and the completion marks of the steps that make it are
-// cleared, so that the step counts as not calculated and runs again. Input tables are left to
+// cleared, with those of the foundations and the basement where they read it, so that the step
+// counts as not calculated and runs again. Input tables are left to
 // wfc_project_fault. The number of tables mended.
 int wfc_mend_results();
 
@@ -409,3 +414,13 @@ int wfc_ftn(const char* name);
 
 // Sets bytes 14 and 15 of every slot's name to 0, opening each table on demand. Returns 0.
 int wfc_clear_marks();
+
+template <typename T>
+std::vector<T> wfc_read_all(int16_t id) {
+  std::vector<T> out;
+  const int32_t n = wfc_rcnt(id);
+  if (n <= 0 || wfc_rsize(id) != static_cast<int32_t>(sizeof(T))) return out;
+  out.resize(static_cast<size_t>(n));
+  if (wfc_read(id, 0, n, out.data()) < 0) out.clear();
+  return out;
+}

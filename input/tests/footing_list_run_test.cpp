@@ -124,7 +124,7 @@ TEST_F(FootingListRun, APlacedListCarriesItsColumnsLoadIntoTheFootingDesign) {
   run(51);
   std::string child = "timeout 60000\nwindow Computation\nexpect-checked #1001 1\n";
   for (int box = 1002; box <= 1009; ++box) child += "ctl-click #" + std::to_string(box) + "\n";
-  child += "expect-checked #1011 0\nctl-click #1011\nctl-click #1\n";
+  child += "expect-checked #1011 1\nctl-click #1\n";  // the foundation list is new: 基礎 ticked
   setenv("VERTA_SCRIPT", put("vorn4.script", child).c_str(), 1);
   run(53);
   unsetenv("VERTA_SCRIPT");

@@ -203,8 +203,8 @@ class SampleBuildings : public verta_test::TempRoot {
     ASSERT_EQ(run_installed("YUSK4", "", name + "_yusk"), 0) << get(name + "_yusk.out");
     // 全マーク ticks steps 0 to 8; the ultimate strength, the foundations and the basement too.
     ASSERT_EQ(run_installed("VORN4",
-                            "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
-                            "ctl-click #1012\nctl-click #1\n",
+                            "timeout 600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-check #1011 1\n"
+                            "ctl-check #1012 1\nctl-click #1\n",
                             name + "_vorn"),
               0)
         << get(name + "_vorn.out");

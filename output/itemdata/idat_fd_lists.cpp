@@ -9,6 +9,7 @@
 
 #include "common/platform/memory.h"
 #include "common/platform/text.h"
+#include "common/storage/fnd_references.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftftin.h"
 #include "common/tables/ftkyopi.h"
@@ -194,6 +195,11 @@ int idat_fd_pile_counts(int row) {
 
 int idat_fd_resistance(int row) {
   FdRows r(row);
+  // A group naming a list that is missing or not a pile foundation's is marked: the report's
+  // first sheet names the reference, and the foundation step leaves it out.
+  bool marked[kKstGroups] = {};
+  for (const FndReference& f : fnd_bad_references())
+    if (f.table == F_KST && f.index >= 0 && f.index < kKstGroups) marked[f.index] = true;
   KstRecord k;
   for (int32_t n = 0; n < wfc_rcnt(F_KST) && !r.full(); ++n) {
     if (!idat_read(F_KST, n, k)) continue;
@@ -202,7 +208,7 @@ int idat_fd_resistance(int row) {
       // Entries the user left empty or marked unused are no entries.
       if (name.empty() || name.compare(0, 2, "Un") == 0 || name.compare(0, 2, "  ") == 0) continue;
       r.text(0, "%3d", j + 1);
-      r.text(1, "%s", name.c_str());
+      r.text(1, "%s", marked[j] && n == 0 ? (plat::sjis_cut(name, kKstTextSize - 3) + "※").c_str() : name.c_str());
       r.real(2, k.values[j][0]);
       r.real(3, k.values[j][1]);
       r.next();

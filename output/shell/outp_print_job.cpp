@@ -12,9 +12,11 @@
 #include "common/platform/messages.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/text.h"
+#include "common/storage/fnd_references.h"
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ccpm.h"
+#include "common/tables/chkrsl.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_view.h"
 #include "output/itemdata/idat_fd_sections.h"
@@ -185,18 +187,61 @@ std::vector<std::string> stale_results_lines() {
           plat::sformat("（計算処理で%sにチェックして実行して下さい）", steps)};
 }
 
+// A pile group, load-concentration list or foundation-girder list that names no list or a
+// list of another kind is not printed as if the foundations took it: the foundation step leaves
+// it out. Where such a reference is printed (the load-concentration lists, the foundation-girder
+// data and the horizontal resistance) or foundation results are, the same sheet names each one
+// with the data check's finding; the horizontal resistance marks its group besides.
+constexpr int kRowFoundationLists = 135, kRowFoundationGirders = 136, kRowResistance = 138;
+constexpr size_t kReferences = 25;  // references named on the sheet, two lines each; the rest counted
+
+std::vector<std::string> bad_reference_lines() {
+  if (!chosen(kRowFoundationLists) && !chosen(kRowFoundationGirders) && !chosen(kRowResistance) &&
+      !any_chosen(kRowFoundationFirst, kRowFoundationLast))
+    return {};
+  const std::vector<FndReference> found = fnd_bad_references();
+  if (found.empty()) return {};
+  std::vector<std::string> lines = {"基礎の入力に、無いリストか種類の違うリストを指定した箇所があります",
+                                    "（基礎の計算では除かれています。水平抵抗では※印のグループ）"};
+  for (size_t i = 0; i < found.size() && i < kReferences; ++i) {
+    lines.push_back(found[i].where + "：");
+    lines.push_back(std::string("　") + chkrsl_message(found[i].code));
+  }
+  if (found.size() > kReferences)
+    lines.push_back(plat::sformat("ほか%d件（チェックで確認して下さい）", static_cast<int>(found.size() - kReferences)));
+  return lines;
+}
+
 void stale_results_sheet(const std::vector<std::string>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) prn_text(kUncalculatedColumn, kUncalculatedRow + static_cast<int>(i), lines[i]);
   prn_end_page();
 }
 
+// The sheet's lines on standard error and in the run log, one paragraph each (its blank line
+// parts them).
 void tell_stale_results(const std::vector<std::string>& lines) {
   std::string text;
-  for (const std::string& l : lines) text += l;
-  const std::string line = plat::box_line(text, "notice") + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  wfc_log((text + "\n").c_str());
+  for (size_t i = 0; i <= lines.size(); ++i) {
+    if (i < lines.size() && !lines[i].empty()) {
+      text += lines[i];
+      continue;
+    }
+    if (text.empty()) continue;
+    const std::string line = plat::box_line(text, "notice") + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    wfc_log((text + "\n").c_str());
+    text.clear();
+  }
+}
+
+// The lines of the sheet before the report: results out of date, then stale references.
+std::vector<std::string> notice_lines() {
+  std::vector<std::string> lines = stale_results_lines();
+  std::vector<std::string> references = bad_reference_lines();
+  if (!lines.empty() && !references.empty()) lines.emplace_back();
+  lines.insert(lines.end(), references.begin(), references.end());
+  return lines;
 }
 
 void set_counting(int on) {
@@ -457,7 +502,7 @@ int outp_print_job(plat::Hwnd frame, int order) {
     if (s.uncalculated) {
       if (pass == kPassPrinting) tell_uncalculated();
       uncalculated_sheet();
-    } else if (const std::vector<std::string> stale = stale_results_lines(); !stale.empty()) {
+    } else if (const std::vector<std::string> stale = notice_lines(); !stale.empty()) {
       if (pass == kPassPrinting) tell_stale_results(stale);
       stale_results_sheet(stale);
     }

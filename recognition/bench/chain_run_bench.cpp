@@ -120,7 +120,7 @@ constexpr double kSeconds = 1.0;
 
 // The calculation's dialog: every step (全マーク), 保有水平耐力 and 基礎, then 実行.
 constexpr const char* kEveryStep =
-    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\nctl-click #1\n";
+    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-check #1011 1\nctl-click #1\n";
 
 // An installation with project 1, made the root of the suite's paths and of the programs'
 // clipboard; the temporary one of the benchmark is removed at the end.

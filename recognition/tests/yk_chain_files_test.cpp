@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // Every calculation step ticked (0 to 8 by the mark-all button, 9 to 12 one by one), then run.
 constexpr const char* kAllSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
-    "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
+    "ctl-click #1010\nctl-check #1011 1\nctl-check #1012 1\nctl-click #1013\nctl-click #1\n";
 
 // Where CCPM.DAT's one record starts: after the table's header.
 constexpr size_t kCcpmAt = sizeof(TableHeader);

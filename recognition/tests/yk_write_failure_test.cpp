@@ -26,7 +26,7 @@ std::string utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 constexpr const char* kAllCalcSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
-    "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
+    "ctl-click #1010\nctl-check #1011 1\nctl-check #1012 1\nctl-click #1013\nctl-click #1\n";
 
 class WriteFailure : public flr_test::FloorTest {
  protected:

@@ -115,7 +115,7 @@ computation_script() {
 timeout 900000
 window Computation
 ctl-click 全マーク
-ctl-click 基礎
+ctl-check 基礎 1
 ctl-click 実行
 EOF
 }

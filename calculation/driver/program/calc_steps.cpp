@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "calculation/driver/calc_model.h"
 #include "calculation/driver/calc_progress.h"
@@ -298,13 +299,37 @@ CalcStepEntries calc_default_entries() {
 
 CalcDriverState& calc_driver_state() { return g_driver; }
 
+namespace {
+
+// The two steps run only when ticked whose results stored are not those of the present input:
+// their marks are clear while the project has lists for them.
+bool foundations_stale() { return !(done_bits() & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST); }
+bool basement_stale() { return !(done_bits() & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP); }
+
+// Ticks (never unticks) the steps run only when ticked that a run of the steps ticked in the
+// dialog would leave with results not those of the input: the foundations where the project
+// has load-concentration lists and their mark is clear, or a step before them is ticked (its
+// run clears their mark); the basement boxes where their mark is clear with basement lists.
+void tick_stale_steps(plat::Hwnd dlg, int16_t* states) {
+  bool before = false;
+  for (const int step : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) before = before || states[step] != 0;
+  const bool foundations = (before && wfc_holds_named_record(F_KSLIST)) || foundations_stale();
+  const std::pair<int, bool> ticks[] = {{10, foundations}, {11, basement_stale()}};
+  for (const auto& [step, tick] : ticks)
+    if (tick && !states[step]) {
+      states[step] = 1;
+      plat::check_item(dlg, calc_dlg::first_box + step, true);
+    }
+}
+
+}  // namespace
+
 const char* calc_stale_steps_line() {
-  const uint32_t done = done_bits();
-  const bool foundations = !(done & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST);
-  const bool basement = !(done & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP);
-  if (foundations && basement) return "基礎と地下室の設計は入力の変更後に未計算です：チェックして実行して下さい\n";
-  if (foundations) return "基礎は入力の変更後に未計算です：基礎にチェックして実行して下さい\n";
-  if (basement) return "地下室の設計は入力の変更後に未計算です：地下室の設計にチェックして実行して下さい\n";
+  const bool foundations = foundations_stale();
+  const bool basement = basement_stale();
+  if (foundations && basement) return "基礎と地下室の設計は入力の変更後に未計算です：チェックしてあります\n";
+  if (foundations) return "基礎は入力の変更後に未計算です：チェックしてあります\n";
+  if (basement) return "地下室の設計は入力の変更後に未計算です：チェックしてあります\n";
   return nullptr;
 }
 
@@ -317,8 +342,10 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
       d.states[i] = calc_grid().presets[i];
       plat::check_item(dlg, calc_dlg::first_box + i, d.states[i] != 0);
     }
-    // The two steps that run only when ticked: the progress line names the one whose results
-    // are not those of the present input, so that it is not left out unawares.
+    // The two steps that run only when ticked are ticked where their results would not be
+    // those of the input after the run, and the progress line names the one not run since its
+    // input changed, so that a run of the dialog as it opens leaves no result out of date.
+    tick_stale_steps(dlg, d.states);
     if (const char* stale = calc_stale_steps_line()) calc_progress(stale);
     plat::focus_item(dlg, calc_dlg::run);
     return 1;
@@ -338,6 +365,7 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
         plat::check_item(dlg, calc_dlg::first_box + i, d.all_switch != 0);
         d.states[i] = d.all_switch;
       }
+      if (d.all_switch) tick_stale_steps(dlg, d.states);  // steps 0 to 8 clear the foundations' mark
       return 1;
     case calc_dlg::run: {
       plat::end_dialog(dlg, 0);

@@ -14,7 +14,7 @@
 namespace calc_dlg {
 constexpr int run = 1;       // "実行"
 constexpr int cancel = 2;    // "中止"
-constexpr int all = 100;     // "全マーク": steps 0 to 8 together
+constexpr int all = 100;     // "全マーク": steps 0 to 8 together (ticking, with the out-of-date steps)
 constexpr int first_box = 1001;  // box 1001 + i is step i
 }  // namespace calc_dlg
 
@@ -62,7 +62,8 @@ struct CalcDriverState {
 CalcDriverState& calc_driver_state();
 // The progress line (with its newline) naming the steps run only when ticked whose results
 // are not those of the present input: the foundations when the project has load-concentration
-// lists and their completion mark is clear, the basement boxes likewise. Null when none.
+// lists and their completion mark is clear, the basement boxes likewise; the dialog ticks them
+// as it opens. Null when none.
 const char* calc_stale_steps_line();
 // Start values, the real routines (tests).
 void calc_reset_driver();

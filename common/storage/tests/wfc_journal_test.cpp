@@ -389,17 +389,18 @@ TEST_F(Journal, ATableCutShortIsAStepNotCalculatedOrADamagedInputTable) {
   struct Case {
     const char* table;
     bool empty;            // no bytes, else a header counting one record too many
-    uint32_t marks_after;  // of 0x3FFF
+    uint32_t marks_after;  // of 0xFFFF: the foundations' (bit 14) and the basement's (bit 15) too
     int16_t fault;         // wfc_project_fault afterwards
   };
   const Case cases[] = {
-      {"KW_KJG", true, 0x3, -1},        {"KW_STOR", false, 0x3, -1},  {"CKW_TR", true, 0x3, -1},
-      {"HFTBL", true, 0x0, -1},         {"WL_ELM", false, 0x0, -1},   {"SLC", true, 0x0, -1},
-      {"WKAI", true, 0x3FFF, F_WKAI},   {"DRAW", true, 0x3FFF, F_DRAW},
+      {"KW_KJG", true, 0x8003, -1},     {"KW_STOR", false, 0x8003, -1}, {"CKW_TR", true, 0x8003, -1},
+      {"FTOUTP", true, 0x8003, -1},     {"BOX_OUTPUT", false, 0x3, -1}, {"HFTBL", true, 0x0, -1},
+      {"WL_ELM", false, 0x0, -1},       {"SLC", true, 0x0, -1},         {"WKAI", true, 0xFFFF, F_WKAI},
+      {"DRAW", true, 0xFFFF, F_DRAW},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
-    fresh_project(root_ + "/" + kProject, 0x3FFF);
+    fresh_project(root_ + "/" + kProject, 0xFFFF);
     const int16_t id = static_cast<int16_t>(wfc_ftn(c.table));
     ASSERT_GE(id, 0);
     const std::string record(static_cast<size_t>(wfc_rsize(id)), 'r');

@@ -346,7 +346,8 @@ TEST_F(IdatFoundationTest, HorizontalResistanceShowsTheNamedEntries) {
   ASSERT_EQ(lines(kResistanceRow), 3);
   EXPECT_EQ(text(kResistanceRow, 0, 0), "  1");
   EXPECT_EQ(text(kResistanceRow, 0, 1), "  5");
-  EXPECT_EQ(text(kResistanceRow, 1, 1), "5,6");
+  // The group takes a force and names lists 5 and 6, which the project lacks: it is marked.
+  EXPECT_EQ(text(kResistanceRow, 1, 1), "5,6※");
   EXPECT_EQ(reals(kResistanceRow, 3, 1), 0.7f);
   EXPECT_EQ(text(kResistanceRow, 0, 2), " 20");
   EXPECT_EQ(text(kResistanceRow, 1, 2), std::string(32, '7'));

@@ -75,7 +75,7 @@ std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // The calculation's dialog: every step (全マーク), 保有水平耐力 and 基礎, then 実行.
 constexpr const char* kEveryStep =
-    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\nctl-click #1\n";
+    "timeout 3600000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-check #1011 1\nctl-click #1\n";
 
 // The output program: printer, the submission selection, then 提出用出力 with its question and
 // the print dialog, as the user prints the report.

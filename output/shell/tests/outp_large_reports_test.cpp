@@ -74,7 +74,7 @@ class LargeReports : public verta_test::TempRoot {
                     fs::copy_options::overwrite_existing);
     EXPECT_EQ(run("YUSK4", "timeout 1200000\n", "yusk"), 0) << get("yusk.out");
     EXPECT_EQ(run("VORN4",
-                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n"
+                  "timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-check #1011 1\n"
                   "ctl-click #1\n",
                   "vorn"),
               0)

@@ -15,7 +15,9 @@
 #include "common/platform/printer.h"
 #include "common/platform/tests/dialog_support.h"
 #include "common/tables/ccpm.h"
+#include "common/tables/ftpil.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kst.h"
 #include "common/tables/mokup.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/print/tests/print_support.h"
@@ -241,6 +243,7 @@ TEST_F(PrintJob, FoundationResultsOfAnOlderInputGetASheetNamingThem) {
   const std::string notice = u8s(u8"基礎は入力の変更後に計算していません");
   KslistRecord k{};
   std::memcpy(k.name, "K1", 2);
+  k.footing_kind = 1;  // a direct footing: it names no other list
   ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
   struct Case {
     uint32_t bits;
@@ -264,6 +267,57 @@ TEST_F(PrintJob, FoundationResultsOfAnOlderInputGetASheetNamingThem) {
       ASSERT_EQ(pages.size(), plain.size() + 1);
       for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(pages[i + 1].text, plain[i].text) << i;
     }
+  }
+  outp_state().ccpm.done_bits = 0;
+}
+
+// A pile group that names a load-concentration list of a direct footing (list 1 made one after
+// the group was entered): the foundation step leaves the reference out, so the print does not
+// show it as entered. The sheet before the report names it with the data check's finding, and
+// the horizontal resistance marks the group; a group of pile foundations only gets neither, nor
+// does a print without the foundation items.
+TEST_F(PrintJob, AReferenceToAListOfAnotherKindIsNamedBeforeTheReport) {
+  const std::string finding =
+      u8s(u8"杭水平抵抗 グループ1 基礎荷重集中リスト1：　杭水平抵抗のグループで指定された基礎荷重集中リストが杭基礎でない");
+  FtpilRecord pile{};
+  std::memcpy(pile.name, "P1", 2);
+  ASSERT_GE(wfc_writ(F_FTPIL, 0, 1, &pile), 0);
+  KstRecord groups{};
+  std::snprintf(groups.texts[0], kKstTextSize, "1-2");
+  groups.values[0][0] = groups.values[0][1] = 100;
+  ASSERT_GE(wfc_writ(F_KST, 0, 1, &groups), 0);
+  struct Case {
+    const char* name;
+    uint8_t first_kind;  // 1 a direct footing, 0 a pile foundation
+    std::initializer_list<int> rows;
+    bool sheet;
+  };
+  for (const Case& c : {Case{"direct footing in the group", 1, {12, 138}, true},
+                        Case{"piles only", 0, {12, 138}, false},
+                        Case{"no foundation item", 1, {12}, false}}) {
+    SCOPED_TRACE(c.name);
+    KslistRecord lists[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      std::snprintf(lists[i].name, sizeof lists[i].name, "K%d", i + 1);
+      lists[i].pile_list = 1;
+      lists[i].footing_kind = i == 0 ? c.first_kind : 0;
+    }
+    ASSERT_GE(wfc_writ(F_KSLIST, 0, 2, lists), 0);
+    clear_row(138);  // the item reads the project anew, as at the program's start
+    for (int row = 0; row < kItemRows; ++row) outp_item(row)->chosen = 0;
+    choose(c.rows);
+    outp_state().ccpm.done_bits = 0x3FFF | kCcpmFoundationsDone;
+    ASSERT_EQ(print(kOutpOrderItems), 1);
+    const std::vector<verta_test::PdfPage> pages = verta_test::read_pdf(out_);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(squeezed(pages[0].text).find(squeezed(finding)) != std::string::npos, c.sheet) << pages[0].text;
+    bool group_printed = false;
+    for (const verta_test::PdfPage& p : pages) {
+      if (p.text.find("1-2") == std::string::npos) continue;
+      group_printed = true;
+      EXPECT_EQ(p.text.find(u8s(u8"1-2※")) != std::string::npos, c.sheet) << p.text;
+    }
+    EXPECT_EQ(group_printed, c.rows.size() > 1);
   }
   outp_state().ccpm.done_bits = 0;
 }

@@ -238,8 +238,8 @@ class SampleReports : public verta_test::TempRoot {
       EXPECT_EQ(run(inst + "YUSK4", "1", "timeout 600000\n", "yusk"), 0) << get("yusk.out");
     }
     EXPECT_EQ(run(inst + "VORN4", "1",
-                  std::string("timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-click #1011\n") +
-                      (s.basement ? "ctl-click #1012\n" : "") + "ctl-click #1\n",
+                  std::string("timeout 1200000\nwindow Computation\nctl-click #100\nctl-click #1010\nctl-check #1011 1\n") +
+                      (s.basement ? "ctl-check #1012 1\n" : "") + "ctl-click #1\n",
                   "vorn"),
               0)
         << get("vorn.out");

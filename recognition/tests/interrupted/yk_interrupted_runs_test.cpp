@@ -59,7 +59,7 @@ constexpr int kShards = 6;
 
 constexpr const char* kAllSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
-    "ctl-click #1010\nctl-click #1011\nctl-click #1012\nctl-click #1013\nctl-click #1\n";
+    "ctl-click #1010\nctl-check #1011 1\nctl-check #1012 1\nctl-click #1013\nctl-click #1\n";
 
 // The input program opens project 1 (the first row of its list, where its cursor starts) and
 // ends with the save: what the next session of the user finds.

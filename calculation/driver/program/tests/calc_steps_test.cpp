@@ -441,6 +441,52 @@ TEST_F(Program, MarkAllTwiceThenCancel) {
   EXPECT_EQ(plat::ui_signals().beeps, 0);
 }
 
+// The foundations and the basement boxes run only when ticked: the dialog ticks them as it
+// opens where their results stored are not those of the input (lists, and a clear mark), and
+// "全マーク" ticks the foundations where the project has lists (steps 0 to 8 clear their mark).
+// Nothing unticks them; a project without lists has neither ticked.
+TEST_F(Program, TheDialogTicksTheStepsWhoseResultsWouldBeOutOfDate) {
+  constexpr uint32_t kDone = 0xFFF;  // steps 0 to 8
+  struct Case {
+    const char* name;
+    uint32_t bits;
+    bool footing_lists, basement_lists;
+    const char* script;  // after the dialog has opened
+  } cases[] = {
+      {"footing lists never run", kDone, true, false,
+       "expect-checked #1001 0\nexpect-checked #1011 1\nexpect-checked #1012 0\n"
+       "ctl-click #100\nctl-click #100\nexpect-checked #1011 1\n"},
+      {"footing lists run", kDone | kCcpmFoundationsDone, true, false,
+       "expect-checked #1011 0\nctl-click #100\nexpect-checked #1011 1\nexpect-checked #1012 0\n"
+       "ctl-click #100\nexpect-checked #1009 0\nexpect-checked #1011 1\n"},
+      {"footing lists, a step before them out of date", 0x7FF | kCcpmFoundationsDone, true, false,
+       "expect-checked #1009 1\nexpect-checked #1011 1\n"},
+      {"basement lists never run", kDone | kCcpmFoundationsDone, false, true,
+       "expect-checked #1011 0\nexpect-checked #1012 1\nctl-click #100\nexpect-checked #1011 0\n"},
+      {"basement lists run", kDone | kCcpmBasementDone, false, true, "expect-checked #1012 0\n"},
+      {"no lists", kDone, false, false,
+       "expect-checked #1011 0\nexpect-checked #1012 0\nctl-click #100\nexpect-checked #1011 0\n"
+       "expect-checked #1012 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    g_end = StepsAtEndsim{};
+    calc_test::BuildingPlan plan;
+    plan.done_bits = 0x3 | c.bits;
+    calc_test::write_building(plan);
+    KslistRecord k{};
+    if (c.footing_lists) std::memcpy(k.name, "K1", 2);
+    calc_test::write_table<KslistRecord>(F_KSLIST, {KslistRecord{}, k});  // a deleted entry, then K1
+    BoxInp b{};
+    if (c.basement_lists) std::memcpy(b.name, "B1", 2);
+    calc_test::write_table<BoxInp>(F_BOX_INP, {b});
+    const std::map<std::string, std::string> before = project_files();
+    run_program(std::string("window Computation\n") + c.script + "ctl-click #2\n");
+    EXPECT_EQ(project_files(), before);
+  }
+}
+
 TEST_F(Program, DialogOverTheProgressWindow) {
   calc_test::BuildingPlan plan;
   plan.done_bits = 0x3 | 0xF8;  // steps 0 to 4 complete
