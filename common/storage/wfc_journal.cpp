@@ -308,6 +308,17 @@ bool still_at(int fd, const std::string& path) {
 // file made anew). So the sums need no reading of a table the run only adds to, and a table as
 // the journal began counts 0.
 
+// journal_content_sum, with 256-bit vectors where the processor has them: the sums take every
+// byte a run writes.
+__attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void* bytes, size_t n) {
+  return journal_content_sum(at, bytes, n);
+}
+
+uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
+}
+
 // Stores to the mapped file land in the order written: a program ended between two of them
 // leaves the slot with the content before or after the write (or both the same).
 void in_order() { std::atomic_signal_fence(std::memory_order_seq_cst); }
@@ -373,7 +384,7 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
     if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
     std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
     if (!read_at(fd, old.data(), there, first)) return false;
-    change -= journal_content_sum(first, old.data(), words);
+    change -= content_sum(first, old.data(), words);
   }
   // The new words: the first and the last with the bytes they keep, the others from now.
   const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
@@ -381,16 +392,16 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
   if (head > 0 || end - first == 8) {
     unsigned char word[8];
     for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
-    change += journal_content_sum(first, word, sizeof word);
+    change += content_sum(first, word, sizeof word);
     from = std::min<int64_t>(8 - head, n);
   }
   const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
-  if (whole > 0) change += journal_content_sum(at + from, now + from, static_cast<size_t>(whole));
+  if (whole > 0) change += content_sum(at + from, now + from, static_cast<size_t>(whole));
   if (from + whole < n) {  // the last word, not the first
     unsigned char word[8];
     const int64_t start = end - 8 - first;
     for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
-    change += journal_content_sum(end - 8, word, sizeof word);
+    change += content_sum(end - 8, word, sizeof word);
   }
   return true;
 }
@@ -860,7 +871,7 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
     bytes.resize(static_cast<size_t>(n));
     ok = read_at(table, bytes.data(), n, at);
     if (!ok) break;
-    sum += journal_content_sum(at, bytes.data(), static_cast<size_t>(n));
+    sum += content_sum(at, bytes.data(), static_cast<size_t>(n));
     if (!replayed || at >= t.length) continue;
     const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
     for (const Whole* w : old) {
@@ -871,7 +882,7 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
       if (!ok) break;
       std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
     }
-    sum -= journal_content_sum(at, bytes.data(), static_cast<size_t>(m));
+    sum -= content_sum(at, bytes.data(), static_cast<size_t>(m));
   }
   close(table);
   // A file whose length the journal was not told (moved aside before any write) is one the
