@@ -315,7 +315,7 @@ __attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void
 }
 
 uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
   return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
 }
 
