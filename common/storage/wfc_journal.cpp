@@ -2,7 +2,8 @@
 // program that wrote was ended before it had done.
 //
 // The journal ROLLBACK.JNL lies in the project folder. It is made whole before it is seen: its
-// head goes into ROLLBACK.TMP, which is then linked as ROLLBACK.JNL. Before a byte that a table
+// head goes into a file without a name (or ROLLBACK.TMP, where the file system makes none),
+// which is then linked as ROLLBACK.JNL. Before a byte that a table
 // file held when the journal began is written over, the 65,536-byte block around it goes into
 // the journal (once); before a file is first written, its length; before a table is deleted, it
 // is moved aside to ROLLBACK.NNN, the entry first. A batch of entries is written, then the head
@@ -501,6 +502,19 @@ int write_pending() {
   return 0;
 }
 
+// A new journal made as a file without a name in the project folder, to be linked as the
+// journal once its head is whole: nothing is left to remove after, and a program ended before
+// the link leaves nothing. -1 where the file system makes no such file (ROLLBACK.TMP then).
+int open_unnamed(int16_t project) {
+  return open(native(wfc_project_dir(project)).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+}
+
+// Links the file made by open_unnamed at path; 0, or -1 with errno (EEXIST: a journal is there).
+int link_unnamed(int fd, const std::string& path) {
+  const std::string self = plat::sformat("/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 enum class Found : int8_t { none, undone, live, broken };
 
 Found recover(int16_t project);
@@ -519,6 +533,7 @@ int begin() {
   const std::string made = new_journal_path(project);
   JournalHead head{};
   int fd = -1;
+  bool unnamed = false, unnamed_ok = true;
   for (int waited = 0;; waited += kBusyPollMs) {
     int error = 0;
     switch (recover(project)) {  // one left by an ended program goes first
@@ -527,7 +542,9 @@ int begin() {
       default: break;
     }
     if (!error) {
-      fd = open_plain(made, O_RDWR | O_CREAT);
+      fd = unnamed_ok ? open_unnamed(project) : -1;
+      unnamed = fd >= 0;
+      if (!unnamed) fd = open_plain(made, O_RDWR | O_CREAT);
       if (fd < 0) return errno ? errno : EIO;
       if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program makes its journal now
         close(fd);
@@ -555,10 +572,19 @@ int begin() {
       // Seen as the journal only once its head is whole; a journal there already is a writer's
       // that began since (the one found above was undone).
       if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
-      if (!error && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
+      bool unlinkable = false;  // an unnamed file that this system cannot link (no /proc): by name then
+      if (!error && unnamed && link_unnamed(fd, journal_path(project)) != 0) {
+        error = errno == EEXIST ? EBUSY : errno;
+        unlinkable = error != EBUSY;
+      }
+      if (!error && !unnamed && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
       if (error) {
-        unlink(made.c_str());
+        if (!unnamed) unlink(made.c_str());
         close(fd);
+      }
+      if (unlinkable) {
+        unnamed_ok = false;
+        continue;
       }
     }
     if (!error) break;
@@ -570,7 +596,7 @@ int begin() {
     nanosleep(&pause, nullptr);
   }
   if (durable()) sync_dir(project);
-  if (plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
+  if (!unnamed && plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
   j.fd = fd;
   j.owner = wfc_own_pid();
   j.project = project;
