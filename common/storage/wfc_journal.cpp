@@ -2,7 +2,8 @@
 // program that wrote was ended before it had done.
 //
 // The journal ROLLBACK.JNL lies in the project folder. It is made whole before it is seen: its
-// head goes into ROLLBACK.TMP, which is then linked as ROLLBACK.JNL. Before a byte that a table
+// head goes into a file without a name (or ROLLBACK.TMP, where the file system makes none),
+// which is then linked as ROLLBACK.JNL. Before a byte that a table
 // file held when the journal began is written over, the 65,536-byte block around it goes into
 // the journal (once); before a file is first written, its length; before a table is deleted, it
 // is moved aside to ROLLBACK.NNN, the entry first. A batch of entries is written, then the head
@@ -308,6 +309,17 @@ bool still_at(int fd, const std::string& path) {
 // file made anew). So the sums need no reading of a table the run only adds to, and a table as
 // the journal began counts 0.
 
+// journal_content_sum, with 256-bit vectors where the processor has them: the sums take every
+// byte a run writes.
+__attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void* bytes, size_t n) {
+  return journal_content_sum(at, bytes, n);
+}
+
+uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
+  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
+}
+
 // Stores to the mapped file land in the order written: a program ended between two of them
 // leaves the slot with the content before or after the write (or both the same).
 void in_order() { std::atomic_signal_fence(std::memory_order_seq_cst); }
@@ -373,7 +385,7 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
     if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
     std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
     if (!read_at(fd, old.data(), there, first)) return false;
-    change -= journal_content_sum(first, old.data(), words);
+    change -= content_sum(first, old.data(), words);
   }
   // The new words: the first and the last with the bytes they keep, the others from now.
   const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
@@ -381,16 +393,16 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
   if (head > 0 || end - first == 8) {
     unsigned char word[8];
     for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
-    change += journal_content_sum(first, word, sizeof word);
+    change += content_sum(first, word, sizeof word);
     from = std::min<int64_t>(8 - head, n);
   }
   const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
-  if (whole > 0) change += journal_content_sum(at + from, now + from, static_cast<size_t>(whole));
+  if (whole > 0) change += content_sum(at + from, now + from, static_cast<size_t>(whole));
   if (from + whole < n) {  // the last word, not the first
     unsigned char word[8];
     const int64_t start = end - 8 - first;
     for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
-    change += journal_content_sum(end - 8, word, sizeof word);
+    change += content_sum(end - 8, word, sizeof word);
   }
   return true;
 }
@@ -490,6 +502,19 @@ int write_pending() {
   return 0;
 }
 
+// A new journal made as a file without a name in the project folder, to be linked as the
+// journal once its head is whole: nothing is left to remove after, and a program ended before
+// the link leaves nothing. -1 where the file system makes no such file (ROLLBACK.TMP then).
+int open_unnamed(int16_t project) {
+  return open(native(wfc_project_dir(project)).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+}
+
+// Links the file made by open_unnamed at path; 0, or -1 with errno (EEXIST: a journal is there).
+int link_unnamed(int fd, const std::string& path) {
+  const std::string self = plat::sformat("/proc/self/fd/%d", fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
 enum class Found : int8_t { none, undone, live, broken };
 
 Found recover(int16_t project);
@@ -508,6 +533,7 @@ int begin() {
   const std::string made = new_journal_path(project);
   JournalHead head{};
   int fd = -1;
+  bool unnamed = false, unnamed_ok = true;
   for (int waited = 0;; waited += kBusyPollMs) {
     int error = 0;
     switch (recover(project)) {  // one left by an ended program goes first
@@ -516,7 +542,9 @@ int begin() {
       default: break;
     }
     if (!error) {
-      fd = open_plain(made, O_RDWR | O_CREAT);
+      fd = unnamed_ok ? open_unnamed(project) : -1;
+      unnamed = fd >= 0;
+      if (!unnamed) fd = open_plain(made, O_RDWR | O_CREAT);
       if (fd < 0) return errno ? errno : EIO;
       if (flock(fd, LOCK_EX | LOCK_NB) != 0) {  // another program makes its journal now
         close(fd);
@@ -544,10 +572,19 @@ int begin() {
       // Seen as the journal only once its head is whole; a journal there already is a writer's
       // that began since (the one found above was undone).
       if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
-      if (!error && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
+      bool unlinkable = false;  // an unnamed file that this system cannot link (no /proc): by name then
+      if (!error && unnamed && link_unnamed(fd, journal_path(project)) != 0) {
+        error = errno == EEXIST ? EBUSY : errno;
+        unlinkable = error != EBUSY;
+      }
+      if (!error && !unnamed && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
       if (error) {
-        unlink(made.c_str());
+        if (!unnamed) unlink(made.c_str());
         close(fd);
+      }
+      if (unlinkable) {
+        unnamed_ok = false;
+        continue;
       }
     }
     if (!error) break;
@@ -559,7 +596,7 @@ int begin() {
     nanosleep(&pause, nullptr);
   }
   if (durable()) sync_dir(project);
-  if (plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
+  if (!unnamed && plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
   j.fd = fd;
   j.owner = wfc_own_pid();
   j.project = project;
@@ -860,7 +897,7 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
     bytes.resize(static_cast<size_t>(n));
     ok = read_at(table, bytes.data(), n, at);
     if (!ok) break;
-    sum += journal_content_sum(at, bytes.data(), static_cast<size_t>(n));
+    sum += content_sum(at, bytes.data(), static_cast<size_t>(n));
     if (!replayed || at >= t.length) continue;
     const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
     for (const Whole* w : old) {
@@ -871,7 +908,7 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
       if (!ok) break;
       std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
     }
-    sum -= journal_content_sum(at, bytes.data(), static_cast<size_t>(m));
+    sum -= content_sum(at, bytes.data(), static_cast<size_t>(m));
   }
   close(table);
   // A file whose length the journal was not told (moved aside before any write) is one the

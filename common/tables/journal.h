@@ -84,9 +84,9 @@ static_assert(offsetof(JournalEntry, index) == 44);
 // ends), so that recovery judges a table by what it holds rather than by its file's times. The
 // file is mapped by its writer and changed in memory before each table write: it costs no call
 // of its own. A program that knows no such file replays the journal as it did (the journal's
-// format is unchanged). The file counts for nothing unless its head carries the identity of the
-// journal beside it (kJournalSums).
-constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '1'};
+// format is unchanged). The file counts for nothing unless its head carries this version's magic
+// and the identity of the journal beside it (kJournalSums).
+constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '2'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
 
 // A file's content: its length (-1: no file) and the sum of its bytes (journal_content_sum).
@@ -126,29 +126,47 @@ static_assert(offsetof(JournalSums, slots) == 24);
 static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
 
 // The sum of n bytes of a file that lie at offset at (a multiple of 8), the file's bytes taken
-// 8 at a time, a last short word filled with zeros: each word mixed (a word of zeros gives 0, so
-// that the sum of a file does not depend on the zeros after its end) and weighed by its place
-// (2i+1 for the word i). A few instructions a word: a program's writes are summed as they go.
-// Sums of pieces add up (mod 2^64) to the sum of the whole.
+// 8 at a time, a last short word filled with zeros: each word w mixed to w ^ (w >> 32) (a word
+// of zeros gives 0, so that the sum of a file does not depend on the zeros after its end) and
+// weighed by its place (2i+1 for the word i), mod 2^64. Sums of pieces add up (mod 2^64) to the
+// sum of the whole. Four words go at a time, each one a lane that keeps its running sum and the
+// sum of those (which weighs each word by how many words follow it): under two instructions a
+// word on a processor with 256-bit vectors, as a program's writes are summed as they go.
+// (Version 1 of the sums file, kJournalSumsMagic "WJS1", mixed and weighed each word with
+// multiplications: a sums file of that version counts for nothing.)
 inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
+  typedef uint64_t Lanes __attribute__((vector_size(32)));
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  uint64_t s = 0, place = static_cast<uint64_t>(at / 8) * 2 + 1;
-  auto word = [&](uint64_t w) {
-    w *= 0x9E3779B97F4A7C15ull;  // odd: one word to one word, 0 to 0
+  const size_t words = n / 8, groups = words / 4;
+  Lanes run = {0, 0, 0, 0}, runs = {0, 0, 0, 0};
+#pragma GCC unroll 4
+  for (size_t g = 0; g < groups; g++) {
+    Lanes w;
+    std::memcpy(&w, p + 32 * g, sizeof w);
+    run += w ^ (w >> 32);
+    runs += run;
+  }
+  // In lane l, the word of group g is the word 4g + l: sum (4g + l) w = 4 (G run - runs) + l run.
+  uint64_t total = 0, weighed = 0;  // the words' sum, and each word's sum times its number here
+  for (int l = 0; l < 4; l++) {
+    total += run[l];
+    weighed += 4 * (groups * run[l] - runs[l]) + static_cast<uint64_t>(l) * run[l];
+  }
+  const auto one = [&](uint64_t w, size_t j) {
     w ^= w >> 32;
-    s += w * place;  // odd: a word's change never vanishes
-    place += 2;
+    total += w;
+    weighed += j * w;
   };
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
+  for (size_t j = groups * 4; j < words; j++) {
     uint64_t w;
-    std::memcpy(&w, p + i, sizeof w);
-    word(w);
+    std::memcpy(&w, p + 8 * j, sizeof w);
+    one(w, j);
   }
-  if (i < n) {
+  if (n % 8) {
     uint64_t w = 0;
-    std::memcpy(&w, p + i, n - i);
-    word(w);
+    std::memcpy(&w, p + 8 * words, n % 8);
+    one(w, words);
   }
-  return s;
+  const uint64_t first = static_cast<uint64_t>(at / 8);
+  return (2 * first + 1) * total + 2 * weighed;
 }

@@ -81,6 +81,42 @@ void run_shapes(bool commit = true) {
   if (commit) wfc_commit();
 }
 
+// The sum of a file's bytes taken in pieces of any length that start on a word adds up to the
+// sum of the whole, and is the sum of its words mixed and weighed by their places: whatever
+// piece starts where, with whole groups of four words, some words more or a short last word.
+TEST(JournalSums, PiecesAddUpToTheWholeAndEveryByteCounts) {
+  std::vector<unsigned char> bytes(203);
+  for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
+  bytes[17] = 0x80;
+  const auto by_word = [&](int64_t at, size_t n) {
+    uint64_t s = 0;
+    for (size_t k = 0; k < n; k += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, bytes.data() + at + k, std::min<size_t>(8, n - k));
+      w ^= w >> 32;
+      s += (2 * static_cast<uint64_t>((at + static_cast<int64_t>(k)) / 8) + 1) * w;
+    }
+    return s;
+  };
+  for (size_t n = 0; n <= bytes.size(); n++) {
+    const uint64_t whole = journal_content_sum(0, bytes.data(), n);
+    ASSERT_EQ(whole, by_word(0, n)) << n;
+    for (size_t cut = 0; cut <= n; cut += 8)
+      ASSERT_EQ(journal_content_sum(0, bytes.data(), cut) +
+                    journal_content_sum(static_cast<int64_t>(cut), bytes.data() + cut, n - cut),
+                whole)
+          << n << " cut at " << cut;
+  }
+  EXPECT_EQ(journal_content_sum(64, std::string(100, '\0').data(), 100), 0u);
+  const uint64_t whole = journal_content_sum(0, bytes.data(), bytes.size());
+  for (size_t k = 0; k < bytes.size(); k++)
+    for (unsigned char flip : {0x01, 0x80}) {
+      bytes[k] ^= flip;
+      EXPECT_NE(journal_content_sum(0, bytes.data(), bytes.size()), whole) << k;
+      bytes[k] ^= flip;
+    }
+}
+
 class Shapes : public Journal {
  protected:
   // The writes, renames and unlinks of a whole run, counted in a copy of the test (which
@@ -874,6 +910,35 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
   EXPECT_TRUE(fs::is_directory(folder + "ROLLBACK.OLD"));
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+}
+
+// A sums file of the earlier layout ("WJS1", summed another way) beside a journal of its own
+// identity says nothing of the tables: it counts for nothing, and the journal of a run killed
+// before any change is replayed, judged as without sums.
+TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
+  std::string sums = left_.at("ROLLBACK.SUM");
+  ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
+  std::memcpy(sums.data(), "WJS1", 4);
+  // Its values those of another sum: none fits the tables as this version sums them.
+  int32_t used = 0;
+  std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
+  ASSERT_GT(used, 0);
+  for (int32_t k = 0; k < used; k++)
+    for (size_t field : {offsetof(JournalSum, began), offsetof(JournalSum, before), offsetof(JournalSum, after)}) {
+      const size_t at = offsetof(JournalSums, slots) + sizeof(JournalSum) * k + field + offsetof(JournalContent, sum);
+      uint64_t v = 0;
+      std::memcpy(&v, sums.data() + at, sizeof v);
+      v = v * 3 + 1;
+      std::memcpy(sums.data() + at, &v, sizeof v);
+    }
+  Files earlier = left_;
+  earlier["ROLLBACK.SUM"] = sums;
+  put_files(earlier);
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_FALSE(wfc_journal_broken(1));
+  EXPECT_TRUE(files() == old_);
+  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
 }
 
 // A journal set aside keeps what a recovery by hand needs: its folder ROLLBACK.OLD takes the
