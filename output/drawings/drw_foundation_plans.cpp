@@ -242,12 +242,12 @@ DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
   return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
 }
 
-// A strip along y too narrow for its number and pressure written flat inside it: the two,
-// turned to read upwards side by side (the number first), stand beside the strip's outer
-// side, at its middle, and move as one block along it. Flat they were wider than the room
-// between the strip and the dimension line, and the wall's own number and weight and the
-// footings of the bays fill its inner side: the nearest free place was in the middle of the
-// bay, led back, nearer other footings than its own.
+// A strip along y at the plan's edge, too narrow for its number and pressure written flat
+// inside it: the two, turned to read upwards side by side (the number first), stand beside
+// the strip's outer side, at its middle, and move as one block along it. Flat they were
+// wider than the room between the strip and the dimension line, and the wall's own number
+// and weight and the footings of the bays fill its inner side: the nearest free place was in
+// the middle of the bay, led back, nearer other footings than its own.
 void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint& inner, const DrwLabelBox& outline,
                           const PrnPoint& middle, char* number, char* pressure) {
   // The outer side: the long side of the outline away from the inner one.
@@ -278,7 +278,8 @@ void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint&
 // from a point of it clear of the wall's own number at its middle.
 // along is the wall's direction (0 along x, 1 along y); without block the two texts are
 // placed each on its own.
-// turned: a strip along y too narrow for them has them turned (see turned_footing_texts).
+// turned: a strip along y at the plan's edge too narrow for them has them turned (see
+// turned_footing_texts).
 void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true,
                          bool turned = false) {
   const DrwPoint centre{(f.l0.x + f.l1.x + f.r0.x + f.r1.x) / 4, (f.l0.y + f.l1.y + f.r0.y + f.r1.y) / 4, f.l0.z};
@@ -365,7 +366,11 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
   else
     std::snprintf(pressure, sizeof pressure, "0.00");
   if (printer != 0) {
-    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure, true, r.x % 2 != 0);
+    // Turned only on the plan's first and last grid lines along y, where the outer side faces
+    // the dimension lines: inside the plan the bay beyond is the other footings' room.
+    const GridState& g = outp_grid();
+    const bool edge_along_y = r.x % 2 != 0 && (r.x <= 1 || r.x >= g.nx - 2);
+    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure, true, edge_along_y);
     return true;
   }
   PrnPoint m = device_mid(c, printer, f.l1, f.l0);
