@@ -242,6 +242,31 @@ DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
   return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
 }
 
+// A strip along y at the plan's edge, too narrow for its number and pressure written flat
+// inside it: the two, turned to read upwards side by side (the number first), stand beside
+// the strip's outer side, at its middle, and move as one block along it. Flat they were
+// wider than the room between the strip and the dimension line, and the wall's own number
+// and weight and the footings of the bays fill its inner side: the nearest free place was in
+// the middle of the bay, led back, nearer other footings than its own.
+void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint& inner, const DrwLabelBox& outline,
+                          const PrnPoint& middle, char* number, char* pressure) {
+  // The outer side: the long side of the outline away from the inner one.
+  PrnPoint in, mid;
+  drw_to_paper(c, 1, &inner, &in);
+  drw_to_paper(c, 1, &centre, &mid);
+  const bool outer_left = in.x > mid.x;
+  constexpr double kGap = 0.5;   // mm off the outline
+  constexpr double kApart = 2.4;  // mm between the two columns, as between the flat rows
+  const double deep = drw_label_row(0), byte = drw_label_byte(0);
+  const double wide = kApart + deep;
+  const double left = outer_left ? outline.left - kGap - wide : outline.right + kGap;
+  const PrnPoint anchor{outer_left ? outline.left : outline.right, middle.y};
+  drw_block_begin_paper(c, anchor, 1);
+  drw_label_angle(c, 90, 0, 0, left, middle.y - drw_label_len(number) * byte / 2, number);
+  drw_label_angle(c, 90, 0, 0, left + kApart, middle.y - drw_label_len(pressure) * byte / 2, pressure);
+  drw_block_end(c);
+}
+
 // On paper, the number and the pressure of a footing stand over each other inside its outline,
 // halfway between the wall it stands under and its side toward the middle of the plan, and
 // move as one block about the footing's centre: at the outer side they would stand among the
@@ -253,7 +278,10 @@ DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
 // from a point of it clear of the wall's own number at its middle.
 // along is the wall's direction (0 along x, 1 along y); without block the two texts are
 // placed each on its own.
-void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true) {
+// turned: a strip along y at the plan's edge too narrow for them has them turned (see
+// turned_footing_texts).
+void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true,
+                         bool turned = false) {
   const DrwPoint centre{(f.l0.x + f.l1.x + f.r0.x + f.r1.x) / 4, (f.l0.y + f.l1.y + f.r0.y + f.r1.y) / 4, f.l0.z};
   // The middle of the side toward the plan's middle, of the two sides along the wall.
   const DrwPoint right{(f.r0.x + f.r1.x) / 2, (f.r0.y + f.r1.y) / 2, f.r0.z};
@@ -282,6 +310,10 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
     const DrwLabelBox texts = two_text_box(number, pressure, q.x, q.y);
     const double wide = texts.right - texts.left, high = texts.top - texts.bottom;
     if (wide >= outline.right - outline.left || high >= outline.top - outline.bottom) {
+      if (turned) {
+        turned_footing_texts(c, centre, inner, outline, anchor, number, pressure);
+        return;
+      }
       PrnPoint side;
       drw_to_paper(c, 1, &inner, &side);
       constexpr double kGap = 0.5;  // mm off the outline
@@ -334,7 +366,11 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
   else
     std::snprintf(pressure, sizeof pressure, "0.00");
   if (printer != 0) {
-    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure);
+    // Turned only on the plan's first and last grid lines along y, where the outer side faces
+    // the dimension lines: inside the plan the bay beyond is the other footings' room.
+    const GridState& g = outp_grid();
+    const bool edge_along_y = r.x % 2 != 0 && (r.x <= 1 || r.x >= g.nx - 2);
+    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure, true, edge_along_y);
     return true;
   }
   PrnPoint m = device_mid(c, printer, f.l1, f.l0);

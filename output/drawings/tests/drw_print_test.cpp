@@ -387,11 +387,12 @@ TEST_F(DrwPrintTest, FoundationPlanOfEveryFloorPrintsTheLowestOnce) {
   EXPECT_EQ(verta_test::read_pdf(out_).size(), 1u);
 }
 
-// A footing too narrow for its number and pressure (a strip of 0.3 m under the wall of X1, at
-// the plan's edge, with the wall's own number and weight at its middle) has them beside it on
-// the side toward the plan's middle: clear of its outline, of the dimension lines left of the
-// plan and of every other label, led back to the footing where they moved off its side.
-TEST_F(DrwPrintTest, ANarrowFootingsTextsStandBesideItOnThePlanSide) {
+// A strip along y too narrow for its number and pressure (a strip of 0.3 m under the wall of
+// X1, at the plan's edge, with the wall's own number and weight at its middle) has them turned
+// beside its outer side, between it and the dimension lines: clear of its outline, of those
+// lines and of every other label, within the strip's length and near it. Flat, beside the side
+// toward the plan's middle, they were led off among the bay's own labels.
+TEST_F(DrwPrintTest, ANarrowStripsTextsStandTurnedBesideItsOuterSide) {
   drw_test::FoundationModel model;
   model.write();
   FtftinRecord f2{};
@@ -429,10 +430,9 @@ TEST_F(DrwPrintTest, ANarrowFootingsTextsStandBesideItOnThePlanSide) {
   // The strip's outline (line type 1): its corners at x -150 and 150 mm of the model.
   DrwLabelBox strip{};
   bool strip_found = false;
-  std::vector<std::pair<PrnPoint, PrnPoint>> bands, leaders;
+  std::vector<std::pair<PrnPoint, PrnPoint>> bands;
   for (const DrwRecord& r : rec) {
     if (r.what == "band_line") bands.emplace_back(r.paper[0], r.paper[1]);
-    if (r.what == "leader") leaders.emplace_back(r.paper[0], r.paper[1]);
     if (r.what != "paper_line" || r.line_type != 1 || std::abs(r.model[0].x) != 150 || std::abs(r.model[1].x) != 150)
       continue;
     for (const PrnPoint& p : r.paper) {
@@ -446,27 +446,25 @@ TEST_F(DrwPrintTest, ANarrowFootingsTextsStandBesideItOnThePlanSide) {
   const std::vector<std::string> mine = {"ﾌｰﾁﾝｸﾞ2", "0.00"};
   std::vector<DrwLabelBox> texts, others;
   for (const DrwRecord& r : rec) {
-    if (r.what != "label" || r.paper.empty()) continue;
-    (std::find(mine.begin(), mine.end(), r.text) != mine.end() ? texts : others).push_back(box_of(r));
+    if ((r.what != "label" && r.what != "label_angle") || r.paper.empty()) continue;
+    const bool own = std::find(mine.begin(), mine.end(), r.text) != mine.end();
+    if (own) {
+      EXPECT_EQ(r.angle, 90) << r.text;
+    }
+    (own ? texts : others).push_back(box_of(r));
   }
   ASSERT_EQ(texts.size(), 2u);
   for (const DrwLabelBox& t : texts) {
     EXPECT_FALSE(meet(t, strip)) << "off the outline";
-    EXPECT_GE(t.left, strip.right) << "on the side of the plan's middle";
-    EXPECT_LT(std::max(t.left - strip.right, t.bottom - strip.top), 12.0) << "near its footing";
+    EXPECT_LE(t.right, strip.left) << "on the outer side";
+    EXPECT_LT(strip.left - t.left, 8.5) << "near its footing";
     for (const auto& [a, b] : bands) EXPECT_FALSE(near_segment(t, a, b)) << "on a dimension line";
     for (const DrwLabelBox& o : others) EXPECT_FALSE(meet(t, o)) << "over another label";
   }
-  // Beside the side, not past the footing's end: the two texts reach over the strip's length.
-  EXPECT_LT(std::min(texts[0].bottom, texts[1].bottom), strip.top);
-  EXPECT_GT(std::max(texts[0].top, texts[1].top), strip.bottom);
-  // Moved further off the footing's side than a row (the wall's values stand beside its
-  // middle), they are led back to it: a leader from the strip's side.
-  const bool led = std::any_of(leaders.begin(), leaders.end(), [&](const auto& l) {
-    return std::abs(l.first.x - strip.right) < 1e-6 && l.first.y > strip.bottom && l.first.y < strip.top;
-  });
-  const double off = std::min(texts[0].left, texts[1].left) - strip.right;
-  EXPECT_TRUE(led || off < 3.0) << off;
+  // Beside the side, not past the footing's ends: the middle of the two between them.
+  const double middle = (std::min(texts[0].bottom, texts[1].bottom) + std::max(texts[0].top, texts[1].top)) / 2;
+  EXPECT_GT(middle, strip.bottom);
+  EXPECT_LT(middle, strip.top);
 }
 
 TEST_F(DrwPrintTest, StoreyPlanWithOnlyTheTopEntryChosenPrintsNothing) {
