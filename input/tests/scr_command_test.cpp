@@ -625,12 +625,12 @@ TEST_F(Command, ARefusedSaveKeepsTheEditForTheNextSave) {
 // and the next save writes it.
 TEST_F(Command, ASavePutBackOnItsWayKeepsTheEditForTheNextSave) {
   const std::string kept = "\nディスクの空きがありません\n変更は保持していますが、まだ保存していません\n";
-  // The journal is made by the save's first three calls; the sixth writes the first table
-  // changed (RCNT) over, and the tenth is a journal entry after it.
+  // The journal is made by the save's first calls; the fifth writes the first table changed
+  // (RCNT) over, and the tenth is a journal entry after it.
   struct Case {
     int64_t full_from;
     const char* failed;  // what the box names
-  } const cases[] = {{10, "ROLLBACK.JNL に書き込めません"}, {6, "RCNT.DAT を書き込めません"}};
+  } const cases[] = {{10, "ROLLBACK.JNL に書き込めません"}, {5, "RCNT.DAT を書き込めません"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.full_from);
     save_failing_from(c.full_from, c.failed + kept);
