@@ -114,6 +114,33 @@ levels() { click $((617 + 60)) $((151 + $1)); }
 drag_plan() {
   at 30 104; xdotool mousedown 1; sleep 0.3; at 300 300; at 580 474; xdotool mouseup 1; sleep 1.5
 }
+# Whether the check box at window point X Y shows its mark: dark pixels in the middle of the
+# box, which is white when clear.
+ticked() {
+  local f
+  f=$(mktemp --suffix=.png)
+  python3 "$src/scripts/walk/xshot.py" "$f" $(($1 + OX - 3)) $(($2 + OY - 3)) 7 7 || { rm -f "$f"; return 1; }
+  python3 - "$f" << 'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+width, height = struct.unpack(">II", data[16:24])
+at, idat = 8, b""
+while at < len(data):
+    n, kind = struct.unpack(">I4s", data[at:at + 8])
+    if kind == b"IDAT":
+        idat += data[at + 8:at + 8 + n]
+    at += 12 + n
+raw = zlib.decompress(idat)
+row = 1 + 3 * width
+dark = sum(1 for y in range(height) for x in range(width)
+           if sum(raw[y * row + 1 + 3 * x:y * row + 4 + 3 * x]) < 200)
+sys.exit(0 if dark >= 3 else 1)
+PY
+  local status=$?
+  rm -f "$f"
+  return $status
+}
+tick() { ticked "$1" "$2" || click "$1" "$2"; }
 # The calculation program's dialog "Computation": 全マーク, then the extra steps named, 実行;
 # until the input program has read the results back.
 calculate() {
@@ -124,8 +151,10 @@ calculate() {
   shot "computation-as-opened"
   click 177 385
   local step
+  # The dialog ticks 基礎 and 地下室の設計 itself where their results would be out of date, and
+  # a click on a ticked box unticks it: a box is clicked only when it is not ticked yet.
   for step in "$@"; do
-    case "$step" in 基礎) click 309 314 ;; 地下室) click 309 344 ;; esac
+    case "$step" in 基礎) tick 309 314 ;; 地下室) tick 309 344 ;; esac
   done
   shot "computation-ticked"
   click 421 385
