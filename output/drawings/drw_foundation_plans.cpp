@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/tables/ftftin.h"
@@ -242,14 +244,29 @@ DrwLabelBox two_text_box(char* number, char* pressure, double x, double y) {
   return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
 }
 
-// A strip along y at the plan's edge, too narrow for its number and pressure written flat
-// inside it: the two, turned to read upwards side by side (the number first), stand beside
-// the strip's outer side, at its middle, and move as one block along it. Flat they were
-// wider than the room between the strip and the dimension line, and the wall's own number
-// and weight and the footings of the bays fill its inner side: the nearest free place was in
-// the middle of the bay, led back, nearer other footings than its own.
-void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint& inner, const DrwLabelBox& outline,
-                          const PrnPoint& middle, char* number, char* pressure) {
+// Whether a box stands a gap off every line drawn and every label written so far.
+bool clear_of_ink(const DrwContext& c, const DrwLabelBox& box) {
+  constexpr double kLineGap = 0.4, kLabelGap = 0.2;  // mm, a little more than the placer keeps
+  for (const DrwStroke& s : c.paper_strokes)
+    if (drw_box_near_segment(box, s.a, s.b, s.reach + kLineGap)) return false;
+  for (const DrwHeldLabel& l : c.held_labels)
+    if (!l.left_out && box.left < l.box.right + kLabelGap && l.box.left < box.right + kLabelGap &&
+        box.bottom < l.box.top + kLabelGap && l.box.bottom < box.top + kLabelGap)
+      return false;
+  return true;
+}
+
+// A strip along y too narrow for its number and pressure written flat inside it: the two,
+// turned to read upwards side by side (the number first), stand beside the strip, and move as
+// one block along it. At the plan's edge they stand beside its outer side, at its middle: flat
+// they were wider than the room between the strip and the dimension line, and the wall's own
+// number and weight and the footings of the bays fill its inner side, so that the nearest free
+// place was in the middle of the bay, led back, nearer other footings than its own. Inside the
+// plan (search) both sides are bays of other footings: the first place beside either side,
+// from the middle along the strip toward its ends, clear of every line and label drawn so far
+// (every footing's outline is drawn by then); false, writing nothing, when none is.
+bool turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint& inner, const DrwLabelBox& outline,
+                          const PrnPoint& middle, char* number, char* pressure, bool search = false) {
   // The outer side: the long side of the outline away from the inner one.
   PrnPoint in, mid;
   drw_to_paper(c, 1, &inner, &in);
@@ -257,14 +274,32 @@ void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint&
   const bool outer_left = in.x > mid.x;
   constexpr double kGap = 0.5;   // mm off the outline
   constexpr double kApart = 2.4;  // mm between the two columns, as between the flat rows
+  constexpr double kStep = 0.5;   // mm between the places tried along the strip
   const double deep = drw_label_row(0), byte = drw_label_byte(0);
   const double wide = kApart + deep;
-  const double left = outer_left ? outline.left - kGap - wide : outline.right + kGap;
-  const PrnPoint anchor{outer_left ? outline.left : outline.right, middle.y};
-  drw_block_begin_paper(c, anchor, 1);
-  drw_label_angle(c, 90, 0, 0, left, middle.y - drw_label_len(number) * byte / 2, number);
-  drw_label_angle(c, 90, 0, 0, left + kApart, middle.y - drw_label_len(pressure) * byte / 2, pressure);
-  drw_block_end(c);
+  const int number_bytes = drw_label_len(number), pressure_bytes = drw_label_len(pressure);
+  const double longest = std::max(number_bytes, pressure_bytes) * byte;
+  const double room = (outline.top - outline.bottom - longest) / 2;  // along, each way
+  const int sides = search ? 2 : 1, steps = search && room > 0 ? static_cast<int>(room / kStep) : 0;
+  for (int k = 0; k <= 2 * steps; ++k) {
+    // 0, +1, -1, +2, -2, ... steps from the middle.
+    const double y = middle.y + (k % 2 == 0 ? -1 : 1) * ((k + 1) / 2) * kStep;
+    for (int side = 0; side < sides; ++side) {
+      const bool on_left = outer_left == (side == 0);
+      const double left = on_left ? outline.left - kGap - wide : outline.right + kGap;
+      const double number_y = y - number_bytes * byte / 2, pressure_y = y - pressure_bytes * byte / 2;
+      if (search && !(clear_of_ink(c, drw_label_box(90, 0, left, number_y, number_bytes)) &&
+                      clear_of_ink(c, drw_label_box(90, 0, left + kApart, pressure_y, pressure_bytes))))
+        continue;
+      const PrnPoint anchor{on_left ? outline.left : outline.right, y};
+      drw_block_begin_paper(c, anchor, 1);
+      drw_label_angle(c, 90, 0, 0, left, number_y, number);
+      drw_label_angle(c, 90, 0, 0, left + kApart, pressure_y, pressure);
+      drw_block_end(c);
+      return true;
+    }
+  }
+  return false;
 }
 
 // On paper, the number and the pressure of a footing stand over each other inside its outline,
@@ -278,10 +313,11 @@ void turned_footing_texts(DrwContext& c, const DrwPoint& centre, const DrwPoint&
 // from a point of it clear of the wall's own number at its middle.
 // along is the wall's direction (0 along x, 1 along y); without block the two texts are
 // placed each on its own.
-// turned: a strip along y at the plan's edge too narrow for them has them turned (see
-// turned_footing_texts).
+// turn: a strip along y too narrow for them has them turned (see turned_footing_texts), at
+// the plan's edge beside its outer side, inside the plan where a place beside it is clear.
+enum class Turn { no, edge, inner };
 void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* number, char* pressure, bool block = true,
-                         bool turned = false) {
+                         Turn turn = Turn::no) {
   const DrwPoint centre{(f.l0.x + f.l1.x + f.r0.x + f.r1.x) / 4, (f.l0.y + f.l1.y + f.r0.y + f.r1.y) / 4, f.l0.z};
   // The middle of the side toward the plan's middle, of the two sides along the wall.
   const DrwPoint right{(f.r0.x + f.r1.x) / 2, (f.r0.y + f.r1.y) / 2, f.r0.z};
@@ -310,10 +346,9 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
     const DrwLabelBox texts = two_text_box(number, pressure, q.x, q.y);
     const double wide = texts.right - texts.left, high = texts.top - texts.bottom;
     if (wide >= outline.right - outline.left || high >= outline.top - outline.bottom) {
-      if (turned) {
-        turned_footing_texts(c, centre, inner, outline, anchor, number, pressure);
+      if (turn != Turn::no &&
+          turned_footing_texts(c, centre, inner, outline, anchor, number, pressure, turn == Turn::inner))
         return;
-      }
       PrnPoint side;
       drw_to_paper(c, 1, &inner, &side);
       constexpr double kGap = 0.5;  // mm off the outline
@@ -338,9 +373,10 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
 }
 
 // A footing of the strip foundation with its number and its contact pressure: on screen at the
-// middle of its left side, on paper inside its outline.
+// middle of its left side, on paper inside its outline. later takes the texts of a strip along
+// y inside the plan, written once every footing's outline is drawn.
 bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtsRecord& r, int32_t record,
-                   WlElm& e) {
+                   WlElm& e, std::vector<std::function<void()>>& later) {
   DrwPoint span[2], line[2];
   int n = span_element(c, r.x, r.y, e, span);
   const int piece = static_cast<int8_t>(r.piece);
@@ -366,11 +402,19 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
   else
     std::snprintf(pressure, sizeof pressure, "0.00");
   if (printer != 0) {
-    // Turned only on the plan's first and last grid lines along y, where the outer side faces
-    // the dimension lines: inside the plan the bay beyond is the other footings' room.
+    // On the plan's first and last grid lines along y the outer side faces the dimension
+    // lines; inside the plan either side is another bay's room, where the other footings'
+    // outlines are to be kept clear of too.
     const GridState& g = outp_grid();
-    const bool edge_along_y = r.x % 2 != 0 && (r.x <= 1 || r.x >= g.nx - 2);
-    paper_footing_texts(c, f, r.x % 2 == 0 ? 0 : 1, number, pressure, true, edge_along_y);
+    if (r.x % 2 == 0) {
+      paper_footing_texts(c, f, 0, number, pressure);
+    } else if (r.x <= 1 || r.x >= g.nx - 2) {
+      paper_footing_texts(c, f, 1, number, pressure, true, Turn::edge);
+    } else {
+      later.push_back([&c, f, n = std::string(number), p = std::string(pressure)]() mutable {
+        paper_footing_texts(c, f, 1, n.data(), p.data(), true, Turn::inner);
+      });
+    }
     return true;
   }
   PrnPoint m = device_mid(c, printer, f.l1, f.l0);
@@ -410,10 +454,12 @@ int32_t drw_foundation_reaction_plan(DrwContext& c, int printer, int mode, plat:
     bool drawn = r.kind == 0 ? mat_panel(c, printer, mode, dc, r, i) : mat_cantilever(c, printer, mode, dc, r, i);
     if (drawn) result = 1;
   });
+  std::vector<std::function<void()>> later;
   each_record<KwBtsRecord>(F_KW_BTSN, [&](const KwBtsRecord& r, int32_t i) {
     if (found || (found = checking(printer, mode)) || r.storey != c.index) return;
-    if (strip_footing(c, printer, mode, dc, r, i, *element)) result = 1;
+    if (strip_footing(c, printer, mode, dc, r, i, *element, later)) result = 1;
   });
+  for (auto& write : later) write();
   return found ? 1 : result;
 }
 

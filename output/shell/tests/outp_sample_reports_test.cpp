@@ -1771,6 +1771,60 @@ void footing_members(const fs::path& project) {
   one_span_beam_list(project, list_named(lists, "K21"), list_named(lists, "K43"));
 }
 
+// The number and pressure of every strip footing on 基礎反力図(長期) stand beside their own
+// footing. Those of the footings along X within the plan, between the grid lines X1 and X3.
+// Those of the strips along Y (0.8 m wide, 5.0 m of the 6.0 m between Y1 and Y2) beside the
+// strip: the pair's middle between the strip's ends, within 8.5 mm of its wall's line and
+// nearer it than any other footing's line (the other strips', Y1's and Y2's); flat, the pair
+// was wider than the room beside the strip and stood in the middle of the bay.
+void check_strip_labels(const std::vector<PdfPage>& pages, const std::vector<KwBtsRecord>& strips) {
+  const std::vector<const PdfPage*> reactions = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
+  ASSERT_EQ(reactions.size(), 1u);
+  const PdfPage& plan = *reactions[0];
+  const PdfWord* x1 = plan.word("X1");
+  const PdfWord* x3 = plan.word("X3");
+  const PdfWord* y1 = plan.word("Y1");
+  const PdfWord* y2 = plan.word("Y2");
+  ASSERT_TRUE(x1 != nullptr && x3 != nullptr && y1 != nullptr && y2 != nullptr);
+  // The grid names stand centred on their lines (points, y down the page).
+  auto x_line = [&](int x) {
+    const PdfWord* w = plan.word("X" + std::to_string(x / 2 + 1));
+    return w == nullptr ? -1e9 : w->x + w->w / 2;
+  };
+  const double y1_line = y1->y + y1->h / 2, y2_line = y2->y + y2->h / 2;
+  const double mm = 72 / 25.4;
+  for (size_t i = 0; i < strips.size(); ++i) {
+    const KwBtsRecord& f = strips[i];
+    const std::string name = u8s(u8"ﾌｰﾁﾝｸﾞ") + std::to_string(i + 1);
+    SCOPED_TRACE(name);
+    const PdfWord* label = plan.word(name);
+    ASSERT_NE(label, nullptr);
+    if (f.x % 2 == 0) {
+      EXPECT_GT(label->x, x1->x + x1->w);
+      EXPECT_LT(label->x + label->w, x3->x);
+      continue;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "(%.2f)", f.sigma_m);
+    const PdfWord* pressure = plan.word(text);
+    ASSERT_NE(pressure, nullptr) << text;
+    const double left = std::min(label->x, pressure->x), right = std::max(label->x + label->w, pressure->x + pressure->w);
+    const double top = std::min(label->y, pressure->y), bottom = std::max(label->y + label->h, pressure->y + pressure->h);
+    const double mx = (left + right) / 2, my = (top + bottom) / 2;
+    const double own = x_line(f.x);
+    ASSERT_GT(own, 0) << f.x;
+    const double middle = (y1_line + y2_line) / 2, half = std::fabs(y1_line - y2_line) * 2.5 / 6.0;
+    EXPECT_GT(my, middle - half);
+    EXPECT_LT(my, middle + half);
+    const double near = std::fabs(mx - own);
+    EXPECT_LT(near, 8.5 * mm);
+    std::vector<double> others{std::fabs(my - y1_line), std::fabs(my - y2_line)};
+    for (const KwBtsRecord& g : strips)
+      if (g.x % 2 != 0 && g.x != f.x) others.push_back(std::fabs(mx - x_line(g.x)));
+    for (double d : others) EXPECT_LT(near, d);
+  }
+}
+
 TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, footing_members, "sample_a_footings"});
   const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
@@ -1946,51 +2000,8 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_FALSE(line_holds(*unchecked[0], {"X2", u8s(u8"通り")}));
   // Those of sample A, 基礎荷重集中配置, フーチング伏図 and 基礎反力図(長期).
   check_drawing_labels(pages, 10);
-  // Every footing's number and pressure stand beside their own footing. Those of the footings
-  // along X within the plan, between the grid lines X1 and X3. Those of the strips along Y (X1
-  // and X3, 0.8 m wide, 5.0 m of the 6.0 m between Y1 and Y2) beside the strip: the pair's
-  // middle between the strip's ends, within 8.5 mm of its wall's line and nearer it than any
-  // other footing's line (the other strip's, Y1's and Y2's); flat, the pair was wider than the
-  // room beside the strip and stood in the middle of the bay.
-  const std::vector<const PdfPage*> reactions = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
-  ASSERT_EQ(reactions.size(), 1u);
-  const PdfPage& plan = *reactions[0];
-  const PdfWord* x1 = plan.word("X1");
-  const PdfWord* x3 = plan.word("X3");
-  const PdfWord* y1 = plan.word("Y1");
-  const PdfWord* y2 = plan.word("Y2");
-  ASSERT_TRUE(x1 != nullptr && x3 != nullptr && y1 != nullptr && y2 != nullptr);
-  // The grid names stand centred on their lines (points, y down the page).
-  const double x1_line = x1->x + x1->w / 2, x3_line = x3->x + x3->w / 2;
-  const double y1_line = y1->y + y1->h / 2, y2_line = y2->y + y2->h / 2;
-  const double mm = 72 / 25.4;
-  for (size_t i = 0; i < strips.size(); ++i) {
-    const KwBtsRecord& f = strips[i];
-    const std::string name = u8s(u8"ﾌｰﾁﾝｸﾞ") + std::to_string(i + 1);
-    SCOPED_TRACE(name);
-    const PdfWord* label = plan.word(name);
-    ASSERT_NE(label, nullptr);
-    if (f.x % 2 == 0) {
-      EXPECT_GT(label->x, x1->x + x1->w);
-      EXPECT_LT(label->x + label->w, x3->x);
-      continue;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "(%.2f)", f.sigma_m);
-    const PdfWord* pressure = plan.word(text);
-    ASSERT_NE(pressure, nullptr) << text;
-    const double left = std::min(label->x, pressure->x), right = std::max(label->x + label->w, pressure->x + pressure->w);
-    const double top = std::min(label->y, pressure->y), bottom = std::max(label->y + label->h, pressure->y + pressure->h);
-    const double mx = (left + right) / 2, my = (top + bottom) / 2;
-    ASSERT_TRUE(f.x == 1 || f.x == 5) << f.x;
-    const double own = f.x == 1 ? x1_line : x3_line, other = f.x == 1 ? x3_line : x1_line;
-    const double middle = (y1_line + y2_line) / 2, half = std::fabs(y1_line - y2_line) * 2.5 / 6.0;
-    EXPECT_GT(my, middle - half);
-    EXPECT_LT(my, middle + half);
-    const double near = std::fabs(mx - own);
-    EXPECT_LT(near, 8.5 * mm);
-    for (double d : {std::fabs(mx - other), std::fabs(my - y1_line), std::fabs(my - y2_line)}) EXPECT_LT(near, d);
-  }
+  // Every footing's number and pressure stand beside their own footing.
+  check_strip_labels(pages, strips);
   // Every value under a heading that names it. The direct foundations' M, Q, at and ψ are per
   // metre of width. The strip footing on X = 0, 5.0 m along Y and 0.8 m across: Lx 0.800 and
   // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them. The seismic diagram of
@@ -2008,6 +2019,22 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁断面算定凡例"), u8s(u8"壁梁")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 長期 fe (kN/m2) 100.00")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 短期 (kN/m2) 200.00")));
+}
+
+
+// The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as
+// those of X1 and X3. The strip of X2 stands inside the plan, with a bay on either side; its
+// number and pressure stand beside it, not led off into the middle of a bay.
+TEST_F(SampleReports, StripUnderEveryWallLabelsBesideTheirFootings) {
+  auto lists = [](const fs::path& project) {
+    write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{footing_list("F1", 1.6f, 1.6f, 0.5f, 0.71f),
+                                                                footing_list("F2", 0.8f, 5.0f, 0.4f, 0.31f)});
+  };
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, lists, footing_members, "sample_a_strips"});
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
+  ASSERT_TRUE(std::any_of(strips.begin(), strips.end(), [](const KwBtsRecord& f) { return f.x == 3; }));
+  check_drawing_labels(pages, 10);
+  check_strip_labels(pages, strips);
 }
 
 
