@@ -67,6 +67,9 @@ bool wfc_journal_broken(int16_t project);
 std::string wfc_journal_writer(int16_t n);
 // The journal's file name, "ROLLBACK.JNL".
 std::string wfc_journal_name();
+// For tests: new journals are made under the name ROLLBACK.TMP and then linked, as where the
+// file system makes no file without a name (on: from the next journal on).
+void wfc_journal_without_unnamed(bool on);
 // For tests: the sums of a journal's bytes (its head and every entry) made again, so that a
 // crafted journal is refused for what it says rather than for its sums.
 void wfc_journal_seal(std::string& bytes);

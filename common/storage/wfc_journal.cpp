@@ -22,8 +22,9 @@
 //
 // Beside the journal, ROLLBACK.SUM keeps what each table it covers holds when the journal began,
 // before the write under way and after it (a sum of its bytes, changed in memory before each
-// write): a journal is replayed only over tables that hold one of these, whatever their files'
-// times, rights or links; a table that holds anything else (a backup put back by hand) keeps
+// write; past a table's old length, which the replay cuts away, a sample of them: see
+// journal_table_sum): a journal is replayed only over tables that hold one of these, whatever
+// their files' times, rights or links; a table that holds anything else (a backup put back by hand) keeps
 // it, and the journal is set aside with its sums and side files in a folder of its own.
 //
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
@@ -102,7 +103,11 @@ struct Journal {
   int sides = 0;           // tables moved aside
   std::unordered_map<std::string, Touched> touched;  // by table name
   JournalSums* sums = nullptr;  // ROLLBACK.SUM, mapped (none: recovery judges by the files' times)
-  std::unordered_map<std::string, int> slots;  // the slot of each table in sums
+  struct Slot {
+    int at = 0;         // in sums
+    int64_t base = 0;   // the length past which its sums sample (journal_table_sum)
+  };
+  std::unordered_map<std::string, Slot> slots;  // by table name
 };
 
 Journal g_journal;
@@ -310,7 +315,7 @@ bool still_at(int fd, const std::string& path) {
 // the journal began counts 0.
 
 // journal_content_sum, with 256-bit vectors where the processor has them: the sums take every
-// byte a run writes.
+// byte a run writes within a table's old length and its first appended bytes.
 __attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void* bytes, size_t n) {
   return journal_content_sum(at, bytes, n);
 }
@@ -318,6 +323,11 @@ __attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void
 uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
   static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
   return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
+}
+
+// The sum of n bytes at `at` of a table of base length, as its sums count them.
+uint64_t table_sum(int64_t base, int64_t at, const void* bytes, size_t n) {
+  return journal_table_sum(base, at, bytes, n, content_sum);
 }
 
 // Stores to the mapped file land in the order written: a program ended between two of them
@@ -351,7 +361,7 @@ void open_sums(Journal& j) {
 JournalSum* slot(const std::string& name, const JournalContent* content = nullptr) {
   Journal& j = g_journal;
   if (!j.sums) return nullptr;
-  if (auto it = j.slots.find(name); it != j.slots.end()) return &j.sums->slots[it->second];
+  if (auto it = j.slots.find(name); it != j.slots.end()) return &j.sums->slots[it->second.at];
   if (!content || j.sums->used >= kJournalSumSlots) return nullptr;
   const int k = j.sums->used;
   JournalSum& s = j.sums->slots[k];
@@ -360,8 +370,13 @@ JournalSum* slot(const std::string& name, const JournalContent* content = nullpt
   s.unsure = 0;
   in_order();
   j.sums->used = k + 1;  // counted once whole
-  j.slots[name] = k;
+  j.slots[name] = {k, std::max<int64_t>(content->length, 0)};
   return &s;
+}
+
+// The table's file is gone (deleted, or moved aside): one made again is all new to the replay.
+void slot_made_anew(const std::string& name) {
+  if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) it->second.base = 0;
 }
 
 // The table's next content, before the call that makes it.
@@ -372,9 +387,11 @@ void moves_to(JournalSum& s, JournalContent next) {
   in_order();
 }
 
-// What writing n bytes at `at` over the file fd of length `length` adds to its sum: the bytes
-// there now (none past its end) out, the new ones in, word by word.
-bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
+// What writing n bytes at `at` over the file fd of length `length` (of base length when the
+// journal began) adds to its sum, where every word counts (below journal_sum_exact_end): the
+// bytes there now (none past its end) out, the new ones in, word by word.
+bool exact_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n,
+                  uint64_t& change) {
   // Kept for the program's life: the tables' last writes may come from a handler at its exit.
   static std::vector<unsigned char>& old = *new std::vector<unsigned char>();
   const int64_t first = at & ~int64_t{7}, end = (at + n + 7) & ~int64_t{7};
@@ -385,7 +402,7 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
     if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
     std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
     if (!read_at(fd, old.data(), there, first)) return false;
-    change -= content_sum(first, old.data(), words);
+    change -= table_sum(base, first, old.data(), words);
   }
   // The new words: the first and the last with the bytes they keep, the others from now.
   const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
@@ -393,16 +410,37 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
   if (head > 0 || end - first == 8) {
     unsigned char word[8];
     for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
-    change += content_sum(first, word, sizeof word);
+    change += table_sum(base, first, word, sizeof word);
     from = std::min<int64_t>(8 - head, n);
   }
   const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
-  if (whole > 0) change += content_sum(at + from, now + from, static_cast<size_t>(whole));
+  if (whole > 0) change += table_sum(base, at + from, now + from, static_cast<size_t>(whole));
   if (from + whole < n) {  // the last word, not the first
     unsigned char word[8];
     const int64_t start = end - 8 - first;
     for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
-    change += content_sum(end - 8, word, sizeof word);
+    change += table_sum(base, end - 8, word, sizeof word);
+  }
+  return true;
+}
+
+// What writing n bytes at `at` over the file fd of length `length` (of base length when the
+// journal began) adds to its sum: exact_change where every word counts, then the sampled words
+// alone, the file's bytes read only where a sampled word is written over. The bytes between
+// them are not read at all, neither in memory nor in the file.
+bool sum_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
+  if (const int64_t exact = journal_sum_exact_end(base); at < exact) {
+    const int64_t m = std::min(n, exact - at);
+    if (!exact_change(fd, length, base, at, now, m, change)) return false;
+    at += m;
+    now += m;
+    n -= m;
+  }
+  for (int64_t w = journal_next_counted(base, at & ~int64_t{7}); n > 0 && w < at + n; w += 8 * kJournalSumStride) {
+    unsigned char old[8] = {}, word[8];
+    if (const int64_t there = std::min<int64_t>(8, length - w); there > 0 && !read_at(fd, old, there, w)) return false;
+    for (int64_t k = 0; k < 8; k++) word[k] = w + k >= at && w + k < at + n ? now[w + k - at] : old[k];
+    change += table_sum(base, w, word, sizeof word) - table_sum(base, w, old, sizeof old);
   }
   return true;
 }
@@ -412,6 +450,7 @@ bool sum_change(int fd, int64_t length, int64_t at, const unsigned char* now, in
 void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
   JournalSum* s = slot(name);
   if (!s || s->unsure) return;
+  const int64_t base = g_journal.slots.at(name).base;
   JournalContent next = s->after;
   if (next.length < 0) next.length = 0;
   constexpr int64_t kStep = 1 << 20;
@@ -419,7 +458,7 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
     const unsigned char* p = static_cast<const unsigned char*>(pieces[k].iov_base);
     for (int64_t done = 0, n = static_cast<int64_t>(pieces[k].iov_len); done < n; done += kStep) {
       const int64_t step = std::min(kStep, n - done);
-      if (!sum_change(fd, next.length, at, p + done, step, next.sum)) {
+      if (!sum_change(fd, next.length, base, at, p + done, step, next.sum)) {
         s->unsure = 1;
         return;
       }
@@ -505,7 +544,12 @@ int write_pending() {
 // A new journal made as a file without a name in the project folder, to be linked as the
 // journal once its head is whole: nothing is left to remove after, and a program ended before
 // the link leaves nothing. -1 where the file system makes no such file (ROLLBACK.TMP then).
+bool g_no_unnamed = false;  // for tests: as on a file system that makes no such file
 int open_unnamed(int16_t project) {
+  if (g_no_unnamed) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   return open(native(wfc_project_dir(project)).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
 }
 
@@ -891,13 +935,15 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
   std::vector<unsigned char> bytes;
   std::vector<char> kept;
   uint64_t sum = 0;
+  // Past the length the replay leaves, its sums sample (a file made anew: from its start).
+  const int64_t base = replayed ? t.length : 0;
   bool ok = fstat(table, &st) == 0 && (!replayed || st.st_size >= t.length);
   for (int64_t at = 0; ok && at < st.st_size; at += kStep) {
     const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
     bytes.resize(static_cast<size_t>(n));
     ok = read_at(table, bytes.data(), n, at);
     if (!ok) break;
-    sum += content_sum(at, bytes.data(), static_cast<size_t>(n));
+    sum += table_sum(base, at, bytes.data(), static_cast<size_t>(n));
     if (!replayed || at >= t.length) continue;
     const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
     for (const Whole* w : old) {
@@ -908,7 +954,7 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
       if (!ok) break;
       std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
     }
-    sum -= content_sum(at, bytes.data(), static_cast<size_t>(m));
+    sum -= table_sum(base, at, bytes.data(), static_cast<size_t>(m));
   }
   close(table);
   // A file whose length the journal was not told (moved aside before any write) is one the
@@ -1087,6 +1133,8 @@ Found recover(int16_t project) {
 }  // namespace
 
 void wfc_journal_recover(int16_t project) { recover(project); }
+
+void wfc_journal_without_unnamed(bool on) { g_no_unnamed = on; }
 
 bool wfc_journal_broken(int16_t project) {
   if (g_broken != project) return false;
@@ -1364,6 +1412,7 @@ bool wfc_journal_delete(const char* name) {
     gone = move_aside(name, winpath);
   }
   if (!gone && s) s->after = s->before;  // the file stays as it was
+  if (gone) slot_made_anew(name);
   return gone;
 }
 

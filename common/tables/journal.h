@@ -13,6 +13,7 @@
 // journal, nothing else.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -85,8 +86,9 @@ static_assert(offsetof(JournalEntry, index) == 44);
 // file is mapped by its writer and changed in memory before each table write: it costs no call
 // of its own. A program that knows no such file replays the journal as it did (the journal's
 // format is unchanged). The file counts for nothing unless its head carries this version's magic
-// and the identity of the journal beside it (kJournalSums).
-constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '2'};
+// and the identity of the journal beside it (kJournalSums). A table's bytes are counted as
+// journal_table_sum counts them.
+constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '3'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
 
 // A file's content: its length (-1: no file) and the sum of its bytes (journal_content_sum).
@@ -133,7 +135,8 @@ static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
 // sum of those (which weighs each word by how many words follow it): under two instructions a
 // word on a processor with 256-bit vectors, as a program's writes are summed as they go.
 // (Version 1 of the sums file, kJournalSumsMagic "WJS1", mixed and weighed each word with
-// multiplications: a sums file of that version counts for nothing.)
+// multiplications; version 2, "WJS2", counted every byte of a table: a sums file of either
+// counts for nothing.)
 inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
   typedef uint64_t Lanes __attribute__((vector_size(32)));
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
@@ -169,4 +172,53 @@ inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
   }
   const uint64_t first = static_cast<uint64_t>(at / 8);
   return (2 * first + 1) * total + 2 * weighed;
+}
+
+// Which bytes of a table its sums count. Every byte within the length the table had when the
+// journal began (base; 0 for a file made anew, or made again after the run deleted it) is
+// counted: the replay writes the journal's old bytes back there, and must never write them
+// into bytes put there by anyone else. Past base lie the bytes the run appended, which the
+// replay cuts away whatever they hold: they are counted whole over the first kJournalSumExact
+// bytes, and past those only one 8-byte word in every kJournalSumStride, at places fixed by
+// the word's place in the file alone (so that the sums of pieces still add up, and the check of
+// a file finds the same words as the writer without knowing its writes). The table's length
+// stays exact.
+//
+// Why: a program that appends large tables from memory it filled long before (the element
+// records, some hundred megabytes) would read all of that memory once more just to sum it,
+// which costs more than the writes themselves; sampled, it reads about one cache line in 128.
+// What it gives up: a change by hand, within a table of exactly the length the run left, to
+// bytes the run itself appended past its first kJournalSumExact bytes there, that touches none
+// of the sampled words, is not seen, and the replay cuts those bytes away as it would have.
+// Any change of the length, of the bytes within base or of the first appended bytes (where a
+// table's header and first records lie) is seen.
+constexpr int64_t kJournalSumExact = 65536;
+// A prime: the sampled words fall at every place within records of any power-of-two size.
+constexpr int64_t kJournalSumStride = 1021;
+
+// The end of the bytes counted whole for a table of base length: a word's start.
+inline int64_t journal_sum_exact_end(int64_t base) {
+  return (std::max<int64_t>(base, 0) + kJournalSumExact + 7) & ~int64_t{7};
+}
+
+// The first word at or after `at` (a multiple of 8) that the sums count.
+inline int64_t journal_next_counted(int64_t base, int64_t at) {
+  if (at < journal_sum_exact_end(base)) return at;
+  const int64_t word = (at / 8 + kJournalSumStride - 1) / kJournalSumStride * kJournalSumStride;
+  return 8 * word;
+}
+
+// The sum of n bytes of a table of base length at `at` (a multiple of 8) as its sums count them:
+// journal_content_sum of the words counted, each at its place (sum: journal_content_sum or a
+// function that gives the same).
+template <class Sum = decltype(&journal_content_sum)>
+inline uint64_t journal_table_sum(int64_t base, int64_t at, const void* bytes, size_t n,
+                                  Sum sum = journal_content_sum) {
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
+  const int64_t end = at + static_cast<int64_t>(n);
+  const int64_t whole = std::clamp(journal_sum_exact_end(base), at, end);
+  uint64_t total = whole > at ? sum(at, p, static_cast<size_t>(whole - at)) : 0;
+  for (int64_t w = journal_next_counted(base, whole); w < end; w += 8 * kJournalSumStride)
+    total += sum(w, p + (w - at), static_cast<size_t>(std::min<int64_t>(8, end - w)));
+  return total;
 }

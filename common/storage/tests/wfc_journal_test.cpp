@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,65 @@ TEST(JournalSums, PiecesAddUpToTheWholeAndEveryByteCounts) {
       EXPECT_NE(journal_content_sum(0, bytes.data(), bytes.size()), whole) << k;
       bytes[k] ^= flip;
     }
+}
+
+// Past the exactly summed bytes after a table's old length, only the sampled words count, each
+// where it lies: a word's part in the sum depends on its place and bytes alone, so that the
+// sum of a table taken in pieces of any lengths (each starting on a word), in any order,
+// adds up to the sum of the whole. Within the old length and the first bytes after it, every
+// byte counts; past them, one word in every stride, and no other.
+TEST(JournalSums, PastTheOldLengthOnlySampledWordsCountAndPiecesAddUp) {
+  for (int64_t base : {int64_t{0}, int64_t{5}, int64_t{8}, int64_t{6520}, int64_t{70001}}) {
+    SCOPED_TRACE("old length " + std::to_string(base));
+    const int64_t exact = journal_sum_exact_end(base);
+    EXPECT_GE(exact, base + kJournalSumExact);
+    EXPECT_LT(exact, base + kJournalSumExact + 8);
+    EXPECT_EQ(exact % 8, 0);
+    std::vector<unsigned char> bytes(static_cast<size_t>(exact + 5 * 8 * kJournalSumStride + 13));
+    for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
+    const auto sum = [&](int64_t at, int64_t n) { return journal_table_sum(base, at, bytes.data() + at, static_cast<size_t>(n)); };
+    const int64_t size = static_cast<int64_t>(bytes.size());
+    const uint64_t whole = sum(0, size);
+    // Pieces cut at words chosen by a fixed scramble, added up from the last to the first.
+    for (uint32_t seed : {1u, 7u, 12345u}) {
+      std::vector<int64_t> cuts{0, size};
+      uint32_t r = seed;
+      for (int k = 0; k < 40; k++) {
+        r = r * 1103515245u + 12345u;
+        cuts.push_back(static_cast<int64_t>(r % static_cast<uint32_t>(size)) & ~int64_t{7});
+      }
+      std::sort(cuts.begin(), cuts.end());
+      uint64_t added = 0;
+      for (size_t k = cuts.size() - 1; k-- > 0;) added += sum(cuts[k], cuts[k + 1] - cuts[k]);
+      EXPECT_EQ(added, whole) << "seed " << seed;
+    }
+    // Below the exact end every byte counts: the old length's last and first bytes after it,
+    // the last byte summed whole; past it, a word counts where it is sampled and nowhere else.
+    for (int64_t at : {base - 1, base, base + 1, exact - 1}) {
+      if (at < 0) continue;
+      bytes[static_cast<size_t>(at)] ^= 0x40;
+      EXPECT_NE(sum(0, size), whole) << "byte " << at;
+      bytes[static_cast<size_t>(at)] ^= 0x40;
+    }
+    int sampled = 0;
+    const uint64_t word = 0x0123456789abcdefull;
+    for (int64_t at = exact; at + 8 <= size; at += 8) {
+      const bool counted = (at / 8) % kJournalSumStride == 0;
+      sampled += counted;
+      ASSERT_EQ(journal_table_sum(base, at, &word, sizeof word) != 0, counted) << "word at " << at;
+      ASSERT_EQ(journal_next_counted(base, at) == at, counted) << "word at " << at;
+    }
+    EXPECT_GE(sampled, 5);
+    // A byte of a sampled word past the exact end changes the sum; one of the word after it not.
+    const int64_t first_sampled = journal_next_counted(base, exact);
+    ASSERT_LT(first_sampled + 8, size);
+    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
+    EXPECT_NE(sum(0, size), whole);
+    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
+    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
+    EXPECT_EQ(sum(0, size), whole);
+    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
+  }
 }
 
 class Shapes : public Journal {
@@ -297,6 +357,77 @@ TEST_F(Shapes, RecordsAcrossWordsKilledAtAnyCallStillReplay) {
     }
   }
   EXPECT_GT(calls, 4);
+}
+
+// Records appended far past the exactly summed bytes, in a scrambled order, some written twice
+// after their blocks went to the file (two blocks held at most), and a record within the old
+// length rewritten: the sums the run keeps piece by piece, sampled words written over included,
+// are those the check takes of the whole file. Killed at any call and every file's rights
+// changed, the journal is judged by its sums and replayed: as before the run or as committed,
+// no box.
+TEST_F(Shapes, RecordsAppendedInAnyOrderKilledAtAnyCallStillReplay) {
+  const Files old = before();
+  const auto run = [] {
+    wfc_set_cache_limit(2);
+    for (int32_t k = 0; k < 48; ++k) {
+      const int32_t i = 20 + (k * 17) % 48;
+      std::string record = filled(6480, static_cast<char>('a' + k % 26));
+      record[static_cast<size_t>(k * 131 % 6480)] = '#';
+      wfc_writ(F_WL_ELM, i, 1, record.data());
+      if (k % 5 == 4) wfc_writ(F_WL_ELM, 20 + (k * 7) % 48, 1, filled(6480, 'T').data());
+    }
+    wfc_writ(F_WL_ELM, 2, 1, filled(6480, 'R').data());
+    wfc_close_all();
+    wfc_commit();
+  };
+  int64_t calls = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    calls = at;
+    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    if (found != old) {
+      EXPECT_EQ(found.at("WL_ELM.DAT").size(), old.at("WL_ELM.DAT").size() + 48 * 6480);  // committed whole
+    }
+  }
+  EXPECT_GT(calls, 10);
+}
+
+// Where the file system makes no file without a name, the journal is made as ROLLBACK.TMP and
+// linked as the journal once its head is whole, one call more a journal (its name's removal).
+// Killed at any call of a run, the next opening leaves the tables as before the run or as
+// committed, and no ROLLBACK.TMP.
+TEST_F(Shapes, AJournalMadeUnderItsTemporaryNameKilledAtAnyCallReplaysOrLeavesNothing) {
+  const Files old = before();
+  const int64_t unnamed = counted_calls();
+  put_files(old);
+  wfc_select(1);
+  wfc_journal_without_unnamed(true);
+  const std::unique_ptr<void, void (*)(void*)> back(this, [](void*) { wfc_journal_without_unnamed(false); });
+  const int64_t calls = counted_calls();
+  const Files committed = files();
+  EXPECT_GT(calls, unnamed);  // the named way was taken
+  ASSERT_GT(calls, 10);
+  for (int64_t at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+    const int status = faulted_run(old, plat::FaultKind::kill, at);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || found == committed);
+    EXPECT_FALSE(found.contains("ROLLBACK.TMP"));
+  }
 }
 
 // A disk that fills at any call: the run goes on to its end with the failure noted, its writes
@@ -912,13 +1043,17 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
   EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
 }
 
-// A sums file of the earlier layout ("WJS1", summed another way) beside a journal of its own
-// identity says nothing of the tables: it counts for nothing, and the journal of a run killed
-// before any change is replayed, judged as without sums.
+// A sums file of an earlier layout ("WJS1", summed another way; "WJS2", every appended byte
+// summed) beside a journal of its own identity says nothing of the tables: it counts for
+// nothing, and the journal of a run killed before any change is replayed, judged as without
+// sums.
 TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
+  for (const char* magic : {"WJS1", "WJS2"}) {
+  SCOPED_TRACE(magic);
   std::string sums = left_.at("ROLLBACK.SUM");
   ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
-  std::memcpy(sums.data(), "WJS1", 4);
+  ASSERT_NE(sums.compare(0, 4, magic), 0);
+  std::memcpy(sums.data(), magic, 4);
   // Its values those of another sum: none fits the tables as this version sums them.
   int32_t used = 0;
   std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
@@ -937,6 +1072,76 @@ TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
   rec.boxes.clear();
   wfc_select(1);
   EXPECT_FALSE(wfc_journal_broken(1));
+  EXPECT_TRUE(files() == old_);
+  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
+}
+
+// A run that appends more than the exactly summed bytes to WL_ELM (and rewrites a record within
+// its old length), killed before its commit; then one change by hand each. A byte the run wrote
+// over within the old length, one among the first appended bytes, one of a sampled word further
+// on, or the length itself: the table is no longer as the run left it, and the journal is set aside with the
+// change kept. A byte of a word between the sampled ones far past the old length is not seen:
+// the replay cuts it away with the rest of what the run appended, and the table is as before.
+TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
+  put_files(old_);
+  wfc_select(1);
+  const int status = in_child([] {
+    for (int32_t i = 20; i < 60; ++i) {
+      std::string record = filled(6480, static_cast<char>('A' + i % 26));
+      record[static_cast<size_t>(i)] = '#';
+      wfc_writ(F_WL_ELM, i, 1, record.data());
+    }
+    wfc_writ(F_WL_ELM, 4, 1, filled(6480, 'R').data());
+    wfc_close_all();
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const Files left = files();
+  const std::string elm = left.at("WL_ELM.DAT");
+  const int64_t base = static_cast<int64_t>(old_.at("WL_ELM.DAT").size());
+  const int64_t sampled = journal_next_counted(base, journal_sum_exact_end(base)) + 8 * kJournalSumStride;
+  const int64_t between = sampled + 8 * (kJournalSumStride / 2);
+  ASSERT_LT(between + 8, static_cast<int64_t>(elm.size()));
+  ASSERT_NE(journal_next_counted(base, between), between);
+  struct Case {
+    const char* what;
+    int64_t at;     // the byte changed (-1: the last byte cut off)
+    bool replayed;
+  } cases[] = {
+      {"a byte within the old length that the run wrote over", base - 16 * 6480 + 100, false},
+      {"the first byte appended", base, false},
+      {"a byte among the first appended bytes", base + kJournalSumExact - 9, false},
+      {"a byte of a sampled word past them", sampled + 3, false},
+      {"the last byte cut off", -1, false},
+      {"a byte far past them between the sampled words", between + 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string changed = elm;
+    if (c.at < 0)
+      changed.pop_back();
+    else
+      changed[static_cast<size_t>(c.at)] ^= 0x20;
+    put_files(left);
+    put(std::string(kProject) + "WL_ELM.DAT", changed);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    if (c.replayed) {
+      EXPECT_TRUE(files() == old_);
+      EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    } else {
+      EXPECT_TRUE(get(std::string(kProject) + "WL_ELM.DAT") == changed);
+      EXPECT_TRUE(fs::is_directory(root_ + "/" + kProject + "ROLLBACK.OLD"));
+      ASSERT_EQ(rec.boxes.size(), 1u);
+      EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+    }
+  }
+  // Untouched, it is replayed.
+  put_files(left);
+  rec.boxes.clear();
+  wfc_select(1);
   EXPECT_TRUE(files() == old_);
   EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
 }
