@@ -24,8 +24,9 @@
 // before the write under way and after it (a sum of its bytes, changed in memory before each
 // write; past a table's old length, which the replay cuts away, a sample of them: see
 // journal_table_sum): a journal is replayed only over tables that hold one of these, whatever
-// their files' times, rights or links; a table that holds anything else (a backup put back by hand) keeps
-// it, and the journal is set aside with its sums and side files in a folder of its own.
+// their files' times, rights or links; a table that holds anything else (a backup put back by
+// hand) keeps it, and the journal is set aside with its sums and side files in a folder of its
+// own.
 //
 // When the journal cannot take an entry (a full disk, a quota), the write it stands before and
 // every later write of the run are refused; at the commit the tables go back as they were when

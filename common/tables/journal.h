@@ -91,7 +91,8 @@ static_assert(offsetof(JournalEntry, index) == 44);
 constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '3'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
 
-// A file's content: its length (-1: no file) and the sum of its bytes (journal_content_sum).
+// A file's content: its length (-1: no file) and the sum of its bytes as journal_table_sum
+// counts them.
 struct JournalContent {
   int64_t length;
   uint64_t sum;

@@ -244,6 +244,34 @@ class Shapes : public Journal {
     wfc_commit();
     return files();
   }
+  // The run started from the folder old and killed at each of its calls in turn, then every
+  // file's rights changed and the project opened again: the tables as before the run, or (no
+  // journal left) as committed, table of the committed size, and no box. The calls it makes.
+  int64_t kill_at_each_call_then_chmod(const Files& old, const std::function<void()>& run, const std::string& table,
+                                       size_t committed_size) {
+    int64_t calls = 0;
+    for (int64_t at = 1;; ++at) {
+      SCOPED_TRACE("killed at call " + std::to_string(at));
+      put_files(old);
+      wfc_select(1);
+      const int status = in_child([&] {
+        plat::fault_set(plat::FaultKind::kill, at);
+        run();
+      });
+      if (!WIFSIGNALED(status)) break;
+      calls = at;
+      for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
+      rec.boxes.clear();
+      wfc_select(1);
+      const Files found = files();
+      EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
+      EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+      if (found != old) {
+        EXPECT_EQ(found.at(table).size(), committed_size);  // committed whole
+      }
+    }
+    return calls;
+  }
   // Starts a program at work on the project (a copy of this process): it writes record 0 of
   // WL_ELM, whose journal it then holds, and goes on with work, which calls ready when the test
   // may go on and ends the copy. The copy's process id, once it is ready (-1 when it failed).
@@ -335,28 +363,7 @@ TEST_F(Shapes, RecordsAcrossWordsKilledAtAnyCallStillReplay) {
     wfc_close_all();
     wfc_commit();
   };
-  int64_t calls = 0;
-  for (int64_t at = 1;; ++at) {
-    SCOPED_TRACE("killed at call " + std::to_string(at));
-    put_files(old);
-    wfc_select(1);
-    const int status = in_child([&] {
-      plat::fault_set(plat::FaultKind::kill, at);
-      run();
-    });
-    if (!WIFSIGNALED(status)) break;
-    calls = at;
-    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
-    rec.boxes.clear();
-    wfc_select(1);
-    const Files found = files();
-    EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
-    if (found != old) {
-      EXPECT_EQ(found.at("KICNT.DAT").size(), 40u + 9 * 28);  // committed whole
-    }
-  }
-  EXPECT_GT(calls, 4);
+  EXPECT_GT(kill_at_each_call_then_chmod(old, run, "KICNT.DAT", 40u + 9 * 28), 4);
 }
 
 // Records appended far past the exactly summed bytes, in a scrambled order, some written twice
@@ -380,28 +387,7 @@ TEST_F(Shapes, RecordsAppendedInAnyOrderKilledAtAnyCallStillReplay) {
     wfc_close_all();
     wfc_commit();
   };
-  int64_t calls = 0;
-  for (int64_t at = 1;; ++at) {
-    SCOPED_TRACE("killed at call " + std::to_string(at));
-    put_files(old);
-    wfc_select(1);
-    const int status = in_child([&] {
-      plat::fault_set(plat::FaultKind::kill, at);
-      run();
-    });
-    if (!WIFSIGNALED(status)) break;
-    calls = at;
-    for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) fs::permissions(e.path(), fs::perms::owner_all);
-    rec.boxes.clear();
-    wfc_select(1);
-    const Files found = files();
-    EXPECT_TRUE(found == old || !found.contains("ROLLBACK.JNL"));
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
-    if (found != old) {
-      EXPECT_EQ(found.at("WL_ELM.DAT").size(), old.at("WL_ELM.DAT").size() + 48 * 6480);  // committed whole
-    }
-  }
-  EXPECT_GT(calls, 10);
+  EXPECT_GT(kill_at_each_call_then_chmod(old, run, "WL_ELM.DAT", old.at("WL_ELM.DAT").size() + 48 * 6480), 10);
 }
 
 // Where the file system makes no file without a name, the journal is made as ROLLBACK.TMP and
@@ -1049,40 +1035,41 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
 // sums.
 TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
   for (const char* magic : {"WJS1", "WJS2"}) {
-  SCOPED_TRACE(magic);
-  std::string sums = left_.at("ROLLBACK.SUM");
-  ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
-  ASSERT_NE(sums.compare(0, 4, magic), 0);
-  std::memcpy(sums.data(), magic, 4);
-  // Its values those of another sum: none fits the tables as this version sums them.
-  int32_t used = 0;
-  std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
-  ASSERT_GT(used, 0);
-  for (int32_t k = 0; k < used; k++)
-    for (size_t field : {offsetof(JournalSum, began), offsetof(JournalSum, before), offsetof(JournalSum, after)}) {
-      const size_t at = offsetof(JournalSums, slots) + sizeof(JournalSum) * k + field + offsetof(JournalContent, sum);
-      uint64_t v = 0;
-      std::memcpy(&v, sums.data() + at, sizeof v);
-      v = v * 3 + 1;
-      std::memcpy(sums.data() + at, &v, sizeof v);
-    }
-  Files earlier = left_;
-  earlier["ROLLBACK.SUM"] = sums;
-  put_files(earlier);
-  rec.boxes.clear();
-  wfc_select(1);
-  EXPECT_FALSE(wfc_journal_broken(1));
-  EXPECT_TRUE(files() == old_);
-  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    SCOPED_TRACE(magic);
+    std::string sums = left_.at("ROLLBACK.SUM");
+    ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
+    ASSERT_NE(sums.compare(0, 4, magic), 0);
+    std::memcpy(sums.data(), magic, 4);
+    // Its values those of another sum: none fits the tables as this version sums them.
+    int32_t used = 0;
+    std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
+    ASSERT_GT(used, 0);
+    for (int32_t k = 0; k < used; k++)
+      for (size_t field : {offsetof(JournalSum, began), offsetof(JournalSum, before), offsetof(JournalSum, after)}) {
+        const size_t at = offsetof(JournalSums, slots) + sizeof(JournalSum) * k + field + offsetof(JournalContent, sum);
+        uint64_t v = 0;
+        std::memcpy(&v, sums.data() + at, sizeof v);
+        v = v * 3 + 1;
+        std::memcpy(sums.data() + at, &v, sizeof v);
+      }
+    Files earlier = left_;
+    earlier["ROLLBACK.SUM"] = sums;
+    put_files(earlier);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_TRUE(files() == old_);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
   }
 }
 
 // A run that appends more than the exactly summed bytes to WL_ELM (and rewrites a record within
 // its old length), killed before its commit; then one change by hand each. A byte the run wrote
 // over within the old length, one among the first appended bytes, one of a sampled word further
-// on, or the length itself: the table is no longer as the run left it, and the journal is set aside with the
-// change kept. A byte of a word between the sampled ones far past the old length is not seen:
-// the replay cuts it away with the rest of what the run appended, and the table is as before.
+// on, or the length itself: the table is no longer as the run left it, and the journal is set
+// aside with the change kept. A byte of a word between the sampled ones far past the old length
+// is not seen: the replay cuts it away with the rest of what the run appended, and the table is
+// as before.
 TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
   put_files(old_);
   wfc_select(1);
