@@ -1,6 +1,7 @@
 // Form engine: the modal editing loop of a form over the input program's shared event
 // record. A left click in another window ends the form and is handed back to the editing
 // loop of the program through redispatch.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/platform/window.h"
 #include "input/ifm_form.h"
 #include "input/lin_field.h"
+#include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/scr_status.h"
 #include "input/ses_state.h"
@@ -72,9 +74,15 @@ void take_click(FwEvent& ev) {
   }
 }
 
-// The kanji dialog of a text item, opened clear of the form: below its window, or above it.
+// The kanji dialog of a text item, opened clear of the form: below its window, or above it,
+// and clear of the prompt line too, which says what the form is for (below a form that stands
+// above it, the box went over it).
 int16_t kanji_beside_form(int16_t width, char* text) {
-  const plat::Rect r = plat::window_rect(fw_hwnd(kIfmSlot));
+  plat::Rect r = plat::window_rect(fw_hwnd(kIfmSlot));
+  if (const plat::Rect p = scr_prompt_line(); !p.empty()) {
+    r.top = std::min(r.top, p.top);
+    r.bottom = std::max(r.bottom, p.bottom);
+  }
   fw_kanji_clear_of(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top), static_cast<int16_t>(r.right),
                     static_cast<int16_t>(r.bottom));
   const int16_t ended = fw_kanji_input(kIfmSlot, width, text);

@@ -23,6 +23,7 @@
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
+#include "input/ses_state.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ constexpr int16_t kListBoxInk = 0, kListBoxFace = 1;
 constexpr int16_t kListWidth = 136;    // pixels of a list box
 constexpr int16_t kCell = 16;          // pixels of a character row
 constexpr int kFrameInset = 4;
+constexpr int16_t kPromptColumn = 2;   // the column of the plan's prompt line
 constexpr char kUnnamed[] = "UnName";
 constexpr int kUnnamedWidth = 14;      // the default text: "UnName" and eight blanks
 constexpr char kSpecialForm[] = "ftkyopi";
@@ -355,15 +357,25 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   if (ifm_read_definition(name) != 0) return -1;
   if (mode == 0) ifm_set_defaults();
   if (mode == kIfmNamedRecord) s.current = first_item_of_named_record();
-  const int16_t width = static_cast<int16_t>(s.width * 8), height = static_cast<int16_t>(s.height * kCell);
+  const int16_t width = static_cast<int16_t>(s.width * 8);
+  int16_t height = static_cast<int16_t>(s.height * kCell);
   int16_t at[2];
-  scr_place_clear_of_menu(width, height, at);
+  if (scr_place_clear_of_menu(width, height, at)) {
+    // Too tall to stand above the prompt line, which says what the command that opened it
+    // wants (where a pile list is named, say): the form shows that line itself, on two rows
+    // past its own last one (its frame's, left blank) and a new row for its frame.
+    s.prompt_row = s.height;
+    s.height = static_cast<int16_t>(s.height + kSesPromptRows + 1);
+    height = static_cast<int16_t>(s.height * kCell);
+    scr_place_clear_of_menu(width, height, at);
+  }
   fw_open_window(kIfmSlot, at[0], at[1], width, height, kWindowKind, kTitle);
   fw_select_slot(kIfmSlot);
   ifm_draw_form();
   ifm_build_hit_table();
   ifm_edit_fields();
   fw_close_window(kIfmSlot);
+  s.prompt_row = -1;
   ifm_free_names();
   return 0;
 }
@@ -560,7 +572,28 @@ int16_t ifm_draw_form() {
     draw_label(i, i == s.current);
     ifm_draw_value(i);
   }
+  ifm_show_prompt();
   return 1;
+}
+
+void ifm_show_prompt() {
+  const IfmState& s = g_state;
+  if (s.prompt_row < 0 || !fw_slot_open(kIfmSlot)) return;
+  const int16_t kept = fw_current_slot();
+  fw_select_slot(kIfmSlot);
+  // The rows start in the plan's prompt column and end inside the frame; each is blanked
+  // first, as the last prompt may have been longer.
+  const int room = s.width - 2 * kPromptColumn;
+  for (int r = 0; r < kSesPromptRows && room > 0; ++r) {
+    const auto row = static_cast<int16_t>(s.prompt_row + r);
+    set_colours(kInk, kFace);
+    fw_cell_text(kPromptColumn, row, std::string(static_cast<size_t>(room), ' ').c_str());
+    const std::string& text = ses_state().prompt_rows[r];
+    if (text.empty()) continue;
+    set_colours(kInk, kLight);  // the plan's prompt colours
+    fw_cell_text(kPromptColumn, row, text.substr(0, plat::sjis_cut_len(text, static_cast<size_t>(room))).c_str());
+  }
+  fw_select_slot(kept);
 }
 
 int16_t ifm_build_hit_table() {

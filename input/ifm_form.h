@@ -111,6 +111,9 @@ struct IfmState {
   int32_t record_size = 0;
   int16_t item_count = 0, width = 0, height = 0;
   int16_t current = 0;
+  // The first of the two rows where a form too tall to stand clear of the prompt line shows
+  // it, its window taller by those rows and a row for its frame; -1 for a form that does not.
+  int16_t prompt_row = -1;
   WsItem items[kIfmMaxItems];
   WsTextField tp1[kIfmMaxTp1];
   WsChoiceSet tp2[kIfmMaxTp2];
@@ -160,6 +163,9 @@ int16_t ifm_set_defaults();
 int16_t ifm_form_defaults(const char* name, void* record, int32_t record_size);
 // Draws the whole form into slot 5; also slot 5's draw hook. Returns 1 (it drew).
 int16_t ifm_draw_form();
+// Draws the prompt line's rows into the open form that shows them; nothing for another form
+// or none.
+void ifm_show_prompt();
 // Builds the hit areas of the items in item order (at most kIfmMaxAreas). Returns 0.
 int16_t ifm_build_hit_table();
 // The editing loop over the program's shared event record; returns the last result.

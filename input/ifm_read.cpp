@@ -230,6 +230,7 @@ const char* report_text(Stop stop) {
 int16_t ifm_parse_definition(const char* path, std::string* report) {
   IfmState& s = ifm_state();
   s.item_count = s.width = s.height = s.current = 0;
+  s.prompt_row = -1;
   s.tp1_count = s.tp2_count = s.tp3_count = s.tp4_count = 0;
   s.picture_count = s.text_count = s.area_count = 0;
   const std::string error = std::string(path) + " error";

@@ -86,26 +86,31 @@ int16_t scr_read_layout() {
   return 0;
 }
 
-constexpr int kPromptRows = 2, kPromptColumn = 16;  // the prompt line's rows and first pixel
+constexpr int kPromptColumn = 16;  // the prompt line's first pixel
 
-void scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]) {
+plat::Rect scr_prompt_line() {
+  const plat::Hwnd plan = fw_hwnd(0);
+  if (!plan || !plat::is_visible(plan)) return {};
+  const plat::Point origin = plat::client_to_screen(plan, {0, 0});
+  const plat::Rect client = plat::client_rect(plan);
+  return plat::Rect{origin.x + kPromptColumn, origin.y + client.height() - kSesPromptRows * kFwCellHeight,
+                    origin.x + client.width(), origin.y + client.height()};
+}
+
+bool scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]) {
   const ScrLayout& l = ses_state().layout;
   const SmallWindow& menu = kSmall[2];
   const int screen_w = plat::screen_width(), screen_h = plat::screen_height();
   const int outer_h = height + kFwCaptionExtra, menu_h = menu.height + kFwCaptionExtra;
   int x = screen_w / 2 - width / 2;
   int y = screen_h / 2 - height / 2;  // as a centred window opens
-  // The prompt line (the plan's two lowest text rows, from its third column) says what the
-  // command that opened the form wants: a form that would cover it stands above it instead,
-  // where there is room.
-  if (const plat::Hwnd plan = fw_hwnd(0); plan && plat::is_visible(plan)) {
-    const plat::Point origin = plat::client_to_screen(plan, {0, 0});
-    const plat::Rect client = plat::client_rect(plan);
-    const int top = origin.y + client.height() - kPromptRows * kFwCellHeight, left = origin.x + kPromptColumn;
-    const bool over = x < origin.x + client.width() && x + width > left && y < origin.y + client.height() &&
-                      y + outer_h > top;
-    if (over && top - outer_h >= 0) y = top - outer_h;
-  }
+  // The prompt line says what the command that opened the form wants: a form that would
+  // cover it stands above it instead, where there is room.
+  const plat::Rect prompt = scr_prompt_line();
+  auto over = [&](int at_x, int at_y) {
+    return !prompt.empty() && at_x < prompt.right && at_x + width > prompt.left && at_y < prompt.bottom && at_y + outer_h > prompt.top;
+  };
+  if (over(x, y) && prompt.top - outer_h >= 0) y = prompt.top - outer_h;
   const bool covered = x < l.menu_x + menu.width && x + width > l.menu_x && y < l.menu_y + menu_h && y + outer_h > l.menu_y;
   if (covered) {
     if (width <= l.menu_x)
@@ -117,6 +122,7 @@ void scr_place_clear_of_menu(int16_t width, int16_t height, int16_t out[2]) {
   }
   out[0] = static_cast<int16_t>(x);
   out[1] = static_cast<int16_t>(y);
+  return over(x, y);
 }
 
 int16_t scr_write_layout() {

@@ -22,6 +22,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
+#include "input/ifm_form.h"
 #include "input/pld_view.h"
 #include "input/scr_command.h"
 #include "input/scr_layout.h"
@@ -101,11 +102,6 @@ const char* keep(std::string& buffer, std::string text) {
   buffer = std::move(text);
   return buffer.c_str();
 }
-
-// The cells the last prompt took on the prompt line's two rows (the upper, the lower), counted
-// from its first column, while the plan still shows it: the next prompt blanks those of them
-// its own text leaves.
-int g_prompt_cells[2] = {};
 
 }  // namespace
 
@@ -269,7 +265,7 @@ int16_t ses_show_prompt(const char* text) {
   } else {
     // Rows count from the top: the corner's row is the last.
     const int16_t upper = cell[1] + 1 <= last[1] ? cell[1] : static_cast<int16_t>(cell[1] - 1);
-    std::string rows[2];
+    std::string rows[kSesPromptRows];
     if (whole.size() <= static_cast<size_t>(room)) {
       rows[cell[1] - upper] = whole;
     } else {
@@ -279,24 +275,29 @@ int16_t ses_show_prompt(const char* text) {
     }
     // Each row replaces what the last prompt left there: the cells of a longer text go back
     // to the plan's background.
-    for (int r = 0; r < 2; ++r) {
+    std::string* shown = ses_state().prompt_rows;
+    for (int r = 0; r < kSesPromptRows; ++r) {
       const auto row = static_cast<int16_t>(upper + r);
       const size_t used = rows[r].size();
       if (used > 0) fw_cell_text(cell[0], row, rows[r].c_str());
-      const size_t old_cells = static_cast<size_t>(std::min(g_prompt_cells[r], room));
+      const size_t old_cells = std::min(shown[r].size(), static_cast<size_t>(room));
       if (used < old_cells) {
         fw_set_bkcolour(pld_state().background);
         fw_cell_text(static_cast<int16_t>(cell[0] + used), row, std::string(old_cells - used, ' ').c_str());
         fw_set_bkcolour(1);
       }
-      g_prompt_cells[r] = static_cast<int>(used);
+      shown[r] = rows[r];
     }
   }
   fw_select_slot(kept);
+  // A form standing over the prompt line shows it too.
+  ifm_show_prompt();
   return 0;
 }
 
-void ses_prompt_drawn_over() { g_prompt_cells[0] = g_prompt_cells[1] = 0; }
+void ses_prompt_drawn_over() {
+  for (std::string& row : ses_state().prompt_rows) row.clear();
+}
 
 int16_t ses_set_title(const Wkibo* project) {
   std::string name(project->name, strnlen(project->name, sizeof project->name));

@@ -17,6 +17,7 @@ inline constexpr float kSesDataVersion = 1.60f;
 
 constexpr int32_t kSesFileSaverDefault = 300;  // seconds between automatic saves at start
 constexpr int32_t kSesFileSaverFallback = 600;  // seconds when the setting is 0 or no number
+constexpr int kSesPromptRows = 2;  // rows of the prompt line, the plan window's two lowest
 
 // Values of view_kind.
 namespace ses_view {
@@ -85,6 +86,10 @@ struct SesState {
   // The pile master program started from the menu, not waited for: its handle while it runs
   // (0 none), so that its end is told on the prompt line.
   int pile_master = 0;
+  // The prompt line's two rows (the upper, the lower) as the plan shows them, "" for a row it
+  // leaves blank; both "" once the plan is drawn over. A form that covers the prompt line
+  // shows these rows itself.
+  std::string prompt_rows[kSesPromptRows];
 };
 
 SesState& ses_state();

@@ -1362,6 +1362,115 @@ TEST_F(FoundationForms, TypingIntoAReopenedListChangesOnlyTheFieldTyped) {
   }
 }
 
+// The prompt line says what the command that opened a form wants (where a pile list is
+// named, say); it stays readable while any form of the foundation menu or the basement list is
+// open, with the kanji box the form may open first: each row the plan shows is on the screen
+// as the plan draws it. The pile and basement forms are too tall to stand above it. A prompt
+// shown while the form is open is readable too, with nothing of a longer one left beside it.
+TEST_F(FoundationForms, EachFoundationFormLeavesThePromptLineReadable) {
+  // prompt-readable [CELLS]: every row the prompt line holds is found on the composed screen
+  // as the plan's own pixels of its text, followed by blank cells (one colour) up to CELLS
+  // from its start, as is an empty lower row; at least one row holds text. A row not found is a failure of the test, and
+  // the script goes on, so that the form ends.
+  plat::script_register("prompt-readable", [](plat::ScriptCall& c) {
+    const plat::Hwnd plan = fw_hwnd(0);
+    const plat::Surface* own = plat::window_surface(plan);
+    if (!own || !fw_slot_open(kIfmSlot)) return plat::ScriptResult::fail("no plan or no form");
+    const std::string form = ifm_state().name;
+    const plat::Point o = plat::client_offset(plan);
+    const plat::Surface screen = plat::compose_screen();
+    const int cells = c.args.empty() ? 0 : input_test::arg(c, 0);
+    int rows = 0;
+    for (int r = 0; r < kSesPromptRows; ++r) {
+      const std::string& text = ses_state().prompt_rows[r];
+      if (text.empty()) continue;
+      ++rows;
+      // The plan (616 x 528) shows the prompt's rows from pixel 16 of its two lowest rows.
+      const int left = o.x + 16, top = o.y + 528 - 32 + 16 * r, w = 8 * static_cast<int>(text.size());
+      auto same_at = [&](int x, int y) {
+        for (int dy = 0; dy < 16; ++dy)
+          for (int dx = 0; dx < w; ++dx)
+            if (screen.get(x + dx, y + dy) != own->get(left + dx, top + dy)) return false;
+        return true;
+      };
+      bool found = false;
+      for (int y = 0; y + 16 <= screen.height && !found; ++y)
+        for (int x = 0; x + w <= screen.width && !found; ++x) {
+          if (!same_at(x, y)) continue;
+          found = true;
+          // Past its text, and over the whole lower row when the prompt leaves it empty.
+          const uint32_t blank = screen.get(x + w, y);
+          const bool lower_empty = r == 0 && ses_state().prompt_rows[1].empty();
+          bool clear = true;
+          for (int dy = 0; dy < (lower_empty ? 32 : 16) && clear; ++dy)
+            for (int dx = dy < 16 ? w : 0; dx < 8 * cells && clear; ++dx) clear = screen.get(x + dx, y + dy) == blank;
+          EXPECT_TRUE(clear) << form << ": row " << r << " of the prompt line has something beside its text";
+        }
+      EXPECT_TRUE(found) << form << ": row " << r << " of the prompt line is hidden";
+    }
+    EXPECT_GT(rows, 0) << form << ": nothing on the prompt line";
+    return plat::ScriptResult::done();
+  });
+  // short-prompt: a prompt of one short row, shown while the form is open.
+  plat::script_register("short-prompt", [](plat::ScriptCall&) {
+    ses_show_prompt("転送終了");
+    return plat::ScriptResult::done();
+  });
+  // A prompt of two rows for the forms whose command shows none.
+  const char* const kTwoRows =
+      "フーチングリストは図に配置しません：基礎荷重集中リストのフーチングリスト番号で指定して下さい";
+  struct Case {
+    const char* form;
+    int16_t command;  // 0: the list window opened directly (its command needs foundation members)
+    bool direct;      // the command opens the form itself, not a list window
+  };
+  const Case cases[] = {
+      {"ftkyopi", 401, true}, {"ftpil", 402, false}, {"ftpind", 403, false}, {"kslist", 0, false},
+      {"kst", 405, true},     {"ftftin", 406, false}, {"slist", 407, false}, {"kmm", 0, false},
+      {"box_inp", 96, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const FormOf& f = form_named(c.form);
+    std::vector<uint8_t> record;
+    ASSERT_TRUE(read_form(f, record));
+    const bool kanji_first = ifm_state().items[0].kind == ifm_kind::kanji;
+    ifm_free_names();
+    const std::string script = (kanji_first ? u8s(u8"window 漢字入力\n") : std::string("window \"Input Window\"\n")) +
+                               "sleep 50\nshot " + shot_path((std::string("prompt_") + c.form + ".png").c_str()) +
+                               "\nprompt-readable\nshort-prompt\nprompt-readable 48\nkey Escape\n";
+    ses_prompt_drawn_over();
+    if (c.direct) {
+      ses_show_prompt(kTwoRows);
+      load(script);
+      input_test::Watchdog dog(20000);
+      scr_dispatch_command(c.command);
+    } else {
+      if (c.command != 0) {
+        scr_dispatch_command(c.command);
+      } else {
+        ASSERT_EQ(lst_list_select(f.table, c.form, 0), 0);
+      }
+      ASSERT_TRUE(fw_slot_open(kFwListSlot));
+      // The command's own hint where it has one (the pile list's says where a pile list is named).
+      if (ses_state().prompt_rows[0].empty() && ses_state().prompt_rows[1].empty()) ses_show_prompt(kTwoRows);
+      if (c.command == 402) {
+        EXPECT_NE(ses_state().prompt_rows[0].find("杭リスト"), std::string::npos);
+      }
+      plat::pump_messages();
+      load(script);
+      input_test::Watchdog dog(20000);
+      lst_edit_entry(0);
+    }
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+    input_test::script_errors().clear();
+    EXPECT_EQ(plat::script_line(), 0) << "the form ended before the script was through";
+    plat::reset_script();
+    lst_close();
+    EXPECT_FALSE(fw_slot_open(kIfmSlot));
+  }
+}
+
 TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   scr_dispatch_command(96);
   ASSERT_TRUE(fw_slot_open(kFwListSlot));

@@ -107,23 +107,29 @@ TEST_F(Loop, TheFourWindowsStandAtTheirDefaultPlaces) {
 // part of it: the foundation settings (88 x 24 cells, 704 x 384) opened under it, their right
 // column hidden; they now stand left of it. A form the Menu Window does not reach stays
 // centred. Nor does a form cover the prompt line, the plan's two lowest rows, which says what
-// the command wants: the tall one stands above it.
+// the command wants: the tall one stands above it. One too tall for that (the pile list's)
+// stays centred, at the screen's left edge, and is told that it covers the line.
 TEST_F(Loop, AFormOpensWhereTheMenuWindowDoesNotCoverIt) {
   const plat::Rect menu = plat::window_rect(fw_hwnd(3));
   const plat::Point plan = plat::client_to_screen(fw_hwnd(0), {0, 0});
   const int prompt_top = plan.y + plat::client_rect(fw_hwnd(0)).height() - 32;
   ASSERT_LT(768 / 2 - 384 / 2 + 384 + 24, 768);  // centred, the tall form would reach below it
   ASSERT_GT(768 / 2 - 384 / 2 + 384 + 24, prompt_top);
+  EXPECT_EQ(scr_prompt_line(), (plat::Rect{plan.x + 16, prompt_top, plan.x + 616, prompt_top + 32}));
   struct Case {
     int16_t width, height;
     int x, y;
-  } const cases[] = {{704, 384, 784 - 704, prompt_top - 384 - 24}, {480, 144, 1024 / 2 - 240, 768 / 2 - 72}};
+    bool covers;  // the prompt line
+  } const cases[] = {{704, 384, 784 - 704, prompt_top - 384 - 24, false},
+                     {480, 144, 1024 / 2 - 240, 768 / 2 - 72, false},
+                     {992, 640, 0, 768 / 2 - 320, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     int16_t at[2];
-    scr_place_clear_of_menu(c.width, c.height, at);
+    EXPECT_EQ(scr_place_clear_of_menu(c.width, c.height, at), c.covers);
     EXPECT_EQ(at[0], c.x);
     EXPECT_EQ(at[1], c.y);
+    if (c.covers) continue;  // it stands over the menu window, which it covers
     const bool apart = at[0] + c.width <= menu.left || at[0] >= menu.right || at[1] + c.height + 24 <= menu.top ||
                        at[1] >= menu.bottom;
     EXPECT_TRUE(apart);

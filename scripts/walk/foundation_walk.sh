@@ -292,10 +292,10 @@ calculate
 top 7; sub 7; new_list; sleep 0.5; shot "basement-name"
 type_ B1; key Return; sleep 0.7; shot "basement-comment"
 type_ BOX; key Return; sleep 0.5
-click 274 510; type_ 1; key Return; shot "basement-first"
+click 274 502; type_ 1; key Return; shot "basement-first"
 rclick 72 87
 row 1; new_list; sleep 0.5; shot "basement-reopened"
-click 261 544; shot "basement-distance-clicked"
+click 261 536; shot "basement-distance-clicked"
 type_ 7.0; key Return; sleep 0.5; shot "basement-outside"
 key Return; sleep 0.5; type_ 2.5; key Return; type_ 50; key Return; shot "basement-load"
 rclick 72 87
