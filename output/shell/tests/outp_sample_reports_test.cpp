@@ -1089,8 +1089,20 @@ void check_load_pages_own_members(const fs::path& project, const std::vector<Pdf
   }
 
   // The diagram: on the page of each frame line, every beam of the frame shows the C, Q and Mo
-  // of each load record its girder-type pieces name, beside the beam's own level.
+  // of each load record its girder-type pieces name, beside the beam's own level; and every
+  // value the page shows is one of those of a beam beside whose level it stands.
   const std::vector<const PdfPage*> diagrams = pages_titled(pages, u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"));
+  // The level a word of a page stands beside: the nearest level name up or down the page.
+  const auto beside = [&](const PdfPage& page, const PdfWord& v) {
+    std::string nearest;
+    double best = 1e9;
+    for (const PdfWord& w : page.words)
+      for (int k = 0; k < grid.cell_levels; ++k)
+        if (w.text == level_name(k) && std::fabs(w.y - v.y) < best) best = std::fabs(w.y - v.y), nearest = w.text;
+    return nearest;
+  };
+  std::map<const PdfPage*, std::set<std::string>> owned;  // "level value" of each page's beams
+  for (const PdfPage* p : diagrams) owned[p];
   for (const WtElm& e : elements) [&] {
     if (e.kind != kWtElmGirder || e.member_number < 0) return;
     std::vector<int32_t> groups;
@@ -1112,27 +1124,25 @@ void check_load_pages_own_members(const fs::path& project, const std::vector<Pdf
       for (const PdfWord& w : p->words)
         if (w.text == "[" + line || w.text.rfind("[" + line + "]", 0) == 0) page = p;
     ASSERT_NE(page, nullptr) << "no page of the frame line";
-    // The level a word stands beside: the nearest level name up or down the page.
-    const auto beside = [&](const PdfWord& v) {
-      std::string nearest;
-      double best = 1e9;
-      for (const PdfWord& w : page->words)
-        for (int k = 0; k < grid.cell_levels; ++k)
-          if (w.text == level_name(k) &&
-              std::fabs(w.y - v.y) < best)
-            best = std::fabs(w.y - v.y), nearest = w.text;
-      return nearest;
-    };
     for (int32_t g : groups) {
       ASSERT_LT(static_cast<size_t>(g), loads.size());
       const Five f = all_rows(loads[static_cast<size_t>(g)]);
       for (const std::string& text : {plat::sformat("%.2f", f.cl), plat::sformat("%.2f", f.cr), plat::sformat("%.2f", f.mo),
-                                      plat::sformat("(%.2f)", f.ql), plat::sformat("(%.2f)", f.qr)})
+                                      plat::sformat("(%.2f)", f.ql), plat::sformat("(%.2f)", f.qr)}) {
+        owned[page].insert(level + " " + text);
         EXPECT_TRUE(std::any_of(page->words.begin(), page->words.end(),
-                                [&](const PdfWord& w) { return w.text == text && beside(w) == level; }))
+                                [&](const PdfWord& w) { return w.text == text && beside(*page, w) == level; }))
             << text << " of load record " << g << " not beside " << level << " on page " << printed_page_number(*page);
+      }
     }
   }();
+  for (const auto& [page, values] : owned)
+    for (const PdfWord& w : page->words) {
+      if (!is_two_decimal_value(w.text)) continue;
+      EXPECT_EQ(values.count(beside(*page, w) + " " + w.text), 1u)
+          << w.text << " beside " << beside(*page, w) << " on page " << printed_page_number(*page)
+          << " is no value of a beam there";
+    }
 
   // The cantilevers: one row each, on its line, level and number, its figures its own.
   struct Printed {
