@@ -288,7 +288,7 @@ bool drw_foundation_girder(const WtElm& e) {
   auto elm = std::make_unique<WlElm>();
   for (int j = 0; j < e.joint_count; ++j) {
     const ElmPiece* piece = nullptr;
-    if (drw_joint_piece(e.first_joint + j, *elm, &piece) && (piece->P & piece_flag::foundation_girder)) return true;
+    if (drw_joint_piece(wt_first_joint(e) + j, *elm, &piece) && (piece->P & piece_flag::foundation_girder)) return true;
   }
   return false;
 }
@@ -667,7 +667,7 @@ bool has_load_record(const WtElm& e) {
   auto elm = std::make_unique<WlElm>();
   for (int j = 0; j < e.joint_count; ++j) {
     const ElmPiece* piece = nullptr;
-    if (drw_joint_piece(e.first_joint + j, *elm, &piece) && piece->FRD >= 0) return true;
+    if (drw_joint_piece(wt_first_joint(e) + j, *elm, &piece) && piece->FRD >= 0) return true;
   }
   return false;
 }

@@ -421,6 +421,49 @@ TEST_F(DrwStressTest, FoundationGirderWithoutEndForcesKeepsTheLine) {
   EXPECT_TRUE(has_text("-250.00"));  // the long-term diagram of the beam after it
 }
 
+// A large building's joint table runs past record 32,767: a beam whose joints lie there is
+// found by its whole first joint number, which a number read as its low 16 bits alone misses
+// (negative past 32,767, another member's joint past 65,535). The C, Mo and Q diagram's
+// start-up check finds the beam's girder load record, and a foundation girder there is told
+// from a frame beam, so its missing end forces do not end the line's drawing.
+TEST_F(DrwStressTest, JointsPastSixteenBitsFindTheirPieces) {
+  const StressModel base = model;
+  for (int32_t first : {40000, 70000}) {
+    SCOPED_TRACE(first);
+    model = base;
+    element_record();
+    std::vector<Wtjt> table(static_cast<size_t>(first) + 1);
+    table.back() = {2, 1, 1, 1, {}};
+    joints(table);
+    std::vector<KwKjg> loads(8);
+    ASSERT_GE(wfc_writ(F_KW_KJG, 0, 8, loads.data()), 0);
+    wt_set_first_joint(model.elements[2], first);
+    model.elements[2].joint_count = 1;
+    EXPECT_EQ(drw_generate(c, 0, drw_mode::check, nullptr, 0, item(-462), 1), 1);
+    // The foundation girder first on the line, as in the test above.
+    WlElm elm{};
+    elm.N = 1;
+    elm.ELM[0].P = piece_flag::girder | piece_flag::foundation_girder;
+    elm.ELM[0].FRD = -1;
+    ASSERT_GE(wfc_writ(F_WL_ELM, 0, 1, &elm), 0);
+    table.back() = {2, 1, 1, 0, {}};
+    joints(table);
+    model = base;
+    WtElm girder{};
+    girder.kind = kWtElmGirder;
+    girder.member_number = 7;  // no KW_FOG record
+    wt_set_first_joint(girder, first);
+    girder.joint_count = 1;
+    model.elements.insert(model.elements.begin(), girder);
+    for (WtElm& e : model.elements)
+      for (int16_t* link : {&e.left_link, &e.right_link})
+        if (*link > 0) ++*link;
+    EXPECT_EQ(paper(item(-409, 2)), 1);
+    EXPECT_TRUE(has_text("80.00"));   // W0's seismic top moment
+    EXPECT_TRUE(has_text("150.00"));  // the beam's left moment
+  }
+}
+
 // A frame line of a large building lies past WT_ELM record 32,767, and its beams' links to
 // their walls with it: each diagram that starts a beam's values at its supports draws what it
 // draws for the same line at the table's start (a link read as its low 16 bits alone would

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -62,6 +63,7 @@
 #include "common/tables/kw_gost.h"
 #include "common/tables/kw_gou.h"
 #include "common/tables/kw_gsepa.h"
+#include "common/tables/kw_kjg.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mlgir.h"
 #include "common/tables/o_wari.h"
@@ -82,7 +84,9 @@
 #include "common/tables/wl_sqar.h"
 #include "common/tables/wlist.h"
 #include "common/tables/wsp.h"
+#include "common/tables/wl_elm.h"
 #include "common/tables/wt_elm.h"
+#include "common/tables/wtjt.h"
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "input/tests/sample_projects.h"
@@ -864,6 +868,333 @@ void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
   EXPECT_GT(figures, 0);
 }
 
+// ---- the load pages: C, Mo and Qo of each member from its own load record ---------------------
+//
+// 壁梁 Ｃ，Ｍｏ，Ｑｏ, 壁梁のＣ,Ｍｏ,Ｑ図 and 片持梁 Mo, Qo print the fixed-end moments C, the mid-span
+// (for a cantilever the root) moment Mo and the end shears Q of the loads a member carries
+// itself, as the load step stored them in the member's load record (KW_KJG): the record that
+// the member's girder-type pieces, or a piece's cantilever entry, name in the element model.
+// The member is found here from the element model (the cell of the piece that names the record
+// gives its direction, line and level) and not from the keys the pages sort the records by; on
+// the page it is found by its label (the table), by its frame line and level (the diagram) or
+// by its line, level and number along the line (the cantilevers). A figure is compared with
+// the record's rows: in the table slab 2, special 3 to 5, girder 0, small beams 1, the total
+// of all six and the part kept apart; a total on the cantilever page is the member's whole
+// Mo or Qo, all six rows.
+
+// Where a load record belongs in the element model.
+struct LoadOwner {
+  int direction = 0, line = 0, level = 0;
+};
+
+// A cantilever row the cantilever page must hold: its place, its number along the line on
+// its level (every piece of the line counted) and its record with the end it is fixed at.
+struct CantileverRow {
+  LoadOwner at;
+  int number = 0;
+  int32_t record = 0;
+  int end = 0;
+};
+
+// A printed row of a table: the words of one line of the page from a given x on, in x order.
+std::vector<const PdfWord*> row_of(const PdfPage& p, const PdfWord& in, double from_x) {
+  std::vector<const PdfWord*> out;
+  const double cy = in.y + in.h / 2;
+  for (const PdfWord& w : p.words)
+    if (std::fabs(w.y + w.h / 2 - cy) < in.h / 2 && w.x >= from_x - 0.5) out.push_back(&w);
+  std::sort(out.begin(), out.end(), [](const PdfWord* a, const PdfWord* b) { return a->x < b->x; });
+  return out;
+}
+
+// The two-decimal values of a row, as numbers, and its other words run together.
+void split_row(const std::vector<const PdfWord*>& row, std::string& name, std::vector<double>& values) {
+  name.clear();
+  values.clear();
+  for (const PdfWord* w : row)
+    if (is_two_decimal_value(w->text))
+      values.push_back(std::atof(w->text.c_str()));
+    else
+      name += w->text;
+}
+
+// A member's figure on the page: printed with two decimals, so within a rounding of its own.
+double printed_tolerance(double v) { return 0.0051 + 2e-6 * std::fabs(v); }
+
+// Figures worked out by hand: the five of a label's girder row (C left, Mo, C right, Q left,
+// Q right) in the table, or a cantilever's girder Mo and Qo on its line and level.
+struct HandLoads {
+  std::vector<std::pair<std::string, std::array<double, 5>>> beams;
+  struct Cantilever {
+    std::string line, level;
+    double mo, qo;
+  };
+  std::vector<Cantilever> cantilevers;
+};
+
+// The girder row of a beam under a uniform load w over L, fixed at both ends: C = wL^2/12 at
+// each end (negative at the left), the simple beam's Mo = wL^2/8 and Q = wL/2 (negative at
+// the left).
+std::array<double, 5> uniform_load(double w, double L) {
+  return {-w * L * L / 12, w * L * L / 8, w * L * L / 12, -w * L / 2, w * L / 2};
+}
+
+void check_load_pages_own_members(const fs::path& project, const std::vector<PdfPage>& pages, const HandLoads& hand) {
+  const auto loads = table_of<KwKjg>(project, "KW_KJG");
+  const auto cells = table_of<IdSeg>(project, "IDSEG");
+  const auto elms = table_of<WlElm>(project, "WL_ELM");
+  const auto elements = table_of<WtElm>(project, "WT_ELM");
+  const auto joints = table_of<Wtjt>(project, "WTJT");
+  const auto levels = table_of<Wkai>(project, "WKAI");
+  const auto lines_y = table_of<Wsp>(project, "WSPY");
+  const auto lines_x = table_of<Wsp>(project, "WSPX");
+  const auto grids = table_of<Rcnt>(project, "RCNT");
+  ASSERT_EQ(grids.size(), 1u);
+  const Rcnt& grid = grids[0];
+  ASSERT_EQ(cells.size(), static_cast<size_t>(grid.cells_x) * grid.cells_y * grid.cell_levels);
+  // The levels of the plan grid from the bottom; their names run from the top (a foundation
+  // row may follow them).
+  const auto level_name = [&](int level) {
+    const int at = grid.cell_levels - 1 - level;
+    return at >= 0 && at < static_cast<int>(levels.size())
+               ? SampleReports::name_of(levels[static_cast<size_t>(at)].level_name, sizeof levels[0].level_name)
+               : std::string("?");
+  };
+  const auto line_name = [&](int direction, int line) {
+    const std::vector<Wsp>& names = direction == 0 ? lines_y : lines_x;
+    return line >= 0 && line < static_cast<int>(names.size())
+               ? SampleReports::name_of(names[static_cast<size_t>(line)].line_name, sizeof names[0].line_name)
+               : std::string("?");
+  };
+  const auto piece_of = [&](int x, int y, int level, int k) -> const ElmPiece* {
+    if (x < 0 || y < 0 || level < 0 || x >= grid.cells_x || y >= grid.cells_y || level >= grid.cell_levels) return nullptr;
+    const IdSeg& c = cells[static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x)];
+    if (c.element < 0 || static_cast<size_t>(c.element) >= elms.size()) return nullptr;
+    const WlElm& e = elms[static_cast<size_t>(c.element)];
+    return k >= 0 && k < std::min<int>(e.N, kWlElmPieces) ? &e.ELM[k] : nullptr;
+  };
+  // Every record's place, from the pieces that name it; and the cantilevers, line by line.
+  std::map<int32_t, LoadOwner> owners;
+  std::vector<CantileverRow> cantilevers;
+  const auto own = [&](int32_t record, const LoadOwner& at) {
+    ASSERT_GE(record, 0);
+    ASSERT_LT(static_cast<size_t>(record), loads.size()) << "a piece names a load record past the table";
+    const auto [it, added] = owners.emplace(record, at);
+    EXPECT_TRUE(added || (it->second.direction == at.direction && it->second.line == at.line && it->second.level == at.level))
+        << "load record " << record << " is named at two places";
+  };
+  for (int d = 0; d < 2; ++d) {
+    const int lines = d == 0 ? grid.cells_y : grid.cells_x, spans = d == 0 ? grid.cells_x : grid.cells_y;
+    for (int z = 0; z < grid.cell_levels; ++z)
+      for (int a = 1; a < lines; a += 2) {
+        int number = 0;
+        for (int b = 0; b < spans; b += 2) {
+          const int x = d == 0 ? b : a, y = d == 0 ? a : b;
+          const IdSeg& c = cells[static_cast<size_t>((z * grid.cells_y + y) * grid.cells_x + x)];
+          if (c.kind != cell_kind::segment || (c.flags & segment_flag::merged_away) != 0) continue;
+          if (c.element < 0 || static_cast<size_t>(c.element) >= elms.size()) continue;
+          const WlElm& e = elms[static_cast<size_t>(c.element)];
+          const LoadOwner at{d, a / 2, z};
+          for (int k = 0; k < std::min<int>(e.N, kWlElmPieces); ++k) {
+            const ElmPiece& piece = e.ELM[k];
+            ++number;
+            if (piece_girder_type(piece.P) && piece.FRD >= 0) {
+              own(piece.FRD, at);
+              if ((piece.P & (piece_flag::cantilever_i | piece_flag::cantilever_j)) != 0)
+                cantilevers.push_back({at, number, piece.FRD, (piece.P & piece_flag::cantilever_i) != 0 ? 0 : 1});
+            }
+            for (int i = 0; i < std::clamp<int>(piece.CGA_N, 0, kWlElmCga); ++i) {
+              own(piece.CGA[i].FRD, at);
+              cantilevers.push_back({at, number, piece.CGA[i].FRD, piece.CGA[i].NS <= 1 ? 0 : 1});
+            }
+          }
+        }
+      }
+  }
+  // The sums of a record's rows.
+  struct Five {
+    double cl = 0, mo = 0, cr = 0, ql = 0, qr = 0;
+  };
+  const auto rows = [](const KwKjg& r, std::initializer_list<int> which) {
+    Five f;
+    for (int k : which) {
+      f.cl += r.C[k][0];
+      f.mo += r.M[k];
+      f.cr += r.C[k][1];
+      f.ql += r.Q[k][0];
+      f.qr += r.Q[k][1];
+    }
+    return f;
+  };
+  const auto all_rows = [&](const KwKjg& r) { return rows(r, {0, 1, 2, 3, 4, 5}); };
+
+  // The table: each named record once, under its label, on its own place, its six rows its own.
+  const std::vector<const PdfPage*> table = pages_titled(pages, u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"));
+  std::map<std::string, std::vector<std::vector<double>>> printed_beams;
+  for (size_t n = 0; n < loads.size(); ++n) [&] {
+    const KwKjg& r = loads[n];
+    if (r.NAME[0] == 0) return;
+    const std::string label = label_of(r.NAME);
+    SCOPED_TRACE("load record " + std::to_string(n) + " " + label);
+    const auto owner = owners.find(static_cast<int32_t>(n));
+    ASSERT_NE(owner, owners.end()) << "no piece of the element model names the record";
+    const PdfPage* page = nullptr;
+    const PdfWord* at = nullptr;
+    int found = 0;
+    for (const PdfPage* p : table)
+      for (const PdfWord& w : p->words)
+        if (w.text == label) page = p, at = &w, ++found;
+    ASSERT_EQ(found, 1) << "the member's label on the table";
+    // Direction, line and level before the label, on its line.
+    std::string place;
+    for (const PdfWord* w : row_of(*page, *at, 0))
+      if (w->x < at->x) place += w->text + " ";
+    const LoadOwner& o = owner->second;
+    EXPECT_EQ(place, std::string(o.direction == 0 ? "X " : "Y ") + line_name(o.direction, o.line) + " " +
+                         level_name(o.level) + " ");
+    // The six rows from the label's line down, right of the label.
+    std::vector<double> ys;
+    for (const PdfWord& w : page->words) {
+      const double cy = w.y + w.h / 2;
+      if (w.x > at->x + at->w && cy > at->y &&
+          std::none_of(ys.begin(), ys.end(), [&](double y) { return std::fabs(y - cy) < at->h / 2; }))
+        ys.push_back(cy);
+    }
+    std::sort(ys.begin(), ys.end());
+    ASSERT_GE(ys.size(), 6u);
+    const Five expected[6] = {rows(r, {2}), rows(r, {3, 4, 5}), rows(r, {0}), all_rows(r), rows(r, {1}),
+                              {r.CQM_X[kj_cqm::c_i], r.CQM_X[kj_cqm::m0], r.CQM_X[kj_cqm::c_j], r.CQM_X[kj_cqm::q_i],
+                               r.CQM_X[kj_cqm::q_j]}};
+    const char8_t* names[6] = {u8"スラブ", u8"大梁特殊", u8"大梁", u8"合計", u8"小梁", u8"積雪"};
+    std::vector<std::vector<double>>& kept = printed_beams[label];
+    for (int k = 0; k < 6; ++k) {
+      PdfWord line_at = *at;
+      line_at.y = ys[static_cast<size_t>(k)] - at->h / 2;
+      std::string name;
+      std::vector<double> values;
+      split_row(row_of(*page, line_at, at->x + at->w), name, values);
+      EXPECT_EQ(name, u8s(names[k]));
+      ASSERT_EQ(values.size(), 5u) << name;
+      const Five& f = expected[k];
+      const double own_values[5] = {f.cl, f.mo, f.cr, f.ql, f.qr};
+      for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(values[i], own_values[i], printed_tolerance(own_values[i])) << name << " " << i;
+      kept.push_back(values);
+    }
+  }();
+  for (const auto& [label, five] : hand.beams) {
+    SCOPED_TRACE("by hand " + label);
+    const auto it = printed_beams.find(label);
+    ASSERT_TRUE(it != printed_beams.end() && it->second.size() == 6u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(it->second[2][i], five[i], printed_tolerance(five[i]));
+  }
+
+  // The diagram: on the page of each frame line, every beam of the frame shows the C, Q and Mo
+  // of each load record its girder-type pieces name, beside the beam's own level; and every
+  // value the page shows is one of those of a beam beside whose level it stands.
+  const std::vector<const PdfPage*> diagrams = pages_titled(pages, u8s(u8"壁梁のＣ,Ｍｏ,Ｑ図"));
+  // The level a word of a page stands beside: the nearest level name up or down the page.
+  const auto beside = [&](const PdfPage& page, const PdfWord& v) {
+    std::string nearest;
+    double best = 1e9;
+    for (const PdfWord& w : page.words)
+      for (int k = 0; k < grid.cell_levels; ++k)
+        if (w.text == level_name(k) && std::fabs(w.y - v.y) < best) best = std::fabs(w.y - v.y), nearest = w.text;
+    return nearest;
+  };
+  std::map<const PdfPage*, std::set<std::string>> owned;  // "level value" of each page's beams
+  for (const PdfPage* p : diagrams) owned[p];
+  for (const WtElm& e : elements) [&] {
+    if (e.kind != kWtElmGirder || e.member_number < 0) return;
+    std::vector<int32_t> groups;
+    for (int j = 0; j < e.joint_count; ++j) {
+      const int32_t at = wt_first_joint(e) + j;
+      ASSERT_GE(at, 0);
+      ASSERT_LT(static_cast<size_t>(at), joints.size());
+      const Wtjt& t = joints[static_cast<size_t>(at)];
+      const ElmPiece* piece = piece_of(t.x, t.y, t.level, t.piece);
+      ASSERT_NE(piece, nullptr);
+      if (!piece_girder_type(piece->P) || piece->FRD < 0) continue;
+      if (std::find(groups.begin(), groups.end(), piece->FRD) == groups.end()) groups.push_back(piece->FRD);
+    }
+    if (groups.empty()) return;
+    const std::string line = line_name(e.direction != 0 ? 1 : 0, e.line), level = level_name(e.floor);
+    SCOPED_TRACE("diagram of line " + line + " at " + level);
+    const PdfPage* page = nullptr;
+    for (const PdfPage* p : diagrams)
+      for (const PdfWord& w : p->words)
+        if (w.text == "[" + line || w.text.rfind("[" + line + "]", 0) == 0) page = p;
+    ASSERT_NE(page, nullptr) << "no page of the frame line";
+    for (int32_t g : groups) {
+      ASSERT_LT(static_cast<size_t>(g), loads.size());
+      const Five f = all_rows(loads[static_cast<size_t>(g)]);
+      for (const std::string& text : {plat::sformat("%.2f", f.cl), plat::sformat("%.2f", f.cr), plat::sformat("%.2f", f.mo),
+                                      plat::sformat("(%.2f)", f.ql), plat::sformat("(%.2f)", f.qr)}) {
+        owned[page].insert(level + " " + text);
+        EXPECT_TRUE(std::any_of(page->words.begin(), page->words.end(),
+                                [&](const PdfWord& w) { return w.text == text && beside(*page, w) == level; }))
+            << text << " of load record " << g << " not beside " << level << " on page " << printed_page_number(*page);
+      }
+    }
+  }();
+  for (const auto& [page, values] : owned)
+    for (const PdfWord& w : page->words) {
+      if (!is_two_decimal_value(w.text)) continue;
+      EXPECT_EQ(values.count(beside(*page, w) + " " + w.text), 1u)
+          << w.text << " beside " << beside(*page, w) << " on page " << printed_page_number(*page)
+          << " is no value of a beam there";
+    }
+
+  // The cantilevers: one row each, on its line, level and number, its figures its own.
+  struct Printed {
+    std::vector<std::string> keys;
+    std::vector<double> m, q;
+    bool used = false;
+  };
+  std::vector<Printed> printed;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"片持梁 Mo, Qo")))
+    for (const PdfWord& w : p->words) {
+      if (w.text != "M") continue;
+      Printed row;
+      bool in_q = false;
+      for (const PdfWord* word : row_of(*p, w, 0)) {
+        if (word->text == "Q") in_q = true;
+        if (is_two_decimal_value(word->text))
+          (in_q ? row.q : row.m).push_back(std::atof(word->text.c_str()));
+        else if (word->x < w.x)
+          row.keys.push_back(word->text);
+      }
+      printed.push_back(row);
+    }
+  EXPECT_EQ(printed.size(), cantilevers.size()) << "rows of the cantilever page";
+  for (const CantileverRow& c : cantilevers) {
+    const std::vector<std::string> keys = {c.at.direction == 0 ? "X" : "Y", line_name(c.at.direction, c.at.line),
+                                           level_name(c.at.level), std::to_string(c.number)};
+    SCOPED_TRACE("cantilever " + keys[0] + " " + keys[1] + " " + keys[2] + " No " + keys[3]);
+    const KwKjg& r = loads[static_cast<size_t>(c.record)];
+    double m_all = 0, q_all = 0;
+    for (int k = 0; k < kKjRows; ++k) m_all += r.M[k], q_all += r.Q[k][c.end];
+    const std::vector<double> m = {r.M[2], r.M[0], r.M[3], m_all}, q = {r.Q[2][c.end], r.Q[0][c.end], r.Q[3][c.end], q_all};
+    const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > printed_tolerance(b[i])) return false;
+      return true;
+    };
+    const auto row = std::find_if(printed.begin(), printed.end(),
+                                  [&](const Printed& p) { return !p.used && p.keys == keys && same(p.m, m) && same(p.q, q); });
+    EXPECT_NE(row, printed.end()) << "no row of its own: M " << m[0] << " " << m[1] << " " << m[2] << " " << m[3] << " Q "
+                                  << q[0] << " " << q[1] << " " << q[2] << " " << q[3];
+    if (row != printed.end()) row->used = true;
+  }
+  for (const HandLoads::Cantilever& h : hand.cantilevers) {
+    SCOPED_TRACE("cantilever by hand on " + h.line + " at " + h.level);
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [&](const Printed& p) {
+      return p.keys.size() >= 3 && p.keys[1] == h.line && p.keys[2] == h.level && p.m.size() == 4 && p.q.size() == 4 &&
+             std::fabs(p.m[1] - h.mo) <= printed_tolerance(h.mo) && std::fabs(p.q[1] - h.qo) <= printed_tolerance(h.qo);
+    }));
+  }
+}
+
 // ---- the ultimate strength's girders: each in the table or named with the reason -------------
 //
 // The frame gives a foundation girder no forces, but its ultimate moment is its section's
@@ -939,6 +1270,7 @@ TEST_F(SampleReports, SampleA) {
   check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
+  check_load_pages_own_members(project_, pages, {});
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -991,6 +1323,10 @@ TEST_F(SampleReports, SampleB) {
   check_axial_plan_values_within_frames(pages);
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
+  // By hand, the wall beam over the opening of Y1 (900 wide, 2000 high in a storey of 3000, in
+  // the wall W1 of 180 without finish weight): its own weight is w = 0.18 x 24 x 1.0 = 4.32
+  // kN/m over 0.9 m, so C = wL^2/12 = 0.29, Mo = wL^2/8 = 0.44 and Q = wL/2 = 1.94.
+  check_load_pages_own_members(project_, pages, {{{"Y01-01B2", uniform_load(4.32, 0.9)}}, {}});
   // Its five foundation girders as those of the test building below (the same sections).
   check_ultimate_girders(project_, pages,
                          {{"Y1", "1F", "3D19", "335.2"}, {"Y2", "1F", "3D19", "335.2"}, {"X1", "1F", "3D19", "335.2"},
@@ -1218,6 +1554,11 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   check_drawing_labels(pages, 10);
   // Girders over several spans beside the wall beam and its short part: every sheet its own.
   check_sheets_own_forces(project_, pages);
+  // The load pages by hand: the wall beam as in sample B, the girder as above (4.62 kN/m over 6
+  // m) and the cantilever beam at its root (2.52 kN/m over 1.5 m: Mo = wL^2/2, Qo = wL).
+  check_load_pages_own_members(project_, pages,
+                               {{{"Y01-01B2", uniform_load(4.32, 0.9)}, {"X02-01A4", uniform_load(4.62, 6.0)}},
+                                {{"Y1", "RF", 2.52 * 1.5 * 1.5 / 2, 2.52 * 1.5}}});
   // By hand, every foundation girder (3-D19 top and bottom, d 114 cm, SD345 at 1.1 x 345):
   // Mu = 0.9 x 861 mm2 x 379.5 N/mm2 x 1140 mm = 335.2 kN・m.
   check_ultimate_girders(project_, pages,
