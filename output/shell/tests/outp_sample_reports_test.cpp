@@ -887,8 +887,8 @@ void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
 //
 // 梁応力 and 壁応力 (edition その３) print each member's end forces by load case. Each member of
 // the frame model (WT_ELM) is found on the page by its direction, frame line, floor (or
-// storey) and number, the names read here from the grid and storey tables, and its rows are
-// compared with its own KW_FOG or KW_FOW record: long term, snow where the page's note names
+// storey) and number, and prints the span between the grid lines across at its ends (the
+// names read here from the grid and storey tables); its rows are compared with its own KW_FOG or KW_FOW record: long term, snow where the page's note names
 // it, seismic. A beam carrying walls carries, in the seismic case, the forces of its parts
 // (its KW_GSEPA chain, left to right), not those its own record kept from before the split; a
 // foundation girder, which has no forces of the frame, stands on the page with "－－" and the
@@ -984,6 +984,18 @@ void check_member_force_tables(const fs::path& project, const std::vector<PdfPag
         ASSERT_NE(block, blocks.end()) << "the member has no row";
         EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [&](const ForceBlock& b) { return b.key == key; }), 1);
         const auto rows = block->rows;
+        // Its span: from the last grid line across at or before its start to the first at or
+        // after its end (its outline along the line, mm from the first grid line).
+        const std::vector<Wsp>& across = e.direction == 0 ? lines_x : lines_y;
+        ASSERT_FALSE(across.empty());
+        std::vector<int64_t> at;
+        for (const Wsp& w : across) at.push_back((at.empty() ? 0 : at.back()) + w.span_length);
+        int32_t lo = e.wza[0][0], hi = e.wza[0][0];
+        for (const auto& corner : e.wza) lo = std::min(lo, corner[0]), hi = std::max(hi, corner[0]);
+        size_t from = 0, to = at.size() - 1;
+        while (from + 1 < at.size() && at[from + 1] <= lo) ++from;
+        while (to > 0 && at[to - 1] >= hi) --to;
+        EXPECT_EQ(rows.at(0).at(0), name(across[from].line_name, 8) + " - " + name(across[to].line_name, 8));
         // The printed row against the five values of a record in a load case.
         const auto same = [&](size_t r, const float* const (&a)[5], int c) {
           ASSERT_LT(r, rows.size());
