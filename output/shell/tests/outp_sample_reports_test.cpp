@@ -888,13 +888,14 @@ void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
 // 梁応力 and 壁応力 (edition その３) print each member's end forces by load case. Each member of
 // the frame model (WT_ELM) is found on the page by its direction, frame line, floor (or
 // storey) and number, and prints the span between the grid lines across at its ends (the
-// names read here from the grid and storey tables); its rows are compared with its own KW_FOG or KW_FOW record: long term, snow where the page's note names
-// it, seismic. A beam carrying walls carries, in the seismic case, the forces of its parts
-// (its KW_GSEPA chain, left to right), not those its own record kept from before the split; a
-// foundation girder, which has no forces of the frame, stands on the page with "－－" and the
-// reason. Each seismic row keeps to the line of its end moments, where no load acts along
-// the member: MC = (MR - ML) / 2 (a wall's from -ML at its head to MR at its foot), and a
-// beam part's shear is the slope of that line over the part's length.
+// names read here from the grid and storey tables); its rows are compared with its own
+// KW_FOG or KW_FOW record: long term, snow where the page's note names it, seismic. A beam
+// carrying walls carries, in the seismic case, the forces of its parts (its KW_GSEPA chain,
+// left to right), not those its own record kept from before the split; a foundation girder,
+// which has no forces of the frame, stands on the page with "－－" and the reason. Each
+// seismic row keeps to the line of its end moments, where no load acts along the member:
+// MC = (MR - ML) / 2 (a wall's from -ML at its head to MR at its foot), and a beam's (or a
+// part's) shear is the slope of that line over its length.
 
 struct ForceBlock {
   std::string key;                              // direction|line|floor|No of its first row
@@ -952,7 +953,12 @@ void check_member_force_tables(const fs::path& project, const std::vector<PdfPag
   ASSERT_FALSE(elements.empty());
   ASSERT_EQ(kibo.size(), 1u);
   const int storeys = kibo[0].above + kibo[0].basement + kibo[0].penthouse;
-  const auto name = [](const char* t, size_t n) { std::string s(t, strnlen(t, n)); while (!s.empty() && s.back() == ' ') s.pop_back(); return s; };
+  // A name of the grid or storey table: blank-padded, NUL-terminated.
+  const auto name = [](const char* t, size_t n) {
+    std::string s(t, strnlen(t, n));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
   std::set<int32_t> beam_numbers;
   for (const WtElm& e : elements)
     if (e.kind == kWtElmGirder && e.member_number >= 0) beam_numbers.insert(e.member_number);
