@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calculation/driver/wall_rules.h"
@@ -13,6 +14,7 @@
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gost.h"
 #include "common/tables/kw_gou.h"
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/kw_yoko.h"
 #include "common/tables/wkibo.h"
 #include "output/itemdata/idat_calc_frame.h"
@@ -184,31 +186,53 @@ int shear_stress(Build& b) {
 
 // ---- 136, 137: member end forces ----------------------------------------------------------------------
 
+namespace {
+
+// The seismic forces of the parts of a beam that carries walls, left to right: the wall-group
+// step splits such a beam at the walls' axes and gives each part its own seismic forces (the
+// walls' moments enter there), while the beam's own record keeps those from before the split,
+// which the beam does not carry. False when the chain cannot be read whole; a link back into
+// the chain ends it after as many parts as the table holds.
+bool wall_parts(const WtElm& e, std::vector<std::pair<double, KwFog>>& parts) {
+  const int32_t limit = wfc_rcnt(F_KW_GSEPA);
+  int32_t current = e.wall_group;
+  for (int32_t count = 0; current != 0 && count < limit; ++count) {
+    KwGsepa s;
+    KwFog f;
+    if (!idat_read(F_KW_GSEPA, current - 1, s) || !idat_read(F_KW_FOG, s.FOG_L - 1, f)) return false;
+    parts.emplace_back(s.SEG, f);
+    if (s.NEXT != 0) {
+      current = s.FOG_R;
+      continue;
+    }
+    if (!idat_read(F_KW_FOG, s.FOG_R - 1, f)) return false;
+    parts.emplace_back(s.RIGHT, f);
+    current = 0;
+  }
+  return current == 0 && !parts.empty();
+}
+
+bool has_foundation_girder() {
+  bool found = false;
+  each_group_element([&](const WtElm& e) {
+    found = found || (e.kind == kWtElmGirder && e.member_number < 0);
+    return !found;
+  });
+  return found;
+}
+
+}  // namespace
+
 int member_forces(Build& b) {
   const bool beams = b.code == 136;
   const int snow = outp_state().snow_mode;
   page_note(b.row, 1, 60, snow == 0 ? "[長期・地震の順]" : "[長期・積雪・地震の順]", true);
+  // A foundation girder has no end forces of the frame: its row says so, with the reason here.
+  if (beams && has_foundation_girder()) page_note(b.row, 0, 60, "－－：地中梁（架構の応力はありません）", true);
   each_group_element([&](const WtElm& e) {
-    if (e.kind != (beams ? kWtElmGirder : kWtElmWall)) return true;
-    // The five force arrays of the member, by load case.
-    const float* arrays[5];
-    KwFog fog;
-    KwFow fow;
-    if (beams) {
-      // A foundation girder has no end forces of the frame (no record number): no row, and
-      // the beams after it on the line still have theirs.
-      if (e.member_number < 0) return true;
-      if (!idat_read(F_KW_FOG, e.member_number, fog)) return false;
-      const float* a[5] = {fog.ML, fog.MC, fog.MR, fog.QL, fog.QR};
-      std::copy(a, a + 5, arrays);
-    } else {
-      if (!idat_read(F_KW_FOW, e.member_number, fow)) return false;
-      const float* a[5] = {fow.ML, fow.MC, fow.MR, fow.QL, fow.QR};
-      std::copy(a, a + 5, arrays);
-    }
-    bool first = true;
-    for (int c = 0; c < 3; ++c) {
-      if (c == 1 && snow == 0) continue;
+    // Slender walls are members of the frame with forces of their own, as every other wall.
+    if (beams ? e.kind != kWtElmGirder : e.kind != kWtElmWall && e.kind != kWtElmNarrow) return true;
+    const auto head = [&](bool first) {
       if (first) {
         text(b, 0, direction_label(e.direction));
         text(b, 2, frame_line_name(e.direction, e.line));
@@ -219,8 +243,44 @@ int member_forces(Build& b) {
       word(b, 3, e.line);
       word(b, 5, e.floor);
       word(b, 7, !beams && first ? wt_position(e) : e.ordinal);
+    };
+    const auto values = [&](const float* const (&arrays)[5], int c) {
       for (int k = 0; k < 5; ++k) text(b, 8 + k, plat::sformat("%8.3f", static_cast<double>(arrays[k][c])));
+    };
+    if (beams && e.member_number < 0) {
+      head(true);
+      for (int k = 0; k < 5; ++k) text(b, 8 + k, "    －－");
+      ++b.line;
+      return true;
+    }
+    // The five force arrays of the member, by load case.
+    KwFog fog;
+    KwFow fow;
+    std::vector<std::pair<double, KwFog>> parts;
+    if (beams) {
+      if (!idat_read(F_KW_FOG, e.member_number, fog)) return false;
+      if (e.wall_group != 0 && !wall_parts(e, parts)) return false;
+    } else if (!idat_read(F_KW_FOW, e.member_number, fow)) {
+      return false;
+    }
+    const float* const arrays[5] = {beams ? fog.ML : fow.ML, beams ? fog.MC : fow.MC, beams ? fog.MR : fow.MR,
+                                    beams ? fog.QL : fow.QL, beams ? fog.QR : fow.QR};
+    bool first = true;
+    for (int c = 0; c < 3; ++c) {
+      if (c == 1 && snow == 0) continue;
+      if (c == 2 && !parts.empty()) break;
+      head(first);
+      values(arrays, c);
       first = false;
+      ++b.line;
+    }
+    // A beam carrying walls: a seismic row of each part, named by its order and length.
+    for (size_t p = 0; p < parts.size(); ++p) {
+      head(false);
+      text(b, 6, plat::sformat("部分%zu L=%.3fm", p + 1, parts[p].first));
+      const KwFog& f = parts[p].second;
+      const float* const part[5] = {f.ML, f.MC, f.MR, f.QL, f.QR};
+      values(part, 2);
       ++b.line;
     }
     return true;

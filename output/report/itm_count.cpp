@@ -13,6 +13,7 @@
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
 #include "common/tables/wl_elm.h"
+#include "common/tables/wt_elm.h"
 #include "output/report/item_work.h"
 #include "output/report/itm_engine.h"
 #include "output/shell/outp_grid.h"
@@ -58,6 +59,19 @@ int16_t word_at(const uint8_t* record, int32_t size, int32_t offset) {
   int16_t v = 0;
   if (offset >= 0 && offset + 2 <= size) std::memcpy(&v, record + offset, sizeof v);
   return v;
+}
+
+// Item 136: the girders of the frame model without a force record of their own (foundation
+// girders, member number below 0); a table that cannot be read counts none.
+int64_t foundation_girders() {
+  int64_t total = 0;
+  each_record(F_WT_ELM, [&](const uint8_t* rec, int32_t size) {
+    if (size < static_cast<int32_t>(sizeof(WtElm))) return;
+    WtElm e;
+    std::memcpy(&e, rec, sizeof e);
+    total += e.kind == kWtElmGirder && e.member_number < 0;
+  });
+  return total;
 }
 
 // Item 141: the entry counts at bytes 16 and 18 of every KW_YOKO record, each held to the
@@ -174,6 +188,8 @@ int64_t data_lines(int16_t code) {
     case 108:
       return count(code) * 20;
     case 136:
+      // A foundation girder has no force record but a row of its own saying so.
+      return count(136) * (outp_state().snow_mode != 0 ? 4 : 3) + foundation_girders();
     case 137:
       return count(code) * (outp_state().snow_mode != 0 ? 4 : 3);
     case 141:

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gost.h"
 #include "common/tables/kw_gou.h"
+#include "common/tables/kw_gsepa.h"
 #include "common/tables/kw_yoko.h"
 #include "output/itemdata/tests/idat_fixture.h"
 
@@ -336,6 +338,67 @@ TEST_F(MemberForcesTest, RowsPerLoadCaseByTheSnowMode) {
     for (int n = 0; n < c.rows; ++n) EXPECT_EQ(shorts(kRowWallForces, 7, n), n == 0 ? 3 : 4);
   }
   EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// A foundation girder, a beam carrying two walls (three parts), a slender wall and a wall in
+// one group; in a second, a beam whose chain of parts cannot be read, then a beam after it.
+TEST_F(MemberResultsTest, BeamsCarryingWallsShowTheirPartsAndFoundationGirdersHaveNoForces) {
+  write(F_WTJT, std::vector<Wtjt>{{3, 1, 0, 0, {}}, {3, 1, 0, 0, {}}});
+  write(F_WT_CTL, std::vector<WtCtl>{{0, 0, 1, 0, 2, 2, 0, {}}, {0, 0, 1, 0, 0, 2, 4, {}}});
+  WtElm foundation{}, carrying{}, slender{}, wall{}, broken{}, after{};
+  foundation.kind = carrying.kind = broken.kind = after.kind = kWtElmGirder;
+  foundation.member_number = -1;
+  foundation.joint_count = carrying.joint_count = 2;
+  carrying.wall_group = 1;
+  carrying.floor = slender.floor = wall.floor = 1;
+  slender.kind = kWtElmNarrow;
+  wall.member_number = 1;
+  wall.position = 1;
+  broken.wall_group = 3;  // no KW_GSEPA record 2
+  write(F_WT_ELM, std::vector<WtElm>{foundation, carrying, slender, wall, broken, after});
+  // The beam's own record keeps seismic forces from before the split (9), its parts their own.
+  std::vector<KwFog> fog(4);
+  fog[0].ML[0] = 1;
+  fog[0].ML[2] = 9;
+  for (size_t p = 1; p < 4; ++p) fog[p].ML[2] = 20.0f + static_cast<float>(p);
+  write(F_KW_FOG, fog);
+  KwGsepa first{}, second{};
+  first.SEG = 2, first.RIGHT = 4, first.FOG_L = 2, first.FOG_R = 2, first.NEXT = 1;
+  second.SEG = 1.5f, second.RIGHT = 2.5f, second.FOG_L = 3, second.FOG_R = 4;
+  write(F_KW_GSEPA, std::vector<KwGsepa>{first, second});
+  std::vector<KwFow> fow(2);
+  fow[0].ML[0] = 50;
+  fow[1].ML[0] = 100;
+  write(F_KW_FOW, fow);
+  outp_state().snow_mode = 0;
+
+  ASSERT_EQ(build(kRowBeamForces, 8), 0);
+  ASSERT_EQ(lines(kRowBeamForces), 5);
+  EXPECT_EQ(page_at(kRowBeamForces, 0, 60), "－－：地中梁（架構の応力はありません）");
+  struct Row {
+    const char* direction;
+    const char* span;
+    const char* ml;
+  };
+  const Row rows[] = {{"X", "X1 - X2", "    －－"},
+                      {"X", "X1 - X2", "   1.000"},  // long term: the beam's own record
+                      {"", "部分1 L=2.000m", "  21.000"},
+                      {"", "部分2 L=1.500m", "  22.000"},
+                      {"", "部分3 L=2.500m", "  23.000"}};
+  for (size_t n = 0; n < std::size(rows); ++n) {
+    const int line = static_cast<int>(n);
+    EXPECT_EQ(text(kRowBeamForces, 0, line), rows[n].direction) << n;
+    EXPECT_EQ(text(kRowBeamForces, 6, line), rows[n].span) << n;
+    EXPECT_EQ(text(kRowBeamForces, 8, line), rows[n].ml) << n;
+  }
+  for (int k = 9; k <= 12; ++k) EXPECT_EQ(text(kRowBeamForces, k, 0), "    －－") << k;
+
+  // The slender wall has rows of its own record, as the wall beside it.
+  ASSERT_EQ(build(kRowWallForces, 4), 0);
+  ASSERT_EQ(lines(kRowWallForces), 4);
+  EXPECT_EQ(text(kRowWallForces, 8, 0), "  50.000");
+  EXPECT_EQ(shorts(kRowWallForces, 7, 2), 1);
+  EXPECT_EQ(text(kRowWallForces, 8, 2), " 100.000");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/tables/w_seg.h"
 #include "common/tables/w_seg2.h"
 #include "common/tables/wl_elm.h"
+#include "common/tables/wt_elm.h"
 #include "output/report/itm_engine.h"
 #include "output/report/tests/itm_fixtures.h"
 #include "output/shell/outp_grid.h"
@@ -88,6 +89,29 @@ TEST_F(Count, CountsFromTheTablesByCode) {
   EXPECT_EQ(lines(136), std::make_pair(1, 2 * 4));
   EXPECT_EQ(itm_count_lines(kRowSecondSlab), 1);
   EXPECT_EQ(itw_row(kRowSecondSlab)->value_slots, 2);
+}
+
+// The beam forces give a foundation girder (a girder of the frame model without a force
+// record) a line of its own; walls and girders with records add none. With foundation girders
+// alone the item has data.
+TEST_F(Count, FoundationGirdersAddALineEachToTheBeamForces) {
+  outp_state().snow_mode = 0;
+  const auto elements = [](int, uint8_t* rec) {
+    WtElm e{};
+    e.kind = kWtElmGirder;
+    e.member_number = -1;
+    std::memcpy(rec, &e, sizeof e);
+  };
+  records(F_WT_ELM, 3, elements);
+  records(F_KW_FOG, 0);
+  EXPECT_EQ(lines(136), std::make_pair(1, 3));
+  records(F_WT_ELM, 4, [&](int i, uint8_t* rec) {
+    elements(i, rec);
+    if (i == 1) rec[offsetof(WtElm, kind)] = kWtElmWall;
+    if (i == 2) std::memset(rec + offsetof(WtElm, member_number), 0, sizeof(int32_t));
+  });
+  records(F_KW_FOG, 2);
+  EXPECT_EQ(lines(136), std::make_pair(1, 2 * 3 + 2));
 }
 
 TEST_F(Count, NoDataGivesMinusOneAndLeavesNoSlots) {

@@ -81,6 +81,7 @@
 #include "common/tables/webase.h"
 #include "common/tables/wekst.h"
 #include "common/tables/wkai.h"
+#include "common/tables/wkibo.h"
 #include "common/tables/wl_sqar.h"
 #include "common/tables/wlist.h"
 #include "common/tables/wsp.h"
@@ -253,13 +254,7 @@ class SampleReports : public verta_test::TempRoot {
   // printed; the pages of the document.
   std::vector<PdfPage> print(const Sample& s) {
     finish(s);
-    const std::string inst = root_ + "/c/ODRIX4/";
-    EXPECT_EQ(run(inst + "ravlet4", "1",
-                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
-                      u8s(u8"ctl-click 提出用出力\nanswer OK\n") + u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
-                  "ravlet"),
-              0)
-        << get("ravlet.out");
+    print_submission(false);
     // VERTA_KEEP_PDF=FOLDER keeps the document there, to look at.
     if (const char* keep = std::getenv("VERTA_KEEP_PDF")) {
       std::error_code ec;
@@ -269,6 +264,30 @@ class SampleReports : public verta_test::TempRoot {
         if (f.path().extension() == ".LOG")
           fs::copy_file(f.path(), std::string(keep) + "/" + (s.name ? s.name : s.folder) + "-" + f.path().filename().string(),
                         fs::copy_options::overwrite_existing, ec);
+    }
+    return verta_test::read_pdf(root_ + "/report.pdf");
+  }
+
+  // Prints the calculated project's submission with every item chosen, in edition その３ (which
+  // adds the stiffness and member-force tables) when edition3, else in その１.
+  void print_submission(bool edition3) {
+    const std::string inst = root_ + "/c/ODRIX4/";
+    EXPECT_EQ(run(inst + "ravlet4", "1",
+                  u8s(u8"timeout 1200000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-click 全選択\n") +
+                      (edition3 ? u8s(u8"ctl-click その３\n") : "") + u8s(u8"ctl-click 提出用出力\nanswer OK\n") +
+                      u8s(u8"window 印刷\nanswer OK\ngone 印刷\nwindow \"ヴェルタ４ OUTPUT\"\nclose\n"),
+                  "ravlet"),
+              0)
+        << get("ravlet.out");
+  }
+
+  // The pages of edition その３ of the project print() printed (kept as name-3.pdf).
+  std::vector<PdfPage> print_edition_three(const char* name) {
+    print_submission(true);
+    if (const char* keep = std::getenv("VERTA_KEEP_PDF")) {
+      std::error_code ec;
+      fs::copy_file(root_ + "/report.pdf", std::string(keep) + "/" + name + "-3.pdf",
+                    fs::copy_options::overwrite_existing, ec);
     }
     return verta_test::read_pdf(root_ + "/report.pdf");
   }
@@ -1195,6 +1214,204 @@ void check_load_pages_own_members(const fs::path& project, const std::vector<Pdf
   }
 }
 
+// ---- 部材応力表: every row against its own member's forces -------------------------------------
+//
+// 梁応力 and 壁応力 (edition その３) print each member's end forces by load case. Each member of
+// the frame model (WT_ELM) is found on the page by its direction, frame line, floor (or
+// storey) and number, and prints the span between the grid lines across at its ends (the
+// names read here from the grid and storey tables); its rows are compared with its own
+// KW_FOG or KW_FOW record: long term, snow where the page's note names it, seismic. A beam
+// carrying walls carries, in the seismic case, the forces of its parts (its KW_GSEPA chain,
+// left to right), not those its own record kept from before the split; a foundation girder,
+// which has no forces of the frame, stands on the page with "－－" and the reason. Each
+// seismic row keeps to the line of its end moments, where no load acts along the member:
+// MC = (MR - ML) / 2 (a wall's from -ML at its head to MR at its foot), and a beam's (or a
+// part's) shear is the slope of that line over its length.
+
+struct ForceBlock {
+  std::string key;                              // direction|line|floor|No of its first row
+  std::vector<std::vector<std::string>> rows;  // each row's span label and five values
+};
+
+// The member blocks of a force table's pages (its rules are lines, not text): a row ends in
+// the member's number and its five values; a row that begins with a direction starts a member
+// (direction, line, floor, span), the rows without one (also at the top of the next page)
+// continue it, with a span label of their own or none. The two tables may share a page: a
+// table's rows run from its title to the other's.
+std::vector<ForceBlock> force_blocks(const std::vector<const PdfPage*>& pages, const std::string& title,
+                                     const std::string& other) {
+  std::vector<ForceBlock> blocks;
+  const auto value = [](const std::string& t) {
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    return t == u8s(u8"－－") || (!t.empty() && end != nullptr && *end == '\0');
+  };
+  for (const PdfPage* p : pages) {
+    std::istringstream lines(p->text);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (squeezed(line).find(squeezed(title)) != std::string::npos) inside = true;
+      if (squeezed(line).find(squeezed(other)) != std::string::npos) inside = false;
+      if (!inside) continue;
+      std::istringstream words(line);
+      const std::vector<std::string> t{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+      const size_t n = t.size();
+      if (n < 6 || !std::all_of(t.end() - 5, t.end(), value) ||
+          !std::all_of(t[n - 6].begin(), t[n - 6].end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        continue;
+      size_t from = 0;
+      if (n >= 10 && (t[0] == "X" || t[0] == "Y")) {
+        blocks.push_back({t[0] + "|" + t[1] + "|" + t[2] + "|" + t[n - 6], {}});
+        from = 3;
+      }
+      if (blocks.empty()) continue;
+      std::string span;
+      for (size_t k = from; k + 6 < n; ++k) span += (span.empty() ? "" : " ") + t[k];
+      blocks.back().rows.push_back({span, t[n - 5], t[n - 4], t[n - 3], t[n - 2], t[n - 1]});
+    }
+  }
+  return blocks;
+}
+
+void check_member_force_tables(const fs::path& project, const std::vector<PdfPage>& pages) {
+  const auto elements = table_of<WtElm>(project, "WT_ELM");
+  const auto fog = table_of<KwFog>(project, "KW_FOG");
+  const auto fow = table_of<KwFow>(project, "KW_FOW");
+  const auto chains = table_of<KwGsepa>(project, "KW_GSEPA");
+  const auto levels = table_of<Wkai>(project, "WKAI");
+  const auto kibo = table_of<Wkibo>(project, "WKIBO");
+  const auto lines_x = table_of<Wsp>(project, "WSPX"), lines_y = table_of<Wsp>(project, "WSPY");
+  ASSERT_FALSE(elements.empty());
+  ASSERT_EQ(kibo.size(), 1u);
+  const int storeys = kibo[0].above + kibo[0].basement + kibo[0].penthouse;
+  // A name of the grid or storey table: blank-padded, NUL-terminated.
+  const auto name = [](const char* t, size_t n) {
+    std::string s(t, strnlen(t, n));
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  std::set<int32_t> beam_numbers;
+  for (const WtElm& e : elements)
+    if (e.kind == kWtElmGirder && e.member_number >= 0) beam_numbers.insert(e.member_number);
+  for (const bool beams : {true, false}) {
+    const std::string title = u8s(beams ? u8"部材応力表　梁応力" : u8"部材応力表　壁応力");
+    const std::vector<const PdfPage*> table = pages_titled(pages, title);
+    ASSERT_FALSE(table.empty()) << (beams ? "beams" : "walls");
+    const bool snow = squeezed(table[0]->text).find(squeezed(u8s(u8"[長期・積雪・地震の順]"))) != std::string::npos;
+    const std::vector<ForceBlock> blocks = force_blocks(table, title, u8s(beams ? u8"部材応力表　壁応力" : u8"部材応力表　梁応力"));
+    std::set<std::string> found;
+    bool foundation = false;
+    for (const WtElm& e : elements) {
+      if ((e.kind == kWtElmGirder) != beams) continue;
+      // A line along X is named by its Y grid line, and the other way round.
+      const std::vector<Wsp>& grid = e.direction == 0 ? lines_y : lines_x;
+      const int level = beams ? storeys - e.floor : storeys - e.floor + 1;
+      if (e.line >= grid.size() || level < 0 || static_cast<size_t>(level) >= levels.size()) {
+        ADD_FAILURE() << "an element outside the grid";
+        continue;
+      }
+      const std::string key = std::string(e.direction == 0 ? "X" : "Y") + "|" + name(grid[e.line].line_name, 8) + "|" +
+                              (beams ? name(levels[level].level_name, 8) : name(levels[level].storey_name, 8)) + "|" +
+                              std::to_string(beams ? e.ordinal : wt_position(e));
+      foundation = foundation || (beams && e.member_number < 0);
+      [&] {
+        SCOPED_TRACE((beams ? "beam " : "wall ") + key);
+        EXPECT_TRUE(found.insert(key).second) << "two members of one name";
+        const auto block = std::find_if(blocks.begin(), blocks.end(), [&](const ForceBlock& b) { return b.key == key; });
+        ASSERT_NE(block, blocks.end()) << "the member has no row";
+        EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(), [&](const ForceBlock& b) { return b.key == key; }), 1);
+        const auto rows = block->rows;
+        // Its span: from the last grid line across at or before its start to the first at or
+        // after its end (its outline along the line, mm from the first grid line).
+        const std::vector<Wsp>& across = e.direction == 0 ? lines_x : lines_y;
+        ASSERT_FALSE(across.empty());
+        std::vector<int64_t> at;
+        for (const Wsp& w : across) at.push_back((at.empty() ? 0 : at.back()) + w.span_length);
+        int32_t lo = e.wza[0][0], hi = e.wza[0][0];
+        for (const auto& corner : e.wza) lo = std::min(lo, corner[0]), hi = std::max(hi, corner[0]);
+        size_t from = 0, to = at.size() - 1;
+        while (from + 1 < at.size() && at[from + 1] <= lo) ++from;
+        while (to > 0 && at[to - 1] >= hi) --to;
+        EXPECT_EQ(rows.at(0).at(0), name(across[from].line_name, 8) + " - " + name(across[to].line_name, 8));
+        // The printed row against the five values of a record in a load case.
+        const auto same = [&](size_t r, const float* const (&a)[5], int c) {
+          ASSERT_LT(r, rows.size());
+          for (int k = 0; k < 5; ++k) {
+            char* end = nullptr;
+            const double v = std::strtod(rows[r][1 + static_cast<size_t>(k)].c_str(), &end);
+            EXPECT_TRUE(end != nullptr && *end == '\0') << "row " << r << " value " << k << ": " << rows[r][1 + static_cast<size_t>(k)];
+            EXPECT_NEAR(v, a[k][c], 0.0011) << "row " << r << " value " << k;
+          }
+        };
+        const int cases = snow ? 3 : 2;
+        if (beams && e.member_number < 0) {
+          ASSERT_EQ(rows.size(), 1u);
+          for (size_t k = 1; k < 6; ++k) EXPECT_EQ(rows[0][k], u8s(u8"－－"));
+          return;
+        }
+        if (!beams) {
+          ASSERT_GE(e.member_number, 0);
+          ASSERT_LT(static_cast<size_t>(e.member_number), fow.size());
+          const KwFow& f = fow[static_cast<size_t>(e.member_number)];
+          const float* const a[5] = {f.ML, f.MC, f.MR, f.QL, f.QR};
+          ASSERT_EQ(rows.size(), static_cast<size_t>(cases));
+          same(0, a, 0);
+          if (snow) same(1, a, 1);
+          same(rows.size() - 1, a, 2);
+          EXPECT_NEAR(f.MC[2], (f.MR[2] - f.ML[2]) / 2, near_tolerance(f.MR[2] - f.ML[2]));
+          return;
+        }
+        ASSERT_LT(static_cast<size_t>(e.member_number), fog.size());
+        const KwFog& f = fog[static_cast<size_t>(e.member_number)];
+        const float* const a[5] = {f.ML, f.MC, f.MR, f.QL, f.QR};
+        same(0, a, 0);
+        if (snow) same(1, a, 1);
+        // The seismic parts: its own record alone, or its chain of parts.
+        std::vector<std::pair<double, size_t>> parts;
+        if (e.wall_group == 0) {
+          parts.emplace_back((e.length + e.ext_left + e.ext_right) / 1000.0, static_cast<size_t>(e.member_number));
+        } else {
+          for (int32_t c = e.wall_group, guard = 0; c != 0; ++guard) {
+            ASSERT_LE(guard, static_cast<int32_t>(chains.size()));
+            ASSERT_TRUE(c >= 1 && c <= static_cast<int32_t>(chains.size()));
+            const KwGsepa& g = chains[static_cast<size_t>(c - 1)];
+            parts.emplace_back(g.SEG, static_cast<size_t>(g.FOG_L - 1));
+            if (g.NEXT != 0) {
+              c = g.FOG_R;
+              continue;
+            }
+            parts.emplace_back(g.RIGHT, static_cast<size_t>(g.FOG_R - 1));
+            c = 0;
+          }
+        }
+        ASSERT_EQ(rows.size(), static_cast<size_t>(cases - 1) + parts.size());
+        for (size_t k = 0; k < parts.size(); ++k) {
+          const auto [l, r] = parts[k];
+          if (e.wall_group != 0) {
+            EXPECT_EQ(beam_numbers.count(static_cast<int32_t>(r)), 0u) << "a part takes another beam's record";
+          }
+          ASSERT_LT(r, fog.size());
+          const KwFog& g = fog[r];
+          const float* const b[5] = {g.ML, g.MC, g.MR, g.QL, g.QR};
+          same(static_cast<size_t>(cases - 1) + k, b, 2);
+          EXPECT_NEAR(g.MC[2], (g.MR[2] - g.ML[2]) / 2, near_tolerance(g.MR[2] - g.ML[2]));
+          if (l > 0) {
+            EXPECT_NEAR(g.QL[2], (g.ML[2] + g.MR[2]) / l, near_tolerance(g.QL[2])) << "part " << k << " of " << l << " m";
+          }
+        }
+      }();
+    }
+    // Nothing else on the page, and a foundation girder's "－－" explained.
+    EXPECT_EQ(blocks.size(), found.size());
+    std::istringstream lines(table[0]->text);
+    bool noted = false;
+    for (std::string line; std::getline(lines, line);)
+      if (squeezed(line).find(squeezed(title)) != std::string::npos)
+        noted = squeezed(line).find(squeezed(u8s(u8"－－：地中梁（架構の応力はありません）"))) != std::string::npos;
+    EXPECT_EQ(noted, foundation);
+  }
+}
+
 // ---- the ultimate strength's girders: each in the table or named with the reason -------------
 //
 // The frame gives a foundation girder no forces, but its ultimate moment is its section's
@@ -1271,6 +1488,7 @@ TEST_F(SampleReports, SampleA) {
   check_rows_offered();
   check_sheets_own_forces(project_, pages);
   check_load_pages_own_members(project_, pages, {});
+  check_member_force_tables(project_, print_edition_three("sample_a"));
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -1331,6 +1549,7 @@ TEST_F(SampleReports, SampleB) {
   check_ultimate_girders(project_, pages,
                          {{"Y1", "1F", "3D19", "335.2"}, {"Y2", "1F", "3D19", "335.2"}, {"X1", "1F", "3D19", "335.2"},
                           {"X2", "1F", "3D19", "335.2"}, {"X3", "1F", "3D19", "335.2"}});
+  check_member_force_tables(project_, print_edition_three("sample_b"));
 }
 
 // Edits the six guideline records of the project's pile master (the 2001 guidelines, a record
@@ -1613,6 +1832,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   ASSERT_FALSE(counts.empty());
   EXPECT_TRUE(line_holds(*counts[0], {"K3", "330.5", "407.0", "500.0"})) << counts[0]->text;
   EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
+  check_member_force_tables(project_, print_edition_three("sample_c"));
 }
 
 
