@@ -938,7 +938,7 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
   // Expected diagram values of each frame line name: long term, seismic.
   std::map<std::string, std::vector<std::string>> diagram[2];
   std::map<std::string, size_t> unchecked_on_line;
-  size_t foundation = 0, with_sheet = 0;
+  size_t foundation = 0, with_sheet = 0, long_term_unchecked = 0;
   for (const WtElm& e : elements) [&] {
     if (e.kind != kWtElmGirder || e.member_number >= 0) return;
     ++foundation;
@@ -1008,6 +1008,14 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
                                               set2.QR, k.seismic2.QR)));
     holds("Qp1 Qp2", squeezed_unsigned_zero(plat::sformat("%8.2f %8.2f |", k.pile_head[0].QL, k.pile_head[1].QL)));
     holds("QS1 QS2", squeezed_pairs(case_shear[0], case_shear[1]));
+    // No long-term force at all (no pressure under it, no pile between its ends): its weight
+    // and the floor's load are in none of its forces. No long-term ratio of 0.00 reads as a
+    // check passed: "－－" in their place, and the girder named as not checked long term.
+    if (set0.ML == 0 && set0.MC == 0 && set0.MR == 0 && set0.QL == 0 && set0.QR == 0 && set1.ML == 0 && set1.MR == 0) {
+      holds("the long-term ratios", squeezed(u8s(u8"－－|－－|－－")));
+      ++unchecked_on_line[line];
+      ++long_term_unchecked;
+    }
     // Its diagrams, on the page of its line.
     for (const std::string& v : {two(set0.ML), two(set0.MC), two(set0.MR), "(" + two(set0.QL) + ")", "(" + two(set0.QR) + ")"})
       diagram[0][line].push_back(v);
@@ -1015,7 +1023,8 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
                                  "(" + two(case_shear[0][0] - set0.QL) + ")", "(" + two(case_shear[0][2] - set0.QR) + ")"})
       diagram[1][line].push_back(v);
   }();
-  // Every foundation girder has its sheet or is named, on its line, as not checked.
+  // Every foundation girder has its sheet or is named, on its line, as not checked (the
+  // long-term check as well).
   size_t named = 0;
   for (const auto& [line, count] : unchecked_on_line) {
     SCOPED_TRACE("girders of " + line + " not checked");
@@ -1029,7 +1038,7 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
                               << (unchecked.empty() ? std::string() : unchecked[0]->text);
     named += on_page;
   }
-  EXPECT_EQ(with_sheet + named, foundation);
+  EXPECT_EQ(with_sheet + named, foundation + long_term_unchecked);
   EXPECT_GT(foundation, 0u);
   // The diagrams: on the page of each line, the values of its foundation girders and no other.
   const std::string titles[2] = {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"), u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)")};
