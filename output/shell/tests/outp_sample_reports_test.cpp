@@ -2176,6 +2176,16 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
     EXPECT_NEAR(g.pwn[at], 0.786, 5e-4);
   }
   EXPECT_NEAR(g.design_shear[1][4], 28.13, 0.01);
+  // Its moments in the two seismic cases: under σ0 + Δσ1 the beam carries w + wk = 243.94 kN/m,
+  // (w + wk) L^2/12 = 731.82 at the ends and (w + wk) L^2/24 = 365.91 at mid-span; under σ0 -
+  // Δσ1, 231.44 kN/m, 694.32 and 347.16. More pressure, more moment at mid-span as at the ends.
+  for (int c = 0; c < 2; ++c) {
+    const double wc = c == 0 ? w + wk : w - wk, at_end = wc * L * L / 12, at_middle = wc * L * L / 24;
+    EXPECT_NEAR(g.design_moment[0][c == 0 ? 3 : 5], -at_end, 0.01) << c;
+    EXPECT_NEAR(g.design_moment[1][c == 0 ? 3 : 5], at_middle, 0.01) << c;
+    EXPECT_NEAR(g.design_moment[2][c == 0 ? 3 : 5], -at_end, 0.01) << c;
+  }
+  EXPECT_NEAR((w + wk) * L * L / 24, 365.91, 0.005);
   EXPECT_EQ(g.shear_short[1], 5);  // left and right faces
   EXPECT_EQ(g.shear_short[2], 5);
 
