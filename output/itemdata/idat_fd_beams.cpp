@@ -176,9 +176,19 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   s3(r, 8, g.eff_depth);
   s3(r, 9, g.arm);
   float a[kP], b[kP];
+  // The member's own forces of the frame, as its beam check showed them. The frame gives a
+  // foundation girder none (it has no beam check of the frame): its forces are all the
+  // footings' lines below, and 0.00 here would read as forces the frame found to be nil.
+  const bool framed = element.check_record >= 0;
+  const auto member_line = [&](int field, const float (&v)[kP]) {
+    if (framed)
+      t3(r, field, v);
+    else
+      r.text(field, "    －－          |    －－          |    －－");
+  };
   for (int i = 0; i < 4; ++i) {
     column(g.member_moment, i, a);
-    t3(r, 10 + i, a);
+    member_line(10 + i, a);
   }
   column(g.contact_moment, 0, a);
   t3(r, 14, a);
@@ -226,7 +236,7 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
   for (int i = 0; i < 4; ++i) {
     column(g.member_shear, i, a);
-    t3(r, 27 + i, a);
+    member_line(27 + i, a);
   }
   r.text(31, "%8.2f          |                  |%8.2f", g.qlg_left, g.qlg_right);
   r.text(32, "%8.2f %8.2f |                  |%8.2f %8.2f", g.qkg1_left, g.qkg2[0], g.qkg1_right, g.qkg2[1]);

@@ -207,6 +207,9 @@ TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
   const std::string none = sj("    －－          |    －－          |    －－         ");
   EXPECT_EQ(field(24), none);
   EXPECT_EQ(field(44), none);
+  // Nor has it forces of the frame (no beam check of the frame): its member lines print none.
+  for (int f : {10, 11, 12, 13, 27, 28, 29, 30})
+    EXPECT_EQ(field(f), sj("    －－          |    －－          |    －－")) << f;
   std::vector<std::string> named = idat_fd_unchecked_beams();
   ASSERT_EQ(named.size(), 1u);
   EXPECT_NE(named[0].find(sj("長期の検定は行っていません")), std::string::npos) << named[0];

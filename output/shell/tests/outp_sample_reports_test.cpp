@@ -1008,6 +1008,9 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
                                               set2.QR, k.seismic2.QR)));
     holds("Qp1 Qp2", squeezed_unsigned_zero(plat::sformat("%8.2f %8.2f |", k.pile_head[0].QL, k.pile_head[1].QL)));
     holds("QS1 QS2", squeezed_pairs(case_shear[0], case_shear[1]));
+    // The frame gives it no forces: its member lines (ML, MK, SMS, MS, QL, QK, SQS, QS) print
+    // none rather than 0.00.
+    EXPECT_GE(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 8u) << sheet;
     // No long-term force at all (no pressure under it, no pile between its ends): its weight
     // and the floor's load are in none of its forces. No long-term ratio of 0.00 reads as a
     // check passed: "－－" in their place, and the girder named as not checked long term.
