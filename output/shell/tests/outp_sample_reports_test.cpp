@@ -876,8 +876,10 @@ void check_axial_plan_values_within_frames(const std::vector<PdfPage>& pages) {
 // turned from the frame's, the pile heads' centre the middle of their ends already): MLg,
 // MKg1 and MKg2, Mp1 and Mp2 and the case moments MS1, MS2 that sum them, QLg, QKg, Qp and the
 // case shears; the diagrams in the frame's sense, as every member's: long term the record's
-// own, seismic the case-1 moments and shears less the long-term ones. A girder without a
-// sheet is named, on its line, on the page of the girders not checked.
+// own, seismic the case-1 moments and shears less the long-term ones. The frame's lines of the
+// sheet print none (－－), as does the long-term check of a girder that has no long-term force;
+// such a girder, and one without a sheet, is named on its line on the page of the girders not
+// checked.
 
 struct GirderSets {
   double long_term[3], snow[3], seismic[2][3], pile[2][3];
