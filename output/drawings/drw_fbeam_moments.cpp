@@ -63,22 +63,33 @@ int foundation_beam(const WtElm& e, KwFog& g) {
   // place of the long-term forces of a beam on piles.
   const bool long_term_checked = f->span_count == 1 && on_piles(e);
   g = f->forces;
+  // The diagrams write every member's end moments as the frame's end forces are kept (a
+  // moment turning the member's end clockwise positive at both ends, as KW_FOG and KW_FOGKM
+  // hold them); the check keeps its moments in the beam's sense, in which the left end's and
+  // the centre's turn the other way. Its values are turned back so that the seismic diagram
+  // of a foundation beam reads, and is drawn, as its long-term one and every other member's:
+  // the pile-head moments of one sense at both ends run across the beam through zero at
+  // mid-span rather than beside it.
+  const float to_frame[kKmGdawPositions] = {-1, -1, 1};
   float* moments[kKmGdawPositions] = {g.ML, g.MC, g.MR};
   for (int p = 0; p < kKmGdawPositions; ++p) {
     // The seismic moment the check designs with at p: its case-1 moment less its long-term
     // one, so that the footing parts, the pile-head moments among them, are in it. The
     // "seismic +" entry leaves the pile heads out.
-    moments[p][kSeismic] = m->design_moment[p][kCaseOne] - m->design_moment[p][kLongTermMoment];
-    if (long_term_checked) moments[p][kLongTerm] = m->member_moment[p][0];
+    moments[p][kSeismic] = to_frame[p] * (m->design_moment[p][kCaseOne] - m->design_moment[p][kLongTermMoment]);
+    // The check's own long-term moment: the frame gives a foundation beam none, so the beam
+    // check's record it would copy them from holds none of this beam's.
+    if (long_term_checked) moments[p][kLongTerm] = to_frame[p] * m->design_moment[p][kLongTermMoment];
   }
   // The seismic shears of the two ends (the faces are positions 0 and 2), taken as the
   // moments are: the check's case-1 shear less its long-term one. The case-1 shear alone
-  // holds the long-term shear, which would stand beside moments that leave it out.
+  // holds the long-term shear, which would stand beside moments that leave it out. The check
+  // keeps its shears in the frame's sense.
   g.QL[kSeismic] = m->design_shear[kLeftFace][kCaseOneShear] - m->design_shear[kLeftFace][kLongTermShear];
   g.QR[kSeismic] = m->design_shear[kRightFace][kCaseOneShear] - m->design_shear[kRightFace][kLongTermShear];
   if (long_term_checked) {
-    g.QL[kLongTerm] = m->member_shear[kLeftFace][0];
-    g.QR[kLongTerm] = m->member_shear[kRightFace][0];
+    g.QL[kLongTerm] = m->design_shear[kLeftFace][kLongTermShear];
+    g.QR[kLongTerm] = m->design_shear[kRightFace][kLongTermShear];
   }
   return 1;
 }

@@ -81,10 +81,15 @@ ShortRatio short_ratio(const float (&value)[2], const float (&allow)[2]) {
   return s;
 }
 
-void ratio_lines(FdRows& r, int field, const float (&lng)[kP], const ShortRatio (&sht)[kP]) {
+// The long-term ratios of the three positions, or, where the beam has no long-term force to
+// check, "－－" in their place: a ratio of 0.00 would read as a check passed.
+void ratio_lines(FdRows& r, int field, const float (&lng)[kP], const ShortRatio (&sht)[kP], bool long_term) {
   const auto mark = [](float x) { return x > 1.0f ? "*" : " "; };
-  r.text(field, " %7.2f%s         | %7.2f%s         | %7.2f%s        ", lng[0], mark(lng[0]), lng[1], mark(lng[1]),
-         lng[2], mark(lng[2]));
+  if (long_term)
+    r.text(field, " %7.2f%s         | %7.2f%s         | %7.2f%s        ", lng[0], mark(lng[0]), lng[1], mark(lng[1]),
+           lng[2], mark(lng[2]));
+  else
+    r.text(field, "    －－          |    －－          |    －－         ");
   const auto c = [](const ShortRatio& s) { return s.value > 1.0f ? s.mark : ' '; };
   r.text(field + 1, " %7.2f%c         | %7.2f%c         | %7.2f%c        ", sht[0].value, c(sht[0]), sht[1].value,
          c(sht[1]), sht[2].value, c(sht[2]));
@@ -128,6 +133,19 @@ bool find_member(int32_t n, WtElm& element) {
   return each_beam(element, [&](const WtElm& e) { return wt_foundation_beam(e) == n; });
 }
 
+// Whether the check found no long-term force of the beam at all, none that the sheet prints
+// other than 0.00 (the bending check keeps a moment of 0 as a token 0.00001). The frame gives
+// a foundation girder none, and the footings give it none where no contact pressure bears on
+// it and no pile stands between its ends (a beam between two pile caps): its own weight and
+// the floor's load are then in none of its forces, and its long-term check would compare
+// nothing.
+bool no_long_term_forces(const KmGdawRecord& g) {
+  constexpr float kPrintedZero = 0.005f;
+  for (int p = 0; p < kP; ++p)
+    if (std::fabs(g.design_moment[p][0]) >= kPrintedZero || std::fabs(g.design_shear[p][0]) >= kPrintedZero) return false;
+  return true;
+}
+
 std::string grid_line_name(const KmGdawRecord& g) {
   Wsp w;
   return idat_read(g.direction != 0 ? F_WSPX : F_WSPY, g.line, w) ? idat_text(w.line_name) : std::string();
@@ -158,9 +176,19 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   s3(r, 8, g.eff_depth);
   s3(r, 9, g.arm);
   float a[kP], b[kP];
+  // The member's own forces of the frame, as its beam check showed them. The frame gives a
+  // foundation girder none (it has no beam check of the frame): its forces are all the
+  // footings' lines below, and 0.00 here would read as forces the frame found to be nil.
+  const bool framed = element.check_record >= 0;
+  const auto member_line = [&](int field, const float (&v)[kP]) {
+    if (framed)
+      t3(r, field, v);
+    else
+      r.text(field, "    －－          |    －－          |    －－");
+  };
   for (int i = 0; i < 4; ++i) {
     column(g.member_moment, i, a);
-    t3(r, 10 + i, a);
+    member_line(10 + i, a);
   }
   column(g.contact_moment, 0, a);
   t3(r, 14, a);
@@ -201,13 +229,14 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
                             ms[1] >= 0 ? g.allow_moment[p][4] : g.allow_moment[p][5]};
     sht[p] = short_ratio(ms, allow);
   }
-  ratio_lines(r, 24, lng, sht);
+  const bool long_term = !no_long_term_forces(g);
+  ratio_lines(r, 24, lng, sht, long_term);
   column(g.required_area, 0, a);
   column(g.required_area, 1, b);
   r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
   for (int i = 0; i < 4; ++i) {
     column(g.member_shear, i, a);
-    t3(r, 27 + i, a);
+    member_line(27 + i, a);
   }
   r.text(31, "%8.2f          |                  |%8.2f", g.qlg_left, g.qlg_right);
   r.text(32, "%8.2f %8.2f |                  |%8.2f %8.2f", g.qkg1_left, g.qkg2[0], g.qkg1_right, g.qkg2[1]);
@@ -252,7 +281,7 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
     const float qa[2] = {g.allow_shear[p][1], g.allow_shear[p][2]};
     sht[p] = short_ratio(sq, qa);
   }
-  ratio_lines(r, 44, lng, sht);
+  ratio_lines(r, 44, lng, sht, long_term);
   r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
   if (!bond) {
     column(g.perimeter, 0, a);
@@ -321,7 +350,14 @@ std::vector<std::string> unchecked_rows(Storey storey, Why why) {
 
 std::vector<std::string> idat_fd_unchecked_beams() {
   return unchecked_rows([](const WtElm& e) { return idat_fd_storey_name(e.floor); },
-                        [](const WtElm& e) { return fbeam_skip_text(e.foundation_skip); });
+                        [](const WtElm& e) -> const char* {
+                          KmGdawRecord g{};
+                          if (wt_fogkm_record(e) != 0 && wt_foundation_beam(e) >= 0 &&
+                              idat_read(F_KM_GDAW, wt_foundation_beam(e), g) &&
+                              no_long_term_forces(g))
+                            return "長期：自重・床の荷重による応力を求めていないため長期の検定は行っていません";
+                          return fbeam_skip_text(e.foundation_skip);
+                        });
 }
 
 std::vector<std::string> idat_unchecked_frame_beams() {

@@ -152,9 +152,14 @@ void fbeamchk_forces(const KwFog& f, KwFogkm& k, BeamWork& w, double (&negative)
   const KwFogkmSet& pile = k.pile_head[0];
   w.QE = std::max(std::fabs(pile.QL + k.forces.QL[2] + f.QL[2]), std::fabs(pile.QR + k.forces.QR[2] + f.QR[2]));
   // The footing moments at the left end and at the centre turn the other way in the beam's
-  // sense of moments, as do the seismic sets' left-end moments.
-  for (float* m : {&k.forces.ML[0], &k.forces.ML[1], &k.forces.ML[2], &k.forces.MC[0], &k.forces.MC[1], &k.seismic2.ML,
-                   &k.pile_head[0].ML, &k.pile_head[1].ML})
+  // sense of moments, as do the seismic sets' left-end moments. The seismic sets' centre
+  // moments too: the footing step writes a pressure increment's moments at the three places as
+  // it writes the long-term pressure's, so that left in the frame's sense they took the centre
+  // the other way from the ends (more pressure, less moment at mid-span) and swapped the two
+  // seismic cases there. The pile-head sets' centre is the middle of their ends in the beam's
+  // sense already.
+  for (float* m : {&k.forces.ML[0], &k.forces.ML[1], &k.forces.ML[2], &k.forces.MC[0], &k.forces.MC[1], &k.forces.MC[2],
+                   &k.seismic2.ML, &k.seismic2.MC, &k.pile_head[0].ML, &k.pile_head[1].ML})
     *m = -*m;
   for (int c = 0; c < kBeamCases; ++c) {
     const KwFogkmSet part = footing_part(k, c);

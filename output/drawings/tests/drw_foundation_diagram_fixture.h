@@ -67,10 +67,11 @@ struct PileForces {
 // KW_FOGKM 1, load cases 0, 1, 2: left moments -50, -40, -30, mid-span 30, 20, 10, right 60,
 // 45, 35; left shears 15, 12, 9, right -15, -12, -9; the switch at offset 292 0.
 // KM_GDAW 0: case-1 design moments (the scale) 40, -100, 60 over long-term design moments 7,
-// -122, 5; the beam check's long-term moments 11, 12, 13 and shears 21 (left), 23 (right);
-// "seismic +" moments, the pile heads left out, 31, 17, 19; shears at 360 + 32 p 10, 5, 20 and
-// at 372 + 32 p 45, 25, 70: the seismic diagram shows the case-1 moments less the long-term
-// ones, 33, 22, 55, with the case-1 shears less the long-term ones, 35 (left end) and 50
+// -122, 5; the beam check's long-term moments 11, 12, 13 and shears 21 (left), 23 (right),
+// which a foundation beam's record never holds; "seismic +" moments, the pile heads left out,
+// 31, 17, 19; shears at 360 + 32 p 10, 5, 20 and at 372 + 32 p 45, 25, 70: the seismic diagram
+// shows the case-1 moments less the long-term ones, 33, 22, 55 in the beam's sense (-33, -22,
+// 55 in the frame's), with the case-1 shears less the long-term ones, 35 (left end) and 50
 // (right end).
 struct FoundationBeam {
   int16_t switch_292 = 0;

@@ -366,17 +366,19 @@ TEST_F(DrwFoundationBeamTest, OneScaleForTheThreeLoadCases) {
   EXPECT_TRUE(has_line({600, 3000}, {600, 3400}));  // -40
   EXPECT_NE(text("(-12.00)"), nullptr);
   // The seismic diagram, straight from the linked wall tops: the seismic moments the check
-  // designs with at the three positions (case 1 less long term, the pile heads included), and
-  // its shears of the two ends taken the same way (45 - 10 and 70 - 20).
+  // designs with at the three positions (case 1 less long term, the pile heads included: 33,
+  // 22 and 55 in the beam's sense), written and drawn in the frame's sense as the long-term
+  // ones (the left end and the centre turned: -33, -22, 55), and its shears of the two ends
+  // taken the same way (45 - 10 and 70 - 20).
   ASSERT_EQ(paper(-456), 1);
   EXPECT_EQ(of("paper_curve").size(), 0u);
-  EXPECT_TRUE(has_line({300, 3000}, {300, 2670}));   // 33
+  EXPECT_TRUE(has_line({300, 3000}, {300, 3330}));   // -33, on the side of the long-term -50
   EXPECT_TRUE(has_line({5700, 3000}, {5700, 3550}));  // 55
-  EXPECT_TRUE(has_line({300, 2670}, {5700, 3550}));
-  for (const char* t : {"33.00", "22.00", "55.00", "(35.00)", "(50.00)"}) EXPECT_NE(text(t), nullptr) << t;
+  EXPECT_TRUE(has_line({300, 3330}, {5700, 3550}));
+  for (const char* t : {"-33.00", "-22.00", "55.00", "(35.00)", "(50.00)"}) EXPECT_NE(text(t), nullptr) << t;
   // Neither the case-1 shears that hold the long-term ones, nor the centre's shear, nor the
   // forces' own seismic value, nor the "seismic +" entry that leaves the pile heads out.
-  for (const char* t : {"(45.00)", "(70.00)", "20.00", "(25.00)", "-30.00", "31.00", "17.00", "19.00"})
+  for (const char* t : {"33.00", "22.00", "(45.00)", "(70.00)", "20.00", "(25.00)", "-30.00", "31.00", "17.00", "19.00"})
     EXPECT_EQ(text(t), nullptr) << t;
   // No wall gets a diagram: the walls' seismic moments and shears are not written.
   EXPECT_EQ(text("80.00"), nullptr);
@@ -396,7 +398,9 @@ TEST_F(DrwFoundationBeamTest, LongTermValuesOfTheCheckOnPiles) {
     int16_t piece = 0;        // the piece index of the beam's joint entry
   };
   const Case cases[] = {
-      {"switch on piles", 1, 0, "11.00", "(21.00)", "(23.00)", 3000 - 110},
+      // The check's long-term moments and shears (its design values, the footing parts: the
+      // frame gives a foundation beam none), the left moment in the frame's sense: -(7).
+      {"switch on piles", 1, 0, "-7.00", "(10.00)", "(20.00)", 3000 + 70},
       {"switch off", 0, 0, "-50.00", "(15.00)", "(-15.00)", 3500},
       {"switch on a direct foundation", 1, 1, "-50.00", "(15.00)", "(-15.00)", 3500},
       {"joint entry past the record's pieces", 1, 0, "-50.00", "(15.00)", "(-15.00)", 3500, 1},
@@ -415,7 +419,7 @@ TEST_F(DrwFoundationBeamTest, LongTermValuesOfTheCheckOnPiles) {
   }
   // The seismic diagram keeps its values either way.
   ASSERT_EQ(paper(-456), 1);
-  EXPECT_NE(text("33.00"), nullptr);
+  EXPECT_NE(text("-33.00"), nullptr);
 }
 
 // A large building's foundation beam names footing forces and a check result past record

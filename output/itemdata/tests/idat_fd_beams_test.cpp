@@ -187,6 +187,41 @@ TEST_F(IdatBeamsTest, AResultNoElementOwnsIsNotPrinted) {
   EXPECT_EQ(lines(kBeamRow), 0);
 }
 
+// A foundation beam whose check found no long-term force at all (no contact pressure under it,
+// no pile between its ends, none from the frame) prints "－－" for its long-term ratios, where
+// 0.00 would read as a check passed, and is named after the item as not checked for the long
+// term; as soon as it has a long-term force, its ratios print and it is not named.
+TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
+  std::vector<WtElm> elements(2);
+  elements[0].kind = kWtElmWall;
+  elements[1].kind = kWtElmGirder;
+  elements[1].check_record = -1;
+  elements[1].fogkm_record = 1;
+  wt_set_foundation_beam(elements[1], 0);
+  write(F_WT_ELM, elements);
+  KmGdawRecord g = beam("FG1");
+  g.design_moment[0][3] = 24.21f;  // a pile head's moment in the seismic case
+  for (int p = 0; p < kKmGdawPositions; ++p) g.design_moment[p][0] = 0.00001f;  // the check's token zero
+  write(F_KM_GDAW, g);
+  ASSERT_EQ(build_item(), 0);
+  const std::string none = sj("    －－          |    －－          |    －－         ");
+  EXPECT_EQ(field(24), none);
+  EXPECT_EQ(field(44), none);
+  // Nor has it forces of the frame (no beam check of the frame): its member lines print none.
+  for (int f : {10, 11, 12, 13, 27, 28, 29, 30})
+    EXPECT_EQ(field(f), sj("    －－          |    －－          |    －－")) << f;
+  std::vector<std::string> named = idat_fd_unchecked_beams();
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_NE(named[0].find(sj("長期の検定は行っていません")), std::string::npos) << named[0];
+
+  g.design_shear[2][0] = -5.0f;  // a long-term shear at the right face
+  write(F_KM_GDAW, g);
+  ASSERT_EQ(build_item(), 0);
+  EXPECT_EQ(field(24), "    0.00          |    0.00          |    0.00         ");
+  EXPECT_EQ(field(44), "    0.00          |    0.00          |    0.10         ");
+  EXPECT_TRUE(idat_fd_unchecked_beams().empty());
+}
+
 // The foundation beams the foundation step left without a check are named after the item with
 // the reason the step gave; checked beams, walls and girders of no foundation are not.
 TEST_F(IdatBeamsTest, FoundationBeamsLeftUnchecked) {

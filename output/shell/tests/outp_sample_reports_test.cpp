@@ -1412,6 +1412,205 @@ void check_member_force_tables(const fs::path& project, const std::vector<PdfPag
   }
 }
 
+// ---- the foundation chapter's girders against their own footing forces ------------------------
+//
+// The frame gives a foundation girder no forces: every figure 地中梁断面算定 and the foundation
+// beams' moment diagrams print for one is that of the foundation step's own record of the
+// girder (KW_FOGKM), read here from the tables and not through the code that fills the pages.
+// Each foundation girder of the frame (a girder without an end-force record of the frame) is
+// found by its grid line, storey and order on the line: its check (KM_GDAW) is the record of
+// that place, its footing forces the record the foundation step linked to it, of its own
+// length. The sheet prints them in the beam's sense (the left end's and the centre's moments
+// turned from the frame's, the pile heads' centre the middle of their ends already): MLg,
+// MKg1 and MKg2, Mp1 and Mp2 and the case moments MS1, MS2 that sum them, QLg, QKg, Qp and the
+// case shears; the diagrams in the frame's sense, as every member's: long term the record's
+// own, seismic the case-1 moments and shears less the long-term ones. The frame's lines of the
+// sheet print none (－－), as does the long-term check of a girder that has no long-term force;
+// such a girder, and one without a sheet, is named on its line on the page of the girders not
+// checked.
+
+struct GirderSets {
+  double long_term[3], snow[3], seismic[2][3], pile[2][3];
+};
+
+// A set of the footing step's end forces in the beam's sense at the left end, centre and right
+// end. The pile heads' centre is the middle of their ends in the beam's sense as written.
+void beam_sense(const KwFogkmSet& s, bool pile_head, double (&out)[3]) {
+  out[0] = -s.ML;
+  out[1] = pile_head ? s.MC : -s.MC;
+  out[2] = s.MR;
+}
+
+// A text blanks aside, a zero printed with its sign as one without.
+std::string squeezed_unsigned_zero(const std::string& text) {
+  std::string s = squeezed(text);
+  for (size_t at; (at = s.find("-0.00")) != std::string::npos && (at + 5 == s.size() || !std::isdigit(static_cast<unsigned char>(s[at + 5])));)
+    s.erase(at, 1);
+  return s;
+}
+std::string squeezed_format(const char* format, const double (&a)[3]) {
+  return squeezed_unsigned_zero(plat::sformat(format, a[0], a[1], a[2]));
+}
+std::string squeezed_pairs(const double (&a)[3], const double (&b)[3]) {
+  return squeezed_unsigned_zero(plat::sformat("%8.2f %8.2f |%8.2f %8.2f |%8.2f %8.2f", a[0], b[0], a[1], b[1], a[2], b[2]));
+}
+
+// The two-decimal values of a page, sorted.
+std::vector<std::string> page_values(const PdfPage& p) {
+  std::vector<std::string> out;
+  for (const PdfWord& w : p.words)
+    if (is_two_decimal_value(w.text)) out.push_back(w.text == "-0.00" ? "0.00" : w.text);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::string two(double v) {
+  const std::string s = plat::sformat("%.2f", v);
+  return s == "-0.00" ? "0.00" : s;
+}
+
+void check_foundation_girder_pages_own_members(const fs::path& project, const std::vector<PdfPage>& pages) {
+  const auto elements = table_of<WtElm>(project, "WT_ELM");
+  const auto footing = table_of<KwFogkm>(project, "KW_FOGKM");
+  const auto checks = table_of<KmGdawRecord>(project, "KM_GDAW");
+  const auto lines_x = table_of<Wsp>(project, "WSPX");
+  const auto lines_y = table_of<Wsp>(project, "WSPY");
+  ASSERT_FALSE(elements.empty());
+  const auto line_name = [&](uint8_t direction, int line) {
+    const std::vector<Wsp>& l = direction != 0 ? lines_x : lines_y;
+    if (line < 0 || static_cast<size_t>(line) >= l.size()) return std::string();
+    const Wsp& w = l[static_cast<size_t>(line)];
+    std::string name(w.line_name, strnlen(w.line_name, sizeof w.line_name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+  };
+  const std::vector<const PdfPage*> sheets = pages_titled(pages, u8s(u8"地中梁断面算定"));
+  const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"断面検定を行っていない地中梁"));
+  // Expected diagram values of each frame line name: long term, seismic.
+  std::map<std::string, std::vector<std::string>> diagram[2];
+  std::map<std::string, size_t> unchecked_on_line;
+  size_t foundation = 0, with_sheet = 0, long_term_unchecked = 0;
+  for (const WtElm& e : elements) [&] {
+    if (e.kind != kWtElmGirder || e.member_number >= 0) return;
+    ++foundation;
+    const std::string line = line_name(e.direction, e.line);
+    SCOPED_TRACE("foundation girder of " + line + plat::sformat(" (order %d)", e.ordinal));
+    ASSERT_FALSE(line.empty());
+    // Its check: the record of its grid line, storey and order.
+    const KmGdawRecord* g = nullptr;
+    for (const KmGdawRecord& r : checks)
+      if (r.name[0] != '\0' && r.direction == e.direction && r.line == e.line && r.storey == e.floor &&
+          r.ordinal == e.ordinal) {
+        ASSERT_EQ(g, nullptr) << "two checks of one girder";
+        g = &r;
+      }
+    if (g == nullptr) {
+      ++unchecked_on_line[line];
+      return;
+    }
+    ++with_sheet;
+    // Its own footing forces: the record the footing step linked to it, of its length.
+    const int32_t link = wt_fogkm_record(e);
+    ASSERT_GE(link, 1) << "a check without footing forces";
+    ASSERT_LE(static_cast<size_t>(link), footing.size());
+    const KwFogkm& k = footing[static_cast<size_t>(link - 1)];
+    EXPECT_NEAR(k.span, e.length / 1000.0, 1e-4) << "the footing forces of another girder";
+    EXPECT_NEAR(g->span * std::max<int16_t>(k.span_count, 1), e.length / 10.0, 0.05);
+    GirderSets s{};
+    const KwFogkmSet set0{k.forces.ML[0], k.forces.MC[0], k.forces.MR[0], k.forces.QL[0], k.forces.QR[0]};
+    const KwFogkmSet set1{k.forces.ML[1], k.forces.MC[1], k.forces.MR[1], k.forces.QL[1], k.forces.QR[1]};
+    const KwFogkmSet set2{k.forces.ML[2], k.forces.MC[2], k.forces.MR[2], k.forces.QL[2], k.forces.QR[2]};
+    beam_sense(set0, false, s.long_term);
+    beam_sense(set1, false, s.snow);
+    beam_sense(set2, false, s.seismic[0]);
+    beam_sense(k.seismic2, false, s.seismic[1]);
+    beam_sense(k.pile_head[0], true, s.pile[0]);
+    beam_sense(k.pile_head[1], true, s.pile[1]);
+    // The case moments: the frame gives the girder none, the footing parts are all of them.
+    double cases[2][3], frame_sense[2][3];
+    for (int c = 0; c < 2; ++c)
+      for (int p = 0; p < 3; ++p) {
+        cases[c][p] = s.long_term[p] + s.snow[p] + s.seismic[c][p] + s.pile[c][p];
+        const double increment = cases[c][p] - s.long_term[p];
+        frame_sense[c][p] = p == 2 ? increment : -increment;
+      }
+    const KwFogkmSet* seismic_sets[2] = {&set2, &k.seismic2};
+    double case_shear[2][3];
+    for (int c = 0; c < 2; ++c) {
+      case_shear[c][0] = set0.QL + set1.QL + seismic_sets[c]->QL + k.pile_head[c].QL;
+      case_shear[c][2] = set0.QR + set1.QR + seismic_sets[c]->QR + k.pile_head[c].QR;
+      case_shear[c][1] = (case_shear[c][0] + case_shear[c][2]) / 2;
+    }
+    // As printed on its sheet.
+    const std::string name = label_of(g->name);
+    std::string sheet;
+    for (const PdfPage* p : sheets)
+      if (p->text.find(name) != std::string::npos) sheet = squeezed_unsigned_zero(p->text.substr(p->text.find(name)));
+    ASSERT_FALSE(sheet.empty()) << name << " has a check but no sheet";
+    const auto holds = [&](const std::string& what, const std::string& line_text) {
+      EXPECT_NE(sheet.find(line_text), std::string::npos) << what << " " << line_text << " not on the sheet:\n" << sheet;
+    };
+    holds("MLg", squeezed_format("%8.2f          |%8.2f          |%8.2f", s.long_term));
+    holds("MKg1 MKg2", squeezed_pairs(s.seismic[0], s.seismic[1]));
+    holds("Mp1 Mp2", squeezed_pairs(s.pile[0], s.pile[1]));
+    holds("MS1 MS2", squeezed_pairs(cases[0], cases[1]));
+    holds("QLg", squeezed_unsigned_zero(plat::sformat("%8.2f          |                  |%8.2f", set0.QL, set0.QR)));
+    holds("QKg1 QKg2", squeezed_unsigned_zero(plat::sformat("%8.2f %8.2f |                  |%8.2f %8.2f", set2.QL, k.seismic2.QL,
+                                              set2.QR, k.seismic2.QR)));
+    holds("Qp1 Qp2", squeezed_unsigned_zero(plat::sformat("%8.2f %8.2f |", k.pile_head[0].QL, k.pile_head[1].QL)));
+    holds("QS1 QS2", squeezed_pairs(case_shear[0], case_shear[1]));
+    // The frame gives it no forces: its member lines (ML, MK, SMS, MS, QL, QK, SQS, QS) print
+    // none rather than 0.00.
+    EXPECT_GE(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 8u) << sheet;
+    // No long-term force at all (no pressure under it, no pile between its ends): its weight
+    // and the floor's load are in none of its forces. No long-term ratio of 0.00 reads as a
+    // check passed: "－－" in their place, and the girder named as not checked long term.
+    if (set0.ML == 0 && set0.MC == 0 && set0.MR == 0 && set0.QL == 0 && set0.QR == 0 && set1.ML == 0 && set1.MR == 0) {
+      holds("the long-term ratios", squeezed(u8s(u8"－－|－－|－－")));
+      ++unchecked_on_line[line];
+      ++long_term_unchecked;
+    }
+    // Its diagrams, on the page of its line.
+    for (const std::string& v : {two(set0.ML), two(set0.MC), two(set0.MR), "(" + two(set0.QL) + ")", "(" + two(set0.QR) + ")"})
+      diagram[0][line].push_back(v);
+    for (const std::string& v : {two(frame_sense[0][0]), two(frame_sense[0][1]), two(frame_sense[0][2]),
+                                 "(" + two(case_shear[0][0] - set0.QL) + ")", "(" + two(case_shear[0][2] - set0.QR) + ")"})
+      diagram[1][line].push_back(v);
+  }();
+  // Every foundation girder has its sheet or is named, on its line, as not checked (the
+  // long-term check as well).
+  size_t named = 0;
+  for (const auto& [line, count] : unchecked_on_line) {
+    SCOPED_TRACE("girders of " + line + " not checked");
+    size_t on_page = 0;
+    for (const PdfPage* p : unchecked) {
+      std::istringstream rows(p->text);
+      // A row of a girder: its storey, its line's name before 通り, its span and the reason.
+      for (std::string row; std::getline(rows, row);) on_page += squeezed(row).find(line + u8s(u8"通り")) != std::string::npos;
+    }
+    EXPECT_EQ(on_page, count) << "a foundation girder left out of the chapter without a word:\n"
+                              << (unchecked.empty() ? std::string() : unchecked[0]->text);
+    named += on_page;
+  }
+  EXPECT_EQ(with_sheet + named, foundation + long_term_unchecked);
+  EXPECT_GT(foundation, 0u);
+  // The diagrams: on the page of each line, the values of its foundation girders and no other.
+  const std::string titles[2] = {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(長期)"), u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)")};
+  for (int k = 0; k < 2; ++k) {
+    std::set<std::string> drawn;
+    for (const PdfPage* p : pages_titled(pages, titles[k])) {
+      std::vector<std::string> expected;
+      for (const auto& [line, values] : diagram[k])
+        if (p->word("[" + line) != nullptr) {
+          expected.insert(expected.end(), values.begin(), values.end());
+          drawn.insert(line);
+        }
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(page_values(*p), expected) << titles[k] << " page " << printed_page_number(*p);
+    }
+    for (const auto& [line, values] : diagram[k]) EXPECT_EQ(drawn.count(line), 1u) << titles[k] << " of " << line;
+  }
+}
+
 // ---- the ultimate strength's girders: each in the table or named with the reason -------------
 //
 // The frame gives a foundation girder no forces, but its ultimate moment is its section's
@@ -1489,6 +1688,7 @@ TEST_F(SampleReports, SampleA) {
   check_sheets_own_forces(project_, pages);
   check_load_pages_own_members(project_, pages, {});
   check_member_force_tables(project_, print_edition_three("sample_a"));
+  check_foundation_girder_pages_own_members(project_, pages);
 }
 
 TEST_F(SampleReports, SampleB) {
@@ -1545,6 +1745,7 @@ TEST_F(SampleReports, SampleB) {
   // the wall W1 of 180 without finish weight): its own weight is w = 0.18 x 24 x 1.0 = 4.32
   // kN/m over 0.9 m, so C = wL^2/12 = 0.29, Mo = wL^2/8 = 0.44 and Q = wL/2 = 1.94.
   check_load_pages_own_members(project_, pages, {{{"Y01-01B2", uniform_load(4.32, 0.9)}}, {}});
+  check_foundation_girder_pages_own_members(project_, pages);
   // Its five foundation girders as those of the test building below (the same sections).
   check_ultimate_girders(project_, pages,
                          {{"Y1", "1F", "3D19", "335.2"}, {"Y2", "1F", "3D19", "335.2"}, {"X1", "1F", "3D19", "335.2"},
@@ -1762,10 +1963,11 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   // and Q = 13.86. The pile master's 70 t and 140 t a pile, Fc 800 kgf/cm2 and prestress 40
   // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2. The foundation beam of line
   // Y1 (9 m) takes the pile-head moments of 24.21 kN・m at its two ends, so its seismic shear
-  // is 2 x 24.21 / 9.0 = 5.38 kN; with no long-term moment there, its seismic diagram runs
-  // from -24.21 at X1 to 24.21 at X3, the case-1 moments of its check.
+  // is 2 x 24.21 / 9.0 = 5.38 kN; with no long-term moment there, its seismic diagram has
+  // 24.21 at X1 and at X3 in the frame's sense of end moments (the check's case-1 moments,
+  // -24.21 and 24.21 in the beam's sense), through zero at mid-span.
   e.values = {{u8s(u8"片持梁 Mo, Qo"), {"2.84", "3.78"}},
-              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)", "-24.21"}},
+              {u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), {"(5.38)", "24.21"}},
               {u8s(u8"壁梁 Ｃ，Ｍｏ，Ｑｏ"), {"X02-01A4", "-13.86", "20.79", "13.86"}},
               {u8s(u8"代表データ"), {"PHC", "400.0", "686.5", "1372.9", "78.5", "3.92"}}};
   check_document(pages, frame_words(), e);
@@ -1778,6 +1980,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   check_load_pages_own_members(project_, pages,
                                {{{"Y01-01B2", uniform_load(4.32, 0.9)}, {"X02-01A4", uniform_load(4.62, 6.0)}},
                                 {{"Y1", "RF", 2.52 * 1.5 * 1.5 / 2, 2.52 * 1.5}}});
+  check_foundation_girder_pages_own_members(project_, pages);
   // By hand, every foundation girder (3-D19 top and bottom, d 114 cm, SD345 at 1.1 x 345):
   // Mu = 0.9 x 861 mm2 x 379.5 N/mm2 x 1140 mm = 335.2 kN・m.
   check_ultimate_girders(project_, pages,
@@ -1800,18 +2003,24 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
       right = std::max(right, w.x + w.w);
     }
   EXPECT_GT(right - left, 0.75 * (x3->x - x1->x));
-  // Its seismic diagram: the pile-head moments at the ends, with the sense of the check's
-  // case-1 moments, nothing at mid-span.
+  // Its seismic diagram: the pile-head moments at the two ends, of one sense as the frame
+  // writes end moments, nothing at mid-span.
   const PdfPage* seismic = nullptr;
   for (const PdfPage& p : pages)
     if (squeezed(p.text).find(squeezed(u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"))) != std::string::npos && p.word("[Y1") != nullptr &&
         printed_page_number(p) != 0)
       seismic = &p;
   ASSERT_NE(seismic, nullptr);
-  const PdfWord* at_x1 = seismic->word("-24.21");
-  const PdfWord* at_x3 = seismic->word("24.21");
-  ASSERT_TRUE(at_x1 != nullptr && at_x3 != nullptr);
-  EXPECT_LT(at_x1->x, at_x3->x);
+  std::vector<const PdfWord*> ends;
+  for (const PdfWord& w : seismic->words)
+    if (w.text == "24.21") ends.push_back(&w);
+  ASSERT_EQ(ends.size(), 2u);
+  // One at each end: the left one below the beam by X1, the right one above it by X3.
+  const double middle = (x1->x + x3->x) / 2;
+  EXPECT_LT(std::min(ends[0]->x, ends[1]->x), middle);
+  EXPECT_GT(std::max(ends[0]->x, ends[1]->x), middle);
+  EXPECT_NE(std::min(ends[0]->y, ends[1]->y), std::max(ends[0]->y, ends[1]->y));
+  EXPECT_EQ(seismic->word("-24.21"), nullptr);
   EXPECT_NE(seismic->word("0.00"), nullptr);
   // The pile counts by hand: each point carries N + W on its cap of 1.5 m square, W = (Df γ + q)
   // A = (1.2 x 20 + 10) x 2.25 = 76.5 kN, and one PHC 400 carries its given 500 kN in the long
@@ -2533,6 +2742,16 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
     EXPECT_NEAR(g.pwn[at], 0.786, 5e-4);
   }
   EXPECT_NEAR(g.design_shear[1][4], 28.13, 0.01);
+  // Its moments in the two seismic cases: under σ0 + Δσ1 the beam carries w + wk = 243.94 kN/m,
+  // (w + wk) L^2/12 = 731.82 at the ends and (w + wk) L^2/24 = 365.91 at mid-span; under σ0 -
+  // Δσ1, 231.44 kN/m, 694.32 and 347.16. More pressure, more moment at mid-span as at the ends.
+  for (int c = 0; c < 2; ++c) {
+    const double wc = c == 0 ? w + wk : w - wk, at_end = wc * L * L / 12, at_middle = wc * L * L / 24;
+    EXPECT_NEAR(g.design_moment[0][c == 0 ? 3 : 5], -at_end, 0.01) << c;
+    EXPECT_NEAR(g.design_moment[1][c == 0 ? 3 : 5], at_middle, 0.01) << c;
+    EXPECT_NEAR(g.design_moment[2][c == 0 ? 3 : 5], -at_end, 0.01) << c;
+  }
+  EXPECT_NEAR((w + wk) * L * L / 24, 365.91, 0.005);
   EXPECT_EQ(g.shear_short[1], 5);  // left and right faces
   EXPECT_EQ(g.shear_short[2], 5);
 
@@ -2580,6 +2799,7 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁断面算定凡例"), u8s(u8"壁梁")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 長期 fe (kN/m2) 100.00")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"代表データ"), u8s(u8"許容接地圧 短期 (kN/m2) 200.00")));
+  check_foundation_girder_pages_own_members(project_, pages);
 }
 
 
@@ -2741,6 +2961,7 @@ TEST_F(SampleReports, SpreadFootingsOfAnOrdinaryDesignPass) {
     EXPECT_NE(beam[0]->text.find(v), std::string::npos) << v;
   // No shortage: no NG beside the name, no mark after an allowable value or a ratio.
   for (const char* mark : {"NG", "*", "$"}) EXPECT_EQ(beam[0]->text.find(mark), std::string::npos) << mark;
+  check_foundation_girder_pages_own_members(project_, pages);
 }
 
 // The mat: a lower slab of 300 under both panels of the foundation level, MS1 under X2-X3 and

@@ -58,7 +58,7 @@ TEST_F(FbeamForces, FootingPartsPerCase) {
   double negative[3] = {};
   fbeamchk_forces(beam_forces(), k, w, negative);
 
-  const double M[3][4] = {{19, -122, -178, -5}, {-27, 90, 170, -21}, {53, 266, 298, 37}};
+  const double M[3][4] = {{19, -122, -178, -5}, {-27, 40, 0, -21}, {53, 266, 298, 37}};
   const double Q[3][4] = {{79, 305, 371, 53}, {57, 301, 361, 61}, {35, 297, 351, 69}};
   for (int i = 0; i < 3; ++i)
     for (int c = 0; c < 4; ++c) {
@@ -66,24 +66,53 @@ TEST_F(FbeamForces, FootingPartsPerCase) {
       EXPECT_DOUBLE_EQ(w.Q[i][c], Q[i][c]) << i << c;
     }
   EXPECT_DOUBLE_EQ(w.EL, -27);
-  EXPECT_DOUBLE_EQ(w.EC, 25);
+  EXPECT_DOUBLE_EQ(w.EC, -25);
   EXPECT_DOUBLE_EQ(w.ER, 59);
   EXPECT_DOUBLE_EQ(negative[0], -63);
-  EXPECT_DOUBLE_EQ(negative[1], 85);
+  EXPECT_DOUBLE_EQ(negative[1], -85);
   EXPECT_DOUBLE_EQ(negative[2], 71);
   // The larger of |K120 + K56 + F56| = 173 and |K124 + K72 + F72| = 193.
   EXPECT_DOUBLE_EQ(w.QE, 193);
 
-  // The record leaves with K0, K4, K8, K16, K20, K80, K108 and K128 reversed, the rest as read.
+  // The record leaves with K0, K4, K8, K16, K20, K24, K80, K84, K108 and K128 reversed, the rest
+  // as read.
   const KwFogkm read = numbered_footing();
   const auto* before = reinterpret_cast<const float*>(&read);
   const auto* after = reinterpret_cast<const float*>(&k);
   for (int n = 0; n < 106; ++n) {
     const int offset = 4 * n;
-    const bool reversed = offset == 0 || offset == 4 || offset == 8 || offset == 16 || offset == 20 || offset == 80 ||
-                          offset == 108 || offset == 128;
+    const bool reversed = offset == 0 || offset == 4 || offset == 8 || offset == 16 || offset == 20 || offset == 24 ||
+                          offset == 80 || offset == 84 || offset == 108 || offset == 128;
     EXPECT_EQ(after[n], reversed ? -before[n] : before[n]) << offset;
   }
+}
+
+// A beam under a uniform contact pressure with a seismic increment of it (both written by the
+// footing step as fixed-end forces, wL^2/12 at the ends and wL^2/12 - wL^2/8 at mid-span in the
+// frame's sense): the seismic case of more pressure carries more moment at every place, the
+// ends and the centre alike, and the other case less; the centre does not swap the two.
+TEST_F(FbeamForces, PressureIncrementScalesTheCentreAsTheEnds) {
+  BeamOptions& o = beamchk_options();
+  o.end_factor = o.centre_factor = 1;
+  BeamWork w{};
+  w.L = 600;
+  const auto uniform = [](double wl2, float& ml, float& mc, float& mr) {
+    ml = static_cast<float>(wl2 / 12), mc = static_cast<float>(wl2 / 12 - wl2 / 8), mr = static_cast<float>(-wl2 / 12);
+  };
+  KwFogkm k{};
+  uniform(1200, k.forces.ML[0], k.forces.MC[0], k.forces.MR[0]);   // w L^2 = 1200: 100, -50, -100
+  uniform(120, k.forces.ML[2], k.forces.MC[2], k.forces.MR[2]);    // a tenth more pressure
+  uniform(-120, k.seismic2.ML, k.seismic2.MC, k.seismic2.MR);      // a tenth less
+  double negative[3] = {};
+  fbeamchk_forces(KwFog{}, k, w, negative);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(w.M[i][1], 1.1 * w.M[i][0], 1e-4);
+    EXPECT_NEAR(w.M[i][2], 0.9 * w.M[i][0], 1e-4);
+  }
+  EXPECT_NEAR(w.M[1][0], 50, 1e-4);
+  EXPECT_NEAR(w.EC, 5, 1e-4);
+  EXPECT_NEAR(negative[1], -5, 1e-4);
 }
 
 // The beams of the plan on footings: records of KW_FOGKM linked through WT_ELM+142.
@@ -141,7 +170,8 @@ TEST_F(FbeamStep, RecordsAndLinks) {
 
   KwFogkm expected = numbered_footing();
   for (float* v : {&expected.forces.ML[0], &expected.forces.ML[1], &expected.forces.ML[2], &expected.forces.MC[0],
-                   &expected.forces.MC[1], &expected.seismic2.ML, &expected.pile_head[0].ML, &expected.pile_head[1].ML})
+                   &expected.forces.MC[1], &expected.forces.MC[2], &expected.seismic2.ML, &expected.seismic2.MC,
+                   &expected.pile_head[0].ML, &expected.pile_head[1].ML})
     *v = -*v;
   EXPECT_EQ(std::memcmp(reinterpret_cast<const char*>(&km[0]) + 844, &expected, sizeof expected), 0);
   EXPECT_FLOAT_EQ(km[0].contact_moment[0][0], -1.0f);   // K0
