@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct KwGsepa {
   float SEG;         // m, from the beam's left support, or from the chain's previous wall, to this wall's axis
@@ -25,6 +26,32 @@ static_assert(offsetof(KwGsepa, FOG_L) == 12);
 static_assert(offsetof(KwGsepa, FOG_R) == 16);
 static_assert(offsetof(KwGsepa, NEXT) == 21);
 static_assert(offsetof(KwGsepa, WALL) == 24);
+
+// One part of a beam carrying walls: its length and the KW_FOG record of its own forces.
+struct KwGsepaPart {
+  float length;  // m
+  int32_t fog;   // the KW_FOG record
+};
+
+// The parts of a beam carrying walls, left to right, from the first record of its chain
+// (1 + its index, as the beam's element keeps it; 0: none). read(index, record) reads a
+// KW_GSEPA record; count is the table's record count, so that a link back into the chain ends
+// the walk. False when a record cannot be read or the chain does not end within the table.
+template <class Read>
+bool kw_gsepa_parts(int32_t first, int32_t count, Read read, std::vector<KwGsepaPart>& parts) {
+  for (int32_t n = 0, current = first; current != 0; ++n) {
+    KwGsepa s{};
+    if (n >= count || !read(current - 1, s)) return false;
+    parts.push_back({s.SEG, s.FOG_L - 1});
+    if (s.NEXT != 0) {
+      current = s.FOG_R;
+      continue;
+    }
+    parts.push_back({s.RIGHT, s.FOG_R - 1});
+    return true;
+  }
+  return !parts.empty();
+}
 
 struct KwOvh {
   uint8_t SIDE;      // 1 when the upper wall's axis is at or beyond the lower wall's top centre

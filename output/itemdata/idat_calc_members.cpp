@@ -194,22 +194,15 @@ namespace {
 // which the beam does not carry. False when the chain cannot be read whole; a link back into
 // the chain ends it after as many parts as the table holds.
 bool wall_parts(const WtElm& e, std::vector<std::pair<double, KwFog>>& parts) {
-  const int32_t limit = wfc_rcnt(F_KW_GSEPA);
-  int32_t current = e.wall_group;
-  for (int32_t count = 0; current != 0 && count < limit; ++count) {
-    KwGsepa s;
+  std::vector<KwGsepaPart> chain;
+  const auto read = [](int32_t n, KwGsepa& s) { return idat_read(F_KW_GSEPA, n, s); };
+  if (!kw_gsepa_parts(e.wall_group, wfc_rcnt(F_KW_GSEPA), read, chain)) return false;
+  for (const KwGsepaPart& c : chain) {
     KwFog f;
-    if (!idat_read(F_KW_GSEPA, current - 1, s) || !idat_read(F_KW_FOG, s.FOG_L - 1, f)) return false;
-    parts.emplace_back(s.SEG, f);
-    if (s.NEXT != 0) {
-      current = s.FOG_R;
-      continue;
-    }
-    if (!idat_read(F_KW_FOG, s.FOG_R - 1, f)) return false;
-    parts.emplace_back(s.RIGHT, f);
-    current = 0;
+    if (!idat_read(F_KW_FOG, c.fog, f)) return false;
+    parts.emplace_back(c.length, f);
   }
-  return current == 0 && !parts.empty();
+  return true;
 }
 
 bool has_foundation_girder() {

@@ -197,27 +197,17 @@ void take_wall_parts(const WtElm& e, KwFog& f) {
     double from, to;  // cm from the beam's left node
     KwFog g;
   };
+  std::vector<KwGsepaPart> chain;
+  const auto read = [](int32_t n, KwGsepa& s) { return wte_record(F_KW_GSEPA, n, s); };
+  if (!kw_gsepa_parts(e.wall_group, wfc_rcnt(F_KW_GSEPA), read, chain)) return;
   std::vector<Part> parts;
   double at = 0;
-  int32_t current = e.wall_group;
-  const int32_t limit = wfc_rcnt(F_KW_GSEPA);
-  for (int32_t count = 0; current != 0 && count < limit; ++count) {
-    KwGsepa s{};
-    Part left{at, at, {}};
-    if (!wte_record(F_KW_GSEPA, current - 1, s) || !wte_record(F_KW_FOG, s.FOG_L - 1, left.g)) return;
-    left.to = at + s.SEG * 100.0;
-    parts.push_back(left);
-    at = left.to;
-    if (s.NEXT != 0) {
-      current = s.FOG_R;
-      continue;
-    }
-    Part right{at, at + s.RIGHT * 100.0, {}};
-    if (!wte_record(F_KW_FOG, s.FOG_R - 1, right.g)) return;
-    parts.push_back(right);
-    current = 0;
+  for (const KwGsepaPart& c : chain) {
+    Part part{at, at + c.length * 100.0, {}};
+    if (!wte_record(F_KW_FOG, c.fog, part.g)) return;
+    parts.push_back(part);
+    at = part.to;
   }
-  if (parts.empty() || current != 0) return;
   const double a = e.ext_left / 10.0, L = e.length / 10.0, Lt = a + L + e.ext_right / 10.0;
   if (L <= 0 || Lt <= 0) return;
   // The part that holds the left face (a face on a wall's axis belongs to the span side).
