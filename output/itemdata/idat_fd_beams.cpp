@@ -81,15 +81,18 @@ ShortRatio short_ratio(const float (&value)[2], const float (&allow)[2]) {
   return s;
 }
 
-// The long-term ratios of the three positions, or, where the beam has no long-term force to
-// check, "－－" in their place: a ratio of 0.00 would read as a check passed.
+// The long-term and short-term ratios of the three positions, or, where the beam has no
+// long-term force to check, "－－" in their place: its own weight and the floor's load are
+// then in none of its forces, the short-term ones (long-term and seismic) included, and a ratio
+// would read as a check passed.
 void ratio_lines(FdRows& r, int field, const float (&lng)[kP], const ShortRatio (&sht)[kP], bool long_term) {
+  if (!long_term) {
+    for (int f : {field, field + 1}) r.text(f, "    －－          |    －－          |    －－         ");
+    return;
+  }
   const auto mark = [](float x) { return x > 1.0f ? "*" : " "; };
-  if (long_term)
-    r.text(field, " %7.2f%s         | %7.2f%s         | %7.2f%s        ", lng[0], mark(lng[0]), lng[1], mark(lng[1]),
-           lng[2], mark(lng[2]));
-  else
-    r.text(field, "    －－          |    －－          |    －－         ");
+  r.text(field, " %7.2f%s         | %7.2f%s         | %7.2f%s        ", lng[0], mark(lng[0]), lng[1], mark(lng[1]),
+         lng[2], mark(lng[2]));
   const auto c = [](const ShortRatio& s) { return s.value > 1.0f ? s.mark : ' '; };
   r.text(field + 1, " %7.2f%c         | %7.2f%c         | %7.2f%c        ", sht[0].value, c(sht[0]), sht[1].value,
          c(sht[1]), sht[2].value, c(sht[2]));
@@ -355,7 +358,7 @@ std::vector<std::string> idat_fd_unchecked_beams() {
                           if (wt_fogkm_record(e) != 0 && wt_foundation_beam(e) >= 0 &&
                               idat_read(F_KM_GDAW, wt_foundation_beam(e), g) &&
                               no_long_term_forces(g))
-                            return "長期：自重・床の荷重による応力を求めていないため長期の検定は行っていません";
+                            return "長期・短期：自重・床の荷重による応力を求めていないため検定は行っていません";
                           return fbeam_skip_text(e.foundation_skip);
                         });
 }

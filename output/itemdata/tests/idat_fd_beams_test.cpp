@@ -189,8 +189,9 @@ TEST_F(IdatBeamsTest, AResultNoElementOwnsIsNotPrinted) {
 
 // A foundation beam whose check found no long-term force at all (no contact pressure under it,
 // no pile between its ends, none from the frame) prints "－－" for its long-term ratios, where
-// 0.00 would read as a check passed, and is named after the item as not checked for the long
-// term; as soon as it has a long-term force, its ratios print and it is not named.
+// 0.00 would read as a check passed, and for its short-term ones, which lack its weight too,
+// and is named after the item as not checked; as soon as it has a long-term force, its ratios
+// print and it is not named.
 TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
   std::vector<WtElm> elements(2);
   elements[0].kind = kWtElmWall;
@@ -205,14 +206,15 @@ TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
   write(F_KM_GDAW, g);
   ASSERT_EQ(build_item(), 0);
   const std::string none = sj("    －－          |    －－          |    －－         ");
-  EXPECT_EQ(field(24), none);
-  EXPECT_EQ(field(44), none);
+  // Long-term and short-term, bending and shear.
+  for (int f : {24, 25, 44, 45}) EXPECT_EQ(field(f), none) << f;
   // Nor has it forces of the frame (no beam check of the frame): its member lines print none.
   for (int f : {10, 11, 12, 13, 27, 28, 29, 30})
     EXPECT_EQ(field(f), sj("    －－          |    －－          |    －－")) << f;
   std::vector<std::string> named = idat_fd_unchecked_beams();
   ASSERT_EQ(named.size(), 1u);
-  EXPECT_NE(named[0].find(sj("長期の検定は行っていません")), std::string::npos) << named[0];
+  EXPECT_NE(named[0].find(sj("長期・短期：自重・床の荷重による応力を求めていないため検定は行っていません")), std::string::npos)
+      << named[0];
 
   g.design_shear[2][0] = -5.0f;  // a long-term shear at the right face
   write(F_KM_GDAW, g);

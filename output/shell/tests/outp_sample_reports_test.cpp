@@ -1563,9 +1563,11 @@ void check_foundation_girder_pages_own_members(const fs::path& project, const st
     EXPECT_GE(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 8u) << sheet;
     // No long-term force at all (no pressure under it, no pile between its ends): its weight
     // and the floor's load are in none of its forces. No long-term ratio of 0.00 reads as a
-    // check passed: "－－" in their place, and the girder named as not checked long term.
+    // check passed: "－－" in their place, and in place of the short-term ones, which lack its
+    // weight as well (the eight member lines and four ratio lines), and the girder named as
+    // not checked.
     if (set0.ML == 0 && set0.MC == 0 && set0.MR == 0 && set0.QL == 0 && set0.QR == 0 && set1.ML == 0 && set1.MR == 0) {
-      holds("the long-term ratios", squeezed(u8s(u8"－－|－－|－－")));
+      EXPECT_GE(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 12u) << "the long- and short-term ratios\n" << sheet;
       ++unchecked_on_line[line];
       ++long_term_unchecked;
     }
