@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/platform/fault.h"
+#include "common/platform/tests/program_runs.h"
 #include "common/storage/wfc_internal.h"
 #include "input/tests/sample_projects.h"
 #include "input/tests/screen_test_support.h"
@@ -24,6 +25,8 @@ using Files = std::map<std::string, std::string>;
 
 class InterruptedSave : public input_test::ScreenTest {
  protected:
+  InterruptedSave() { fast_root_ = true; }
+
   std::string folder() { return root_ + "/" + kProject; }
 
   // The catalogue's tables in the project folder.
@@ -40,9 +43,9 @@ class InterruptedSave : public input_test::ScreenTest {
     return out;
   }
 
-  void put_files(const Files& all) {
-    for (const auto& [name, bytes] : all) std::ofstream(folder() + name, std::ios::binary) << bytes;
-  }
+  // Makes the project folder hold exactly these files (those that already hold their bytes
+  // left as they are).
+  void put_files(const Files& all) { verta_test::put_files_below(folder(), all); }
 
   // Sample B open, a wall list moved on one segment, the save not yet made.
   void open_edited() {
@@ -94,8 +97,6 @@ TEST_F(InterruptedSave, KilledAtEachCallLeavesTheProjectAsBeforeOrAsSaved) {
   std::printf("input save: %lld calls\n", static_cast<long long>(calls));
   for (int64_t at = 1; at <= calls; at++) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    fs::remove_all(folder());
-    fs::create_directories(folder());
     put_files(before);
     wfc_select(1);
     open_edited();

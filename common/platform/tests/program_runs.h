@@ -71,14 +71,45 @@ inline FileBytes files_below(const std::string& dir, const std::function<bool(co
   return out;
 }
 
-// Makes dir hold exactly the files and folders of all (as files_below gives them).
+// Makes dir hold exactly the files and folders of all (as files_below gives them). A plain
+// file that already holds its bytes, with the mode a new file gets and no other name, is left
+// as it is, and so is a folder that stays: the kill tests lay out a project again before each
+// of thousands of runs, and a run changes a few of its files. Anything else is removed and made
+// anew (a link, a FIFO, a file of other bytes or another mode, a file with a second name that
+// writing in place would change too).
 inline void put_files_below(const std::string& dir, const FileBytes& all) {
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  namespace fs = std::filesystem;
+  static const mode_t fresh_mode = [] {
+    const mode_t mask = umask(022);
+    umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  const auto kept = [&](const std::string& path, const std::string& bytes) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (bytes == "<folder>") return S_ISDIR(st.st_mode) && (st.st_mode & 07777) == (0777 & (fresh_mode | 0111));
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && (st.st_mode & 07777) == fresh_mode &&
+           static_cast<size_t>(st.st_size) == bytes.size() && file_bytes(path) == bytes;
+  };
+  std::error_code ec;
+  if (!kept(dir, "<folder>")) fs::remove_all(dir, ec);
+  fs::create_directories(dir);
+  // What is there and not kept goes first (deepest first, so a folder is emptied before it is
+  // judged), then what is missing is made, folders before the files in them.
+  std::vector<std::string> there;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    there.push_back(it->path().string());
+    if (it->is_symlink(ec)) it.disable_recursion_pending();
+  }
+  for (auto at = there.rbegin(); at != there.rend(); ++at) {
+    const auto wanted = all.find(at->substr(dir.size()));
+    if (wanted == all.end() || !kept(*at, wanted->second)) fs::remove_all(*at, ec);
+  }
   for (const auto& [name, bytes] : all) {
     if (bytes == "<folder>")
-      std::filesystem::create_directories(dir + name);
-    else
+      fs::create_directories(dir + name);
+    else if (!fs::exists(fs::symlink_status(dir + name)))
       std::ofstream(dir + name, std::ios::binary) << bytes;
   }
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,14 +47,33 @@ inline void make_unprivileged_tree(const std::string& native, bool to_user) {
     if (lchown(it->path().c_str(), id, id) != 0) ADD_FAILURE() << "lchown " << it->path();
 }
 
+// The folder for the roots of tests whose work is files written and read again and again (the
+// kill tests: a project laid out, a program run to its kill, the project opened and read back,
+// thousands of times): VERTA_TEST_TMP when set, else /dev/shm when it is a writable folder with
+// room to spare, so that those files stay in memory and never wait on a disk that other work
+// keeps busy (what a kill leaves is the same there: a killed process's writes are in the files
+// whether or not they reached the disk), else /tmp.
+inline std::string fast_temp_parent() {
+  if (const char* set = std::getenv("VERTA_TEST_TMP"); set && *set) return set;
+  struct statvfs fs {};
+  constexpr unsigned long long kRoom = 2ull << 30;
+  if (access("/dev/shm", W_OK | X_OK) == 0 && statvfs("/dev/shm", &fs) == 0 &&
+      static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize >= kRoom)
+    return "/dev/shm";
+  return "/tmp";
+}
+
 // Sets VERTA_ROOT to a fresh folder for the life of the fixture and restores the current
-// folder afterwards.
+// folder afterwards. A fixture that sets fast_root_ in its constructor gets it below
+// fast_temp_parent(), any other below /tmp.
 class TempRoot : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/verta-test-XXXXXX";
-    root_ = mkdtemp(tmpl);
+    std::string tmpl = (fast_root_ ? fast_temp_parent() : std::string("/tmp")) + "/verta-test-XXXXXX";
+    const char* made = mkdtemp(tmpl.data());
+    ASSERT_NE(made, nullptr) << "mkdtemp " << tmpl;
+    root_ = made;
     setenv("VERTA_ROOT", root_.c_str(), 1);
   }
   void TearDown() override {
@@ -63,6 +83,7 @@ class TempRoot : public ::testing::Test {
     unsetenv("VERTA_ROOT");
   }
   std::string root_;
+  bool fast_root_ = false;
 
   // Writes a native file below the root (folders created), returns its path.
   std::string put(const std::string& rel, const std::string& bytes) {

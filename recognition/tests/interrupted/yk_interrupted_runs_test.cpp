@@ -114,6 +114,8 @@ std::vector<int64_t> points(int64_t calls, int shard) {
 
 class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamInterface<int> {
  protected:
+  InterruptedRuns() { fast_root_ = true; }
+
   std::string folder() { return root_ + "/" + kProject; }
 
   // Every file of the project folder.
