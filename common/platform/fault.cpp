@@ -2,6 +2,7 @@
 #include "common/platform/fault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@ struct Fault {
   int64_t at = 0;
   int64_t count = 0;
   int64_t failed = 0;
+  int64_t calls = 0;  // system calls
   bool counting = false;
 };
 
@@ -36,6 +38,7 @@ Fault& fault() {
         if (std::strncmp(setting, "kill:", 5) == 0) d.kind = FaultKind::kill;
         if (std::strncmp(setting, "full:", 5) == 0) d.kind = FaultKind::full;
         if (std::strncmp(setting, "sync:", 5) == 0) d.kind = FaultKind::sync;
+        if (std::strncmp(setting, "call:", 5) == 0) d.kind = FaultKind::call;
       }
       d.counting = true;
     }
@@ -52,7 +55,8 @@ void report_count() {
   const char* file = std::getenv("VERTA_FAULT_COUNT");
   if (!file) return;
   if (FILE* out = std::fopen(file, "w")) {
-    std::fprintf(out, "%lld %lld\n", static_cast<long long>(fault().count), static_cast<long long>(fault().failed));
+    std::fprintf(out, "%lld %lld %lld\n", static_cast<long long>(fault().count), static_cast<long long>(fault().failed),
+                 static_cast<long long>(fault().calls));
     std::fclose(out);
   }
 }
@@ -65,12 +69,81 @@ void fault_set(FaultKind kind, int64_t at) {
   f.at = at;
   f.count = 0;
   f.failed = 0;
+  f.calls = 0;
   f.counting = true;
 }
 
 int64_t fault_count() { return fault().count; }
 
 int64_t fault_failed() { return fault().failed; }
+
+int64_t fault_calls() { return fault().calls; }
+
+void call_point() {
+#ifdef VERTA_FAULT_HOOK
+  Fault& f = fault();
+  if (!f.counting) return;
+  if (++f.calls == f.at && f.kind == FaultKind::call) {
+    std::raise(SIGKILL);
+    _exit(137);
+  }
+#endif
+}
+
+ssize_t call_write(int fd, const void* bytes, size_t n) {
+  call_point();
+  return ::write(fd, bytes, n);
+}
+
+ssize_t call_pwrite(int fd, const void* bytes, size_t n, off_t at) {
+  call_point();
+  return ::pwrite(fd, bytes, n, at);
+}
+
+ssize_t call_pwritev(int fd, const iovec* pieces, int count, off_t at) {
+  call_point();
+  return ::pwritev(fd, pieces, count, at);
+}
+
+int call_ftruncate(int fd, off_t length) {
+  call_point();
+  return ::ftruncate(fd, length);
+}
+
+int call_fsync(int fd) {
+  call_point();
+  return ::fsync(fd);
+}
+
+int call_fdatasync(int fd) {
+  call_point();
+  return ::fdatasync(fd);
+}
+
+int call_rename(const char* from, const char* to) {
+  call_point();
+  return ::rename(from, to);
+}
+
+int call_unlink(const char* path) {
+  call_point();
+  return ::unlink(path);
+}
+
+int call_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+  call_point();
+  return ::linkat(from_dir, from, to_dir, to, flags);
+}
+
+int call_mkdir(const char* path, mode_t mode) {
+  call_point();
+  return ::mkdir(path, mode);
+}
+
+int call_rmdir(const char* path) {
+  call_point();
+  return ::rmdir(path);
+}
 
 bool fault_point(FaultCall call) {
 #ifndef VERTA_FAULT_HOOK

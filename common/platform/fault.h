@@ -6,16 +6,21 @@
 // wait for the disk, with EIO, as a failing disk does). The waits for the disk are calls only
 // where they are made, under VERTA_SYNC=1. VERTA_FAULT_COUNT=<file> writes the number of
 // calls counted and the number of calls failed by the fault to <file>, in one line, when the
-// program ends normally. Only the test
+// program ends normally, then the number of system calls counted (below). Only the test
 // configuration has the points (VERTA_FAULT_HOOK, set for fault.cpp); elsewhere fault_point
 // always goes on and the environment is not read.
 #pragma once
+
+#include <sys/types.h>
+#include <sys/uio.h>
 
 #include <cstdint>
 
 namespace plat {
 
-enum class FaultKind : uint8_t { none, kill, full, sync };
+// call: a kill before the Nth system call of the file layer (VERTA_FAULT=call:N), counted apart
+// from the calls above, which stand for whole steps of the storage layer.
+enum class FaultKind : uint8_t { none, kill, full, sync, call };
 enum class FaultCall : uint8_t { write, rename, unlink, mkdir, rmdir, sync };
 
 // Chooses the fault (none: counting only) at the at-th call from now (1 for the next).
@@ -29,6 +34,25 @@ int64_t fault_failed();
 // disk (errno ENOSPC) or a failing disk (a wait for the disk, errno EIO) fails it. Ends the
 // process at the chosen call.
 bool fault_point(FaultCall call);
+
+// The system calls that change a file or a folder's entries, each its own counting point: a
+// table's write made of several calls can be ended between any two of them, as a kill by the
+// system may end it. Each is the call of the same name, run after its point; with the fault
+// `call` the process ends before the chosen one.
+int64_t fault_calls();  // the system calls counted since the last fault_set (or the start)
+ssize_t call_write(int fd, const void* bytes, size_t n);
+ssize_t call_pwrite(int fd, const void* bytes, size_t n, off_t at);
+ssize_t call_pwritev(int fd, const iovec* pieces, int count, off_t at);
+int call_ftruncate(int fd, off_t length);
+int call_fsync(int fd);
+int call_fdatasync(int fd);
+int call_rename(const char* from, const char* to);
+int call_unlink(const char* path);
+int call_linkat(int from_dir, const char* from, int to_dir, const char* to, int flags);
+int call_mkdir(const char* path, mode_t mode);
+int call_rmdir(const char* path);
+// The point alone, before a call made elsewhere (a stream's write of its buffer).
+void call_point();
 
 // A program held at its end, as one under load may stay a moment after its window closed,
 // still holding what it holds: with VERTA_LINGER=<folder> (test configuration only) it makes

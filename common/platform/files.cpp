@@ -408,7 +408,7 @@ ssize_t text_read(void* cookie, char* buf, size_t size) {
 
 bool write_all(int fd, const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
+    ssize_t w = call_write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -569,19 +569,19 @@ FILE* file_open_plain(std::string_view winpath, const char* mode) { return open_
 bool make_dir(std::string_view winpath) {
   std::string p = map_path(winpath);
   if (!fault_point(FaultCall::mkdir)) return false;
-  if (mkdir(p.c_str(), 0755) == 0) return true;
+  if (call_mkdir(p.c_str(), 0755) == 0) return true;
   struct stat st;
   return errno == EEXIST && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool remove_dir(std::string_view winpath) {
   if (!fault_point(FaultCall::rmdir)) return false;
-  return rmdir(map_path(winpath).c_str()) == 0;
+  return call_rmdir(map_path(winpath).c_str()) == 0;
 }
 
 bool move_file(std::string_view from, std::string_view to) {
   if (!fault_point(FaultCall::rename)) return false;
-  return std::rename(map_path(from).c_str(), map_path(to).c_str()) == 0;
+  return call_rename(map_path(from).c_str(), map_path(to).c_str()) == 0;
 }
 
 bool delete_file(std::string_view winpath) {
@@ -593,7 +593,7 @@ bool delete_file(std::string_view winpath) {
     return false;
   }
   if (!fault_point(FaultCall::unlink)) return false;
-  return unlink(p.c_str()) == 0;
+  return call_unlink(p.c_str()) == 0;
 }
 
 bool sync_wanted() {
@@ -609,7 +609,7 @@ bool sync_native(const std::string& native, bool folder) {
   if (!fault_point(FaultCall::sync)) return false;
   const int fd = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : O_NONBLOCK));
   if (fd < 0) return false;
-  const bool ok = (folder ? fsync(fd) : fdatasync(fd)) == 0;
+  const bool ok = (folder ? call_fsync(fd) : call_fdatasync(fd)) == 0;
   const int error = errno;
   close(fd);
   errno = error;
@@ -680,7 +680,7 @@ int64_t low_write(int handle, const void* buffer, size_t n) {
   size_t done = 0;
   while (done < n) {
     if (!fault_point(FaultCall::write)) return done ? static_cast<int64_t>(done) : -1;
-    ssize_t w = ::write(handle, static_cast<const char*>(buffer) + done, n - done);
+    ssize_t w = call_write(handle, static_cast<const char*>(buffer) + done, n - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return done ? static_cast<int64_t>(done) : -1;
     done += static_cast<size_t>(w);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/platform/fault.h"
 #include "common/platform/files.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
@@ -117,26 +118,26 @@ bool wfc_project_id_renew(const std::string& folder) {
   bool done = draw_random(r.id);
   if (done) {
     r.sum = id_sum(r.id);
-    unlink(made.c_str());
+    plat::call_unlink(made.c_str());
     const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     done = fd >= 0;
     if (done) {
-      done = write(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+      done = plat::call_write(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
       done = close(fd) == 0 && done;
     }
     // Whole on the disk before its name stands for it; the old identity goes with the rename.
-    done = done && plat::sync_file(folder + "\\" + kProjectIdNew) && rename(made.c_str(), path.c_str()) == 0;
+    done = done && plat::sync_file(folder + "\\" + kProjectIdNew) && plat::call_rename(made.c_str(), path.c_str()) == 0;
     done = done && plat::sync_folder(folder);
   }
   if (!done) {
     // No identity rather than the one before: the project is then told by its folder alone.
-    unlink(made.c_str());
-    unlink(path.c_str());
+    plat::call_unlink(made.c_str());
+    plat::call_unlink(path.c_str());
   }
   return done;
 }
 
 void wfc_project_id_remove(const std::string& folder) {
-  unlink(native_in(folder, kProjectIdNew).c_str());
-  unlink(native_in(folder, kProjectIdFile).c_str());
+  plat::call_unlink(native_in(folder, kProjectIdNew).c_str());
+  plat::call_unlink(native_in(folder, kProjectIdFile).c_str());
 }

@@ -220,7 +220,7 @@ const char* program_name() {
 void sync_dir(int16_t project) {
   const int d = open(native(wfc_project_dir(project)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d < 0) return;
-  fsync(d);
+  plat::call_fsync(d);
   close(d);
 }
 
@@ -282,7 +282,7 @@ void remove_side_files(const std::string& folder) {
   closedir(dir);
   for (const std::string& side : sides) {
     replay_point(plat::FaultCall::unlink);
-    unlink(side.c_str());
+    plat::call_unlink(side.c_str());
   }
 }
 
@@ -295,7 +295,7 @@ void remove_unfinished(int16_t project) {
   const std::string path = new_journal_path(project);
   const int fd = open_plain(path, O_RDONLY);
   if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) plat::call_unlink(path.c_str());
   close(fd);
 }
 
@@ -348,7 +348,7 @@ void open_sums(Journal& j) {
   if (fd < 0) return;
   // Its blocks taken now: a store to a mapped page that the disk cannot hold would end the program.
   void* p = MAP_FAILED;
-  if (ftruncate(fd, 0) == 0 && posix_fallocate(fd, 0, sizeof(JournalSums)) == 0)
+  if (plat::call_ftruncate(fd, 0) == 0 && posix_fallocate(fd, 0, sizeof(JournalSums)) == 0)
     p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
   if (p == MAP_FAILED) return;
@@ -501,7 +501,7 @@ int write_head(int fd, JournalHead& head) {
   head.sum = head_sum(head);
   errno = 0;
   if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
-  if (pwrite(fd, &head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return errno ? errno : ENOSPC;
+  if (plat::call_pwrite(fd, &head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return errno ? errno : ENOSPC;
   return 0;
 }
 
@@ -516,7 +516,7 @@ int write_pending() {
   errno = 0;
   while (done < want) {
     if (!plat::fault_point(plat::FaultCall::write)) break;
-    const ssize_t w = pwrite(j.fd, j.pending.data() + done, static_cast<size_t>(want - done), static_cast<off_t>(j.size + done));
+    const ssize_t w = plat::call_pwrite(j.fd, j.pending.data() + done, static_cast<size_t>(want - done), static_cast<off_t>(j.size + done));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) break;
     done += w;
@@ -532,7 +532,7 @@ int write_pending() {
   j.pending.clear();
   j.pending_entries = 0;
   if (error) {
-    if (ftruncate(j.fd, static_cast<off_t>(j.size)) != 0) {
+    if (plat::call_ftruncate(j.fd, static_cast<off_t>(j.size)) != 0) {
       // The torn entries stay after the counted ones, which the replay alone takes.
     }
     return error;
@@ -557,7 +557,7 @@ int open_unnamed(int16_t project) {
 // Links the file made by open_unnamed at path; 0, or -1 with errno (EEXIST: a journal is there).
 int link_unnamed(int fd, const std::string& path) {
   const std::string self = plat::sformat("/proc/self/fd/%d", fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+  return plat::call_linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
 }
 
 enum class Found : int8_t { none, undone, live, broken };
@@ -612,8 +612,8 @@ int begin() {
       }
       head.started = static_cast<int64_t>(std::time(nullptr));
       head.bytes = kHeadSize;
-      error = ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
-      if (!error && durable() && fdatasync(fd) != 0) error = errno ? errno : EIO;
+      error = plat::call_ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
+      if (!error && durable() && plat::call_fdatasync(fd) != 0) error = errno ? errno : EIO;
       // Seen as the journal only once its head is whole; a journal there already is a writer's
       // that began since (the one found above was undone).
       if (!error && !plat::fault_point(plat::FaultCall::rename)) error = ENOSPC;
@@ -622,9 +622,9 @@ int begin() {
         error = errno == EEXIST ? EBUSY : errno;
         unlinkable = error != EBUSY;
       }
-      if (!error && !unnamed && link(made.c_str(), journal_path(project).c_str()) != 0) error = errno == EEXIST ? EBUSY : errno;
+      if (!error && !unnamed && plat::call_linkat(AT_FDCWD, made.c_str(), AT_FDCWD, journal_path(project).c_str(), 0) != 0) error = errno == EEXIST ? EBUSY : errno;
       if (error) {
-        if (!unnamed) unlink(made.c_str());
+        if (!unnamed) plat::call_unlink(made.c_str());
         close(fd);
       }
       if (unlinkable) {
@@ -641,7 +641,7 @@ int begin() {
     nanosleep(&pause, nullptr);
   }
   if (durable()) sync_dir(project);
-  if (!unnamed && plat::fault_point(plat::FaultCall::unlink)) unlink(made.c_str());
+  if (!unnamed && plat::fault_point(plat::FaultCall::unlink)) plat::call_unlink(made.c_str());
   j.fd = fd;
   j.owner = wfc_own_pid();
   j.project = project;
@@ -823,14 +823,14 @@ int replay(int16_t project, int fd, const Checked& c) {
     const std::string path = table_path(project, name);
     if (t.length == -1) {
       replay_point(plat::FaultCall::unlink);
-      unlink(path.c_str());
+      plat::call_unlink(path.c_str());
       continue;
     }
     if (t.side > 0) {
       const std::string side = side_path(project, t.side);
       if (access(side.c_str(), F_OK) == 0) {
         replay_point(plat::FaultCall::rename);
-        rename(side.c_str(), path.c_str());
+        plat::call_rename(side.c_str(), path.c_str());
       }
     }
     if (t.length < 0) continue;  // moved aside before anything was written: the side file is it
@@ -842,15 +842,15 @@ int replay(int16_t project, int fd, const Checked& c) {
       bytes.resize(static_cast<size_t>(w.entry.length));
       if (!read_at(fd, bytes.data(), w.entry.length, w.at)) continue;
       replay_point(plat::FaultCall::write);
-      if (pwrite(table, bytes.data(), bytes.size(), static_cast<off_t>(w.entry.offset)) < 0) {
+      if (plat::call_pwrite(table, bytes.data(), bytes.size(), static_cast<off_t>(w.entry.offset)) < 0) {
         // left as it is; the next opening finds the table as the header counts it
       }
     }
     replay_point(plat::FaultCall::write);
-    if (ftruncate(table, static_cast<off_t>(t.length)) != 0) {
+    if (plat::call_ftruncate(table, static_cast<off_t>(t.length)) != 0) {
       // left as it is; the header counts what it held
     }
-    fsync(table);
+    plat::call_fsync(table);
     close(table);
   }
   return static_cast<int>(c.order.size());
@@ -1004,7 +1004,7 @@ void replay_begins(int16_t project) {
   const int fd = open_plain(sums_path(project), O_WRONLY);
   if (fd < 0) return;
   const int32_t on = 1;
-  if (pwrite(fd, &on, sizeof on, offsetof(JournalSums, replaying)) != sizeof on) {
+  if (plat::call_pwrite(fd, &on, sizeof on, offsetof(JournalSums, replaying)) != sizeof on) {
     // the next opening judges the tables again
   }
   close(fd);
@@ -1022,11 +1022,11 @@ int undo(int16_t project, int fd) {
 void remove_journal(int16_t project, int tables, const char* why) {
   sync_dir(project);
   replay_point(plat::FaultCall::unlink);
-  unlink(journal_path(project).c_str());
+  plat::call_unlink(journal_path(project).c_str());
   sync_dir(project);
   remove_sides(project);
   replay_point(plat::FaultCall::unlink);
-  unlink(sums_path(project).c_str());
+  plat::call_unlink(sums_path(project).c_str());
   if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
 }
 
@@ -1039,7 +1039,7 @@ std::string aside_folder(int16_t project) {
   for (int n = 1; n <= kJournalMaxSide; n++) {
     const std::string name = n == 1 ? std::string(kJournalAside) : plat::sformat("%s.%d", kJournalAside, n);
     const std::string path = native(folder + "\\" + name);
-    if (mkdir(path.c_str(), 0755) == 0) return name;
+    if (plat::call_mkdir(path.c_str(), 0755) == 0) return name;
     if (errno != EEXIST) return "";
     struct stat st, journal;
     if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && lstat((path + "/" + kJournalName).c_str(), &journal) != 0 &&
@@ -1069,7 +1069,7 @@ void set_aside(int16_t project, const std::string& changed) {
     moving.push_back(kJournalName);
     for (const std::string& file : moving) {
       replay_point(plat::FaultCall::rename);
-      if (rename((here + "/" + file).c_str(), (dir + "/" + file).c_str()) != 0 && errno != ENOENT) aside = false;
+      if (plat::call_rename((here + "/" + file).c_str(), (dir + "/" + file).c_str()) != 0 && errno != ENOENT) aside = false;
       if (!aside) break;
     }
     sync_dir(project);
@@ -1094,7 +1094,7 @@ Found recover(int16_t project) {
   if (fd < 0) {
     if (errno == ENOENT) {  // a commit that ended before its side files went
       remove_sides(project);
-      if (access(sums_path(project).c_str(), F_OK) == 0) unlink(sums_path(project).c_str());
+      if (access(sums_path(project).c_str(), F_OK) == 0) plat::call_unlink(sums_path(project).c_str());
       remove_unfinished(project);
       return Found::none;
     }
@@ -1358,7 +1358,7 @@ int wfc_journal_sync() {
   if (!own()) return 0;
   if (const int error = write_pending()) return stop(error, nullptr);
   if (!j.unsynced) return 0;
-  if (durable() && fdatasync(j.fd) != 0) return stop(errno ? errno : EIO, nullptr);
+  if (durable() && plat::call_fdatasync(j.fd) != 0) return stop(errno ? errno : EIO, nullptr);
   j.unsynced = false;
   return 0;
 }
@@ -1450,20 +1450,20 @@ int commit_journal() {
     for (const auto& [name, t] : j.touched) {
       const int fd = open_plain(table_path(j.project, name), O_RDONLY);
       if (fd < 0) continue;
-      if (fdatasync(fd) != 0) rc = -1;
+      if (plat::call_fdatasync(fd) != 0) rc = -1;
       close(fd);
     }
     sync_dir(j.project);
   }
   // The commit: once the journal is gone, the tables stand as written.
-  if (!plat::fault_point(plat::FaultCall::unlink) || unlink(journal_path(j.project).c_str()) != 0) rc = -1;
+  if (!plat::fault_point(plat::FaultCall::unlink) || plat::call_unlink(journal_path(j.project).c_str()) != 0) rc = -1;
   if (durable()) sync_dir(j.project);
   for (int n = j.sides; n >= 1; n--) {
     if (!plat::fault_point(plat::FaultCall::unlink)) break;
-    unlink(side_path(j.project, n).c_str());
+    plat::call_unlink(side_path(j.project, n).c_str());
   }
   close_sums(j);
-  if (plat::fault_point(plat::FaultCall::unlink)) unlink(sums_path(j.project).c_str());
+  if (plat::fault_point(plat::FaultCall::unlink)) plat::call_unlink(sums_path(j.project).c_str());
   close(j.fd);
   j = Journal{};
   return rc;

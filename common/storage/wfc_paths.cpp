@@ -751,7 +751,7 @@ bool remove_project_files(int16_t n, bool marked) {
   const auto progress = [&](size_t k) {
     if (end < 0) return;
     const std::string line = plat::sformat("+%04d\n", static_cast<int>(k));
-    if (pwrite(mark, line.data(), line.size(), end) != static_cast<ssize_t>(line.size())) {
+    if (plat::call_pwrite(mark, line.data(), line.size(), end) != static_cast<ssize_t>(line.size())) {
       // the mark says less than was done: a check of what the folder holds that asks less
     }
   };
@@ -783,7 +783,7 @@ int wfc_delete_project(int16_t n) {
   if (lstat(plat::map_path(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     wfc_unlock_for_removal(n);
     plat::delete_file(deletion_mark(n));
-    if (unlink(plat::map_path(folder).c_str()) != 0 && errno != ENOENT) {
+    if (plat::call_unlink(plat::map_path(folder).c_str()) != 0 && errno != ENOENT) {
       storage_hooks().message_box(
           plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(errno).c_str()).c_str());
       return -1;
@@ -815,7 +815,7 @@ void wfc_empty_scratch(int16_t n) {
   const std::string folder = plat::map_path(wfc_project_dir(n));
   if (lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {  // as wfc_delete_project: the link alone goes
     wfc_unlock_for_removal(n);
-    unlink(folder.c_str());
+    plat::call_unlink(folder.c_str());
     return;
   }
   remove_project_files(n, false);
@@ -968,7 +968,7 @@ bool write_held(RunLog& log) {
   const char* data = log.held.data();
   const size_t size = log.held.size();
   while (log.written < size) {
-    const ssize_t w = write(log.fd, data + log.written, size - log.written);
+    const ssize_t w = plat::call_write(log.fd, data + log.written, size - log.written);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     log.written = log.written + static_cast<size_t>(w);
@@ -1175,7 +1175,7 @@ void wfc_errors_settle(bool put_back) {
     const std::string native = plat::map_path(k.path);
     struct stat st;
     if (!k.existed) {
-      if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(native.c_str());
+      if (lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) plat::call_unlink(native.c_str());
     } else if (FILE* f = plat::file_open_plain(k.path, "wb")) {
       if (std::fwrite(k.bytes.data(), 1, k.bytes.size(), f) != k.bytes.size()) {
         // left as far as it went; the run log names the failed run

@@ -331,6 +331,24 @@ int get_bytes(int16_t id, int64_t bytes, void* buffer) {
   return static_cast<int>(bytes - whole);
 }
 
+// Writes n bytes at pos of the stream's file, each call of the system counted (a stream would
+// cut them into calls of its own): the stream then stands after them. The bytes written.
+int64_t write_at(FILE* f, int64_t pos, const void* bytes, int64_t n) {
+  if (fflush(f) != 0) return 0;  // the stream holds nothing read ahead or left to write
+  int64_t done = 0;
+  while (done < n) {
+    const ssize_t w = plat::call_pwrite(fileno(f), static_cast<const char*>(bytes) + done, static_cast<size_t>(n - done),
+                                        static_cast<off_t>(pos + done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += w;
+  }
+  const int saved = errno;
+  fseeko(f, pos + done, SEEK_SET);
+  if (done < n) errno = saved ? saved : ENOSPC;
+  return done;
+}
+
 // Writes bytes at the current position in pieces and flushes; *written receives the bytes
 // known to be written. The pieces go to the file in one call, the same bytes in the same
 // order; a failure is told of the piece it stopped in, as piece by piece. *landed, when
@@ -359,7 +377,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, i
       errno = error;
     } else {
       wfc_journal_writing(s.slots[id].name, fileno(f), pos, buffer, bytes);
-      put = static_cast<int64_t>(fwrite(buffer, 1, static_cast<size_t>(bytes), f));
+      put = write_at(f, pos, buffer, bytes);
       if (put < bytes) wfc_journal_fell_short(s.slots[id].name, put == 0);
     }
   }
@@ -507,7 +525,7 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
     if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
     const char* name = wfc_state().slots[id].name;
     wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()));
-    const ssize_t w = pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
+    const ssize_t w = plat::call_pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
     if (w != end - from) wfc_journal_fell_short(name, w <= 0);
     if (w < 0 && errno == EINTR) continue;
     if (w < 0) return errno ? errno : EIO;
@@ -726,7 +744,7 @@ int write_resized(int16_t id, FILE* f, int32_t first, int32_t n, const char* in,
   bool grown = true;
   if (rc == 0 && fstat(fileno(f), &st) == 0 && st.st_size < end) {
     wfc_journal_growing(s.slots[id].name, end);
-    grown = ftruncate(fileno(f), end) == 0;
+    grown = plat::call_ftruncate(fileno(f), end) == 0;
     if (!grown) wfc_journal_fell_short(s.slots[id].name, true);
   }
   if (rc == 0 && (fstat(fileno(f), &st) != 0 || !grown)) {
@@ -1065,9 +1083,9 @@ int close_tables(bool keep_held) {
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
     bool landed = false;
-    if (!error && fseeko(f, 0, SEEK_SET) == 0) {
+    if (!error) {
       wfc_journal_writing(h.name, fileno(f), 0, &disk, sizeof disk);
-      landed = fwrite(&disk, sizeof disk, 1, f) == 1;
+      landed = write_at(f, 0, &disk, sizeof disk) == static_cast<int64_t>(sizeof disk);
       if (!landed) wfc_journal_fell_short(h.name, false);
     }
     if (error || !landed || fflush(f) != 0) {

@@ -193,14 +193,16 @@ class Shapes : public Journal {
       _exit(!f ? 0 : f->journal ? 4 : 3);
     });
   }
-  int64_t counted_calls() {
+  // The calls of a whole run: the storage layer's steps, or (system) every system call that
+  // changes a file.
+  int64_t counted_calls(bool system = false) {
     int64_t calls = 0;
     int pipe_fd[2];
     if (pipe(pipe_fd) != 0) return 0;
     in_child([&] {
       plat::fault_set(plat::FaultKind::none, 0);
       run_shapes();
-      const int64_t n = plat::fault_count();
+      const int64_t n = system ? plat::fault_calls() : plat::fault_count();
       if (write(pipe_fd[1], &n, sizeof n) != sizeof n) _exit(1);
     });
     if (read(pipe_fd[0], &calls, sizeof calls) != static_cast<ssize_t>(sizeof calls)) calls = 0;
@@ -314,6 +316,69 @@ TEST_F(Shapes, AKillAtAnyCallLeavesTheTablesAsBeforeOrAsCommitted) {
     wfc_select(1);
     EXPECT_EQ(files(), found);
   }
+}
+
+// The same run killed before each of its system calls in turn, the calls of one table's flush,
+// of its header and of the journal's entries among them: a kill between two calls of one
+// table's write leaves it holding part of the new bytes, and the next opening still puts every
+// table back as before the run (or leaves it as committed), with no box.
+TEST_F(Shapes, AKillBetweenAnyTwoSystemCallsLeavesTheTablesAsBeforeOrAsCommitted) {
+  const Files old = before();
+  const int64_t calls = counted_calls(true);
+  const Files committed = files();
+  ASSERT_GT(calls, 10);
+  for (int64_t at = 1; at <= calls; ++at) {
+    SCOPED_TRACE("killed at system call " + std::to_string(at) + " of " + std::to_string(calls));
+    const int status = faulted_run(old, plat::FaultKind::call, at);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || found == committed);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
+}
+
+// One table's flush killed between its two writes (records 1 and 8 of a table of 64 KiB blocks:
+// two runs, two calls), after the first landed: the table holds part of the run's new bytes,
+// and the next opening puts it back as before the run.
+TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
+  const Files old = before();
+  const auto run = [] {
+    wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
+    wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
+    wfc_flush();
+    wfc_close_all();
+    wfc_commit();
+  };
+  // The system calls of the run, and the first write of the table's own file among them.
+  int64_t calls = 0;
+  std::vector<int64_t> table_writes;
+  for (int64_t at = 1;; ++at) {
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::call, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    calls = at;
+    const std::string now = get(std::string(kProject) + "WL_ELM.DAT");
+    const std::string was = old.at("WL_ELM.DAT");
+    // Killed before this call with the first record written and the second not: inside the flush.
+    if (now.size() == was.size() && now != was && now.find(filled(6480, 'Q')) == std::string::npos)
+      table_writes.push_back(at);
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    const std::string table = found.contains("WL_ELM.DAT") ? found.at("WL_ELM.DAT") : "";
+    const bool committed = !found.contains("ROLLBACK.JNL") && table.find(filled(6480, 'P')) != std::string::npos &&
+                           table.find(filled(6480, 'Q')) != std::string::npos;
+    EXPECT_TRUE(found == old || committed) << "killed at system call " << at;
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
+  EXPECT_GT(calls, 3);
+  EXPECT_FALSE(table_writes.empty());  // a kill fell inside the table's write
 }
 
 // A run killed at any call, then its files changed in all but their bytes before the next
