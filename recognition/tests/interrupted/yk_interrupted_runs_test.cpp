@@ -19,8 +19,14 @@
 // over a calculated sample B is replayed by the next program that opens the project; that
 // program is killed at each call too (the output program through its print, the input program
 // through the replay): the next print or opening finds the calculated project byte for byte.
+// The recognition, the calculation, the input program's save and the print are killed besides
+// between every two of their system calls that change a file (a write, a pwrite, an ftruncate,
+// an fsync, a rename, an unlink): inside a table's write too, where the storage layer's points
+// never reach. Sample B recognised, and calculated, is made once for all the tests and shards
+// (install_run_sample_b), and the projects lie in memory where there is room (fast_root_).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,11 +209,24 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     return calls;
   }
 
+  // The program's system calls that change a file or a folder's entries (each write, pwrite,
+  // ftruncate, fsync, rename, unlink, ...) in an uninterrupted run on a script: the kill points
+  // of "call:N", before the Nth.
+  int64_t count_system_calls(const char* program, const std::string& script) {
+    const std::string count_file = root_ + "/calls.txt";
+    fs::remove(count_file);
+    EXPECT_TRUE(ended_well(run_itself(program, script, "", count_file))) << get("out.txt");
+    int64_t counted = 0, failed = 0, system_calls = 0;
+    std::ifstream(count_file) >> counted >> failed >> system_calls;
+    return system_calls;
+  }
+
   // Runs the program set to be killed at its at-th call, and checks that the kill ended it.
   // Past the counted calls the run may still meet one the counted run did not make (the input
   // program removes the snapshot an earlier run left): killed there, or whole.
-  void run_killed_at(const char* program, const std::string& script, int64_t at, int64_t calls) {
-    const int status = run_itself(program, script, "kill:" + std::to_string(at));
+  void run_killed_at(const char* program, const std::string& script, int64_t at, int64_t calls,
+                     const char* fault = "kill:") {
+    const int status = run_itself(program, script, fault + std::to_string(at));
     if (at <= calls)
       EXPECT_TRUE(killed(status)) << "the kill point did not kill: " << status << "\n" << get("out.txt");
     else
@@ -319,6 +338,54 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     wfc_commit();  // nothing of this process stays under way
   }
 
+  // Sample B run through the programs named by `runs` (each a program and its script, in turn),
+  // made once for every test of this program and every shard beside it: the first test that
+  // asks makes it and keeps its files below the build's folder, keyed by sample B's files and
+  // the programs' own (size, time, inode), and the others, waiting on a lock for it, lay it out
+  // from there. Each kill test starts from these files; running the programs for each of them
+  // again was work repeated across some thirty tests, each to the same tables.
+  void install_run_sample_b(const std::string& what, const std::vector<std::pair<const char*, std::string>>& runs) {
+    install_sample_b();
+    std::string key;
+    for (const auto& [name, bytes] : files()) key += name + '\0' + bytes + '\0';
+    for (const auto& [program, script] : runs) {
+      struct stat st {};
+      stat(program, &st);
+      key += std::string(program) + '\0' + script + '\0' + std::to_string(st.st_size) + ' ' +
+             std::to_string(st.st_mtim.tv_sec) + '.' + std::to_string(st.st_mtim.tv_nsec) + ' ' +
+             std::to_string(st.st_ino) + '\0';
+    }
+    const std::string cache = std::string(VERTA_TEST_BIN) + "/kill-fixtures";
+    fs::create_directories(cache);
+    const std::string kept = cache + "/" + what + "-" + std::to_string(std::hash<std::string>{}(key));
+    const int lock = open((cache + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0) << cache;
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    if (!fs::exists(kept + "/done")) {
+      for (const auto& e : fs::directory_iterator(cache))  // an earlier build's
+        if (e.path().filename().string().rfind(what + "-", 0) == 0) fs::remove_all(e.path());
+      for (const auto& [program, script] : runs)
+        EXPECT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
+      if (!HasFailure()) {
+        Files below;
+        for (auto& [name, bytes] : files()) below["/" + name] = std::move(bytes);
+        verta_test::put_files_below(kept, below);
+        std::ofstream(kept + "/done") << "whole\n";
+      }
+    } else {
+      Files made = verta_test::files_below(kept, [](const std::string& name) { return name == "/done"; });
+      Files flat;
+      for (auto& [name, bytes] : made) flat[name.substr(1)] = std::move(bytes);
+      put_files(flat);
+    }
+    close(lock);  // the lock goes with it
+  }
+  // Sample B recognised; sample B recognised and calculated (the calculation's every step).
+  void install_recognised_sample_b() { install_run_sample_b("recognised", {{KILLED_YUSK4_PATH, ""}}); }
+  void install_calculated_sample_b() {
+    install_run_sample_b("calculated", {{KILLED_YUSK4_PATH, ""}, {KILLED_VORN4_PATH, kAllSteps}});
+  }
+
   // Sample B with only the tables the input program opens a project by (its plan grid, the
   // building and the run's marks), which keeps the runs of its writers short: every call of a
   // writer is still one of a table's (its copy, its move, its deletion) or of the writer's own
@@ -383,18 +450,20 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   // Kills the program at each call of this shard, from the project before, then opens the
   // project through the input program: every table as before or as after the whole run, no
   // mark over a table cut short; the program run again from there gives the whole run's files
-  // (once for each state found: the same start gives the same run).
+  // (once for each state found: the same start gives the same run). The calls are the storage
+  // layer's (fault "kill:") or the system calls of the file layer ("call:").
   void kill_at_each_call(const char* what, const char* program, const std::string& script, const Files& before,
-                         const Files& whole, int64_t calls) {
+                         const Files& whole, int64_t calls, const char* fault = "kill:") {
     std::set<Files> checked;
     std::set<std::string> shapes;
     for (int64_t at : points(calls, GetParam())) {
-      SCOPED_TRACE(std::string(what) + " killed at call " + std::to_string(at) + " of " + std::to_string(calls));
+      SCOPED_TRACE(std::string(what) + " killed at " + fault + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
-      run_killed_at(program, script, at, calls);
+      run_killed_at(program, script, at, calls, fault);
       const Files found = opened(shapes.insert(recovery_shape(files())).second);
       EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
-          << "neither as before nor as after: " << differences(tables(before), tables(found));
+          << "neither as before nor as after: " << differences(tables(before), tables(found))
+          << "| against after: " << differences(tables(whole), tables(found));
       EXPECT_EQ(marks_over_short_tables(found), "");
       if (!checked.insert(unstamped(found)).second) continue;
       ASSERT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
@@ -402,6 +471,20 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     }
     std::printf("%s: %zu shapes of what a kill leaves, each opened by the sanitised input program once\n", what,
                 shapes.size());
+  }
+
+  // The same, killed between every two of the program's system calls (a write, a pwrite, an
+  // ftruncate, an fsync, a rename, an unlink: inside a table's write too), from the project
+  // before, the whole run counted from there.
+  void kill_between_system_calls(const char* what, const char* program, const std::string& script,
+                                 const Files& before) {
+    put_files(before);
+    const int64_t calls = count_system_calls(program, script);
+    ASSERT_GT(calls, 10) << "no system calls counted: the programs lack the per-call fault points";
+    const Files whole = files();
+    ASSERT_NE(tables(before), tables(whole));
+    if (GetParam() == 0) std::printf("%s: %lld system calls\n", what, static_cast<long long>(calls));
+    kill_at_each_call(what, program, script, before, whole, calls, "call:");
   }
 };
 
@@ -416,8 +499,7 @@ TEST_P(InterruptedRuns, RecognitionKilledAtEachCallIsUndoneAndRunsAgainAsWhole) 
 }
 
 TEST_P(InterruptedRuns, CalculationKilledAtEachCallIsUndoneAndRunsAgainAsWhole) {
-  install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+  install_recognised_sample_b();
   const Files before = files();
   const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
   const Files whole = files();
@@ -430,8 +512,7 @@ TEST_P(InterruptedRuns, CalculationKilledAtEachCallIsUndoneAndRunsAgainAsWhole) 
 // killed at each of its calls: the opening, the save at its end and what lies between. Every
 // table as before the session or as saved, byte for byte.
 TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsSaveLeavesTheProjectAsBeforeOrAsSaved) {
-  install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+  install_recognised_sample_b();
   const std::string script = renaming_session("改名後", "Yes");
   const Files before = files();
   const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
@@ -440,6 +521,30 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfItsSaveLeavesTheProjectAsB
   ASSERT_GT(calls, 3);
   if (GetParam() == 0) std::printf("input program: %lld calls\n", static_cast<long long>(calls));
   kill_at_each_call("input program", KILLED_ODRIX4_PATH, script, before, saved, calls);
+}
+
+// The recognition, the calculation and the input program's session that renames the building
+// and saves, each killed between two of its system calls (a write, a pwrite, an ftruncate, an
+// fsync, a rename, an unlink: a kill inside a table's write, which the kills at whole calls of
+// the storage layer never reach), from sample B as each finds it: the input program opens the
+// project with every table as before the run or as after it, none half-written.
+TEST_P(InterruptedRuns, RecognitionKilledBetweenSystemCallsOpensAsBeforeOrAsAfter) {
+  install_sample_b();
+  kill_between_system_calls("recognition", KILLED_YUSK4_PATH, "", files());
+}
+
+TEST_P(InterruptedRuns, CalculationKilledBetweenSystemCallsOpensAsBeforeOrAsAfter) {
+  install_recognised_sample_b();
+  kill_between_system_calls("calculation", KILLED_VORN4_PATH, kAllSteps, files());
+}
+
+TEST_P(InterruptedRuns, InputProgramSaveKilledBetweenSystemCallsOpensAsBeforeOrAsSaved) {
+  install_recognised_sample_b();
+  const std::string script = renaming_session("改名後", "Yes");
+  const Files before = files();
+  ASSERT_TRUE(ended_well(run_itself(KILLED_ODRIX4_PATH, script))) << get("out.txt");
+  ASSERT_EQ(differences(tables(before), tables(files())), "WKIBO.DAT ") << "the session's edit is saved, and only it";
+  kill_between_system_calls("input program", KILLED_ODRIX4_PATH, script, before);
 }
 
 // The deletion of project 1 from the input program's list, the program killed at each of its
@@ -564,8 +669,7 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfACopyLeavesTheRowAsBeforeO
 // run once. From the call after the last write on, nothing fails and the run ends whole. Each
 // shard takes a run of consecutive calls.
 TEST_P(InterruptedRuns, CalculationWhoseDiskFillsAtEachCallLeavesTheProjectAsBefore) {
-  install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+  install_recognised_sample_b();
   put(std::string(kProject) + "CERR.DAT", std::string("20002 ") + wfc_error_message(20002) + "\t\r\n");
   const auto without_locks = [](const Files& all) {
     Files out;
@@ -700,9 +804,7 @@ class PendingJournal : public InterruptedRuns {
  protected:
   void SetUp() override {
     InterruptedRuns::SetUp();
-    install_sample_b();
-    ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
-    ASSERT_TRUE(ended_well(run_itself(KILLED_VORN4_PATH, kAllSteps))) << get("out.txt");
+    install_calculated_sample_b();
     calculated_ = files();
     const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
     ASSERT_GT(calls, 10);
@@ -729,6 +831,67 @@ class PendingJournal : public InterruptedRuns {
     return out;
   }
 
+  // The output program prints to a PDF document (print_folder's report.pdf, while the
+  // returned setting lives).
+  verta_test::ScopedEnv set_up_print() {
+    put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
+    fs::create_directories(print_folder());
+    return verta_test::ScopedEnv("VERTA_PRINT_FILE", pdf().c_str());
+  }
+  // The print of the cover of sample B.
+  static std::string print_script() {
+    return reinterpret_cast<const char*>(
+        u8"timeout 120000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
+        u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\n"
+        u8"window \"ヴェルタ４ OUTPUT\"\nclose\n");
+  }
+  // The tables of a project but the output program's own (its choice of items, the page index).
+  static Files project_tables(const Files& all) {
+    Files out = tables(all);
+    for (const char* own : {"OUT_MEMO.DAT", "MOKUP.DAT"}) out.erase(own);
+    return out;
+  }
+
+  // The print killed at each call of this shard: the storage layer's steps (fault "kill:") or
+  // the file layer's system calls ("call:").
+  void kill_print_at_each_call(const char* fault) {
+    const verta_test::ScopedEnv file = set_up_print();
+    const std::string script = print_script();
+    const bool system_calls = std::string(fault) == "call:";
+    put_files(pending_);
+    const int64_t calls =
+        system_calls ? count_system_calls(KILLED_ravlet4_PATH, script) : count_calls(KILLED_ravlet4_PATH, script);
+    const Files printed = files();
+    ASSERT_GT(calls, 3) << "no calls counted";
+    ASSERT_EQ(pages(), 1) << "the cover of the calculated project, and only it";
+    ASSERT_FALSE(journal_left(printed));
+    ASSERT_EQ(differences(project_tables(calculated_), project_tables(printed)), "");
+    if (GetParam() == 0) std::printf("print: %lld calls (%s)\n", static_cast<long long>(calls), fault);
+    std::set<std::string> shapes;
+    int mid_replay = 0;
+    for (int64_t at : points(calls, GetParam())) {
+      SCOPED_TRACE(std::string("killed at ") + fault + std::to_string(at) + " of " + std::to_string(calls));
+      put_files(pending_);
+      fs::remove(pdf());
+      run_killed_at(KILLED_ravlet4_PATH, script, at, calls, fault);
+      const Files left = files();
+      mid_replay += in_mid_replay(left);
+      const bool sanitised = shapes.insert(recovery_shape(left)).second;
+      const int status = run_itself(sanitised ? RAVLET4_PATH : KILLED_ravlet4_PATH, script);
+      ASSERT_TRUE(ended_well(status)) << "the next print did not end well: " << status << "\n" << get("out.txt");
+      const Files found = files();
+      EXPECT_EQ(differences(tables(printed), tables(found)), "");
+      EXPECT_EQ(differences(project_tables(calculated_), project_tables(found)), "");
+      EXPECT_FALSE(journal_left(found));
+      EXPECT_EQ(pages(), 1);
+      EXPECT_EQ(left_beside(), "");
+    }
+    EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
+    std::printf("print: %zu shapes of what a kill leaves, each printed again by the sanitised program once; %d kills "
+                "in the middle of the replay\n",
+                shapes.size(), mid_replay);
+  }
+
   // Whether a kill came in the middle of the replay: the killed calculation's journal still
   // there, some of its tables put back already.
   bool in_mid_replay(const Files& left) {
@@ -748,50 +911,7 @@ class PendingJournal : public InterruptedRuns {
 // file; its document whole (the cover, no sheet for an uncalculated project); no part file of
 // a killed print left beside it.
 TEST_P(PendingJournal, OutputProgramKilledAtEachCallOfAPrintLeavesTheProjectAndPrintsAgain) {
-  put("windows/WIN.INI", "[windows]\r\ndevice=PDF,pdf,PDF:\r\n");
-  fs::create_directories(print_folder());
-  const verta_test::ScopedEnv file("VERTA_PRINT_FILE", pdf().c_str());
-  const std::string script = reinterpret_cast<const char*>(
-      u8"timeout 120000\nwindow \"出力選択    PDF\"\nctl-click プリンタ\nctl-select #1000 計算結果-1\n"
-      u8"ctl-click #1090\nctl-click 提出用出力\nanswer OK\nwindow 印刷\nanswer OK\n"
-      u8"window \"ヴェルタ４ OUTPUT\"\nclose\n");
-  put_files(pending_);
-  const int64_t calls = count_calls(KILLED_ravlet4_PATH, script);
-  const Files printed = files();
-  ASSERT_GT(calls, 3);
-  ASSERT_EQ(pages(), 1) << "the cover of the calculated project, and only it";
-  ASSERT_FALSE(journal_left(printed));
-  const std::set<std::string> own = {"OUT_MEMO.DAT", "MOKUP.DAT"};
-  const auto project_tables = [&](const Files& all) {
-    Files out = tables(all);
-    for (const std::string& name : own) out.erase(name);
-    return out;
-  };
-  ASSERT_EQ(differences(project_tables(calculated_), project_tables(printed)), "");
-  if (GetParam() == 0) std::printf("print: %lld calls\n", static_cast<long long>(calls));
-  std::set<std::string> shapes;
-  int mid_replay = 0;
-  for (int64_t at : points(calls, GetParam())) {
-    SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
-    put_files(pending_);
-    fs::remove(pdf());
-    run_killed_at(KILLED_ravlet4_PATH, script, at, calls);
-    const Files left = files();
-    mid_replay += in_mid_replay(left);
-    const bool sanitised = shapes.insert(recovery_shape(left)).second;
-    const int status = run_itself(sanitised ? RAVLET4_PATH : KILLED_ravlet4_PATH, script);
-    ASSERT_TRUE(ended_well(status)) << "the next print did not end well: " << status << "\n" << get("out.txt");
-    const Files found = files();
-    EXPECT_EQ(differences(tables(printed), tables(found)), "");
-    EXPECT_EQ(differences(project_tables(calculated_), project_tables(found)), "");
-    EXPECT_FALSE(journal_left(found));
-    EXPECT_EQ(pages(), 1);
-    EXPECT_EQ(left_beside(), "");
-  }
-  EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
-  std::printf("print: %zu shapes of what a kill leaves, each printed again by the sanitised program once; %d kills "
-              "in the middle of the replay\n",
-              shapes.size(), mid_replay);
+  kill_print_at_each_call("kill:");
 }
 
 // The input program opening the project, killed at each call of the replay of the killed
@@ -832,6 +952,12 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
               static_cast<long long>(replayed_at), mid_replay, shapes.size());
 }
 
+// The same print killed between two of its system calls: inside a table's write of the replay
+// too.
+TEST_P(PendingJournal, OutputProgramKilledBetweenSystemCallsOfAPrintLeavesTheProjectAndPrintsAgain) {
+  kill_print_at_each_call("call:");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shard, PendingJournal, ::testing::Range(0, kShards));
 
 // The calculation on sample B killed in mid-run, its journal then damaged before the next
@@ -868,8 +994,7 @@ class DamagedJournal : public InterruptedRuns {
 };
 
 TEST_F(DamagedJournal, EveryProgramRefusesTheProjectAndKeepsEveryFile) {
-  install_sample_b();
-  ASSERT_TRUE(ended_well(run_itself(KILLED_YUSK4_PATH, ""))) << get("out.txt");
+  install_recognised_sample_b();
   const Files before = files();
   const int64_t calls = count_calls(KILLED_VORN4_PATH, kAllSteps);
   ASSERT_GT(calls, 10);
