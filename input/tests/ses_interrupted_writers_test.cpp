@@ -39,6 +39,8 @@ using verta_test::differences;
 
 class InterruptedWriters : public input_test::InputTest {
  protected:
+  InterruptedWriters() { fast_root_ = true; }
+
   void SetUp() override {
     InputTest::SetUp();
     put("c/ODRIX4/zmast/FTPMAS.DAT", "");
