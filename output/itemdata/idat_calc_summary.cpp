@@ -236,7 +236,9 @@ int torsion_correction(Build& b) {
     if (!idat_read(F_KW_HEN, i, h) || h.NAME[0] == 0) continue;
     for (int d = 0; d < 2; ++d)
       if (!(h.K[d] > 0.0f)) {
-        unstiff.append(" ").append(idat_text(h.NAME));
+        std::string name = idat_text(h.NAME);
+        name.erase(name.find_last_not_of(' ') + 1);
+        unstiff.append(" ").append(name);
         unstiff.append(d == 0 ? " X" : " Y");
       }
   }

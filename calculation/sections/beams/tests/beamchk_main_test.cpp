@@ -266,8 +266,8 @@ TEST_F(BeamStepTest, RecheckUnderAWallAbove) {
 
 // A beam split by the wall-group step at the axis of a wall standing on it, that wall reaching
 // beyond the beam (no re-check): the first check takes the seismic forces of the parts, the face
-// moments from the part that holds each face and their shears, not the beam's record from
-// before the split.
+// moments from the part that holds each face and their shears, and the centre's from the part
+// that holds it, not the beam's record from before the split.
 TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
   WtElm& b = beam(2, 1);
   b.wall_group = 1;
@@ -288,8 +288,14 @@ TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
   EXPECT_EQ(wfc_rcnt(F_KW_GDAWH), 0);
   EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 10 * 30.0 / 400), 1e-4);
   EXPECT_NEAR(g[0].seismic_moment[2], -(30 - 50 * 170.0 / 200), 1e-4);
-  EXPECT_NEAR(g[0].seismic_moment[1], (g[0].seismic_moment[0] + g[0].seismic_moment[2]) / 2, 1e-4);
   EXPECT_NEAR(g[0].seismic_shear, 25, 1e-4);
+  // The centre (3.0 m) lies in the left part, not on the line through the faces: its moment
+  // and shear are that part's there, not the mean of the faces'.
+  EXPECT_NEAR(g[0].seismic_moment[1], -(20 - 10 * 300.0 / 400), 1e-4);
+  EXPECT_NEAR(g[0].moment[1][1], -(20 - 10 * 300.0 / 400), 1e-4);
+  EXPECT_NEAR(g[0].shear[1][1], 2.5, 1e-4);
+  EXPECT_NEAR(g[0].shear[0][1], 2.5, 1e-4);
+  EXPECT_NEAR(g[0].shear[2][1], 25, 1e-4);
 
   // A chain that cannot be read whole leaves the beam's own record.
   restart();
