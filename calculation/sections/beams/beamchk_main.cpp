@@ -188,8 +188,9 @@ void scale_forces(KwFog& f, BeamWork& w) {
 // The seismic end forces over the clear span of a beam that carries walls. The wall-group step
 // splits such a beam at the axes of the walls standing on it and gives each part its own
 // seismic forces (the parts take the walls' moments); the beam's own record keeps the forces
-// from before the split, without those moments. Where no re-check brings the wall in (a wall
-// reaching beyond the beam), the first check takes the parts: the moments at the two faces from
+// from before the split, without those moments. The first check takes the parts (also of a
+// stress-transfer beam, whose re-check adds the couple of the wall it carries to the record
+// from before the split): the moments at the two faces from
 // the parts holding them, expressed as the node moments of one straight line through them, and
 // the shears of those parts; the centre takes the moment and the shear of the part holding it
 // (on a wall's axis, where two parts meet, the greater of theirs). A chain that cannot be read
@@ -740,7 +741,7 @@ int beamchk_one(const WtElm& e, int recheck) {
   return check_with(e, [&](KwFog& f, BeamWork& w) {
     if (recheck)
       add_upper_wall(e, f);
-    else if (!g_step.rechecked)
+    else
       take_wall_parts(e, f, w);
   });
 }
@@ -827,19 +828,26 @@ int beamchk_main() {
       st.b_flag = false;
       const bool recheck = beam_upper_wall(e) && beam_upper_wall_find(k, count, line.first_record) == 1;
       st.rechecked = recheck;
+      bool failed = false;
       if (beamchk_one(e, 0) == 0) {
         wfc_writ(F_KW_GDAW, next, 1, &st.rec);
         e.check_record = next++;
         if (st.rec.MES[0] || st.rec.MES[4]) {
           append(F_KW_GDAWN);
           ++ng[st.rec.direction == 0 ? 0 : 1];
+          failed = true;
         }
         if (st.b_flag) append(F_KW_GDAWB);
       } else {
         e.check_record = -1;
       }
       wfc_writ(F_WT_ELM, rec, 1, &e);
-      if (recheck && beamchk_one(e, 1) == 0) append(F_KW_GDAWH);
+      // The re-check with the wall it carries is the beam's check too: a beam that passes
+      // only without the wall's couple fails, counted once.
+      if (recheck && beamchk_one(e, 1) == 0) {
+        append(F_KW_GDAWH);
+        if ((st.rec.MES[0] || st.rec.MES[4]) && !failed) ++ng[st.rec.direction == 0 ? 0 : 1];
+      }
       st.rechecked = false;
     }
   }

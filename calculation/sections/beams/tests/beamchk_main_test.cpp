@@ -309,6 +309,43 @@ TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
   EXPECT_NEAR(own[0].seismic_shear, 5, 1e-4);
 }
 
+// A stress-transfer beam (its piece marked) split at the wall standing within it: its sheet
+// keeps the seismic forces of its own parts, and the re-check adds the wall's couple to the
+// record from before the split. A re-check that fails where the first check passes makes the
+// beam fail, counted once for its direction.
+TEST_F(BeamStepTest, StressTransferBeamKeepsItsPartsAndItsReCheckCounts) {
+  for (const float tau : {50.0f, 5000.0f}) {
+    SCOPED_TRACE(tau);
+    restart();
+    fresh();
+    WtElm& b = beam(2, 1);
+    b.wall_group = 1;
+    piece_of(b).TRANS_BEAM = 1;
+    KwFog left = forces_.back(), right = forces_.back();
+    left.ML[2] = 20, left.MR[2] = -10, left.QL[2] = left.QR[2] = 2.5f;
+    right.ML[2] = 30, right.MR[2] = 20, right.QL[2] = right.QR[2] = 25;
+    forces_.push_back(left);
+    forces_.push_back(right);
+    wall(2000, 4000).TAU = tau;
+    KwGsepa part{};
+    part.SEG = 4, part.RIGHT = 2, part.SPAN = 6;
+    part.FOG_L = 2, part.FOG_R = 3;
+    write_table(F_KW_GSEPA, std::vector<KwGsepa>{part});
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 1u);
+    EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 10 * 30.0 / 400), 1e-4);
+    EXPECT_NEAR(g[0].seismic_moment[2], -(30 - 50 * 170.0 / 200), 1e-4);
+    EXPECT_NEAR(g[0].seismic_shear, 25, 1e-4);
+    const auto h = read_table<KwGdaw>(F_KW_GDAWH);
+    ASSERT_EQ(h.size(), 1u);
+    const bool first_fails = (g[0].MES[0] | g[0].MES[4]) != 0, recheck_fails = (h[0].MES[0] | h[0].MES[4]) != 0;
+    EXPECT_FALSE(first_fails);
+    EXPECT_EQ(recheck_fails, tau > 100);
+    EXPECT_EQ(warn_get(40), recheck_fails ? 1.0f : 0.0f);
+  }
+}
+
 TEST_F(BeamStepTest, ProjectWithoutBeams) {
   wall(2000, 4000, 1);
   ASSERT_EQ(run(), 0);
