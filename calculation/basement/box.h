@@ -35,7 +35,8 @@ struct BoxDerived {
   double w_top, w_bottom;       // slab self-weights per metre of span
   double q_top, q_bottom;       // case-1 slab loads
   double snow;                  // snow load sn
-  double u;                     // buoyancy pressure
+  double u;                     // uplift per metre of span: the water's pressure on the bottom slab's underside
+  double water_top;             // water standing on the top slab, per metre of its spans
   double sum_w, sum_m, e, q_max, q_min, q_avg, weight;
 };
 
@@ -82,6 +83,11 @@ bool box_point_outside(const BoxInp& in, const BoxPointLoad& p);
 
 // The water level of the buoyancy: the mean of the two sides' levels, or the one that is not 0.
 double box_water_level(const BoxInp& in);
+// The depth of water under the bottom slab's underside (t6/2 below the base line) and above
+// the top slab's upper face (t4/2 above H), m: 0 where the level does not reach the face, and
+// 0 without a water level.
+double box_water_under(const BoxInp& in);
+double box_water_over(const BoxInp& in);
 
 // Step 11: clears BOX_OUTPUT and designs every list whose run flag is 1. Returns 0.
 int box_main();

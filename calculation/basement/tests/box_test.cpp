@@ -455,7 +455,8 @@ TEST_F(BoxTest, ALoadOnAWallStandsOnTheBox) {
   }
 }
 
-// 124.8 kN of box against an uplift of 10 × 3.0 × 4.3 = 129.0 kN: ΣW = -4.2 kN. The box
+// 124.8 kN of box against the uplift of water 3.0 m above the base line, which presses on the
+// bottom slab's underside 0.15 m lower: 10 × 3.15 × 4.3 = 135.45 kN, ΣW = -10.65 kN. The box
 // floats: the ground gives no reaction (the frame is not pulled down onto it), and the run
 // log says so.
 TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
@@ -466,7 +467,7 @@ TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
   ASSERT_EQ(check(in), 0);
   const BoxHead& h = head();
   EXPECT_FLOAT_EQ(h.weight, 124.8f);
-  EXPECT_NEAR(h.sum_w, -4.2, 1e-4);
+  EXPECT_NEAR(h.sum_w, -10.65, 1e-4);
   EXPECT_EQ(h.q_avg, 0.0f);
   EXPECT_EQ(h.q_max, 0.0f);
   EXPECT_EQ(h.q_min, 0.0f);
@@ -474,16 +475,61 @@ TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
   EXPECT_TRUE(loads(6).empty());
   EXPECT_EQ(h.extreme[kBoxGround].max, 0.0f);
   EXPECT_EQ(loads(5).size(), 8u);  // the uplift still loads the bottom slab
-  EXPECT_NE(log().substr(from).find("地下室の設計 リスト番号[  1]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN"),
+  EXPECT_NE(log().substr(from).find("地下室の設計 リスト番号[  1]　浮き上がり：重量 124.80 kN ≦ 浮力 135.45 kN"),
             std::string::npos);
 
-  // Just heavier than its uplift (water at 2.9 m: 124.7 kN) it stands on the ground.
-  in.water_left = in.water_right = 2.9f;
+  // Just heavier than its uplift (water at 2.75 m: 10 × 2.9 × 4.3 = 124.7 kN) it stands on the
+  // ground.
+  in.water_left = in.water_right = 2.75f;
   from = log().size();
   ASSERT_EQ(check(in), 0);
   EXPECT_GT(head().q_avg, 0.0f);
   EXPECT_EQ(loads(6).size(), 8u);
   EXPECT_EQ(log().substr(from).find("浮き上がり"), std::string::npos);
+}
+
+// The water acts on the faces it touches. Under water above the box, the bottom slab's
+// underside takes the full depth and the top slab carries the water standing on it; their
+// difference is the water the box displaces, 10 × 3.3 × 4.3 = 141.9 kN. The box with 10,000
+// N/m² on its top weighs 124.8 + 9 × 4 = 160.8 kN: it does not float, whatever the depth.
+// A water level below the underside lifts nothing and weighs nothing.
+TEST_F(BoxTest, TheWaterPressesTheFacesItTouches) {
+  struct Case {
+    const char* what;
+    float level;
+    double under, over;  // uplift under the bottom slab, water on the top slab, kN/m of span
+  };
+  // Water at 5.0 m: 10 × 5.15 × 4.3 / 4 under, 10 × (5.0 - 3.15) × 4.3 / 4 over.
+  const std::vector<Case> cases = {
+      {"5.0 m, above the top", 5.0f, 10 * 5.15 * 4.3 / 4, 10 * 1.85 * 4.3 / 4},
+      {"at the top face", 3.15f, 10 * 3.3 * 4.3 / 4, 0.0},
+      {"below the base line, above the underside", -0.1f, 10 * 0.05 * 4.3 / 4, 0.0},
+      {"below the underside", -0.8f, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxInp in = closed_box();
+    in.dead_top = 10000.0f;
+    in.buoyancy = 1;
+    in.water_left = in.water_right = c.level;
+    size_t from = log().size();
+    ASSERT_EQ(check(in), 0);
+    const BoxHead& h = head();
+    EXPECT_FLOAT_EQ(h.weight, 160.8f);
+    const double lift = (c.under - c.over) * 4;
+    EXPECT_NEAR(h.sum_w, 160.8 - lift, 1e-4);
+    EXPECT_LE(lift, 141.9 + 1e-4);
+    EXPECT_EQ(log().substr(from).find("浮き上がり"), std::string::npos);
+    double bottom = 0, top = 0;
+    for (const FrameMemberLoad& l : loads(5)) {
+      EXPECT_EQ(l.tp, 5);
+      (l.value[0] < 0 ? bottom : top) += l.value[0] * 0.5;
+    }
+    // The levels are typed as floats: 3.15 stands a few millionths of a metre off.
+    EXPECT_NEAR(bottom, -c.under * 4, 1e-4);
+    EXPECT_NEAR(top, c.over * 4, 1e-4);
+    EXPECT_NEAR(h.extreme[kBoxBuoyancy].max, c.under, 1e-4);
+  }
 }
 
 TEST_F(BoxTest, EarthAndWaterOnTheLoadedWallOnly) {
@@ -540,13 +586,15 @@ TEST_F(BoxTest, BuoyancyLiftsTheBottomSlab) {
   in.water_left = 1.0f;
   ASSERT_EQ(check(in), 0);
   const BoxHead& h = head();
-  EXPECT_FLOAT_EQ(h.sum_w, 124.8f - 43.0f);
+  // Water 1.0 m above the base line stands 1.15 m on the bottom slab's underside: the uplift
+  // is 10 × 1.15 × 4.3 = 49.45 kN, 12.3625 kN/m over the span of 4.0 m.
+  EXPECT_FLOAT_EQ(h.sum_w, 124.8f - 49.45f);
   EXPECT_FLOAT_EQ(h.weight, 124.8f);
   std::vector<FrameMemberLoad> lift = loads(5);
   ASSERT_EQ(lift.size(), 8u);
-  EXPECT_NEAR(lift[0].value[0], -10.75, 1e-9);
-  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].max, 10.75f);
-  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].min, 10.75f);
+  EXPECT_NEAR(lift[0].value[0], -12.3625, 1e-9);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].max, 12.3625f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].min, 12.3625f);
   EXPECT_EQ(h.extreme[kBoxBuoyancy].max_at, 0.0f);
   EXPECT_EQ(h.extreme[kBoxBuoyancy].min_at, 4.0f);
 }
@@ -620,11 +668,11 @@ TEST_F(BoxTest, GroundReactionOutsideTheMiddleThird) {
 }
 
 // One ground reaction from every load with its moment. B1 of the test building: the cell of
-// 124.8 kN less the uplift 10 × 1.0 × 4.3 = 43.0 kN, ΣW = 81.8 kN over S = 4.0 m (20.45
-// kN/m²); earth on the left to 3.0 m, 0.5 × 18 × 3.0² / 2 = 40.5 kN at 1.0 m above the
-// supports, water to 1.0 m, 10 × 1.0² / 2 = 5.0 kN at 1/3 m: M = 40.5 + 5.0 / 3 = 42.1667
-// kN·m, e = 42.1667 / 81.8 = 0.51548 m (≤ S/6 = 0.667), qmax = 20.45 (1 + 6 × 0.51548 / 4) =
-// 36.262 and qmin = 4.638 kN/m², the heavy end on the right. Earth on both sides turns the
+// 124.8 kN less the uplift on the bottom slab's underside 10 × 1.15 × 4.3 = 49.45 kN, ΣW =
+// 75.35 kN over S = 4.0 m (18.8375 kN/m²); earth on the left to 3.0 m, 0.5 × 18 × 3.0² / 2 =
+// 40.5 kN at 1.0 m above the supports, water to 1.0 m, 10 × 1.0² / 2 = 5.0 kN at 1/3 m: M =
+// 40.5 + 5.0 / 3 = 42.1667 kN·m, e = 42.1667 / 75.35 = 0.55961 m (≤ S/6 = 0.667), qmax =
+// 18.8375 (1 + 6 × 0.55961 / 4) = 34.650 and qmin = 3.025 kN/m², the heavy end on the right. Earth on both sides turns the
 // box no way (e = 0); 10 kN pushing the top to the right adds 10 × 3.0 = 30 kN·m.
 TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
   struct Case {
@@ -632,11 +680,11 @@ TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
     void (*edit)(BoxInp&);
     double sum_w, e, q_max, q_min;
   };
-  const double m_b1 = 40.5 + 5.0 / 3, e_b1 = m_b1 / 81.8;
+  const double m_b1 = 40.5 + 5.0 / 3, e_b1 = m_b1 / 75.35;
   const std::vector<Case> cases = {
       {"B1: earth and water on the left",
-       [](BoxInp& in) { in.earth_side = 0; in.ground_left = 3.0f; in.water_left = 1.0f; in.buoyancy = 1; }, 81.8,
-       e_b1, 20.45 * (1 + 6 * e_b1 / 4), 20.45 * (1 - 6 * e_b1 / 4)},
+       [](BoxInp& in) { in.earth_side = 0; in.ground_left = 3.0f; in.water_left = 1.0f; in.buoyancy = 1; }, 75.35,
+       e_b1, 18.8375 * (1 + 6 * e_b1 / 4), 18.8375 * (1 - 6 * e_b1 / 4)},
       {"earth on both sides", [](BoxInp& in) { in.ground_left = in.ground_right = 2.0f; }, 124.8, 0.0, 31.2, 31.2},
       {"earth on the right pushes left", [](BoxInp& in) { in.earth_side = 1; in.ground_right = 2.0f; }, 124.8,
        -(18.0 * 2.0 / 2 * 2.0 / 3) / 124.8, 31.2 * (1 + 6 * (12.0 / 124.8) / 4), 31.2 * (1 - 6 * (12.0 / 124.8) / 4)},
@@ -670,7 +718,7 @@ TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
     EXPECT_NEAR(g[c.e < 0 ? 0 : 7].value[c.e < 0 ? 2 : 4], c.q_max, 1e-4);
   }
   // B1's figure as a number, as the hand gives it.
-  EXPECT_NEAR(20.45 * (1 + 6 * e_b1 / 4), 36.26, 0.005);
+  EXPECT_NEAR(18.8375 * (1 + 6 * e_b1 / 4), 34.65, 0.005);
 }
 
 TEST_F(BoxTest, OpenFirstSpan) {

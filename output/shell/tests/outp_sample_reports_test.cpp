@@ -3324,8 +3324,9 @@ BoxInp basement_list(const char* name) {
 // 19.44 kN.
 void basement_lists(const fs::path& project) {
   // Earth on the left up to 3.0 m and water up to 1.0 m, buoyancy considered: F = 0.5 x 18
-  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water lifts 10 x 1.0 x 4.3 = 43.0 kN,
-  // so R = 0.5 x (124.8 - 43.0) = 40.90 kN: NG.
+  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water, 1.15 m deep at the bottom
+  // slab's underside, lifts 10 x 1.15 x 4.3 = 49.45 kN, so R = 0.5 x (124.8 - 49.45) = 37.67
+  // kN: NG.
   BoxInp sliding = basement_list("B1");
   sliding.earth_side = 0;
   sliding.ground_left = 3.0f;
@@ -3337,7 +3338,8 @@ void basement_lists(const fs::path& project) {
   bearing.ground_left = bearing.ground_right = 2.0f;
   bearing.term = 2;
   bearing.bearing = 30.0f;
-  // Water up to the top on both sides: 10 x 3.0 x 4.3 = 129.0 kN lift 124.8 kN. It floats.
+  // Water up to the top slab's centreline on both sides, 3.15 m on the underside: 10 x 3.15 x
+  // 4.3 = 135.45 kN lift 124.8 kN. It floats.
   BoxInp floating = basement_list("B3");
   floating.buoyancy = 1;
   floating.water_left = floating.water_right = 3.0f;
@@ -3392,7 +3394,7 @@ TEST_F(SampleReports, BasementLists) {
   const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true});
   // The run log names the floating box and the load outside the box.
   const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
-  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 135.45 kN")), std::string::npos) << log;
   EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
   EXPECT_NE(log.find(u8s(u8"リスト番号[  6]　集中荷重 2 は箱の外")), std::string::npos) << log;
@@ -3412,20 +3414,20 @@ TEST_F(SampleReports, BasementLists) {
   };
   // Sliding: B1 with the uplift taken off, B3 floating, B4 with the load outside left out.
   EXPECT_TRUE(any_line(slide, {"45.50"}));
-  EXPECT_TRUE(any_line(slide, {"81.80", "0.50", "40.90"}));
-  EXPECT_TRUE(any_line(slide, {"-4.20", "0.50", "0.00"}));
+  EXPECT_TRUE(any_line(slide, {"75.35", "0.50", "37.67"}));
+  EXPECT_TRUE(any_line(slide, {"-10.65", "0.50", "0.00"}));
   EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
   EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
   EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
   EXPECT_TRUE(any_line(slide, {"154.80", "0.50", "77.40"}));  // B6 with the load on its wall
   // Bearing, from the one ground pressure of each box. B1: the earth and water on the left
-  // turn it, M = 40.5 × 1.0 + 5.0 / 3 = 42.17 kN·m, e = 42.17 / 81.8 = 0.516 m, the pressure
-  // runs from 4.64 to 36.26 kN/m²: V 25.09 (V/w 12.54, largest 20.45) and 56.71 (V/w 28.36,
-  // largest 36.26), 81.80 in all. B4: 40 kN near the left wall, e = 17.1 / 93.4 - 0.25 =
+  // turn it, M = 40.5 × 1.0 + 5.0 / 3 = 42.17 kN·m, e = 42.17 / 75.35 = 0.560 m, the pressure
+  // runs from 3.03 to 34.65 kN/m²: V 21.86 (V/w 10.93, largest 18.84) and 53.49 (V/w 26.74,
+  // largest 34.65), 75.35 in all. B4: 40 kN near the left wall, e = 17.1 / 93.4 - 0.25 =
   // -0.0669 m, from 336.81 to 36.79 kN/m² across 0.5 m: V 65.45 and 27.95, 93.40 in all. B2
   // with its walls, NG; B3 floats and bears nothing.
-  EXPECT_TRUE(any_line(bear, {"B1", "25.09", "2.000", "12.54", "20.45"}));
-  EXPECT_TRUE(any_line(bear, {"56.71", "2.000", "28.36", "36.26"}));  // support 2 of B1
+  EXPECT_TRUE(any_line(bear, {"B1", "21.86", "2.000", "10.93", "18.84"}));
+  EXPECT_TRUE(any_line(bear, {"53.49", "2.000", "26.74", "34.65"}));  // support 2 of B1
   EXPECT_TRUE(any_line(bear, {"B4", "65.45", "0.250", "261.80", "336.80"}));
   EXPECT_TRUE(any_line(bear, {"27.95", "0.250", "111.80", "186.80"}));
   EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
