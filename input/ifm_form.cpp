@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "calculation/sections/bars/bar_tables.h"
 #include "common/framework/fw_bitmap.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
@@ -148,6 +149,58 @@ std::string box_point_refusal(int16_t item, const std::string& text) {
   return plat::sformat("集中荷重 %d の距離 x不正\n箱の外です：%.3f～%.3fで入力して下さい", p + 1, from, to);
 }
 
+// The basement list's members that cannot be built: walls or slabs whose faces overlap, a bar
+// centre outside a member, a bar size that is no bar. A typed span, height, thickness, dt or
+// bar size that makes such a fault the list did not have is refused with it: "" for any other
+// field or text.
+bool box_member_field(int32_t offset) {
+  const auto within = [&](size_t from, size_t bytes) {
+    return offset >= static_cast<int32_t>(from) && offset < static_cast<int32_t>(from + bytes);
+  };
+  return within(offsetof(BoxInp, span), sizeof(BoxInp::span)) || within(offsetof(BoxInp, height), sizeof(float)) ||
+         within(offsetof(BoxInp, thickness), sizeof(BoxInp::thickness)) ||
+         within(offsetof(BoxInp, cover), sizeof(int16_t)) || within(offsetof(BoxInp, bar1), sizeof(BoxInp::bar1)) ||
+         within(offsetof(BoxInp, bar2), sizeof(BoxInp::bar2));
+}
+
+std::string box_member_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  if (std::strcmp(g_state.name, kBoxForm) != 0 || !box_member_field(it.offset)) return std::string();
+  if (g_state.record == nullptr || g_state.record_size < static_cast<int32_t>(sizeof(BoxInp))) return std::string();
+  BoxInp was;
+  std::memcpy(&was, g_state.record, sizeof was);
+  BoxInp typed = was;
+  unsigned char* at = reinterpret_cast<unsigned char*>(&typed) + it.offset;
+  if (it.type == 'f') {
+    const float v = static_cast<float>(std::atof(text.c_str()));
+    std::memcpy(at, &v, sizeof v);
+  } else if (it.type == 's') {
+    const int16_t v = static_cast<int16_t>(typed_integer(text));
+    std::memcpy(at, &v, sizeof v);
+  } else {
+    return std::string();
+  }
+  BoxFault before[kBoxMostFaults], after[kBoxMostFaults];
+  const int had = std::min(box_faults(was, rbar_is_deformed, before, kBoxMostFaults), kBoxMostFaults);
+  const int has = std::min(box_faults(typed, rbar_is_deformed, after, kBoxMostFaults), kBoxMostFaults);
+  for (int k = 0; k < has; k++) {
+    const BoxFault& f = after[k];
+    const bool old = std::any_of(before, before + had, [&](const BoxFault& b) {
+      return b.what == f.what && b.at == f.at && b.which == f.which;
+    });
+    if (old) continue;
+    char reason[192];
+    box_fault_text(typed, f, reason, sizeof reason);
+    // The fields of the second span on, and of the other member kinds, carry no label of their
+    // own: the reason names the member.
+    std::string label(it.label);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    while (!label.empty() && label.front() == ' ') label.erase(0, 1);
+    return (label.empty() ? std::string("部材") : label) + "不正\n" + reason;
+  }
+  return std::string();
+}
+
 // Fields of the foundation forms that name a record of another list by its 1-based number.
 // A number past that list's records names nothing: the design would pass the footing or the
 // girder over (or take the wrong one once the list grows), so the field refuses it. 0 stays
@@ -213,6 +266,7 @@ std::string pile_footing_refusal(int16_t item, const std::string& text) {
 // Every refusal of a typed text inside the field's limits: "" when the field takes it.
 std::string content_refusal(int16_t item, const std::string& text) {
   std::string box = box_point_refusal(item, text);
+  if (box.empty()) box = box_member_refusal(item, text);
   if (box.empty()) box = pile_footing_refusal(item, text);
   return box.empty() ? list_reference_refusal(item, text) : box;
 }

@@ -70,12 +70,6 @@ void box_reset();
 // The point loads of the input record that exist: its count clamped to the 11 entries held.
 int box_point_count(const BoxInp& inp);
 
-// True when the box has members of the kind (1 left wall .. 6 bottom slab): the outer walls and
-// the bottom slab always, middle walls from two spans on, a top slab over a span not open.
-bool box_has_member(const BoxInp& in, int kind);
-// The kind's name as the form and the run log call it.
-const char* box_member_name(int kind);
-
 // True when a point load stands on no member of the box: before the left or beyond the right
 // wall's centreline, or on the top over an open end cell (which has no top slab). Such a load
 // counts nowhere: not in the weights, not on the frame.

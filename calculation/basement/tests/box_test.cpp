@@ -106,6 +106,34 @@ TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
       // The record holds 11 point loads: a count beyond them is refused, not cut to 11.
       {"a point count of 12", [](BoxInp& in) { in.point_count = 12; }, {"集中荷重数エラー：12（0～11）"}},
       {"positive values pass", [](BoxInp& in) { in.height = 3.0f; in.spring = 1.0f; }, {}},
+      // Members that cannot be built: named with their values, and nothing of the list designed.
+      {"walls of 50 cm on a span of 0.4 m",
+       [](BoxInp& in) {
+         in.spans = 2;
+         in.span[0] = 0.4f;
+         in.span[1] = 4.0f;
+         in.thickness[0] = in.thickness[1] = 50.0f;
+       },
+       {"部材エラー：スパン1 の壁が重なる：スパン 0.400 m に壁厚 50.0 cm と 50.0 cm"}},
+      {"slabs of 30 cm 0.2 m apart", [](BoxInp& in) { in.height = 0.2f; },
+       {"部材エラー：頂版と底版が重なる：高さ 0.200 m に厚さ 30.0 cm と 30.0 cm"}},
+      {"a bar centre of 9999 mm", [](BoxInp& in) { in.cover = 9999; },
+       {"部材エラー：dt 9999 mm が左側壁の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が右側壁の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が頂版の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が底版の厚さ 30.0 cm の中にない"}},
+      {"a bar centre on the far face of the thinner slab",
+       [](BoxInp& in) { in.cover = 150; in.thickness[3] = 15.0f; },
+       {"部材エラー：dt 150 mm が頂版の厚さ 15.0 cm の中にない"}},
+      {"a bar centre just inside", [](BoxInp& in) { in.cover = 149; in.thickness[3] = 15.0f; }, {}},
+      {"bar sizes that are no bar",
+       [](BoxInp& in) {
+         in.bar1[0] = 99;
+         in.bar2[5] = 7;
+         in.bar1[1] = 99;  // no middle wall in one span
+         in.bar1[2] = 41;
+       },
+       {"部材エラー：左側壁の主筋径1 D99 は鉄筋の径にない", "部材エラー：底版の主筋径2 D7 は鉄筋の径にない"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +176,12 @@ TEST_F(BoxTest, ErrorBytesOfTheChecks) {
   EXPECT_EQ(head().list, 7);
   EXPECT_EQ(head().concrete, 0);
   EXPECT_EQ(box_state().inp.gamma_concrete, 0.0f);  // master 0 leaves it zeroed
+  // A member that cannot be built sets byte 6.
+  in = closed_box();
+  in.cover = 9999;
+  EXPECT_EQ(check(in, 7), -1);
+  const uint8_t member[10] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(head().error, member, 10), 0);
 }
 
 TEST_F(BoxTest, FailedAnalysisIsReportedAndLeftOut) {

@@ -3434,6 +3434,11 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_TRUE(any_line(bear, {"B3", "0.00", "2.000", "0.00", u8s(u8"ＮＧ 浮き上がり")}));
   EXPECT_FALSE(any_line(bear, {"21.48"}));
   EXPECT_FALSE(any_line(bear, {"B8"}));  // not designed
+  // The refused list stands where its design would, with the calculation's reason.
+  const std::vector<const PdfPage*> designs = pages_titled(pages, u8s(u8"地下室の設計"));
+  EXPECT_TRUE(any_line(designs, {"B8"}));
+  EXPECT_TRUE(any_line(designs, {u8s(u8"計算しない ］")}));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"計算しない：部材厚さエラー：左側壁の厚さが 0.0 cm")));
   // Every point load is printed, the eleventh of B7 as well, and counted.
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計入力"), u8s(u8"11. 3.30 5.0 0.0 底")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"底: 3.00 底: 3.30")));
