@@ -436,14 +436,21 @@ namespace {
 
 // ---- foundation references ----
 
-// A foundation reference that names no list, or a list of another kind: a light finding
-// (the foundation step leaves such a reference out) with the group and list in its location,
-// and the same line in the run log.
-void lists_foundations() {
+// A foundation reference that names no list, or a list of another kind, with the group and
+// list in its location, and the same line in the run log. The foundation step leaves such a
+// reference out: a load-concentration list whose footing or pile list is missing loses the
+// footing or the piles of its point, and its load is carried by nothing (a heavy finding, an
+// error as a member without its list is); a pile group or a foundation girder that names no
+// list only loses that reference (a light one).
+int16_t lists_foundations() {
+  int16_t e = 0;
   for (const FndReference& f : fnd_bad_references()) {
-    put_result(f.code, nullptr, sev::light, static_cast<int16_t>(f.number - 1), 0, cat::other, f.where);
+    const bool drops_point = f.code == kChkFootingListMissing || f.code == kChkPileListMissing;
+    e += put_result(f.code, nullptr, drops_point ? sev::heavy : sev::light, static_cast<int16_t>(f.number - 1), 0,
+                    cat::other, f.where);
     wfc_logf("%s: %s\n", f.where.c_str(), chkrsl_message(f.code));
   }
+  return e;
 }
 
 }  // namespace
@@ -463,7 +470,7 @@ int16_t chk_group_lists() {
   for (int a = 0; a < 4; ++a) e += lists_special(l, a);
   for (int a = 0; a < 2; ++a) e += lists_cantilever_special(l, a);
   e += lists_slab_bars(l);
-  lists_foundations();
+  e += lists_foundations();
   return e;
 }
 

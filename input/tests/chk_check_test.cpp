@@ -122,8 +122,10 @@ TEST_F(Check, AMissingWallListIsAnErrorAtItsSegment) {
 
 // Foundation references that name no list or a list of another kind: a pile group naming a
 // load-concentration list that became a spread footing (or names none), a pile foundation
-// without its pile list, a footing list or girder end that names no list. Each is a light
-// finding naming the group or list, and a line of the run log; the calculation still runs.
+// without its pile list, a footing list or girder end that names no list. Each is a finding
+// naming the group or list, and a line of the run log. A pile group or a girder end loses only
+// the reference (light); a list without its footing or pile list drops its point's footing or
+// piles, and the load they carry with them: heavy, errors of the check.
 TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
   plain(1, 1, 1);
   FtftinRecord footing{};
@@ -155,17 +157,18 @@ TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
   m.end_list[0] = 1;
   m.end_list[1] = 4;
   wfc_writ(F_KMM, 0, 1, &m);
-  EXPECT_EQ(chk_run_data_check(0), 0);  // light findings: the run goes on
+  EXPECT_EQ(chk_run_data_check(0), 2);  // K3's footing and piles
   struct Want {
     int16_t code, number;
     const char* location;
+    uint8_t severity;
   } const wants[] = {
-      {58, 2, "杭水平抵抗 グループ1 基礎荷重集中リスト2"},
-      {57, 4, "杭水平抵抗 グループ1 基礎荷重集中リスト4"},
-      {57, 9, "杭水平抵抗 グループ1 基礎荷重集中リスト9"},
-      {64, 3, "基礎荷重集中リスト3"},
-      {67, 0, "基礎荷重集中リスト3"},
-      {59, 4, "地中梁データ1"},
+      {58, 2, "杭水平抵抗 グループ1 基礎荷重集中リスト2", 1},
+      {57, 4, "杭水平抵抗 グループ1 基礎荷重集中リスト4", 1},
+      {57, 9, "杭水平抵抗 グループ1 基礎荷重集中リスト9", 1},
+      {64, 3, "基礎荷重集中リスト3", 2},
+      {67, 0, "基礎荷重集中リスト3", 2},
+      {59, 4, "地中梁データ1", 1},
   };
   wfc_log_flush();
   const std::string log = get("c/ODRIX4/ZELVO.LOG");
@@ -177,7 +180,8 @@ TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
     SCOPED_TRACE(w.location);
     bool seen = false;
     for (const ChkrslRecord& r : found)
-      seen |= r.code == w.code && r.number == w.number && std::string(r.location) == w.location && r.severity == 1;
+      seen |= r.code == w.code && r.number == w.number && std::string(r.location) == w.location &&
+              r.severity == w.severity;
     EXPECT_TRUE(seen);
     EXPECT_NE(log.find(std::string(w.location) + ": " + chkrsl_message(w.code)), std::string::npos) << log;
   }
