@@ -315,6 +315,31 @@ TEST_F(BoxTest, ClosedBoxWeightsPressureAndModel) {
   EXPECT_EQ(h.extreme[kBoxBuoyancy].max, 0.0f);
 }
 
+// The box weighs its concrete once: the slabs over the outer width, the walls between the
+// slabs' faces, so a corner where a wall meets a slab counts in the slab alone. Two cells of
+// 4.0 and 3.0 m, walls of 40, 25 and 30 cm, a top slab of 20 and a bottom slab of 50 cm, 3.0 m
+// between the slabs' centrelines: the section is 7.35 x 3.35 m outside less the cells of
+// (3.675 + 2.725) x 2.65 m, 7.6625 m² of concrete, 183.9 kN at 24 kN/m³, and the dead and live
+// loads of 3 kN/m² on both slabs over the 7.0 m of spans, 42 kN: ΣW = 225.9 kN.
+TEST_F(BoxTest, TheBoxWeighsItsConcreteOnce) {
+  BoxInp in = closed_box();
+  in.spans = 2;
+  in.span[1] = 3.0f;
+  in.thickness[0] = 40.0f;
+  in.thickness[1] = 25.0f;
+  in.thickness[2] = 30.0f;
+  in.thickness[3] = 20.0f;
+  in.thickness[5] = 50.0f;
+  ASSERT_EQ(check(in), 0);
+  const double concrete = 7.35 * 3.35 - (3.675 + 2.725) * 2.65;
+  EXPECT_NEAR(head().weight, 24 * concrete + 42, 1e-4);
+  EXPECT_NEAR(head().sum_w, 225.9, 1e-4);
+  // The frame's ground reaction gives back the same weight.
+  double reaction = 0;
+  for (const FrameMemberLoad& l : loads(6)) reaction += (l.value[2] + l.value[4]) / 2 * (l.value[3] - l.value[1]);
+  EXPECT_NEAR(reaction, 225.9, 1e-3);
+}
+
 TEST_F(BoxTest, VerticalPointLoadOnTheTopSlab) {
   BoxInp in = closed_box();
   in.point_count = 1;
