@@ -150,14 +150,15 @@ std::string box_point_refusal(int16_t item, const std::string& text) {
 }
 
 // The basement list's members that cannot be built: walls or slabs whose faces overlap, a bar
-// centre outside a member, a bar size that is no bar. A typed span, height, thickness, dt or
-// bar size that makes such a fault the list did not have is refused with it: "" for any other
-// field or text.
+// centre outside a member, a bar size that is no bar. A typed span count, span, height,
+// thickness, dt or bar size that makes such a fault the list did not have is refused with it:
+// "" for any other field or text.
 bool box_member_field(int32_t offset) {
   const auto within = [&](size_t from, size_t bytes) {
     return offset >= static_cast<int32_t>(from) && offset < static_cast<int32_t>(from + bytes);
   };
-  return within(offsetof(BoxInp, span), sizeof(BoxInp::span)) || within(offsetof(BoxInp, height), sizeof(float)) ||
+  return within(offsetof(BoxInp, spans), sizeof(int16_t)) || within(offsetof(BoxInp, span), sizeof(BoxInp::span)) ||
+         within(offsetof(BoxInp, height), sizeof(float)) ||
          within(offsetof(BoxInp, thickness), sizeof(BoxInp::thickness)) ||
          within(offsetof(BoxInp, cover), sizeof(int16_t)) || within(offsetof(BoxInp, bar1), sizeof(BoxInp::bar1)) ||
          within(offsetof(BoxInp, bar2), sizeof(BoxInp::bar2));

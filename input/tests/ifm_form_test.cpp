@@ -447,6 +447,32 @@ TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
   ifm_state().record_size = sizeof record_;
 }
 
+// The basement list form refuses a span count that brings in a span whose walls overlap, as it
+// refuses the span, the thickness, dt and the bar size that make a member that cannot be built;
+// a list that had the fault before is not held up by it in another field.
+TEST_F(Form, TheBasementFormRefusesASpanCountThatMakesWallsOverlap) {
+  ws("box_inp", "2\n30 6\n\"n\" 1 1 s 1 54 1\n3 0 1 4\n\"dt\" 1 2 s 70 56 1\n4 0 0 9999\n");
+  BoxInp in{};
+  in.spans = 1;
+  in.span[0] = 4.0f;
+  in.span[1] = 0.2f;  // past the count: not a span yet
+  in.height = 3.0f;
+  for (float& t : in.thickness) t = 30.0f;
+  in.cover = 70;
+  ifm_state().record = reinterpret_cast<uint8_t*>(&in);
+  ifm_state().record_size = sizeof in;
+  ASSERT_EQ(ifm_read_definition("box_inp"), 0);
+  EXPECT_EQ(ifm_refusal(0, "2"), "n不正\nスパン2 の壁が重なる：スパン 0.200 m に壁厚 30.0 cm と 30.0 cm");
+  EXPECT_EQ(ifm_refusal(0, "1"), "");
+  EXPECT_EQ(ifm_refusal(1, "300"), "dt不正\ndt 300 mm が左側壁の厚さ 30.0 cm の中にない");
+  EXPECT_EQ(ifm_refusal(1, "299"), "");
+  // Stored with two spans by an older form: the overlap is the list's already, and dt is taken.
+  in.spans = 2;
+  EXPECT_EQ(ifm_refusal(1, "100"), "");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+}
+
 // The installed load-concentration and foundation-girder lists: a list number past the
 // project's lists of that kind names nothing, so the field refuses it with the box every
 // field gives and keeps its value; 0 (none) and the number of a list that exists are taken.
