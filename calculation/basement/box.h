@@ -75,13 +75,6 @@ int box_point_count(const BoxInp& inp);
 // counts nowhere: not in the weights, not on the frame.
 bool box_point_outside(const BoxInp& in, const BoxPointLoad& p);
 
-// The water level of the buoyancy: the mean of the two sides' levels, or the one that is not 0.
-double box_water_level(const BoxInp& in);
-// The depth of water under the bottom slab's underside (t6/2 below the base line) and above
-// the top slab's upper face (t4/2 above H), m: 0 where the level does not reach the face, and
-// 0 without a water level.
-double box_water_under(const BoxInp& in);
-double box_water_over(const BoxInp& in);
 
 // Step 11: clears BOX_OUTPUT and designs every list whose run flag is 1. Returns 0.
 int box_main();

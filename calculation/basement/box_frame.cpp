@@ -52,7 +52,7 @@ void weights(BoxState& b) {
   // it stands above the box, down on the top slab. Their difference is the weight of the water
   // the box displaces, its uplift. A level below the underside lifts nothing.
   d.u = in.buoyancy == 2 ? 0.0 : in.gamma_water * box_water_under(in) * d.l / d.s;
-  d.water_top = in.buoyancy == 2 || !(d.s_top > 0.0) ? 0.0 : in.gamma_water * box_water_over(in) * d.l_top / d.s_top;
+  d.water_top = box_water_on_top(in);
 
   b.weight_count = 0;
   std::memset(b.weights, 0, sizeof b.weights);
@@ -240,26 +240,6 @@ void model(BoxState& b) {
 }  // namespace
 
 bool box_point_outside(const BoxInp& in, const BoxPointLoad& p) { return box_point_outside(in, p.level, p.x); }
-
-double box_water_level(const BoxInp& in) {
-  if (in.water_left == 0.0f) return in.water_right;
-  if (in.water_right == 0.0f) return in.water_left;
-  return (in.water_left + in.water_right) / 2.0;
-}
-
-double box_water_under(const BoxInp& in) {
-  const double hw = box_water_level(in);
-  if (hw == 0.0) return 0.0;
-  const double depth = hw + in.thickness[5] / 200.0;
-  return depth > 0.0 ? depth : 0.0;
-}
-
-double box_water_over(const BoxInp& in) {
-  const double hw = box_water_level(in);
-  if (hw == 0.0) return 0.0;
-  const double depth = hw - (in.height + in.thickness[3] / 200.0);
-  return depth > 0.0 ? depth : 0.0;
-}
 
 void box_frame() {
   BoxState& b = box_state();

@@ -348,3 +348,49 @@ void box_input_errors(const BoxInp& in, bool masters_read, bool (*is_bar)(int32_
     each(6, 1, text);
   }
 }
+
+// The water level of the buoyancy: the mean of the two sides' levels, or the one that is not 0.
+inline double box_water_level(const BoxInp& in) {
+  if (in.water_left == 0.0f) return in.water_right;
+  if (in.water_right == 0.0f) return in.water_left;
+  return (in.water_left + in.water_right) / 2.0;
+}
+
+// The depth of water under the bottom slab's underside (t6/2 below the base line) and above
+// the top slab's upper face (t4/2 above H), m: 0 where the level does not reach the face, and
+// 0 without a water level.
+inline double box_water_under(const BoxInp& in) {
+  const double hw = box_water_level(in);
+  if (hw == 0.0) return 0.0;
+  const double depth = hw + in.thickness[5] / 200.0;
+  return depth > 0.0 ? depth : 0.0;
+}
+inline double box_water_over(const BoxInp& in) {
+  const double hw = box_water_level(in);
+  if (hw == 0.0) return 0.0;
+  const double depth = hw - (in.height + in.thickness[3] / 200.0);
+  return depth > 0.0 ? depth : 0.0;
+}
+
+// The water standing on the top slab, kN per metre of its spans, when the buoyancy is
+// considered: its pressure over the slab's outer width spread over its spans, as the slab's
+// own weight is. 0 without a top slab or below its upper face.
+inline double box_water_on_top(const BoxInp& in) {
+  if (in.buoyancy == 2) return 0.0;
+  const int n = in.spans < 1 ? 0 : in.spans > kBoxMaxSpans ? kBoxMaxSpans : in.spans;
+  if (n == 0) return 0.0;
+  double s = 0;
+  for (int k = 0; k < n; k++) s += in.span[k];
+  const double t1 = in.thickness[0] / 100.0, t3 = in.thickness[2] / 100.0;
+  double l_top = s + t1 / 2 + t3 / 2, s_top = s;
+  if (in.first_open == 1) {
+    l_top -= in.span[0];
+    s_top -= in.span[0];
+  }
+  if (in.last_open == 1) {
+    l_top -= in.span[n - 1];
+    s_top -= in.span[n - 1];
+  }
+  if (!(s_top > 0.0)) return 0.0;
+  return in.gamma_water * box_water_over(in) * l_top / s_top;
+}
