@@ -21,6 +21,7 @@
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -47,6 +48,7 @@ constexpr char kSpecialForm[] = "ftkyopi";
 constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
 constexpr int kSpecialFactor = 10;
 constexpr char kMconcForm[] = "mconc";
+constexpr char kMtetsuForm[] = "mtetsu";
 constexpr char kBoxForm[] = "box_inp";
 // The pile groups' form: a group text that is no group (the default "UnName", or blanks) shows
 // blank, as the row of a group not yet entered.
@@ -741,6 +743,53 @@ int16_t ifm_value_hook_mconc() {
     const float v = o.value;
     put<float>(o.at, v);
     fw_cell_text(o.column, o.row, plat::sformat(o.format, static_cast<double>(v)).c_str());
+  }
+  return 0;
+}
+
+namespace {
+
+// Redraws every item's value of the open form in its slot.
+void redraw_values() {
+  const int16_t kept = fw_current_slot();
+  fw_select_slot(kIfmSlot);
+  for (int16_t i = 0; i < g_state.item_count; ++i) ifm_draw_value(i);
+  fw_select_slot(kept);
+}
+
+}  // namespace
+
+int16_t ifm_value_changed(int16_t item) {
+  const IfmState& s = g_state;
+  if (item < 0 || item >= s.item_count || !s.record) return 0;
+  const int32_t at = s.items[item].offset;
+  if (std::strcmp(s.name, kMconcForm) == 0 && s.record_size >= 60) {
+    constexpr int32_t kKind = 10, kFc = 12, kGamma = 16;
+    if (at == kKind || at == kFc) {
+      const int16_t kept = fw_current_slot();
+      fw_select_slot(kIfmSlot);
+      ifm_value_hook_mconc();
+      fw_select_slot(kept);
+    } else if (at == kGamma) {
+      // A unit weight typed over the rule's stands, and the moduli follow from it; the
+      // allowable stresses do not depend on it.
+      const MconcRule r = mconc_rule(0, get<float>(kFc), get<float>(kGamma));
+      put<float>(20, r.values[0]);
+      put<float>(24, r.values[1]);
+    } else {
+      return 0;
+    }
+    redraw_values();
+    return 1;
+  }
+  if (std::strcmp(s.name, kMtetsuForm) == 0 && s.record_size >= 32 && at == 20) {
+    const MtetsuRule r = mtetsu_rule(get<int32_t>(20), mtetsu_round_bar(reinterpret_cast<const char*>(s.record)));
+    put<int32_t>(12, r.compression_long);
+    put<int32_t>(16, r.tension_long);
+    put<int32_t>(24, r.shear_long);
+    put<int32_t>(28, r.shear_short);
+    redraw_values();
+    return 1;
   }
   return 0;
 }

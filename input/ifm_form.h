@@ -147,6 +147,14 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
 // Returns 0.
 int16_t ifm_value_hook_mconc();
 
+// The values a master form derives, after the engineer changed item's value: on the concrete
+// form "mconc" a changed kind or Fc gives the unit weight, the moduli and the allowable
+// stresses of the concrete rule (ifm_value_hook_mconc), a changed unit weight the moduli of
+// that weight; on the steel form "mtetsu" a changed short-term stress gives the others by the
+// steel rule (mtetsu_rule). A derived value the engineer then types stands until one of those
+// changes again. 1 when values were derived (and redrawn), else 0.
+int16_t ifm_value_changed(int16_t item);
+
 // The steps of a form, in the order of use (tests drive them on a definition read by
 // ifm_read_definition).
 // Reads the definition of form name into the state (the record must be set): 0, or -1 after

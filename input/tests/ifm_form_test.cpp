@@ -991,3 +991,85 @@ TEST_F(Form, TheConcreteValueHook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A master record in the units its form shows, read from the installed definition.
+class MasterForm : public Form {
+ protected:
+  void install(const char* form) {
+    std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/" + form + ".ws", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ws(form, plat::utf8_to_cp932(text.str()));
+  }
+  // Concrete Fc18 as the standard master holds it (kind 1, γ 24, its rule's values).
+  void fc18() {
+    std::memset(record_, 0, sizeof record_);
+    std::memcpy(record_, "Fc18", 4);
+    set<int16_t>(10, 1);
+    const float values[] = {18, 24, 20.596f, 8.582f, 6, 12, 0.6f, 0.9f, 1.2f, 1.8f, 1.8f, 2.7f};
+    for (int k = 0; k < 12; ++k) set<float>(12 + 4 * k, values[k]);
+  }
+};
+
+}  // namespace
+
+// The concrete typed on its master form: a changed Fc or kind gives the unit weight, the
+// moduli and the allowable stresses of that concrete; a typed unit weight stands and gives
+// the moduli; a derived value typed over stands. The figures are worked by hand from
+// E = 33500 ((γ − 1) / 24)² (Fc / 60)^(1/3), G = E / 2.4, fc = Fc / 3 and 2 Fc / 3, fs the
+// smaller of Fc / 30 and 0.49 + Fc / 100 (× 0.9 for a lightweight concrete), bond the smaller
+// of Fc / 15 and 0.9 + 2 Fc / 75 (top bars) and of Fc / 10 and 1.35 + Fc / 25, short-term × 1.5.
+TEST_F(MasterForm, ConcreteValuesFollowTheKindAndStrengthTyped) {
+  install("mconc");
+  struct Case {
+    const char* note;
+    const char* keys;
+    float fc, gamma, e, g, values[8];  // fc long, short, fs long, short, bond top, bond, × 1.5
+  } cases[] = {
+      {"Fc 24", "key Enter\ntype 24\nkey Enter\n", 24, 24, 22.669f, 9.445f, {8, 16, 0.73f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"lightweight type 1, Fc 24", "key Right\nkey Enter\ntype 24\nkey Enter\n", 24, 20, 15.470f, 6.446f,
+       {8, 16, 0.657f, 0.9855f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"Fc 24, γ typed 23", "key Enter\ntype 24\nkey Enter\ntype 23\nkey Enter\n", 24, 23, 20.741f, 8.642f,
+       {8, 16, 0.73f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"Fc 24, fs typed 0.70", "key Enter\ntype 24\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 0.70\nkey Enter\n", 24,
+       24, 22.669f, 9.445f, {8, 16, 0.70f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"nothing typed", "key Enter\nkey Enter\n", 18, 24, 20.596f, 8.582f, {6, 12, 0.6f, 0.9f, 1.2f, 1.8f, 1.8f, 2.7f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    fc18();
+    EXPECT_EQ(open(kIfmNamedRecord, "mconc", input_test::u8s(reinterpret_cast<const char8_t*>(c.keys)) + "click 4 4 right\n"), 0);
+    EXPECT_FLOAT_EQ(at<float>(12), c.fc);
+    EXPECT_FLOAT_EQ(at<float>(16), c.gamma);
+    EXPECT_NEAR(at<float>(20), c.e, 0.0005);
+    EXPECT_NEAR(at<float>(24), c.g, 0.0005);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(at<float>(28 + 4 * k), c.values[k], 1e-5) << k;
+  }
+}
+
+// The steel typed on its master form: a changed short-term stress F gives the long-term
+// stresses F / 1.5 taken down to a multiple of 5 (at most 215 for a deformed bar, 155 for a
+// round one, 195 for shear reinforcement) and the short-term of shear reinforcement (at most
+// 390 for a deformed bar, 295 for a round one), as the standard master lists its grades.
+TEST_F(MasterForm, SteelValuesFollowTheShortTermStressTyped) {
+  install("mtetsu");
+  struct Case {
+    const char* name;
+    const char* f;
+    int32_t values[5];  // at 12, 16, 20, 24, 28
+  } cases[] = {
+      {"SD345", "345", {215, 215, 345, 195, 345}}, {"SD295A", "295", {195, 195, 295, 195, 295}},
+      {"SD390", "390", {215, 215, 390, 195, 390}}, {"SD490", "490", {215, 215, 490, 195, 390}},
+      {"SR235", "235", {155, 155, 235, 155, 235}}, {"SR295", "295", {155, 155, 295, 195, 295}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(record_, 0, sizeof record_);
+    std::memcpy(record_, c.name, std::strlen(c.name));
+    for (int off = 12; off <= 28; off += 4) set<int32_t>(off, 1);
+    EXPECT_EQ(open(kIfmNamedRecord, "mtetsu", std::string("key Enter\nkey Enter\ntype ") + c.f + "\nkey Enter\nclick 4 4 right\n"), 0);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(at<int32_t>(12 + 4 * k), c.values[k]) << k;
+  }
+}
