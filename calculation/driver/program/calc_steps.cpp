@@ -381,7 +381,7 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
       return 1;
     }
     case calc_dlg::cancel:
-      plat::end_dialog(dlg, 0);
+      plat::end_dialog(dlg, calc_dlg::cancel);
       return 1;
     default:
       return 0;
@@ -425,6 +425,5 @@ int calc_run_steps(int first, int last, const int16_t* states) {
 int calc_wall_hook() { return 0; }
 
 int calc_dialog_show() {
-  plat::dialog_box(computation_template(), fw_hwnd(kFwMainSlot), calc_dialog_proc);
-  return 0;
+  return plat::dialog_box(computation_template(), fw_hwnd(kFwMainSlot), calc_dialog_proc) == calc_dlg::cancel ? 1 : 0;
 }
