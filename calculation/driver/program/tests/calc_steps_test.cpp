@@ -236,6 +236,40 @@ TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
   }
 }
 
+// The foundations ticked by the dialog because a step before them is ticked, with their own
+// input unchanged since they ran: the progress line says why, as it names a stale step.
+TEST_F(Steps, TheProgressLineSaysWhyTheFoundationsAreTicked) {
+  struct Case {
+    uint32_t bits;
+    bool footing_lists;
+    std::vector<int> ticked;
+    const char* line;  // the start of the line, null none
+  } cases[] = {
+      {0x47FF, true, {6, 7, 8, 10}, "基礎は前の段階の計算で結果が変わるため再計算します"},
+      {0x47FF, true, {10}, nullptr},         // ticked by the user alone: nothing to explain
+      {0x47FF, false, {6, 10}, nullptr},     // no lists: the foundations do nothing
+      {0x7FF, true, {6, 10}, "基礎は入力の変更後に未計算です"},  // stale: that line first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticked.size());
+    restart();
+    start(c.bits);
+    KslistRecord k{};  // an entry deleted in the list window counts for nothing
+    if (c.footing_lists) std::memcpy(k.name, "K1", 2);
+    ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
+    int16_t states[kCalcSteps] = {};
+    for (int step : c.ticked) states[step] = 1;
+    const char* line = calc_ticked_steps_line(states);
+    if (c.line == nullptr) {
+      EXPECT_EQ(line, nullptr) << line;
+    } else {
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(std::string(line).rfind(c.line, 0), 0u) << line;
+    }
+    fw_end();
+  }
+}
+
 // A run dates its results: the stored date and time are those of the run, not those the
 // recognition before it stored; the completion bits and the run number stay as they were.
 TEST_F(Steps, TheRunStampsItsDateAndTime) {
