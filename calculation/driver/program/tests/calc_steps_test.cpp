@@ -190,6 +190,16 @@ TEST_F(Steps, OrderAndCompletionBits) {
   }
 }
 
+// A progress line that begins with want, or none where want is null.
+void expect_line(const char* line, const char* want) {
+  if (want == nullptr) {
+    EXPECT_EQ(line, nullptr) << line;
+  } else {
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line).rfind(want, 0), 0u) << line;
+  }
+}
+
 // The foundations and the basement boxes run only when ticked: the Computation dialog's
 // progress line names the one whose lists have changed since it last ran.
 TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
@@ -226,12 +236,7 @@ TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
       ASSERT_GE(wfc_writ(F_BOX_INP, 0, 1, &b), 0);
     }
     const char* line = calc_stale_steps_line();
-    if (c.line == nullptr) {
-      EXPECT_EQ(line, nullptr) << line;
-    } else {
-      ASSERT_NE(line, nullptr);
-      EXPECT_EQ(std::string(line).rfind(c.line, 0), 0u) << line;
-    }
+    expect_line(line, c.line);
     fw_end();
   }
 }
@@ -260,12 +265,7 @@ TEST_F(Steps, TheProgressLineSaysWhyTheFoundationsAreTicked) {
     int16_t states[kCalcSteps] = {};
     for (int step : c.ticked) states[step] = 1;
     const char* line = calc_ticked_steps_line(states);
-    if (c.line == nullptr) {
-      EXPECT_EQ(line, nullptr) << line;
-    } else {
-      ASSERT_NE(line, nullptr);
-      EXPECT_EQ(std::string(line).rfind(c.line, 0), 0u) << line;
-    }
+    expect_line(line, c.line);
     fw_end();
   }
 }
