@@ -228,6 +228,22 @@ int wind_loads(Build& b) {
 // ---- 309: torsion correction -------------------------------------------------------------------------------
 
 int torsion_correction(Build& b) {
+  // A storey direction without walls is not corrected (its lines carry nothing), and the
+  // centre of rigidity the other direction is corrected about is that of its own walls.
+  std::string unstiff;
+  for (int32_t i = 0, n = wfc_rcnt(F_KW_HEN); i < n; ++i) {
+    KwHen h;
+    if (!idat_read(F_KW_HEN, i, h) || h.NAME[0] == 0) continue;
+    for (int d = 0; d < 2; ++d)
+      if (!(h.K[d] > 0.0f)) {
+        std::string name = idat_text(h.NAME);
+        name.erase(name.find_last_not_of(' ') + 1);
+        unstiff.append(" ").append(name);
+        unstiff.append(d == 0 ? " X" : " Y");
+      }
+  }
+  if (!unstiff.empty())
+    page_note(b.row, 1, 1, std::string("剛性なし（補正なし α＝1.00、直交方向は自らの壁の剛心による）：").append(unstiff).c_str(), true);
   for (int32_t i = 0; i < b.records; ++i) {
     KwNezi r;
     if (!idat_read(F_KW_NEZI, i, r)) continue;

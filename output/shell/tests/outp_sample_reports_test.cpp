@@ -712,7 +712,8 @@ bool prints(const std::string& sheet, const char* format, double v) {
   return std::fabs(v) < 0.05 || squeezed(sheet).find(plat::sformat(format, v)) != std::string::npos;
 }
 
-void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>& pages) {
+// split_faces, where given, counts the beam sheets whose faces fall in different parts.
+void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>& pages, int* split_faces = nullptr) {
   const auto elements = table_of<WtElm>(project, "WT_ELM");
   const auto fog = table_of<KwFog>(project, "KW_FOG");
   const auto fow = table_of<KwFow>(project, "KW_FOW");
@@ -790,10 +791,22 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     const OwnPart &pl = part_at(parts, xl, false), &pr = part_at(parts, xr, true);
     const double EL = seismic_line(pl, xl), ER = seismic_line(pr, xr);
     EXPECT_NEAR(g.moment[0][1], EL, near_tolerance(EL));
-    EXPECT_NEAR(g.moment[1][1], (EL + ER) / 2, near_tolerance(EL + ER));
     EXPECT_NEAR(g.moment[2][1], ER, near_tolerance(ER));
     EXPECT_NEAR(g.shear[0][1], pl.f.QL[2], near_tolerance(pl.f.QL[2]));
     EXPECT_NEAR(g.shear[2][1], pr.f.QR[2], near_tolerance(pr.f.QR[2]));
+    // The centre: on the part that holds it; where two parts meet there, the greater of the
+    // two (the seismic case is checked in both senses, so the sign is the diagram's own).
+    const double xc = (g.left_face + g.clear_span / 2) / 100.0;
+    double EC = 0, QC = 0;
+    for (const OwnPart& p : parts)
+      if (p.from - 1e-6 <= xc && xc <= p.to + 1e-6) {
+        const double m = seismic_line(p, xc), q = (p.f.QL[2] + p.f.QR[2]) / 2.0;
+        if (std::fabs(m) > std::fabs(EC)) EC = m;
+        if (std::fabs(q) > std::fabs(QC)) QC = q;
+      }
+    EXPECT_NEAR(g.moment[1][1], EC, near_tolerance(EC));
+    EXPECT_NEAR(g.shear[1][1], QC, near_tolerance(QC));
+    if (split_faces != nullptr && &pl != &pr) ++*split_faces;
     // No load acts along a beam in the seismic case: its shear is the slope of its moments.
     if (&pl == &pr && L > 0) {
       EXPECT_NEAR(std::fabs(g.shear[0][1]), std::fabs(ER - EL) / L, near_tolerance(g.shear[0][1]));
@@ -1809,20 +1822,27 @@ int16_t add_beam_list(const fs::path& project, const char* name, int16_t width, 
   return static_cast<int16_t>(beams.size());
 }
 
-// A girder of a new beam list in place of the wall on segment (x, y) of a level, as the input
-// program's edit modes leave it.
-void girder_for_wall(const fs::path& project, int x, int y, int level, const char* name, int16_t width, int16_t depth) {
+// Girders of one new beam list in place of the walls on the segments (x, y) of a level, as the
+// input program's edit modes leave them.
+void girders_for_walls(const fs::path& project, const std::vector<std::pair<int, int>>& segments, int level,
+                       const char* name, int16_t width, int16_t depth) {
   const int16_t girder = add_beam_list(project, name, width, depth);
   const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
   std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
   std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
-  IdSeg& g = cells.at(static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x));
-  WSeg& gs = segs.at(static_cast<size_t>(g.record));
-  gs.wall_list = 0;
-  gs.beam_list = girder;
-  g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  for (const auto& [x, y] : segments) {
+    IdSeg& g = cells.at(static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x));
+    WSeg& gs = segs.at(static_cast<size_t>(g.record));
+    gs.wall_list = 0;
+    gs.beam_list = girder;
+    g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  }
   write_all(project / "W_SEG.DAT", segs);
   write_all(project / "IDSEG.DAT", cells);
+}
+
+void girder_for_wall(const fs::path& project, int x, int y, int level, const char* name, int16_t width, int16_t depth) {
+  girders_for_walls(project, {{x, y}}, level, name, width, depth);
 }
 
 // Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
@@ -2209,6 +2229,66 @@ TEST_F(WallRules, AStoreyLeftWithoutBearingWallsFailsInBothDirections) {
   ASSERT_EQ(zones.size(), 2u);
   EXPECT_EQ(zones[1].r[0], 0);
   EXPECT_EQ(zones[1].r[1], 0);
+}
+
+// ---- Storeys and members of every shape --------------------------------------------------------
+// Sample A (two storeys, two spans X1 - X2 - X3 of 4 and 5 m, one span Y1 - Y2) changed as its
+// user would: the four X walls of 2F taken out, a girder G1 300 x 600 in their place so that
+// the roof keeps its edges.
+void no_x_walls_on_2f(const fs::path& project) {
+  const int top = records<Rcnt>(project / "RCNT.DAT").at(0).cell_levels - 1;
+  girders_for_walls(project, {{2, 1}, {4, 1}, {2, 3}, {4, 3}}, top, "G1", 300, 600);
+}
+
+// 2F keeps its three Y walls (x = 0, 4 and 9 m, equal): their centre is 13 / 3 = 4.333 m, and
+// with the centre of mass at 4.431 m e = 9.8 cm, KR = K (4.333² + 0.333² + 4.667²), r_e =
+// √(40.67 / 3) = 368 cm and Re = 0.027. X has no wall on 2F: no centre across it, no radius,
+// no ratio, and it fails, as its drift does; its lines are not corrected.
+TEST_F(SampleReports, AStoreyWithWallsOneWayKeepsTheCentreOfItsWalls) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, no_x_walls_on_2f, {}, "sample_a_no_x_2f"});
+  const std::vector<KwHen> hen = table_of<KwHen>(project_, "KW_HEN");
+  const KwHen* second = nullptr;
+  for (const KwHen& h : hen) {
+    std::string name(h.NAME, strnlen(h.NAME, sizeof h.NAME));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name == "2F") second = &h;
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(second->R[0], 13.0 / 3, 0.001);
+  EXPECT_EQ(second->K[0], 0.0f);
+  EXPECT_GT(second->K[1], 0.0f);
+  const double e = second->G[0] - 13.0 / 3, kr = (13.0 / 3) * (13.0 / 3) + (1.0 / 3) * (1.0 / 3) + (14.0 / 3) * (14.0 / 3);
+  EXPECT_NEAR(second->rad[1], std::sqrt(kr / 3) * 100, 0.05);
+  EXPECT_NEAR(second->Re[1], std::fabs(e) * 100 / (std::sqrt(kr / 3) * 100), 1e-4);
+  EXPECT_NEAR(second->Re[1], 0.027, 0.001);
+  EXPECT_EQ(second->re_ng[1], 0);
+  EXPECT_EQ(second->re_ng[0], 1);
+  const std::vector<const PdfPage*> page = pages_titled(pages, u8s(u8"偏心率"));
+  ASSERT_FALSE(page.empty());
+  EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const PdfPage* p) {
+    return line_holds(*p, {"X", "2F", u8s(u8"剛性なし"), u8s(u8"ＮＧ")});
+  }));
+  EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const PdfPage* p) { return line_holds(*p, {"Y", "2F", "4.333", "0.027", u8s(u8"ＯＫ")}); }));
+  const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"ねじれ補正"));
+  ASSERT_FALSE(torsion.empty());
+  EXPECT_TRUE(std::any_of(torsion.begin(), torsion.end(), [](const PdfPage* p) { return line_holds(*p, {u8s(u8"剛性なし"), "2F X"}); }));
+}
+
+// Sample A with the 1F walls of line Y1 taken out (a girder G1 over both spans, X1 - X3) and
+// the 2F wall of Y1 on the span X2 - X3 taken out (a girder at the roof): the girder of 2F
+// carries the wall of X1 - X2 on its first span, and the stress model splits it at that wall,
+// its faces in different parts. Every beam sheet prints the forces of its own parts.
+void girder_under_one_wall(const fs::path& project) {
+  const int top = records<Rcnt>(project / "RCNT.DAT").at(0).cell_levels - 1;
+  girders_for_walls(project, {{2, 1}, {4, 1}}, top - 1, "G1", 300, 600);
+  girders_for_walls(project, {{4, 1}}, top, "G2", 300, 600);
+}
+
+TEST_F(SampleReports, AGirderSplitUnderAWallPrintsItsOwnPartsAtFacesAndCentre) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, girder_under_one_wall, {}, "sample_a_split_girder"});
+  int split = 0;
+  check_sheets_own_forces(project_, pages, &split);
+  EXPECT_GT(split, 0);
 }
 
 // Sample C with a pile-count list on every foundation list whose piles are designed and
