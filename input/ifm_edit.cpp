@@ -139,6 +139,7 @@ Step edit_text(FwEvent& ev) {
     // click beside it ends it on this field and is then taken as a click of the form.
     const int16_t ended = kanji_beside_form(width, text.data());
     step.result = ended == kFwKanjiEscape ? result::escape : ended == kFwKanjiClick ? result::left_down : result::enter;
+    if (item == 0 && ended == kFwKanjiEscape) s.name_escaped = true;
     fw_select_slot(kIfmSlot);
     if (ended == kFwKanjiClick) take_click(ev);
   } else {
@@ -147,7 +148,11 @@ Step edit_text(FwEvent& ev) {
   }
   std::string typed(text.data());
   std::string refusal;
-  if (typed != shown) {
+  if (it.kind != ifm_kind::kanji && step.result != result::escape && lin_field_lost_input() &&
+      ifm_number_item(it)) {
+    // More was typed or pasted than the field holds: never a part of the number.
+    refusal = ifm_range_box(item);
+  } else if (typed != shown) {
     refusal = ifm_refusal(item, typed);
     const std::vector<uint8_t> before = record_bytes();
     ifm_convert_value(1, item, typed);

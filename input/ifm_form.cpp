@@ -22,6 +22,7 @@
 #include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mtetsu.h"
+#include "input/lin_field.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -43,6 +44,7 @@ constexpr int16_t kCell = 16;          // pixels of a character row
 constexpr int kFrameInset = 4;
 constexpr int16_t kPromptColumn = 2;   // the column of the plan's prompt line
 constexpr char kUnnamed[] = "UnName";
+constexpr int16_t kEscape = 27;  // what ifm_edit_fields returns for a form left with Escape
 constexpr int kUnnamedWidth = 14;      // the default text: "UnName" and eight blanks
 constexpr char kSpecialForm[] = "ftkyopi";
 constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
@@ -115,9 +117,10 @@ bool within_limits(const WsItem& it, const WsTextField& sp, const std::string& t
   switch (it.type) {
     case 'b':
     case 's':
-    case 'l': return in_integer_limits(sp, typed_integer(text));
+    case 'l': return lin_number_text(text, false) && in_integer_limits(sp, typed_integer(text));
     case 'd':
     case 'f': {
+      if (!lin_number_text(text, true)) return false;
       const double v = std::atof(text.c_str());
       return v >= sp.min && v <= sp.max;
     }
@@ -392,6 +395,17 @@ int16_t first_item_of_named_record() {
   return 0;
 }
 
+// A form that begins with the list's name (item 0, a kanji item of type c) whose record
+// still holds the default there: the name was never entered.
+bool name_never_entered() {
+  const IfmState& s = g_state;
+  if (s.item_count < 1) return false;
+  const WsItem& name = s.items[0];
+  if (name.kind != ifm_kind::kanji || name.type != 'c') return false;
+  const char* text = reinterpret_cast<const char*>(s.record + name.offset);
+  return std::strncmp(text, kUnnamed, std::strlen(kUnnamed)) == 0;
+}
+
 }  // namespace
 
 IfmState& ifm_state() { return g_state; }
@@ -430,11 +444,12 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   fw_select_slot(kIfmSlot);
   ifm_draw_form();
   ifm_build_hit_table();
-  ifm_edit_fields();
+  s.name_escaped = false;
+  const int16_t ended = ifm_edit_fields();
   fw_close_window(kIfmSlot);
   s.prompt_row = -1;
   ifm_free_names();
-  return 0;
+  return mode == 0 && ended == kEscape && s.name_escaped && name_never_entered() ? kIfmAbandoned : 0;
 }
 
 int16_t ifm_form_defaults(const char* name, void* record, int32_t record_size) {
@@ -549,9 +564,15 @@ std::string ifm_refusal(int16_t item, const std::string& text) {
   const WsItem& it = g_state.items[item];
   const WsTextField& sp = text_of(it);
   if (within_limits(it, sp, text)) return content_refusal(item, text);
+  return ifm_range_box(item);
+}
+
+std::string ifm_range_box(int16_t item) {
+  const WsItem& it = g_state.items[item];
+  const WsTextField& sp = text_of(it);
   // A field whose range holds no value (least above most) is shown only: it takes nothing
-  // typed, and says nothing of it.
-  if (sp.min > sp.max) return std::string();
+  // typed, and says nothing of it. A text field takes any text.
+  if (sp.min > sp.max || !ifm_number_item(it)) return std::string();
   std::string label(it.label);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   const bool integer = it.type == 'b' || it.type == 's' || it.type == 'l';
@@ -559,6 +580,10 @@ std::string ifm_refusal(int16_t item, const std::string& text) {
       integer ? plat::sformat("%.0f～%.0f", std::trunc(sp.min), std::trunc(sp.max))
               : plat::sformat("%.*f～%.*f", static_cast<int>(sp.decimals), sp.min, static_cast<int>(sp.decimals), sp.max);
   return label + "不正\n" + range + "で入力して下さい";
+}
+
+bool ifm_number_item(const WsItem& it) {
+  return it.type == 'b' || it.type == 's' || it.type == 'l' || it.type == 'd' || it.type == 'f';
 }
 
 int16_t ifm_draw_value(int16_t item) {

@@ -16,6 +16,7 @@
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/clipboard.h"
 #include "common/platform/headless.h"
 #include "common/platform/text.h"
 #include "common/tables/box_inp.h"
@@ -317,9 +318,11 @@ TEST_F(Form, TypedValuesKeepToTheirLimits) {
     const char* typed;
     double after;  // of the field, which held 7
   } cases[] = {
-      {0, "150", 7}, {0, "100", 100}, {0, "12a3", 12}, {0, "abc", 0}, {0, " -1", 7},
+      {0, "150", 7}, {0, "100", 100}, {0, "12a3", 7}, {0, "abc", 7}, {0, " -1", 7}, {0, "  ", 7},
       {1, "99", 99}, {1, "100", 7},   {1, "0", 0},     {1, "-1", 7},   // limits cut to 0 and 99
-      {2, "0.5", 0.5}, {2, "1.5", 7}, {2, "x", 0},
+      {1, "1 2", 7},  {1, "1.5", 7},  {1, " +5 ", 5},
+      {2, "0.5", 0.5}, {2, "1.5", 7}, {2, "x", 7},   {2, "1OO", 7}, {2, "0.1.2", 7}, {2, "-.5", -0.5},
+      // a letter, a part of a number or nothing is never taken as a number
   };
   for (const Case& c : cases) {
     set<int16_t>(0, 7);
@@ -347,16 +350,59 @@ TEST_F(Form, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
   set<int16_t>(0, 150);
   set<float>(8, 1);
   EXPECT_EQ(open(1, "v",
-                 input_test::u8s(u8"type 0\nkey Escape\nexpect-message 壁厚(mm)不正\\n1～999で入力して下さい\nanswer OK\n")),
+                 input_test::u8s(u8"type 0\nkey Enter\nexpect-message 壁厚(mm)不正\\n1～999で入力して下さい\nanswer OK\n"
+                                 u8"key Escape\n")),
             0);
   EXPECT_EQ(at<int16_t>(0), 150);
   EXPECT_EQ(open(1, "v",
-                 input_test::u8s(u8"key Enter\ntype 12\nkey Escape\nexpect-message 係数不正\\n0.00～9.99で入力して下さい\n"
-                                 u8"answer OK\n")),
+                 input_test::u8s(u8"key Enter\ntype 12\nkey Enter\nexpect-message 係数不正\\n0.00～9.99で入力して下さい\n"
+                                 u8"answer OK\nkey Escape\n")),
             0);
   EXPECT_EQ(at<float>(8), 1.0f);
-  EXPECT_EQ(open(1, "v", "type 180\nkey Escape\n"), 0);  // taken: no box
+  EXPECT_EQ(open(1, "v", "type 180\nkey Enter\nkey Escape\n"), 0);  // taken: no box
   EXPECT_EQ(at<int16_t>(0), 180);
+}
+
+// A number field takes only a number it holds, typed or pasted from the desktop's clipboard: a
+// digit past its width, a letter, a text that is not a number leave the old value and give the
+// box of what the field takes, never a part of the number or 0. Full-width digits are taken as
+// digits; Escape leaves the field as it was; the programs' own clipboard is never pasted.
+TEST_F(Form, ANumberFieldTakesOnlyANumberItHolds) {
+  ws("v", plat::utf8_to_cp932(
+              input_test::u8s(u8"2\n30 6\n\"壁厚(mm)   \" 1 1 s 0 0 1\n4 0 1 9999\n\"係数\" 1 2 f 0 8 1\n6 2 0 9.99\n")));
+  const std::string wall_box = input_test::u8s(u8"expect-message 壁厚(mm)不正\\n1～9999で入力して下さい\nanswer OK\n");
+  const std::string factor_box = input_test::u8s(u8"expect-message 係数不正\\n0.00～9.99で入力して下さい\nanswer OK\n");
+  const std::string to_factor = "key Enter\n";
+  struct Case {
+    const char* name;
+    std::string lines;  // after the form window is chosen; the form then ends with Escape
+    int16_t wall;
+    float factor;
+  };
+  const Case cases[] = {
+      {"a fifth digit in four cells", "type 12345\nkey Enter\n" + wall_box, 150, 1.0f},
+      {"four digits", "type 1234\nkey Enter\n", 1234, 1.0f},
+      {"a letter first", to_factor + "type x1\nkey Enter\n" + factor_box, 150, 1.0f},
+      {"letters inside", to_factor + "type 1OO\nkey Enter\n" + factor_box, 150, 1.0f},
+      {"full-width digits", to_factor + input_test::u8s(u8"type ０．８\nkey Enter\n"), 150, 0.8f},
+      {"a pasted text", to_factor + input_test::u8s(u8"desktop-clipboard 地域係数０．８\nkey Ctrl+V\nkey Enter\n") + factor_box,
+       150, 1.0f},
+      {"a pasted number", to_factor + input_test::u8s(u8"desktop-clipboard ０．８\nkey Ctrl+V\nkey Enter\n"), 150, 0.8f},
+      {"a paste wider than the field", "desktop-clipboard 123456\nkey Ctrl+V\nkey Enter\n" + wall_box, 150, 1.0f},
+      {"nothing to paste", input_test::u8s(u8"desktop-clipboard\nkey Ctrl+V\nexpect-message クリップボードに文字列がありません\n"
+                                          u8"answer OK\nkey Enter\n"),
+       150, 1.0f},
+      {"typed, then Escape", "type 2000\n", 150, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::clipboard_set_text("ENDSIM");  // the programs' own, never pasted
+    set<int16_t>(0, 150);
+    set<float>(8, 1);
+    EXPECT_EQ(open(1, "v", c.lines + "key Escape\n"), 0);
+    EXPECT_EQ(at<int16_t>(0), c.wall);
+    EXPECT_EQ(at<float>(8), c.factor);
+  }
 }
 
 // The installed footing list: a footing of no length, width or depth cannot stand, so its

@@ -1348,7 +1348,7 @@ TEST_F(FoundationForms, TypingIntoAReopenedListChangesOnlyTheFieldTyped) {
       if (&t == &typed.front()) script += "shot " + shot_path((std::string("reopened_") + c.form + ".png").c_str()) + "\n";
       script += "window \"Input Window\"\nclick " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n";
       for (int k = 0; k < 12; ++k) script += "key Backspace\n";
-      script += "type " + t.text + "\nkey Escape\n";
+      script += "type " + t.text + "\nclick 4 4 right\n";  // the right click takes what was typed
       input_entry(script);
       lst_close();
       std::vector<uint8_t> got(original.size());
