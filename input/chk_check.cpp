@@ -918,6 +918,13 @@ int16_t chk_run_data_check(int16_t keep) {
   return errors;
 }
 
+int16_t chk_count_findings(uint8_t severity) {
+  int16_t found = 0;
+  for (const ChkrslRecord& r : wfc_read_all<ChkrslRecord>(F_CHKRSL))
+    if (r.code != 0 && r.severity == severity) ++found;
+  return found;
+}
+
 int16_t chk_write_report() {
   const std::string path = plat::sformat("%sZD%03d\\CHECK.TXT", wfc_datadir(), static_cast<int>(wfc_state().project));
   FILE* f = plat::file_open(path, "w");

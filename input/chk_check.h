@@ -7,6 +7,8 @@
 // Runs the whole check (keep 1: the recognition program's floor-division findings, codes 53
 // and 61, stay in the list after the new ones). Returns the number of errors found.
 int16_t chk_run_data_check(int16_t keep);
+// The number of findings of the last check of a severity (1 light, 2 heavy) in CHKRSL.
+int16_t chk_count_findings(uint8_t severity);
 // Writes CHECK.TXT of the current project from the check results. 0, or -1 when the file
 // cannot be created.
 int16_t chk_write_report();

@@ -1053,7 +1053,7 @@ int16_t grd_optimise_data() {
     fw_notify(kOptimised);
   }
   grd_keep_merged_nodes(1);
-  return 0;
+  return changed ? 1 : 0;
 }
 
 int16_t grd_reset_heights() {

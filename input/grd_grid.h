@@ -76,7 +76,8 @@ int16_t grd_copy_floor_tool(int16_t button, const int16_t point[2]);
 // Copies the members of grid position source onto target (another level, same x and y);
 // the points stay. Returns 0.
 int16_t grd_copy_cell(const int16_t source[3], const int16_t target[3]);
-// Command 504: compacts the node, segment and panel tables. Returns 0.
+// Command 504: compacts the node, segment and panel tables. 1 when a table was compacted
+// (and the model saved), 0 when every table was compact already.
 int16_t grd_optimise_data();
 // Command 505: every point back on the storey heights, then on the spans. 0, or -1 after an
 // allocation failure (reported).

@@ -63,29 +63,49 @@ constexpr char kTransferQuestion[] =
     "（杭マスタに杭径のない行は入力のまま）\n転送しますか";
 
 constexpr char kTransferDeclined[] = "杭データ転送を取り消しました：杭リストは変わりません";
+constexpr char kSaved[] = "データを保存しました";
+constexpr char kOptimisedNothing[] = "データ最適化：詰めるデータはありません";
+constexpr char kOptimisedDone[] = "データを最適化しました：保存してあります";
+constexpr char kCoordinatesReset[] = "座標をリセットしました：節点を階高・スパン長の位置に戻しました";
+constexpr char kSlabsRefitted[] = "床位置をリセットしました：床を配置し直しました";
 constexpr char kTransferNone[] = "杭データは転送していません：杭マスタか杭リストがありません";
 
-// Forms: the table's record 0 edited through a form.
+// Forms: the table's record 0 edited through a form; the name the prompt line gives it.
 struct FormCommand {
   int16_t command, mode_code;
   const char* form;
   int16_t table;
+  const char* name;
 };
 constexpr FormCommand kForms[] = {
-    {4, 5, "jis_k", F_JIS_K},      {5, 6, "snows", F_SNOWS},     {6, 7, "sl_go", F_SL_GO},
-    {7, 8, "gr_prs", F_GR_PRS},    {8, 10, "our_k", F_OUR_K},    {71, 36, "ghan", F_GHAN},
-    {72, 37, "gdxy", F_GDXY},      {74, 50, "cdk", F_CDK},       {75, 51, "cski", F_CSKI},
-    {301, 81, "hosf", F_HOSF},     {401, kScrFoundationMode, "ftkyopi", F_FTKYOPI},
-    {405, kScrFoundationMode, "kst", F_KST},
+    {4, 5, "jis_k", F_JIS_K, "地震係数"},
+    {5, 6, "snows", F_SNOWS, "積雪考慮"},
+    {6, 7, "sl_go", F_SL_GO, "剛性係数"},
+    {7, 8, "gr_prs", F_GR_PRS, "土圧係数"},
+    {8, 10, "our_k", F_OUR_K, "応力解析"},
+    {71, 36, "ghan", F_GHAN, "梁判定"},
+    {72, 37, "gdxy", F_GDXY, "梁共通"},
+    {74, 50, "cdk", F_CDK, "柱共通"},
+    {75, 51, "cski", F_CSKI, "柱式選"},
+    {301, 81, "hosf", F_HOSF, "外力分布設定"},
+    {401, kScrFoundationMode, "ftkyopi", F_FTKYOPI, "代表データ"},
+    {405, kScrFoundationMode, "kst", F_KST, "杭水平抵抗"},
 };
 
+// The storey and span table editors; the name the prompt line gives the tables they edit
+// (nullptr: it says nothing), and those tables (-1 for none).
 struct EditorCommand {
   int16_t command, mode_code;
   int16_t (*editor)();
+  const char* name;
+  int16_t tables[2];
 };
 constexpr EditorCommand kEditors[] = {
-    {2, 2, sty_edit_wkai},     {3, 3, sty_edit_spans}, {13, 17, sty_edit_wkouzsn},
-    {14, 18, sty_edit_han_i}, {91, 53, sty_edit_wekst},
+    {2, 2, sty_edit_wkai, "階高", {F_WKAI, -1}},
+    {3, 3, sty_edit_spans, "スパン長", {F_WSPX, F_WSPY}},
+    {13, 17, sty_edit_wkouzsn, "さがり距離", {F_WKOUZSN, -1}},
+    {14, 18, sty_edit_han_i, "反曲点高比", {F_HAN_I, -1}},
+    {91, 53, sty_edit_wekst, nullptr, {-1, -1}},
 };
 
 // Storey-wise tables (kind 0 levels, 1 storeys) and lists without plan placement.
@@ -227,12 +247,26 @@ std::vector<uint8_t> record_buffer(int16_t table) {
   return std::vector<uint8_t>(static_cast<size_t>(size > 0 ? size : 1), 0);
 }
 
+// The records of the tables an editor edits, one after the other.
+std::vector<uint8_t> editor_tables(const EditorCommand& ed) {
+  std::vector<uint8_t> all;
+  for (const int16_t table : ed.tables) {
+    const int32_t rows = table < 0 ? 0 : wfc_rcnt(table);
+    const int32_t size = table < 0 ? 0 : wfc_rsize(table);
+    if (rows <= 0 || size <= 0) continue;
+    std::vector<uint8_t> rec(static_cast<size_t>(rows) * static_cast<size_t>(size));
+    if (wfc_read(table, 0, rows, rec.data()) >= 0) all.insert(all.end(), rec.begin(), rec.end());
+  }
+  return all;
+}
+
 void run_form(const FormCommand& f) {
   ScrEditMode& e = scr_edit_mode();
   e.mode_code = f.mode_code;
   std::vector<uint8_t> rec = record_buffer(f.table);
   const bool exists = wfc_rcnt(f.table) > 0;
   if (exists) wfc_read(f.table, 0, 1, rec.data());
+  const std::vector<uint8_t> stored = exists ? rec : std::vector<uint8_t>();
   if (exists && f.command == 71 && rec.size() >= sizeof(Ghan)) {
     Ghan g;
     std::memcpy(&g, rec.data(), sizeof g);
@@ -243,6 +277,9 @@ void run_form(const FormCommand& f) {
   }
   open_form(exists ? 1 : 0, f.form, rec.data(), static_cast<int32_t>(rec.size()));
   wfc_writ(f.table, 0, 1, rec.data());
+  // The form has closed over the plan: the prompt line says whether it changed anything.
+  ses_show_prompt(rec != stored ? plat::sformat("%sを入力しました", f.name).c_str()
+                                : plat::sformat("%s：変更はありません", f.name).c_str());
 }
 
 }  // namespace
@@ -455,6 +492,10 @@ bool run_other(int16_t n) {
       pcl_select_bar_masters();
       chk_run_data_check(1);
       chk_write_report();
+      // The list opens in a viewer of its own: the prompt line says what it found.
+      ses_show_prompt(plat::sformat("データチェックが終了しました：重 %d件　軽 %d件（CHECK.TXT）",
+                                    static_cast<int>(chk_count_findings(2)), static_cast<int>(chk_count_findings(1)))
+                          .c_str());
       fw_run(check_list_viewer().c_str());
       return true;
     case 53:
@@ -522,25 +563,32 @@ bool run_other(int16_t n) {
       return true;
     case 502:
       // A refused save changed nothing on the disk: the snapshot taken before still stands.
-      if (save_and_close() || !g_save_refused) ses_take_snapshot(static_cast<int16_t>(project));
+      if (save_and_close()) {
+        ses_take_snapshot(static_cast<int16_t>(project));
+        ses_show_prompt(kSaved);
+      } else if (!g_save_refused) {
+        ses_take_snapshot(static_cast<int16_t>(project));
+      }
       return true;
     case 503:
       save_and_close();
       fw_list_transfer_dialog();
       return true;
     case 504:
-      grd_optimise_data();
+      ses_show_prompt(grd_optimise_data() > 0 ? kOptimisedDone : kOptimisedNothing);
       return true;
     case 505:
       e.mode_code = 62;
       grd_reset_heights();
       grd_reset_spans();
       scr_set_change_mark(62);
+      ses_show_prompt(kCoordinatesReset);
       return true;
     case 506:
       e.mode_code = 63;
       slb_refit_all();
       scr_set_change_mark(63);
+      ses_show_prompt(kSlabsRefitted);
       return true;
     case 507:
       save_and_close();
@@ -641,7 +689,12 @@ bool run_command(int16_t n) {
   }
   if (const EditorCommand* ed = find_command(kEditors, n)) {
     e.mode_code = ed->mode_code;
+    const std::vector<uint8_t> before = editor_tables(*ed);
     ed->editor();
+    // The table has closed over the plan: the prompt line says whether it changed anything.
+    if (ed->name)
+      ses_show_prompt(editor_tables(*ed) != before ? plat::sformat("%sを入力しました", ed->name).c_str()
+                                                   : plat::sformat("%s：変更はありません", ed->name).c_str());
     return true;
   }
   if (const TableCommand* t = find_command(kStoreyWise, n)) {

@@ -210,6 +210,7 @@ int ses_event_loop() {
 void ses_file_saver_tick(FwEvent*) {
   SesState& st = ses_state();
   ses_tell_pile_master_end();
+  ses_tell_reader_end();
   if (ses_now() - st.file_saver_last < st.file_saver_interval) return;
   if (ses_readers_running()) return;  // the periodic save waits for the output program's end
   const int16_t kept = fw_current_slot();
@@ -289,7 +290,10 @@ int16_t ses_start_reader(const char* command_line) {
   int handle = 0;
   const int16_t started = fw_run(command_line, &handle);
   wfc_hand_on_project_lock(false);
-  if (started == 0) ses_state().readers.push_back(handle);
+  if (started == 0) {
+    ses_state().readers.push_back(handle);
+    ses_state().reader_untold = true;
+  }
   return started;
 }
 
@@ -297,6 +301,17 @@ bool ses_readers_running() {
   std::vector<int>& readers = ses_state().readers;
   std::erase_if(readers, [](int h) { return plat::program_exited(h); });
   return !readers.empty();
+}
+
+bool ses_tell_reader_end() {
+  SesState& st = ses_state();
+  if (!st.reader_untold || ses_readers_running()) return false;
+  st.reader_untold = false;
+  // The plan shows again as it was: the prompt line says that the output program has ended.
+  const int16_t colour = fw_colour();
+  ses_show_prompt("出力を終了しました");
+  fw_set_colour(colour);
+  return true;
 }
 
 int16_t ses_start_pile_master(const char* command_line) {

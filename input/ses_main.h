@@ -82,6 +82,9 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
 int16_t ses_start_reader(const char* command_line);
 // True while a program started by ses_start_reader has not ended.
 bool ses_readers_running();
+// Once every program started by ses_start_reader has ended, says so on the prompt line, once
+// for each start. True when it told.
+bool ses_tell_reader_end();
 // Starts the pile master program without waiting for it: 0, or -1 after the launcher's box.
 int16_t ses_start_pile_master(const char* command_line);
 // Once the pile master program started so has ended, says on the prompt line what it did by

@@ -83,6 +83,8 @@ struct SesState {
   // Programs started to read the project without being waited for (the output program): it
   // writes nothing of the project while one of them runs. Their process handles.
   std::vector<int> readers;
+  // A reader started whose end the prompt line has not told yet.
+  bool reader_untold = false;
   // The pile master program started from the menu, not waited for: its handle while it runs
   // (0 none), so that its end is told on the prompt line.
   int pile_master = 0;

@@ -419,7 +419,7 @@ TEST_F(Grid, OptimisationCompactsTheTablesAfterChanges) {
         }
       }
   answer({});
-  ASSERT_EQ(grd_optimise_data(), 0);
+  ASSERT_EQ(grd_optimise_data(), 1);  // compacted: the command says so on the prompt line too
   EXPECT_EQ(boxes(), std::vector<std::string>{"最適化終了しました。"});
   EXPECT_EQ(r.node_count, 20);
   EXPECT_EQ(r.segment_count, 26);
@@ -447,7 +447,7 @@ TEST_F(Grid, OptimisationCompactsTheTablesAfterChanges) {
         }
       }
   answer({});
-  grd_optimise_data();
+  EXPECT_EQ(grd_optimise_data(), 0);
   EXPECT_TRUE(boxes().empty());  // compact already
 }
 

@@ -65,6 +65,38 @@ class Command : public input_test::ScreenTest {
     else if (command == 504)  // the fixture's cells all name record 0: the optimisation says it compacted
       load("key Enter\n");
   }
+  // Whether command, run on a blank prompt line, leaves it as said would: the plan's pixels
+  // compared with the text drawn on it afresh.
+  void expect_said(int16_t command, const std::string& said) {
+    auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
+    ses_show_prompt("");
+    const std::vector<uint32_t> blank = plan();
+    scr_dispatch_command(command);
+    const std::vector<uint32_t> after = plan();
+    EXPECT_NE(after, blank) << "nothing on the prompt line";
+    ses_show_prompt(said.c_str());
+    EXPECT_EQ(plan(), after);
+  }
+  // A program started without being waited for (start), program standing in for it: once it
+  // has ended, tell says so on the prompt line, as told, and only once.
+  void expect_end_told(int16_t (*start)(const char*), bool (*tell)(), const char* program, const char* told) {
+    auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
+    ses_show_prompt("");
+    const std::vector<uint32_t> before = plan();
+    ASSERT_EQ(start(program), 0);
+    bool said = false;
+    for (int i = 0; i < 100000 && !said; ++i) {
+      said = tell();
+      if (!said) usleep(100);
+    }
+    ASSERT_TRUE(said);
+    const std::vector<uint32_t> after = plan();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(tell());
+    ses_show_prompt("");
+    ses_show_prompt(told);
+    EXPECT_EQ(plan(), after);
+  }
   std::vector<std::string> box_texts() {
     std::vector<std::string> t;
     for (const verta_test::BoxSeen& b : boxes_seen()) t.push_back(b.text);
@@ -371,6 +403,49 @@ TEST_F(Command, AFormOnAnEmptyTableStartsANewRecord) {
   Ghan handed;
   std::memcpy(&handed, g_form.record.data(), sizeof handed);
   EXPECT_EQ(handed.factor24, 0.0f);
+}
+
+// A form closed over the plan says on the prompt line whether it changed its record: a new
+// record is entered, an existing one left as it was is not changed, one edited is entered.
+TEST_F(Command, AFormSaysWhetherItChangedItsRecord) {
+  int16_t (*edited)(int16_t, const char*, void*, int32_t) = [](int16_t, const char*, void* record, int32_t) -> int16_t {
+    static_cast<uint8_t*>(record)[0] ^= 1;
+    return 0;
+  };
+  struct Case {
+    int16_t (*form)(int16_t, const char*, void*, int32_t);  // as the user ends it
+    const char* said;
+  } const cases[] = {
+      {unchanged_form, "積雪考慮を入力しました"},  // the table was empty
+      {unchanged_form, "積雪考慮：変更はありません"},
+      {edited, "積雪考慮を入力しました"},
+      {unchanged_form, "積雪考慮：変更はありません"},
+  };
+  ASSERT_EQ(wfc_rcnt(F_SNOWS), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    scr_test_hooks().open_form = c.form;
+    expect_said(5, c.said);
+  }
+}
+
+// The storey and span tables say likewise, when the table is ended with a right click.
+TEST_F(Command, TheStoreyAndSpanTablesSayWhetherTheyChanged) {
+  struct Case {
+    int16_t command;
+    const char* script;
+    const char* said;
+  } const cases[] = {
+      {2, "window \"STORY LENGTH\"\nclick 8 8 right\n", "階高：変更はありません"},
+      {2, "window \"STORY LENGTH\"\nkey Down\ntype A\nclick 8 8 right\n", "階高を入力しました"},
+      {3, "window \"SPAN LENGTH\"\nclick 8 8 right\n", "スパン長：変更はありません"},
+      {3, "window \"SPAN LENGTH\"\nkey Down Enter\ntype 4321\nclick 8 8 right\n", "スパン長を入力しました"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    load(c.script);
+    expect_said(c.command, c.said);
+  }
 }
 
 TEST_F(Command, TheOutputScaleFormCannotChangeTheCounts) {
@@ -685,11 +760,51 @@ TEST_F(Command, TheTransferDeclinedSaysSo) {
   }
 }
 
+// The commands that end without a window of their own say on the prompt line what they did:
+// the save, the optimisation (the fixture's cells all name record 0: it compacts), the
+// coordinate and slab resets.
+TEST_F(Command, CommandsThatEndAtOnceSayWhatTheyDid) {
+  struct Case {
+    int16_t command;
+    const char* said;
+  } const cases[] = {
+      {502, "データを保存しました"},
+      {504, "データを最適化しました：保存してあります"},
+      {505, "座標をリセットしました：節点を階高・スパン長の位置に戻しました"},
+      {506, "床位置をリセットしました：床を配置し直しました"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    expect_said(c.command, c.said);
+  }
+}
+
+// The data check's list opens in a viewer of its own; the prompt line counts its heavy and
+// light findings, as the list names them.
+TEST_F(Command, TheDataCheckCountsItsFindingsOnThePromptLine) {
+  scr_dispatch_command(52);
+  const std::string list = get(std::string(kProject) + "CHECK.TXT");
+  int heavy = 0, light = 0;
+  for (size_t at = list.find('\n'); at != std::string::npos && at + 1 < list.size(); at = list.find('\n', at + 1)) {
+    const std::string line = list.substr(at + 1, list.find('\n', at + 1) - at - 1);
+    if (line.find("|重|") != std::string::npos) ++heavy;
+    if (line.find("|軽|") != std::string::npos) ++light;
+  }
+  EXPECT_GT(heavy + light, 0) << list;
+  expect_said(52, plat::sformat("データチェックが終了しました：重 %d件　軽 %d件（CHECK.TXT）", heavy, light));
+}
+
+// The output program started from the menu is not waited for: once it has ended, the prompt
+// line says so, once.
+TEST_F(Command, TheOutputProgramsEndIsToldOnThePromptLine) {
+  EXPECT_FALSE(ses_tell_reader_end());  // none started
+  expect_end_told(ses_start_reader, ses_tell_reader_end, "/bin/true", "出力を終了しました");
+}
+
 // The pile master program writes the project's master as it ends: once it has ended, the
 // prompt line says so, or that it did not (its exit code, here of a program standing in for
 // it), and only once.
 TEST_F(Command, ThePileMastersEndIsToldOnThePromptLine) {
-  auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
   const struct {
     const char* program;
     const char* told;
@@ -699,21 +814,7 @@ TEST_F(Command, ThePileMastersEndIsToldOnThePromptLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);
-    ses_show_prompt("");
-    const std::vector<uint32_t> before = plan();
-    ASSERT_EQ(ses_start_pile_master(c.program), 0);
-    bool told = false;
-    for (int i = 0; i < 100000 && !told; ++i) {
-      told = ses_tell_pile_master_end();
-      if (!told) usleep(100);
-    }
-    ASSERT_TRUE(told);
-    const std::vector<uint32_t> after = plan();
-    EXPECT_NE(after, before);
-    EXPECT_FALSE(ses_tell_pile_master_end());
-    ses_show_prompt("");
-    ses_show_prompt(c.told);
-    EXPECT_EQ(plan(), after);
+    expect_end_told(ses_start_pile_master, ses_tell_pile_master_end, c.program, c.told);
   }
 }
 
