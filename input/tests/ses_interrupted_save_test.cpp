@@ -25,7 +25,6 @@ using Files = std::map<std::string, std::string>;
 
 class InterruptedSave : public input_test::ScreenTest {
  protected:
-  InterruptedSave() { fast_root_ = true; }
 
   std::string folder() { return root_ + "/" + kProject; }
 

@@ -39,7 +39,6 @@ using verta_test::differences;
 
 class InterruptedWriters : public input_test::InputTest {
  protected:
-  InterruptedWriters() { fast_root_ = true; }
 
   void SetUp() override {
     InputTest::SetUp();

@@ -47,12 +47,12 @@ inline void make_unprivileged_tree(const std::string& native, bool to_user) {
     if (lchown(it->path().c_str(), id, id) != 0) ADD_FAILURE() << "lchown " << it->path();
 }
 
-// The folder for the roots of tests whose work is files written and read again and again (the
-// kill tests: a project laid out, a program run to its kill, the project opened and read back,
-// thousands of times): VERTA_TEST_TMP when set, else /dev/shm when it is a writable folder with
-// room to spare, so that those files stay in memory and never wait on a disk that other work
-// keeps busy (what a kill leaves is the same there: a killed process's writes are in the files
-// whether or not they reached the disk), else /tmp.
+// The folder for the tests' roots, whose work is files written and read again and again (the
+// kill tests above all: a project laid out, a program run to its kill, the project opened and
+// read back, thousands of times): VERTA_TEST_TMP when set, else /dev/shm when it is a writable
+// folder with room to spare, so that those files stay in memory and never wait on a disk that
+// other work keeps busy (what a kill leaves is the same there: a killed process's writes are in
+// the files whether or not they reached the disk), else /tmp.
 inline std::string fast_temp_parent() {
   if (const char* set = std::getenv("VERTA_TEST_TMP"); set && *set) return set;
   struct statvfs fs {};
@@ -64,13 +64,12 @@ inline std::string fast_temp_parent() {
 }
 
 // Sets VERTA_ROOT to a fresh folder for the life of the fixture and restores the current
-// folder afterwards. A fixture that sets fast_root_ in its constructor gets it below
-// fast_temp_parent(), any other below /tmp.
+// folder afterwards. The folder lies below fast_temp_parent().
 class TempRoot : public ::testing::Test {
  protected:
   void SetUp() override {
     old_cwd_ = std::filesystem::current_path();
-    std::string tmpl = (fast_root_ ? fast_temp_parent() : std::string("/tmp")) + "/verta-test-XXXXXX";
+    std::string tmpl = fast_temp_parent() + "/verta-test-XXXXXX";
     const char* made = mkdtemp(tmpl.data());
     ASSERT_NE(made, nullptr) << "mkdtemp " << tmpl;
     root_ = made;
@@ -83,7 +82,6 @@ class TempRoot : public ::testing::Test {
     unsetenv("VERTA_ROOT");
   }
   std::string root_;
-  bool fast_root_ = false;
 
   // Writes a native file below the root (folders created), returns its path.
   std::string put(const std::string& rel, const std::string& bytes) {

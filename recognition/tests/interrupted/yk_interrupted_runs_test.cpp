@@ -23,7 +23,7 @@
 // between every two of their system calls that change a file (a write, a pwrite, an ftruncate,
 // an fsync, a rename, an unlink): inside a table's write too, where the storage layer's points
 // never reach. Sample B recognised, and calculated, is made once for all the tests and shards
-// (install_run_sample_b), and the projects lie in memory where there is room (fast_root_).
+// (install_run_sample_b), and the projects lie in memory where there is room (fast_temp_parent).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -120,7 +120,6 @@ std::vector<int64_t> points(int64_t calls, int shard) {
 
 class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamInterface<int> {
  protected:
-  InterruptedRuns() { fast_root_ = true; }
 
   std::string folder() { return root_ + "/" + kProject; }
 
