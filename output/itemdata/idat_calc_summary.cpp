@@ -134,7 +134,7 @@ namespace {
 
 // The rows of the steps whose checks the calculation-end summary reads off their own pages:
 // the foundations' (piles, footings, strips, mats, foundation girders) and the basement's.
-// Each counts the fields of its chapter's text items that print an NG mark.
+// Each counts the NG marks its chapter's text items print.
 struct Chapter {
   int first_row, last_row, extra_row;  // the report rows of the chapter (extra: -1 for none)
   uint32_t done_bit;                   // the calculation status bit of the step
@@ -149,21 +149,33 @@ constexpr int kSummaryRow = 128;
 constexpr int kNgDirectionTotals[2] = {36, 37};  // the 合計 row's NG(X) and NG(Y)
 constexpr int kGeneralNgField = 2;               // the NGs of no direction
 
-// Whether a printed text marks an NG: "NG" or "ＮＧ" anywhere in it, read character by
-// character so that no pair of double-byte characters is taken for one.
-bool marks_ng(const char* text, size_t size) {
+// The NG marks of a printed text: each "NG" or "ＮＧ", and each "*" or "$" with which these
+// chapters star a ratio or an allowable value its force exceeds (the ratio itself printed, no NG
+// beside it). Read character by character, so that no pair of double-byte characters is taken
+// for a mark.
+int ng_marks(const char* text, size_t size) {
+  int marks = 0;
   for (size_t i = 0; i < size && text[i] != 0;) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 'N' && i + 1 < size && text[i + 1] == 'G') return true;
     const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) return true;
+    if (c == 'N' && i + 1 < size && text[i + 1] == 'G') {
+      ++marks;
+      i += 2;
+      continue;
+    }
+    if (c == '*' || c == '$') ++marks;
+    if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) {
+      ++marks;
+      i += 4;
+      continue;
+    }
     i += lead ? 2 : 1;
   }
-  return false;
+  return marks;
 }
 
-// The NG marks of the built text items of rows first to last (and extra): one for each text
-// field of each data line that prints one.
+// The NG marks of the built text items of rows first to last (and extra): every mark of each
+// text field of each data line.
 int chapter_ngs(const Chapter& c) {
   int count = 0;
   auto row_ngs = [&](int row) {
@@ -174,7 +186,7 @@ int chapter_ngs(const Chapter& c) {
       const TemplateField& fd = w->fields[f];
       if (fd.type != kFieldText || fd.text_values == nullptr || fd.placeholder <= 0) continue;
       for (int line = 0; line < lines; ++line)
-        if (marks_ng(fd.text_values + static_cast<size_t>(line) * kWsTextSlot, kWsTextSlot)) ++count;
+        count += ng_marks(fd.text_values + static_cast<size_t>(line) * kWsTextSlot, kWsTextSlot);
     }
   };
   for (int row = c.first_row; row <= c.last_row; ++row) row_ngs(row);

@@ -619,7 +619,8 @@ size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The NG marks ("NG" and "ＮＧ") the lines of the pages of the titles print for their members,
+// The NG marks ("NG" and "ＮＧ", and the "*" or "$" that stars a ratio or an allowable value
+// exceeded) the lines of the pages of the titles print for their members,
 // each page once: the legends, whose lines explain a mark after a colon, say what it shows or
 // when it stands, and the summary's page, which names the chapters in its rows, aside.
 size_t ng_marks(const std::vector<PdfPage>& pages, const std::vector<std::string>& titles) {
@@ -633,7 +634,7 @@ size_t ng_marks(const std::vector<PdfPage>& pages, const std::vector<std::string
         if (line.find(u8s(u8"：")) != std::string::npos || line.find(':') != std::string::npos ||
             line.find(u8s(u8"示す")) != std::string::npos || line.find(u8s(u8"の場合")) != std::string::npos)
           continue;
-        marks += occurrences(line, "NG") + occurrences(line, u8s(u8"ＮＧ"));
+        marks += occurrences(line, "NG") + occurrences(line, u8s(u8"ＮＧ")) + occurrences(line, "*") + occurrences(line, "$");
       }
     }
   return marks;
