@@ -16,6 +16,7 @@
 #include "common/tables/glist.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/kw_stor.h"
 #include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_gou.h"
@@ -194,6 +195,15 @@ int chapter_ngs(const Chapter& c) {
   return count;
 }
 
+// The kind (KW_STOR B) of the level of storey number z: 1, above ground, when none is found.
+int storey_kind(int16_t z) {
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_STOR); ++i) {
+    KwStor r;
+    if (idat_read(F_KW_STOR, i, r) && r.Z == z) return r.B;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int run_summary(Build& b) {
@@ -241,22 +251,33 @@ int run_summary(Build& b) {
   // A bearing wall thinner than the notice's minimum is an NG on every route: the ultimate
   // lateral strength that takes the place of the wall quantity does not take the place of the
   // thickness, so those storey directions stay NGs when the rest of the row turns warnings.
-  if (both) {
-    int thin[2] = {0, 0};
-    for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
-      Kw2iaw q;
-      if (!idat_read(F_KW_2IAW, i, q)) continue;
-      for (int d = 0; d < 2; ++d)
-        if ((q.checks & (d == 0 ? iaw_check::thin_x : iaw_check::thin_y)) != 0) ++thin[d];
+  // A storey direction whose drift was to stand for the thickness-to-height ratio but was not
+  // worked out or exceeds its limit leaves that rule unchecked: an NG of the thickness as well,
+  // which the calculation (judging the walls before the drift) has not counted.
+  int thin[2] = {0, 0}, unchecked[2] = {0, 0};
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
+    Kw2iaw q;
+    if (!idat_read(F_KW_2IAW, i, q)) continue;
+    const int open = idat_ratio_unchecked(q.zid, storey_kind(q.zid));
+    for (int d = 0; d < 2; ++d) {
+      if ((q.checks & (d == 0 ? iaw_check::thin_x : iaw_check::thin_y)) != 0)
+        ++thin[d];
+      else if ((open & (1 << d)) != 0)
+        ++unchecked[d];
     }
+  }
+  if (both) {
     thin[0] = std::min<int>(thin[0], count(72));
     thin[1] = std::min<int>(thin[1], count(74));
     put(7, count(72) + count(74) - thin[0] - thin[1], B);
-    put(8, thin[0], C);
-    put(9, thin[1], D);
+    put(8, thin[0] + unchecked[0], C);
+    put(9, thin[1] + unchecked[1], D);
     status(10, 130);
   } else {
-    judged(7, 36, 72, 74, false, 130);
+    put(7, count(36), B);
+    put(8, count(72) + unchecked[0], C);
+    put(9, count(74) + unchecked[1], D);
+    status(10, 130);
   }
   put(11, count(6), A);
   put(12, count(38), B);

@@ -9,6 +9,7 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/kw_wind.h"
@@ -128,18 +129,41 @@ TEST_F(IdatTest, SummaryCountsTheFoundationAndBasementChaptersAndThinWallsOnEver
   write(F_KW_EDMS, e);
   Kw2iaw thin{}, fine{};
   thin.checks = iaw_check::thin_x;
+  fine.zid = 1;
   write(F_KW_2IAW, std::vector<Kw2iaw>{thin, fine});
+  // Both storeys' drifts within 1/2000, standing for the thickness-to-height ratio.
+  std::vector<KwGou> drifts(2);
+  for (int z = 0; z < 2; ++z) {
+    drifts[static_cast<size_t>(z)].ZID = static_cast<int16_t>(z);
+    drifts[static_cast<size_t>(z)].r[0] = drifts[static_cast<size_t>(z)].r[1] = 2500;
+  }
+  write(F_KW_GOU, drifts);
   outp_state().ccpm.done_bits = kCcpmFoundationsDone | 0x1000;
   ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(shorts(kRowSummary, 7), 2);  // warnings: the short storey and Y
   EXPECT_EQ(shorts(kRowSummary, 8), 1);  // NG X: the thin storey
   EXPECT_EQ(shorts(kRowSummary, 9), 0);
   EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 1");
+  // The second storey's Y drift over 1/2000 leaves its ratio unchecked: an NG of its own, the
+  // thin storey's X over the limit as well adds none (already NG by its thickness).
+  drifts[1].r[1] = 1800;
+  drifts[0].r[0] = 1800;
+  write(F_KW_GOU, drifts);
+  ASSERT_EQ(build(kRowSummary, 1), 0);
+  EXPECT_EQ(shorts(kRowSummary, 8), 1);
+  EXPECT_EQ(shorts(kRowSummary, 9), 1);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 2");
+  drifts[1].r[1] = 2500;
+  drifts[0].r[0] = 2500;
+  write(F_KW_GOU, drifts);
+  ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(text(kRowSummary, 40), "      計算済");
   EXPECT_EQ(text(kRowSummary, 42), "      未計算");
 
   // Built foundation and basement items: the strip's two NG lines of four, a pile section's
-  // note, and the basement's reactions and sliding.
+  // note, a foundation girder's ratios starred over 1 ("*" long-term, "$" the right loading's
+  // short-term), and the basement's design (a ratio starred, bars that do not fit), reactions and
+  // sliding.
   auto marks = [&](int row, int lines, const std::vector<std::string>& texts) {
     clear_row(row);
     ASSERT_EQ(load(row, lines), 0);
