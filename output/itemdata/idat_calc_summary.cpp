@@ -150,9 +150,18 @@ constexpr int kSummaryRow = 128;
 constexpr int kNgDirectionTotals[2] = {36, 37};  // the 合計 row's NG(X) and NG(Y)
 constexpr int kGeneralNgField = 2;               // the NGs of no direction
 
-// The NG marks of a printed text: each "NG" or "ＮＧ", and each "*" or "$" with which these
-// chapters star a ratio or an allowable value its force exceeds (the ratio itself printed, no NG
-// beside it). Read character by character, so that no pair of double-byte characters is taken
+// Whether the character at i stands beside a number: right after its last digit ("4.48*") or
+// before its first one across blanks ("* 1.250"), as a mark of the figure does.
+bool beside_number(const char* text, size_t size, size_t i) {
+  if (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') return true;
+  size_t j = i + 1;
+  while (j < size && text[j] == ' ') ++j;
+  return j < size && ((text[j] >= '0' && text[j] <= '9') || text[j] == '-');
+}
+
+// The NG marks of a printed text: each "NG" or "ＮＧ", and each "*" or "$" beside a figure, with
+// which these chapters star a ratio or an allowable value its force exceeds (the ratio itself
+// printed, no NG beside it). Read character by character, so that no pair of double-byte characters is taken
 // for a mark.
 int ng_marks(const char* text, size_t size) {
   int marks = 0;
@@ -164,7 +173,7 @@ int ng_marks(const char* text, size_t size) {
       i += 2;
       continue;
     }
-    if (c == '*' || c == '$') ++marks;
+    if ((c == '*' || c == '$') && beside_number(text, size, i)) ++marks;
     if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) {
       ++marks;
       i += 4;
