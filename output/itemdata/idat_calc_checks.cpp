@@ -406,8 +406,14 @@ void wall_row(const Build& b, const WtElm& e, const KwCdaw& r) {
   text(b, 38, plat::sformat("(1)-%10s  | (2)-%10s", shear_steel.c_str(), shear_steel.c_str()));
   text(b, 39, plat::sformat("      %5.2f     |       %4.3f", f(r.ratio592), f(r.opening_factor)));
   const int kCases[4][2] = {{0, 4}, {3, 7}, {1, 5}, {2, 6}};
-  for (int k = 0; k < 4; ++k)
-    text(b, 40 + k, marked(kShearCapacity, [&](int i) { return f(r.allow_shear[i][kCases[k][0]]); }, bits(kCases[k][1])));
+  for (int k = 0; k < 4; ++k) {
+    // Like its allowable moment, the snow case's allowable shear is no case of a building
+    // without snow.
+    if (k == 1 && outp_state().snow_mode == 0)
+      text(b, 40 + k, "     －－ |     －－ |      －－ ");
+    else
+      text(b, 40 + k, marked(kShearCapacity, [&](int i) { return f(r.allow_shear[i][kCases[k][0]]); }, bits(kCases[k][1])));
+  }
   text(b, 44, marked("  %7.2f%s|  %7.2f%s|   %7.2f%s", [&](int i) { return f(s1[i]); },
                      [&](int i) { return std::string(over(s1[i])); }));
   text(b, 45, chars(s2, "  %7.2f%c|  %7.2f%c|   %7.2f%c"));

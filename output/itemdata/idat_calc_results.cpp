@@ -17,6 +17,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_kjc.h"
 #include "common/tables/kw_kjg.h"
@@ -209,11 +210,13 @@ bool wall_quantity_entry(int16_t z, Kw2iaw& entry) {
 }
 
 // The verdict of a storey's wall thickness from its wall-quantity entry: blank when the wall
-// quantity was not calculated, else OK or NG with the directions whose thinnest wall fails.
-std::string thickness_verdict(int16_t z) {
+// quantity was not calculated, else OK or NG with the directions whose thinnest wall fails
+// (and those of unchecked, the directions whose ratio rule is left unchecked).
+std::string thickness_verdict(int16_t z, int unchecked) {
   Kw2iaw q;
   if (!wall_quantity_entry(z, q)) return "";
-  const bool x = (q.checks & iaw_check::thin_x) != 0, y = (q.checks & iaw_check::thin_y) != 0;
+  const bool x = (q.checks & iaw_check::thin_x) != 0 || (unchecked & 1) != 0;
+  const bool y = (q.checks & iaw_check::thin_y) != 0 || (unchecked & 2) != 0;
   if (!x && !y) return "ＯＫ";
   return x && y ? "ＮＧ(XY)" : x ? "ＮＧ(X)" : "ＮＧ(Y)";
 }
@@ -229,12 +232,41 @@ std::string thickness_rule(int position, int kind, int16_t z) {
   const Rcnt& c = outp_grid().rcnt;
   const WallThicknessRule rule = wall_thickness_rule(c.above, kind <= 0, position == c.penthouse);
   const int h = k.support_distance;
-  const std::string verdict = thickness_verdict(z);
+  const int unchecked = idat_ratio_unchecked(z, kind);
+  const std::string verdict = thickness_verdict(z, unchecked);
   const std::string tail = verdict.empty() ? "" : "  " + verdict;
   if (wall_ratio_applies(j, kind <= 0))
     return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d", rule.t, rule.d, h, rule.d, h / rule.d) + tail;
+  // The drift stands for the ratio only where it was worked out and is within its limit.
+  if (unchecked != 0)
+    return plat::sformat("%d 以上 (層間変形角が1/%d以内でなくh/%d未検討)", rule.t, kWallDriftLimit, rule.d) + tail;
   return plat::sformat("%d 以上 (h/%dに代え層間変形角1/%d以内)", rule.t, rule.d, kWallDriftLimit) + tail;
 }
+
+}  // namespace
+
+bool idat_drift_within(int z, int d) {
+  if (d < 0 || d > 1) return false;
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_GOU); ++i) {
+    KwGou g;
+    if (!idat_read(F_KW_GOU, i, g) || g.ZID != z) continue;
+    // No drift (r 0) within the limit only where the storey has stiffness: no shear to deform.
+    if (g.r[d] == 0) return g.k[d] > 0 && !(g.di[d] != 0);
+    return g.r[d] >= kWallDriftLimit;
+  }
+  return false;
+}
+
+int idat_ratio_unchecked(int z, int kind) {
+  JisK j{};
+  idat_read(F_JIS_K, 0, j);
+  if (wall_ratio_applies(j, kind <= 0)) return 0;
+  Kw2iaw q;
+  if (!wall_quantity_entry(static_cast<int16_t>(z), q)) return 0;  // nothing judged
+  return (idat_drift_within(z, 0) ? 0 : 1) | (idat_drift_within(z, 1) ? 0 : 2);
+}
+
+namespace {
 
 // The storey height against the limit of a wall-type storey; over it the storey stands only
 // by the ultimate lateral strength of route 3, which the text names.

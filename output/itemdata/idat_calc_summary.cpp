@@ -16,6 +16,7 @@
 #include "common/tables/glist.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
+#include "common/tables/kw_stor.h"
 #include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_gou.h"
@@ -134,7 +135,7 @@ namespace {
 
 // The rows of the steps whose checks the calculation-end summary reads off their own pages:
 // the foundations' (piles, footings, strips, mats, foundation girders) and the basement's.
-// Each counts the fields of its chapter's text items that print an NG mark.
+// Each counts the NG marks its chapter's text items print.
 struct Chapter {
   int first_row, last_row, extra_row;  // the report rows of the chapter (extra: -1 for none)
   uint32_t done_bit;                   // the calculation status bit of the step
@@ -149,21 +150,42 @@ constexpr int kSummaryRow = 128;
 constexpr int kNgDirectionTotals[2] = {36, 37};  // the 合計 row's NG(X) and NG(Y)
 constexpr int kGeneralNgField = 2;               // the NGs of no direction
 
-// Whether a printed text marks an NG: "NG" or "ＮＧ" anywhere in it, read character by
-// character so that no pair of double-byte characters is taken for one.
-bool marks_ng(const char* text, size_t size) {
-  for (size_t i = 0; i < size && text[i] != 0;) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == 'N' && i + 1 < size && text[i + 1] == 'G') return true;
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) return true;
-    i += lead ? 2 : 1;
-  }
-  return false;
+// Whether the character at i stands beside a number: right after its last digit ("4.48*") or
+// before its first one across blanks ("* 1.250"), as a mark of the figure does.
+bool beside_number(const char* text, size_t size, size_t i) {
+  if (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') return true;
+  size_t j = i + 1;
+  while (j < size && text[j] == ' ') ++j;
+  return j < size && ((text[j] >= '0' && text[j] <= '9') || text[j] == '-');
 }
 
-// The NG marks of the built text items of rows first to last (and extra): one for each text
-// field of each data line that prints one.
+// The NG marks of a printed text: each "NG" or "ＮＧ", and each "*" or "$" beside a figure, with
+// which these chapters star a ratio or an allowable value its force exceeds (the ratio itself
+// printed, no NG beside it). Read character by character, so that no pair of double-byte characters is taken
+// for a mark.
+int ng_marks(const char* text, size_t size) {
+  int marks = 0;
+  for (size_t i = 0; i < size && text[i] != 0;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (c == 'N' && i + 1 < size && text[i + 1] == 'G') {
+      ++marks;
+      i += 2;
+      continue;
+    }
+    if ((c == '*' || c == '$') && beside_number(text, size, i)) ++marks;
+    if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) {
+      ++marks;
+      i += 4;
+      continue;
+    }
+    i += lead ? 2 : 1;
+  }
+  return marks;
+}
+
+// The NG marks of the built text items of rows first to last (and extra): every mark of each
+// text field of each data line.
 int chapter_ngs(const Chapter& c) {
   int count = 0;
   auto row_ngs = [&](int row) {
@@ -174,12 +196,21 @@ int chapter_ngs(const Chapter& c) {
       const TemplateField& fd = w->fields[f];
       if (fd.type != kFieldText || fd.text_values == nullptr || fd.placeholder <= 0) continue;
       for (int line = 0; line < lines; ++line)
-        if (marks_ng(fd.text_values + static_cast<size_t>(line) * kWsTextSlot, kWsTextSlot)) ++count;
+        count += ng_marks(fd.text_values + static_cast<size_t>(line) * kWsTextSlot, kWsTextSlot);
     }
   };
   for (int row = c.first_row; row <= c.last_row; ++row) row_ngs(row);
   if (c.extra_row >= 0) row_ngs(c.extra_row);
   return count;
+}
+
+// The kind (KW_STOR B) of the level of storey number z: 1, above ground, when none is found.
+int storey_kind(int16_t z) {
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_STOR); ++i) {
+    KwStor r;
+    if (idat_read(F_KW_STOR, i, r) && r.Z == z) return r.B;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -229,22 +260,33 @@ int run_summary(Build& b) {
   // A bearing wall thinner than the notice's minimum is an NG on every route: the ultimate
   // lateral strength that takes the place of the wall quantity does not take the place of the
   // thickness, so those storey directions stay NGs when the rest of the row turns warnings.
-  if (both) {
-    int thin[2] = {0, 0};
-    for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
-      Kw2iaw q;
-      if (!idat_read(F_KW_2IAW, i, q)) continue;
-      for (int d = 0; d < 2; ++d)
-        if ((q.checks & (d == 0 ? iaw_check::thin_x : iaw_check::thin_y)) != 0) ++thin[d];
+  // A storey direction whose drift was to stand for the thickness-to-height ratio but was not
+  // worked out or exceeds its limit leaves that rule unchecked: an NG of the thickness as well,
+  // which the calculation (judging the walls before the drift) has not counted.
+  int thin[2] = {0, 0}, unchecked[2] = {0, 0};
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
+    Kw2iaw q;
+    if (!idat_read(F_KW_2IAW, i, q)) continue;
+    const int open = idat_ratio_unchecked(q.zid, storey_kind(q.zid));
+    for (int d = 0; d < 2; ++d) {
+      if ((q.checks & (d == 0 ? iaw_check::thin_x : iaw_check::thin_y)) != 0)
+        ++thin[d];
+      else if ((open & (1 << d)) != 0)
+        ++unchecked[d];
     }
+  }
+  if (both) {
     thin[0] = std::min<int>(thin[0], count(72));
     thin[1] = std::min<int>(thin[1], count(74));
     put(7, count(72) + count(74) - thin[0] - thin[1], B);
-    put(8, thin[0], C);
-    put(9, thin[1], D);
+    put(8, thin[0] + unchecked[0], C);
+    put(9, thin[1] + unchecked[1], D);
     status(10, 130);
   } else {
-    judged(7, 36, 72, 74, false, 130);
+    put(7, count(36), B);
+    put(8, count(72) + unchecked[0], C);
+    put(9, count(74) + unchecked[1], D);
+    status(10, 130);
   }
   put(11, count(6), A);
   put(12, count(38), B);

@@ -231,8 +231,10 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
   EXPECT_EQ(text(kRowWalls, 50), "     0.00 |     0.00 |     0.00 ");
   EXPECT_TRUE(idat_state().dropped.empty());
   // Without snow the snow case has no forces: its allowable moment (worked for no axial force,
-  // below the long-term one) is no case of the building's and prints －－; with snow, its figure.
+  // below the long-term one) and its allowable shear are no case of the building's and print
+  // －－ in the columns of their figures; with snow, its figures.
   c.allow_moment[0][1] = 1222.9f;
+  c.allow_shear[0][3] = 1568.86f;
   write(F_KW_CDAW, c);
   for (int16_t mode : {0, 2}) {
     outp_state().snow_mode = mode;
@@ -240,6 +242,12 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
     const std::string snow = text(kRowWalls, 22);
     EXPECT_EQ(snow.find("1222.9") != std::string::npos, mode != 0) << snow;
     EXPECT_EQ(snow.find("－－") != std::string::npos, mode == 0) << snow;
+    const std::string shear = text(kRowWalls, 41);
+    EXPECT_EQ(shear.find("1568.86") != std::string::npos, mode != 0) << shear;
+    if (mode == 0) {
+      EXPECT_EQ(shear, "     －－ |     －－ |      －－ ");
+    }
+    EXPECT_EQ(shear.size(), text(kRowWalls, 40).size()) << shear;
   }
   outp_state().snow_mode = 0;
 }

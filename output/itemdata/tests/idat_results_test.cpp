@@ -2,6 +2,8 @@
 // wall quantity, the summary values in the page image, and the builders' helpers.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "common/tables/hosf.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/kw_jis.h"
 #include "common/tables/kw_jist.h"
 #include "common/tables/kw_kjc.h"
@@ -183,14 +186,27 @@ TEST_F(IdatTest, StoreyShearShowsXThenYAndDashesWithoutABasement) {
 class FloorAreaTest : public IdatTest {
  protected:
   // height: every storey's height (m); thin: the thin bits of the wall-quantity entry of
-  // storey 1, none written when negative.
-  void run(int above, int route, int option, float height = 3.0f, int thin = -1) {
+  // storey 1, none written when negative; drift: the inverse drift angles X and Y of storey 1,
+  // no drift record when negative.
+  void run(int above, int route, int option, float height = 3.0f, int thin = -1,
+           std::array<int32_t, 2> drift = {3000, 3000}) {
     wfc_del(F_KW_2IAW);
+    wfc_del(F_KW_GOU);
     if (thin >= 0) {
       Kw2iaw q{};
       q.zid = 1;
       q.checks = static_cast<int16_t>(thin);
       write(F_KW_2IAW, q);
+    }
+    if (drift[0] >= 0) {
+      KwGou g{};
+      g.ZID = 1;
+      for (int d = 0; d < 2; ++d) {
+        g.r[d] = drift[d];
+        g.k[d] = 1000.0f;
+        g.di[d] = g.r[d] > 0 ? 300.0f / static_cast<float>(g.r[d]) : 0.0f;
+      }
+      write(F_KW_GOU, g);
     }
     outp_state().wkibo = Wkibo{};
     outp_state().wkibo.above = static_cast<int16_t>(above);
@@ -261,6 +277,31 @@ TEST_F(FloorAreaTest, EachStoreyIsJudgedForItsWallThicknessAndItsHeight) {
     EXPECT_EQ(text(kRowAreas, 5, 1), c.storey);
     EXPECT_EQ(text(kRowAreas, 4, 0), "150 以上 (h/22に代え層間変形角1/2000以内)");  // storey 2 has no entry
   }
+}
+
+// The storey drift stands for the thickness-to-height ratio only where it was worked out and
+// is within 1/2000: a direction over the limit (1/1999), or a storey without a drift, leaves the
+// ratio unchecked, which the page says and judges NG with the thin directions; a drift of
+// exactly 1/2000 is within.
+TEST_F(FloorAreaTest, TheDriftStandsForTheRatioOnlyWhereItIsWithinItsLimit) {
+  const std::string open = "150 以上 (層間変形角が1/2000以内でなくh/22未検討)";
+  struct Case {
+    int thin;
+    std::array<int32_t, 2> drift;
+    std::string thickness;
+  } cases[] = {
+      {0, {2000, 2000}, "150 以上 (h/22に代え層間変形角1/2000以内)  ＯＫ"},
+      {0, {1999, 2400}, open + "  ＮＧ(X)"},
+      {iaw_check::thin_x, {2400, 1500}, open + "  ＮＧ(XY)"},
+      {0, {-1, -1}, open + "  ＮＧ(XY)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    run(2, 3, 0, 3.0f, c.thin, c.drift);
+    ASSERT_EQ(lines(kRowAreas), 2);
+    EXPECT_EQ(text(kRowAreas, 4, 1), c.thickness);
+  }
+  EXPECT_TRUE(idat_state().dropped.empty());
 }
 
 // A basement storey: its drift is not worked out, so its rule is the thickness and the height

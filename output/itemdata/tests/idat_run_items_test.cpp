@@ -9,6 +9,7 @@
 #include "common/tables/ccpm.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/kw_2iaw.h"
+#include "common/tables/kw_gou.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/kw_wind.h"
@@ -112,14 +113,15 @@ TEST_F(IdatTest, SummaryCountsPerStageWithTheirTotals) {
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 
-// The foundation and basement rows count the NG marks their chapters' built items print, one
-// for each field of each line ("NG" or "ＮＧ", never a double-byte character's second byte
-// read as an N), and add them to ＮＧ計; a step that did not run says so and counts nothing, and
-// an item without data lines adds nothing. Both directions taken to the ultimate strength turn
+// The foundation and basement rows count the NG marks their chapters' built items print, each
+// of every line ("NG" or "ＮＧ", never a double-byte character's second byte read as an N, and
+// the * or $ that stars a ratio or an allowable value exceeded), and add them to ＮＧ計; a step
+// that did not run says so and counts nothing, and an item without data lines adds nothing. Both directions taken to the ultimate strength turn
 // the wall quantity's NGs into warnings, but not those of a storey direction whose bearing walls
 // are thinner than the notice's minimum.
 TEST_F(IdatTest, SummaryCountsTheFoundationAndBasementChaptersAndThinWallsOnEveryRoute) {
-  constexpr int kRowStrip = 177, kRowPileSections = 168, kRowBearing = 193, kRowSliding = 194;
+  constexpr int kRowStrip = 177, kRowPileSections = 168, kRowGirders = 183, kRowBearing = 193, kRowSliding = 194,
+                kRowDesign = 191;
   KwEdms e{};
   e.value22 = 2;  // wall quantity X: one storey thin, one short of walls
   e.value23 = 1;
@@ -127,18 +129,41 @@ TEST_F(IdatTest, SummaryCountsTheFoundationAndBasementChaptersAndThinWallsOnEver
   write(F_KW_EDMS, e);
   Kw2iaw thin{}, fine{};
   thin.checks = iaw_check::thin_x;
+  fine.zid = 1;
   write(F_KW_2IAW, std::vector<Kw2iaw>{thin, fine});
+  // Both storeys' drifts within 1/2000, standing for the thickness-to-height ratio.
+  std::vector<KwGou> drifts(2);
+  for (int z = 0; z < 2; ++z) {
+    drifts[static_cast<size_t>(z)].ZID = static_cast<int16_t>(z);
+    drifts[static_cast<size_t>(z)].r[0] = drifts[static_cast<size_t>(z)].r[1] = 2500;
+  }
+  write(F_KW_GOU, drifts);
   outp_state().ccpm.done_bits = kCcpmFoundationsDone | 0x1000;
   ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(shorts(kRowSummary, 7), 2);  // warnings: the short storey and Y
   EXPECT_EQ(shorts(kRowSummary, 8), 1);  // NG X: the thin storey
   EXPECT_EQ(shorts(kRowSummary, 9), 0);
   EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 1");
+  // The second storey's Y drift over 1/2000 leaves its ratio unchecked: an NG of its own, the
+  // thin storey's X over the limit as well adds none (already NG by its thickness).
+  drifts[1].r[1] = 1800;
+  drifts[0].r[0] = 1800;
+  write(F_KW_GOU, drifts);
+  ASSERT_EQ(build(kRowSummary, 1), 0);
+  EXPECT_EQ(shorts(kRowSummary, 8), 1);
+  EXPECT_EQ(shorts(kRowSummary, 9), 1);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 2");
+  drifts[1].r[1] = 2500;
+  drifts[0].r[0] = 2500;
+  write(F_KW_GOU, drifts);
+  ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(text(kRowSummary, 40), "      計算済");
   EXPECT_EQ(text(kRowSummary, 42), "      未計算");
 
   // Built foundation and basement items: the strip's two NG lines of four, a pile section's
-  // note, and the basement's reactions and sliding.
+  // note, a foundation girder's ratios starred over 1 ("*" long-term, "$" the right loading's
+  // short-term), and the basement's design (a ratio starred, bars that do not fit), reactions and
+  // sliding.
   auto marks = [&](int row, int lines, const std::vector<std::string>& texts) {
     clear_row(row);
     ASSERT_EQ(load(row, lines), 0);
@@ -151,19 +176,22 @@ TEST_F(IdatTest, SummaryCountsTheFoundationAndBasementChaptersAndThinWallsOnEver
   };
   marks(kRowStrip, 4, {" OK", " NG", " NG", "ＯＫ"});
   marks(kRowPileSections, 2, {"Ｙ水平力30.0kN負担杭なしNG", "クG"});  // ク is 0x83 0x4E: no N of an NG
+  marks(kRowGirders, 2, {"    1.23*         |    0.98          |    1.01*        ",
+                          "    0.90          |    1.10$         |    0.50         "});
   marks(kRowBearing, 3, {"ＮＧ 浮き上がり", "ＮＧ", "ＯＫ"});
   marks(kRowSliding, 1, {"ＮＧ（浮き上がり）"});
-  EXPECT_EQ(idat_summary_chapter_ngs(), 4);  // 1 + the foundations' 3; the basement did not run
-  EXPECT_EQ(shorts(kRowSummary, 39), 3);
+  marks(kRowDesign, 2, {"   0.95    4.48*   0.20 ", "D13@50 107本NG D13@50  57本NG"});
+  EXPECT_EQ(idat_summary_chapter_ngs(), 7);  // 1 + the foundations' 6; the basement did not run
+  EXPECT_EQ(shorts(kRowSummary, 39), 6);
   EXPECT_EQ(shorts(kRowSummary, 41), 0);
-  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 4");
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 7");
 
   outp_state().ccpm.done_bits |= kCcpmBasementDone;
   ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(text(kRowSummary, 42), "      計算済");
-  EXPECT_EQ(idat_summary_chapter_ngs(), 7);
-  EXPECT_EQ(shorts(kRowSummary, 41), 3);
-  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 7");
+  EXPECT_EQ(idat_summary_chapter_ngs(), 13);
+  EXPECT_EQ(shorts(kRowSummary, 41), 6);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 13");
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 

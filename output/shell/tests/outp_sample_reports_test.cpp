@@ -619,7 +619,8 @@ size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The NG marks ("NG" and "ＮＧ") the lines of the pages of the titles print for their members,
+// The NG marks ("NG" and "ＮＧ", and the "*" or "$" beside a figure that stars a ratio or an
+// allowable value exceeded) the lines of the pages of the titles print for their members,
 // each page once: the legends, whose lines explain a mark after a colon, say what it shows or
 // when it stands, and the summary's page, which names the chapters in its rows, aside.
 size_t ng_marks(const std::vector<PdfPage>& pages, const std::vector<std::string>& titles) {
@@ -634,6 +635,15 @@ size_t ng_marks(const std::vector<PdfPage>& pages, const std::vector<std::string
             line.find(u8s(u8"示す")) != std::string::npos || line.find(u8s(u8"の場合")) != std::string::npos)
           continue;
         marks += occurrences(line, "NG") + occurrences(line, u8s(u8"ＮＧ"));
+        // A star of a figure stands right after its last digit or before its first one.
+        for (size_t i = 0; i < line.size(); ++i) {
+          if (line[i] != '*' && line[i] != '$') continue;
+          size_t j = i + 1;
+          while (j < line.size() && line[j] == ' ') ++j;
+          if ((i > 0 && std::isdigit(static_cast<unsigned char>(line[i - 1]))) ||
+              (j < line.size() && (std::isdigit(static_cast<unsigned char>(line[j])) || line[j] == '-')))
+            ++marks;
+        }
       }
     }
   return marks;
@@ -3739,11 +3749,13 @@ TEST_F(SampleReports, BasementLists) {
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
   // The calculation-end summary counts the basement's NGs in a row of its own, each mark its
   // pages print once, and ＮＧ計 is the sum of every row.
-  // 18: the design's two bar arrangements that do not fit (107本NG, 57本NG), the thin top
-  // slab's shear and bars on its four lines (8), both supports of B2, B3 and B4 (6) and the two
-  // boxes that slide or float (2).
+  // 20: the design's two bar arrangements that do not fit (107本NG, 57本NG) and the thin top
+  // slab's two figures starred over their limits (its deflection -49.49*, τ/fs 4.48*), the thin
+  // top slab's shear and bars on its four lines (8), both supports of B2, B3 and B4 (6) and the
+  // two boxes that slide or float (2).
   const size_t marks = ng_marks(pages, {u8s(u8"地下室の設計"), slabs, bearing, sliding});
-  EXPECT_EQ(marks, 18u);
+  EXPECT_EQ(marks, 20u);
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "-49.49*"));
   EXPECT_EQ(ng_marks(pages, {u8s(u8"地下室の設計入力")}), 0u);
   const std::vector<int> row = summary_row(pages, u8s(u8"地下室の設計"));
   ASSERT_EQ(row.size(), 1u);
