@@ -37,6 +37,17 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-$lsan_default:symbolize=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export VERTA_HEADLESS=1
+# The tests' scratch (the fixtures' roots, the script tests' folders under TMPDIR) in memory
+# where /dev/shm has room: the tests write and read their projects again and again, and on a
+# disk that other work keeps busy every write would wait behind it. Each run gets its own
+# folder, removed at the end.
+scratch=""
+if [ -z "${VERTA_TEST_TMP:-}" ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR==2 {print $4}')" -ge $((4 * 1024 * 1024)) ] 2>/dev/null; then
+  scratch=$(mktemp -d /dev/shm/verta-tests.XXXXXX)
+  export VERTA_TEST_TMP="$scratch" TMPDIR="$scratch"
+  trap 'rm -rf "$scratch"' EXIT
+fi
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --output-junit "$PWD/$build/tests.xml" |
   tee "$build/tests.log" || status=$?
