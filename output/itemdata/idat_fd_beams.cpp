@@ -234,9 +234,15 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   }
   const bool long_term = !no_long_term_forces(g);
   ratio_lines(r, 24, lng, sht, long_term);
+  // A beam not checked needs no bars, no design shear and no stirrup ratio worked out from
+  // forces without its weight: none is printed as if it were.
+  const auto undesigned = [&](int field) { r.text(field, "    －－          |    －－          |    －－"); };
   column(g.required_area, 0, a);
   column(g.required_area, 1, b);
-  r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
+  if (long_term)
+    r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
+  else
+    undesigned(26);
   for (int i = 0; i < 4; ++i) {
     column(g.member_shear, i, a);
     member_line(27 + i, a);
@@ -248,7 +254,10 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   for (int i = 0; i < 3; ++i) {
     column(g.design_shear, kShearPairs[i][0], a);
     column(g.design_shear, kShearPairs[i][1], b);
-    t6(r, 34 + i, a, b);
+    if (i == 2 && !long_term)
+      undesigned(34 + i);
+    else
+      t6(r, 34 + i, a, b);
   }
   r.text(37, "%8.2f %8.2f |                  |%8.2f %8.2f", g.yield[0], g.yield[1], g.yield[2], g.yield[3]);
   column(g.shear_span, 0, a);
@@ -285,7 +294,10 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
     sht[p] = short_ratio(sq, qa);
   }
   ratio_lines(r, 44, lng, sht, long_term);
-  r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
+  if (long_term)
+    r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
+  else
+    undesigned(46);
   if (!bond) {
     column(g.perimeter, 0, a);
     column(g.perimeter, 1, b);

@@ -1825,6 +1825,8 @@ void girder_for_wall(const fs::path& project, int x, int y, int level, const cha
   write_all(project / "IDSEG.DAT", cells);
 }
 
+void pile_list(const fs::path& project);
+
 // Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
 // the wall on line X2 of the top storey, a cantilever beam at the roof corner X3/Y1, and a pile
 // foundation: a pile list, a footing list, a foundation list of its own on every foundation
@@ -1850,6 +1852,24 @@ void more_members(const fs::path& project) {
   n.flags |= node_flag::cantilever_beam | 0x10u;
   write_all(project / "P_SEG.DAT", nodes);
   write_all(project / "IDSEG.DAT", cells);
+  pile_list(project);
+  // The footing: a pile cap of 1.5 m square, 0.8 m deep at Df 1.2 m.
+  FtftinRecord cap{};
+  std::snprintf(cap.name, sizeof cap.name, "F1");
+  cap.area_load = 10;
+  cap.depth_df = 1.2f;
+  cap.unit_weight = 20;
+  cap.pressure_factor = 1;
+  cap.bar_centre = 10;
+  cap.cover = 0.07f;
+  cap.length_x = cap.length_y = 1.5f;
+  cap.depth = 0.8f;
+  cap.concrete = cap.bar_master = 1;
+  write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
+}
+
+// The pile list P1 and its pile type, as a user enters them.
+void pile_list(const fs::path& project) {
   ASSERT_TRUE(add_pile_type(project / "FTPMAS2.DAT"));
   // The pile list: PHC 400 of 10 m, capacities given (long 500 kN, short 1000 kN a pile).
   FtpilRecord pile{};
@@ -1872,19 +1892,6 @@ void more_members(const fs::path& project) {
   row.ground_modulus = 7000;
   row.kh = static_cast<float>(0.8 * 7000 * std::pow(40.0, -0.75));
   write_all(project / "FTPIL.DAT", std::vector<FtpilRecord>{pile});
-  // The footing: a pile cap of 1.5 m square, 0.8 m deep at Df 1.2 m.
-  FtftinRecord cap{};
-  std::snprintf(cap.name, sizeof cap.name, "F1");
-  cap.area_load = 10;
-  cap.depth_df = 1.2f;
-  cap.unit_weight = 20;
-  cap.pressure_factor = 1;
-  cap.bar_centre = 10;
-  cap.cover = 0.07f;
-  cap.length_x = cap.length_y = 1.5f;
-  cap.depth = 0.8f;
-  cap.concrete = cap.bar_master = 1;
-  write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
 }
 
 // The foundation-girder list FB1 of one span between two load-concentration lists, its moments
@@ -1899,6 +1906,16 @@ void one_span_beam_list(const fs::path& project, int16_t first, int16_t second) 
   fb.head_factor[0] = fb.head_factor[1] = 1;
   fb.height = 0.5f;
   write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
+}
+
+// One horizontal-resistance group of the first count foundation lists, taking force (kN) in X
+// and in Y.
+void one_horizontal_group(const fs::path& project, size_t count, float force) {
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  groups.resize(1);
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", count);
+  groups[0].values[0][0] = groups[0].values[0][1] = force;
+  write_all(project / "KST.DAT", groups);
 }
 
 // The per-member settings: a foundation list of piles on every foundation column (the lists
@@ -1929,11 +1946,7 @@ void arrange_members(const fs::path& project) {
   write_all(project / "KSLIST.DAT", lists);
   // One horizontal-resistance group of every foundation list, taking a horizontal force of
   // 286 kN (a tenth of the weight on the foundation) in X and in Y.
-  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
-  groups.resize(1);
-  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", lists.size());
-  groups[0].values[0][0] = groups[0].values[0][1] = 286;
-  write_all(project / "KST.DAT", groups);
+  one_horizontal_group(project, lists.size(), 286);
   one_span_beam_list(project, 1, lists.size() > 1 ? 2 : 1);
 }
 
@@ -2804,6 +2817,68 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   check_foundation_girder_pages_own_members(project_, pages);
 }
 
+
+// Sample A's footing input with every load-concentration list made a pile list (the pile P1
+// under the cap F1), so that the foundation girder of X2 (under the girder G1 of 1F, no wall
+// on it) spans free 6 m between the pile caps K21 and K43 with no contact pressure under it.
+void pile_cap_members(const fs::path& project) {
+  footing_members(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  for (KslistRecord& k : lists) {
+    k.footing_kind = 0;
+    k.pile_list = 1;
+    k.footing_list = 1;
+  }
+  write_all(project / "KSLIST.DAT", lists);
+  pile_list(project);
+  one_horizontal_group(project, lists.size(), 150);
+}
+
+TEST_F(SampleReports, FoundationGirderBetweenPileCapsCarriesItsOwnLoad) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, pile_cap_members, "sample_a_pile_caps"});
+  // By hand, the foundation girder of X2 (0.45 x 1.2 m under the 150 mm ground-floor slab, 6 m
+  // between the caps): its own weight 0.45 x (1.2 - 0.15) x 24 = 11.34 kN/m gives C = wL^2/12 =
+  // 34.02, Mo = wL^2/8 = 51.03 and Q = wL/2 = 34.02; the floor's 4.90 kN/m2 over the bays of 4 m
+  // and 5 m beside it, trapezoids 2.0 and 2.5 m high (a / L = 1/3 and 5/12), gives
+  // C = 4.90 x 36 / 12 x (2 (1 - 2/9 + 1/27) + 2.5 (1 - 2 (5/12)^2 + (5/12)^3)) = 50.60,
+  // Mo = 4.90 (2 (108 - 16) + 2.5 (108 - 25)) / 24 = 79.93 and Q = 4.90 (2 x 4 + 2.5 x 3.5) / 2
+  // = 41.04: C 84.62, Mo 130.96, Q 75.06 together, its load record.
+  const std::vector<KwKjg> loads = table_of<KwKjg>(project_, "KW_KJG");
+  const KwKjg* x2 = nullptr;
+  for (const KwKjg& k : loads)
+    if (std::string(k.NAME, strnlen(k.NAME, sizeof k.NAME)) == "X02-01A1") x2 = &k;
+  ASSERT_NE(x2, nullptr);
+  const double hand[kKjCqm] = {-84.62, 84.62, -75.06, 75.06, 130.96};
+  for (int i = 0; i < kKjCqm; ++i) EXPECT_NEAR(x2->CQM_K[i], hand[i], 0.01) << i;
+  // Nothing of the ground bears on it: fixed at the caps (its list's end factors 1), it takes
+  // C at its ends, Mo - C = 46.34 at its centre and Q at its ends, the long-term forces of its
+  // footing record, which the seismic cases add to their own.
+  const std::vector<KwFogkm> beams = table_of<KwFogkm>(project_, "KW_FOGKM");
+  ASSERT_EQ(beams.size(), 1u);
+  const KwFogkm& k = beams[0];
+  EXPECT_EQ(k.sigma0, 0.0f);
+  const double long_term[5] = {-84.62, 46.34, 84.62, -75.06, 75.06};
+  const float got[5] = {k.forces.ML[0], k.forces.MC[0], k.forces.MR[0], k.forces.QL[0], k.forces.QR[0]};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(got[i], long_term[i], 0.01) << i;
+  // Its sheet: MLg 84.62 / -46.34 / 84.62, QLg -75.06 / 75.06, and with the seismic case's
+  // pile heads (25.39 at the ends) MS1 59.23 and 110.02. Its 3-D19 (pt = 861 / (450 x 1140) =
+  // 0.17 %, below 0.4 %: the moment taken 4/3) against the printed MAL 198.31 give the long-term
+  // ratios 4/3 x 84.62 / 198.31 = 0.57 at the ends and 4/3 x 46.34 / 198.31 = 0.31 at the centre;
+  // in shear 75.06 / 543.19 = 0.14. No "－－" in place of a ratio, and the girder is not named
+  // as not checked.
+  const std::vector<const PdfPage*> sheets = pages_titled(pages, u8s(u8"地中梁断面算定"));
+  std::string sheet;
+  for (const PdfPage* p : sheets)
+    if (p->text.find("X02-01A1") != std::string::npos) sheet = squeezed(p->text);
+  ASSERT_FALSE(sheet.empty());
+  for (const char* line : {"84.62|-46.34|84.62", "-75.06||75.06", "59.23110.02|", "0.57|0.31|0.57", "0.14|0.00|0.14"})
+    EXPECT_NE(sheet.find(line), std::string::npos) << line << "\n" << sheet;
+  // The eight member lines the frame gives nothing for, and none more.
+  EXPECT_EQ(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 8u) << sheet;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"断面検定を行っていない地中梁")))
+    EXPECT_EQ(p->text.find(u8s(u8"自重・床の荷重による応力を求めていない")), std::string::npos) << p->text;
+  check_foundation_girder_pages_own_members(project_, pages);
+}
 
 // The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as
 // those of X1 and X3. The strip of X2 stands inside the plan, with a bay on either side; its
