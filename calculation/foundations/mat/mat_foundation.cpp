@@ -785,6 +785,10 @@ void strip_pressure(int s, const Strip& g) {
       if (!(b.pressure > 0)) b.bearing = point, b.pressure = 0;
     });
   };
+  // Footings joined into one strip say so: the footing design and the plans take the strip's
+  // pressure for them, not each one's own uniform (N + W) / A.
+  if (g.footings.size() > 1)
+    for (int32_t i : g.footings) st.panels[i].joined = 1;
   if (!(g.area > 0) || !(g.load > 0)) {
     set_state(kStripFootingLifted, kStripPointLifted);
     return;

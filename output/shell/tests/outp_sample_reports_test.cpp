@@ -2880,6 +2880,77 @@ TEST_F(SampleReports, FoundationGirderBetweenPileCapsCarriesItsOwnLoad) {
   check_foundation_girder_pages_own_members(project_, pages);
 }
 
+// Sample A's footings with K21 (the wall X1-X2 of Y1) on a footing of its own, F3, 4.8 m
+// along the wall and 1.6 m across, reaching past X1, and K12 (the strip F2 under the wall of
+// X1) moved towards Y1, its centre 1.7 m along its wall: the two overlap at the corner X1/Y1
+// and are one strip. K21, the first list, carries 150 kN more.
+void corner_footings(const fs::path& project) {
+  footing_members(project);
+  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
+  footings.push_back(footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
+  write_all(project / "FTFTIN.DAT", footings);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  const int16_t k21 = list_named(lists, "K21"), k12 = list_named(lists, "K12");
+  ASSERT_EQ(k21, 1);
+  ASSERT_GE(k12, 1);
+  lists[0].footing_list = static_cast<int16_t>(footings.size());
+  lists[0].added_load += 150;
+  lists[static_cast<size_t>(k12 - 1)].centre_position = 1700;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, corner_footings, "sample_a_corner"});
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
+  const std::vector<FtftinRecord> footings = table_of<FtftinRecord>(project_, "FTFTIN");
+  const std::vector<const PdfPage*> strip_pages = pages_titled(pages, u8s(u8"布基礎の接地圧２"));
+  const std::vector<const PdfPage*> direct = pages_titled(pages, u8s(u8"直接基礎"));
+  const std::vector<const PdfPage*> plan = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
+  ASSERT_FALSE(strip_pages.empty());
+  ASSERT_FALSE(direct.empty());
+  ASSERT_EQ(plan.size(), 1u);
+  const auto on_a_line = [](const std::vector<const PdfPage*>& ps, const std::vector<std::string>& texts) {
+    return std::any_of(ps.begin(), ps.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
+  };
+  // K21 on F3 carries N + W = 310.40 + 150 + 7.68 x 26 = 660.08 kN: alone it would bear
+  // 660.08 / 7.68 = 85.95 kN/m2 uniformly. Joined with K12 it is part of one L-shaped strip,
+  // whose no-tension plane gives each footing the largest pressure under it. That pressure is
+  // the footing's on every page: 布基礎の接地圧２, 直接基礎 (long term, judged against fe 100)
+  // and 基礎反力図(長期); the footing slab bends under it less its own weight and the soil's,
+  // W / A = 10 + 0.8 x 20 = 26 kN/m2: M = (σ - 26) l^2 / 2 and Q = (σ - 26) l per metre, with
+  // l the footing's projection (0.71 m for F3, 0.31 m for F2).
+  size_t joined = 0;
+  for (const KwBtsRecord& f : strips) {
+    const KslistRecord& list = lists.at(static_cast<size_t>(f.list - 1));
+    const std::string name(list.name, strnlen(list.name, sizeof list.name));
+    SCOPED_TRACE(name);
+    const TDkisoRecord& d = designs.at(static_cast<size_t>(list.spread_design - 1));
+    ASSERT_EQ(f.strip_state, kStripFootingBears);
+    EXPECT_EQ(f.joined != 0, name == "K21" || name == "K12");
+    if (f.joined == 0) {
+      // A footing standing alone keeps its own uniform pressure, the strip's for it as well.
+      EXPECT_NEAR(d.pressure_e[0][0], f.total_load / f.value524, 1e-2);
+      continue;
+    }
+    ++joined;
+    const double sigma = f.sigma_m, l = footings.at(static_cast<size_t>(list.footing_list - 1)).projection;
+    EXPECT_GT(sigma, f.total_load / f.value524 + 1) << "the strip's peak, not the footing's mean";
+    EXPECT_NEAR(d.pressure_e[0][0], sigma, 1e-3);
+    EXPECT_NEAR(d.pressure[0][0], sigma - 26, 1e-3);
+    EXPECT_NEAR(d.moment[0], (sigma - 26) * l * l / 2, 1e-3);
+    EXPECT_NEAR(d.shear[0], (sigma - 26) * l, 1e-3);
+    // Printed: the strip page to three decimals, the other two to two, all of one figure.
+    const std::string two_places = plat::sformat("%.2f", d.pressure_e[0][0]);
+    EXPECT_EQ(two_places, plat::sformat("%.2f", f.sigma_m));
+    EXPECT_TRUE(on_a_line(strip_pages, {plat::sformat("%.3f", f.sigma_m), " NG"}));
+    EXPECT_TRUE(on_a_line(direct, {name, u8s(u8"長期"), two_places, " NG"}));
+    EXPECT_NE(plan[0]->word("(" + two_places + ")"), nullptr) << plan[0]->text;
+  }
+  EXPECT_EQ(joined, 2u);
+}
+
 // The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as
 // those of X1 and X3. The strip of X2 stands inside the plan, with a bay on either side; its
 // number and pressure stand beside it, not led off into the middle of a bay.
