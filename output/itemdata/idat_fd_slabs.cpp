@@ -146,9 +146,15 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
     r.text(12 + s, "%4s", "");
   };
   // A mat that overturns, or whose pressure has no solution without tension, has no pressure
-  // to judge: its straight-line figures are printed for the reader, never passed.
+  // at all: the straight-line figures would pull on the ground or push where it is not, so its
+  // panels and walls print the word of the totals' verdict instead of a pressure.
   auto judged = [](const KwBetaRecord& b) {
     return b.contact != kBetaContactOverturns && b.contact != kBetaContactUnsolved;
+  };
+  auto no_pressure = [&](FdRows& r, const KwBetaRecord& b, int word, int figure) {
+    r.text(word, "%6s", b.contact == kBetaContactOverturns ? "転倒" : "浮上り");
+    r.text(figure, "%9s", "");
+    no_verdict(r);
   };
   return panel_groups(
       table, panels, row,
@@ -188,6 +194,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
             no_verdict(r);
           return true;
         }
+        if (!judged(b)) {
+          no_pressure(r, b, 9 + s, 10 + s);
+          return true;
+        }
         // Without tension a panel wholly on the part that bears nothing lifts as well.
         const bool off = p.active == 0 || (b.contact == kBetaContactNoTension && !(p.sigma_m > 0));
         r.text(9 + s, "%6s", off ? "浮上" : "");
@@ -219,6 +229,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
             r.text(9 + s, "%9s", "");
             r.text(10 + s, "%6s", t.bearing < 6 ? why[t.bearing] : "");
             no_verdict(r);
+            return true;
+          }
+          if (!strip && !judged(b)) {
+            no_pressure(r, b, 10 + s, 9 + s);
             return true;
           }
           // A wall on a panel that lifts bears nothing: its pressure of 0 is none to pass.

@@ -3295,8 +3295,16 @@ TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
   ASSERT_EQ(pressure.size(), 1u);
   EXPECT_NE(pressure[0]->text.find(u8s(u8"転倒 NG")), std::string::npos) << pressure[0]->text;
   EXPECT_EQ(pressure[0]->text.find(u8s(u8"引張除外")), std::string::npos);
-  // The straight-line pressures (some of them negative) are printed, none judged: no OK, and
-  // no NG beside a pressure either, only the mat's own 転倒 NG (and its slab's rows below).
+  // No pressure exists: no figure stands where the straight line would give one (some of them
+  // negative, a pull no ground gives), each panel and wall says 転倒 instead, and none is
+  // judged: no OK, and no NG beside a pressure either, only the mat's own 転倒 NG.
+  for (const std::string& row : {u8s(u8"床1"), u8s(u8"床2"), std::string("240.112"), std::string("609.568")})
+    EXPECT_TRUE(line_holds(*pressure[0], {row, u8s(u8"転倒")})) << row << "\n" << pressure[0]->text;
+  const std::string table = section_of(*pressure[0], u8s(u8"ベタ基礎の接地圧２"), u8s(u8"ベタ基礎の接地圧３"));
+  ASSERT_FALSE(table.empty());
+  for (size_t at = table.find('-'); at != std::string::npos; at = table.find('-', at + 1))
+    EXPECT_FALSE(at + 1 < table.size() && std::isdigit(static_cast<unsigned char>(table[at + 1])))
+        << "a negative figure: " << table.substr(at, 12) << "\n" << table;
   EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
   EXPECT_GE(occurrences(pressure[0]->text, u8s(u8"転倒 NG")), 1u) << pressure[0]->text;
   EXPECT_EQ(occurrences(pressure[0]->text, "NG"), occurrences(pressure[0]->text, u8s(u8"転倒 NG"))) << pressure[0]->text;
