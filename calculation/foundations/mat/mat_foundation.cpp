@@ -158,16 +158,17 @@ void bounding_box(int n, const double pts[][2], int32_t& lx, int32_t& ly) {
     x0 = std::min(x0, pts[i][0]), x1 = std::max(x1, pts[i][0]);
     y0 = std::min(y0, pts[i][1]), y1 = std::max(y1, pts[i][1]);
   }
-  lx = static_cast<int32_t>(x1 - x0);
-  ly = static_cast<int32_t>(y1 - y0);
+  lx = static_cast<int32_t>(std::lround(x1 - x0));
+  ly = static_cast<int32_t>(std::lround(y1 - y0));
 }
 
 // Area, own load and their moments of a panel whose w, A and centroid (mm) are known; the
 // storey's sums take them in.
 void panel_sums(KwBtsRecord& p, double area, const double centroid[2]) {
   p.value524 = static_cast<float>(area);
-  p.length528 = static_cast<int32_t>(centroid[0]);
-  p.length532 = static_cast<int32_t>(centroid[1]);
+  // To the nearest millimetre: a centroid worked out as 1199.99999 is 1.200 m, not 1.199.
+  p.length528 = static_cast<int32_t>(std::lround(centroid[0]));
+  p.length532 = static_cast<int32_t>(std::lround(centroid[1]));
   const float a = p.value524;
   const float w = static_cast<float>(static_cast<double>(p.w) * a / 1000);
   p.value568[0] = w;
@@ -607,8 +608,8 @@ void column_point(int x, int y, int s) {
     pt->weight = st.loads[static_cast<size_t>(piece.FRD)];
     S(sum::load) += pt->weight;
     const double d = piece.MP + piece.OT[0] / 2.0;
-    pt->length12 = static_cast<int32_t>(a[0] + d * std::cos(theta));
-    pt->length16 = static_cast<int32_t>(a[1] + d * std::sin(theta));
+    pt->length12 = static_cast<int32_t>(std::lround(a[0] + d * std::cos(theta)));
+    pt->length16 = static_cast<int32_t>(std::lround(a[1] + d * std::sin(theta)));
     pt->value20 = static_cast<float>(static_cast<double>(pt->weight) * pt->length12 / 1000);
     pt->value24 = static_cast<float>(static_cast<double>(pt->weight) * pt->length16 / 1000);
     S(sum::moment) += pt->value20;
@@ -1167,9 +1168,12 @@ int nuno_footing(int x, int y, int s) {
     const double c = ks.centre_position == kMiddle ? std::hypot(static_cast<double>(p2[0]) - p1[0], static_cast<double>(p2[1]) - p1[1]) / 2
                                                    : ks.centre_position;
     const double h = s1 * 1000 / 2;
-    const int32_t axis[6] = {static_cast<int32_t>(p1[0] + (c - h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c - h) * std::sin(theta)), p1[2],
-                             static_cast<int32_t>(p1[0] + (c + h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c + h) * std::sin(theta)), p1[2]};
-    const double off = std::trunc(s2 * 1000 / 2);
+    // Each end to the nearest millimetre: the cosine of a right angle is not quite 0, and a
+    // truncation would take a footing end of 1200 mm for 1199.
+    const auto mm = [](double v) { return static_cast<int32_t>(std::lround(v)); };
+    const int32_t axis[6] = {mm(p1[0] + (c - h) * std::cos(theta)), mm(p1[1] + (c - h) * std::sin(theta)), p1[2],
+                             mm(p1[0] + (c + h) * std::cos(theta)), mm(p1[1] + (c + h) * std::sin(theta)), p1[2]};
+    const double off = std::round(s2 * 1000 / 2);
     int32_t a[6], b[6];
     geo_offset_seg(axis, off, a);
     geo_offset_seg(axis, -off, b);

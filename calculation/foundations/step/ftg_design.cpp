@@ -309,6 +309,14 @@ int ftg_design_set() {
     if (!(f.length_x > 0) || !(f.length_y > 0))
       wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  Lx %.3f Ly %.3f：大きさのないフーチングは検討できません（判定 NG）\n",
                r + 1, list.name, list.footing_list, static_cast<double>(f.length_x), static_cast<double>(f.length_y));
+    // A projection from half the footing's narrower side on reaches past the wall's face to its
+    // middle (a project saved before the form refused it): the slab is designed for it as
+    // entered, and the run log says it cannot be the footing's.
+    const double narrower = std::min(f.length_x, f.length_y);
+    if (narrower > 0 && f.projection >= narrower / 2)
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  出 l %.3f m がフーチングの幅 %.3f m の半分以上です"
+               "（壁・柱の面からの出を入力して下さい）\n",
+               r + 1, list.name, list.footing_list, static_cast<double>(f.projection), narrower);
     TDkisoRecord rec = design_footing(list, r, f, concrete, bar, joined_pressure(strips, r + 1));
     ftcv_dkiso(0, rec);
     if (wfc_writ(F_T_DKISO, count, 1, &rec) == -1) continue;

@@ -2799,14 +2799,20 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   check_strip_labels(pages, strips);
   // Every value under a heading that names it. The direct foundations' M, Q, at and ψ are per
   // metre of width. The strip footing on X = 0, 5.0 m along Y and 0.8 m across: Lx 0.800 and
-  // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them. The seismic diagram of
+  // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them; its Iy about the
+  // storey's centre of area, x = (2.56 (2 + 6.5 + 2 + 6.5) + 4.0 (0 + 9)) / 18.24 = 4.3596 m
+  // (the footings along X centred at 2.000 and 6.500 m, rounded to the millimetre, not cut to
+  // 1.999 and 6.499), is 4.0 x 4.3596^2 + 5.0 x 0.8^3 / 12 = 76.24. The seismic diagram of
   // X2: moments 18.75 (a pressure increment of 6.25 kN/m over 6 m, wL^2/12) beside shears
   // 731.82 - 713.07 = 18.75 (wL/2), not the short-term ones that hold the long-term 713.07.
   // The foundation-beam legend names the foundation beam; the representative data names both
   // allowable contact pressures.
   EXPECT_TRUE(titled_holds(pages, u8s(u8"直接基礎"), u8s(u8"(kN・m/m) (kN/m) (cm2/m) (cm/m)")));
   EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const PdfPage& p) {
-    return line_holds(p, {"0.800", "5.000", "4.000", "0.000", "3.000", "8.33", "76.22"});
+    return line_holds(p, {"0.800", "5.000", "4.000", "0.000", "3.000", "8.33", "76.24"});
+  }));
+  EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const PdfPage& p) {
+    return line_holds(p, {"1.600", "2.560", "2.000", "0.000", "5.12", "23.59"});
   }));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "(18.75)"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "731.82"));
