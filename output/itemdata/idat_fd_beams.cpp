@@ -9,6 +9,7 @@
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/chkrsl.h"
+#include "common/tables/ftftin.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
@@ -414,6 +415,14 @@ std::vector<std::string> idat_fd_lists_naming_nothing() {
       out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  %s：直接基礎・布基礎の検討を行っていません", n + 1,
                                   name.c_str(), what.c_str()));
     }
+    // A footing of no length or width (a project saved before the form refused one) bears on
+    // no ground: the strip foundation makes none, and its walls stand on nothing there.
+    FtftinRecord f{};
+    if (k.footing_kind != 0 && k.footing_list >= 1 && k.footing_list <= footings &&
+        idat_read(F_FTFTIN, k.footing_list - 1, f) && !(f.length_x > 0 && f.length_y > 0))
+      out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  フーチングリスト番号 %d のフーチングに大きさがありません："
+                                  "布基礎の検討を行っていません（直接基礎は NG）、その壁は荷重を受けるフーチングがありません",
+                                  n + 1, name.c_str(), k.footing_list));
     // The piles stand under the list's footing: without a footing list the foundation step
     // lays none out, and the pile pages have nothing of the list.
     if (k.footing_kind == 0 && (k.footing_list < 1 || k.footing_list > footings)) {

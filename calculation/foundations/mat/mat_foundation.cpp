@@ -1154,7 +1154,14 @@ int nuno_footing(int x, int y, int s) {
     const double s1 = x % 2 == 0 ? ft.length_x : ft.length_y, s2 = x % 2 == 0 ? ft.length_y : ft.length_x;
     f->lx = static_cast<int32_t>(std::trunc(s1 * 100 + 0.5)) * 10;
     f->ly = static_cast<int32_t>(std::trunc(s2 * 100 + 0.5)) * 10;
-    if (f->lx == 0 || f->ly == 0) return -1;
+    if (f->lx == 0 || f->ly == 0) {
+      // A footing of no length or width (a project saved before the form refused one) bears
+      // on no ground: it is named and passed over, and the cell's other footings, which other
+      // lists name, are made as ever. Its walls stand on no footing.
+      wfc_logf("基礎荷重集中リスト[%3d]のフーチングリスト[%3d]は大きさがありません（Lx %.3f  Ly %.3f m）：(%d,%d,%d)のフーチングを作りません\n",
+               piece.FOOT_GRP, ks.footing_list, static_cast<double>(ft.length_x), static_cast<double>(ft.length_y), x, y, s);
+      continue;
+    }
     f->piece = static_cast<uint8_t>(p);
     f->kind = 2;
     WlSqar sq{};

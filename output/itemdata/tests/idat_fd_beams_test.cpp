@@ -275,7 +275,9 @@ TEST_F(IdatBeamsTest, FoundationBeamsLeftUnchecked) {
 // foundation-girder list's end list past the four load-concentration lists. Lists that name
 // lists of the project are not.
 TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
-  write(F_FTFTIN, std::vector<FtftinRecord>(2));
+  std::vector<FtftinRecord> footings(2);
+  for (FtftinRecord& f : footings) f.length_x = f.length_y = 1.6f;
+  write(F_FTFTIN, footings);
   write(F_FTPIL, std::vector<FtpilRecord>(1));
   std::vector<KslistRecord> lists(4);
   const char* names[4] = {"K1", "K2", "K3", "K4"};
@@ -305,6 +307,15 @@ TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
   girders[1].end_list[1] = 0;
   write(F_KMM, girders);
   EXPECT_TRUE(idat_fd_lists_naming_nothing().empty());
+
+  // A footing list of no length (a project saved before the form refused it): its footing
+  // is made nowhere, and the lists on it are named with what that leaves unchecked.
+  footings[1].length_y = 0;
+  write(F_FTFTIN, footings);
+  const std::vector<std::string> sizeless = idat_fd_lists_naming_nothing();
+  ASSERT_EQ(sizeless.size(), 1u);
+  EXPECT_EQ(sizeless[0], sj("  基礎荷重集中リスト   1 K1        フーチングリスト番号 2 のフーチングに大きさがありません："
+                            "布基礎の検討を行っていません（直接基礎は NG）、その壁は荷重を受けるフーチングがありません"));
 }
 
 }  // namespace

@@ -684,14 +684,23 @@ TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   EXPECT_NE(log().find("（(2,3,0)には作りません）"), std::string::npos);
 }
 
-TEST_F(StripFoundation, ZeroSizeEndsTheCell) {
+// Piece 0 stands on list 1, whose footing has no length (a project saved before the form
+// refused it), piece 1 on list 2's sound 1.2 x 0.8 m footing in the same cell: the first is
+// named in the run log and passed over, the second is made and bears as ever.
+TEST_F(StripFoundation, ZeroSizeFootingIsNamedAndHidesNoOther) {
   footing_tables(0.0f, 0.8f);
-  // Piece 0 has the zero-size footing, piece 1 a sound one that is never reached.
   member(2, 1, 6000, 0, 2);
+  wfc_log(nullptr);
   ASSERT_EQ(nuno_main(), 0);
-  EXPECT_EQ(wfc_rcnt(F_KW_BTSN), 0);
-  EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 0);
+  const auto bts = records<KwBtsRecord>(F_KW_BTSN);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_EQ(bts[0].list, 2);
+  EXPECT_EQ(bts[0].lx, 1200);
+  EXPECT_EQ(bts[0].strip_state, kStripFootingBears);
+  EXPECT_GT(bts[0].sigma_m, 0.0f);
+  EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 1);
   EXPECT_EQ(wfc_rcnt(F_KW_BTBN), 2);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  1]のフーチングリスト[  1]は大きさがありません"), std::string::npos) << log();
 }
 
 // Strip foundations whose footings carry what their lists name: a load-concentration list per
