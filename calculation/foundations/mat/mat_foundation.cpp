@@ -370,7 +370,11 @@ bool any_panel_active() {
 // centroid, in m from the storey's centre of area.
 struct BearingRect {
   double cx, cy, hx, hy;
-  double sign = 1;  // -1: the overlap of two strip footings, whose area the two count twice
+  // +1 a footing; a part shared by footings of a strip counts -1 or +1 (the inclusion and
+  // exclusion of the parts shared by two, three or more), so that the signed rectangles cover
+  // each point of the strip once.
+  double sign = 1;
+  bool shared = false;  // a shared part, not a footing
 };
 
 double rect_area(const BearingRect& r) { return 4 * r.hx * r.hy; }
@@ -662,7 +666,7 @@ bool overlap(const BearingRect& a, const BearingRect& b, BearingRect& o) {
   const double x0 = std::max(a.cx - a.hx, b.cx - b.hx), x1 = std::min(a.cx + a.hx, b.cx + b.hx);
   const double y0 = std::max(a.cy - a.hy, b.cy - b.hy), y1 = std::min(a.cy + a.hy, b.cy + b.hy);
   if (!(x1 - x0 > kJoined) || !(y1 - y0 > kJoined)) return false;
-  o = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, -1};
+  o = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, -1, true};
   return true;
 }
 
@@ -671,7 +675,11 @@ double plane_at(const double p[3], double x, double y) { return p[0] + p[1] * x 
 // One strip: its footings, the shared parts counted once, and the load they carry.
 struct Strip {
   std::vector<int32_t> footings;
-  std::vector<BearingRect> rects;  // the footings (+1) and their overlaps (-1), in m from the origin
+  // The footings (+1) and the parts they share (signed), in m from the origin; own_weight the
+  // weight per area (N/m2, as a footing's w) each stands for: a footing's own, a shared part's
+  // the least of those it is shared by.
+  std::vector<BearingRect> rects;
+  std::vector<double> own_weight;
   double area = 0, ax = 0, ay = 0, load = 0, mx = 0, my = 0;
 };
 
@@ -700,19 +708,27 @@ std::vector<Strip> storey_strips() {
     const BearingRect& ri = r[static_cast<size_t>(i)];
     const std::array<double, 3>& l = st.footing_loads[static_cast<size_t>(st.first_panel + i)];
     g.footings.push_back(st.first_panel + i);
+    // A part shared with the footings of the strip before it is ground and concrete once: the
+    // footing's overlap with each rectangle so far, of the opposite sign, takes off what they
+    // cover already, so that a square shared by three footings is counted once as well as one
+    // shared by two. Its own weight there is the larger of the footings': each shared part
+    // stands for the least of the weights it is shared by (the largest of a, b, c is a + b + c
+    // - min(a, b) - min(a, c) - min(b, c) + min(a, b, c)).
+    const size_t before = g.rects.size();
     g.rects.push_back(ri);
+    g.own_weight.push_back(f.w);
     g.area += f.value524, g.ax += f.value524 * ri.cx, g.ay += f.value524 * ri.cy;
     g.load += l[0], g.mx += l[1], g.my += l[2];
-    // A part shared with an earlier footing of the strip is ground and concrete once: its
-    // area and the smaller of the two own weights on it come off.
-    for (int32_t j = 0; j < i; ++j) {
+    for (size_t k = 0; k < before; ++k) {
       BearingRect o;
-      if (find(j) != find(i) || !overlap(r[static_cast<size_t>(j)], ri, o)) continue;
-      const double a = rect_area(o);
-      const double w = std::min(st.panels[st.first_panel + j].w, f.w) / 1000.0 * a;
+      if (!overlap(g.rects[k], ri, o)) continue;
+      o.sign = -g.rects[k].sign;
+      const double a = o.sign * rect_area(o);
+      const double w = std::min(g.own_weight[k], static_cast<double>(f.w)) / 1000.0 * a;
       g.rects.push_back(o);
-      g.area -= a, g.ax -= a * o.cx, g.ay -= a * o.cy;
-      g.load -= w, g.mx -= w * o.cx, g.my -= w * o.cy;
+      g.own_weight.push_back(std::min(g.own_weight[k], static_cast<double>(f.w)));
+      g.area += a, g.ax += a * o.cx, g.ay += a * o.cy;
+      g.load += w, g.mx += w * o.cx, g.my += w * o.cy;
     }
   }
   return strips;
@@ -741,10 +757,10 @@ void strip_summary(const std::vector<Strip>& strips) {
   for (int32_t i = st.first_panel; i < st.panel_count; ++i) beta_panel_inertia(i);
   for (const Strip& g : strips)
     for (const BearingRect& o : g.rects) {
-      if (o.sign > 0) continue;
+      if (!o.shared) continue;
       const double ar = rect_area(o), dx = o.cx - S(sum::area_centre), dy = o.cy - S(sum::area_centre + 4);
-      S(sum::ix) -= static_cast<float>(ar * dy * dy + 2 * o.hx * std::pow(2 * o.hy, 3) / 12);
-      S(sum::iy) -= static_cast<float>(ar * dx * dx + 2 * o.hy * std::pow(2 * o.hx, 3) / 12);
+      S(sum::ix) += static_cast<float>(o.sign * (ar * dy * dy + 2 * o.hx * std::pow(2 * o.hy, 3) / 12));
+      S(sum::iy) += static_cast<float>(o.sign * (ar * dx * dx + 2 * o.hy * std::pow(2 * o.hx, 3) / 12));
     }
   beta_moments();
 }

@@ -2955,6 +2955,14 @@ TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
     EXPECT_NE(plan[0]->word("(" + two_places + ")"), nullptr) << plan[0]->text;
   }
   EXPECT_EQ(joined, 2u);
+  // The two share x -0.4..0.4 by y -0.8..0.8 m (F3 from x -0.4 to 4.4, F2 from y -0.8 to 4.2):
+  // 0.8 x 1.6 = 1.28 m2 of ground and its own weight 1.28 x 26 = 33.28 kN, which the totals
+  // take off once (23.36 m2 of footings, 22.08 in all): a row of each table says so.
+  std::vector<KwBetaRecord> storeys = table_of<KwBetaRecord>(project_, "KW_BETAN");
+  ASSERT_EQ(storeys.size(), 1u);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 16), 22.08, 1e-4);
+  EXPECT_TRUE(on_a_line(pages_titled(pages, u8s(u8"布基礎の接地圧１")), {u8s(u8"重複部分"), "-1.280"}));
+  EXPECT_TRUE(on_a_line(strip_pages, {u8s(u8"重複部分"), "-1.28", "-33.280"}));
 }
 
 // The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as

@@ -864,6 +864,27 @@ TEST_F(StripLoads, ACornerSharedByTwoFootingsCountsOnce) {
   }
 }
 
+// Three footings over one square: 7.0 x 1.0 m under the wall along x at y = 0 (x -0.5..6.5, y
+// -0.5..0.5 m), 1.0 x 5.0 m under the wall of x = 0 from y 0 to 4 (y -0.5..4.5) and, under the
+// wall along x at y = 4, one 1.0 m along it and 9.0 m across, centred at the wall's start
+// (x -0.5..0.5, y -0.5..8.5). The second and the third share 5 m2, each of them the first's
+// corner square, which all three share: the union
+// is 7 + 5 + 9 - (1 + 1 + 5) + 1 = 15 m2 and its own weight 15 x 20 = 300 kN, once over the
+// corner, 600 kN with the walls' 300 (taken pair by pair, the corner would drop out: 14 m2 and
+// 580 kN).
+TEST_F(StripLoads, ASquareSharedByThreeFootingsCountsOnce) {
+  KslistRecord third = list(1, 3, {2});
+  third.centre_position = 0;
+  tables({list(1, 1, {0}), list(1, 2, {1}), third}, {ftftin(7.0f, 1.0f), ftftin(1.0f, 5.0f), ftftin(1.0f, 9.0f)});
+  members(5, {{2, 1, 100, 1}, {1, 2, 100, 2}, {2, 3, 100, 3}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 3u);
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 15, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 4), 600, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 84), 40, kTol);
+  for (const KwBtsRecord& f : r.footings) EXPECT_EQ(f.joined, 1);
+}
+
 // Two footings of 6.0 x 1.0 m end to end (x 0..12 m) under walls of 300 kN, list 2 naming
 // also a wall of 1,000 kN at x = 15 m with no footing under it. The load (1,840 kN) stands at
 // (300 x 3 + 300 x 9 + 1000 x 15 + 120 x 12) / 1840 = 10.8913 m, c = 1.1087 m from the
