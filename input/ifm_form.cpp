@@ -18,6 +18,7 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/box_inp.h"
+#include "common/tables/ftftin.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
@@ -269,10 +270,31 @@ std::string pile_footing_refusal(int16_t item, const std::string& text) {
   return pile_footing_box(it.label, static_cast<int32_t>(typed_integer(text)), kind);
 }
 
+// The box for a footing's projection l that reaches the footing's middle: l is taken from the
+// face of the wall or column the footing carries, which has a thickness, so it is less than
+// half the footing's narrower side. The slab's moment grows with l squared: a projection left
+// at its default on a narrow strip would design the slab for several times its moment. ""
+// for any other field, and while the footing has no size.
+std::string projection_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  if (std::strcmp(g_state.name, "ftftin") != 0 || it.offset != static_cast<int32_t>(offsetof(FtftinRecord, projection)) ||
+      g_state.record == nullptr || g_state.record_size < static_cast<int32_t>(sizeof(FtftinRecord)))
+    return std::string();
+  FtftinRecord f;
+  std::memcpy(&f, g_state.record, sizeof f);
+  const double narrower = std::min(f.length_x, f.length_y);
+  if (!(narrower > 0) || std::atof(text.c_str()) < narrower / 2) return std::string();
+  std::string label(it.label);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return plat::sformat("%s不正\n出は壁・柱の面からの長さです：フーチングの幅 %.3f m の半分 %.3f m より小さく入力して下さい",
+                       label.c_str(), narrower, narrower / 2);
+}
+
 // Every refusal of a typed text inside the field's limits: "" when the field takes it.
 std::string content_refusal(int16_t item, const std::string& text) {
   std::string box = box_point_refusal(item, text);
   if (box.empty()) box = box_member_refusal(item, text);
+  if (box.empty()) box = projection_refusal(item, text);
   if (box.empty()) box = pile_footing_refusal(item, text);
   return box.empty() ? list_reference_refusal(item, text) : box;
 }

@@ -33,7 +33,9 @@ struct KwBtsRecord {
   float uplift;                // uplift limit per area
   uint8_t cell_side;           // side (0, 1) of a cantilever slab on its segment cell
   uint8_t piece;               // strip footing: piece of the wall column in its element
-  uint8_t reserved594[2];
+  uint8_t joined;              // strip footing: 1 where it meets or overlaps another footing, one
+                               // strip with it: its pressure is the strip's, on every page
+  uint8_t reserved595;
   int32_t slab_list;           // 1-based slab list
   uint8_t bar[2];              // bar diameter numbers, first and second size (0: one size)
   int16_t pitch[2][4];         // bar pitches, mm, of loading q at position r
@@ -62,6 +64,7 @@ static_assert(offsetof(KwBtsRecord, points) == 12);
 static_assert(offsetof(KwBtsRecord, active) == 581);
 static_assert(offsetof(KwBtsRecord, cell_side) == 592);
 static_assert(offsetof(KwBtsRecord, piece) == 593);
+static_assert(offsetof(KwBtsRecord, joined) == 594);
 static_assert(offsetof(KwBtsRecord, total_load) == 860);
 static_assert(offsetof(KwBtsRecord, value524) == 524);
 static_assert(offsetof(KwBtsRecord, length528) == 528);

@@ -579,6 +579,47 @@ TEST_F(Form, FoundationListNumbersNameAList) {
   }
 }
 
+// A footing's projection l is measured from the face of the wall it carries: it is less than
+// half the footing's narrower side. On a strip 0.9 m wide the form's default 0.8 m would design
+// the slab for (0.8 / 0.36)^2 ≈ 5 times the moment of its real 0.36 m: the field refuses any l
+// from half the width on, with the box that says why, and keeps its value.
+TEST_F(Form, FootingProjectionStaysWithinHalfTheFooting) {
+  std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/ftftin.ws", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ws("ftftin", plat::utf8_to_cp932(text.str()));
+  FtftinRecord f{};
+  f.length_x = 0.9f;
+  f.length_y = 5.0f;
+  f.projection = 0.3f;
+  ifm_state().record = reinterpret_cast<uint8_t*>(&f);
+  ifm_state().record_size = sizeof f;
+  ASSERT_EQ(ifm_read_definition("ftftin"), 0);
+  int16_t field = -1;
+  for (int16_t i = 0; i < ifm_state().item_count; ++i)
+    if (ifm_state().items[i].offset == static_cast<int32_t>(offsetof(FtftinRecord, projection))) field = i;
+  ASSERT_GE(field, 0);
+  const std::string refused =
+      u8s(u8"出 l (m)不正\n出は壁・柱の面からの長さです：フーチングの幅 0.900 m の半分 0.450 m より小さく入力して下さい");
+  const struct {
+    const char* typed;
+    bool taken;
+  } cases[] = {{"0.36", true}, {"0.449", true}, {"0.45", false}, {"0.8", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    f.projection = 0.3f;
+    EXPECT_EQ(plat::cp932_to_utf8(ifm_refusal(field, c.typed)), c.taken ? std::string() : refused);
+    std::string typed = c.typed;
+    ifm_convert_value(1, field, typed);
+    EXPECT_FLOAT_EQ(f.projection, c.taken ? static_cast<float>(std::atof(c.typed)) : 0.3f);
+  }
+  // A footing of no size yet (its sizes typed after) refuses nothing.
+  f.length_x = 0;
+  EXPECT_EQ(ifm_refusal(field, "0.8"), "");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+}
+
 // A pile foundation's load-concentration list names the footing its piles stand under: the
 // foundation step lays out no pile without one and passed such a list over without a word.
 // Footing list 0 is refused when typed on a pile foundation's list (kind 0), taken on a spread

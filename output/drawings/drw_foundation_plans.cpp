@@ -397,6 +397,10 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
     std::snprintf(pressure, sizeof pressure, "(浮上)");
   else if (r.strip_state != kStripFootingBears)
     std::snprintf(pressure, sizeof pressure, "(転倒)");
+  else if (r.joined != 0)
+    // Joined with others into one strip, the footing bears the strip's pressure under it, not
+    // its own load spread over its own area.
+    std::snprintf(pressure, sizeof pressure, "(%.2f)", r.sigma_m);
   else if (std::fabs(denominator) > 0.0001f)
     std::snprintf(pressure, sizeof pressure, "(%.2f)", numerator / denominator);
   else

@@ -9,6 +9,7 @@
 
 #include "common/storage/wfc_tables.h"
 #include "common/tables/chkrsl.h"
+#include "common/tables/ftftin.h"
 #include "common/tables/gdlist.h"
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
@@ -234,9 +235,15 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   }
   const bool long_term = !no_long_term_forces(g);
   ratio_lines(r, 24, lng, sht, long_term);
+  // A beam not checked needs no bars, no design shear and no stirrup ratio worked out from
+  // forces without its weight: none is printed as if it were.
+  const auto undesigned = [&](int field) { r.text(field, "    －－          |    －－          |    －－"); };
   column(g.required_area, 0, a);
   column(g.required_area, 1, b);
-  r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
+  if (long_term)
+    r.text(26, "  %6.2f   %6.2f |  %6.2f   %6.2f |  %6.2f   %6.2f ", a[0], b[0], a[1], b[1], a[2], b[2]);
+  else
+    undesigned(26);
   for (int i = 0; i < 4; ++i) {
     column(g.member_shear, i, a);
     member_line(27 + i, a);
@@ -248,7 +255,10 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
   for (int i = 0; i < 3; ++i) {
     column(g.design_shear, kShearPairs[i][0], a);
     column(g.design_shear, kShearPairs[i][1], b);
-    t6(r, 34 + i, a, b);
+    if (i == 2 && !long_term)
+      undesigned(34 + i);
+    else
+      t6(r, 34 + i, a, b);
   }
   r.text(37, "%8.2f %8.2f |                  |%8.2f %8.2f", g.yield[0], g.yield[1], g.yield[2], g.yield[3]);
   column(g.shear_span, 0, a);
@@ -285,7 +295,10 @@ void beam_rows(FdRows& r, const KmGdawRecord& g, const WtElm& element, bool bond
     sht[p] = short_ratio(sq, qa);
   }
   ratio_lines(r, 44, lng, sht, long_term);
-  r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
+  if (long_term)
+    r.text(46, " %8.3f         | %8.3f         | %8.3f", g.pwn[0], g.pwn[1], g.pwn[2]);
+  else
+    undesigned(46);
   if (!bond) {
     column(g.perimeter, 0, a);
     column(g.perimeter, 1, b);
@@ -402,6 +415,14 @@ std::vector<std::string> idat_fd_lists_naming_nothing() {
       out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  %s：直接基礎・布基礎の検討を行っていません", n + 1,
                                   name.c_str(), what.c_str()));
     }
+    // A footing of no length or width (a project saved before the form refused one) bears on
+    // no ground: the strip foundation makes none, and its walls stand on nothing there.
+    FtftinRecord f{};
+    if (k.footing_kind != 0 && k.footing_list >= 1 && k.footing_list <= footings &&
+        idat_read(F_FTFTIN, k.footing_list - 1, f) && !(f.length_x > 0 && f.length_y > 0))
+      out.push_back(plat::sformat("  基礎荷重集中リスト %3d %-8s  フーチングリスト番号 %d のフーチングに大きさがありません："
+                                  "布基礎の検討を行っていません（直接基礎は NG）、その壁は荷重を受けるフーチングがありません",
+                                  n + 1, name.c_str(), k.footing_list));
     // The piles stand under the list's footing: without a footing list the foundation step
     // lays none out, and the pile pages have nothing of the list.
     if (k.footing_kind == 0 && (k.footing_list < 1 || k.footing_list > footings)) {

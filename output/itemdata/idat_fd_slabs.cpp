@@ -83,6 +83,35 @@ void panel_label(FdRows& r, int field, const KwBtsRecord& p, int n) {
   r.text(field, p.kind == 1 ? "片%-3d" : "床%-3d", n + 1);
 }
 
+// What the totals of a strip storey take off for the parts its footings share (ground and
+// concrete once, however many footings cover them): the footings' areas and loads less the
+// totals. False where nothing is shared.
+struct SharedParts {
+  float area = 0, load = 0;
+  float first[2] = {};   // A·x, A·y about the plan's origin
+  float second[2] = {};  // Ix, Iy about the storey's centre of area
+  // W·x and W·y: the load's moments, the shared parts' own weight at their centre of area
+  // (exact for parts of one weight per area, as those of footings alike)
+  float moment(int k) const { return area > 0 ? load * first[k] / area : 0; }
+};
+bool shared_parts(const KwBetaRecord& b, int16_t panels, SharedParts& out) {
+  double a = 0, l = 0, m[4] = {};
+  KwBtsRecord p;
+  for (int i = 0; i < panel_count(b); ++i)
+    if (idat_read(panels, b.panels[i], p) && (p.x & 0xFF) != 0) {
+      a += p.value524, l += p.total_load;
+      for (int k = 0; k < 4; ++k) m[k] += p.value536[k];
+    }
+  out.area = static_cast<float>(a - beta(b, 16));
+  out.load = static_cast<float>(l - beta(b, 4));
+  for (int k = 0; k < 2; ++k) {
+    out.first[k] = static_cast<float>(m[k] - beta(b, 20 + 4 * k));
+    out.second[k] = static_cast<float>(m[2 + k] - beta(b, 44 + 4 * k));
+  }
+  constexpr float kShared = 0.0005f;  // m2: below the area's last printed place
+  return out.area > kShared;
+}
+
 // Items 173 and 178: lengths and contact pressures of every panel (footing), then the totals.
 int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
   return panel_groups(
@@ -112,6 +141,18 @@ int pressure_table_1(int16_t table, int16_t panels, int row, bool strip) {
         return true;
       },
       [&](FdRows& r, const KwBetaRecord& b) {
+        // The parts footings share, taken off the totals once: their row says how much.
+        SharedParts shared;
+        if (strip && shared_parts(b, panels, shared)) {
+          r.text(0, "重複部分");
+          for (int f = 1; f <= 3; ++f) r.text(f, "%6s", "");
+          r.real(4, -shared.area);
+          r.text(5, "%9s", "");
+          r.text(6, "%9s", "");
+          for (int k = 0; k < 2; ++k) r.real(7 + k, -shared.first[k]), r.real(9 + k, -shared.second[k]);
+          r.next();
+          if (r.full()) return;
+        }
         r.text(0, "合 計 ");
         for (int f = 1; f <= 3; ++f) r.text(f, "%6s", "");
         r.real(4, beta(b, 16));
@@ -146,9 +187,15 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
     r.text(12 + s, "%4s", "");
   };
   // A mat that overturns, or whose pressure has no solution without tension, has no pressure
-  // to judge: its straight-line figures are printed for the reader, never passed.
+  // at all: the straight-line figures would pull on the ground or push where it is not, so its
+  // panels and walls print the word of the totals' verdict instead of a pressure.
   auto judged = [](const KwBetaRecord& b) {
     return b.contact != kBetaContactOverturns && b.contact != kBetaContactUnsolved;
+  };
+  auto no_pressure = [&](FdRows& r, const KwBetaRecord& b, int word, int figure) {
+    r.text(word, "%6s", b.contact == kBetaContactOverturns ? "転倒" : "浮上り");
+    r.text(figure, "%9s", "");
+    no_verdict(r);
   };
   return panel_groups(
       table, panels, row,
@@ -188,6 +235,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
             no_verdict(r);
           return true;
         }
+        if (!judged(b)) {
+          no_pressure(r, b, 9 + s, 10 + s);
+          return true;
+        }
         // Without tension a panel wholly on the part that bears nothing lifts as well.
         const bool off = p.active == 0 || (b.contact == kBetaContactNoTension && !(p.sigma_m > 0));
         r.text(9 + s, "%6s", off ? "浮上" : "");
@@ -221,6 +272,10 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
             no_verdict(r);
             return true;
           }
+          if (!strip && !judged(b)) {
+            no_pressure(r, b, 10 + s, 9 + s);
+            return true;
+          }
           // A wall on a panel that lifts bears nothing: its pressure of 0 is none to pass.
           const bool off = !strip && (t.active == 0 || (b.contact == kBetaContactNoTension && !(t.pressure > 0)));
           r.text(9 + s, "%9.3f", t.pressure);
@@ -234,6 +289,26 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           return true;
         });
         if (r.full()) return;
+        // The parts footings share: the area and the own weight the totals take off, once
+        // however many footings cover them.
+        SharedParts shared;
+        if (strip && shared_parts(b, panels, shared)) {
+          r.text(0, "重複部分");
+          r.text(1, "%5s", "");
+          r.text(2, "%4s", "");
+          r.text(2 + s, "%7.2f", -shared.area);
+          r.text(3 + s, "%5s", "");
+          r.real(4 + s, -shared.load);
+          r.text(5 + s, "%7s", "");
+          r.text(6 + s, "%7s", "");
+          r.real(7 + s, -shared.moment(0));
+          r.real(8 + s, -shared.moment(1));
+          r.text(9 + s, "%9s", "");
+          r.text(10 + s, "%6s", "");
+          no_verdict(r);
+          r.next();
+          if (r.full()) return;
+        }
         r.text(0, "合 計");
         r.text(1, "%5s", "");
         if (strip) r.text(2, "%4s", "");

@@ -158,16 +158,17 @@ void bounding_box(int n, const double pts[][2], int32_t& lx, int32_t& ly) {
     x0 = std::min(x0, pts[i][0]), x1 = std::max(x1, pts[i][0]);
     y0 = std::min(y0, pts[i][1]), y1 = std::max(y1, pts[i][1]);
   }
-  lx = static_cast<int32_t>(x1 - x0);
-  ly = static_cast<int32_t>(y1 - y0);
+  lx = static_cast<int32_t>(std::lround(x1 - x0));
+  ly = static_cast<int32_t>(std::lround(y1 - y0));
 }
 
 // Area, own load and their moments of a panel whose w, A and centroid (mm) are known; the
 // storey's sums take them in.
 void panel_sums(KwBtsRecord& p, double area, const double centroid[2]) {
   p.value524 = static_cast<float>(area);
-  p.length528 = static_cast<int32_t>(centroid[0]);
-  p.length532 = static_cast<int32_t>(centroid[1]);
+  // To the nearest millimetre: a centroid worked out as 1199.99999 is 1.200 m, not 1.199.
+  p.length528 = static_cast<int32_t>(std::lround(centroid[0]));
+  p.length532 = static_cast<int32_t>(std::lround(centroid[1]));
   const float a = p.value524;
   const float w = static_cast<float>(static_cast<double>(p.w) * a / 1000);
   p.value568[0] = w;
@@ -369,7 +370,11 @@ bool any_panel_active() {
 // centroid, in m from the storey's centre of area.
 struct BearingRect {
   double cx, cy, hx, hy;
-  double sign = 1;  // -1: the overlap of two strip footings, whose area the two count twice
+  // +1 a footing; a part shared by footings of a strip counts -1 or +1 (the inclusion and
+  // exclusion of the parts shared by two, three or more), so that the signed rectangles cover
+  // each point of the strip once.
+  double sign = 1;
+  bool shared = false;  // a shared part, not a footing
 };
 
 double rect_area(const BearingRect& r) { return 4 * r.hx * r.hy; }
@@ -607,8 +612,8 @@ void column_point(int x, int y, int s) {
     pt->weight = st.loads[static_cast<size_t>(piece.FRD)];
     S(sum::load) += pt->weight;
     const double d = piece.MP + piece.OT[0] / 2.0;
-    pt->length12 = static_cast<int32_t>(a[0] + d * std::cos(theta));
-    pt->length16 = static_cast<int32_t>(a[1] + d * std::sin(theta));
+    pt->length12 = static_cast<int32_t>(std::lround(a[0] + d * std::cos(theta)));
+    pt->length16 = static_cast<int32_t>(std::lround(a[1] + d * std::sin(theta)));
     pt->value20 = static_cast<float>(static_cast<double>(pt->weight) * pt->length12 / 1000);
     pt->value24 = static_cast<float>(static_cast<double>(pt->weight) * pt->length16 / 1000);
     S(sum::moment) += pt->value20;
@@ -661,7 +666,7 @@ bool overlap(const BearingRect& a, const BearingRect& b, BearingRect& o) {
   const double x0 = std::max(a.cx - a.hx, b.cx - b.hx), x1 = std::min(a.cx + a.hx, b.cx + b.hx);
   const double y0 = std::max(a.cy - a.hy, b.cy - b.hy), y1 = std::min(a.cy + a.hy, b.cy + b.hy);
   if (!(x1 - x0 > kJoined) || !(y1 - y0 > kJoined)) return false;
-  o = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, -1};
+  o = {(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, -1, true};
   return true;
 }
 
@@ -670,7 +675,11 @@ double plane_at(const double p[3], double x, double y) { return p[0] + p[1] * x 
 // One strip: its footings, the shared parts counted once, and the load they carry.
 struct Strip {
   std::vector<int32_t> footings;
-  std::vector<BearingRect> rects;  // the footings (+1) and their overlaps (-1), in m from the origin
+  // The footings (+1) and the parts they share (signed), in m from the origin; own_weight the
+  // weight per area (N/m2, as a footing's w) each stands for: a footing's own, a shared part's
+  // the least of those it is shared by.
+  std::vector<BearingRect> rects;
+  std::vector<double> own_weight;
   double area = 0, ax = 0, ay = 0, load = 0, mx = 0, my = 0;
 };
 
@@ -699,19 +708,27 @@ std::vector<Strip> storey_strips() {
     const BearingRect& ri = r[static_cast<size_t>(i)];
     const std::array<double, 3>& l = st.footing_loads[static_cast<size_t>(st.first_panel + i)];
     g.footings.push_back(st.first_panel + i);
+    // A part shared with the footings of the strip before it is ground and concrete once: the
+    // footing's overlap with each rectangle so far, of the opposite sign, takes off what they
+    // cover already, so that a square shared by three footings is counted once as well as one
+    // shared by two. Its own weight there is the larger of the footings': each shared part
+    // stands for the least of the weights it is shared by (the largest of a, b, c is a + b + c
+    // - min(a, b) - min(a, c) - min(b, c) + min(a, b, c)).
+    const size_t before = g.rects.size();
     g.rects.push_back(ri);
+    g.own_weight.push_back(f.w);
     g.area += f.value524, g.ax += f.value524 * ri.cx, g.ay += f.value524 * ri.cy;
     g.load += l[0], g.mx += l[1], g.my += l[2];
-    // A part shared with an earlier footing of the strip is ground and concrete once: its
-    // area and the smaller of the two own weights on it come off.
-    for (int32_t j = 0; j < i; ++j) {
+    for (size_t k = 0; k < before; ++k) {
       BearingRect o;
-      if (find(j) != find(i) || !overlap(r[static_cast<size_t>(j)], ri, o)) continue;
-      const double a = rect_area(o);
-      const double w = std::min(st.panels[st.first_panel + j].w, f.w) / 1000.0 * a;
+      if (!overlap(g.rects[k], ri, o)) continue;
+      o.sign = -g.rects[k].sign;
+      const double a = o.sign * rect_area(o);
+      const double w = std::min(g.own_weight[k], static_cast<double>(f.w)) / 1000.0 * a;
       g.rects.push_back(o);
-      g.area -= a, g.ax -= a * o.cx, g.ay -= a * o.cy;
-      g.load -= w, g.mx -= w * o.cx, g.my -= w * o.cy;
+      g.own_weight.push_back(std::min(g.own_weight[k], static_cast<double>(f.w)));
+      g.area += a, g.ax += a * o.cx, g.ay += a * o.cy;
+      g.load += w, g.mx += w * o.cx, g.my += w * o.cy;
     }
   }
   return strips;
@@ -740,10 +757,10 @@ void strip_summary(const std::vector<Strip>& strips) {
   for (int32_t i = st.first_panel; i < st.panel_count; ++i) beta_panel_inertia(i);
   for (const Strip& g : strips)
     for (const BearingRect& o : g.rects) {
-      if (o.sign > 0) continue;
+      if (!o.shared) continue;
       const double ar = rect_area(o), dx = o.cx - S(sum::area_centre), dy = o.cy - S(sum::area_centre + 4);
-      S(sum::ix) -= static_cast<float>(ar * dy * dy + 2 * o.hx * std::pow(2 * o.hy, 3) / 12);
-      S(sum::iy) -= static_cast<float>(ar * dx * dx + 2 * o.hy * std::pow(2 * o.hx, 3) / 12);
+      S(sum::ix) += static_cast<float>(o.sign * (ar * dy * dy + 2 * o.hx * std::pow(2 * o.hy, 3) / 12));
+      S(sum::iy) += static_cast<float>(o.sign * (ar * dx * dx + 2 * o.hy * std::pow(2 * o.hx, 3) / 12));
     }
   beta_moments();
 }
@@ -785,6 +802,10 @@ void strip_pressure(int s, const Strip& g) {
       if (!(b.pressure > 0)) b.bearing = point, b.pressure = 0;
     });
   };
+  // Footings joined into one strip say so: the footing design and the plans take the strip's
+  // pressure for them, not each one's own uniform (N + W) / A.
+  if (g.footings.size() > 1)
+    for (int32_t i : g.footings) st.panels[i].joined = 1;
   if (!(g.area > 0) || !(g.load > 0)) {
     set_state(kStripFootingLifted, kStripPointLifted);
     return;
@@ -1149,7 +1170,14 @@ int nuno_footing(int x, int y, int s) {
     const double s1 = x % 2 == 0 ? ft.length_x : ft.length_y, s2 = x % 2 == 0 ? ft.length_y : ft.length_x;
     f->lx = static_cast<int32_t>(std::trunc(s1 * 100 + 0.5)) * 10;
     f->ly = static_cast<int32_t>(std::trunc(s2 * 100 + 0.5)) * 10;
-    if (f->lx == 0 || f->ly == 0) return -1;
+    if (f->lx == 0 || f->ly == 0) {
+      // A footing of no length or width (a project saved before the form refused one) bears
+      // on no ground: it is named and passed over, and the cell's other footings, which other
+      // lists name, are made as ever. Its walls stand on no footing.
+      wfc_logf("基礎荷重集中リスト[%3d]のフーチングリスト[%3d]は大きさがありません（Lx %.3f  Ly %.3f m）：(%d,%d,%d)のフーチングを作りません\n",
+               piece.FOOT_GRP, ks.footing_list, static_cast<double>(ft.length_x), static_cast<double>(ft.length_y), x, y, s);
+      continue;
+    }
     f->piece = static_cast<uint8_t>(p);
     f->kind = 2;
     WlSqar sq{};
@@ -1163,9 +1191,12 @@ int nuno_footing(int x, int y, int s) {
     const double c = ks.centre_position == kMiddle ? std::hypot(static_cast<double>(p2[0]) - p1[0], static_cast<double>(p2[1]) - p1[1]) / 2
                                                    : ks.centre_position;
     const double h = s1 * 1000 / 2;
-    const int32_t axis[6] = {static_cast<int32_t>(p1[0] + (c - h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c - h) * std::sin(theta)), p1[2],
-                             static_cast<int32_t>(p1[0] + (c + h) * std::cos(theta)), static_cast<int32_t>(p1[1] + (c + h) * std::sin(theta)), p1[2]};
-    const double off = std::trunc(s2 * 1000 / 2);
+    // Each end to the nearest millimetre: the cosine of a right angle is not quite 0, and a
+    // truncation would take a footing end of 1200 mm for 1199.
+    const auto mm = [](double v) { return static_cast<int32_t>(std::lround(v)); };
+    const int32_t axis[6] = {mm(p1[0] + (c - h) * std::cos(theta)), mm(p1[1] + (c - h) * std::sin(theta)), p1[2],
+                             mm(p1[0] + (c + h) * std::cos(theta)), mm(p1[1] + (c + h) * std::sin(theta)), p1[2]};
+    const double off = std::round(s2 * 1000 / 2);
     int32_t a[6], b[6];
     geo_offset_seg(axis, off, a);
     geo_offset_seg(axis, -off, b);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "calculation/foundations/ftcv_units.h"
 #include "calculation/foundations/kiso_workset.h"
@@ -15,6 +16,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ftftin.h"
+#include "common/tables/kw_bts.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/t_dkiso.h"
@@ -182,10 +184,20 @@ struct Allowable {
   double ft, fa;
 };
 
+// The contact pressure (kN/m2) of the list's footing where it is joined with others into one
+// strip and bears: the largest the strip's no-tension pressure gives under it. -1 for a footing
+// standing alone, which bears its own load uniformly.
+float joined_pressure(const std::vector<KwBtsRecord>& strips, int32_t list) {
+  for (const KwBtsRecord& s : strips)
+    if (s.kind == 2 && s.list == list && s.joined != 0 && s.strip_state == kStripFootingBears) return s.sigma_m;
+  return -1;
+}
+
 // One spread footing's design record, in gravitational units, from its list, footing list
 // and masters; the footing's own values are stored as the conversion to SI expects them.
+// strip: the pressure of a footing joined into a strip (kN/m2), or -1.
 TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRecord& f, const Mconc& concrete,
-                            const Mtetsu& bar) {
+                            const Mtetsu& bar, float strip) {
   TDkisoRecord rec{};
   const double Lx = f.length_x, Ly = f.length_y, D = f.depth, a = f.bar_centre, l = f.projection;
   const double d = D - a / 100;
@@ -199,8 +211,16 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
   for (int j = 0; j < 2; ++j) {
     // One load case: the axial force N + nk; slot 0 the long-term case, 2 + 2k seismic case k.
     auto one_case = [&](double nk, const Allowable& al, int slot) {
-      const double se = A == 0 ? 0 : (N + W + nk) / A * f.pressure_factor;
-      const double s = A == 0 ? 0 : (N + nk) / A;
+      double se = A == 0 ? 0 : (N + W + nk) / A * f.pressure_factor;
+      double s = A == 0 ? 0 : (N + nk) / A;
+      if (strip >= 0 && A != 0) {
+        // Joined into a strip, the footing is part of one body on the ground: its pressure is
+        // the strip's under it, the one its strip page judges, and the slab bends under that
+        // pressure less its own weight and the soil's over it (uniform over the footing). A
+        // seismic axial force adds its own share over the footing.
+        se = strip / kForce + nk / A;
+        s = se - W / A;
+      }
       const double M = s * l * l / 2;
       const double Q = s * l;
       rec.pressure_e[j][slot] = static_cast<float>(se);
@@ -257,6 +277,9 @@ int ftg_load_conc() {
 }
 
 int ftg_design_set() {
+  // The strip footings the strip foundation made, read before the design records are cleared.
+  std::vector<KwBtsRecord> strips(static_cast<size_t>(std::max(wfc_rcnt(F_KW_BTSN), 0)));
+  if (!strips.empty() && wfc_read(F_KW_BTSN, 0, static_cast<int32_t>(strips.size()), strips.data()) == -1) strips.clear();
   wfc_del(F_T_DKISO);
   int32_t count = 0;
   for (int32_t r = 0; r < wfc_rcnt(F_KSLIST); ++r) {
@@ -286,7 +309,15 @@ int ftg_design_set() {
     if (!(f.length_x > 0) || !(f.length_y > 0))
       wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  Lx %.3f Ly %.3f：大きさのないフーチングは検討できません（判定 NG）\n",
                r + 1, list.name, list.footing_list, static_cast<double>(f.length_x), static_cast<double>(f.length_y));
-    TDkisoRecord rec = design_footing(list, r, f, concrete, bar);
+    // A projection from half the footing's narrower side on reaches past the wall's face to its
+    // middle (a project saved before the form refused it): the slab is designed for it as
+    // entered, and the run log says it cannot be the footing's.
+    const double narrower = std::min(f.length_x, f.length_y);
+    if (narrower > 0 && f.projection >= narrower / 2)
+      wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  出 l %.3f m がフーチングの幅 %.3f m の半分以上です"
+               "（壁・柱の面からの出を入力して下さい）\n",
+               r + 1, list.name, list.footing_list, static_cast<double>(f.projection), narrower);
+    TDkisoRecord rec = design_footing(list, r, f, concrete, bar, joined_pressure(strips, r + 1));
     ftcv_dkiso(0, rec);
     if (wfc_writ(F_T_DKISO, count, 1, &rec) == -1) continue;
     ++count;

@@ -289,6 +289,20 @@ void ftg_sig_forces(int d, float L, KmmRecord list, const KPsanRecord piles[2], 
     add_floor_division(named_set(r.pile_head[1]), list, k.C[2][0], k.C[2][1], k.M[2], k.Q[2][0], k.Q[2][1]);
   }
 
+  // A girder that nothing of the ground bears on (no contact pressure under it, no pile
+  // between its ends, no mat slab) spans free between its supports and carries its own weight
+  // and the floor's load as every girder does: the long-term loads of its load record, with
+  // the list's end factors (its fixity at the caps) as the contact pressure takes them. Where
+  // the ground bears on it, the pressure or the piles' reactions, worked out from loads that
+  // hold the girder's weight and the floor's, are taken whole: on the safe side.
+  const bool ground_bears = r.forces.ML[0] != 0 || r.forces.MC[0] != 0 || r.forces.MR[0] != 0 || r.forces.QL[0] != 0 ||
+                            r.forces.QR[0] != 0;
+  if (!ground_bears && g_sig.loaded) {
+    const float* own = g_sig.load.CQM_K;
+    add_floor_division(case_set(r, 0), list, own[kj_cqm::c_i], own[kj_cqm::c_j], own[kj_cqm::m0], own[kj_cqm::q_i],
+                       own[kj_cqm::q_j]);
+  }
+
   // Where the footing's own contact pressure changes under the seismic loads, that change
   // stands for the seismic case instead of the pile values.
   if (r.delta_sigma[0] != 0) {
@@ -519,7 +533,14 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
       continue;
     }
     g_sig.sat = KwKjgSat{};
-    if (const ElmPiece* piece = joint_piece(joint)) read_at(F_KW_KJG_SAT, piece->FRD, g_sig.sat);
+    g_sig.load = KwKjg{};
+    g_sig.loaded = false;
+    if (const ElmPiece* piece = joint_piece(joint)) {
+      read_at(F_KW_KJG_SAT, piece->FRD, g_sig.sat);
+      // The girder line's load record, when it is of this girder's length: a record of
+      // another length holds loads of another span.
+      g_sig.loaded = read_at(F_KW_KJG, piece->FRD, g_sig.load) && std::fabs(g_sig.load.BZ[0] - L) < 0.001f;
+    }
     result = ftg_sig_member(joint, r);
     if (result != 0) continue;
     // The element names the record written for it, even where its piece already names the

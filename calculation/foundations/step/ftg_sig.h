@@ -10,6 +10,7 @@
 #include "common/tables/k_psan.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kw_fogkm.h"
+#include "common/tables/kw_kjg.h"
 #include "common/tables/kw_kjgw.h"
 #include "common/tables/snows.h"
 #include "common/tables/wt_elm.h"
@@ -24,6 +25,10 @@ struct FtgSigState {
   int32_t written = 0;      // number of the record the last successful ftg_sig_member wrote
   WtElm element{};          // the girder element: end extensions and end markers
   KwKjgSat sat{};           // floor-division end forces of the joint's piece
+  // The girder's own load record (its weight and the floor's load on it, as the frame's
+  // loads give every girder); loaded: whether the joint's piece has one.
+  KwKjg load{};
+  bool loaded = false;
   FtftinRecord footing{};   // footing list of the first end list
   Snows snows{};            // snow settings, record 0
   // Widths (m) over which the contact pressure σ0 and the increments Δσ1, Δσ2 of the record

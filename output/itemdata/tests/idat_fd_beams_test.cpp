@@ -203,13 +203,22 @@ TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
   KmGdawRecord g = beam("FG1");
   g.design_moment[0][3] = 24.21f;  // a pile head's moment in the seismic case
   for (int p = 0; p < kKmGdawPositions; ++p) g.design_moment[p][0] = 0.00001f;  // the check's token zero
+  // What the check worked out from the pile heads' forces alone: needed bars, design shears
+  // and a stirrup ratio.
+  for (int p = 0; p < kKmGdawPositions; ++p) {
+    g.required_area[p][0] = g.required_area[p][1] = 1.25f;
+    g.design_shear[p][4] = g.design_shear[p][5] = 16.5f;
+    g.pwn[p] = 0.2f;
+  }
   write(F_KM_GDAW, g);
   ASSERT_EQ(build_item(), 0);
   const std::string none = sj("    －－          |    －－          |    －－         ");
   // Long-term and short-term, bending and shear.
   for (int f : {24, 25, 44, 45}) EXPECT_EQ(field(f), none) << f;
-  // Nor has it forces of the frame (no beam check of the frame): its member lines print none.
-  for (int f : {10, 11, 12, 13, 27, 28, 29, 30})
+  // Nor has it forces of the frame (no beam check of the frame): its member lines print none;
+  // and a beam not designed shows no needed bars (26), no design shears (36) and no needed
+  // stirrup ratio (46) as if it were.
+  for (int f : {10, 11, 12, 13, 26, 27, 28, 29, 30, 36, 46})
     EXPECT_EQ(field(f), sj("    －－          |    －－          |    －－")) << f;
   std::vector<std::string> named = idat_fd_unchecked_beams();
   ASSERT_EQ(named.size(), 1u);
@@ -221,6 +230,9 @@ TEST_F(IdatBeamsTest, NoLongTermForceIsNotShownAsChecked) {
   ASSERT_EQ(build_item(), 0);
   EXPECT_EQ(field(24), "    0.00          |    0.00          |    0.00         ");
   EXPECT_EQ(field(44), "    0.00          |    0.00          |    0.10         ");
+  EXPECT_EQ(field(26), "    1.25     1.25 |    1.25     1.25 |    1.25     1.25 ");
+  EXPECT_EQ(field(36), "   16.50    16.50 |   16.50    16.50 |   16.50    16.50");
+  EXPECT_EQ(field(46), "    0.200         |    0.200         |    0.200");
   EXPECT_TRUE(idat_fd_unchecked_beams().empty());
 }
 
@@ -263,7 +275,9 @@ TEST_F(IdatBeamsTest, FoundationBeamsLeftUnchecked) {
 // foundation-girder list's end list past the four load-concentration lists. Lists that name
 // lists of the project are not.
 TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
-  write(F_FTFTIN, std::vector<FtftinRecord>(2));
+  std::vector<FtftinRecord> footings(2);
+  for (FtftinRecord& f : footings) f.length_x = f.length_y = 1.6f;
+  write(F_FTFTIN, footings);
   write(F_FTPIL, std::vector<FtpilRecord>(1));
   std::vector<KslistRecord> lists(4);
   const char* names[4] = {"K1", "K2", "K3", "K4"};
@@ -293,6 +307,15 @@ TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
   girders[1].end_list[1] = 0;
   write(F_KMM, girders);
   EXPECT_TRUE(idat_fd_lists_naming_nothing().empty());
+
+  // A footing list of no length (a project saved before the form refused it): its footing
+  // is made nowhere, and the lists on it are named with what that leaves unchecked.
+  footings[1].length_y = 0;
+  write(F_FTFTIN, footings);
+  const std::vector<std::string> sizeless = idat_fd_lists_naming_nothing();
+  ASSERT_EQ(sizeless.size(), 1u);
+  EXPECT_EQ(sizeless[0], sj("  基礎荷重集中リスト   1 K1        フーチングリスト番号 2 のフーチングに大きさがありません："
+                            "布基礎の検討を行っていません（直接基礎は NG）、その壁は荷重を受けるフーチングがありません"));
 }
 
 }  // namespace

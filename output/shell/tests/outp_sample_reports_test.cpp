@@ -1955,6 +1955,8 @@ void girder_for_wall(const fs::path& project, int x, int y, int level, const cha
   girders_for_walls(project, {{x, y}}, level, name, width, depth);
 }
 
+void pile_list(const fs::path& project);
+
 // Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
 // the wall on line X2 of the top storey, a cantilever beam at the roof corner X3/Y1, and a pile
 // foundation: a pile list, a footing list, a foundation list of its own on every foundation
@@ -1980,6 +1982,24 @@ void more_members(const fs::path& project) {
   n.flags |= node_flag::cantilever_beam | 0x10u;
   write_all(project / "P_SEG.DAT", nodes);
   write_all(project / "IDSEG.DAT", cells);
+  pile_list(project);
+  // The footing: a pile cap of 1.5 m square, 0.8 m deep at Df 1.2 m.
+  FtftinRecord cap{};
+  std::snprintf(cap.name, sizeof cap.name, "F1");
+  cap.area_load = 10;
+  cap.depth_df = 1.2f;
+  cap.unit_weight = 20;
+  cap.pressure_factor = 1;
+  cap.bar_centre = 10;
+  cap.cover = 0.07f;
+  cap.length_x = cap.length_y = 1.5f;
+  cap.depth = 0.8f;
+  cap.concrete = cap.bar_master = 1;
+  write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
+}
+
+// The pile list P1 and its pile type, as a user enters them.
+void pile_list(const fs::path& project) {
   ASSERT_TRUE(add_pile_type(project / "FTPMAS2.DAT"));
   // The pile list: PHC 400 of 10 m, capacities given (long 500 kN, short 1000 kN a pile).
   FtpilRecord pile{};
@@ -2002,19 +2022,6 @@ void more_members(const fs::path& project) {
   row.ground_modulus = 7000;
   row.kh = static_cast<float>(0.8 * 7000 * std::pow(40.0, -0.75));
   write_all(project / "FTPIL.DAT", std::vector<FtpilRecord>{pile});
-  // The footing: a pile cap of 1.5 m square, 0.8 m deep at Df 1.2 m.
-  FtftinRecord cap{};
-  std::snprintf(cap.name, sizeof cap.name, "F1");
-  cap.area_load = 10;
-  cap.depth_df = 1.2f;
-  cap.unit_weight = 20;
-  cap.pressure_factor = 1;
-  cap.bar_centre = 10;
-  cap.cover = 0.07f;
-  cap.length_x = cap.length_y = 1.5f;
-  cap.depth = 0.8f;
-  cap.concrete = cap.bar_master = 1;
-  write_all(project / "FTFTIN.DAT", std::vector<FtftinRecord>{cap});
 }
 
 // The foundation-girder list FB1 of one span between two load-concentration lists, its moments
@@ -2029,6 +2036,16 @@ void one_span_beam_list(const fs::path& project, int16_t first, int16_t second) 
   fb.head_factor[0] = fb.head_factor[1] = 1;
   fb.height = 0.5f;
   write_all(project / "KMM.DAT", std::vector<KmmRecord>{fb});
+}
+
+// One horizontal-resistance group of the first count foundation lists, taking force (kN) in X
+// and in Y.
+void one_horizontal_group(const fs::path& project, size_t count, float force) {
+  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
+  groups.resize(1);
+  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", count);
+  groups[0].values[0][0] = groups[0].values[0][1] = force;
+  write_all(project / "KST.DAT", groups);
 }
 
 // The per-member settings: a foundation list of piles on every foundation column (the lists
@@ -2059,11 +2076,7 @@ void arrange_members(const fs::path& project) {
   write_all(project / "KSLIST.DAT", lists);
   // One horizontal-resistance group of every foundation list, taking a horizontal force of
   // 286 kN (a tenth of the weight on the foundation) in X and in Y.
-  std::vector<KstRecord> groups = records<KstRecord>(project / "KST.DAT");
-  groups.resize(1);
-  std::snprintf(groups[0].texts[0], kKstTextSize, "1-%zu", lists.size());
-  groups[0].values[0][0] = groups[0].values[0][1] = 286;
-  write_all(project / "KST.DAT", groups);
+  one_horizontal_group(project, lists.size(), 286);
   one_span_beam_list(project, 1, lists.size() > 1 ? 2 : 1);
 }
 
@@ -3032,14 +3045,20 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   check_strip_labels(pages, strips);
   // Every value under a heading that names it. The direct foundations' M, Q, at and ψ are per
   // metre of width. The strip footing on X = 0, 5.0 m along Y and 0.8 m across: Lx 0.800 and
-  // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them. The seismic diagram of
+  // Ly 5.000 in plan, as its Ix = 0.8 x 5.0^3 / 12 = 8.33 beside them; its Iy about the
+  // storey's centre of area, x = (2.56 (2 + 6.5 + 2 + 6.5) + 4.0 (0 + 9)) / 18.24 = 4.3596 m
+  // (the footings along X centred at 2.000 and 6.500 m, rounded to the millimetre, not cut to
+  // 1.999 and 6.499), is 4.0 x 4.3596^2 + 5.0 x 0.8^3 / 12 = 76.24. The seismic diagram of
   // X2: moments 18.75 (a pressure increment of 6.25 kN/m over 6 m, wL^2/12) beside shears
   // 731.82 - 713.07 = 18.75 (wL/2), not the short-term ones that hold the long-term 713.07.
   // The foundation-beam legend names the foundation beam; the representative data names both
   // allowable contact pressures.
   EXPECT_TRUE(titled_holds(pages, u8s(u8"直接基礎"), u8s(u8"(kN・m/m) (kN/m) (cm2/m) (cm/m)")));
   EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const PdfPage& p) {
-    return line_holds(p, {"0.800", "5.000", "4.000", "0.000", "3.000", "8.33", "76.22"});
+    return line_holds(p, {"0.800", "5.000", "4.000", "0.000", "3.000", "8.33", "76.24"});
+  }));
+  EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const PdfPage& p) {
+    return line_holds(p, {"1.600", "2.560", "2.000", "0.000", "5.12", "23.59"});
   }));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "(18.75)"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地中梁ﾓｰﾒﾝﾄ図(地震)"), "731.82"));
@@ -3050,6 +3069,147 @@ TEST_F(SampleReports, SpreadAndStripFootingsWithFoundationGirderLists) {
   check_foundation_girder_pages_own_members(project_, pages);
 }
 
+
+// Sample A's footing input with every load-concentration list made a pile list (the pile P1
+// under the cap F1), so that the foundation girder of X2 (under the girder G1 of 1F, no wall
+// on it) spans free 6 m between the pile caps K21 and K43 with no contact pressure under it.
+void pile_cap_members(const fs::path& project) {
+  footing_members(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  for (KslistRecord& k : lists) {
+    k.footing_kind = 0;
+    k.pile_list = 1;
+    k.footing_list = 1;
+  }
+  write_all(project / "KSLIST.DAT", lists);
+  pile_list(project);
+  one_horizontal_group(project, lists.size(), 150);
+}
+
+TEST_F(SampleReports, FoundationGirderBetweenPileCapsCarriesItsOwnLoad) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, pile_cap_members, "sample_a_pile_caps"});
+  // By hand, the foundation girder of X2 (0.45 x 1.2 m under the 150 mm ground-floor slab, 6 m
+  // between the caps): its own weight 0.45 x (1.2 - 0.15) x 24 = 11.34 kN/m gives C = wL^2/12 =
+  // 34.02, Mo = wL^2/8 = 51.03 and Q = wL/2 = 34.02; the floor's 4.90 kN/m2 over the bays of 4 m
+  // and 5 m beside it, trapezoids 2.0 and 2.5 m high (a / L = 1/3 and 5/12), gives
+  // C = 4.90 x 36 / 12 x (2 (1 - 2/9 + 1/27) + 2.5 (1 - 2 (5/12)^2 + (5/12)^3)) = 50.60,
+  // Mo = 4.90 (2 (108 - 16) + 2.5 (108 - 25)) / 24 = 79.93 and Q = 4.90 (2 x 4 + 2.5 x 3.5) / 2
+  // = 41.04: C 84.62, Mo 130.96, Q 75.06 together, its load record.
+  const std::vector<KwKjg> loads = table_of<KwKjg>(project_, "KW_KJG");
+  const KwKjg* x2 = nullptr;
+  for (const KwKjg& k : loads)
+    if (std::string(k.NAME, strnlen(k.NAME, sizeof k.NAME)) == "X02-01A1") x2 = &k;
+  ASSERT_NE(x2, nullptr);
+  const double hand[kKjCqm] = {-84.62, 84.62, -75.06, 75.06, 130.96};
+  for (int i = 0; i < kKjCqm; ++i) EXPECT_NEAR(x2->CQM_K[i], hand[i], 0.01) << i;
+  // Nothing of the ground bears on it: fixed at the caps (its list's end factors 1), it takes
+  // C at its ends, Mo - C = 46.34 at its centre and Q at its ends, the long-term forces of its
+  // footing record, which the seismic cases add to their own.
+  const std::vector<KwFogkm> beams = table_of<KwFogkm>(project_, "KW_FOGKM");
+  ASSERT_EQ(beams.size(), 1u);
+  const KwFogkm& k = beams[0];
+  EXPECT_EQ(k.sigma0, 0.0f);
+  const double long_term[5] = {-84.62, 46.34, 84.62, -75.06, 75.06};
+  const float got[5] = {k.forces.ML[0], k.forces.MC[0], k.forces.MR[0], k.forces.QL[0], k.forces.QR[0]};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(got[i], long_term[i], 0.01) << i;
+  // Its sheet: MLg 84.62 / -46.34 / 84.62, QLg -75.06 / 75.06, and with the seismic case's
+  // pile heads (25.39 at the ends) MS1 59.23 and 110.02. Its 3-D19 (pt = 861 / (450 x 1140) =
+  // 0.17 %, below 0.4 %: the moment taken 4/3) against the printed MAL 198.31 give the long-term
+  // ratios 4/3 x 84.62 / 198.31 = 0.57 at the ends and 4/3 x 46.34 / 198.31 = 0.31 at the centre;
+  // in shear 75.06 / 543.19 = 0.14. No "－－" in place of a ratio, and the girder is not named
+  // as not checked.
+  const std::vector<const PdfPage*> sheets = pages_titled(pages, u8s(u8"地中梁断面算定"));
+  std::string sheet;
+  for (const PdfPage* p : sheets)
+    if (p->text.find("X02-01A1") != std::string::npos) sheet = squeezed(p->text);
+  ASSERT_FALSE(sheet.empty());
+  for (const char* line : {"84.62|-46.34|84.62", "-75.06||75.06", "59.23110.02|", "0.57|0.31|0.57", "0.14|0.00|0.14"})
+    EXPECT_NE(sheet.find(line), std::string::npos) << line << "\n" << sheet;
+  // The eight member lines the frame gives nothing for, and none more.
+  EXPECT_EQ(occurrences(sheet, squeezed(u8s(u8"－－|－－|－－"))), 8u) << sheet;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"断面検定を行っていない地中梁")))
+    EXPECT_EQ(p->text.find(u8s(u8"自重・床の荷重による応力を求めていない")), std::string::npos) << p->text;
+  check_foundation_girder_pages_own_members(project_, pages);
+}
+
+// Sample A's footings with K21 (the wall X1-X2 of Y1) on a footing of its own, F3, 4.8 m
+// along the wall and 1.6 m across, reaching past X1, and K12 (the strip F2 under the wall of
+// X1) moved towards Y1, its centre 1.7 m along its wall: the two overlap at the corner X1/Y1
+// and are one strip. K21, the first list, carries 150 kN more.
+void corner_footings(const fs::path& project) {
+  footing_members(project);
+  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
+  footings.push_back(footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
+  write_all(project / "FTFTIN.DAT", footings);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  const int16_t k21 = list_named(lists, "K21"), k12 = list_named(lists, "K12");
+  ASSERT_EQ(k21, 1);
+  ASSERT_GE(k12, 1);
+  lists[0].footing_list = static_cast<int16_t>(footings.size());
+  lists[0].added_load += 150;
+  lists[static_cast<size_t>(k12 - 1)].centre_position = 1700;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, corner_footings, "sample_a_corner"});
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
+  const std::vector<FtftinRecord> footings = table_of<FtftinRecord>(project_, "FTFTIN");
+  const std::vector<const PdfPage*> strip_pages = pages_titled(pages, u8s(u8"布基礎の接地圧２"));
+  const std::vector<const PdfPage*> direct = pages_titled(pages, u8s(u8"直接基礎"));
+  const std::vector<const PdfPage*> plan = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
+  ASSERT_FALSE(strip_pages.empty());
+  ASSERT_FALSE(direct.empty());
+  ASSERT_EQ(plan.size(), 1u);
+  const auto on_a_line = [](const std::vector<const PdfPage*>& ps, const std::vector<std::string>& texts) {
+    return std::any_of(ps.begin(), ps.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
+  };
+  // K21 on F3 carries N + W = 310.40 + 150 + 7.68 x 26 = 660.08 kN: alone it would bear
+  // 660.08 / 7.68 = 85.95 kN/m2 uniformly. Joined with K12 it is part of one L-shaped strip,
+  // whose no-tension plane gives each footing the largest pressure under it. That pressure is
+  // the footing's on every page: 布基礎の接地圧２, 直接基礎 (long term, judged against fe 100)
+  // and 基礎反力図(長期); the footing slab bends under it less its own weight and the soil's,
+  // W / A = 10 + 0.8 x 20 = 26 kN/m2: M = (σ - 26) l^2 / 2 and Q = (σ - 26) l per metre, with
+  // l the footing's projection (0.71 m for F3, 0.31 m for F2).
+  size_t joined = 0;
+  for (const KwBtsRecord& f : strips) {
+    const KslistRecord& list = lists.at(static_cast<size_t>(f.list - 1));
+    const std::string name(list.name, strnlen(list.name, sizeof list.name));
+    SCOPED_TRACE(name);
+    const TDkisoRecord& d = designs.at(static_cast<size_t>(list.spread_design - 1));
+    ASSERT_EQ(f.strip_state, kStripFootingBears);
+    EXPECT_EQ(f.joined != 0, name == "K21" || name == "K12");
+    if (f.joined == 0) {
+      // A footing standing alone keeps its own uniform pressure, the strip's for it as well.
+      EXPECT_NEAR(d.pressure_e[0][0], f.total_load / f.value524, 1e-2);
+      continue;
+    }
+    ++joined;
+    const double sigma = f.sigma_m, l = footings.at(static_cast<size_t>(list.footing_list - 1)).projection;
+    EXPECT_GT(sigma, f.total_load / f.value524 + 1) << "the strip's peak, not the footing's mean";
+    EXPECT_NEAR(d.pressure_e[0][0], sigma, 1e-3);
+    EXPECT_NEAR(d.pressure[0][0], sigma - 26, 1e-3);
+    EXPECT_NEAR(d.moment[0], (sigma - 26) * l * l / 2, 1e-3);
+    EXPECT_NEAR(d.shear[0], (sigma - 26) * l, 1e-3);
+    // Printed: the strip page to three decimals, the other two to two, all of one figure.
+    const std::string two_places = plat::sformat("%.2f", d.pressure_e[0][0]);
+    EXPECT_EQ(two_places, plat::sformat("%.2f", f.sigma_m));
+    EXPECT_TRUE(on_a_line(strip_pages, {plat::sformat("%.3f", f.sigma_m), " NG"}));
+    EXPECT_TRUE(on_a_line(direct, {name, u8s(u8"長期"), two_places, " NG"}));
+    EXPECT_NE(plan[0]->word("(" + two_places + ")"), nullptr) << plan[0]->text;
+  }
+  EXPECT_EQ(joined, 2u);
+  // The two share x -0.4..0.4 by y -0.8..0.8 m (F3 from x -0.4 to 4.4, F2 from y -0.8 to 4.2):
+  // 0.8 x 1.6 = 1.28 m2 of ground and its own weight 1.28 x 26 = 33.28 kN, which the totals
+  // take off once (23.36 m2 of footings, 22.08 in all): a row of each table says so.
+  std::vector<KwBetaRecord> storeys = table_of<KwBetaRecord>(project_, "KW_BETAN");
+  ASSERT_EQ(storeys.size(), 1u);
+  EXPECT_NEAR(kw_beta_at(storeys[0], 16), 22.08, 1e-4);
+  EXPECT_TRUE(on_a_line(pages_titled(pages, u8s(u8"布基礎の接地圧１")), {u8s(u8"重複部分"), "-1.280"}));
+  EXPECT_TRUE(on_a_line(strip_pages, {u8s(u8"重複部分"), "-1.28", "-33.280"}));
+}
 
 // The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as
 // those of X1 and X3. The strip of X2 stands inside the plan, with a bay on either side; its
@@ -3395,8 +3555,16 @@ TEST_F(SampleReports, MatWhoseLoadLeavesTheBearingPanelOverturns) {
   ASSERT_EQ(pressure.size(), 1u);
   EXPECT_NE(pressure[0]->text.find(u8s(u8"転倒 NG")), std::string::npos) << pressure[0]->text;
   EXPECT_EQ(pressure[0]->text.find(u8s(u8"引張除外")), std::string::npos);
-  // The straight-line pressures (some of them negative) are printed, none judged: no OK, and
-  // no NG beside a pressure either, only the mat's own 転倒 NG (and its slab's rows below).
+  // No pressure exists: no figure stands where the straight line would give one (some of them
+  // negative, a pull no ground gives), each panel and wall says 転倒 instead, and none is
+  // judged: no OK, and no NG beside a pressure either, only the mat's own 転倒 NG.
+  for (const std::string& row : {u8s(u8"床1"), u8s(u8"床2"), std::string("240.112"), std::string("609.568")})
+    EXPECT_TRUE(line_holds(*pressure[0], {row, u8s(u8"転倒")})) << row << "\n" << pressure[0]->text;
+  const std::string table = section_of(*pressure[0], u8s(u8"ベタ基礎の接地圧２"), u8s(u8"ベタ基礎の接地圧３"));
+  ASSERT_FALSE(table.empty());
+  for (size_t at = table.find('-'); at != std::string::npos; at = table.find('-', at + 1))
+    EXPECT_FALSE(at + 1 < table.size() && std::isdigit(static_cast<unsigned char>(table[at + 1])))
+        << "a negative figure: " << table.substr(at, 12) << "\n" << table;
   EXPECT_EQ(pressure[0]->text.find("OK"), std::string::npos) << pressure[0]->text;
   EXPECT_GE(occurrences(pressure[0]->text, u8s(u8"転倒 NG")), 1u) << pressure[0]->text;
   EXPECT_EQ(occurrences(pressure[0]->text, "NG"), occurrences(pressure[0]->text, u8s(u8"転倒 NG"))) << pressure[0]->text;

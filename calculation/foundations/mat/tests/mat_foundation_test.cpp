@@ -684,14 +684,23 @@ TEST_F(StripFoundation, AListOnTwoMembersIsOneFooting) {
   EXPECT_NE(log().find("（(2,3,0)には作りません）"), std::string::npos);
 }
 
-TEST_F(StripFoundation, ZeroSizeEndsTheCell) {
+// Piece 0 stands on list 1, whose footing has no length (a project saved before the form
+// refused it), piece 1 on list 2's sound 1.2 x 0.8 m footing in the same cell: the first is
+// named in the run log and passed over, the second is made and bears as ever.
+TEST_F(StripFoundation, ZeroSizeFootingIsNamedAndHidesNoOther) {
   footing_tables(0.0f, 0.8f);
-  // Piece 0 has the zero-size footing, piece 1 a sound one that is never reached.
   member(2, 1, 6000, 0, 2);
+  wfc_log(nullptr);
   ASSERT_EQ(nuno_main(), 0);
-  EXPECT_EQ(wfc_rcnt(F_KW_BTSN), 0);
-  EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 0);
+  const auto bts = records<KwBtsRecord>(F_KW_BTSN);
+  ASSERT_EQ(bts.size(), 1u);
+  EXPECT_EQ(bts[0].list, 2);
+  EXPECT_EQ(bts[0].lx, 1200);
+  EXPECT_EQ(bts[0].strip_state, kStripFootingBears);
+  EXPECT_GT(bts[0].sigma_m, 0.0f);
+  EXPECT_EQ(wfc_rcnt(F_KW_BETAN), 1);
   EXPECT_EQ(wfc_rcnt(F_KW_BTBN), 2);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  1]のフーチングリスト[  1]は大きさがありません"), std::string::npos) << log();
 }
 
 // Strip foundations whose footings carry what their lists name: a load-concentration list per
@@ -853,6 +862,27 @@ TEST_F(StripLoads, ACornerSharedByTwoFootingsCountsOnce) {
     EXPECT_EQ(f.strip_state, kStripFootingBears);
     EXPECT_GT(f.sigma_m, 0);
   }
+}
+
+// Three footings over one square: 7.0 x 1.0 m under the wall along x at y = 0 (x -0.5..6.5, y
+// -0.5..0.5 m), 1.0 x 5.0 m under the wall of x = 0 from y 0 to 4 (y -0.5..4.5) and, under the
+// wall along x at y = 4, one 1.0 m along it and 9.0 m across, centred at the wall's start
+// (x -0.5..0.5, y -0.5..8.5). The second and the third share 5 m2, each of them the first's
+// corner square, which all three share: the union
+// is 7 + 5 + 9 - (1 + 1 + 5) + 1 = 15 m2 and its own weight 15 x 20 = 300 kN, once over the
+// corner, 600 kN with the walls' 300 (taken pair by pair, the corner would drop out: 14 m2 and
+// 580 kN).
+TEST_F(StripLoads, ASquareSharedByThreeFootingsCountsOnce) {
+  KslistRecord third = list(1, 3, {2});
+  third.centre_position = 0;
+  tables({list(1, 1, {0}), list(1, 2, {1}), third}, {ftftin(7.0f, 1.0f), ftftin(1.0f, 5.0f), ftftin(1.0f, 9.0f)});
+  members(5, {{2, 1, 100, 1}, {1, 2, 100, 2}, {2, 3, 100, 3}});
+  Run r = run();
+  ASSERT_EQ(r.footings.size(), 3u);
+  EXPECT_NEAR(kw_beta_at(r.summary, 16), 15, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 4), 600, kTol);
+  EXPECT_NEAR(kw_beta_at(r.summary, 84), 40, kTol);
+  for (const KwBtsRecord& f : r.footings) EXPECT_EQ(f.joined, 1);
 }
 
 // Two footings of 6.0 x 1.0 m end to end (x 0..12 m) under walls of 300 kN, list 2 naming

@@ -184,6 +184,7 @@ class FtgSig : public calc_test::CalcTest {
     write_table(F_K_PSAN, std::vector<KPsanRecord>{psan[0], psan[1]});
     write_table(F_SNOWS, std::vector<Snows>{snows});
     write_table(F_KW_KJG_SAT, sat);
+    write_table(F_KW_KJG, loads);
     write_table(F_KW_BTB, mat_points);
     write_table(F_KW_BTBN, strip_points);
     write_table(F_KW_BTSN, strips);
@@ -201,6 +202,7 @@ class FtgSig : public calc_test::CalcTest {
   FtftinRecord footing{};
   Snows snows{};
   std::vector<KwKjgSat> sat;
+  std::vector<KwKjg> loads;  // the girders' load records
   std::vector<KwBtbRecord> mat_points, strip_points;
   std::vector<KwBtsRecord> strips;
   std::vector<TDkisoRecord> designs;
@@ -353,6 +355,51 @@ TEST_F(FtgSig, NoSpansKeepsThePileHeadsAndAddsFloorDivision) {
   sat[0].FLAG = 0;
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(records().at(0).forces.ML[0], 0);
+}
+
+// A girder of 0.45 x 1.2 m spanning free 9 m between two pile caps (no contact pressure under
+// it, no pile between its ends) carries its own weight as its load record gives it: by hand
+// 0.45 x 1.2 x 24 = 12.96 kN/m, C = wL^2/12 = 87.48 kN.m, M0 = wL^2/8 = 131.22 kN.m,
+// Q = wL/2 = 58.32 kN. Fixed at the caps (end factors 1) its ends take C and its centre
+// M0 - C = 43.74; with the ends free (factors 0) the centre takes M0 whole. The seismic cases
+// keep the pile heads' values alone: the check adds the long-term case to them.
+TEST_F(FtgSig, FreeGirderBetweenPileCapsCarriesItsOwnLoad) {
+  elements = {girder(9000)};
+  KwKjg own{};
+  const float w = 0.45f * 1.2f * 24, L = 9;
+  own.BZ[0] = L;
+  own.CQM_K[kj_cqm::c_i] = -w * L * L / 12;
+  own.CQM_K[kj_cqm::c_j] = w * L * L / 12;
+  own.CQM_K[kj_cqm::q_i] = -w * L / 2;
+  own.CQM_K[kj_cqm::q_j] = w * L / 2;
+  own.CQM_K[kj_cqm::m0] = w * L * L / 8;
+  loads.assign(1, own);  // the girder piece's load record 0
+  ASSERT_EQ(run(), 0);
+  KwFogkm k = records().at(0);
+  expect_case(k, 0, {-87.48, 43.74, 87.48, -58.32, 58.32});
+  EXPECT_NEAR(k.pile_head[0].ML, -140, 1e-4);
+  EXPECT_EQ(k.forces.ML[2], 0);
+
+  for (float& f : kmm.moment_factor) f = 0;  // ends free to turn
+  ASSERT_EQ(run(), 0);
+  expect_case(records().at(0), 0, {0, 131.22, 0, -58.32, 58.32});
+
+  // Where the ground bears on the girder, the contact pressure (worked out with the girder's
+  // weight among its loads) is taken whole, on the safe side: nothing is added to it.
+  for (float& f : kmm.moment_factor) f = 1;
+  KwBtbRecord p{};
+  p.x = 2, p.y = 1, p.pressure = 15;
+  strip_points = {p};
+  ASSERT_EQ(run(), 0);
+  k = records().at(0);
+  EXPECT_FLOAT_EQ(k.sigma0, 15);
+  EXPECT_NEAR(k.forces.ML[0], 15 * 2 * 81 / 12.0, 1e-2);
+
+  // A load record of another length holds another span's loads: the girder stays without.
+  strip_points.clear();
+  loads[0].BZ[0] = 6;
+  ASSERT_EQ(run(), 0);
+  expect_case(records().at(0), 0, {0, 0, 0, 0, 0});
 }
 
 TEST_F(FtgSig, ContactPressure) {
