@@ -18,11 +18,12 @@
 //   select, futex, flock, wait4, ...), counted by strace on one more run: a read of what the
 //   program already holds, a wait for the disk or a sleep costs time and few or no
 //   instructions of the program;
-// - the instructions of the sums the journal keeps of each table it covers (ROLLBACK.SUM, what
-//   a replay judges a table by), counted apart by valgrind's callgrind on one more run: every
-//   instruction run within the calls the tables make to wfc_journal_writing. They are a few
-//   per cent of the program's instructions, so the sums worked twice would pass the bound on
-//   the whole;
+// - the instructions of the journal's work at each table write, counted apart by valgrind's
+//   callgrind on one more run: every instruction run within the calls the tables make to
+//   wfc_journal_writing (the sums the journal keeps of each table it covers, ROLLBACK.SUM, what
+//   a replay judges a table by) and, apart, to wfc_journal_cover (the old bytes it keeps, and
+//   what the sums take of them). They are a few per cent of the program's instructions, so the
+//   sums worked twice would pass the bound on the whole;
 // - the times each program gave up the processor to wait (its voluntary context switches, from
 //   wait4), the least of the timed runs: any wait of the program, for the disk, a sleep, a lock
 //   or a pipe, is one; load on the machine takes the processor from a program without it
@@ -104,8 +105,9 @@ constexpr const char* kFiguresHead =
     "# valgrind's cachegrind with a fixed simulated cache; the system calls that write, wait for\n"
     "# the disk, rename, unlink, sleep and block (writes, syncs, renames, unlinks, sleeps, blocks),\n"
     "# and the calls that read and the kilobytes they returned (reads, read_kib), counted by strace;\n"
-    "# the instructions within the calls to the journal's sums (sums), in thousands, counted by\n"
-    "# callgrind; the voluntary context switches, the least of the timed runs (waits).\n"
+    "# the instructions within the calls to the journal's sums and to its cover of old bytes\n"
+    "# (sums, covers), in thousands, counted by callgrind; the voluntary context switches, the\n"
+    "# least of the timed runs (waits).\n"
     "# Written by chain_run_bench --record; chain_run_bench fails when a figure rises by more\n"
     "# than a fifth (a 0 allows none).\n";
 
@@ -122,9 +124,11 @@ constexpr std::pair<const char*, const char*> kCalls[] = {
     {"epoll_wait", "blocks"},     {"epoll_pwait", "blocks"},    {"futex", "blocks"},      {"flock", "blocks"},
     {"wait4", "blocks"},          {"waitid", "blocks"}};
 constexpr const char* kCallKinds[] = {"reads", "writes", "syncs", "renames", "unlinks", "sleeps", "blocks"};
-// The function through which the tables hand the journal what they write, for its sums: the
-// instructions within the calls to it are the sums' work.
-constexpr const char* kSumsEntry = "wfc_journal_writing(";
+// The functions through which the tables hand the journal what they write, for its sums, and
+// the range they are about to write over, for its old bytes: the instructions within the calls
+// to each are that work's (figures "sums" and "covers").
+constexpr std::pair<const char*, const char*> kJournalEntries[] = {{"sums", "wfc_journal_writing("},
+                                                                  {"covers", "wfc_journal_cover("}};
 // The voluntary context switches a program is allowed above a fifth over its figure: a run
 // makes a few (4 to 7), and a wait of the system now and then (a page of a file read back from
 // the disk) is not a slowdown of the program; a wait at every table open is hundreds.
@@ -177,9 +181,9 @@ Project& project() {
 }
 
 // How a program is run: as it is, under cachegrind (its instructions and cache misses
-// counted), under strace (its system calls counted) or under callgrind (the journal's sums
+// counted), under strace (its system calls counted) or under callgrind (the journal's work
 // counted).
-enum class How { timed, counted, traced, sums };
+enum class How { timed, counted, traced, journal };
 
 // What a program's run took: its exit status, wall time, peak resident memory and the bytes
 // and calls of its reads and writes (from /proc before it is reaped; 0 where not readable).
@@ -190,7 +194,7 @@ struct Ran {
   bench::Counted counted;      // under cachegrind (0 when not)
   std::map<std::string, uintmax_t> calls;  // under strace: the calls of each kind of kCallKinds
   uintmax_t read_bytes = 0;                // under strace: the bytes the calls that read returned
-  uintmax_t sums = 0;                      // under callgrind: the instructions of the journal's sums
+  std::map<std::string, uintmax_t> journal;  // under callgrind: the instructions of each of kJournalEntries
   uintmax_t peak = 0;
   uintmax_t rchar = 0, wchar = 0, syscr = 0, syscw = 0;
 };
@@ -273,12 +277,13 @@ std::vector<std::string> callgrind_command(const std::string& prefix, const std:
           "--compress-strings=no", "--compress-pos=no"};
 }
 
-// The instructions within the calls to the journal's sums (kSumsEntry) from outside them, in
-// every file callgrind wrote with prefix (a process each; removed after): the cost callgrind
-// gives each such call, every instruction run within it, the function's own and those of what
-// it calls. 0 when no file holds a call to it.
-uintmax_t sums_instructions(const std::string& prefix) {
-  uintmax_t total = 0;
+// The instructions within the calls to each function of kJournalEntries from outside it, by
+// its figure, in every file callgrind wrote with prefix (a process each; removed after): the
+// cost callgrind gives each such call, every instruction run within it, the function's own and
+// those of what it calls. 0 for a function no file holds a call to.
+std::map<std::string, uintmax_t> journal_instructions(const std::string& prefix) {
+  std::map<std::string, uintmax_t> total;
+  for (const auto& [figure, entry] : kJournalEntries) total[figure] = 0;
   const fs::path folder = fs::path(prefix).parent_path();
   const std::string stem = fs::path(prefix).filename().string() + ".";
   std::vector<fs::path> files;
@@ -287,19 +292,20 @@ uintmax_t sums_instructions(const std::string& prefix) {
   for (const fs::path& file : files) {
     std::ifstream in(file);
     std::string line, fn, cfn;
-    bool counting = false;  // the line after "calls=" of a call to the sums from outside them
+    const char* counting = nullptr;  // on the line after "calls=" of a call counted: its figure
     while (std::getline(in, line)) {
       if (counting) {
         // "position cost": the instructions of the call, all within it.
         const size_t blank = line.find(' ');
-        if (blank != std::string::npos) total += std::strtoull(line.c_str() + blank + 1, nullptr, 10);
-        counting = false;
+        if (blank != std::string::npos) total[counting] += std::strtoull(line.c_str() + blank + 1, nullptr, 10);
+        counting = nullptr;
       } else if (line.rfind("fn=", 0) == 0) {
         fn = line.substr(3);
       } else if (line.rfind("cfn=", 0) == 0) {
         cfn = line.substr(4);
       } else if (line.rfind("calls=", 0) == 0) {
-        counting = cfn.rfind(kSumsEntry, 0) == 0 && fn.rfind(kSumsEntry, 0) != 0;
+        for (const auto& [figure, entry] : kJournalEntries)
+          if (cfn.rfind(entry, 0) == 0 && fn.rfind(entry, 0) != 0) counting = figure;
       }
     }
     std::error_code ec;
@@ -325,7 +331,7 @@ Ran run_program(const char* path, const std::string& script = "", How how = How:
       setenv("VERTA_SCRIPT", script.c_str(), 1);
     if (how == How::counted) bench::exec_command(bench::cachegrind_command(log, true), path, "1");
     if (how == How::traced) bench::exec_command(strace_command(log), path, "1");
-    if (how == How::sums) bench::exec_command(callgrind_command(p.root + "/callgrind", log), path, "1");
+    if (how == How::journal) bench::exec_command(callgrind_command(p.root + "/callgrind", log), path, "1");
     if (how == How::timed) execl(path, path, "1", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -343,7 +349,7 @@ Ran run_program(const char* path, const std::string& script = "", How how = How:
   r.waits = static_cast<uintmax_t>(use.ru_nvcsw);
   if (how == How::counted) r.counted = bench::cachegrind_counts(log);
   if (how == How::traced) r.calls = traced_calls(log, &r.read_bytes);
-  if (how == How::sums) r.sums = sums_instructions(p.root + "/callgrind");
+  if (how == How::journal) r.journal = journal_instructions(p.root + "/callgrind");
   return r;
 }
 
@@ -649,7 +655,7 @@ int main(int argc, char** argv) {
     const bool traced_ok = run_chain(&traced[0], &traced[1], How::traced) && !traced[0].calls.empty() &&
                            !traced[1].calls.empty();
     write_building(n, storeys_of(n));
-    const bool summed_ok = run_chain(&summed[0], &summed[1], How::sums);
+    const bool summed_ok = run_chain(&summed[0], &summed[1], How::journal);
     if (!counted_ok || !traced_ok || !summed_ok) {
       std::printf("the chain on %d x %d spans did not end well under %s (see %s/out.txt and counts.txt; is it installed?)\n", n,
                   n, !counted_ok ? "cachegrind" : !traced_ok ? "strace" : "callgrind", project().root.c_str());
@@ -671,7 +677,9 @@ int main(int argc, char** argv) {
            "last-level cache misses in reads" + on + ", thousands"},
           {"ll_write_misses", static_cast<double>(counted[k].counted.ll_write_misses) / 1e3,
            "last-level cache misses in writes" + on + ", thousands"},
-          {"sums", static_cast<double>(summed[k].sums) / 1e3, "instructions of the journal's sums" + on + ", thousands"},
+          {"sums", static_cast<double>(summed[k].journal["sums"]) / 1e3, "instructions of the journal's sums" + on + ", thousands"},
+          {"covers", static_cast<double>(summed[k].journal["covers"]) / 1e3,
+           "instructions of the journal's cover of old bytes" + on + ", thousands"},
           {"reads", static_cast<double>(traced[k].calls["reads"]), "calls that read" + on},
           {"read_kib", static_cast<double>(traced[k].read_bytes) / 1024, "kilobytes read" + on},
           {"writes", static_cast<double>(traced[k].calls["writes"]), "calls that write" + on},
@@ -685,7 +693,7 @@ int main(int argc, char** argv) {
         if (figure < 0) continue;  // not timed
         if (kind == "sums" && figure <= 0) {  // both programs write tables under their journal
           std::printf("the %s ran no instructions in %s...) on %d x %d (FAILED: is it still where the tables give the journal "
-                      "their writes?)\n", program.c_str(), kSumsEntry, n, n);
+                      "their writes?)\n", program.c_str(), kJournalEntries[0].second, n, n);
           ok = false;
         }
         const std::string name = kind + "/" + program + "/" + std::to_string(n);
