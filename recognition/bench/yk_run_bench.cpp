@@ -2,12 +2,14 @@
 // of 6000 by 4000, three storeys, a 150 wall on every span of every grid line with one
 // window in each, and a slab in every panel. The input tables are written before each run
 // and committed, as the input program leaves them, and are not timed. The 20 x 20 building has
-// four times the cells of the 10 x 10; the program exits 1 when its shortest run takes more
-// than five times as long, and when a run fails: the program's exit not 0, or no element
-// records left. A slowdown alike on both sizes leaves that ratio as it was, so the program
-// also counts the instructions of one more run on 10 x 10 under valgrind's cachegrind (the
-// same from one run to the next whatever the load) and exits 1 when they rise by more than a
-// fifth over the figure recorded in yk_run_bench.figures beside this file.
+// four times the cells of the 10 x 10. The times, the shortest of three runs each, and their
+// ratio are printed for information (a busy machine moves the ratio past 5). The bounds are
+// on the instructions of one more run of each size under valgrind's cachegrind (the same from
+// one run to the next whatever the load): the program exits 1 when those of 20 x 20 are more
+// than five times those of 10 x 10, when those of 10 x 10 rise by more than a fifth over the
+// figure recorded in yk_run_bench.figures beside this file (a slowdown alike at both sizes
+// leaves the ratio as it was), and when a run fails: the program's exit not 0, or no element
+// records left.
 //
 //   yk_run_bench [--record] [benchmark options]
 // --record writes that figure anew from the run, once every other bound holds: after a change
@@ -172,13 +174,12 @@ int main(int argc, char** argv) {
     std::printf("OUTSIDE THE LIMITS: a run failed\n");
     return 1;
   }
-  bool ok = true;
-  if (small > 0 && large > 0) {  // else a filter left one out
-    const double ratio = large / small;
-    std::printf("20 x 20 against 10 x 10: %.2f (at most %.1f)\n", ratio, kMaxRatio);
-    ok = ratio <= kMaxRatio;
-  }
-  const uintmax_t counted = count_run(kSmall);
+  if (small > 0 && large > 0)  // else a filter left one out
+    std::printf("20 x 20 against 10 x 10 in time: %.2f, for information\n", large / small);
+  const uintmax_t counted_large = count_run(kLarge), counted = count_run(kSmall);
+  const double growth = counted > 0 ? static_cast<double>(counted_large) / static_cast<double>(counted) : 0.0;
+  std::printf("20 x 20 against 10 x 10 in instructions: %.2f (at most %.1f)\n", growth, kMaxRatio);
+  bool ok = counted_large > 0 && growth <= kMaxRatio;
   const double millions = static_cast<double>(counted) / 1e6;
   const std::string name = "instructions/recognition/" + std::to_string(kSmall);
   ok = ok && counted > 0;
