@@ -12,10 +12,18 @@
 //   simulation of a fixed cache on the same run: work that loads memory from all over costs
 //   time and few instructions (apart, so that the many misses of the tables' bytes written
 //   do not hide a rise of the misses in reads);
-// - the system calls each program makes that write (write, pwrite64, writev, ...), wait for the
-//   disk (fsync, fdatasync, ...), rename and unlink, sleep (nanosleep, clock_nanosleep) and
-//   block (poll, select, futex, flock, wait4, ...), counted by strace on one more run: a wait
-//   for the disk or a sleep costs time and no instructions of the program;
+// - the system calls each program makes that read (read, pread64, readv, ...) and the bytes
+//   they return, that write (write, pwrite64, writev, ...), wait for the disk (fsync,
+//   fdatasync, ...), rename and unlink, sleep (nanosleep, clock_nanosleep) and block (poll,
+//   select, futex, flock, wait4, ...), counted by strace on one more run: a read of what the
+//   program already holds, a wait for the disk or a sleep costs time and few or no
+//   instructions of the program;
+// - the instructions of the journal's work at each table write, counted apart by valgrind's
+//   callgrind on one more run: every instruction run within the calls the tables make to
+//   wfc_journal_writing (the sums the journal keeps of each table it covers, ROLLBACK.SUM, what
+//   a replay judges a table by) and, apart, to wfc_journal_cover (the old bytes it keeps, and
+//   what the sums take of them). They are a few per cent of the program's instructions, so the
+//   sums worked twice would pass the bound on the whole;
 // - the times each program gave up the processor to wait (its voluntary context switches, from
 //   wait4), the least of the timed runs: any wait of the program, for the disk, a sleep, a lock
 //   or a pipe, is one; load on the machine takes the processor from a program without it
@@ -96,12 +104,17 @@ constexpr const char* kFiguresHead =
     "# cache in reads and in writes (ll_read_misses, ll_write_misses), in thousands, counted by\n"
     "# valgrind's cachegrind with a fixed simulated cache; the system calls that write, wait for\n"
     "# the disk, rename, unlink, sleep and block (writes, syncs, renames, unlinks, sleeps, blocks),\n"
-    "# counted by strace; the voluntary context switches, the least of the timed runs (waits).\n"
+    "# and the calls that read and the kilobytes they returned (reads, read_kib), counted by strace;\n"
+    "# the instructions within the calls to the journal's sums and to its cover of old bytes\n"
+    "# (sums, covers), in thousands, counted by callgrind; the voluntary context switches, the\n"
+    "# least of the timed runs (waits).\n"
     "# Written by chain_run_bench --record; chain_run_bench fails when a figure rises by more\n"
     "# than a fifth (a 0 allows none).\n";
 
 // The system calls counted, by the kind of figure they count in.
 constexpr std::pair<const char*, const char*> kCalls[] = {
+    {"read", "reads"},            {"pread64", "reads"},         {"readv", "reads"},       {"preadv", "reads"},
+    {"preadv2", "reads"},
     {"write", "writes"},          {"pwrite64", "writes"},       {"writev", "writes"},     {"pwritev", "writes"},
     {"pwritev2", "writes"},       {"copy_file_range", "writes"}, {"sendfile", "writes"},   {"fsync", "syncs"},
     {"fdatasync", "syncs"},       {"sync", "syncs"},            {"syncfs", "syncs"},      {"sync_file_range", "syncs"},
@@ -110,7 +123,12 @@ constexpr std::pair<const char*, const char*> kCalls[] = {
     {"poll", "blocks"},           {"ppoll", "blocks"},          {"select", "blocks"},     {"pselect6", "blocks"},
     {"epoll_wait", "blocks"},     {"epoll_pwait", "blocks"},    {"futex", "blocks"},      {"flock", "blocks"},
     {"wait4", "blocks"},          {"waitid", "blocks"}};
-constexpr const char* kCallKinds[] = {"writes", "syncs", "renames", "unlinks", "sleeps", "blocks"};
+constexpr const char* kCallKinds[] = {"reads", "writes", "syncs", "renames", "unlinks", "sleeps", "blocks"};
+// The functions through which the tables hand the journal what they write, for its sums, and
+// the range they are about to write over, for its old bytes: the instructions within the calls
+// to each are that work's (figures "sums" and "covers").
+constexpr std::pair<const char*, const char*> kJournalEntries[] = {{"sums", "wfc_journal_writing("},
+                                                                  {"covers", "wfc_journal_cover("}};
 // The voluntary context switches a program is allowed above a fifth over its figure: a run
 // makes a few (4 to 7), and a wait of the system now and then (a page of a file read back from
 // the disk) is not a slowdown of the program; a wait at every table open is hundreds.
@@ -163,8 +181,9 @@ Project& project() {
 }
 
 // How a program is run: as it is, under cachegrind (its instructions and cache misses
-// counted) or under strace (its system calls counted).
-enum class How { timed, counted, traced };
+// counted), under strace (its system calls counted) or under callgrind (the journal's work
+// counted).
+enum class How { timed, counted, traced, journal };
 
 // What a program's run took: its exit status, wall time, peak resident memory and the bytes
 // and calls of its reads and writes (from /proc before it is reaped; 0 where not readable).
@@ -174,6 +193,8 @@ struct Ran {
   uintmax_t waits = 0;         // voluntary context switches
   bench::Counted counted;      // under cachegrind (0 when not)
   std::map<std::string, uintmax_t> calls;  // under strace: the calls of each kind of kCallKinds
+  uintmax_t read_bytes = 0;                // under strace: the bytes the calls that read returned
+  std::map<std::string, uintmax_t> journal;  // under callgrind: the instructions of each of kJournalEntries
   uintmax_t peak = 0;
   uintmax_t rchar = 0, wchar = 0, syscr = 0, syscw = 0;
 };
@@ -190,40 +211,107 @@ void read_io(pid_t pid, Ran& r) {
   }
 }
 
-// strace's command counting the calls of kCalls of a program and all its threads into log;
-// the calls are stopped at through a filter in the kernel, the others run as they are.
+// strace's command tracing the calls of kCalls of a program and all its threads into log, one
+// line a call (no bytes of the data shown); the calls are stopped at through a filter in the
+// kernel, the others run as they are.
 std::vector<std::string> strace_command(const std::string& log) {
   std::string calls = "trace=";
   for (const auto& [call, kind] : kCalls) calls += std::string(call) + ",";
   calls.pop_back();
-  return {"strace", "--seccomp-bpf", "-f", "-c", "-o", log, "-e", calls};
+  return {"strace", "--seccomp-bpf", "-f", "-qq", "-s", "0", "-e", "signal=none", "-o", log, "-e", calls};
 }
 
-// The calls of each kind in strace's table of counts in log (columns: % time, seconds,
-// usecs/call, calls, errors when any, syscall); every kind there, 0 when not called; empty when
-// the log holds no table.
-std::map<std::string, uintmax_t> traced_calls(const std::string& log) {
+// The calls of each kind in strace's trace in log, and the bytes the calls that read returned.
+// A line is "[pid] call(arguments) = result", or a call cut by another thread's,
+// "[pid] call(arguments <unfinished ...>" then "[pid] <... call resumed>...) = result": a call
+// is counted where it starts, its result taken where it is given. Every kind there, 0 when not
+// called; empty when the log holds no call of a traced program (or cannot be read).
+std::map<std::string, uintmax_t> traced_calls(const std::string& log, uintmax_t* read_bytes) {
+  std::map<std::string, std::string> kind_of;
+  for (const auto& [call, kind] : kCalls) kind_of[call] = kind;
   std::map<std::string, uintmax_t> out;
+  *read_bytes = 0;
   std::ifstream in(log);
   std::string line;
-  bool table = false;
+  bool any = false;
   while (std::getline(in, line)) {
-    if (line.find("syscall") != std::string::npos && line.find("calls") != std::string::npos) table = true;
-    std::vector<std::string> words;
-    for (size_t at = 0; at < line.size();) {
-      const size_t from = line.find_first_not_of(' ', at);
-      if (from == std::string::npos) break;
-      const size_t to = std::min(line.find(' ', from), line.size());
-      words.push_back(line.substr(from, to - from));
-      at = to;
+    size_t at = line.find_first_not_of("0123456789 ");  // the pid, with -f
+    if (at == std::string::npos) continue;
+    std::string call;
+    bool starts = true;
+    if (line.compare(at, 5, "<... ") == 0) {
+      const size_t to = line.find(" resumed>", at + 5);
+      if (to == std::string::npos) continue;
+      call = line.substr(at + 5, to - at - 5);
+      starts = false;
+    } else {
+      const size_t open = line.find('(', at);
+      if (open == std::string::npos) continue;
+      call = line.substr(at, open - at);
     }
-    if (words.size() < 5) continue;
-    for (const auto& [call, kind] : kCalls)
-      if (words.back() == call) out[kind] += std::strtoull(words[3].c_str(), nullptr, 10);
+    const auto kind = kind_of.find(call);
+    if (kind == kind_of.end()) continue;
+    any = true;
+    if (starts) out[kind->second] += 1;
+    if (kind->second == std::string("reads") && line.find("<unfinished", at) == std::string::npos) {
+      // The result: after the last " = " that follows the closing parenthesis and blanks
+      // (an error's text after it holds parentheses of its own).
+      for (size_t eq = line.rfind(" = "); eq != std::string::npos && eq > 0; eq = line.rfind(" = ", eq - 1)) {
+        const size_t before = line.find_last_not_of(' ', eq);
+        if (before == std::string::npos || line[before] != ')') continue;
+        const long long got = std::strtoll(line.c_str() + eq + 3, nullptr, 10);
+        if (got > 0) *read_bytes += static_cast<uintmax_t>(got);
+        break;
+      }
+    }
   }
-  if (table)
+  if (any)
     for (const char* kind : kCallKinds) out[kind] += 0;
   return out;
+}
+
+// Callgrind's command counting the instructions of a program into files named by prefix and
+// the pid of each process, names and places written out in full.
+std::vector<std::string> callgrind_command(const std::string& prefix, const std::string& log) {
+  return {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + prefix + ".%p", "--log-file=" + log,
+          "--compress-strings=no", "--compress-pos=no"};
+}
+
+// The instructions within the calls to each function of kJournalEntries from outside it, by
+// its figure, in every file callgrind wrote with prefix (a process each; removed after): the
+// cost callgrind gives each such call, every instruction run within it, the function's own and
+// those of what it calls. 0 for a function no file holds a call to.
+std::map<std::string, uintmax_t> journal_instructions(const std::string& prefix) {
+  std::map<std::string, uintmax_t> total;
+  for (const auto& [figure, entry] : kJournalEntries) total[figure] = 0;
+  const fs::path folder = fs::path(prefix).parent_path();
+  const std::string stem = fs::path(prefix).filename().string() + ".";
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(stem, 0) == 0) files.push_back(e.path());
+  for (const fs::path& file : files) {
+    std::ifstream in(file);
+    std::string line, fn, cfn;
+    const char* counting = nullptr;  // on the line after "calls=" of a call counted: its figure
+    while (std::getline(in, line)) {
+      if (counting) {
+        // "position cost": the instructions of the call, all within it.
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos) total[counting] += std::strtoull(line.c_str() + blank + 1, nullptr, 10);
+        counting = nullptr;
+      } else if (line.rfind("fn=", 0) == 0) {
+        fn = line.substr(3);
+      } else if (line.rfind("cfn=", 0) == 0) {
+        cfn = line.substr(4);
+      } else if (line.rfind("calls=", 0) == 0) {
+        for (const auto& [figure, entry] : kJournalEntries)
+          if (cfn.rfind(entry, 0) == 0 && fn.rfind(entry, 0) != 0) counting = figure;
+      }
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+  }
+  return total;
 }
 
 // Runs the program on project 1, its output into out.txt of the root, with the script when
@@ -243,6 +331,7 @@ Ran run_program(const char* path, const std::string& script = "", How how = How:
       setenv("VERTA_SCRIPT", script.c_str(), 1);
     if (how == How::counted) bench::exec_command(bench::cachegrind_command(log, true), path, "1");
     if (how == How::traced) bench::exec_command(strace_command(log), path, "1");
+    if (how == How::journal) bench::exec_command(callgrind_command(p.root + "/callgrind", log), path, "1");
     if (how == How::timed) execl(path, path, "1", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -259,7 +348,8 @@ Ran run_program(const char* path, const std::string& script = "", How how = How:
   r.user_ms = bench::user_ms(use);
   r.waits = static_cast<uintmax_t>(use.ru_nvcsw);
   if (how == How::counted) r.counted = bench::cachegrind_counts(log);
-  if (how == How::traced) r.calls = traced_calls(log);
+  if (how == How::traced) r.calls = traced_calls(log, &r.read_bytes);
+  if (how == How::journal) r.journal = journal_instructions(p.root + "/callgrind");
   return r;
 }
 
@@ -552,21 +642,23 @@ int main(int argc, char** argv) {
       if (const auto at = runs->find(n); at != runs->end() && !at->second.empty())
         std::printf("the %s's processor time on %d x %d: %.1f ms (least of %zu runs)\n", program, n, n,
                     *std::min_element(at->second.begin(), at->second.end()), at->second.size());
-  // The bounds, on what each program does, counted on two more runs of each building, one
-  // under valgrind and one under strace: the same from one run to the next whatever the load.
+  // The bounds, on what each program does, counted on three more runs of each building, under
+  // cachegrind, strace and callgrind: the same from one run to the next whatever the load.
   const std::map<std::string, double> recorded = bench::read_figures(CHAIN_FIGURES);
   std::map<std::string, double> figures;
   for (int n : buildings()) {
-    Ran counted[2], traced[2];
+    Ran counted[2], traced[2], summed[2];
     write_building(n, storeys_of(n));
     const bool counted_ok = run_chain(&counted[0], &counted[1], How::counted) && counted[0].counted.instructions != 0 &&
                             counted[1].counted.instructions != 0;
     write_building(n, storeys_of(n));
     const bool traced_ok = run_chain(&traced[0], &traced[1], How::traced) && !traced[0].calls.empty() &&
                            !traced[1].calls.empty();
-    if (!counted_ok || !traced_ok) {
+    write_building(n, storeys_of(n));
+    const bool summed_ok = run_chain(&summed[0], &summed[1], How::journal);
+    if (!counted_ok || !traced_ok || !summed_ok) {
       std::printf("the chain on %d x %d spans did not end well under %s (see %s/out.txt and counts.txt; is it installed?)\n", n,
-                  n, counted_ok ? "strace" : "valgrind", project().root.c_str());
+                  n, !counted_ok ? "cachegrind" : !traced_ok ? "strace" : "callgrind", project().root.c_str());
       ok = false;
       continue;
     }
@@ -585,6 +677,11 @@ int main(int argc, char** argv) {
            "last-level cache misses in reads" + on + ", thousands"},
           {"ll_write_misses", static_cast<double>(counted[k].counted.ll_write_misses) / 1e3,
            "last-level cache misses in writes" + on + ", thousands"},
+          {"sums", static_cast<double>(summed[k].journal["sums"]) / 1e3, "instructions of the journal's sums" + on + ", thousands"},
+          {"covers", static_cast<double>(summed[k].journal["covers"]) / 1e3,
+           "instructions of the journal's cover of old bytes" + on + ", thousands"},
+          {"reads", static_cast<double>(traced[k].calls["reads"]), "calls that read" + on},
+          {"read_kib", static_cast<double>(traced[k].read_bytes) / 1024, "kilobytes read" + on},
           {"writes", static_cast<double>(traced[k].calls["writes"]), "calls that write" + on},
           {"syncs", static_cast<double>(traced[k].calls["syncs"]), "waits for the disk" + on},
           {"renames", static_cast<double>(traced[k].calls["renames"]), "renames" + on},
@@ -594,6 +691,11 @@ int main(int argc, char** argv) {
           {"waits", least_waits, "voluntary context switches" + on + " (least of the timed runs)"}};
       for (const auto& [kind, figure, said] : counts) {
         if (figure < 0) continue;  // not timed
+        if (kind == "sums" && figure <= 0) {  // both programs write tables under their journal
+          std::printf("the %s ran no instructions in %s...) on %d x %d (FAILED: is it still where the tables give the journal "
+                      "their writes?)\n", program.c_str(), kJournalEntries[0].second, n, n);
+          ok = false;
+        }
         const std::string name = kind + "/" + program + "/" + std::to_string(n);
         const std::string what = "the " + program + "'s " + said;
         figures[name] = figure;

@@ -2,9 +2,18 @@
 // of 6000 by 4000, three storeys, a 150 wall on every span of every grid line with one
 // window in each, and a slab in every panel. The input tables are written before each run
 // and committed, as the input program leaves them, and are not timed. The 20 x 20 building has
-// four times the cells of the 10 x 10; the program exits 1 when its shortest run takes more
-// than five times as long, and when a run fails: the program's exit not 0, or no element
+// four times the cells of the 10 x 10. The times, the shortest of three runs each, and their
+// ratio are printed for information (a busy machine moves the ratio past 5). The bounds are
+// on the instructions of one more run of each size under valgrind's cachegrind (the same from
+// one run to the next whatever the load): the program exits 1 when those of 20 x 20 are more
+// than five times those of 10 x 10, when those of 10 x 10 rise by more than a fifth over the
+// figure recorded in yk_run_bench.figures beside this file (a slowdown alike at both sizes
+// leaves the ratio as it was), and when a run fails: the program's exit not 0, or no element
 // records left.
+//
+//   yk_run_bench [--record] [benchmark options]
+// --record writes that figure anew from the run, once every other bound holds: after a change
+// that makes the recognition do more work on purpose, or with another compiler or library.
 //
 // Built by an optimised configuration with VERTA_BENCH=ON as the target yk_run_bench.
 #include <benchmark/benchmark.h>
@@ -32,6 +41,11 @@ namespace {
 
 constexpr int kSmall = 10, kLarge = 20;
 constexpr double kMaxRatio = 5.0;
+constexpr double kMostRise = 0.2;  // of the instructions against the figure recorded
+constexpr const char* kFiguresHead =
+    "# The instructions of the recognition on the box building of 10 x 10 spans, three storeys,\n"
+    "# in millions (instructions/recognition/10), counted by valgrind's cachegrind. Written by\n"
+    "# yk_run_bench --record; yk_run_bench fails when it rises by more than a fifth.\n";
 
 // A temporary installation with project 1, removed at the end.
 struct Project {
@@ -92,9 +106,10 @@ int32_t elements_left() {
   return n;
 }
 
-int run_program() {
+// Runs the recognition on project 1; with `under`, a command that runs it (valgrind).
+int run_program(const std::string& under = "") {
   const Project& p = project();
-  const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + p.root + "' XDG_RUNTIME_DIR='" + p.root + "' '" +
+  const std::string cmd = "VERTA_HEADLESS=1 VERTA_ROOT='" + p.root + "' XDG_RUNTIME_DIR='" + p.root + "' " + under + " '" +
                           YUSK4_PATH + "' 1 > '" + p.root + "/out.txt' 2>&1";
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -125,7 +140,27 @@ BENCHMARK(whole_run)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->U
 
 }  // namespace
 
+// The instructions of one run of the recognition on n x n spans, counted by cachegrind, with
+// nothing of an earlier run in the project folder (what it finds there to delete or write over
+// counts too); 0 when the run failed or left no element records.
+uintmax_t count_run(int n) {
+  const std::string folder = project().root + "/c/ODRIX4/DATA/zd001";
+  wfc_close_all();
+  for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+  write_building(n);
+  const std::string log = project().root + "/cachegrind.txt";
+  std::string under;
+  for (const std::string& word : bench::cachegrind_command(log, false)) under += "'" + word + "' ";
+  if (run_program(under) != 0 || elements_left() <= 0) {
+    std::printf("the run on %d x %d under cachegrind failed (see %s/out.txt; is valgrind installed?)\n", n, n,
+                project().root.c_str());
+    return 0;
+  }
+  return bench::cachegrind_counts(log).instructions;
+}
+
 int main(int argc, char** argv) {
+  const bool record = bench::take_flag(&argc, argv, "--record");
   // The shortest of three runs each: a run is long and the machine may be busy.
   const std::map<std::string, double> t = bench::run_all(&argc, argv, true);
   auto time_of = [&](int n) {
@@ -139,8 +174,21 @@ int main(int argc, char** argv) {
     std::printf("OUTSIDE THE LIMITS: a run failed\n");
     return 1;
   }
-  if (small <= 0 || large <= 0) return 0;  // a filter left one out
-  const double ratio = large / small;
-  std::printf("20 x 20 against 10 x 10: %.2f (at most %.1f)\n", ratio, kMaxRatio);
-  return ratio <= kMaxRatio ? 0 : 1;
+  if (small > 0 && large > 0)  // else a filter left one out
+    std::printf("20 x 20 against 10 x 10 in time: %.2f, for information\n", large / small);
+  const uintmax_t counted_large = count_run(kLarge), counted = count_run(kSmall);
+  const double growth = counted > 0 ? static_cast<double>(counted_large) / static_cast<double>(counted) : 0.0;
+  std::printf("20 x 20 against 10 x 10 in instructions: %.2f (at most %.1f)\n", growth, kMaxRatio);
+  bool ok = counted_large > 0 && growth <= kMaxRatio;
+  const double millions = static_cast<double>(counted) / 1e6;
+  const std::string name = "instructions/recognition/" + std::to_string(kSmall);
+  ok = ok && counted > 0;
+  if (record) {
+    std::printf("the recognition's instructions on %d x %d, millions: %.1f\n", kSmall, kSmall, millions);
+    return bench::record_figures(YK_FIGURES, kFiguresHead, {{name, millions}}, ok) ? 0 : 1;
+  }
+  const std::string what = "the recognition's instructions on " + std::to_string(kSmall) + " x " + std::to_string(kSmall) + ", millions";
+  ok = counted > 0 && bench::within_recorded(bench::read_figures(YK_FIGURES), name, millions, kMostRise, what.c_str()) && ok;
+  std::printf("%s\n", ok ? "within the limits" : "OUTSIDE THE LIMITS");
+  return ok ? 0 : 1;
 }
