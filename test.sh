@@ -45,6 +45,9 @@ scratch=""
 if [ -z "${VERTA_TEST_TMP:-}" ] && [ -w /dev/shm ] &&
    [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR==2 {print $4}')" -ge $((4 * 1024 * 1024)) ] 2>/dev/null; then
   scratch=$(mktemp -d /dev/shm/verta-tests.XXXXXX)
+  # Open to every user as /tmp is (sticky): some tests run the programs as an unprivileged user
+  # on a root below it.
+  chmod 1777 "$scratch"
   export VERTA_TEST_TMP="$scratch" TMPDIR="$scratch"
   trap 'rm -rf "$scratch"' EXIT
 fi
