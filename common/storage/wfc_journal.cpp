@@ -21,9 +21,9 @@
 // lies now, and one of another project, or of the row's earlier project, never.
 //
 // Beside the journal, ROLLBACK.SUM keeps what each table it covers holds when the journal began,
-// before the write under way and after it (a sum of its bytes, changed in memory before each
-// write; past a table's old length, which the replay cuts away, a sample of them: see
-// journal_table_sum): a journal is replayed only over tables that hold one of these, whatever
+// before the write under way and after it (XXH3 of its bytes a unit at a time, worked in memory
+// before each write from the bytes written and the old bytes the journal takes; past a table's
+// old length, which the replay cuts away, a sample of them: see journal_hashed_end): a journal is replayed only over tables that hold one of these, whatever
 // their files' times, rights or links; a table that holds anything else (a backup put back by
 // hand) keeps it, and the journal is set aside with its sums and side files in a folder of its
 // own.
@@ -62,6 +62,9 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/tables/journal.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
@@ -106,7 +109,11 @@ struct Journal {
   JournalSums* sums = nullptr;  // ROLLBACK.SUM, mapped (none: recovery judges by the files' times)
   struct Slot {
     int at = 0;         // in sums
-    int64_t base = 0;   // the length past which its sums sample (journal_table_sum)
+    int64_t base = 0;   // the length the counts measure from (journal_hashed_end)
+    std::unordered_map<int64_t, uint64_t> units;  // the value of each unit known, as the file holds it
+    std::unordered_map<int64_t, uint64_t> words;  // the sampled words the run wrote, as the file holds them
+    // What the last write changed of them, as it was: put back when the write landed nothing.
+    std::vector<std::pair<int64_t, uint64_t>> last_units, last_words;
   };
   std::unordered_map<std::string, Slot> slots;  // by table name
 };
@@ -310,25 +317,25 @@ bool still_at(int fd, const std::string& path) {
 
 // ROLLBACK.SUM: what each table the journal covers holds, changed in memory before each of its
 // writes (see JournalSums). A table's content is counted against the file the replay would
-// make of it: its length, and the sum of its bytes less the sum of the bytes the replay would
-// leave there (the journal's old bytes put back, the file cut to its old length; nothing for a
-// file made anew). So the sums need no reading of a table the run only adds to, and a table as
-// the journal began counts 0.
+// make of it (see journal_hashed_end), so that a table as the journal began counts 0. The
+// counts are worked from the bytes the run writes and the old bytes the journal takes for
+// itself, the value of each unit and sampled word the run changed kept in memory: a table is
+// never read back for them, but for the rest of a unit that a write of the file itself (not
+// through the table cache, whose blocks hold the units whole) changes in part.
 
-// journal_content_sum, with 256-bit vectors where the processor has them: the sums take every
-// byte a run writes within a table's old length and its first appended bytes.
-__attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void* bytes, size_t n) {
-  return journal_content_sum(at, bytes, n);
+// A unit's value: XXH3 of its bytes but their trailing zeros, seeded with its number; 0 for
+// a unit of zeros.
+uint64_t unit_value(int64_t unit, const unsigned char* p, int64_t n) {
+  for (uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, p + n - 8, sizeof w);
+    if (w) break;
+  }
+  while (n > 0 && p[n - 1] == 0) n--;
+  return n ? XXH3_64bits_withSeed(p, static_cast<size_t>(n), static_cast<XXH64_hash_t>(unit)) : 0;
 }
 
-uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
-  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
-}
-
-// The sum of n bytes at `at` of a table of base length, as its sums count them.
-uint64_t table_sum(int64_t base, int64_t at, const void* bytes, size_t n) {
-  return journal_table_sum(base, at, bytes, n, content_sum);
+uint64_t word_value(int64_t at, uint64_t word) {
+  return word ? XXH3_64bits_withSeed(&word, sizeof word, static_cast<XXH64_hash_t>(at)) : 0;
 }
 
 // Stores to the mapped file land in the order written: a program ended between two of them
@@ -371,13 +378,19 @@ JournalSum* slot(const std::string& name, const JournalContent* content = nullpt
   s.unsure = 0;
   in_order();
   j.sums->used = k + 1;  // counted once whole
-  j.slots[name] = {k, std::max<int64_t>(content->length, 0)};
+  Journal::Slot& made = j.slots[name];
+  made.at = k;
+  made.base = std::max<int64_t>(content->length, 0);
   return &s;
 }
 
 // The table's file is gone (deleted, or moved aside): one made again is all new to the replay.
 void slot_made_anew(const std::string& name) {
-  if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) it->second.base = 0;
+  if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) {
+    it->second.base = 0;
+    it->second.units.clear();
+    it->second.words.clear();
+  }
 }
 
 // The table's next content, before the call that makes it.
@@ -388,84 +401,132 @@ void moves_to(JournalSum& s, JournalContent next) {
   in_order();
 }
 
-// What writing n bytes at `at` over the file fd of length `length` (of base length when the
-// journal began) adds to its sum, where every word counts (below journal_sum_exact_end): the
-// bytes there now (none past its end) out, the new ones in, word by word.
-bool exact_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n,
-                  uint64_t& change) {
-  // Kept for the program's life: the tables' last writes may come from a handler at its exit.
-  static std::vector<unsigned char>& old = *new std::vector<unsigned char>();
-  const int64_t first = at & ~int64_t{7}, end = (at + n + 7) & ~int64_t{7};
-  const int64_t there = std::clamp<int64_t>(length - first, 0, end - first);  // the file's bytes in [first, end)
-  const int64_t head = at - first, tail = end - (at + n);  // bytes of the first and last words kept
-  if (there > 0) {
-    const size_t words = static_cast<size_t>((there + 7) & ~int64_t{7});
-    if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
-    std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
-    if (!read_at(fd, old.data(), there, first)) return false;
-    change -= table_sum(base, first, old.data(), words);
-  }
-  // The new words: the first and the last with the bytes they keep, the others from now.
-  const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
-  int64_t from = 0;  // the first byte of now that starts a whole word of it
-  if (head > 0 || end - first == 8) {
-    unsigned char word[8];
-    for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
-    change += table_sum(base, first, word, sizeof word);
-    from = std::min<int64_t>(8 - head, n);
-  }
-  const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
-  if (whole > 0) change += table_sum(base, at + from, now + from, static_cast<size_t>(whole));
-  if (from + whole < n) {  // the last word, not the first
-    unsigned char word[8];
-    const int64_t start = end - 8 - first;
-    for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
-    change += table_sum(base, end - 8, word, sizeof word);
+// Reads the file's bytes [from, to) into out, zeros past its end; false when it cannot.
+bool file_bytes(int fd, int64_t from, int64_t to, unsigned char* out) {
+  for (int64_t got = 0; got < to - from;) {
+    const ssize_t r = pread(fd, out + got, static_cast<size_t>(to - from - got), static_cast<off_t>(from + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) {
+      std::memset(out + got, 0, static_cast<size_t>(to - from - got));
+      break;
+    }
+    got += r;
   }
   return true;
 }
 
-// What writing n bytes at `at` over the file fd of length `length` (of base length when the
-// journal began) adds to its sum: exact_change where every word counts, then the sampled words
-// alone, the file's bytes read only where a sampled word is written over. The bytes between
-// them are not read at all, neither in memory nor in the file.
-bool sum_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
-  if (const int64_t exact = journal_sum_exact_end(base); at < exact) {
-    const int64_t m = std::min(n, exact - at);
-    if (!exact_change(fd, length, base, at, now, m, change)) return false;
-    at += m;
-    now += m;
-    n -= m;
-  }
-  for (int64_t w = journal_next_counted(base, at & ~int64_t{7}); n > 0 && w < at + n; w += 8 * kJournalSumStride) {
-    unsigned char old[8] = {}, word[8];
-    if (const int64_t there = std::min<int64_t>(8, length - w); there > 0 && !read_at(fd, old, there, w)) return false;
-    for (int64_t k = 0; k < 8; k++) word[k] = w + k >= at && w + k < at + n ? now[w + k - at] : old[k];
-    change += table_sum(base, w, word, sizeof word) - table_sum(base, w, old, sizeof old);
+// The units of table name that [from, to) changes and whose values are not known yet (units
+// that lie within its old length, untouched by the run so far): their old bytes, to be filled
+// by take_old while the journal reads the old bytes of the write, and valued by old_units_taken.
+struct OldUnits {
+  Journal::Slot* slot = nullptr;
+  std::map<int64_t, std::vector<unsigned char>> units;
+};
+
+// Begins the old bytes of the units that [from, to) changes: the bytes outside the write from
+// the image of the file around it (a block of the table cache) or, without one, from the file;
+// those inside it past the old length are zeros, those within it come with the journal's own
+// read (take_old). False when the file cannot be read.
+bool old_units_begin(const char* name, int fd, int64_t from, int64_t to, const WfcImage* image,
+                     OldUnits& out) {
+  if (!slot(name)) return true;
+  Journal::Slot& sl = g_journal.slots.at(name);
+  out.slot = &sl;
+  const int64_t hashed = journal_hashed_end(sl.base);
+  for (int64_t u = journal_unit_of(from); journal_unit_start(u) < std::min({to, hashed, sl.base}); u++) {
+    if (sl.units.count(u)) continue;
+    const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
+    std::vector<unsigned char>& bytes = out.units[u];
+    bytes.assign(static_cast<size_t>(ue - us), 0);
+    if (image && image->bytes && us >= image->at && ue <= image->at + image->n) {
+      std::memcpy(bytes.data(), image->bytes + (us - image->at), bytes.size());
+      std::fill(bytes.begin() + (std::max(us, from) - us), bytes.begin() + (std::min(ue, to) - us), 0);
+    } else {
+      if (us < from && !file_bytes(fd, us, from, bytes.data())) return false;
+      if (to < ue && !file_bytes(fd, to, ue, bytes.data() + (to - us))) return false;
+    }
   }
   return true;
 }
 
-// Before pieces are written to table name at `at` (fd its file): its slot takes the content
-// they leave.
-void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
+// The old bytes [at, at + n) as the journal read them, into the units begun.
+void take_old(OldUnits& o, int64_t at, const char* bytes, int64_t n) {
+  if (o.units.empty() || n <= 0) return;
+  for (int64_t u = journal_unit_of(at); journal_unit_start(u) < at + n; u++) {
+    const auto it = o.units.find(u);
+    if (it == o.units.end()) continue;
+    const int64_t lo = std::max(at, journal_unit_start(u)), hi = std::min(at + n, journal_unit_end(u));
+    std::memcpy(it->second.data() + (lo - journal_unit_start(u)), bytes + (lo - at), static_cast<size_t>(hi - lo));
+  }
+}
+
+void old_units_taken(OldUnits& o) {
+  for (const auto& [u, bytes] : o.units)
+    o.slot->units[u] = unit_value(u, bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+// Before pieces are written to table name at `at` (fd its file; images, when given, the file
+// around each piece once it landed): its slot takes the content they leave. Each unit the
+// pieces change is valued anew from the image, from the pieces where they hold it whole, else
+// from the pieces and the rest of the unit in the file; each sampled word from the pieces and
+// the word the run left there (zeros where it left none).
+void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count, const WfcImage* images) {
   JournalSum* s = slot(name);
   if (!s || s->unsure) return;
-  const int64_t base = g_journal.slots.at(name).base;
+  Journal::Slot& sl = g_journal.slots.at(name);
+  const int64_t hashed = journal_hashed_end(sl.base);
   JournalContent next = s->after;
   if (next.length < 0) next.length = 0;
-  constexpr int64_t kStep = 1 << 20;
+  sl.last_units.clear();
+  sl.last_words.clear();
+  // Kept for the program's life: the tables' last writes may come from a handler at its exit.
+  static std::vector<unsigned char>& unit = *new std::vector<unsigned char>(kJournalUnit);
   for (int k = 0; k < count; k++) {
     const unsigned char* p = static_cast<const unsigned char*>(pieces[k].iov_base);
-    for (int64_t done = 0, n = static_cast<int64_t>(pieces[k].iov_len); done < n; done += kStep) {
-      const int64_t step = std::min(kStep, n - done);
-      if (!sum_change(fd, next.length, base, at, p + done, step, next.sum)) {
-        s->unsure = 1;
+    const int64_t end = at + static_cast<int64_t>(pieces[k].iov_len);
+    const WfcImage* image = images && images[k].bytes ? &images[k] : nullptr;
+    for (int64_t u = journal_unit_of(at); journal_unit_start(u) < std::min(end, hashed); u++) {
+      const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
+      const unsigned char* bytes = nullptr;
+      if (image && us >= image->at && ue <= image->at + image->n) {
+        bytes = reinterpret_cast<const unsigned char*>(image->bytes) + (us - image->at);
+      } else if (at <= us && ue <= end) {
+        bytes = p + (us - at);
+      } else {
+        const int64_t lo = std::max(us, at), hi = std::min(ue, end);
+        if ((us < lo && !file_bytes(fd, us, lo, unit.data())) || (hi < ue && !file_bytes(fd, hi, ue, unit.data() + (hi - us)))) {
+          s->unsure = 1;
+          return;
+        }
+        std::memcpy(unit.data() + (lo - us), p + (lo - at), static_cast<size_t>(hi - lo));
+        bytes = unit.data();
+      }
+      uint64_t old = 0;
+      if (const auto it = sl.units.find(u); it != sl.units.end()) {
+        old = it->second;
+      } else if (us < sl.base) {
+        s->unsure = 1;  // its old bytes were not taken: the journal did not cover the write
         return;
       }
-      at += step;
-      next.length = std::max(next.length, at);
+      const uint64_t now = unit_value(u, bytes, ue - us);
+      next.sum += now - old;
+      sl.last_units.emplace_back(u, old);
+      sl.units[u] = now;
     }
+    for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride) {
+      uint64_t& word = sl.words[w];
+      const uint64_t old = word;
+      sl.last_words.emplace_back(w, old);
+      unsigned char b[8];
+      std::memcpy(b, &old, sizeof b);
+      for (int64_t i = 0; i < 8; i++)
+        if (w + i >= at && w + i < end) b[i] = p[w + i - at];
+      std::memcpy(&word, b, sizeof word);
+      next.sum += word_value(w, word) - word_value(w, old);
+    }
+    at = end;
+    next.length = std::max(next.length, end);
   }
   moves_to(*s, next);
 }
@@ -932,30 +993,42 @@ bool content_now(const std::string& path, int jfd, const Checked& c, const Table
   const bool replayed = own_old && t.length >= 0;
   for (size_t k = replayed ? t.own : 0; k-- > 0;)
     if (c.whole[t.entries[k]].entry.kind == kJournalBytes) old.push_back(&c.whole[t.entries[k]]);
-  constexpr int64_t kStep = 1 << 20;
-  std::vector<unsigned char> bytes;
-  std::vector<char> kept;
+  constexpr int64_t kStep = 1 << 20;  // a whole number of units
+  std::vector<unsigned char> bytes(kStep), back(kStep);
   uint64_t sum = 0;
-  // Past the length the replay leaves, its sums sample (a file made anew: from its start).
-  const int64_t base = replayed ? t.length : 0;
+  // Past the length the replay leaves and its first appended bytes, the counts sample (a file
+  // made anew: from its start).
+  const int64_t base = replayed ? t.length : 0, hashed = journal_hashed_end(base);
   bool ok = fstat(table, &st) == 0 && (!replayed || st.st_size >= t.length);
   for (int64_t at = 0; ok && at < st.st_size; at += kStep) {
     const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
-    bytes.resize(static_cast<size_t>(n));
     ok = read_at(table, bytes.data(), n, at);
     if (!ok) break;
-    sum += table_sum(base, at, bytes.data(), static_cast<size_t>(n));
-    if (!replayed || at >= t.length) continue;
-    const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
-    for (const Whole* w : old) {
-      const int64_t lo = std::max(at, w->entry.offset), hi = std::min(at + m, w->entry.offset + w->entry.length);
-      if (lo >= hi) continue;
-      kept.resize(static_cast<size_t>(hi - lo));
-      ok = read_at(jfd, kept.data(), hi - lo, w->at + (lo - w->entry.offset));
-      if (!ok) break;
-      std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
+    std::fill(bytes.begin() + n, bytes.end(), 0);
+    if (at < hashed) {
+      // The file the replay makes: the journal's old bytes in place, cut to its old length.
+      std::fill(back.begin(), back.end(), 0);
+      if (replayed && at < t.length) {
+        const int64_t m = std::min(n, t.length - at);
+        std::memcpy(back.data(), bytes.data(), static_cast<size_t>(m));
+        for (const Whole* w : old) {
+          const int64_t lo = std::max(at, w->entry.offset), hi = std::min(at + m, w->entry.offset + w->entry.length);
+          if (lo >= hi) continue;
+          ok = read_at(jfd, back.data() + (lo - at), hi - lo, w->at + (lo - w->entry.offset));
+          if (!ok) break;
+        }
+      }
+      for (int64_t u = journal_unit_of(at); ok && journal_unit_start(u) < std::min(at + n, hashed); u++) {
+        const int64_t us = journal_unit_start(u) - at, size = journal_unit_end(u) - journal_unit_start(u);
+        if (std::memcmp(bytes.data() + us, back.data() + us, static_cast<size_t>(size)) == 0) continue;
+        sum += unit_value(u, bytes.data() + us, size) - unit_value(u, back.data() + us, size);
+      }
     }
-    sum -= table_sum(base, at, bytes.data(), static_cast<size_t>(m));
+    for (int64_t w = journal_next_sampled(std::max(hashed, at)); w < at + n; w += 8 * kJournalSumStride) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + (w - at), sizeof word);
+      sum += word_value(w, word);
+    }
   }
   close(table);
   // A file whose length the journal was not told (moved aside before any write) is one the
@@ -1183,13 +1256,13 @@ void wfc_journal_seal(std::string& bytes) {
   }
 }
 
-void wfc_journal_writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
-  if (own()) writing(name, fd, at, pieces, count);
+void wfc_journal_writing(const char* name, int fd, int64_t at, const iovec* pieces, int count, const WfcImage* images) {
+  if (own()) writing(name, fd, at, pieces, count, images);
 }
 
 void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n) {
   const iovec piece{const_cast<void*>(bytes), static_cast<size_t>(std::max<int64_t>(n, 0))};
-  wfc_journal_writing(name, fd, at, &piece, 1);
+  wfc_journal_writing(name, fd, at, &piece, 1, nullptr);
 }
 
 void wfc_journal_growing(const char* name, int64_t length) {
@@ -1201,8 +1274,14 @@ void wfc_journal_growing(const char* name, int64_t length) {
 void wfc_journal_fell_short(const char* name, bool nothing) {
   JournalSum* s = own() ? slot(name) : nullptr;
   if (!s) return;
-  if (nothing)
+  if (nothing) {
     s->after = s->before;
+    Journal::Slot& sl = g_journal.slots.at(name);
+    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) sl.units[it->first] = it->second;
+    for (auto it = sl.last_words.rbegin(); it != sl.last_words.rend(); ++it) sl.words[it->first] = it->second;
+    sl.last_units.clear();
+    sl.last_words.clear();
+  }
   else
     s->unsure = 1;  // what landed is not known: recovery judges this table by its file's times
 }
@@ -1247,14 +1326,14 @@ int stop(int error, const char* name) {
   return g_stopped;
 }
 
-int cover(const char* name, int fd, int64_t from, int64_t to, const char* now);
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, const WfcImage* image);
 
 }  // namespace
 
-int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now) {
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now, const WfcImage* image) {
   if (g_stopped) return g_stopped;
   if (to <= from) return 0;
-  return stop(cover(name, fd, from, to, static_cast<const char*>(now)), name);
+  return stop(cover(name, fd, from, to, static_cast<const char*>(now), image), name);
 }
 
 namespace {
@@ -1291,7 +1370,7 @@ std::vector<std::pair<int64_t, int64_t>> changed(const char* old, const char* no
   return runs;
 }
 
-int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, const WfcImage* image) {
   if (const int error = begin()) return error;
   Journal& j = g_journal;
   auto [it, fresh] = j.touched.try_emplace(name);
@@ -1308,6 +1387,9 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
     slot(name, &began);
   }
   if (t.length <= 0) return 0;
+  // The units the write changes for the first time take their old values from the bytes read here.
+  OldUnits olds;
+  if (!old_units_begin(name, fd, from, to, image, olds)) return errno ? errno : EIO;
   // The parts of [from, to) within the old length that the journal does not hold yet: the file
   // still has its old bytes there.
   const int64_t end = std::min(to, t.length);
@@ -1337,6 +1419,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
         }
         got += r;
       }
+      take_old(olds, start, block.data(), n);
       // Without the new bytes, the whole range is kept; with them, only what they change (the
       // rest keeps its old bytes and is compared again when written again).
       const std::vector<std::pair<int64_t, int64_t>> runs =
@@ -1347,6 +1430,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
         hold(t, start + lo, start + hi);
       }
     }
+  old_units_taken(olds);
   return 0;
 }
 

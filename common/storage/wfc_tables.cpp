@@ -508,6 +508,7 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
   const TableCache& c = g_cache[id];
   const int64_t rsize = std::max<int32_t>(wfc_state().file_rsize[id], 1);
   std::vector<iovec> pieces;
+  std::vector<WfcImage> images;  // each piece's block, when the call writes all it holds
   while (from < to) {
     int64_t end = to;
     if ((to - from) / kCacheBlock + 2 > IOV_MAX) {
@@ -516,15 +517,20 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
       if (boundary > from) end = boundary;
     }
     pieces.clear();
+    images.clear();
     for (int64_t at = from; at < end;) {
       const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
       const int64_t upto = std::min(end, start + kCacheBlock);
-      pieces.push_back({c.blocks.at(number)->bytes.data() + (at - start), static_cast<size_t>(upto - at)});
+      CachedBlock& b = *c.blocks.at(number);
+      pieces.push_back({b.bytes.data() + (at - start), static_cast<size_t>(upto - at)});
+      // The file's block is the held one once the call landed, unless the call stops short of its writes.
+      const bool whole = at <= start + b.dirty_from && upto >= start + b.dirty_to;
+      images.push_back(whole ? WfcImage{b.bytes.data(), start, kCacheBlock} : WfcImage{});
       at = upto;
     }
     if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
     const char* name = wfc_state().slots[id].name;
-    wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()));
+    wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()), images.data());
     const ssize_t w = plat::call_pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
     if (w != end - from) wfc_journal_fell_short(name, w <= 0);
     if (w < 0 && errno == EINTR) continue;
@@ -549,8 +555,10 @@ int flush_table(int16_t id) {
   for (int64_t number : c.dirty) {
     const CachedBlock& b = *c.blocks.at(number);
     const int64_t start = number * kCacheBlock;
+    const WfcImage image{b.bytes.data(), start, kCacheBlock};
     if (!error)
-      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from);
+      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from,
+                                &image);
   }
   if (!error) error = wfc_journal_sync();
   for (int64_t number : c.dirty) {

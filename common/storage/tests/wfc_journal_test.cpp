@@ -82,98 +82,31 @@ void run_shapes(bool commit = true) {
   if (commit) wfc_commit();
 }
 
-// The sum of a file's bytes taken in pieces of any length that start on a word adds up to the
-// sum of the whole, and is the sum of its words mixed and weighed by their places: whatever
-// piece starts where, with whole groups of four words, some words more or a short last word.
-TEST(JournalSums, PiecesAddUpToTheWholeAndEveryByteCounts) {
-  std::vector<unsigned char> bytes(203);
-  for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
-  bytes[17] = 0x80;
-  const auto by_word = [&](int64_t at, size_t n) {
-    uint64_t s = 0;
-    for (size_t k = 0; k < n; k += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, bytes.data() + at + k, std::min<size_t>(8, n - k));
-      w ^= w >> 32;
-      s += (2 * static_cast<uint64_t>((at + static_cast<int64_t>(k)) / 8) + 1) * w;
-    }
-    return s;
-  };
-  for (size_t n = 0; n <= bytes.size(); n++) {
-    const uint64_t whole = journal_content_sum(0, bytes.data(), n);
-    ASSERT_EQ(whole, by_word(0, n)) << n;
-    for (size_t cut = 0; cut <= n; cut += 8)
-      ASSERT_EQ(journal_content_sum(0, bytes.data(), cut) +
-                    journal_content_sum(static_cast<int64_t>(cut), bytes.data() + cut, n - cut),
-                whole)
-          << n << " cut at " << cut;
+// The units a table's content is counted by tile its file: the header alone, the rest of the
+// first 4,096 bytes, then every 4,096 bytes; the units end a whole unit at least 64 KiB past
+// the old length, and the sampled words past them fall one in every stride, each at its place.
+TEST(JournalSums, UnitsTileTheFileAndSampledWordsFollowThem) {
+  EXPECT_EQ(journal_unit_of(0), 0);
+  EXPECT_EQ(journal_unit_of(39), 0);
+  EXPECT_EQ(journal_unit_of(40), 1);
+  EXPECT_EQ(journal_unit_of(4095), 1);
+  EXPECT_EQ(journal_unit_of(4096), 2);
+  for (int64_t u = 0; u < 40; u++) {
+    ASSERT_EQ(journal_unit_end(u), journal_unit_start(u + 1)) << u;
+    ASSERT_EQ(journal_unit_of(journal_unit_start(u)), u);
+    ASSERT_EQ(journal_unit_of(journal_unit_end(u) - 1), u);
   }
-  EXPECT_EQ(journal_content_sum(64, std::string(100, '\0').data(), 100), 0u);
-  const uint64_t whole = journal_content_sum(0, bytes.data(), bytes.size());
-  for (size_t k = 0; k < bytes.size(); k++)
-    for (unsigned char flip : {0x01, 0x80}) {
-      bytes[k] ^= flip;
-      EXPECT_NE(journal_content_sum(0, bytes.data(), bytes.size()), whole) << k;
-      bytes[k] ^= flip;
+  for (int64_t base : {int64_t{0}, int64_t{5}, int64_t{4096}, int64_t{6520}, int64_t{70001}}) {
+    const int64_t end = journal_hashed_end(base);
+    EXPECT_EQ(end % kJournalUnit, 0) << base;
+    EXPECT_GE(end, base + kJournalSumExact) << base;
+    EXPECT_LT(end, base + kJournalSumExact + kJournalUnit) << base;
+    for (int64_t at = end; at < end + 3 * 8 * kJournalSumStride; at += 8) {
+      const int64_t next = journal_next_sampled(at);
+      ASSERT_GE(next, at);
+      ASSERT_LT(next, at + 8 * kJournalSumStride);
+      ASSERT_EQ(next % (8 * kJournalSumStride), 0);
     }
-}
-
-// Past the exactly summed bytes after a table's old length, only the sampled words count, each
-// where it lies: a word's part in the sum depends on its place and bytes alone, so that the
-// sum of a table taken in pieces of any lengths (each starting on a word), in any order,
-// adds up to the sum of the whole. Within the old length and the first bytes after it, every
-// byte counts; past them, one word in every stride, and no other.
-TEST(JournalSums, PastTheOldLengthOnlySampledWordsCountAndPiecesAddUp) {
-  for (int64_t base : {int64_t{0}, int64_t{5}, int64_t{8}, int64_t{6520}, int64_t{70001}}) {
-    SCOPED_TRACE("old length " + std::to_string(base));
-    const int64_t exact = journal_sum_exact_end(base);
-    EXPECT_GE(exact, base + kJournalSumExact);
-    EXPECT_LT(exact, base + kJournalSumExact + 8);
-    EXPECT_EQ(exact % 8, 0);
-    std::vector<unsigned char> bytes(static_cast<size_t>(exact + 5 * 8 * kJournalSumStride + 13));
-    for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
-    const auto sum = [&](int64_t at, int64_t n) { return journal_table_sum(base, at, bytes.data() + at, static_cast<size_t>(n)); };
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    const uint64_t whole = sum(0, size);
-    // Pieces cut at words chosen by a fixed scramble, added up from the last to the first.
-    for (uint32_t seed : {1u, 7u, 12345u}) {
-      std::vector<int64_t> cuts{0, size};
-      uint32_t r = seed;
-      for (int k = 0; k < 40; k++) {
-        r = r * 1103515245u + 12345u;
-        cuts.push_back(static_cast<int64_t>(r % static_cast<uint32_t>(size)) & ~int64_t{7});
-      }
-      std::sort(cuts.begin(), cuts.end());
-      uint64_t added = 0;
-      for (size_t k = cuts.size() - 1; k-- > 0;) added += sum(cuts[k], cuts[k + 1] - cuts[k]);
-      EXPECT_EQ(added, whole) << "seed " << seed;
-    }
-    // Below the exact end every byte counts: the old length's last and first bytes after it,
-    // the last byte summed whole; past it, a word counts where it is sampled and nowhere else.
-    for (int64_t at : {base - 1, base, base + 1, exact - 1}) {
-      if (at < 0) continue;
-      bytes[static_cast<size_t>(at)] ^= 0x40;
-      EXPECT_NE(sum(0, size), whole) << "byte " << at;
-      bytes[static_cast<size_t>(at)] ^= 0x40;
-    }
-    int sampled = 0;
-    const uint64_t word = 0x0123456789abcdefull;
-    for (int64_t at = exact; at + 8 <= size; at += 8) {
-      const bool counted = (at / 8) % kJournalSumStride == 0;
-      sampled += counted;
-      ASSERT_EQ(journal_table_sum(base, at, &word, sizeof word) != 0, counted) << "word at " << at;
-      ASSERT_EQ(journal_next_counted(base, at) == at, counted) << "word at " << at;
-    }
-    EXPECT_GE(sampled, 5);
-    // A byte of a sampled word past the exact end changes the sum; one of the word after it not.
-    const int64_t first_sampled = journal_next_counted(base, exact);
-    ASSERT_LT(first_sampled + 8, size);
-    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
-    EXPECT_NE(sum(0, size), whole);
-    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
-    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
-    EXPECT_EQ(sum(0, size), whole);
-    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
   }
 }
 
@@ -1095,11 +1028,11 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
 }
 
 // A sums file of an earlier layout ("WJS1", summed another way; "WJS2", every appended byte
-// summed) beside a journal of its own identity says nothing of the tables: it counts for
+// summed; "WJS3", words summed linearly) beside a journal of its own identity says nothing of the tables: it counts for
 // nothing, and the journal of a run killed before any change is replayed, judged as without
 // sums.
 TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
-  for (const char* magic : {"WJS1", "WJS2"}) {
+  for (const char* magic : {"WJS1", "WJS2", "WJS3"}) {
     SCOPED_TRACE(magic);
     std::string sums = left_.at("ROLLBACK.SUM");
     ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
@@ -1152,10 +1085,10 @@ TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
   const Files left = files();
   const std::string elm = left.at("WL_ELM.DAT");
   const int64_t base = static_cast<int64_t>(old_.at("WL_ELM.DAT").size());
-  const int64_t sampled = journal_next_counted(base, journal_sum_exact_end(base)) + 8 * kJournalSumStride;
+  const int64_t sampled = journal_next_sampled(journal_hashed_end(base)) + 8 * kJournalSumStride;
   const int64_t between = sampled + 8 * (kJournalSumStride / 2);
   ASSERT_LT(between + 8, static_cast<int64_t>(elm.size()));
-  ASSERT_NE(journal_next_counted(base, between), between);
+  ASSERT_NE(journal_next_sampled(between), between);
   struct Case {
     const char* what;
     int64_t at;     // the byte changed (-1: the last byte cut off)
@@ -1191,6 +1124,60 @@ TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
     }
   }
   // Untouched, it is replayed.
+  put_files(left);
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_TRUE(files() == old_);
+  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+}
+
+// Changes by hand after a kill that a sum of the words weighed by their places cannot see: two
+// words each XORed with 0x8000000080000000 (a sign flipped in two halves), and two records that
+// differ in such a word swapped. Either is seen, the change kept and the journal set aside; the
+// table untouched is replayed.
+TEST_F(Damaged, PatternedChangesAndSwappedRecordsAreSeen) {
+  put_files(old_);
+  wfc_select(1);
+  constexpr size_t kWord = 8 * 40;  // a word of the records, at a multiple of 8 in the file
+  const auto flipped = [](std::string r) {
+    for (size_t i = 0; i < 8; i++) r[kWord + i] = static_cast<char>(r[kWord + i] ^ (i == 3 || i == 7 ? 0x80 : 0));
+    return r;
+  };
+  const std::string plain = filled(6480, 'A');
+  const int status = in_child([&] {
+    wfc_writ(F_WL_ELM, 4, 1, filled(6480, 'R').data());
+    wfc_writ(F_WL_ELM, 20, 1, plain.data());
+    wfc_writ(F_WL_ELM, 21, 1, flipped(plain).data());
+    wfc_close_all();
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const Files left = files();
+  const std::string elm = left.at("WL_ELM.DAT");
+  const auto record = [](int i) { return static_cast<size_t>(kWfcHeaderSize + i * 6480); };
+  ASSERT_EQ(elm.substr(record(21), 6480), flipped(plain));
+  std::string xored = elm, swapped = elm;
+  for (size_t at : {record(4) + kWord, record(4) + kWord + 8 * 100}) {
+    uint64_t w;
+    std::memcpy(&w, xored.data() + at, sizeof w);
+    w ^= 0x8000000080000000ull;
+    std::memcpy(xored.data() + at, &w, sizeof w);
+  }
+  swapped.replace(record(20), 6480, flipped(plain));
+  swapped.replace(record(21), 6480, plain);
+  for (const auto& [what, changed] : {std::pair{"two words XORed", xored}, std::pair{"two records swapped", swapped}}) {
+    SCOPED_TRACE(what);
+    put_files(left);
+    put(std::string(kProject) + "WL_ELM.DAT", changed);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(get(std::string(kProject) + "WL_ELM.DAT") == changed);
+    EXPECT_TRUE(fs::is_directory(root_ + "/" + kProject + "ROLLBACK.OLD"));
+    EXPECT_EQ(rec.boxes.size(), 1u);
+    if (!rec.boxes.empty()) {
+      EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+    }
+  }
   put_files(left);
   rec.boxes.clear();
   wfc_select(1);
