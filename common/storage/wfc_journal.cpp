@@ -1281,9 +1281,9 @@ void wfc_journal_fell_short(const char* name, bool nothing) {
     for (auto it = sl.last_words.rbegin(); it != sl.last_words.rend(); ++it) sl.words[it->first] = it->second;
     sl.last_units.clear();
     sl.last_words.clear();
-  }
-  else
+  } else {
     s->unsure = 1;  // what landed is not known: recovery judges this table by its file's times
+  }
 }
 
 int wfc_journal_stopped() { return g_stopped; }
