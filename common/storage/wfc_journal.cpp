@@ -63,8 +63,7 @@
 #include "common/storage/wfc_state.h"
 #include "common/tables/journal.h"
 
-#define XXH_INLINE_ALL
-#include <xxhash.h>
+#include <xxh_x86dispatch.h>  // XXH3 on the processor's widest vectors
 
 namespace {
 
@@ -110,10 +109,31 @@ struct Journal {
   struct Slot {
     int at = 0;         // in sums
     int64_t base = 0;   // the length the counts measure from (journal_hashed_end)
-    std::unordered_map<int64_t, uint64_t> units;  // the value of each unit known, as the file holds it
+    // Each unit's value, by number, where known: as the file holds it. A unit of unknown value
+    // is as the journal began: zeros past base, or the old bytes that the writes covering it so
+    // far left as they were.
+    std::vector<uint64_t> units;
+    std::vector<uint8_t> known;
     std::unordered_map<int64_t, uint64_t> words;  // the sampled words the run wrote, as the file holds them
+    bool has(int64_t u) const { return u < static_cast<int64_t>(known.size()) && known[static_cast<size_t>(u)]; }
+    void set(int64_t u, uint64_t value) {
+      if (u >= static_cast<int64_t>(known.size())) {
+        units.resize(static_cast<size_t>(u) + 1 + static_cast<size_t>(u) / 2);
+        known.resize(units.size());
+      }
+      units[static_cast<size_t>(u)] = value;
+      known[static_cast<size_t>(u)] = 1;
+    }
+    void forget(int64_t u) {
+      if (u < static_cast<int64_t>(known.size())) known[static_cast<size_t>(u)] = 0;
+    }
     // What the last write changed of them, as it was: put back when the write landed nothing.
-    std::vector<std::pair<int64_t, uint64_t>> last_units, last_words;
+    struct Was {
+      uint64_t value;
+      bool known;
+    };
+    std::vector<std::pair<int64_t, Was>> last_units;
+    std::vector<std::pair<int64_t, uint64_t>> last_words;
   };
   std::unordered_map<std::string, Slot> slots;  // by table name
 };
@@ -323,15 +343,20 @@ bool still_at(int fd, const std::string& path) {
 // never read back for them, but for the rest of a unit that a write of the file itself (not
 // through the table cache, whose blocks hold the units whole) changes in part.
 
-// A unit's value: XXH3 of its bytes but their trailing zeros, seeded with its number; 0 for
-// a unit of zeros.
+// XXH3 of n zeros, for the sizes of units.
+uint64_t zeros_hash(int64_t n) {
+  static const std::vector<unsigned char> zeros(kJournalUnit);
+  static const uint64_t head = XXH3_64bits(zeros.data(), kJournalHeadUnit);
+  static const uint64_t first = XXH3_64bits(zeros.data(), kJournalUnit - kJournalHeadUnit);
+  static const uint64_t unit = XXH3_64bits(zeros.data(), kJournalUnit);
+  return n == kJournalHeadUnit ? head : n == kJournalUnit - kJournalHeadUnit ? first : n == kJournalUnit ? unit : 0;
+}
+
+// A unit's value: XXH3 of its n bytes, then XXH3 of that seeded with the unit's number (a unit's
+// bytes count at its place alone); 0 for a unit of zeros.
 uint64_t unit_value(int64_t unit, const unsigned char* p, int64_t n) {
-  for (uint64_t w; n >= 8; n -= 8) {
-    std::memcpy(&w, p + n - 8, sizeof w);
-    if (w) break;
-  }
-  while (n > 0 && p[n - 1] == 0) n--;
-  return n ? XXH3_64bits_withSeed(p, static_cast<size_t>(n), static_cast<XXH64_hash_t>(unit)) : 0;
+  const uint64_t h = XXH3_64bits(p, static_cast<size_t>(n));
+  return h == zeros_hash(n) ? 0 : XXH3_64bits_withSeed(&h, sizeof h, static_cast<XXH64_hash_t>(unit));
 }
 
 uint64_t word_value(int64_t at, uint64_t word) {
@@ -351,6 +376,7 @@ void close_sums(Journal& j) {
 // Makes ROLLBACK.SUM anew for the journal just begun. Without it (no room, a file system that
 // cannot map it) the journal works as before and recovery judges by the files' times.
 void open_sums(Journal& j) {
+  if (getenv("S165_SUMS_OFF")) return;
   const int fd = open_plain(sums_path(j.project), O_RDWR | O_CREAT);
   if (fd < 0) return;
   // Its blocks taken now: a store to a mapped page that the disk cannot hold would end the program.
@@ -389,6 +415,7 @@ void slot_made_anew(const std::string& name) {
   if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) {
     it->second.base = 0;
     it->second.units.clear();
+    it->second.known.clear();
     it->second.words.clear();
   }
 }
@@ -401,51 +428,61 @@ void moves_to(JournalSum& s, JournalContent next) {
   in_order();
 }
 
-// Reads the file's bytes [from, to) into out, zeros past its end; false when it cannot.
-bool file_bytes(int fd, int64_t from, int64_t to, unsigned char* out) {
-  for (int64_t got = 0; got < to - from;) {
-    const ssize_t r = pread(fd, out + got, static_cast<size_t>(to - from - got), static_cast<off_t>(from + got));
+// Reads the file's bytes [from, to) into out, zeros past length (its length) and past its end;
+// false when it cannot.
+bool file_bytes(int fd, int64_t length, int64_t from, int64_t to, unsigned char* out) {
+  const int64_t there = std::clamp<int64_t>(length - from, 0, to - from);
+  int64_t got = 0;
+  while (got < there) {
+    const ssize_t r = pread(fd, out + got, static_cast<size_t>(there - got), static_cast<off_t>(from + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
-    if (r == 0) {
-      std::memset(out + got, 0, static_cast<size_t>(to - from - got));
-      break;
-    }
+    if (r == 0) break;
     got += r;
   }
+  std::memset(out + got, 0, static_cast<size_t>(to - from - got));
   return true;
 }
 
-// The units of table name that [from, to) changes and whose values are not known yet (units
-// that lie within its old length, untouched by the run so far): their old bytes, to be filled
-// by take_old while the journal reads the old bytes of the write, and valued by old_units_taken.
+// The units of a table that a write changes and whose values are not known yet (units that
+// lie within its old length, untouched by the run so far): their old bytes, kJournalUnit each,
+// filled by take_old while the journal reads the old bytes of the write, and valued by
+// old_units_taken.
 struct OldUnits {
   Journal::Slot* slot = nullptr;
-  std::map<int64_t, std::vector<unsigned char>> units;
+  std::vector<int64_t> units;        // ascending
+  std::vector<uint8_t> changed;      // whether the write changes unit k's old bytes
+  std::vector<unsigned char> bytes;  // unit k's at k * kJournalUnit
+  unsigned char* of(size_t k) { return bytes.data() + k * kJournalUnit; }
 };
 
 // Begins the old bytes of the units that [from, to) changes: the bytes outside the write from
 // the image of the file around it (a block of the table cache) or, without one, from the file;
 // those inside it past the old length are zeros, those within it come with the journal's own
 // read (take_old). False when the file cannot be read.
-bool old_units_begin(const char* name, int fd, int64_t from, int64_t to, const WfcImage* image,
-                     OldUnits& out) {
-  if (!slot(name)) return true;
+bool old_units_begin(const char* name, int fd, int64_t from, int64_t to, const WfcImage* image, OldUnits& out) {
+  const JournalSum* s = slot(name);
+  if (!s) return true;
   Journal::Slot& sl = g_journal.slots.at(name);
   out.slot = &sl;
-  const int64_t hashed = journal_hashed_end(sl.base);
+  const int64_t hashed = journal_hashed_end(sl.base), length = std::max<int64_t>(s->after.length, 0);
   for (int64_t u = journal_unit_of(from); journal_unit_start(u) < std::min({to, hashed, sl.base}); u++) {
-    if (sl.units.count(u)) continue;
+    if (sl.has(u)) continue;
     const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
-    std::vector<unsigned char>& bytes = out.units[u];
-    bytes.assign(static_cast<size_t>(ue - us), 0);
-    if (image && image->bytes && us >= image->at && ue <= image->at + image->n) {
-      std::memcpy(bytes.data(), image->bytes + (us - image->at), bytes.size());
-      std::fill(bytes.begin() + (std::max(us, from) - us), bytes.begin() + (std::min(ue, to) - us), 0);
+    out.units.push_back(u);
+    out.changed.push_back(0);
+    if (out.bytes.size() < out.units.size() * kJournalUnit) out.bytes.resize(out.units.size() * kJournalUnit);
+    unsigned char* bytes = out.of(out.units.size() - 1);
+    if (image && image->bytes && us >= image->at && ue <= image->at + image->n) {  // the bytes around the write
+      if (us < from) std::memcpy(bytes, image->bytes + (us - image->at), static_cast<size_t>(from - us));
+      if (to < ue) std::memcpy(bytes + (to - us), image->bytes + (to - image->at), static_cast<size_t>(ue - to));
     } else {
-      if (us < from && !file_bytes(fd, us, from, bytes.data())) return false;
-      if (to < ue && !file_bytes(fd, to, ue, bytes.data() + (to - us))) return false;
+      if (us < from && !file_bytes(fd, length, us, from, bytes)) return false;
+      if (to < ue && !file_bytes(fd, length, to, ue, bytes + (to - us))) return false;
     }
+    // Within the write and past the old length, zeros: the journal reads the rest.
+    if (const int64_t lo = std::max({us, from, sl.base}), hi = std::min(ue, to); lo < hi)
+      std::memset(bytes + (lo - us), 0, static_cast<size_t>(hi - lo));
   }
   return true;
 }
@@ -453,17 +490,32 @@ bool old_units_begin(const char* name, int fd, int64_t from, int64_t to, const W
 // The old bytes [at, at + n) as the journal read them, into the units begun.
 void take_old(OldUnits& o, int64_t at, const char* bytes, int64_t n) {
   if (o.units.empty() || n <= 0) return;
-  for (int64_t u = journal_unit_of(at); journal_unit_start(u) < at + n; u++) {
-    const auto it = o.units.find(u);
-    if (it == o.units.end()) continue;
-    const int64_t lo = std::max(at, journal_unit_start(u)), hi = std::min(at + n, journal_unit_end(u));
-    std::memcpy(it->second.data() + (lo - journal_unit_start(u)), bytes + (lo - at), static_cast<size_t>(hi - lo));
+  auto k = std::lower_bound(o.units.begin(), o.units.end(), journal_unit_of(at));
+  for (; k != o.units.end() && journal_unit_start(*k) < at + n; ++k) {
+    const int64_t lo = std::max(at, journal_unit_start(*k)), hi = std::min(at + n, journal_unit_end(*k));
+    std::memcpy(o.of(static_cast<size_t>(k - o.units.begin())) + (lo - journal_unit_start(*k)), bytes + (lo - at),
+                static_cast<size_t>(hi - lo));
   }
 }
 
-void old_units_taken(OldUnits& o) {
-  for (const auto& [u, bytes] : o.units)
-    o.slot->units[u] = unit_value(u, bytes.data(), static_cast<int64_t>(bytes.size()));
+// The units begun valued, once the journal read their old bytes: but for those that the new
+// bytes of [from, to) (now, when given) leave as they are, which stay unknown, as untouched.
+// Within the old length the journal told which bytes change (mark_changed); past it, the new
+// bytes change the zeros there unless they are zeros.
+void old_units_taken(OldUnits& o, int64_t from, int64_t to, const char* now) {
+  const int64_t base = o.slot ? o.slot->base : 0;
+  for (size_t k = 0; k < o.units.size(); k++) {
+    const int64_t u = o.units[k], us = journal_unit_start(u), ue = journal_unit_end(u);
+    bool changes = !now || o.changed[k];
+    for (int64_t at = std::max({us, from, base}); !changes && at < std::min(ue, to); at++) changes = now[at - from] != 0;
+    if (changes) o.slot->set(u, unit_value(u, o.of(k), ue - us));
+  }
+}
+
+// The journal found the old bytes [lo, hi) changed by the write: their units change.
+void mark_changed(OldUnits& o, int64_t lo, int64_t hi) {
+  auto k = std::lower_bound(o.units.begin(), o.units.end(), journal_unit_of(lo));
+  for (; k != o.units.end() && journal_unit_start(*k) < hi; ++k) o.changed[static_cast<size_t>(k - o.units.begin())] = 1;
 }
 
 // Before pieces are written to table name at `at` (fd its file; images, when given, the file
@@ -488,6 +540,8 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
     const WfcImage* image = images && images[k].bytes ? &images[k] : nullptr;
     for (int64_t u = journal_unit_of(at); journal_unit_start(u) < std::min(end, hashed); u++) {
       const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
+      const bool known = sl.has(u);
+      if (!known && us < sl.base) continue;  // the journal found the write leaves it as it was
       const unsigned char* bytes = nullptr;
       if (image && us >= image->at && ue <= image->at + image->n) {
         bytes = reinterpret_cast<const unsigned char*>(image->bytes) + (us - image->at);
@@ -495,24 +549,19 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
         bytes = p + (us - at);
       } else {
         const int64_t lo = std::max(us, at), hi = std::min(ue, end);
-        if ((us < lo && !file_bytes(fd, us, lo, unit.data())) || (hi < ue && !file_bytes(fd, hi, ue, unit.data() + (hi - us)))) {
+        if ((us < lo && !file_bytes(fd, next.length, us, lo, unit.data())) ||
+            (hi < ue && !file_bytes(fd, next.length, hi, ue, unit.data() + (hi - us)))) {
           s->unsure = 1;
           return;
         }
         std::memcpy(unit.data() + (lo - us), p + (lo - at), static_cast<size_t>(hi - lo));
         bytes = unit.data();
       }
-      uint64_t old = 0;
-      if (const auto it = sl.units.find(u); it != sl.units.end()) {
-        old = it->second;
-      } else if (us < sl.base) {
-        s->unsure = 1;  // its old bytes were not taken: the journal did not cover the write
-        return;
-      }
+      const uint64_t old = known ? sl.units[static_cast<size_t>(u)] : 0;  // zeros past base
       const uint64_t now = unit_value(u, bytes, ue - us);
       next.sum += now - old;
-      sl.last_units.emplace_back(u, old);
-      sl.units[u] = now;
+      sl.last_units.push_back({u, {old, known}});
+      sl.set(u, now);
     }
     for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride) {
       uint64_t& word = sl.words[w];
@@ -1277,7 +1326,12 @@ void wfc_journal_fell_short(const char* name, bool nothing) {
   if (nothing) {
     s->after = s->before;
     Journal::Slot& sl = g_journal.slots.at(name);
-    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) sl.units[it->first] = it->second;
+    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) {
+      if (it->second.known)
+        sl.set(it->first, it->second.value);
+      else
+        sl.forget(it->first);
+    }
     for (auto it = sl.last_words.rbegin(); it != sl.last_words.rend(); ++it) sl.words[it->first] = it->second;
     sl.last_units.clear();
     sl.last_words.clear();
@@ -1388,7 +1442,10 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, c
   }
   if (t.length <= 0) return 0;
   // The units the write changes for the first time take their old values from the bytes read here.
-  OldUnits olds;
+  static OldUnits& olds = *new OldUnits;  // its room kept from call to call
+  olds.slot = nullptr;
+  olds.units.clear();
+  olds.changed.clear();
   if (!old_units_begin(name, fd, from, to, image, olds)) return errno ? errno : EIO;
   // The parts of [from, to) within the old length that the journal does not hold yet: the file
   // still has its old bytes there.
@@ -1425,12 +1482,13 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, c
       const std::vector<std::pair<int64_t, int64_t>> runs =
           now ? changed(block.data(), now + (start - from), n) : std::vector<std::pair<int64_t, int64_t>>{{0, n}};
       for (const auto& [lo, hi] : runs) {
+        mark_changed(olds, start + lo, start + hi);
         append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo, static_cast<size_t>(hi - lo));
         j.unsynced = true;
         hold(t, start + lo, start + hi);
       }
     }
-  old_units_taken(olds);
+  old_units_taken(olds, from, to, now);
   return 0;
 }
 
