@@ -41,16 +41,8 @@ void wfc_tell(const std::string& text);
 // The rollback journal (wfc_journal.cpp). Table files are named by their catalogue name.
 // Before bytes [from, to) of the open file fd of table name are written: its length and the
 // old bytes there go into the journal, once; with now, the bytes about to be written there,
-// only the old bytes they change; with image, the bytes the file holds around them once they
-// landed (a block of the table cache), so that the file is not read for the counts beside the
-// journal. 0 or the system's error number (nothing may be written then).
-struct WfcImage {
-  const char* bytes = nullptr;  // [at, at + n) of the file; nullptr: none
-  int64_t at = 0;
-  int64_t n = 0;
-};
-int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now = nullptr,
-                      const WfcImage* image = nullptr);
+// only the old bytes they change. 0 or the system's error number (nothing may be written then).
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now = nullptr);
 // The entries that keep old bytes reach the disk: before the bytes they keep are written over.
 int wfc_journal_sync();
 // Before the missing file of table name is made. 0 or an error number.
@@ -83,13 +75,20 @@ void wfc_journal_without_unnamed(bool on);
 void wfc_journal_seal(std::string& bytes);
 // Right before a call writes pieces (or n bytes) at `at` of the file fd of table name, after
 // wfc_journal_cover: the sums beside the journal take what the table holds once they landed
-// (images, one a piece, the file around each as wfc_journal_cover takes it; without one, the
-// rest of a unit a piece changes in part is read from fd), so that recovery knows the table as
-// the run left it by its bytes. Before a call grows the file to length with zeros: the same.
+// (images, one a piece: the bytes the file holds around it once it landed, a block of the table
+// cache; without one, the rest of a unit a piece changes in part is read from fd), so that
+// recovery knows the table as the run left it by its bytes. Before a call grows the file to
+// length with zeros: the same. After a covered write was refused before its call: the same.
+struct WfcImage {
+  const char* bytes = nullptr;  // [at, at + n) of the file; nullptr: none
+  int64_t at = 0;
+  int64_t n = 0;
+};
 void wfc_journal_writing(const char* name, int fd, int64_t at, const struct iovec* pieces, int count,
                          const WfcImage* images);
 void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n);
 void wfc_journal_growing(const char* name, int64_t length);
+void wfc_journal_refused(const char* name);
 // After such a call did not land whole: nothing landed (the table holds what it held), or a part.
 void wfc_journal_fell_short(const char* name, bool nothing);
 // The error with which the journal could not take an entry in this run (0: none): every table

@@ -109,31 +109,24 @@ struct Journal {
   struct Slot {
     int at = 0;         // in sums
     int64_t base = 0;   // the length the counts measure from (journal_hashed_end)
-    // Each unit's value, by number, where known: as the file holds it. A unit of unknown value
-    // is as the journal began: zeros past base, or the old bytes that the writes covering it so
-    // far left as they were.
-    std::vector<uint64_t> units;
-    std::vector<uint8_t> known;
+    // The units by number. Below base a unit counts once the journal holds old bytes of it (the
+    // index of its first such entry kept, plus 1) and a write changed it; past base, once written.
+    struct Unit {
+      uint64_t value = 0;  // as the file holds it, once counted
+      uint32_t first = 0;  // its first entry of old bytes, plus 1 (0: none)
+      uint8_t counted = 0;
+    };
+    std::vector<Unit> units;
+    int64_t watermark = 0;  // 1 + the latest first entry of a unit counted (JournalContent::entries)
     std::unordered_map<int64_t, uint64_t> words;  // the sampled words the run wrote, as the file holds them
-    bool has(int64_t u) const { return u < static_cast<int64_t>(known.size()) && known[static_cast<size_t>(u)]; }
-    void set(int64_t u, uint64_t value) {
-      if (u >= static_cast<int64_t>(known.size())) {
-        units.resize(static_cast<size_t>(u) + 1 + static_cast<size_t>(u) / 2);
-        known.resize(units.size());
-      }
-      units[static_cast<size_t>(u)] = value;
-      known[static_cast<size_t>(u)] = 1;
-    }
-    void forget(int64_t u) {
-      if (u < static_cast<int64_t>(known.size())) known[static_cast<size_t>(u)] = 0;
+    Unit& unit(int64_t u) {
+      if (u >= static_cast<int64_t>(units.size())) units.resize(static_cast<size_t>(u) + 1 + static_cast<size_t>(u) / 2);
+      return units[static_cast<size_t>(u)];
     }
     // What the last write changed of them, as it was: put back when the write landed nothing.
-    struct Was {
-      uint64_t value;
-      bool known;
-    };
-    std::vector<std::pair<int64_t, Was>> last_units;
+    std::vector<std::pair<int64_t, Unit>> last_units;
     std::vector<std::pair<int64_t, uint64_t>> last_words;
+    int64_t last_watermark = 0;
   };
   std::unordered_map<std::string, Slot> slots;  // by table name
 };
@@ -336,12 +329,11 @@ bool still_at(int fd, const std::string& path) {
 }
 
 // ROLLBACK.SUM: what each table the journal covers holds, changed in memory before each of its
-// writes (see JournalSums). A table's content is counted against the file the replay would
-// make of it (see journal_hashed_end), so that a table as the journal began counts 0. The
-// counts are worked from the bytes the run writes and the old bytes the journal takes for
-// itself, the value of each unit and sampled word the run changed kept in memory: a table is
-// never read back for them, but for the rest of a unit that a write of the file itself (not
-// through the table cache, whose blocks hold the units whole) changes in part.
+// writes (see JournalSums). A table's count takes the units the run changed (see
+// journal_hashed_end), worked from the bytes the run writes alone, the value of each unit and
+// word the run changed kept in memory: no old byte is valued, and a table is never read back
+// for them, but for the rest of a unit that a write of the file itself (not through the table
+// cache, whose blocks hold the units whole) changes in part.
 
 // XXH3 of n zeros, for the sizes of units.
 uint64_t zeros_hash(int64_t n) {
@@ -415,7 +407,7 @@ void slot_made_anew(const std::string& name) {
   if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) {
     it->second.base = 0;
     it->second.units.clear();
-    it->second.known.clear();
+    it->second.watermark = 0;
     it->second.words.clear();
   }
 }
@@ -444,85 +436,30 @@ bool file_bytes(int fd, int64_t length, int64_t from, int64_t to, unsigned char*
   return true;
 }
 
-// The units of a table that a write changes and whose values are not known yet (units that
-// lie within its old length, untouched by the run so far): their old bytes, kJournalUnit each,
-// filled by take_old while the journal reads the old bytes of the write, and valued by
-// old_units_taken.
-struct OldUnits {
-  Journal::Slot* slot = nullptr;
-  std::vector<int64_t> units;        // ascending
-  std::vector<uint8_t> changed;      // whether the write changes unit k's old bytes
-  std::vector<unsigned char> bytes;  // unit k's at k * kJournalUnit
-  unsigned char* of(size_t k) { return bytes.data() + k * kJournalUnit; }
-};
-
-// Begins the old bytes of the units that [from, to) changes: the bytes outside the write from
-// the image of the file around it (a block of the table cache) or, without one, from the file;
-// those inside it past the old length are zeros, those within it come with the journal's own
-// read (take_old). False when the file cannot be read.
-bool old_units_begin(const char* name, int fd, int64_t from, int64_t to, const WfcImage* image, OldUnits& out) {
-  const JournalSum* s = slot(name);
-  if (!s) return true;
+// The journal's entry index keeps the old bytes [lo, hi) of table name, changed by the write
+// it stands before: their units count from then on (see writing).
+void mark_changed(const char* name, int64_t lo, int64_t hi, uint32_t index) {
+  if (!slot(name)) return;
   Journal::Slot& sl = g_journal.slots.at(name);
-  out.slot = &sl;
-  const int64_t hashed = journal_hashed_end(sl.base), length = std::max<int64_t>(s->after.length, 0);
-  for (int64_t u = journal_unit_of(from); journal_unit_start(u) < std::min({to, hashed, sl.base}); u++) {
-    if (sl.has(u)) continue;
-    const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
-    out.units.push_back(u);
-    out.changed.push_back(0);
-    if (out.bytes.size() < out.units.size() * kJournalUnit) out.bytes.resize(out.units.size() * kJournalUnit);
-    unsigned char* bytes = out.of(out.units.size() - 1);
-    if (image && image->bytes && us >= image->at && ue <= image->at + image->n) {  // the bytes around the write
-      if (us < from) std::memcpy(bytes, image->bytes + (us - image->at), static_cast<size_t>(from - us));
-      if (to < ue) std::memcpy(bytes + (to - us), image->bytes + (to - image->at), static_cast<size_t>(ue - to));
-    } else {
-      if (us < from && !file_bytes(fd, length, us, from, bytes)) return false;
-      if (to < ue && !file_bytes(fd, length, to, ue, bytes + (to - us))) return false;
-    }
-    // Within the write and past the old length, zeros: the journal reads the rest.
-    if (const int64_t lo = std::max({us, from, sl.base}), hi = std::min(ue, to); lo < hi)
-      std::memset(bytes + (lo - us), 0, static_cast<size_t>(hi - lo));
-  }
-  return true;
+  for (int64_t u = journal_unit_of(lo); journal_unit_start(u) < hi; u++)
+    if (Journal::Slot::Unit& unit = sl.unit(u); unit.first == 0) unit.first = index + 1;
 }
 
-// The old bytes [at, at + n) as the journal read them, into the units begun.
-void take_old(OldUnits& o, int64_t at, const char* bytes, int64_t n) {
-  if (o.units.empty() || n <= 0) return;
-  auto k = std::lower_bound(o.units.begin(), o.units.end(), journal_unit_of(at));
-  for (; k != o.units.end() && journal_unit_start(*k) < at + n; ++k) {
-    const int64_t lo = std::max(at, journal_unit_start(*k)), hi = std::min(at + n, journal_unit_end(*k));
-    std::memcpy(o.of(static_cast<size_t>(k - o.units.begin())) + (lo - journal_unit_start(*k)), bytes + (lo - at),
-                static_cast<size_t>(hi - lo));
-  }
-}
-
-// The units begun valued, once the journal read their old bytes: but for those that the new
-// bytes of [from, to) (now, when given) leave as they are, which stay unknown, as untouched.
-// Within the old length the journal told which bytes change (mark_changed); past it, the new
-// bytes change the zeros there unless they are zeros.
-void old_units_taken(OldUnits& o, int64_t from, int64_t to, const char* now) {
-  const int64_t base = o.slot ? o.slot->base : 0;
-  for (size_t k = 0; k < o.units.size(); k++) {
-    const int64_t u = o.units[k], us = journal_unit_start(u), ue = journal_unit_end(u);
-    bool changes = !now || o.changed[k];
-    for (int64_t at = std::max({us, from, base}); !changes && at < std::min(ue, to); at++) changes = now[at - from] != 0;
-    if (changes) o.slot->set(u, unit_value(u, o.of(k), ue - us));
-  }
-}
-
-// The journal found the old bytes [lo, hi) changed by the write: their units change.
-void mark_changed(OldUnits& o, int64_t lo, int64_t hi) {
-  auto k = std::lower_bound(o.units.begin(), o.units.end(), journal_unit_of(lo));
-  for (; k != o.units.end() && journal_unit_start(*k) < hi; ++k) o.changed[static_cast<size_t>(k - o.units.begin())] = 1;
+// The end of the bytes past base within the unit that base lies inside (base itself where a
+// unit starts there): a unit counts below base only once the run changed its old bytes, so
+// these first appended bytes count word by word, each word's bytes below base as zeros.
+int64_t edge_end(int64_t base) {
+  const int64_t u = journal_unit_of(base);
+  return journal_unit_start(u) < base ? journal_unit_end(u) : base;
 }
 
 // Before pieces are written to table name at `at` (fd its file; images, when given, the file
 // around each piece once it landed): its slot takes the content they leave. Each unit the
-// pieces change is valued anew from the image, from the pieces where they hold it whole, else
-// from the pieces and the rest of the unit in the file; each sampled word from the pieces and
-// the word the run left there (zeros where it left none).
+// pieces change that counts (past base, or whose old bytes the journal took) is valued anew
+// from the image, from the pieces where they hold it whole, else from the pieces and the rest
+// of the unit in the file; each counted word from the pieces and the word the run left there
+// (zeros where it left none). A unit within base whose old bytes the journal did not take is
+// one the write leaves as it was (the journal compares them).
 void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count, const WfcImage* images) {
   JournalSum* s = slot(name);
   if (!s || s->unsure) return;
@@ -532,6 +469,7 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
   if (next.length < 0) next.length = 0;
   sl.last_units.clear();
   sl.last_words.clear();
+  sl.last_watermark = sl.watermark;
   // Kept for the program's life: the tables' last writes may come from a handler at its exit.
   static std::vector<unsigned char>& unit = *new std::vector<unsigned char>(kJournalUnit);
   for (int k = 0; k < count; k++) {
@@ -540,8 +478,8 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
     const WfcImage* image = images && images[k].bytes ? &images[k] : nullptr;
     for (int64_t u = journal_unit_of(at); journal_unit_start(u) < std::min(end, hashed); u++) {
       const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
-      const bool known = sl.has(u);
-      if (!known && us < sl.base) continue;  // the journal found the write leaves it as it was
+      Journal::Slot::Unit was = sl.unit(u);
+      if (us < sl.base && was.first == 0) continue;  // the journal found the write leaves it as it was
       const unsigned char* bytes = nullptr;
       if (image && us >= image->at && ue <= image->at + image->n) {
         bytes = reinterpret_cast<const unsigned char*>(image->bytes) + (us - image->at);
@@ -557,26 +495,34 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
         std::memcpy(unit.data() + (lo - us), p + (lo - at), static_cast<size_t>(hi - lo));
         bytes = unit.data();
       }
-      const uint64_t old = known ? sl.units[static_cast<size_t>(u)] : 0;  // zeros past base
       const uint64_t now = unit_value(u, bytes, ue - us);
-      next.sum += now - old;
-      sl.last_units.push_back({u, {old, known}});
-      sl.set(u, now);
+      next.sum += now - (was.counted ? was.value : 0);
+      sl.last_units.push_back({u, was});
+      Journal::Slot::Unit& unit = sl.unit(u);
+      unit.value = now;
+      unit.counted = 1;
+      sl.watermark = std::max<int64_t>(sl.watermark, unit.first);
     }
-    for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride) {
+    // A word the pieces write in part: its other bytes as the run left them (zeros where it
+    // left none), those below base zeros.
+    const auto word_written = [&](int64_t w) {
       uint64_t& word = sl.words[w];
       const uint64_t old = word;
       sl.last_words.emplace_back(w, old);
       unsigned char b[8];
       std::memcpy(b, &old, sizeof b);
       for (int64_t i = 0; i < 8; i++)
-        if (w + i >= at && w + i < end) b[i] = p[w + i - at];
+        if (w + i >= at && w + i < end && w + i >= sl.base) b[i] = p[w + i - at];
       std::memcpy(&word, b, sizeof word);
       next.sum += word_value(w, word) - word_value(w, old);
-    }
+    };
+    for (int64_t w = std::max(at, sl.base) & ~int64_t{7}; w < std::min(end, edge_end(sl.base)); w += 8) word_written(w);
+    for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride)
+      word_written(w);
     at = end;
     next.length = std::max(next.length, end);
   }
+  next.entries = sl.watermark;
   moves_to(*s, next);
 }
 
@@ -1023,66 +969,89 @@ const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
   return nullptr;
 }
 
-bool same(const JournalContent& a, const JournalContent& b) { return a.length == b.length && a.sum == b.sum; }
-
-// The content of a table's file as its slot counts it (see JournalSums above): the file at path
-// read whole, and with own_old (the file is the one the table was when the journal began) the
-// bytes the replay would leave there drawn from the journal at jfd. False when it cannot be read.
-bool content_now(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old,
-                 JournalContent& out) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) {
-    out = {-1, 0};
-    return errno == ENOENT;
+// A table's file measured as its slot counts it (see JournalSums above).
+struct Measured {
+  int64_t length = -1;
+  bool began = false;  // as the journal began: its old bytes in place, its old length
+  uint64_t past = 0;   // the values of the units past the old length and of the sampled words
+  std::vector<std::pair<uint32_t, uint64_t>> units;  // the units with old bytes: first entry + 1, value
+  uint64_t count(int64_t entries) const {
+    uint64_t sum = past;
+    for (const auto& [first, value] : units)
+      if (first <= entries) sum += value;
+    return sum;
   }
+  bool is(const JournalContent& c) const { return length == c.length && count(c.entries) == c.sum; }
+};
+
+// The file at path measured: with own_old (the file is the one the table was when the journal
+// began) against the journal's old bytes at jfd; otherwise as a file made anew. False when it
+// cannot be read.
+bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old, Measured& out) {
+  out = Measured{};
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
   const int table = open_plain(path, O_RDONLY);
   if (table < 0) return false;
-  // The old bytes the replay writes, in its order: the oldest last, so that it stands.
-  std::vector<const Whole*> old;
   const bool replayed = own_old && t.length >= 0;
-  for (size_t k = replayed ? t.own : 0; k-- > 0;)
-    if (c.whole[t.entries[k]].entry.kind == kJournalBytes) old.push_back(&c.whole[t.entries[k]]);
-  constexpr int64_t kStep = 1 << 20;  // a whole number of units
-  std::vector<unsigned char> bytes(kStep), back(kStep);
-  uint64_t sum = 0;
-  // Past the length the replay leaves and its first appended bytes, the counts sample (a file
-  // made anew: from its start).
   const int64_t base = replayed ? t.length : 0, hashed = journal_hashed_end(base);
-  bool ok = fstat(table, &st) == 0 && (!replayed || st.st_size >= t.length);
-  for (int64_t at = 0; ok && at < st.st_size; at += kStep) {
-    const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
-    ok = read_at(table, bytes.data(), n, at);
-    if (!ok) break;
-    std::fill(bytes.begin() + n, bytes.end(), 0);
-    if (at < hashed) {
-      // The file the replay makes: the journal's old bytes in place, cut to its old length.
-      std::fill(back.begin(), back.end(), 0);
-      if (replayed && at < t.length) {
-        const int64_t m = std::min(n, t.length - at);
-        std::memcpy(back.data(), bytes.data(), static_cast<size_t>(m));
-        for (const Whole* w : old) {
-          const int64_t lo = std::max(at, w->entry.offset), hi = std::min(at + m, w->entry.offset + w->entry.length);
-          if (lo >= hi) continue;
-          ok = read_at(jfd, back.data() + (lo - at), hi - lo, w->at + (lo - w->entry.offset));
-          if (!ok) break;
-        }
-      }
-      for (int64_t u = journal_unit_of(at); ok && journal_unit_start(u) < std::min(at + n, hashed); u++) {
-        const int64_t us = journal_unit_start(u) - at, size = journal_unit_end(u) - journal_unit_start(u);
-        if (std::memcmp(bytes.data() + us, back.data() + us, static_cast<size_t>(size)) == 0) continue;
-        sum += unit_value(u, bytes.data() + us, size) - unit_value(u, back.data() + us, size);
-      }
+  bool ok = fstat(table, &st) == 0;
+  out.length = st.st_size;
+  // The units whose old bytes the journal holds, by their first entry; whether the old bytes
+  // are all in place.
+  std::map<int64_t, uint32_t> first;
+  std::vector<char> kept, there;
+  bool in_place = replayed && st.st_size == t.length;
+  for (size_t k = 0; ok && replayed && k < t.own; k++) {
+    const Whole& w = c.whole[t.entries[k]];
+    if (w.entry.kind != kJournalBytes) continue;
+    for (int64_t u = journal_unit_of(w.entry.offset); journal_unit_start(u) < w.entry.offset + w.entry.length; u++)
+      first.try_emplace(u, w.entry.index + 1);
+    if (!in_place) continue;
+    kept.resize(static_cast<size_t>(w.entry.length));
+    there.resize(kept.size());
+    ok = read_at(jfd, kept.data(), w.entry.length, w.at);
+    in_place = ok && read_at(table, there.data(), w.entry.length, w.entry.offset) && kept == there;
+  }
+  // A file whose length the journal was not told (moved aside before any write) is one the
+  // replay leaves as it is: as the journal began.
+  out.began = own_old && (t.length == -2 || in_place);
+  std::vector<unsigned char> unit(kJournalUnit);
+  for (const auto& [u, entry] : first) {
+    const int64_t us = journal_unit_start(u), n = journal_unit_end(u) - us;
+    ok = ok && file_bytes(table, st.st_size, us, us + n, unit.data());
+    if (ok) out.units.emplace_back(entry, unit_value(u, unit.data(), n));
+  }
+  // Past the old length: every unit up to the hashed end, then the sampled words.
+  constexpr int64_t kStep = 1 << 20;  // a whole number of units
+  std::vector<unsigned char> bytes(kStep);
+  // The words past the old length in the unit it lies inside, each word's bytes below it zeros.
+  if (const int64_t lo = base & ~int64_t{7}, hi = std::min<int64_t>(edge_end(base), st.st_size); ok && lo < hi) {
+    std::vector<unsigned char> edge(static_cast<size_t>((hi - lo + 7) & ~int64_t{7}));
+    ok = file_bytes(table, st.st_size, lo, lo + static_cast<int64_t>(edge.size()), edge.data());
+    std::fill(edge.begin(), edge.begin() + (base - lo), 0);
+    for (int64_t w = lo; ok && w < hi; w += 8) {
+      uint64_t word;
+      std::memcpy(&word, edge.data() + (w - lo), sizeof word);
+      out.past += word_value(w, word);
     }
-    for (int64_t w = journal_next_sampled(std::max(hashed, at)); w < at + n; w += 8 * kJournalSumStride) {
+  }
+  // The first unit that starts at or past the old length, and the steps from its 4 KiB.
+  const int64_t from = edge_end(base);
+  for (int64_t at = from / kJournalUnit * kJournalUnit; ok && at < st.st_size; at += kStep) {
+    const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
+    ok = file_bytes(table, st.st_size, at, at + kStep, bytes.data());
+    for (int64_t u = journal_unit_of(std::max(at, from)); ok && journal_unit_start(u) < std::min(at + n, hashed); u++) {
+      const int64_t us = journal_unit_start(u);
+      out.past += unit_value(u, bytes.data() + (us - at), journal_unit_end(u) - us);
+    }
+    for (int64_t w = journal_next_sampled(std::max(hashed, at)); ok && w < at + n; w += 8 * kJournalSumStride) {
       uint64_t word;
       std::memcpy(&word, bytes.data() + (w - at), sizeof word);
-      sum += word_value(w, word);
+      out.past += word_value(w, word);
     }
   }
   close(table);
-  // A file whose length the journal was not told (moved aside before any write) is one the
-  // replay leaves as it is: it counts 0, as the file the journal began with.
-  out = {static_cast<int64_t>(st.st_size), own_old && t.length == -2 ? 0 : sum};
   return ok;
 }
 
@@ -1106,9 +1075,9 @@ bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed
       // The file at the table's place is the one the journal began with unless that one lies
       // moved aside, in its side file.
       const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
-      JournalContent now;
-      left = content_now(table_path(project, name), fd, c, t, own_old, now) &&
-             ((own_old && same(now, s->began)) || same(now, s->before) || same(now, s->after));
+      Measured now;
+      left = measure(table_path(project, name), fd, c, t, own_old, now) &&
+             (now.began || now.is(s->before) || now.is(s->after));
     } else {
       left = left_by_times(project, fd, c, name);
     }
@@ -1317,7 +1286,12 @@ void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes
 void wfc_journal_growing(const char* name, int64_t length) {
   JournalSum* s = own() ? slot(name) : nullptr;
   if (!s || s->unsure || s->after.length >= length) return;
-  moves_to(*s, {length, s->after.sum});  // the zeros it grows by add nothing
+  moves_to(*s, {length, s->after.sum, s->after.entries});  // the zeros it grows by add nothing
+}
+
+void wfc_journal_refused(const char* name) {
+  // The journal may hold old bytes of the write, which the counts take as written from then on.
+  if (JournalSum* s = own() ? slot(name) : nullptr) s->unsure = 1;
 }
 
 void wfc_journal_fell_short(const char* name, bool nothing) {
@@ -1326,12 +1300,8 @@ void wfc_journal_fell_short(const char* name, bool nothing) {
   if (nothing) {
     s->after = s->before;
     Journal::Slot& sl = g_journal.slots.at(name);
-    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) {
-      if (it->second.known)
-        sl.set(it->first, it->second.value);
-      else
-        sl.forget(it->first);
-    }
+    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) sl.unit(it->first) = it->second;
+    sl.watermark = sl.last_watermark;
     for (auto it = sl.last_words.rbegin(); it != sl.last_words.rend(); ++it) sl.words[it->first] = it->second;
     sl.last_units.clear();
     sl.last_words.clear();
@@ -1380,14 +1350,14 @@ int stop(int error, const char* name) {
   return g_stopped;
 }
 
-int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, const WfcImage* image);
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now);
 
 }  // namespace
 
-int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now, const WfcImage* image) {
+int wfc_journal_cover(const char* name, int fd, int64_t from, int64_t to, const void* now) {
   if (g_stopped) return g_stopped;
   if (to <= from) return 0;
-  return stop(cover(name, fd, from, to, static_cast<const char*>(now), image), name);
+  return stop(cover(name, fd, from, to, static_cast<const char*>(now)), name);
 }
 
 namespace {
@@ -1424,7 +1394,7 @@ std::vector<std::pair<int64_t, int64_t>> changed(const char* old, const char* no
   return runs;
 }
 
-int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, const WfcImage* image) {
+int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
   if (const int error = begin()) return error;
   Journal& j = g_journal;
   auto [it, fresh] = j.touched.try_emplace(name);
@@ -1437,16 +1407,10 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, c
     }
     t.length = st.st_size;
     append(kJournalLength, name, 0, t.length);
-    const JournalContent began{t.length, 0};
+    const JournalContent began{t.length, 0, 0};
     slot(name, &began);
   }
   if (t.length <= 0) return 0;
-  // The units the write changes for the first time take their old values from the bytes read here.
-  static OldUnits& olds = *new OldUnits;  // its room kept from call to call
-  olds.slot = nullptr;
-  olds.units.clear();
-  olds.changed.clear();
-  if (!old_units_begin(name, fd, from, to, image, olds)) return errno ? errno : EIO;
   // The parts of [from, to) within the old length that the journal does not hold yet: the file
   // still has its old bytes there.
   const int64_t end = std::min(to, t.length);
@@ -1476,19 +1440,17 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now, c
         }
         got += r;
       }
-      take_old(olds, start, block.data(), n);
       // Without the new bytes, the whole range is kept; with them, only what they change (the
       // rest keeps its old bytes and is compared again when written again).
       const std::vector<std::pair<int64_t, int64_t>> runs =
           now ? changed(block.data(), now + (start - from), n) : std::vector<std::pair<int64_t, int64_t>>{{0, n}};
       for (const auto& [lo, hi] : runs) {
-        mark_changed(olds, start + lo, start + hi);
+        mark_changed(name, start + lo, start + hi, static_cast<uint32_t>(j.head.entries + j.pending_entries));
         append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo, static_cast<size_t>(hi - lo));
         j.unsynced = true;
         hold(t, start + lo, start + hi);
       }
     }
-  old_units_taken(olds, from, to, now);
   return 0;
 }
 
@@ -1512,8 +1474,8 @@ int wfc_journal_create(const char* name) {
   j.touched[name] = Touched{-1, {}};
   append(kJournalLength, name, 0, -1);
   if (const int error = stop(write_pending(), name)) return error;
-  const JournalContent none{-1, 0};
-  if (JournalSum* s = slot(name, &none)) moves_to(*s, {0, 0});
+  const JournalContent none{-1, 0, 0};
+  if (JournalSum* s = slot(name, &none)) moves_to(*s, {0, 0, 0});
   return 0;
 }
 
@@ -1543,9 +1505,9 @@ bool wfc_journal_delete(const char* name) {
   if (lstat(native(winpath).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (g_stopped || stop(begin(), name) != 0) return false;
   Journal& j = g_journal;
-  const JournalContent there{st.st_size, 0};  // as the replay would leave it, when first touched here
+  const JournalContent there{st.st_size, 0, 0};  // as the replay would leave it, when first touched here
   JournalSum* s = slot(name, &there);
-  if (s) moves_to(*s, {-1, 0});
+  if (s) moves_to(*s, {-1, 0, 0});
   bool gone = false;
   if (auto it = j.touched.find(name); it != j.touched.end() && it->second.length < 0) {
     // Made since the journal began: the replay removes it anyway.

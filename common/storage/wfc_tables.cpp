@@ -374,6 +374,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, i
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
     if (error) {
+      wfc_journal_refused(s.slots[id].name);
       errno = error;
     } else {
       wfc_journal_writing(s.slots[id].name, fileno(f), pos, buffer, bytes);
@@ -555,10 +556,8 @@ int flush_table(int16_t id) {
   for (int64_t number : c.dirty) {
     const CachedBlock& b = *c.blocks.at(number);
     const int64_t start = number * kCacheBlock;
-    const WfcImage image{b.bytes.data(), start, kCacheBlock};
     if (!error)
-      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from,
-                                &image);
+      error = wfc_journal_cover(name, fileno(f), start + b.dirty_from, start + b.dirty_to, b.bytes.data() + b.dirty_from);
   }
   if (!error) error = wfc_journal_sync();
   for (int64_t number : c.dirty) {
@@ -572,6 +571,7 @@ int flush_table(int16_t id) {
   }
   if (run_from >= 0 && !error) error = write_run(id, fileno(f), run_from, run_to);
   if (error) {
+    wfc_journal_refused(name);
     if (run_from < 0) run_from = 0;
     TableHeader& h = wfc_state().slots[id];
     wfc_logf("%s seek=%ld write error\n", slot_name(h).c_str(), static_cast<long>(run_from));
@@ -1096,6 +1096,7 @@ int close_tables(bool keep_held) {
       landed = write_at(f, 0, &disk, sizeof disk) == static_cast<int64_t>(sizeof disk);
       if (!landed) wfc_journal_fell_short(h.name, false);
     }
+    if (error) wfc_journal_refused(h.name);
     if (error || !landed || fflush(f) != 0) {
       note_write_failure(static_cast<int16_t>(id), error ? error : errno);
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());

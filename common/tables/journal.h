@@ -91,27 +91,31 @@ static_assert(offsetof(JournalEntry, index) == 44);
 constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '4'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
 
-// A file's content: its length (-1: no file) and its count (see journal_hashed_end).
+// A file's content: its length (-1: no file), its count (see journal_hashed_end) and which
+// of its units within the old length the count takes (entries: those whose first entry of old
+// bytes in the journal has an index below it).
 struct JournalContent {
   int64_t length;
   uint64_t sum;
+  int64_t entries;
 };
-static_assert(sizeof(JournalContent) == 16);
+static_assert(sizeof(JournalContent) == 24);
 static_assert(offsetof(JournalContent, sum) == 8);
+static_assert(offsetof(JournalContent, entries) == 16);
 
 struct JournalSum {
   char name[16];           // the table's file name without ".DAT", NUL-terminated
-  JournalContent began;    // when the journal began
+  JournalContent began;    // when the journal began (its count is 0)
   JournalContent before;   // before the write under way (the last write's content once it landed)
   JournalContent after;    // after it
   int32_t unsure;          // a write landed in part: the content is not known
   int32_t reserved;
 };
-static_assert(sizeof(JournalSum) == 72);
+static_assert(sizeof(JournalSum) == 96);
 static_assert(offsetof(JournalSum, began) == 16);
-static_assert(offsetof(JournalSum, before) == 32);
-static_assert(offsetof(JournalSum, after) == 48);
-static_assert(offsetof(JournalSum, unsure) == 64);
+static_assert(offsetof(JournalSum, before) == 40);
+static_assert(offsetof(JournalSum, after) == 64);
+static_assert(offsetof(JournalSum, unsure) == 88);
 
 struct JournalSums {
   char magic[4];       // kJournalSumsMagic
@@ -125,18 +129,21 @@ static_assert(offsetof(JournalSums, used) == 4);
 static_assert(offsetof(JournalSums, journal) == 8);
 static_assert(offsetof(JournalSums, replaying) == 16);
 static_assert(offsetof(JournalSums, slots) == 24);
-static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
+static_assert(sizeof(JournalSums) == 24 + 96 * kJournalSumSlots);
 
 // How a table's content is counted: its file cut into units, the header's 40 bytes (written
 // alone at each close), the rest of the first 4,096 bytes, then every 4,096 bytes, each
 // unit's bytes zero-filled past the file's end. A unit's value is XXH3 (64 bits) of its bytes,
-// its trailing zeros left out, seeded with the unit's number; a unit of zeros is worth 0, so
-// that a file's count does not depend on the zeros past its end. A content is the sum of its
-// units' values, mod 2^64, less that of the content it is measured from (when the journal
-// began, or nothing for a file made anew): a unit nobody changed adds nothing, and a write
-// changes the sum by its units' new values less their old. A swap of records, a sign flipped,
-// the same pattern XORed into two words change a unit's value as any other change does. (The
-// sums files of versions 1 to 3, "WJS1" to "WJS3", summed words linearly: they count for
+// then XXH3 of that seeded with the unit's number; a unit of zeros is worth 0, so that a
+// file's count does not depend on the zeros past its end. A content's count is the sum, mod
+// 2^64, of the values of the units the run changed: within the old length, the units whose
+// old bytes the journal holds (up to those the content's entries take), past it every unit.
+// The units nobody changed, which the replay leaves as they are, count for nothing, and no
+// old byte is valued: the writer counts a unit from its first write that changes it, the
+// check the same units by the journal's entries. A swap of records, a sign flipped, the same
+// pattern XORed into two words change a unit's value as any other change does. A table as the
+// journal began is told by its bytes: the journal's old bytes still in place, its old length.
+// (The sums files of versions 1 to 3, "WJS1" to "WJS3", summed words linearly: they count for
 // nothing.)
 //
 // Which bytes count. Every byte within the length the table had when the journal began (base;
