@@ -170,7 +170,10 @@ constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
 uint32_t fold(uint64_t h) { return static_cast<uint32_t>(h ^ (h >> 32)); }
 
 // The bytes of the head of a journal of version (those before identities were stored are shorter).
-int64_t head_size(int32_t version) { return version >= kJournalVersion ? kHeadSize : kJournalHeadBeforeProjectId; }
+int64_t head_size(int32_t version) { return version >= kJournalVersionBeforeSums ? kHeadSize : kJournalHeadBeforeProjectId; }
+
+// Where the entries of a journal of version begin: past its content from version 5 on.
+int64_t entries_start(int32_t version) { return version >= kJournalVersion ? kJournalEntriesAt : head_size(version); }
 
 uint32_t head_sum(JournalHead h) {
   h.sum = 0;
@@ -365,22 +368,20 @@ void close_sums(Journal& j) {
   j.slots.clear();
 }
 
-// Makes ROLLBACK.SUM anew for the journal just begun. Without it (no room, a file system that
-// cannot map it) the journal works as before and recovery judges by the files' times.
-void open_sums(Journal& j) {
-  if (getenv("S165_SUMS_OFF")) return;
-  const int fd = open_plain(sums_path(j.project), O_RDWR | O_CREAT);
-  if (fd < 0) return;
-  // Its blocks taken now: a store to a mapped page that the disk cannot hold would end the program.
-  void* p = MAP_FAILED;
-  if (plat::call_ftruncate(fd, 0) == 0 && posix_fallocate(fd, 0, sizeof(JournalSums)) == 0)
-    p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);
-  if (p == MAP_FAILED) return;
-  j.sums = static_cast<JournalSums*>(p);
-  j.sums->journal = j.identity;
+// The content of the tables in the journal made at fd (its head not written yet), mapped;
+// nullptr where it cannot be (no room, a file system that cannot map it): the journal then has
+// no proof of the tables, and a recovery sets it aside rather than replay it. The room from
+// the head to the entries is taken whole, the content's blocks among it: a store to a mapped
+// page that the disk cannot hold would end the program.
+JournalSums* make_sums(int fd, uint64_t seed) {
+  if (posix_fallocate(fd, 0, kJournalEntriesAt) != 0) return nullptr;
+  void* p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, kJournalSumsAt);
+  if (p == MAP_FAILED) return nullptr;
+  JournalSums* sums = static_cast<JournalSums*>(p);
+  sums->journal = seed;
   in_order();
-  std::memcpy(j.sums->magic, kJournalSumsMagic, sizeof j.sums->magic);
+  std::memcpy(sums->magic, kJournalSumsMagic, sizeof sums->magic);
+  return sums;
 }
 
 // The slot of table name, made with content when it has none; nullptr when there are no sums.
@@ -633,6 +634,7 @@ int begin() {
   if (g_stopped) return g_stopped;
   const std::string made = new_journal_path(project);
   JournalHead head{};
+  JournalSums* sums = nullptr;
   int fd = -1;
   bool unnamed = false, unnamed_ok = true;
   for (int waited = 0;; waited += kBusyPollMs) {
@@ -667,8 +669,11 @@ int begin() {
         head.project_id[1] = id.id[1];
       }
       head.started = static_cast<int64_t>(std::time(nullptr));
-      head.bytes = kHeadSize;
-      error = plat::call_ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
+      head.bytes = kJournalEntriesAt;
+      // The content of the tables first, then the head: the journal is seen with its proof.
+      error = plat::call_ftruncate(fd, 0) != 0 ? errno : 0;
+      if (!error) sums = make_sums(fd, identity(head));
+      if (!error) error = write_head(fd, head);
       if (!error && durable() && plat::call_fdatasync(fd) != 0) error = errno ? errno : EIO;
       // Seen as the journal only once its head is whole; a journal there already is a writer's
       // that began since (the one found above was undone).
@@ -681,6 +686,8 @@ int begin() {
       if (!error && !unnamed && plat::call_linkat(AT_FDCWD, made.c_str(), AT_FDCWD, journal_path(project).c_str(), 0) != 0) error = errno == EEXIST ? EBUSY : errno;
       if (error) {
         if (!unnamed) plat::call_unlink(made.c_str());
+        if (sums) munmap(sums, sizeof(JournalSums));
+        sums = nullptr;
         close(fd);
       }
       if (unlinkable) {
@@ -703,8 +710,8 @@ int begin() {
   j.project = project;
   j.head = head;
   j.identity = identity(head);
-  j.size = kHeadSize;
-  open_sums(j);
+  j.size = kJournalEntriesAt;
+  j.sums = sums;
   static const bool registered = pthread_atfork(commit_before_fork, nullptr, nullptr) == 0;
   (void)registered;
   return 0;
@@ -789,16 +796,16 @@ bool check(int16_t project, int fd, Checked& out) {
   JournalHead& h = out.head;
   if (!read_at(fd, &h, kJournalHeadBeforeProjectId, 0)) return false;
   if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 ||
-      (h.version != kJournalVersion && h.version != kJournalVersionBeforeProjectId &&
-       h.version != kJournalVersionBeforeFolderId))
+      (h.version != kJournalVersion && h.version != kJournalVersionBeforeSums &&
+       h.version != kJournalVersionBeforeProjectId && h.version != kJournalVersionBeforeFolderId))
     return false;
-  const int64_t head_bytes = head_size(h.version);
-  if (size < head_bytes || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
+  const int64_t head_bytes = head_size(h.version), start = entries_start(h.version);
+  if (size < start || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
   if (!names_folder(h, project)) return false;
-  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < head_bytes || h.bytes > size) return false;
+  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < start || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;
-  int64_t at = head_bytes;
+  int64_t at = start;
   int64_t last_side = 0;
   for (int64_t i = 0;; i++) {
     const bool counted = i < h.entries;
@@ -846,7 +853,7 @@ bool check(int16_t project, int fd, Checked& out) {
     }
     if (i + 1 == h.entries && at != h.bytes) return false;
   }
-  if (h.entries == 0 && h.bytes != head_bytes) return false;
+  if (h.entries == 0 && h.bytes != start) return false;
   // The files the replay writes: plain files of the folder, and never grown by it.
   for (const std::string& name : out.order) {
     TableUndo& t = out.tables[name];
@@ -912,53 +919,12 @@ int replay(int16_t project, int fd, const Checked& c) {
   return static_cast<int>(c.order.size());
 }
 
-// Whether a table's file at the path is one that the journal's run wrote last: its change time
-// is its modification time (a write sets both; a copy that puts earlier times back, or a move
-// into place, does not), since the journal began.
-bool written_by_run(const struct stat& st, const JournalHead& h) {
-  return st.st_mtim.tv_sec == st.st_ctim.tv_sec && st.st_mtim.tv_nsec == st.st_ctim.tv_nsec &&
-         st.st_mtim.tv_sec + 1 >= h.started;  // a second's leeway between the two clocks
-}
-
-// Whether a table's file, by its times, is as the journal's run (or an earlier replay of it) can
-// have left it: written by the run, or as it was when the journal began (its length, and the
-// old bytes that the journal holds still there), or no file. For a journal without sums (one
-// of an earlier version, or whose sums could not be made) and a table whose write landed in
-// part.
-bool left_by_times(int16_t project, int fd, const Checked& c, const std::string& name) {
-  std::vector<char> kept, now;
-  const TableUndo& t = c.tables.at(name);
-  const std::string path = table_path(project, name);
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || written_by_run(st, c.head)) return true;
-  if (t.side > 0) {
-    // Its file was moved aside: the one there now is the run's, or the side file put back.
-    return access(side_path(project, t.side).c_str(), F_OK) != 0;
-  }
-  if (t.length < 0 || st.st_size != t.length) return false;
-  const int table = open_plain(path, O_RDONLY);
-  if (table < 0) return false;
-  bool same = true;
-  for (size_t k = 0; k < t.own && same; k++) {
-    const Whole& w = c.whole[t.entries[k]];
-    if (w.entry.kind != kJournalBytes) continue;
-    kept.resize(static_cast<size_t>(w.entry.length));
-    now.resize(kept.size());
-    same = read_at(fd, kept.data(), w.entry.length, w.at) && read_at(table, now.data(), w.entry.length, w.entry.offset) &&
-           kept == now;
-  }
-  close(table);
-  return same;
-}
-
-// The sums beside the journal, when they are this journal's.
-bool read_sums(int16_t project, const JournalHead& h, JournalSums& out) {
-  const int fd = open_plain(sums_path(project), O_RDONLY);
-  if (fd < 0) return false;
-  const bool read = read_at(fd, &out, sizeof out, 0);
-  close(fd);
-  return read && std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
-         out.used >= 0 && out.used <= kJournalSumSlots;
+// The content of the tables in the journal at fd, when it holds it whole (of this version, its
+// magic and its journal's identity).
+bool read_sums(int fd, const JournalHead& h, JournalSums& out) {
+  return h.version >= kJournalVersion && read_at(fd, &out, sizeof out, kJournalSumsAt) &&
+         std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
+         out.used >= 0 && out.used <= kJournalSumSlots && strnlen(out.changed, sizeof out.changed) < sizeof out.changed;
 }
 
 const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
@@ -990,7 +956,10 @@ struct Measured {
 bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old, Measured& out) {
   out = Measured{};
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (lstat(path.c_str(), &st) != 0) {
+    out.began = own_old && t.length == -1;  // there was none
+    return errno == ENOENT;
+  }
   const int table = open_plain(path, O_RDONLY);
   if (table < 0) return false;
   const bool replayed = own_old && t.length >= 0;
@@ -1058,29 +1027,29 @@ bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo
 // Whether every table the replay would change holds what the journal's run left there (after
 // its last write, or before the write it was ended in), or what it held when the journal began,
 // or is on its way back by a replay that began: judged by the bytes the tables hold, counted
-// against the sums the run kept as it wrote (ROLLBACK.SUM). A table put there since by hand (a
-// backup copied over the folder) holds neither, and the replay would write the run's old bytes
-// into it: its name in *changed. A chmod, a copy that keeps or loses the times, a link or an
-// attribute changes no byte, and the journal is replayed.
-bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed) {
-  static JournalSums sums;
-  const bool counted = read_sums(project, c.head, sums);
+// against the content the run kept in the journal as it wrote (sums; nullptr when the journal
+// holds none, or none whole). A table put there since by hand (a backup copied over the folder)
+// holds neither, and the replay would write the run's old bytes into it: its name in *changed.
+// A table whose content the run could not keep (a write that landed in part or was refused
+// after its journal entry), and a journal without its content, are never judged otherwise (by
+// times, rights or file numbers): *changed then names the table, or is "" for the journal. A
+// chmod, a copy that keeps or loses the times, a link or an attribute changes no byte, and the
+// journal is replayed.
+bool as_run_left(int16_t project, int fd, const Checked& c, const JournalSums* sums, std::string* changed) {
   changed->clear();
-  if (counted && sums.replaying) return true;
+  if (c.order.empty()) return true;  // it stood for no write
+  if (!sums) return false;
+  if (sums->replaying) return true;
   for (const std::string& name : c.order) {
     const TableUndo& t = c.tables.at(name);
-    const JournalSum* s = counted ? find_slot(sums, name) : nullptr;
-    bool left = false;
-    if (s && !s->unsure) {
-      // The file at the table's place is the one the journal began with unless that one lies
-      // moved aside, in its side file.
-      const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
-      Measured now;
-      left = measure(table_path(project, name), fd, c, t, own_old, now) &&
-             (now.began || now.is(s->before) || now.is(s->after));
-    } else {
-      left = left_by_times(project, fd, c, name);
-    }
+    const JournalSum* s = find_slot(*sums, name);
+    // The file at the table's place is the one the journal began with unless that one lies
+    // moved aside, in its side file. Without a slot (the run was ended before it made one) the
+    // table is as it began or changed; with its content unsure, as it began or before the write.
+    const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
+    Measured now;
+    const bool left = measure(table_path(project, name), fd, c, t, own_old, now) &&
+                      (now.began || (s && now.is(s->before)) || (s && !s->unsure && now.is(s->after)));
     if (!left) {
       *changed = name;
       return false;
@@ -1089,16 +1058,13 @@ bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed
   return true;
 }
 
-// Tells the sums beside the journal that its replay begins: an opening after this program ends on
-// the way goes on with it, whatever the tables then hold.
-void replay_begins(int16_t project) {
-  const int fd = open_plain(sums_path(project), O_WRONLY);
-  if (fd < 0) return;
+// Tells the journal at fd that its replay begins: an opening after this program ends on the way
+// goes on with it, whatever the tables then hold.
+void replay_begins(int fd) {
   const int32_t on = 1;
-  if (plat::call_pwrite(fd, &on, sizeof on, offsetof(JournalSums, replaying)) != sizeof on) {
+  if (plat::call_pwrite(fd, &on, sizeof on, kJournalSumsAt + offsetof(JournalSums, replaying)) != sizeof on) {
     // the next opening judges the tables again
   }
-  close(fd);
 }
 
 // The journal at fd checked and, when whole, undone; the number of tables, or -1 when it is
@@ -1116,8 +1082,6 @@ void remove_journal(int16_t project, int tables, const char* why) {
   plat::call_unlink(journal_path(project).c_str());
   sync_dir(project);
   remove_sides(project);
-  replay_point(plat::FaultCall::unlink);
-  plat::call_unlink(sums_path(project).c_str());
   if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
 }
 
@@ -1140,11 +1104,51 @@ std::string aside_folder(int16_t project) {
   return "";
 }
 
-// A journal whose tables were changed since its run (changed names the first): the tables stay
-// as they are, the user is told, and the journal is kept aside in a folder of its own with its
-// sums and the tables its run moved aside, never replayed: the side files first, the journal
-// last, so that a set-aside ended on the way is done again into the same folder.
-void set_aside(int16_t project, const std::string& changed) {
+// The box of a set-aside: what it found (changed: the table; "": the journal's lack of content)
+// and where the journal lies (in the folder name, or where it was when it could not be moved).
+void tell_aside(int16_t project, const std::string& changed, const std::string& name, bool moved) {
+  const std::string folder = wfc_project_dir(project);
+  const std::string cause = changed.empty()
+                                ? plat::sformat("%s に中断時のテーブルの内容がありません", kJournalName)
+                                : plat::sformat("%s の後に %s.DAT が変更されています", kJournalName, changed.c_str());
+  const std::string text =
+      moved ? plat::sformat("%s\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s", cause.c_str(), name.c_str(),
+                            (folder + "\\" + name).c_str())
+            : plat::sformat("%s\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s", cause.c_str(), kJournalAside,
+                            folder.c_str());
+  wfc_logf("%s\n", text.c_str());
+  wfc_tell(text);
+}
+
+constexpr int32_t kAsideBegun = 1, kAsideTold = 2;  // JournalSums::aside
+
+void mark_aside(int fd, int32_t state) {
+  replay_point(plat::FaultCall::write);
+  if (plat::call_pwrite(fd, &state, sizeof state, kJournalSumsAt + offsetof(JournalSums, aside)) == sizeof state && durable())
+    plat::call_fdatasync(fd);
+}
+
+// A journal whose tables were changed since its run (changed names the first; "" when the
+// journal holds no content of its tables to judge them by): the tables stay as they are, the
+// user is told, and the journal is kept aside in a folder of its own with the tables its run
+// moved aside, never replayed. The journal (fd, with its content: proof) is marked first, with
+// what was found, so that a set-aside ended on the way is finished by the next opening whatever
+// the tables hold then, into the same folder; then the side files go, the journal last; the
+// box is told, and the journal marked told (one ended before, lying set aside, is told by the
+// next opening: tell_set_aside). A journal without content cannot be marked: its box is told
+// before it goes.
+void set_aside(int16_t project, int fd, bool proof, const std::string& changed) {
+  if (proof) {
+    struct {
+      int32_t aside = kAsideBegun;
+      char changed[16] = {};
+    } mark;
+    static_assert(sizeof mark == offsetof(JournalSums, slots) - offsetof(JournalSums, aside));
+    std::strncpy(mark.changed, changed.c_str(), sizeof mark.changed - 1);
+    replay_point(plat::FaultCall::write);
+    if (plat::call_pwrite(fd, &mark, sizeof mark, kJournalSumsAt + offsetof(JournalSums, aside)) == sizeof mark && durable())
+      plat::call_fdatasync(fd);
+  }
   const std::string folder = wfc_project_dir(project);
   const std::string name = aside_folder(project);
   bool aside = !name.empty();
@@ -1156,9 +1160,10 @@ void set_aside(int16_t project, const std::string& changed) {
         if (side_name(e->d_name)) moving.push_back(e->d_name);
       closedir(d);
     }
-    moving.push_back(kSumsName);
+    moving.push_back(kSumsName);  // beside a journal of an earlier version
     moving.push_back(kJournalName);
     for (const std::string& file : moving) {
+      if (!proof && file == kJournalName) tell_aside(project, changed, name, true);
       replay_point(plat::FaultCall::rename);
       if (plat::call_rename((here + "/" + file).c_str(), (dir + "/" + file).c_str()) != 0 && errno != ENOENT) aside = false;
       if (!aside) break;
@@ -1167,13 +1172,30 @@ void set_aside(int16_t project, const std::string& changed) {
   }
   // A journal that cannot be moved aside stays where it is, and the next opening finds the
   // same tables and says the same again: the user is told that it stayed.
-  const std::string text =
-      aside ? plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s",
-                            kJournalName, changed.c_str(), name.c_str(), (folder + "\\" + name).c_str())
-            : plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s",
-                            kJournalName, changed.c_str(), kJournalAside, folder.c_str());
-  wfc_logf("%s\n", text.c_str());
-  wfc_tell(text);
+  if (proof || !aside) tell_aside(project, changed, name, aside);
+  if (proof && aside) mark_aside(fd, kAsideTold);
+}
+
+// Tells the set-asides of project's folder that were ended after their journal went and before
+// their box was told.
+void tell_set_aside(int16_t project) {
+  const std::string folder = wfc_project_dir(project);
+  for (int n = 1; n <= kJournalMaxSide; n++) {
+    const std::string name = n == 1 ? std::string(kJournalAside) : plat::sformat("%s.%d", kJournalAside, n);
+    const int fd = open_plain(native(folder + "\\" + name + "\\" + kJournalName), O_RDWR);
+    if (fd < 0) {
+      if (errno == ENOENT && access(native(folder + "\\" + name).c_str(), F_OK) != 0) return;  // no more set-asides
+      continue;
+    }
+    JournalHead h{};
+    static JournalSums sums;
+    if (read_at(fd, &h, kHeadSize, 0) && std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) == 0 &&
+        h.sum == head_sum(h) && read_sums(fd, h, sums) && sums.aside == kAsideBegun) {
+      tell_aside(project, sums.changed, name, true);
+      mark_aside(fd, kAsideTold);
+    }
+    close(fd);
+  }
 }
 
 Found recover(int16_t project) {
@@ -1183,7 +1205,8 @@ Found recover(int16_t project) {
   if (g_broken == project) g_broken = -1;
   const int fd = open_plain(path, O_RDWR);
   if (fd < 0) {
-    if (errno == ENOENT) {  // a commit that ended before its side files went
+    if (errno == ENOENT) {  // a commit that ended before its side files went, or a set-aside before its box
+      tell_set_aside(project);
       remove_sides(project);
       if (access(sums_path(project).c_str(), F_OK) == 0) plat::call_unlink(sums_path(project).c_str());
       remove_unfinished(project);
@@ -1208,13 +1231,18 @@ Found recover(int16_t project) {
     close(fd);
     return Found::broken;
   }
-  if (std::string changed; !as_run_left(project, fd, c, &changed)) {
-    set_aside(project, changed);
+  // A set-aside that began goes on; otherwise the tables are judged by the journal's content.
+  static JournalSums sums;
+  const bool proof = read_sums(fd, c.head, sums);
+  std::string changed;
+  if (proof && sums.aside) changed = sums.changed;
+  if ((proof && sums.aside) || !as_run_left(project, fd, c, proof ? &sums : nullptr, &changed)) {
+    set_aside(project, fd, proof, changed);
     close(fd);
     remove_unfinished(project);
     return Found::none;
   }
-  replay_begins(project);
+  replay_begins(fd);
   const int tables = replay(project, fd, c);
   remove_journal(project, tables, "中断された書き込みの前に戻しました");
   close(fd);
@@ -1263,7 +1291,7 @@ void wfc_journal_seal(std::string& bytes) {
   h.sum = head_sum(h);
   std::memcpy(bytes.data(), &h, head_bytes);
   const uint64_t seed = identity(h);
-  for (size_t at = head_bytes; at + kEntrySize <= bytes.size();) {
+  for (size_t at = static_cast<size_t>(entries_start(h.version)); at + kEntrySize <= bytes.size();) {
     JournalEntry e;
     std::memcpy(&e, bytes.data() + at, sizeof e);
     const size_t n = e.kind == kJournalBytes && e.length > 0 && e.length <= kJournalBlock ? static_cast<size_t>(e.length) : 0;
@@ -1472,10 +1500,12 @@ int wfc_journal_create(const char* name) {
   if (const int error = stop(begin(), name)) return error;
   Journal& j = g_journal;
   j.touched[name] = Touched{-1, {}};
+  // Its slot before its entry: a table the journal names has one, unless there was no room.
+  const JournalContent none{-1, 0, 0};
+  JournalSum* s = slot(name, &none);
   append(kJournalLength, name, 0, -1);
   if (const int error = stop(write_pending(), name)) return error;
-  const JournalContent none{-1, 0, 0};
-  if (JournalSum* s = slot(name, &none)) moves_to(*s, {0, 0, 0});
+  if (s) moves_to(*s, {0, 0, 0});
   return 0;
 }
 
@@ -1567,7 +1597,6 @@ int commit_journal() {
     plat::call_unlink(side_path(j.project, n).c_str());
   }
   close_sums(j);
-  if (plat::fault_point(plat::FaultCall::unlink)) plat::call_unlink(sums_path(j.project).c_str());
   close(j.fd);
   j = Journal{};
   return rc;

@@ -20,7 +20,9 @@
 
 constexpr char kJournalMagic[4] = {'W', 'J', 'N', '2'};
 constexpr char kJournalHeadMagic[4] = {'W', 'J', 'H', '2'};
-constexpr int32_t kJournalVersion = 4;
+constexpr int32_t kJournalVersion = 5;
+// Read as well, never replayed (no content of the tables in it; see JournalSums): the head as now.
+constexpr int32_t kJournalVersionBeforeSums = 4;
 constexpr int32_t kJournalVersionBeforeProjectId = 3;  // read as well: a head of 88 bytes, no project_id
 constexpr int32_t kJournalVersionBeforeFolderId = 2;   // read as well: its folder_id is 0 too
 constexpr int64_t kJournalHeadBeforeProjectId = 88;    // the head's size in versions 2 and 3
@@ -79,17 +81,20 @@ static_assert(offsetof(JournalEntry, length) == 32);
 static_assert(offsetof(JournalEntry, sum) == 40);
 static_assert(offsetof(JournalEntry, index) == 44);
 
-// The content of the tables a journal covers, kept beside it in ROLLBACK.SUM while its program
-// writes: for each table, its content when the journal began, before the write under way and
-// after it (a table's file is always in one of the last two, whatever the moment its program
-// ends), so that recovery judges a table by what it holds rather than by its file's times. The
-// file is mapped by its writer and changed in memory before each table write: it costs no call
-// of its own. A program that knows no such file replays the journal as it did (the journal's
-// format is unchanged). The file counts for nothing unless its head carries this version's magic
-// and the identity of the journal beside it (kJournalSums). A table's bytes are counted as
-// told below (journal_hashed_end).
-constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '4'};
+// The content of the tables a journal covers, kept in the journal itself from version 5 on
+// (JournalSums at kJournalSumsAt, the entries from kJournalEntriesAt; the head counts its
+// bytes from there): for each table, its content when the journal began, before the write
+// under way and after it (a table's file is always in one of the last two, whatever the moment
+// its program ends), so that recovery judges a table by what it holds, never by its file's
+// times, and the proof goes wherever the journal goes. It is mapped by its writer and changed
+// in memory before each table write: it costs no call of its own. It counts for nothing unless
+// it carries this version's magic and the identity of its journal. A journal without it (of
+// version 4 or earlier, whose content lay beside it in ROLLBACK.SUM, or none) is never
+// replayed: it is set aside with every file it names. A table's bytes are counted as told
+// below (journal_hashed_end).
+constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '5'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
+constexpr int64_t kJournalSumsAt = 4096;   // a page: the writer maps it
 
 // A file's content: its length (-1: no file), its count (see journal_hashed_end) and which
 // of its units within the old length the count takes (entries: those whose first entry of old
@@ -122,14 +127,19 @@ struct JournalSums {
   int32_t used;        // the slots in use, from the first
   uint64_t journal;    // the seed of the entries' sums of the journal it belongs to
   int32_t replaying;   // a replay of the journal has begun: the tables are on their way back
-  int32_t reserved;
+  int32_t aside;       // a set-aside of the journal has begun: it goes on, whatever the tables hold
+  char changed[16];    // the set-aside's cause: the table found changed ("": the journal's proof)
   JournalSum slots[kJournalSumSlots];
 };
 static_assert(offsetof(JournalSums, used) == 4);
 static_assert(offsetof(JournalSums, journal) == 8);
 static_assert(offsetof(JournalSums, replaying) == 16);
-static_assert(offsetof(JournalSums, slots) == 24);
-static_assert(sizeof(JournalSums) == 24 + 96 * kJournalSumSlots);
+static_assert(offsetof(JournalSums, aside) == 20);
+static_assert(offsetof(JournalSums, changed) == 24);
+static_assert(offsetof(JournalSums, slots) == 40);
+static_assert(sizeof(JournalSums) == 40 + 96 * kJournalSumSlots);
+// Where a journal's entries begin, from version 5 on: the page after its content.
+constexpr int64_t kJournalEntriesAt = (kJournalSumsAt + static_cast<int64_t>(sizeof(JournalSums)) + 4095) / 4096 * 4096;
 
 // How a table's content is counted: its file cut into units, the header's 40 bytes (written
 // alone at each close), the rest of the first 4,096 bytes, then every 4,096 bytes, each

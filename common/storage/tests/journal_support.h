@@ -20,7 +20,9 @@ inline std::vector<size_t> entry_starts(const std::string& journal) {
   std::memcpy(&head, journal.data(), sizeof head);
   if (static_cast<int64_t>(journal.size()) != head.bytes) return {};
   std::vector<size_t> starts;
-  for (size_t at = sizeof head; at + sizeof(JournalEntry) <= journal.size();) {
+  // From version 5 on the entries follow the content of the tables.
+  for (size_t at = head.version >= kJournalVersion ? static_cast<size_t>(kJournalEntriesAt) : sizeof head;
+       at + sizeof(JournalEntry) <= journal.size();) {
     JournalEntry e;
     std::memcpy(&e, journal.data() + at, sizeof e);
     starts.push_back(at);

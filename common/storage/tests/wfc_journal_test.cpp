@@ -39,6 +39,14 @@ using Files = std::map<std::string, std::string>;
 
 std::string filled(size_t n, char c) { return std::string(n, c); }
 
+// A journal set aside carries its set-aside's mark in its content (the cause, which the next
+// opening takes when the set-aside was ended on the way): the rest of its bytes as they were.
+std::string unmarked(std::string bytes) {
+  const size_t at = kJournalSumsAt + offsetof(JournalSums, aside), n = offsetof(JournalSums, slots) - offsetof(JournalSums, aside);
+  if (bytes.size() >= at + n) std::fill(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + n), '\0');
+  return bytes;
+}
+
 // Project 1's folder emptied and selected anew, its status record holding the marks.
 void fresh_project(const std::string& folder, uint32_t marks) {
   wfc_reset();
@@ -930,7 +938,7 @@ TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
   for (const auto& [name, bytes] : copied)
     if (name.rfind("ROLLBACK.", 0) == 0) {
       expected.erase(name);
-      EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), bytes) << name;
+      EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
     }
   EXPECT_TRUE(files() == expected);
   ASSERT_EQ(rec.boxes.size(), 1u);
@@ -1027,37 +1035,52 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
   EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
 }
 
-// A sums file of an earlier layout ("WJS1", summed another way; "WJS2", every appended byte
-// summed; "WJS3", words summed linearly) beside a journal of its own identity says nothing of the tables: it counts for
-// nothing, and the journal of a run killed before any change is replayed, judged as without
-// sums.
-TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
-  for (const char* magic : {"WJS1", "WJS2", "WJS3"}) {
-    SCOPED_TRACE(magic);
-    std::string sums = left_.at("ROLLBACK.SUM");
-    ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
-    ASSERT_NE(sums.compare(0, 4, magic), 0);
-    std::memcpy(sums.data(), magic, 4);
-    // Its values those of another sum: none fits the tables as this version sums them.
-    int32_t used = 0;
-    std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
-    ASSERT_GT(used, 0);
-    for (int32_t k = 0; k < used; k++)
-      for (size_t field : {offsetof(JournalSum, began), offsetof(JournalSum, before), offsetof(JournalSum, after)}) {
-        const size_t at = offsetof(JournalSums, slots) + sizeof(JournalSum) * k + field + offsetof(JournalContent, sum);
-        uint64_t v = 0;
-        std::memcpy(&v, sums.data() + at, sizeof v);
-        v = v * 3 + 1;
-        std::memcpy(sums.data() + at, &v, sizeof v);
-      }
-    Files earlier = left_;
-    earlier["ROLLBACK.SUM"] = sums;
-    put_files(earlier);
+// A journal without the content of its tables is never replayed, whatever its tables hold:
+// one of the earlier version (its head version 4, its entries right after it), with a sums
+// file of an earlier layout beside it or none, and one of this version whose content is not
+// its own (another magic, zeros). It is set aside with every file of the run, the tables left
+// as they are, and the box says what it lacks, naming no table.
+TEST_F(Damaged, AJournalWithoutItsContentIsSetAsideNeverReplayed) {
+  JournalHead head;
+  std::memcpy(&head, journal_.data(), sizeof head);
+  std::string earlier = journal_.substr(0, sizeof head) + journal_.substr(kJournalEntriesAt);
+  head.version = kJournalVersionBeforeSums;
+  head.bytes -= kJournalEntriesAt - static_cast<int64_t>(sizeof head);
+  std::memcpy(earlier.data(), &head, sizeof head);
+  wfc_journal_seal(earlier);
+  std::string foreign = journal_, zeros = journal_;
+  std::memcpy(foreign.data() + kJournalSumsAt, "WJS3", 4);
+  std::fill(zeros.begin() + kJournalSumsAt, zeros.begin() + kJournalEntriesAt, '\0');
+  struct Case {
+    const char* what;
+    std::string journal, sums;  // sums: ROLLBACK.SUM beside it ("": none)
+  } cases[] = {
+      {"of version 4 with a sums file", earlier, "WJS3" + std::string(4096, 'x')},
+      {"of version 4 alone", earlier, ""},
+      {"another magic", foreign, ""},
+      {"zeros", zeros, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files start = left_;
+    start["ROLLBACK.JNL"] = c.journal;
+    if (!c.sums.empty()) start["ROLLBACK.SUM"] = c.sums;
+    put_files(start);
     rec.boxes.clear();
     wfc_select(1);
     EXPECT_FALSE(wfc_journal_broken(1));
-    EXPECT_TRUE(files() == old_);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    Files expected = start;
+    expected["ROLLBACK.OLD"] = "no plain file";
+    for (const auto& [name, bytes] : start)
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        expected.erase(name);
+        EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), bytes) << name;
+      }
+    EXPECT_TRUE(files() == expected);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].find("ROLLBACK.JNL に中断時のテーブルの内容がありません"), std::string::npos) << rec.boxes[0];
+    EXPECT_EQ(rec.boxes[0].find(".DAT"), std::string::npos) << rec.boxes[0];
+    fs::remove_all(root_ + "/" + kProject + "ROLLBACK.OLD");
   }
 }
 
@@ -1194,7 +1217,7 @@ TEST_F(Damaged, AJournalSetAsideKeepsItsSideFilesAndASecondKeepsTheFirst) {
   std::vector<std::string> kept;
   for (const auto& [name, bytes] : left_)
     if (name.rfind("ROLLBACK.", 0) == 0) kept.push_back(name);
-  ASSERT_GE(kept.size(), 3u);  // the journal, its sums, the tables moved aside
+  ASSERT_GE(kept.size(), 2u);  // the journal with its content, the tables moved aside
   for (const char* aside : {"ROLLBACK.OLD", "ROLLBACK.OLD.2"}) {
     SCOPED_TRACE(aside);
     for (const auto& [name, bytes] : left_) put(std::string(kProject) + name, bytes);
@@ -1216,10 +1239,48 @@ TEST_F(Damaged, AJournalSetAsideKeepsItsSideFilesAndASecondKeepsTheFirst) {
     for (const std::string& name : kept) {
       SCOPED_TRACE(name);
       EXPECT_FALSE(has(std::string(kProject) + name));
-      EXPECT_EQ(get(std::string(kProject) + aside + "/" + name), left_.at(name));
+      EXPECT_EQ(unmarked(get(std::string(kProject) + aside + "/" + name)), left_.at(name));
     }
   }
-  for (const std::string& name : kept) EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), left_.at(name));
+  for (const std::string& name : kept) EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), left_.at(name));
+}
+
+// A set-aside killed before each of its system calls in turn (its mark in the journal, the
+// folder, each move), then the project opened again: the set-aside is finished, never a replay,
+// every file of the run in ROLLBACK.OLD and the tables as they were found, the box naming the
+// table changed by hand and no other.
+TEST_F(Damaged, ASetAsideKilledAtAnyCallIsFinishedByTheNextOpening) {
+  Files start = left_;
+  std::string elm = left_.at("WL_ELM.DAT");
+  elm[elm.size() - 3] ^= 0x20;
+  start["WL_ELM.DAT"] = elm;
+  Files expected;
+  for (const auto& [name, bytes] : start)
+    if (name.rfind("ROLLBACK.", 0) != 0) expected[name] = bytes;
+  expected["ROLLBACK.OLD"] = "no plain file";
+  int64_t calls = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at system call " + std::to_string(at));
+    put_files(start);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::call, at);
+      wfc_select(1);
+      _exit(0);
+    });
+    if (!WIFSIGNALED(status)) break;  // the set-aside ran whole
+    calls = at;
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(files() == expected);
+    for (const auto& [name, bytes] : start) {
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
+      }
+    }
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].find("ROLLBACK.JNL の後に WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+  }
+  EXPECT_GE(calls, 3);  // the mark and the moves at least
 }
 
 // A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
@@ -1231,7 +1292,7 @@ TEST_F(Damaged, AHeadThatCountsFewerEntriesStillPutsEveryTableBack) {
     JournalHead head;
     std::memcpy(&head, bytes.data(), sizeof head);
     head.entries = static_cast<int64_t>(counted);
-    head.bytes = static_cast<int64_t>(counted == 0 ? sizeof head : starts_.at(counted));
+    head.bytes = static_cast<int64_t>(counted == 0 ? kJournalEntriesAt : starts_.at(counted));
     std::memcpy(bytes.data(), &head, sizeof head);
     wfc_journal_seal(bytes);
     put_files(left_);
@@ -1264,8 +1325,12 @@ TEST_F(Damaged, ATableWhoseMoveAsideFailedGoesBackWhole) {
   const Entry before_move[] = {{kJournalLength, 0, length, ""}, {kJournalBytes, 0, 100, old.substr(0, 100)}};
   const Entry failed_move[] = {{kJournalMoved, 1, 0, ""}, {kJournalLength, 0, length, ""},
                                {kJournalBytes, 200, length - 200, old.substr(200)}};
+  // The head and the content of the run's journal, its replay marked as begun: the tables are
+  // put back whatever they hold.
   auto journal_of = [&](const std::vector<Entry>& entries) {
-    std::string bytes = journal_.substr(0, sizeof(JournalHead));
+    std::string bytes = journal_.substr(0, kJournalEntriesAt);
+    const int32_t replaying = 1;
+    std::memcpy(bytes.data() + kJournalSumsAt + offsetof(JournalSums, replaying), &replaying, sizeof replaying);
     uint32_t index = 0;
     for (const Entry& x : entries) {
       JournalEntry e{};
