@@ -471,6 +471,8 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
   sl.last_units.clear();
   sl.last_words.clear();
   sl.last_watermark = sl.watermark;
+  const int64_t range_from = at;
+  uint64_t range_before = 0;  // the values of the units and words it changes, before it
   // Kept for the program's life: the tables' last writes may come from a handler at its exit.
   static std::vector<unsigned char>& unit = *new std::vector<unsigned char>(kJournalUnit);
   for (int k = 0; k < count; k++) {
@@ -498,6 +500,7 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
       }
       const uint64_t now = unit_value(u, bytes, ue - us);
       next.sum += now - (was.counted ? was.value : 0);
+      range_before += was.counted ? was.value : 0;
       sl.last_units.push_back({u, was});
       Journal::Slot::Unit& unit = sl.unit(u);
       unit.value = now;
@@ -516,6 +519,7 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
         if (w + i >= at && w + i < end && w + i >= sl.base) b[i] = p[w + i - at];
       std::memcpy(&word, b, sizeof word);
       next.sum += word_value(w, word) - word_value(w, old);
+      range_before += word_value(w, old);
     };
     for (int64_t w = std::max(at, sl.base) & ~int64_t{7}; w < std::min(end, edge_end(sl.base)); w += 8) word_written(w);
     for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride)
@@ -525,6 +529,11 @@ void writing(const char* name, int fd, int64_t at, const iovec* pieces, int coun
   }
   next.entries = sl.watermark;
   moves_to(*s, next);
+  // The range of the call: a program ended in it may leave any bytes there.
+  s->range_before = range_before;
+  s->range_from = range_from;
+  s->range_to = at;
+  in_order();
 }
 
 int commit_journal();
@@ -939,15 +948,46 @@ const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
 struct Measured {
   int64_t length = -1;
   bool began = false;  // as the journal began: its old bytes in place, its old length
-  uint64_t past = 0;   // the values of the units past the old length and of the sampled words
-  std::vector<std::pair<uint32_t, uint64_t>> units;  // the units with old bytes: first entry + 1, value
-  uint64_t count(int64_t entries) const {
-    uint64_t sum = past;
-    for (const auto& [first, value] : units)
-      if (first <= entries) sum += value;
-    return sum;
+  // The units and words counted: where each lies, its first entry of old bytes plus 1 (0: past
+  // the old length, always counted), its value.
+  // A unit with old bytes that a content does not take yet must hold them (as_began): the
+  // replay writes them back there.
+  struct Part {
+    int64_t from, to;
+    uint32_t first;
+    uint64_t value;
+    bool as_began;
+  };
+  std::vector<Part> parts;
+  void add(int64_t from, int64_t to, uint32_t first, uint64_t value, bool as_began = false) {
+    if (value || first) parts.push_back({from, to, first, value, as_began});
   }
-  bool is(const JournalContent& c) const { return length == c.length && count(c.entries) == c.sum; }
+  // The count of the parts taken by entries, but those that meet [lo, hi); false (kept) when a
+  // part outside it not taken is not as it began.
+  bool count(int64_t entries, uint64_t& sum, int64_t lo = 0, int64_t hi = 0) const {
+    sum = 0;
+    for (const Part& p : parts) {
+      if (p.to > lo && p.from < hi) continue;
+      if (p.first <= entries)
+        sum += p.value;
+      else if (!p.as_began)
+        return false;
+    }
+    return true;
+  }
+  bool is(const JournalContent& c) const {
+    uint64_t sum = 0;
+    return length == c.length && count(c.entries, sum) && sum == c.sum;
+  }
+  // As before the write under way (s) but for bytes within its range, of a length between the
+  // two: the write ended part way.
+  bool within_write(const JournalSum& s) const {
+    const int64_t lo = s.range_from, hi = s.range_to;
+    uint64_t sum = 0;
+    return hi > lo && s.before.length >= 0 && length >= std::min(s.before.length, s.after.length) &&
+           length <= std::max(s.before.length, s.after.length) && count(s.after.entries, sum, lo, hi) &&
+           sum == s.before.sum - s.range_before;
+  }
 };
 
 // The file at path measured: with own_old (the file is the one the table was when the journal
@@ -969,13 +1009,16 @@ bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo
   // The units whose old bytes the journal holds, by their first entry; whether the old bytes
   // are all in place.
   std::map<int64_t, uint32_t> first;
+  std::map<int64_t, std::vector<const Whole*>> olds;  // each unit's entries, the latest first
   std::vector<char> kept, there;
   bool in_place = replayed && st.st_size == t.length;
   for (size_t k = 0; ok && replayed && k < t.own; k++) {
     const Whole& w = c.whole[t.entries[k]];
     if (w.entry.kind != kJournalBytes) continue;
-    for (int64_t u = journal_unit_of(w.entry.offset); journal_unit_start(u) < w.entry.offset + w.entry.length; u++)
+    for (int64_t u = journal_unit_of(w.entry.offset); journal_unit_start(u) < w.entry.offset + w.entry.length; u++) {
       first.try_emplace(u, w.entry.index + 1);
+      olds[u].insert(olds[u].begin(), &w);
+    }
     if (!in_place) continue;
     kept.resize(static_cast<size_t>(w.entry.length));
     there.resize(kept.size());
@@ -985,11 +1028,18 @@ bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo
   // A file whose length the journal was not told (moved aside before any write) is one the
   // replay leaves as it is: as the journal began.
   out.began = own_old && (t.length == -2 || in_place);
-  std::vector<unsigned char> unit(kJournalUnit);
+  std::vector<unsigned char> unit(kJournalUnit), back(kJournalUnit);
   for (const auto& [u, entry] : first) {
     const int64_t us = journal_unit_start(u), n = journal_unit_end(u) - us;
     ok = ok && file_bytes(table, st.st_size, us, us + n, unit.data());
-    if (ok) out.units.emplace_back(entry, unit_value(u, unit.data(), n));
+    // The unit as the replay leaves it: the old bytes in place, the oldest last, cut to its old length.
+    std::copy(unit.begin(), unit.begin() + n, back.begin());
+    for (const Whole* w : olds[u]) {
+      const int64_t lo = std::max(us, w->entry.offset), hi = std::min(us + n, w->entry.offset + w->entry.length);
+      ok = ok && read_at(jfd, back.data() + (lo - us), hi - lo, w->at + (lo - w->entry.offset));
+    }
+    if (t.length < us + n) std::fill(back.begin() + std::max<int64_t>(t.length - us, 0), back.begin() + n, 0);
+    if (ok) out.add(us, us + n, entry, unit_value(u, unit.data(), n), std::memcmp(unit.data(), back.data(), static_cast<size_t>(n)) == 0);
   }
   // Past the old length: every unit up to the hashed end, then the sampled words.
   constexpr int64_t kStep = 1 << 20;  // a whole number of units
@@ -1002,7 +1052,7 @@ bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo
     for (int64_t w = lo; ok && w < hi; w += 8) {
       uint64_t word;
       std::memcpy(&word, edge.data() + (w - lo), sizeof word);
-      out.past += word_value(w, word);
+      out.add(w, w + 8, 0, word_value(w, word));
     }
   }
   // The first unit that starts at or past the old length, and the steps from its 4 KiB.
@@ -1012,12 +1062,12 @@ bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo
     ok = file_bytes(table, st.st_size, at, at + kStep, bytes.data());
     for (int64_t u = journal_unit_of(std::max(at, from)); ok && journal_unit_start(u) < std::min(at + n, hashed); u++) {
       const int64_t us = journal_unit_start(u);
-      out.past += unit_value(u, bytes.data() + (us - at), journal_unit_end(u) - us);
+      out.add(us, journal_unit_end(u), 0, unit_value(u, bytes.data() + (us - at), journal_unit_end(u) - us));
     }
     for (int64_t w = journal_next_sampled(std::max(hashed, at)); ok && w < at + n; w += 8 * kJournalSumStride) {
       uint64_t word;
       std::memcpy(&word, bytes.data() + (w - at), sizeof word);
-      out.past += word_value(w, word);
+      out.add(w, w + 8, 0, word_value(w, word));
     }
   }
   close(table);
@@ -1049,7 +1099,8 @@ bool as_run_left(int16_t project, int fd, const Checked& c, const JournalSums* s
     const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
     Measured now;
     const bool left = measure(table_path(project, name), fd, c, t, own_old, now) &&
-                      (now.began || (s && now.is(s->before)) || (s && !s->unsure && now.is(s->after)));
+                      (now.began || (s && now.is(s->before)) ||
+                       (s && !s->unsure && (now.is(s->after) || now.within_write(*s))));
     if (!left) {
       *changed = name;
       return false;

@@ -115,12 +115,20 @@ struct JournalSum {
   JournalContent after;    // after it
   int32_t unsure;          // a write landed in part: the content is not known
   int32_t reserved;
+  // The bytes [range_from, range_to) that the write under way writes, and the values its units
+  // and words had before it: a program ended within the call leaves any of those bytes, as
+  // before or as after, and no other change.
+  int64_t range_from;
+  int64_t range_to;
+  uint64_t range_before;
 };
-static_assert(sizeof(JournalSum) == 96);
+static_assert(sizeof(JournalSum) == 120);
 static_assert(offsetof(JournalSum, began) == 16);
 static_assert(offsetof(JournalSum, before) == 40);
 static_assert(offsetof(JournalSum, after) == 64);
 static_assert(offsetof(JournalSum, unsure) == 88);
+static_assert(offsetof(JournalSum, range_from) == 96);
+static_assert(offsetof(JournalSum, range_before) == 112);
 
 struct JournalSums {
   char magic[4];       // kJournalSumsMagic
@@ -137,7 +145,7 @@ static_assert(offsetof(JournalSums, replaying) == 16);
 static_assert(offsetof(JournalSums, aside) == 20);
 static_assert(offsetof(JournalSums, changed) == 24);
 static_assert(offsetof(JournalSums, slots) == 40);
-static_assert(sizeof(JournalSums) == 40 + 96 * kJournalSumSlots);
+static_assert(sizeof(JournalSums) == 40 + 120 * kJournalSumSlots);
 // Where a journal's entries begin, from version 5 on: the page after its content.
 constexpr int64_t kJournalEntriesAt = (kJournalSumsAt + static_cast<int64_t>(sizeof(JournalSums)) + 4095) / 4096 * 4096;
 

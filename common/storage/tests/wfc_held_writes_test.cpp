@@ -211,7 +211,7 @@ TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) 
     EXPECT_EQ(wfc_write_failure(), nullptr);
     // Room for the journal (its head and content, then a few entries); the table stops at its
     // sixth record.
-    constexpr rlim_t kLimit = kJournalEntriesAt + 4096;
+    constexpr rlim_t kLimit = kJournalEntriesAt + 2048;
     static_assert((kLimit - 40) / kRsize == 5);
     struct rlimit limit = {kLimit, kLimit};
     setrlimit(RLIMIT_FSIZE, &limit);

@@ -322,6 +322,45 @@ TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
   EXPECT_FALSE(table_writes.empty());  // a kill fell inside the table's write
 }
 
+// A kill within one call of a table's write, part of its bytes landed (the first half of record
+// 19's new bytes, the rest of the call's not): the table differs from before the call only
+// within the call's range, and the next opening puts it back as before the run, with no box.
+TEST_F(Shapes, ATableKilledWithinOneCallOfItsWriteGoesBack) {
+  const Files old = before();
+  const auto run = [] {
+    wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
+    wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
+    wfc_flush();
+    wfc_close_all();
+    wfc_commit();
+  };
+  const std::string was = old.at("WL_ELM.DAT");
+  const size_t record19 = kWfcHeaderSize + 19 * 6480;
+  int inside = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at system call " + std::to_string(at));
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::call, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    const std::string now = get(std::string(kProject) + "WL_ELM.DAT");
+    // Killed before the call that writes record 19, record 1 written: that call lands in part.
+    if (now.size() != was.size() || now == was || now.find(filled(6480, 'Q')) != std::string::npos) continue;
+    std::string part = now;
+    part.replace(record19, 3240, filled(3240, 'Q'));
+    put(std::string(kProject) + "WL_ELM.DAT", part);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(files() == old);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    inside++;
+  }
+  EXPECT_EQ(inside, 1);
+}
+
 // A run killed at any call, then its files changed in all but their bytes before the next
 // opening: every file's access rights (chmod -R) and its times put an hour back, as an archive
 // or a copy that keeps times puts them, or a clock behind the writer's. The journal is judged by
