@@ -118,6 +118,16 @@ TEST(JournalSums, UnitsTileTheFileAndSampledWordsFollowThem) {
   }
 }
 
+// Records 1 and 19 of WL_ELM written (in two blocks of the table cache: two calls of one
+// flush), committed.
+void write_records_1_and_19() {
+  wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
+  wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
+  wfc_flush();
+  wfc_close_all();
+  wfc_commit();
+}
+
 class Shapes : public Journal {
  protected:
   // The writes, renames and unlinks of a whole run, counted in a copy of the test (which
@@ -285,13 +295,7 @@ TEST_F(Shapes, AKillBetweenAnyTwoSystemCallsLeavesTheTablesAsBeforeOrAsCommitted
 // and the next opening puts it back as before the run.
 TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
   const Files old = before();
-  const auto run = [] {
-    wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
-    wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
-    wfc_flush();
-    wfc_close_all();
-    wfc_commit();
-  };
+  const auto run = write_records_1_and_19;
   // The system calls of the run, and the first write of the table's own file among them.
   int64_t calls = 0;
   std::vector<int64_t> table_writes;
@@ -327,13 +331,7 @@ TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
 // within the call's range, and the next opening puts it back as before the run, with no box.
 TEST_F(Shapes, ATableKilledWithinOneCallOfItsWriteGoesBack) {
   const Files old = before();
-  const auto run = [] {
-    wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
-    wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
-    wfc_flush();
-    wfc_close_all();
-    wfc_commit();
-  };
+  const auto run = write_records_1_and_19;
   const std::string was = old.at("WL_ELM.DAT");
   const size_t record19 = kWfcHeaderSize + 19 * 6480;
   int inside = 0;
