@@ -32,6 +32,7 @@
 #include "common/tables/klist.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
 #include "common/tables/s_s.h"
 #include "common/tables/so_gs.h"
 #include "common/tables/webase.h"
@@ -436,14 +437,21 @@ namespace {
 
 // ---- foundation references ----
 
-// A foundation reference that names no list, or a list of another kind: a light finding
-// (the foundation step leaves such a reference out) with the group and list in its location,
-// and the same line in the run log.
-void lists_foundations() {
+// A foundation reference that names no list, or a list of another kind, with the group and
+// list in its location, and the same line in the run log. The foundation step leaves such a
+// reference out: a load-concentration list whose footing or pile list is missing loses the
+// footing or the piles of its point, and its load is carried by nothing (a heavy finding, an
+// error as a member without its list is); a pile group or a foundation girder that names no
+// list only loses that reference (a light one).
+int16_t lists_foundations() {
+  int16_t e = 0;
   for (const FndReference& f : fnd_bad_references()) {
-    put_result(f.code, nullptr, sev::light, static_cast<int16_t>(f.number - 1), 0, cat::other, f.where);
+    const bool drops_point = f.code == kChkFootingListMissing || f.code == kChkPileListMissing;
+    e += put_result(f.code, nullptr, drops_point ? sev::heavy : sev::light, static_cast<int16_t>(f.number - 1), 0,
+                    cat::other, f.where);
     wfc_logf("%s: %s\n", f.where.c_str(), chkrsl_message(f.code));
   }
+  return e;
 }
 
 }  // namespace
@@ -463,7 +471,7 @@ int16_t chk_group_lists() {
   for (int a = 0; a < 4; ++a) e += lists_special(l, a);
   for (int a = 0; a < 2; ++a) e += lists_cantilever_special(l, a);
   e += lists_slab_bars(l);
-  lists_foundations();
+  e += lists_foundations();
   return e;
 }
 
@@ -524,6 +532,87 @@ void chk_wind_areas() {
 }
 }  // namespace
 
+namespace {
+
+// A master's name (blank- or NUL-padded) without its padding.
+std::string master_name(const void* name, size_t n) {
+  std::string t(static_cast<const char*>(name), strnlen(static_cast<const char*>(name), n));
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+// The differing values of a master, "value→rule" each: the finding's location names the master
+// with as many of them as it holds whole (and 他 for the rest), the run log with all of them.
+struct OffRule {
+  std::vector<std::string> items;
+  void add(const char* what, double stored, double rule, const char* format) {
+    // Within the last printed digit the values agree.
+    const double tolerance = std::max(1e-3, 5e-4 * std::fabs(rule));
+    if (std::fabs(stored - rule) <= tolerance) return;
+    items.push_back(std::string(what) + " " + plat::sformat(format, stored) + "→" + plat::sformat(format, rule));
+  }
+  void put(int16_t code, int32_t number, const std::string& name) {
+    if (items.empty()) return;
+    constexpr size_t kRoom = kChkrslLocation - 1, kMore = 3;  // " 他"
+    std::string location = name, line = name;
+    size_t shown = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const std::string next = (i == 0 ? " " : ", ") + items[i];
+      line += next;
+      const size_t room = i + 1 == items.size() ? kRoom : kRoom - kMore;
+      if (shown == i && location.size() + next.size() <= room) {
+        location += next;
+        ++shown;
+      }
+    }
+    if (shown < items.size()) location += " 他";
+    put_result(code, nullptr, sev::light, static_cast<int16_t>(number - 1), 0, cat::concrete, location);
+    wfc_logf("%s: %s\n", line.c_str(), chkrsl_message(code));
+  }
+};
+
+// Each defined concrete and steel master whose values differ from those its kind and
+// strength give (one made before the forms derived them, or one whose derived value the
+// engineer typed over): a light finding naming the master with each value it holds and the
+// rule's. The unit weight of the rule is checked against the kind; the moduli against the
+// unit weight the master holds, as the form derives them from a typed one.
+void masters_off_rule() {
+  constexpr double kStored = 100;  // the masters hold 100 times the values their forms show
+  const std::vector<Mconc> concretes = wfc_read_all<Mconc>(F_MCONC);
+  for (size_t i = 0; i < concretes.size(); ++i) {
+    const Mconc& c = concretes[i];
+    if (c.name[0] == 0) continue;
+    const double fc = c.strength / kStored;
+    const MconcRule r = mconc_rule(c.kind, fc, c.unit_weight);
+    const MconcRule moduli = mconc_rule(0, r.fc, c.unit_weight);
+    OffRule off;
+    off.add("Fc", fc, r.fc, "%.1f");
+    off.add("γ", c.unit_weight, r.unit_weight, "%.1f");
+    off.add("E", c.young / kStored, moduli.values[0], "%.3f");
+    off.add("G", c.shear / kStored, moduli.values[1], "%.3f");
+    const char* names[8] = {"fc長期", "fc短期", "fs長期", "fs短期", "付着上端長期", "付着長期", "付着上端短期", "付着短期"};
+    const float* stored = &c.compression_long;
+    for (int k = 0; k < 8; ++k) off.add(names[k], stored[k] / kStored, r.values[2 + k], k < 2 ? "%.2f" : "%.3f");
+    off.put(kChkConcreteOffRule, static_cast<int32_t>(i + 1), master_name(c.name, sizeof c.name));
+  }
+  const std::vector<Mtetsu> steels = wfc_read_all<Mtetsu>(F_MTETSU);
+  for (size_t i = 0; i < steels.size(); ++i) {
+    const Mtetsu& t = steels[i];
+    if (t.name[0] == 0) continue;
+    const int32_t f = t.ft_short / static_cast<int32_t>(kStored);
+    const MtetsuRule r = mtetsu_rule(f, mtetsu_round_bar(t.name));
+    OffRule off;
+    off.add("長期圧縮", t.stress12 / kStored, r.compression_long, "%.0f");
+    off.add("長期引張", t.ft_long / kStored, r.tension_long, "%.0f");
+    off.add("長期せん断補強", t.stress24 / kStored, r.shear_long, "%.0f");
+    off.add("短期せん断補強", t.stress28 / kStored, r.shear_short, "%.0f");
+    off.put(kChkSteelOffRule, static_cast<int32_t>(i + 1), master_name(t.name, sizeof t.name));
+  }
+}
+static_assert(offsetof(Mconc, bond_short) - offsetof(Mconc, compression_long) == 7 * sizeof(float));
+
+}  // namespace
+
 int16_t chk_group_input() {
   int16_t e = 0;
   const std::vector<Mconc> masters = wfc_read_all<Mconc>(F_MCONC);
@@ -567,6 +656,7 @@ int16_t chk_group_input() {
   chk_wind_areas();
   for (const SS& s : wfc_read_all<SS>(F_S_S))
     if (s.computed == 0) chk_set_warning(1, 0);
+  masters_off_rule();
   return e;
 }
 

@@ -97,9 +97,22 @@ void hand_back(const FwEvent& ev) {
   ses_state().redispatch = 1;
 }
 
+// The record's bytes before an edit, to tell whether the edit changed the item's value.
+std::vector<uint8_t> record_bytes() {
+  const IfmState& s = ifm_state();
+  if (!s.record || s.record_size <= 0) return {};
+  return std::vector<uint8_t>(s.record, s.record + s.record_size);
+}
+
+// After an edit of item: the values the form derives from it, when it changed the record.
+void derive_after(const std::vector<uint8_t>& before, int16_t item) {
+  if (record_bytes() != before) ifm_value_changed(item);
+}
+
 void click_in_form(const FwEvent& ev) {
   const int16_t point[2] = {ev.x, ev.y};
-  ifm_click(point);
+  const std::vector<uint8_t> before = record_bytes();
+  if (ifm_click(point)) derive_after(before, ifm_state().current);
   scr_mark_current_change();
 }
 
@@ -126,6 +139,7 @@ Step edit_text(FwEvent& ev) {
     // click beside it ends it on this field and is then taken as a click of the form.
     const int16_t ended = kanji_beside_form(width, text.data());
     step.result = ended == kFwKanjiEscape ? result::escape : ended == kFwKanjiClick ? result::left_down : result::enter;
+    if (item == 0 && ended == kFwKanjiEscape) s.name_escaped = true;
     fw_select_slot(kIfmSlot);
     if (ended == kFwKanjiClick) take_click(ev);
   } else {
@@ -134,9 +148,15 @@ Step edit_text(FwEvent& ev) {
   }
   std::string typed(text.data());
   std::string refusal;
-  if (typed != shown) {
+  if (it.kind != ifm_kind::kanji && step.result != result::escape && lin_field_lost_input() &&
+      ifm_number_item(it)) {
+    // More was typed or pasted than the field holds: never a part of the number.
+    refusal = ifm_range_box(item);
+  } else if (typed != shown) {
     refusal = ifm_refusal(item, typed);
+    const std::vector<uint8_t> before = record_bytes();
     ifm_convert_value(1, item, typed);
+    derive_after(before, item);
     scr_mark_current_change();
   }
   ifm_draw_value(item);
@@ -199,7 +219,8 @@ Step edit_choice(FwEvent& ev) {
           case fw_key::left:
           case fw_key::right:
           case fw_key::up:
-          case fw_key::down:
+          case fw_key::down: {
+            const std::vector<uint8_t> before = record_bytes();
             if (it.kind == ifm_kind::text_choice) {
               ifm_arrow_choice(ev.key);
             } else if (it.kind == ifm_kind::picture_choice) {
@@ -212,8 +233,10 @@ Step edit_choice(FwEvent& ev) {
               if (ev.key != fw_key::up && ev.key != fw_key::down) break;
             }
             ifm_draw_value(item);
+            derive_after(before, item);
             scr_mark_current_change();
             break;
+          }
           default:
             break;
         }
@@ -250,7 +273,9 @@ Step edit_list_dialog() {
   const WsListRef& l = s.tp4[it.extra];
   int16_t field = field_get(it);
   fw_list_choice_dialog(kIfmSlot, l.x, l.y, l.names, l.count, &field);
+  const std::vector<uint8_t> before = record_bytes();
   field_put(it, field);
+  derive_after(before, item);
   fw_select_slot(kIfmSlot);
   ifm_draw_value(item);
   next_item();

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "calculation/sections/bars/bar_tables.h"
 #include "common/framework/fw_bitmap.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
@@ -20,6 +21,8 @@
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
+#include "input/lin_field.h"
 #include "input/scr_layout.h"
 #include "input/scr_screen.h"
 #include "input/ses_main.h"
@@ -41,11 +44,13 @@ constexpr int16_t kCell = 16;          // pixels of a character row
 constexpr int kFrameInset = 4;
 constexpr int16_t kPromptColumn = 2;   // the column of the plan's prompt line
 constexpr char kUnnamed[] = "UnName";
+constexpr int16_t kEscape = 27;  // what ifm_edit_fields returns for a form left with Escape
 constexpr int kUnnamedWidth = 14;      // the default text: "UnName" and eight blanks
 constexpr char kSpecialForm[] = "ftkyopi";
 constexpr int16_t kSpecialItem = 14;   // shown ten times its stored byte
 constexpr int kSpecialFactor = 10;
 constexpr char kMconcForm[] = "mconc";
+constexpr char kMtetsuForm[] = "mtetsu";
 constexpr char kBoxForm[] = "box_inp";
 // The pile groups' form: a group text that is no group (the default "UnName", or blanks) shows
 // blank, as the row of a group not yet entered.
@@ -112,9 +117,10 @@ bool within_limits(const WsItem& it, const WsTextField& sp, const std::string& t
   switch (it.type) {
     case 'b':
     case 's':
-    case 'l': return in_integer_limits(sp, typed_integer(text));
+    case 'l': return lin_number_text(text, false) && in_integer_limits(sp, typed_integer(text));
     case 'd':
     case 'f': {
+      if (!lin_number_text(text, true)) return false;
       const double v = std::atof(text.c_str());
       return v >= sp.min && v <= sp.max;
     }
@@ -146,6 +152,59 @@ std::string box_point_refusal(int16_t item, const std::string& text) {
   box_point_range(in, level, from, to);
   if (from > to) return plat::sformat("集中荷重 %d の距離 x不正\n頂版のない箱です", p + 1);
   return plat::sformat("集中荷重 %d の距離 x不正\n箱の外です：%.3f～%.3fで入力して下さい", p + 1, from, to);
+}
+
+// The basement list's members that cannot be built: walls or slabs whose faces overlap, a bar
+// centre outside a member, a bar size that is no bar. A typed span count, span, height,
+// thickness, dt or bar size that makes such a fault the list did not have is refused with it:
+// "" for any other field or text.
+bool box_member_field(int32_t offset) {
+  const auto within = [&](size_t from, size_t bytes) {
+    return offset >= static_cast<int32_t>(from) && offset < static_cast<int32_t>(from + bytes);
+  };
+  return within(offsetof(BoxInp, spans), sizeof(int16_t)) || within(offsetof(BoxInp, span), sizeof(BoxInp::span)) ||
+         within(offsetof(BoxInp, height), sizeof(float)) ||
+         within(offsetof(BoxInp, thickness), sizeof(BoxInp::thickness)) ||
+         within(offsetof(BoxInp, cover), sizeof(int16_t)) || within(offsetof(BoxInp, bar1), sizeof(BoxInp::bar1)) ||
+         within(offsetof(BoxInp, bar2), sizeof(BoxInp::bar2));
+}
+
+std::string box_member_refusal(int16_t item, const std::string& text) {
+  const WsItem& it = g_state.items[item];
+  if (std::strcmp(g_state.name, kBoxForm) != 0 || !box_member_field(it.offset)) return std::string();
+  if (g_state.record == nullptr || g_state.record_size < static_cast<int32_t>(sizeof(BoxInp))) return std::string();
+  BoxInp was;
+  std::memcpy(&was, g_state.record, sizeof was);
+  BoxInp typed = was;
+  unsigned char* at = reinterpret_cast<unsigned char*>(&typed) + it.offset;
+  if (it.type == 'f') {
+    const float v = static_cast<float>(std::atof(text.c_str()));
+    std::memcpy(at, &v, sizeof v);
+  } else if (it.type == 's') {
+    const int16_t v = static_cast<int16_t>(typed_integer(text));
+    std::memcpy(at, &v, sizeof v);
+  } else {
+    return std::string();
+  }
+  BoxFault before[kBoxMostFaults], after[kBoxMostFaults];
+  const int had = std::min(box_faults(was, rbar_is_deformed, before, kBoxMostFaults), kBoxMostFaults);
+  const int has = std::min(box_faults(typed, rbar_is_deformed, after, kBoxMostFaults), kBoxMostFaults);
+  for (int k = 0; k < has; k++) {
+    const BoxFault& f = after[k];
+    const bool old = std::any_of(before, before + had, [&](const BoxFault& b) {
+      return b.what == f.what && b.at == f.at && b.which == f.which;
+    });
+    if (old) continue;
+    char reason[192];
+    box_fault_text(typed, f, reason, sizeof reason);
+    // The fields of the second span on, and of the other member kinds, carry no label of their
+    // own: the reason names the member.
+    std::string label(it.label);
+    while (!label.empty() && label.back() == ' ') label.pop_back();
+    while (!label.empty() && label.front() == ' ') label.erase(0, 1);
+    return (label.empty() ? std::string("部材") : label) + "不正\n" + reason;
+  }
+  return std::string();
 }
 
 // Fields of the foundation forms that name a record of another list by its 1-based number.
@@ -213,6 +272,7 @@ std::string pile_footing_refusal(int16_t item, const std::string& text) {
 // Every refusal of a typed text inside the field's limits: "" when the field takes it.
 std::string content_refusal(int16_t item, const std::string& text) {
   std::string box = box_point_refusal(item, text);
+  if (box.empty()) box = box_member_refusal(item, text);
   if (box.empty()) box = pile_footing_refusal(item, text);
   return box.empty() ? list_reference_refusal(item, text) : box;
 }
@@ -335,6 +395,17 @@ int16_t first_item_of_named_record() {
   return 0;
 }
 
+// A form that begins with the list's name (item 0, a kanji item of type c) whose record
+// still holds the default there: the name was never entered.
+bool name_never_entered() {
+  const IfmState& s = g_state;
+  if (s.item_count < 1) return false;
+  const WsItem& name = s.items[0];
+  if (name.kind != ifm_kind::kanji || name.type != 'c') return false;
+  const char* text = reinterpret_cast<const char*>(s.record + name.offset);
+  return std::strncmp(text, kUnnamed, std::strlen(kUnnamed)) == 0;
+}
+
 }  // namespace
 
 IfmState& ifm_state() { return g_state; }
@@ -373,11 +444,12 @@ int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t reco
   fw_select_slot(kIfmSlot);
   ifm_draw_form();
   ifm_build_hit_table();
-  ifm_edit_fields();
+  s.name_escaped = false;
+  const int16_t ended = ifm_edit_fields();
   fw_close_window(kIfmSlot);
   s.prompt_row = -1;
   ifm_free_names();
-  return 0;
+  return mode == 0 && ended == kEscape && s.name_escaped && name_never_entered() ? kIfmAbandoned : 0;
 }
 
 int16_t ifm_form_defaults(const char* name, void* record, int32_t record_size) {
@@ -492,9 +564,15 @@ std::string ifm_refusal(int16_t item, const std::string& text) {
   const WsItem& it = g_state.items[item];
   const WsTextField& sp = text_of(it);
   if (within_limits(it, sp, text)) return content_refusal(item, text);
+  return ifm_range_box(item);
+}
+
+std::string ifm_range_box(int16_t item) {
+  const WsItem& it = g_state.items[item];
+  const WsTextField& sp = text_of(it);
   // A field whose range holds no value (least above most) is shown only: it takes nothing
-  // typed, and says nothing of it.
-  if (sp.min > sp.max) return std::string();
+  // typed, and says nothing of it. A text field takes any text.
+  if (sp.min > sp.max || !ifm_number_item(it)) return std::string();
   std::string label(it.label);
   while (!label.empty() && label.back() == ' ') label.pop_back();
   const bool integer = it.type == 'b' || it.type == 's' || it.type == 'l';
@@ -502,6 +580,10 @@ std::string ifm_refusal(int16_t item, const std::string& text) {
       integer ? plat::sformat("%.0f～%.0f", std::trunc(sp.min), std::trunc(sp.max))
               : plat::sformat("%.*f～%.*f", static_cast<int>(sp.decimals), sp.min, static_cast<int>(sp.decimals), sp.max);
   return label + "不正\n" + range + "で入力して下さい";
+}
+
+bool ifm_number_item(const WsItem& it) {
+  return it.type == 'b' || it.type == 's' || it.type == 'l' || it.type == 'd' || it.type == 'f';
 }
 
 int16_t ifm_draw_value(int16_t item) {
@@ -686,6 +768,53 @@ int16_t ifm_value_hook_mconc() {
     const float v = o.value;
     put<float>(o.at, v);
     fw_cell_text(o.column, o.row, plat::sformat(o.format, static_cast<double>(v)).c_str());
+  }
+  return 0;
+}
+
+namespace {
+
+// Redraws every item's value of the open form in its slot.
+void redraw_values() {
+  const int16_t kept = fw_current_slot();
+  fw_select_slot(kIfmSlot);
+  for (int16_t i = 0; i < g_state.item_count; ++i) ifm_draw_value(i);
+  fw_select_slot(kept);
+}
+
+}  // namespace
+
+int16_t ifm_value_changed(int16_t item) {
+  const IfmState& s = g_state;
+  if (item < 0 || item >= s.item_count || !s.record) return 0;
+  const int32_t at = s.items[item].offset;
+  if (std::strcmp(s.name, kMconcForm) == 0 && s.record_size >= 60) {
+    constexpr int32_t kKind = 10, kFc = 12, kGamma = 16;
+    if (at == kKind || at == kFc) {
+      const int16_t kept = fw_current_slot();
+      fw_select_slot(kIfmSlot);
+      ifm_value_hook_mconc();
+      fw_select_slot(kept);
+    } else if (at == kGamma) {
+      // A unit weight typed over the rule's stands, and the moduli follow from it; the
+      // allowable stresses do not depend on it.
+      const MconcRule r = mconc_rule(0, get<float>(kFc), get<float>(kGamma));
+      put<float>(20, r.values[0]);
+      put<float>(24, r.values[1]);
+    } else {
+      return 0;
+    }
+    redraw_values();
+    return 1;
+  }
+  if (std::strcmp(s.name, kMtetsuForm) == 0 && s.record_size >= 32 && at == 20) {
+    const MtetsuRule r = mtetsu_rule(get<int32_t>(20), mtetsu_round_bar(reinterpret_cast<const char*>(s.record)));
+    put<int32_t>(12, r.compression_long);
+    put<int32_t>(16, r.tension_long);
+    put<int32_t>(24, r.shear_long);
+    put<int32_t>(28, r.shear_short);
+    redraw_values();
+    return 1;
   }
   return 0;
 }

@@ -114,6 +114,7 @@ struct IfmState {
   // The first of the two rows where a form too tall to stand clear of the prompt line shows
   // it, its window taller by those rows and a row for its frame; -1 for a form that does not.
   int16_t prompt_row = -1;
+  bool name_escaped = false;  // Escape in the kanji dialog of the list's name (item 0)
   WsItem items[kIfmMaxItems];
   WsTextField tp1[kIfmMaxTp1];
   WsChoiceSet tp2[kIfmMaxTp2];
@@ -139,13 +140,24 @@ IfmState& ifm_state();
 // is unchanged). A definition is malformed when an item's field does not lie inside the
 // record, a quoted text is longer than its field, a choice count is above its limit, a kind
 // is 6 or more, a number it asks for is missing, or the file ends before the size line or
-// inside an item's lines.
+// inside an item's lines. kIfmAbandoned when a form of mode 0 that begins with the list's
+// name was left with Escape in the name's kanji dialog before a name was entered: the caller
+// makes no entry of it.
+inline constexpr int16_t kIfmAbandoned = 1;
 int16_t ifm_open_form(int16_t mode, const char* name, void* record, int32_t record_size);
 
 // The value hook of the concrete master form "mconc": the unit weight and the derived
 // strengths of the open form's record, computed and drawn. Nothing for another form.
 // Returns 0.
 int16_t ifm_value_hook_mconc();
+
+// The values a master form derives, after the engineer changed item's value: on the concrete
+// form "mconc" a changed kind or Fc gives the unit weight, the moduli and the allowable
+// stresses of the concrete rule (ifm_value_hook_mconc), a changed unit weight the moduli of
+// that weight; on the steel form "mtetsu" a changed short-term stress gives the others by the
+// steel rule (mtetsu_rule). A derived value the engineer then types stands until one of those
+// changes again. 1 when values were derived (and redrawn), else 0.
+int16_t ifm_value_changed(int16_t item);
 
 // The steps of a form, in the order of use (tests drive them on a definition read by
 // ifm_read_definition).
@@ -175,9 +187,15 @@ int16_t ifm_draw_value(int16_t item);
 // Direction 0 formats the item's field into text, direction 1 takes text into the field.
 // Returns 0.
 int16_t ifm_convert_value(int16_t direction, int16_t item, std::string& text);
-// The box for a typed text that the item's number field does not take (outside its limits):
+// The box for a typed text that the item's number field does not take (not a number, or
+// outside its limits):
 // "<label>不正\n<min>～<max>で入力して下さい"; "" when the field takes it.
 std::string ifm_refusal(int16_t item, const std::string& text);
+// The box of a number item that says what it takes ("<label>不正\n<min>～<max>で入力して下さい");
+// "" for a text item or one whose range holds no value.
+std::string ifm_range_box(int16_t item);
+// Whether the item holds a number (its type an integer or a float).
+bool ifm_number_item(const WsItem& item);
 // The box for a record the form is ended on that the calculation cannot use whole (a pile
 // foundation's load-concentration list without a footing list): "" when there is none. item
 // is the field to go back to, -1 when no value of the project would mend it (no footing list

@@ -3,15 +3,18 @@
 // dragging the mouse up or down.
 #include "input/lin_field.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "common/framework/fw_clipboard.h"
+#include "common/framework/fw_boxes.h"
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/clipboard.h"
 #include "common/platform/text.h"
 #include "input/scr_screen.h"
 
@@ -20,6 +23,27 @@ namespace {
 constexpr int kMaxWidth = 49;      // cells of the edit line at most
 constexpr int kClipRead = 512;     // bytes of clipboard text looked at for a paste
 constexpr int kRedrawnWindows = 8;  // a repaint redraws windows 0 to 7
+constexpr char kNoClipText[] = "クリップボードに文字列がありません";
+
+bool g_lost = false;  // what lin_field_lost_input tells of the last field
+
+// The ASCII character of a full-width digit, point, sign or blank (lead, trail); 0 for any
+// other double-byte character.
+char narrow_char(uint8_t lead, uint8_t trail) {
+  if (lead == 0x82 && trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+  if (lead != 0x81) return 0;
+  switch (trail) {
+    case 0x40: return ' ';
+    case 0x44: return '.';
+    case 0x7B: return '+';
+    case 0x7C: return '-';
+    default: return 0;
+  }
+}
+
+// A lead byte that a character event may bring: the mapped keys (240 to 243) lie above the
+// leads of the characters typed.
+bool typed_lead(uint8_t k) { return plat::sjis_lead(k) && k < 0xF0; }
 
 namespace key {
 constexpr uint8_t ctrl_c = 3;
@@ -51,6 +75,8 @@ struct Field {
   char line[kMaxWidth + 1];
   int cursor = 0;
   bool typed = false;
+  bool at_end = false;   // a character was typed into the last cell and the cursor stayed there
+  uint8_t lead = 0;      // the lead byte of a double-byte character typed, until its trail
   bool integer = false;
   int16_t box[4] = {};  // left, bottom, right, top in framework pixels
 
@@ -73,18 +99,26 @@ struct Field {
     return ev.x >= box[0] && ev.x <= box[2] && ev.y >= box[1] && ev.y <= box[3];
   }
 
-  // The clipboard's text into the edit line: cut before a double-byte character that would
-  // cross the width, the cells after a cut filled with blanks. False when there is none.
+  // The desktop clipboard's text into the edit line, its full-width digits as digits: cut
+  // before a double-byte character that would cross the width (the input lost), the cells
+  // after a cut filled with blanks. False when the clipboard holds no text (a box says so).
   bool paste() {
-    char clip[kClipRead + 1] = {};
-    if (!fw_clipboard_text(fw_clip_mode::read, kClipRead, clip)) return false;
-    const size_t len = strnlen(clip, kClipRead);
+    const std::optional<std::string> got = plat::desktop_clipboard_text();
+    if (!got) {
+      fw_notify(kNoClipText);
+      fw_select_slot(slot);
+      return false;
+    }
+    std::string clip = lin_narrow_digits(*got);
+    clip.resize(strnlen(clip.c_str(), std::min<size_t>(clip.size(), kClipRead)));
+    const size_t len = clip.size();
     if (len <= static_cast<size_t>(width)) {
-      std::memcpy(line, clip, len);
+      std::memcpy(line, clip.data(), len);
       if (len < static_cast<size_t>(width)) line[len] = 0;
     } else {
-      const size_t keep = plat::sjis_cut_len(std::string_view(clip, len), static_cast<size_t>(width));
-      std::memcpy(line, clip, keep);
+      g_lost = true;
+      const size_t keep = plat::sjis_cut_len(clip, static_cast<size_t>(width));
+      std::memcpy(line, clip.data(), keep);
       std::memset(line + keep, ' ', static_cast<size_t>(width) - keep);
     }
     return true;
@@ -115,8 +149,13 @@ struct Field {
     fw_capture(0, slot);
   }
 
+  // Ends the field with code; Escape leaves the text as it was, whatever was typed.
   int16_t finish(int16_t code) {
     draw(column, line, false);
+    if (code == fw_key::escape) {
+      typed = false;
+      g_lost = false;
+    }
     if (typed) {
       std::memset(text, ' ', static_cast<size_t>(width));
       const int n = cursor + 1;
@@ -140,6 +179,7 @@ struct Field {
 
 int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, int16_t colour, int16_t background,
                        FwEvent* ev) {
+  g_lost = false;
   Field f;
   f.column = column;
   f.row = row;
@@ -183,13 +223,30 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
       fw_select_slot(f.slot);
       continue;
     }
-    const uint8_t k = ev->key;
+    uint8_t k = ev->key;
+    if (f.lead) {
+      // The trail of a double-byte character: a full-width digit, point, sign or blank is
+      // taken as its ASCII character; another cannot be shown in the cells and is lost.
+      k = static_cast<uint8_t>(narrow_char(f.lead, k));
+      f.lead = 0;
+      if (k == 0) {
+        g_lost = true;
+        continue;
+      }
+    } else if (typed_lead(k)) {
+      f.lead = k;
+      continue;
+    }
     if (ends_field(k)) {
       fw_drop_key_char();  // Escape's character would end the window below as well
       return f.finish(k);
     }
     const int last = f.width - 1;
     if (k >= key::first_printable && k <= key::last_printable) {
+      if (f.at_end) {
+        g_lost = true;  // past the last cell: the field holds no more
+        continue;
+      }
       f.line[f.cursor] = static_cast<char>(k);
       if (!f.typed) {
         // Typing replaces the whole value: the old text's cells after the cursor go blank
@@ -200,9 +257,12 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
       if (f.cursor < last) {
         f.draw_cell(f.cursor, false);
         ++f.cursor;
+      } else {
+        f.at_end = true;
       }
     } else if (k == key::backspace || k == fw_key::left) {
       if (k == key::backspace) f.line[f.cursor] = ' ';
+      f.at_end = false;
       if (f.cursor > 0) {
         --f.cursor;
         f.draw_cell(f.cursor + 1, false);
@@ -213,13 +273,50 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
         f.draw_cell(f.cursor - 1, false);
       }
     } else if (k == key::ctrl_c) {
-      fw_clipboard_text(fw_clip_mode::replace, f.width, text);
+      plat::desktop_clipboard_set_text(std::string_view(text, strnlen(text, static_cast<size_t>(f.width))));
     } else if (k == key::ctrl_v) {
       if (f.paste()) {
         f.typed = true;
         f.draw_line();
         f.cursor = last;
+        f.at_end = true;
       }
     }
   }
+}
+
+bool lin_field_lost_input() { return g_lost; }
+
+bool lin_number_text(std::string_view text, bool fraction) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < n && text[i] != ' '; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && fraction && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  while (i < n && text[i] == ' ') ++i;
+  return digits > 0 && i == n;
+}
+
+std::string lin_narrow_digits(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t len = plat::sjis_char_len(text, i);
+    const char narrow = len == 2 ? narrow_char(static_cast<uint8_t>(text[i]), static_cast<uint8_t>(text[i + 1])) : 0;
+    if (narrow)
+      out += narrow;
+    else
+      out.append(text.substr(i, len));
+    i += len;
+  }
+  return out;
 }

@@ -220,7 +220,11 @@ void input_entry(int16_t r) {
     const int blanks = s.record_size < kLstName ? s.record_size : kLstName;
     std::memset(s.record, ' ', static_cast<size_t>(blanks));
     if (s.record_size > kLstName) s.record[kLstName] = 0;
-    open_entry_form(0);
+    // Escape before the new list was named makes no list.
+    if (open_entry_form(0) == kIfmAbandoned) {
+      draw_grid();
+      return;
+    }
     lst_scale_master_values(s.table, s.record, s.record_size, 1);
     if (!write_record(r, s.record)) return;
     s.count = static_cast<int16_t>(wfc_rcnt(s.table));

@@ -62,6 +62,7 @@ constexpr char kTransferQuestion[] =
     "杭マスタの値で杭リストの杭径・先端径・ヤング係数・\n断面積・断面二次モーメント・khを置き換えます\n"
     "（杭マスタに杭径のない行は入力のまま）\n転送しますか";
 
+constexpr char kTransferDeclined[] = "杭データ転送を取り消しました：杭リストは変わりません";
 constexpr char kTransferNone[] = "杭データは転送していません：杭マスタか杭リストがありません";
 
 // Forms: the table's record 0 edited through a form.
@@ -512,6 +513,8 @@ bool run_other(int16_t n) {
         const int16_t lists = pmt_distribute_pile_values(0);
         ses_show_prompt(lists > 0 ? plat::sformat("杭データを転送しました：杭リスト%d件に杭マスタの値", static_cast<int>(lists)).c_str() : kTransferNone);
         if (lists > 0) scr_set_change_mark(kScrFoundationMode);
+      } else {
+        ses_show_prompt(kTransferDeclined);
       }
       return true;
     case 501:

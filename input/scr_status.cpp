@@ -3,6 +3,7 @@
 #include "input/scr_status.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ namespace {
 // Completion bits: 0 and 1 the recognition program's steps, 2 to 13 the calculation's.
 constexpr uint32_t kRecognitionBits = 0x3;
 constexpr char kCalculationEnded[] = "一貫計算が終了しました";
+constexpr char kCalculationCancelled[] = "一貫計算を中止しました";
+// The steps 0 to 8 of the calculation, as its dialog names them; step i's completion bit is
+// bit i + 3.
+constexpr const char* kStepNames[] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",       "剛性率偏心率",
+                                      "Ｐｓ算定",     "応力計算",       "梁断面検定", "柱断面検定"};
+constexpr int kFirstStepBit = 3;
 
 constexpr uint32_t bits(int from, int to) {
   uint32_t b = 0;
@@ -77,10 +84,11 @@ std::string program_line(const char* program) {
 
 // The recognition, then the calculation when the recognition has done its work. False when
 // either failed (its box has named it).
-bool run_both() {
+// 0 when both ran, kSesChildCancelled when the calculation's dialog was cancelled, else -1.
+int16_t run_both() {
   if (ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str(), "YUSK4", kRecognitionBits) != 0)
-    return false;
-  return ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str(), "VORN4") == 0;
+    return -1;
+  return ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str(), "VORN4");
 }
 
 // The results read back, and the end of the run said on the prompt line: the plan looks the
@@ -91,13 +99,57 @@ void calculation_ended() {
   ses_show_prompt(*stale ? plat::sformat("%s　%s", kCalculationEnded, stale).c_str() : kCalculationEnded);
 }
 
+// The foundations and the basement boxes: out of date while the project has their lists and
+// their completion marks are clear.
+bool foundations_stale(uint32_t done) { return !(done & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST); }
+bool basement_stale(uint32_t done) { return !(done & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP); }
+
+// The steps out of date after a calculation cancelled before it ran: steps 0 to 8 whose
+// completion bits are clear (a run of the same steps in a row as "A～B"), and the foundations
+// and basement boxes as scr_stale_steps_text names them. "" when none is.
+std::string out_of_date_steps() {
+  const uint32_t done = ses_model().status.done_bits;
+  std::vector<int> steps;
+  for (int i = 0; i < static_cast<int>(std::size(kStepNames)); ++i)
+    if (!(done & (1u << (i + kFirstStepBit)))) steps.push_back(i);
+  std::vector<std::string> parts;
+  if (steps.size() > 2 && steps.back() - steps.front() + 1 == static_cast<int>(steps.size())) {
+    parts.push_back(std::string(kStepNames[steps.front()]) + "～" + kStepNames[steps.back()]);
+  } else if (!steps.empty()) {
+    std::string names;
+    for (int i : steps) names += (names.empty() ? "" : "・") + std::string(kStepNames[i]);
+    parts.push_back(names);
+  }
+  if (foundations_stale(done)) parts.push_back("基礎");
+  if (basement_stale(done)) parts.push_back("地下室の設計");
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : "と") + p;
+  return text.empty() ? text : text + "は未計算です";
+}
+
+// A calculation cancelled in its dialog: no step ran, and the prompt line says so and what is
+// out of date, so that it is never taken for a run that ended.
+void calculation_cancelled() {
+  const std::string stale = out_of_date_steps();
+  ses_show_prompt(stale.empty() ? kCalculationCancelled : plat::sformat("%s　%s", kCalculationCancelled, stale.c_str()).c_str());
+}
+
+// The prompt line after the calculation's run: ended, cancelled, or nothing (a failed run has
+// said why in its box).
+void calculation_over(int16_t run) {
+  if (run == 0)
+    calculation_ended();
+  else if (run == kSesChildCancelled)
+    calculation_cancelled();
+}
+
 
 }  // namespace
 
 const char* scr_stale_steps_text() {
   const uint32_t done = ses_model().status.done_bits;
-  const bool foundations = !(done & kCcpmFoundationsDone) && wfc_holds_named_record(F_KSLIST);
-  const bool basement = !(done & kCcpmBasementDone) && wfc_holds_named_record(F_BOX_INP);
+  const bool foundations = foundations_stale(done);
+  const bool basement = basement_stale(done);
   if (foundations && basement) return "基礎と地下室の設計は入力の変更後に未計算です";
   if (foundations) return "基礎は入力の変更後に未計算です";
   if (basement) return "地下室の設計は入力の変更後に未計算です";
@@ -143,9 +195,8 @@ int16_t scr_run_integrated() {
   // Counted after the marks are applied: an edit since the last recognition clears its bits.
   const bool recognised = (ses_model().status.done_bits & kRecognitionBits) == kRecognitionBits;
   if (!check_data(recognised ? 1 : 0)) return 0;
-  const bool ran = recognised ? ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str(), "VORN4") == 0
-                               : run_both();
-  if (ran) calculation_ended();  // a failed run has no results to read
+  calculation_over(recognised ? ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str(), "VORN4")
+                              : run_both());
   return 0;
 }
 
@@ -153,7 +204,7 @@ int16_t scr_run_submission() {
   scr_apply_change_marks();
   pcl_select_bar_masters();
   if (!check_data(0)) return 0;
-  if (run_both()) calculation_ended();
+  calculation_over(run_both());
   return 0;
 }
 

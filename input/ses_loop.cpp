@@ -258,10 +258,14 @@ namespace {
 
 // Runs the child and tells whether it did its work: it started, ended with exit code 0 and
 // left the required marks in the project's status record. Otherwise a box names the program.
-bool child_succeeded(const char* command_line, const char* program, uint32_t required_bits) {
+bool child_succeeded(const char* command_line, const char* program, uint32_t required_bits, bool* cancelled) {
   int code = 0;
   if (fw_run_and_wait(command_line, &code) != 0) return false;  // the launcher's box has told
   const char* name = program ? program : command_line;
+  if (code == kFwCancelledExitCode) {
+    *cancelled = true;  // the caller says so: no box, nothing was done
+    return false;
+  }
   if (code != 0) {
     fw_refuse(plat::sformat("%s が正常に終了しませんでした（終了コード %d）\n以降の処理は実行しません", name, code).c_str());
     return false;
@@ -331,6 +335,7 @@ void ses_wait_for_readers() {
 int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program, uint32_t required_bits) {
   SesState& st = ses_state();
   bool failed = false;
+  bool cancelled = false;
   ses_wait_for_readers();  // the child writes the project: never while the output program reads it
   if (flags & 0x0F) {
     fw_wait_cursor(1);
@@ -346,7 +351,7 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
     // The child writes the project this program holds: it shares the lock while this program
     // waits, so that nobody else takes the project in between.
     wfc_hand_on_project_lock(true);
-    failed = !child_succeeded(command_line, program, required_bits);
+    failed = !child_succeeded(command_line, program, required_bits, &cancelled);
     wfc_hand_on_project_lock(false);
   }
   // After a failure the model comes back whatever the flags say: the session goes on with it.
@@ -358,7 +363,7 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
     fw_wait_cursor(0);
     fw_set_event_hook(ses_file_saver_tick);
   }
-  return failed ? -1 : 0;
+  return cancelled ? kSesChildCancelled : failed ? -1 : 0;
 }
 
 void ses_enforce_terminate(FwEvent* ev) {

@@ -71,7 +71,9 @@ int16_t ses_set_title(const Wkibo* project);
 // that cannot start, ends with a non-zero exit code, or (required_bits) does not leave those
 // marks in CCPM is named (program) in a box. After any failure the model is read again,
 // whatever the flags, and -1 is returned: the caller starts no further program and reads no
-// results. 0 when the child did its work.
+// results. 0 when the child did its work; kSesChildCancelled, without a box, when its user
+// cancelled it before it did anything (the model read again as after a failure).
+inline constexpr int16_t kSesChildCancelled = 1;
 int16_t ses_run_child(uint8_t flags, const char* command_line, const char* program = nullptr,
                       uint32_t required_bits = 0);
 // Starts a program that reads the project this program holds (the output program) without

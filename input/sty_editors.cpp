@@ -50,6 +50,8 @@ constexpr char kHeightRefused[] = "階高不正\n1以上の整数(mm)で入力�
 constexpr char kSupportRefused[] = "鉛直支点間距離不正\n1以上の整数(mm)で入力して下さい";
 constexpr char kSpanRefused[] = "スパン長さ不正\n1以上の整数(mm)で入力して下さい";
 constexpr char kRatioRefused[] = "反曲点高比不正\n0.001～99.999で入力して下さい";
+constexpr char kHangRefused[] = "さがり距離不正\n整数(mm)で入力して下さい";
+constexpr char kGroupRefused[] = "属性不正\n0～9の数字で入力して下さい";
 constexpr int kSpanRows = 40;              // span lines shown at a time
 constexpr int16_t kGroundColour = 10, kPenthouseColour = 19, kLevelColour = 14;
 
@@ -118,6 +120,7 @@ class Grid {
   bool redraws_others = true;     // a redraw event of another window redraws that window
   bool waiting_redraws = false;   // also while a fixed cell waits for an event
   const char* refused = nullptr;  // set by accept for a typed value the cell does not take
+  bool lost = false;              // more was typed or pasted than the cell holds
 
   virtual bool editable(int r, int c) const = 0;
   virtual int16_t column_of(int r, int c) const = 0;
@@ -186,7 +189,8 @@ void run_grid(Grid& g) {
       fw_select_slot(kSlot);
       const bool unchanged = shown.compare(0, static_cast<size_t>(g.field_width), text) == 0;
       g.refused = nullptr;
-      if (g.accept(r, c, text, unchanged)) scr_mark_current_change();
+      g.lost = lin_field_lost_input();
+      if (g.accept(r, c, text, unchanged && !g.lost)) scr_mark_current_change();
       g.draw_cell(r, c);
       if (g.refused) {
         // The old value stands again; the box says what the cell takes, and the keys that
@@ -250,12 +254,21 @@ void close_editor(int16_t kept) {
   fw_select_slot(kept);
 }
 
+// The whole number typed into a cell; false for a text that is none, or when the cell lost
+// part of what was typed (a number is never kept cut).
+bool typed_whole(const char* typed, bool lost, long* v) {
+  if (lost || !lin_number_text(typed, false)) return false;
+  *v = std::strtol(typed, nullptr, 10);
+  return true;
+}
+
 // A number typed into a length cell: accepted above 0; in a fresh table an unchanged value
 // below the second row takes the value of the row above. A typed value refused sets
 // *refused to the box that says so.
-bool accept_length(int32_t* field, const int32_t* above, const char* typed, bool unchanged, bool carry,
+bool accept_length(int32_t* field, const int32_t* above, const char* typed, bool unchanged, bool lost, bool carry,
                    const char* refusal, const char** refused) {
-  long v = unchanged ? *field : std::strtol(typed, nullptr, 10);
+  long v = *field;
+  if (!unchanged && !typed_whole(typed, lost, &v)) v = 0;
   if (v <= 0 || v > INT32_MAX) {
     if (!unchanged) *refused = refusal;
     return false;
@@ -325,11 +338,11 @@ class StoreyGrid : public RowGrid<Wkai> {
       case 0: return accept_name(w.level_name, sizeof w.level_name, typed, unchanged);
       case 1: return accept_name(w.storey_name, sizeof w.storey_name, typed, unchanged);
       case 2:
-        return accept_length(&w.storey_height, r > 0 ? &rec[r - 1].storey_height : nullptr, typed, unchanged, carry,
-                             kHeightRefused, &refused);
+        return accept_length(&w.storey_height, r > 0 ? &rec[r - 1].storey_height : nullptr, typed, unchanged, lost,
+                             carry, kHeightRefused, &refused);
       default:
         return accept_length(&w.support_distance, r > 0 ? &rec[r - 1].support_distance : nullptr, typed, unchanged,
-                             carry, kSupportRefused, &refused);
+                             lost, carry, kSupportRefused, &refused);
     }
   }
   bool click(const FwEvent& ev, int* r, int* c) const override {
@@ -399,7 +412,7 @@ class SpanGrid : public Grid {
     if (c == 0) return accept_name(s.line_name, sizeof s.line_name, typed, unchanged);
     const int i = line_of(r);
     return accept_length(&s.span_length, i > 0 ? &lines[table_of(r)][i - 1].span_length : nullptr, typed, unchanged,
-                         fresh && i > 1, kSpanRefused, &refused);
+                         lost, fresh && i > 1, kSpanRefused, &refused);
   }
   void draw_frame() override {
     draw_face(288, static_cast<int16_t>((shown + 3) * kCell), 3, "Ｘ通  長さ(mm)  Ｙ通  長さ(mm)");
@@ -463,7 +476,11 @@ class HangGrid : public RowGrid<Wkouzsn> {
   bool accept(int r, int c, const char* typed, bool unchanged) override {
     int32_t& field = c == 2 ? rec[r].hang_x : rec[r].hang_y;
     if (unchanged) return false;
-    const long v = std::strtol(typed, nullptr, 10);
+    long v = 0;
+    if (!typed_whole(typed, lost, &v)) {
+      refused = kHangRefused;
+      return false;
+    }
     if (v < INT32_MIN || v > INT32_MAX || v == field) return false;
     field = static_cast<int32_t>(v);
     return true;
@@ -485,7 +502,7 @@ class RatioGrid : public RowGrid<HanI> {
   bool accept(int r, int c, const char* typed, bool unchanged) override {
     float& field = rec[r].HAN[c - 2];
     if (unchanged) return false;
-    const double v = std::strtod(typed, nullptr);
+    const double v = !lost && lin_number_text(typed, true) ? std::strtod(typed, nullptr) : 0.0;
     if (!(v >= kMinRatio && v <= kMaxRatio)) {
       refused = kRatioRefused;
       return false;
@@ -515,7 +532,11 @@ class OutputGrid : public Grid {
   std::string text(int r, int) const override { return plat::sformat("%2d", e[r].group).substr(1); }
   bool accept(int r, int, const char* typed, bool unchanged) override {
     if (unchanged) return false;
-    const int v = std::atoi(typed);
+    long v = 0;
+    if (!typed_whole(typed, lost, &v) || v < 0) {
+      refused = kGroupRefused;
+      return false;
+    }
     if (v == e[r].group) return false;
     e[r].group = static_cast<int16_t>(v);
     return true;

@@ -398,7 +398,13 @@ int16_t edit_list_record(WvItem& it) {
   char* name = l.names + static_cast<size_t>(e) * kName;
   int16_t result = 0;
   if (name[0] == 0) {
-    ifm_open_form(0, l.form, buffer, l.record_size);
+    if (ifm_open_form(0, l.form, buffer, l.record_size) == kIfmAbandoned) {
+      // Escape before the new list was named makes no list.
+      iifree(buffer);
+      fw_select_slot(kSlot);
+      wvp_draw_list(it);
+      return 0;
+    }
     if (lst_write_with_gap(l.table, e, buffer) != 0) {
       ses_report_error("rdata malloc error");
       result = -1;

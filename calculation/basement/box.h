@@ -35,7 +35,8 @@ struct BoxDerived {
   double w_top, w_bottom;       // slab self-weights per metre of span
   double q_top, q_bottom;       // case-1 slab loads
   double snow;                  // snow load sn
-  double u;                     // buoyancy pressure
+  double u;                     // uplift per metre of span: the water's pressure on the bottom slab's underside
+  double water_top;             // water standing on the top slab, per metre of its spans
   double sum_w, sum_m, e, q_max, q_min, q_avg, weight;
 };
 
@@ -69,19 +70,11 @@ void box_reset();
 // The point loads of the input record that exist: its count clamped to the 11 entries held.
 int box_point_count(const BoxInp& inp);
 
-// True when the box has members of the kind (1 left wall .. 6 bottom slab): the outer walls and
-// the bottom slab always, middle walls from two spans on, a top slab over a span not open.
-bool box_has_member(const BoxInp& in, int kind);
-// The kind's name as the form and the run log call it.
-const char* box_member_name(int kind);
-
 // True when a point load stands on no member of the box: before the left or beyond the right
 // wall's centreline, or on the top over an open end cell (which has no top slab). Such a load
 // counts nowhere: not in the weights, not on the frame.
 bool box_point_outside(const BoxInp& in, const BoxPointLoad& p);
 
-// The water level of the buoyancy: the mean of the two sides' levels, or the one that is not 0.
-double box_water_level(const BoxInp& in);
 
 // Step 11: clears BOX_OUTPUT and designs every list whose run flag is 1. Returns 0.
 int box_main();

@@ -48,7 +48,11 @@ void weights(BoxState& b) {
     d.snow = in.snow_weight / 1000.0 * in.snow_depth * (in.term == 1 ? in.snow_long : in.snow_short);
   d.q_top = d.w_top + dead_top + live_top;
   d.q_bottom = d.w_bottom + dead_bottom + live_bottom;
-  d.u = in.buoyancy == 2 ? 0.0 : in.gamma_water * box_water_level(in) * d.l / d.s;
+  // The water presses where it touches the box: up on the bottom slab's underside and, where
+  // it stands above the box, down on the top slab. Their difference is the weight of the water
+  // the box displaces, its uplift. A level below the underside lifts nothing.
+  d.u = in.buoyancy == 2 ? 0.0 : in.gamma_water * box_water_under(in) * d.l / d.s;
+  d.water_top = box_water_on_top(in);
 
   b.weight_count = 0;
   std::memset(b.weights, 0, sizeof b.weights);
@@ -65,7 +69,11 @@ void weights(BoxState& b) {
     if ((k == 0 && in.first_open == 1) || (k == n - 1 && in.last_open == 1)) w += d.snow;
     add_weight(b, kBoxWBottom, w, s[k], w * s[k], before[k] + s[k] / 2);
   }
-  for (int k = 0; k < n; k++) add_weight(b, kBoxWBuoyancy, -d.u, s[k], -d.u * s[k], before[k] + s[k] / 2);
+  for (int k = 0; k < n; k++) {
+    const bool open = (k == 0 && in.first_open == 1) || (k == n - 1 && in.last_open == 1);
+    const double w = open ? -d.u : -d.u + d.water_top;
+    add_weight(b, kBoxWBuoyancy, w, s[k], w * s[k], before[k] + s[k] / 2);
+  }
   for (int w = 0; w <= n; w++) {
     double sw = w == 0 ? w_left : w == n ? w_right : w_middle;
     add_weight(b, kBoxWWall, sw, d.hc, sw * d.hc, before[w]);
@@ -232,12 +240,6 @@ void model(BoxState& b) {
 }  // namespace
 
 bool box_point_outside(const BoxInp& in, const BoxPointLoad& p) { return box_point_outside(in, p.level, p.x); }
-
-double box_water_level(const BoxInp& in) {
-  if (in.water_left == 0.0f) return in.water_right;
-  if (in.water_right == 0.0f) return in.water_left;
-  return (in.water_left + in.water_right) / 2.0;
-}
 
 void box_frame() {
   BoxState& b = box_state();

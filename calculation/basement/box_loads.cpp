@@ -141,7 +141,6 @@ void box_loads() {
   int n = in.spans;
   bool left_loaded = in.earth_side == 0 || in.earth_side == 2;
   bool right_loaded = in.earth_side == 1 || in.earth_side == 2;
-  double hw = box_water_level(in);
   int count = box_point_count(in);
 
   for (int lcase = 1; lcase <= 7; lcase++) {
@@ -178,12 +177,9 @@ void box_loads() {
           }
           break;
         case 5:
-          if (bottom && hw != 0.0 && (yi < hw || yj < hw)) {
-            double di = yi >= hw ? 0.0 : hw - yi;
-            double dj = yj >= hw ? 0.0 : hw - yj;
-            if (di == 0.0 && dj == 0.0) break;
-            double p = in.gamma_water * (di != 0.0 ? di : dj) * d.l / d.s;
-            if (p == 0.0) break;
+          // The uplift on the bottom slab's underside; the water above the box on the top slab.
+          if (bottom && d.u != 0.0) {
+            const double p = d.u;
             double* x = b.extreme[kBoxBuoyancy];
             take_max(x, p);
             take_min(b, kBoxBuoyancy, p);
@@ -191,6 +187,7 @@ void box_loads() {
             x[kMinAt] = xj;
             member_load(m, mn, 5, 5, -p, 1.0);
           }
+          if (top && d.water_top != 0.0) member_load(m, mn, 5, 5, d.water_top, 1.0);
           break;
         case 6:
           // A floating box stands on no ground: the ground gives it no reaction at all.

@@ -6,6 +6,7 @@
 #include "calculation/basement/frame/frm_k5load.h"
 #include "calculation/basement/frame/frm_model.h"
 #include "calculation/driver/calc_progress.h"
+#include "calculation/sections/bars/bar_tables.h"
 #include "common/storage/wfc_tables.h"
 
 namespace {
@@ -54,29 +55,6 @@ void box_reset() {
 // The record says 0 to 11; a larger byte would walk past the entries and the record (the
 // input check refuses such a list before anything reads its loads).
 int box_point_count(const BoxInp& inp) { return inp.point_count > kBoxPointLoads ? kBoxPointLoads : inp.point_count; }
-
-bool box_has_member(const BoxInp& in, int kind) {
-  const int n = in.spans;
-  switch (kind) {
-    case 1:
-    case 3:
-    case 6:
-      return true;
-    case 2:
-      return n >= 2;
-    case 4:
-      for (int k = 0; k < n; k++)
-        if (!((k == 0 && in.first_open == 1) || (k == n - 1 && in.last_open == 1))) return true;
-      return false;
-    default:
-      return false;
-  }
-}
-
-const char* box_member_name(int kind) {
-  static const char* const name[] = {"", "左側壁", "中間壁", "右側壁", "頂版", "中版", "底版"};
-  return kind >= 1 && kind <= kBoxKinds ? name[kind] : "";
-}
 
 int box_main() {
   BoxState& b = box_state();
@@ -138,50 +116,11 @@ int box_check() {
   in.height_divisions = 8;
   in.base_level = 0.0f;
 
-  if (!masters_read) {
-    report("地下室の設計 リスト番号[%3d]　入力マスター番号エラー\n");
-    h.error[0] = 1;
-  }
-  if (in.spans < 1 || in.spans > kBoxMaxSpans) {
-    report("地下室の設計 リスト番号[%3d]　スパン数エラー\n");
-    h.error[1] = 1;
-  }
-  // Lengths and the spring must be positive: a negative one is no frame, and spans such as
-  // 2.0 and -2.0 would add up to 0 and divide the ground pressure by it.
-  int spans = in.spans < kBoxMaxSpans ? in.spans : kBoxMaxSpans;
-  for (int k = 0; k < spans; k++) {
-    if (!(in.span[k] > 0.0f)) {
-      report("地下室の設計 リスト番号[%3d]　スパン長エラー\n");
-      h.error[3] = 2;
-    }
-  }
-  if (!(in.height > 0.0f)) {
-    report("地下室の設計 リスト番号[%3d]　高さエラー\n");
-    h.error[3] = 2;
-  }
-  if (!(in.spring > 0.0f)) {
-    report("地下室の設計 リスト番号[%3d]　支点の水平バネエラー\n");
-    h.error[4] = 2;
-  }
-
-  // A member of no section carries nothing and the frame would not balance: the list names it
-  // and stops, as it does for a span of no length. Only the members the box has are asked for.
-  if (h.error[1] == 0)
-    for (int kind = 1; kind <= kBoxKinds; kind++) {
-      if (!box_has_member(in, kind) || in.thickness[kind - 1] > 0.0f) continue;
-      std::snprintf(b.message, sizeof b.message, "地下室の設計 リスト番号[%3d]　部材厚さエラー：%sの厚さが %.1f cm\n",
-                    static_cast<int>(b.list), box_member_name(kind), static_cast<double>(in.thickness[kind - 1]));
-      calc_progress(b.message);
-      h.error[5] = 2;
-    }
-  // The record holds 11 point loads; a count beyond them says loads were meant that are not
-  // there, and is refused rather than cut to what fits.
-  if (in.point_count > kBoxPointLoads) {
-    std::snprintf(b.message, sizeof b.message, "地下室の設計 リスト番号[%3d]　集中荷重数エラー：%d（0～%d）\n",
-                  static_cast<int>(b.list), static_cast<int>(in.point_count), kBoxPointLoads);
+  box_input_errors(in, masters_read, rbar_is_deformed, [&](int byte, uint8_t value, const char* text) {
+    std::snprintf(b.message, sizeof b.message, "地下室の設計 リスト番号[%3d]　%s\n", static_cast<int>(b.list), text);
     calc_progress(b.message);
-    h.error[2] = 1;
-  }
+    h.error[byte] = value;
+  });
 
   h.spans = in.spans;
   h.concrete = in.concrete;

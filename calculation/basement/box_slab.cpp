@@ -28,7 +28,9 @@ Panel panel(BoxState& b, const BoxGroupResult& gr, int g, bool with_snow) {
   p.lx = std::min(p.lf, p.across);
   p.ly = std::max(p.lf, p.across);
   if (gr.kind == 4) {
+    // Water standing above the box presses on the top slab with its depth.
     p.w = h.q_top + (with_snow ? h.snow : 0.0f);
+    if (b.d.water_top != 0.0) p.w += b.d.water_top;
   } else {
     double q = h.q_bottom;
     bool open_cell = (g == 1 && in.first_open == 1) || (g == in.spans && in.last_open == 1);

@@ -9,6 +9,8 @@ WallThicknessRule wall_thickness_rule(int above, bool basement, bool top) {
 
 bool wall_ratio_applies(const JisK& settings) { return settings.byte86 == 1 && settings.byte71 == 1; }
 
+bool wall_ratio_applies(const JisK& settings, bool basement) { return basement || wall_ratio_applies(settings); }
+
 int32_t wall_thickness_minimum(const WallThicknessRule& rule, int32_t h, bool ratio) {
   if (!ratio || rule.d <= 0) return rule.t;
   const int32_t q = h / rule.d;

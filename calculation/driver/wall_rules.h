@@ -22,6 +22,9 @@ WallThicknessRule wall_thickness_rule(int above, bool basement, bool top);
 // The height ratio is the rule where the design checks the walls by the storey height (route
 // 1 with 階高による壁厚の検討); otherwise the storey drift within 1/2000 takes its place.
 bool wall_ratio_applies(const JisK& settings);
+// The same for a storey: a basement storey's drift is not worked out (the analysis takes the
+// storeys above ground), so nothing stands for its ratio and the ratio itself is its rule.
+bool wall_ratio_applies(const JisK& settings, bool basement);
 
 // The storey drift of a wall-type storey is held within 1/kWallDriftLimit (where it stands for
 // the thickness-to-height ratio, and on every route that calculates it).

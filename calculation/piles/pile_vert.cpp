@@ -65,6 +65,25 @@ bool evaluate(int s, int q, PilePointWork& w, PileLoadCase* cases, int& setup) {
   return true;
 }
 
+// The error list's entry and the run log's line for a point whose list names a missing list.
+void no_list(int16_t code, int kslist, int missing, const char* what) {
+  char text[192];
+  std::snprintf(text, sizeof text, "基礎荷重集中リスト[%3d]：%s[%3d]がありません（この基礎点は計算していません）\n", kslist,
+                what, missing);
+  calc_progress(text);
+  wfc_error(code, static_cast<int16_t>(kslist), static_cast<int16_t>(missing), 0);
+}
+
+// The point's loads as the pile count prints them: the long-term axial force and the seismic
+// increments of both directions.
+void result_loads(SKihonRecord& sk, const PileLoadCase* cases) {
+  sk.n_long = static_cast<float>(cases[0].n_dn);
+  sk.dx[0] = static_cast<float>(cases[1].dn);
+  sk.dx[1] = static_cast<float>(cases[2].dn);
+  sk.dy[0] = static_cast<float>(cases[5].dn);
+  sk.dy[1] = static_cast<float>(cases[6].dn);
+}
+
 // A slot no usable row can carry: no piles, no size, no capacity.
 void clear_candidate(PilePointWork& w) {
   w.n = 0;
@@ -283,6 +302,9 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
   if (p.unit_weight > 0.0001) w.unit_weight = p.unit_weight;
 
   const FtpilRecord* list = list_of(w);
+  // A point whose load-concentration list names no pile list has no piles to design: its
+  // record keeps its load (NG, no capacity), and the error list names both lists.
+  if (list == nullptr) no_list(kPileErrNoPileList, p.kslist_rec, p.pile_list, "杭リスト");
   w.adjacent_flag = w.adjacent_site = p.adjacent_site;
   w.adjacent_pct = p.adjacent_site && list ? list->adjacent_pct : 0;
 
@@ -309,8 +331,10 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
     FtftinRecord ft{};
     if (p.kslist_rec > wfc_rcnt(F_KSLIST) || wfc_read(F_KSLIST, p.kslist_rec - 1, 1, &ks) == -1) return -1;
     if (ks.footing_list < 1 || ks.footing_list > wfc_rcnt(F_FTFTIN) ||
-        wfc_read(F_FTFTIN, ks.footing_list - 1, 1, &ft) == -1)
+        wfc_read(F_FTFTIN, ks.footing_list - 1, 1, &ft) == -1) {
+      no_list(kPileErrNoFootingList, p.kslist_rec, ks.footing_list, "フーチングリスト");
       return -1;
+    }
     w.footing_x = ft.length_x;
     w.footing_y = ft.length_y;
     w.footing_area = w.footing_x * w.footing_y;
@@ -341,6 +365,8 @@ int pile_vert_design(int i, PilePointWork& w, PileLoadCase* cases) {
     pile_result_detail(i, q + 1, w);
   }
   SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
+  // Without a slot (no pile list) the point still stands with its load: no piles carry it.
+  if (slots <= 0) result_loads(sk, cases);
   for (int s = std::max(slots, 0); s < kSKihonSlots; ++s) {
     sk.design_long[s] = 0;
     sk.seismic[s][0] = sk.seismic[s][1] = 0;
@@ -355,11 +381,7 @@ int pile_vert_design(int i, PilePointWork& w, PileLoadCase* cases) {
 
 void pile_result_summary(int i, int s, int row, const PilePointWork& w, const PileLoadCase* cases) {
   SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
-  sk.n_long = static_cast<float>(cases[0].n_dn);
-  sk.dx[0] = static_cast<float>(cases[1].dn);
-  sk.dx[1] = static_cast<float>(cases[2].dn);
-  sk.dy[0] = static_cast<float>(cases[5].dn);
-  sk.dy[1] = static_cast<float>(cases[6].dn);
+  result_loads(sk, cases);
   const double nw = cases[0].design;
   double hi = cases[1].design, lo = cases[1].design;
   for (int k : {2, 5, 6}) {

@@ -207,15 +207,16 @@ int ps_yoko_wall_quantity(int i) {
   return 0;
 }
 
+// The least ratio of the notice's table by the storey's place (i from the top): the top storey
+// 0.15 %, the second from the top 0.2 %, every storey below it and a basement 0.25 %, whatever
+// the number of storeys (a one-storey building has its top storey only).
 int ps_yoko_base_ratio(int i) {
   const int rn = g_yoko.rn;
   float pso = 0.25f;
   if (i >= rn)
     pso = 0.25f;
-  else if (rn < 3)
-    pso = i == 0 ? 0.15f : 0.2f;
   else
-    pso = i <= 1 ? 0.2f : 0.25f;
+    pso = i == 0 ? 0.15f : i == 1 ? 0.2f : 0.25f;
   for (float& v : g_yoko.yoko[i].pso) v = pso;
   return 0;
 }
@@ -226,7 +227,9 @@ int ps_yoko_ratio(int i) {
     const float pso = r.pso[d], lw = r.Lw[d];
     float ps = pso;
     int16_t floor = 0;
-    if (r.Lwo[d] < lw) {
+    // A storey with more walls than the notice asks may take proportionally fewer bars, down
+    // to the floor; a storey whose ratio is the floor already keeps it, unmarked.
+    if (r.Lwo[d] < lw && pso > kRatioFloor) {
       ps = static_cast<float>(r.Lwo[d]) * pso / lw;
       if (ps < kRatioFloor) {
         ps = kRatioFloor;

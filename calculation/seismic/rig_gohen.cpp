@@ -216,25 +216,35 @@ int rig_ratios() {
     }
     h.K[0] = static_cast<float>(K[0]);
     h.K[1] = static_cast<float>(K[1]);
+    // Each coordinate of the centre of rigidity is that of the walls across it: x of the Y
+    // walls, y of the X walls. With walls both ways the lines' system gives both at once;
+    // with walls one way only it has no solution, and the coordinate the walls there give
+    // is theirs alone. A direction without walls has no centre, no radius and no ratio: it
+    // keeps the centre of mass (no eccentricity to turn the storey by) and fails the check.
+    const bool stiff[2] = {K[0] > 0.0, K[1] > 0.0};
     const double D = Kxx * Kyy - Kxy * Kxy;
     double xr = 0.0, yr = 0.0;
-    if (std::fabs(D) > 0.00001) {
+    if (stiff[0] && stiff[1] && std::fabs(D) > 0.00001) {
       xr = (Kxx * Sy - Kxy * Sx) / D;
       yr = (Kxy * Sy - Kyy * Sx) / D;
+    } else {
+      xr = stiff[1] ? Sy / Kyy : h.G[0];
+      yr = stiff[0] ? -Sx / Kxx : h.G[1];
     }
     h.R[0] = static_cast<float>(xr);
     h.R[1] = static_cast<float>(yr);
     const double ex = h.G[0] - xr, ey = h.G[1] - yr;
     const double KR = Kxx * yr * yr + Kyy * xr * xr + Krr - 2 * Kxy * xr * yr + 2 * Sx * yr - 2 * Sy * xr;
     h.KR[0] = h.KR[1] = static_cast<float>(KR * 10000);
-    // A direction without stiffness has no elastic radius: it counts as not eccentric.
-    const double rad[2] = {Kxx != 0.0 ? std::sqrt(std::fabs(KR / Kxx)) * 100 : 0.0,
-                           Kyy != 0.0 ? std::sqrt(std::fabs(KR / Kyy)) * 100 : 0.0};
+    const double rad[2] = {stiff[0] ? std::sqrt(std::fabs(KR / Kxx)) * 100 : 0.0,
+                           stiff[1] ? std::sqrt(std::fabs(KR / Kyy)) * 100 : 0.0};
     const double re[2] = {rad[0] != 0.0 ? std::fabs(ey * 100 / rad[0]) : 0.0,
                           rad[1] != 0.0 ? std::fabs(ex * 100 / rad[1]) : 0.0};
     for (int d = 0; d < 2; ++d) {
       h.rad[d] = static_cast<float>(rad[d]);
       h.Re[d] = static_cast<float>(re[d]);
+      // Without stiffness the shape factor stays 1.0: the storey's horizontal strength of that
+      // direction is nil and fails whatever Fe asks of it.
       const double fe = shape_factor(re[d]);
       h.Fe[d] = static_cast<float>(fe);
       for (int32_t g = 0; g < zones; ++g)
@@ -242,7 +252,7 @@ int rig_ratios() {
           h.Fes[d] = static_cast<float>(gou[g].Fs[d] * fe);
           gou[g].k[d] = h.K[d];
         }
-      h.re_ng[d] = re[d] > kReLimit ? 1 : 0;
+      h.re_ng[d] = re[d] > kReLimit || !stiff[d] ? 1 : 0;
       if (h.re_ng[d] && z >= base.basement && z < st.nb - base.penthouse) ++st.counts[d];
     }
 

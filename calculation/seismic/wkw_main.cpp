@@ -354,9 +354,10 @@ int32_t wkw_min_thickness(int n, int s) {
   seis_read_record(F_WEBASE, 0, base);
   const JisK& settings = calc_model().jis_k;
   Wkai storey{};
-  const bool ratio = wall_ratio_applies(settings);
+  const bool basement = n >= base.above;
+  const bool ratio = wall_ratio_applies(settings, basement);
   if (ratio) seis_read_record(F_WKAI, nz - s, storey);
-  return wall_thickness_minimum(wall_thickness_rule(base.above, n >= base.above, n == 0), storey.support_distance, ratio);
+  return wall_thickness_minimum(wall_thickness_rule(base.above, basement, n == 0), storey.support_distance, ratio);
 }
 
 int wkw_lines(int s, int n, WkwSums& sums) {
@@ -389,9 +390,14 @@ int wkw_ratio(int d, int n, double TL, float& required) {
   const double floor = q.Nlw[d] - 5.0;
   double e = 1.0;
   int code = 0;
+  // Walls thicker on average than the notice's least thickness T0 need proportionally less
+  // length (T0 / t). Walls as thick as T0 (within the rounding of the two to single
+  // precision) change nothing, and thinner walls do not raise the requirement: they fail the
+  // thickness rule itself.
+  constexpr double kSameThickness = 1e-4;
   if (TL > 0) {
     const double f = w.T0 * 100.0 * q.L[d] / TL;
-    if (f != 1.0) {
+    if (f < 1.0 - kSameThickness) {
       e = f;
       code |= iaw_code::thickness;
     }

@@ -25,7 +25,9 @@ namespace {
 
 constexpr char kFatalCaption[] = "エラー・・・強制終了しますか？";
 constexpr char kCaption[] = "！！！";
-constexpr uint32_t kBoxModal = plat::mb::task_modal | plat::mb::system_modal;
+// Every window of the program waits for the box: a click on another one (the menu) would take
+// the keyboard from it, and Enter and Escape would no longer answer it.
+constexpr uint32_t kBoxModal = plat::mb::task_modal | plat::mb::system_modal | plat::mb::whole_program;
 constexpr int kFatalExitCode = 1;
 constexpr int kWriteFailedExitCode = 2;
 constexpr int kRefusedExitCode = 1;  // a project another program holds
@@ -73,7 +75,8 @@ int16_t fw_fatal(const char* text) {
 }
 
 int16_t fw_ask(const char* text) {
-  return box(main_window(), text, kCaption, plat::mb::yes_no | kBoxModal) == plat::id::yes ? 1 : 0;
+  // Escape answers the question いいえ: every box the programs open is answered with the keys.
+  return box(main_window(), text, kCaption, plat::mb::yes_no | plat::mb::escape_no | kBoxModal) == plat::id::yes ? 1 : 0;
 }
 
 int16_t fw_ask3(const char* text) {

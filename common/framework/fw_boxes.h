@@ -13,7 +13,7 @@ constexpr int kFwPathBuffer = 260;  // bytes of fw_file_dialog's folder buffer
 // System-modal OK/Cancel box with a stop icon and no owner. OK ends the program with exit
 // code 1 (no slot is closed, so no "ENDSIM"); Cancel returns 0.
 int16_t fw_fatal(const char* text);
-// Yes/No question over slot 0's window: 1 for Yes, else 0.
+// Yes/No question over slot 0's window: 1 for Yes, else 0 (Escape answers No).
 int16_t fw_ask(const char* text);
 // Yes/No/Cancel question over slot 0's window: 1 Yes, 0 No, 2 Cancel (or the close box).
 int16_t fw_ask3(const char* text);

@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+// The exit code of a program of the chain that its user cancelled before it did anything (the
+// calculation's dialog closed without a run): nothing was written; the program that waited
+// says so rather than that the work ended.
+inline constexpr int kFwCancelledExitCode = 4;
+
 // Puts "START" on the clipboard and starts the program of the Windows command line; then
 // takes messages (each dispatched, each record seen by the event hook) until the clipboard
 // text begins with "ENDSIM" or the started program has ended. 0 then; -1 when the program

@@ -227,4 +227,34 @@ bool clipboard_empty() {
   return write_store(Contents{});
 }
 
+namespace {
+
+struct Desktop {
+  DesktopClipboard system;
+  std::optional<std::string> own;  // without a display
+};
+
+Desktop& desktop() {
+  static Desktop d;
+  return d;
+}
+
+}  // namespace
+
+std::optional<std::string> desktop_clipboard_text() {
+  const Desktop& d = desktop();
+  return d.system.get ? d.system.get() : d.own;
+}
+
+bool desktop_clipboard_set_text(std::string_view text) {
+  Desktop& d = desktop();
+  if (d.system.set) return d.system.set(text);
+  d.own = std::string(text);
+  return true;
+}
+
+void desktop_clipboard_clear() { desktop().own.reset(); }
+
+void set_desktop_clipboard(DesktopClipboard calls) { desktop().system = calls; }
+
 }  // namespace plat

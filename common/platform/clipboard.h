@@ -35,4 +35,22 @@ std::optional<ClipBitmap> clipboard_get_bitmap();
 // Empties the clipboard.
 bool clipboard_empty();
 
+// The desktop's clipboard: what the user copies from other programs and pastes into a field
+// (the store above is the programs' own and never pasted: it holds their "START"/"ENDSIM").
+// With a display it is the window system's clipboard; without one, a text of this process
+// alone, which a script's `desktop-clipboard` command sets. Shift-JIS; nothing when it holds
+// no text.
+std::optional<std::string> desktop_clipboard_text();
+bool desktop_clipboard_set_text(std::string_view text);
+// Empties this process's own desktop clipboard (a display's is the window system's).
+void desktop_clipboard_clear();
+
+// The window system's clipboard, given by the display when it opens and taken back (both
+// nullptr) when it closes.
+struct DesktopClipboard {
+  std::optional<std::string> (*get)() = nullptr;
+  bool (*set)(std::string_view text) = nullptr;
+};
+void set_desktop_clipboard(DesktopClipboard calls);
+
 }  // namespace plat

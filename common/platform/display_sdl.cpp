@@ -7,7 +7,11 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "common/platform/clipboard.h"
 #include "common/platform/display.h"
 #include "common/platform/input.h"
 #include "common/platform/messages.h"
@@ -24,6 +28,7 @@ namespace {
 // Every SDL call below goes through the entry points taken from the library when it opened.
 #define VERTA_SDL_CALLS(X)                                                                                 \
   X(SDL_ConvertPixels) X(SDL_CreateSystemCursor) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_FreeCursor) \
+  X(SDL_free) X(SDL_GetClipboardText) X(SDL_HasClipboardText) X(SDL_SetClipboardText)                       \
   X(SDL_GetKeyboardFocus) X(SDL_GetTicks64) X(SDL_GetWindowSurface) X(SDL_Init) X(SDL_LockSurface)         \
   X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RegisterEvents)          \
   X(SDL_SetCursor) X(SDL_SetHint) X(SDL_SetWindowInputFocus) X(SDL_SetWindowSize) X(SDL_SetWindowTitle)    \
@@ -61,6 +66,10 @@ bool sdl_loaded() {
 
 // The calls below name the entry points taken, not the library's own symbols.
 #define SDL_ConvertPixels (sdl_calls().SDL_ConvertPixels)
+#define SDL_free (sdl_calls().SDL_free)
+#define SDL_GetClipboardText (sdl_calls().SDL_GetClipboardText)
+#define SDL_HasClipboardText (sdl_calls().SDL_HasClipboardText)
+#define SDL_SetClipboardText (sdl_calls().SDL_SetClipboardText)
 #define SDL_CreateSystemCursor (sdl_calls().SDL_CreateSystemCursor)
 #define SDL_CreateWindow (sdl_calls().SDL_CreateWindow)
 #define SDL_DestroyWindow (sdl_calls().SDL_DestroyWindow)
@@ -85,6 +94,18 @@ bool sdl_loaded() {
 #define SDL_UnlockSurface (sdl_calls().SDL_UnlockSurface)
 #define SDL_UpdateWindowSurface (sdl_calls().SDL_UpdateWindowSurface)
 #define SDL_WaitEventTimeout (sdl_calls().SDL_WaitEventTimeout)
+
+// The window system's clipboard, in Shift-JIS: what the user copied in another program.
+std::optional<std::string> desktop_text() {
+  if (!SDL_HasClipboardText()) return std::nullopt;
+  char* utf8 = SDL_GetClipboardText();
+  if (!utf8) return std::nullopt;
+  std::string text = utf8_to_cp932(utf8);
+  SDL_free(utf8);
+  return text;
+}
+
+bool set_desktop_text(std::string_view text) { return SDL_SetClipboardText(cp932_to_utf8(text).c_str()) == 0; }
 
 constexpr int kRedrawMs = 40;  // while drawing goes on, shown at most this often
 
@@ -320,6 +341,7 @@ bool sdl_open() {
     st.wake_event = ev == static_cast<uint32_t>(-1) ? 0 : ev;
   }
   SDL_StartTextInput();
+  set_desktop_clipboard({desktop_text, set_desktop_text});
   st.dirty = true;
   st.programs_ended = programs_ended();
   DisplayWait w;
@@ -334,6 +356,7 @@ void sdl_close() {
   SdlState& st = state();
   if (!st.window) return;
   set_display_wait(DisplayWait{});
+  set_desktop_clipboard({});
   SDL_StopTextInput();
   for (SDL_Cursor*& c : st.cursors) {
     if (c) SDL_FreeCursor(c);

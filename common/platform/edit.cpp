@@ -236,12 +236,12 @@ std::string selected(const EditState& st) { return st.text.substr(sel_min(st), s
 
 void copy(Hwnd h, const EditState& st) {
   if (sel_min(st) == sel_max(st) || (window_style(h) & es::password)) return;
-  clipboard_set_text(selected(st));
+  desktop_clipboard_set_text(selected(st));
 }
 
 void paste(Hwnd h, EditState& st) {
   if (st.readonly) return;
-  auto t = clipboard_get_text();
+  auto t = desktop_clipboard_text();
   if (!t) return;
   std::string s = *t;
   size_t nul = s.find('\0');

@@ -221,6 +221,7 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
         if (cid == id::cancel && !has(id::cancel)) {
           // Escape or the close box: OK alone answers it; boxes without Cancel ignore it.
           if ((flags & mb::button_mask) == mb::ok) end_dialog(h, id::ok);
+          if ((flags & mb::escape_no) && has(id::no)) end_dialog(h, id::no);
           return 1;
         }
         if (has(cid)) end_dialog(h, cid);
@@ -237,7 +238,7 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   Hwnd box = ui::make_modal(t, owner, proc, 0);
   if (!box) return 0;
   state().boxes[box] = BoxInfo{body, flags};
-  bool all = owner == 0 && (flags & (mb::task_modal | mb::system_modal)) != 0;
+  bool all = (owner == 0 && (flags & (mb::task_modal | mb::system_modal)) != 0) || (flags & mb::whole_program) != 0;
   display_take_focus();  // the box is answered with the keys as well
   int r = ui::run_modal(box, owner, all, before);
   state().boxes.erase(box);

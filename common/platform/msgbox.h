@@ -20,6 +20,13 @@ constexpr uint32_t button_mask = 0x0F, icon_mask = 0xF0, modal_mask = 0x3000;
 // Not a Windows flag: the box is a refusal (the program stops what it was asked for), and its
 // line goes to standard error as a stop box's does (see message_box).
 constexpr uint32_t to_stderr = 0x100000;
+// Not a Windows flag: Escape answers a Yes/No box with No, as a question's cancel (without it
+// Escape does nothing there).
+constexpr uint32_t escape_no = 0x200000;
+// Not a Windows flag: every top-level window of the program waits while the box is open, the
+// owner's and the others alike, so that a click on another window cannot take the keyboard
+// from the box (without it, a box with an owner disables only the owner's window).
+constexpr uint32_t whole_program = 0x400000;
 }  // namespace mb
 
 namespace id { constexpr int ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7; }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "common/platform/clipboard.h"
 #include "common/platform/headless.h"
 #include "common/platform/messages.h"
 #include "common/platform/process.h"
@@ -295,6 +296,19 @@ ScriptResult cmd_type(ScriptCall& c) {
   return ScriptResult::done();
 }
 
+// The desktop's clipboard as a user's copy in another program leaves it: the words joined by
+// one blank; without words it holds no text.
+ScriptResult cmd_desktop_clipboard(ScriptCall& c) {
+  if (c.args.empty()) {
+    desktop_clipboard_clear();
+    return ScriptResult::done();
+  }
+  std::string text;
+  for (size_t i = 0; i < c.args.size(); ++i) text += (i ? " " : "") + c.args[i];
+  desktop_clipboard_set_text(text);
+  return ScriptResult::done();
+}
+
 ScriptResult cmd_wheel(ScriptCall& c) {
   if (auto r = need_args(c, 1, 1); r.failed) return r;
   int notches = 0;
@@ -378,6 +392,7 @@ ScriptConfig& config() {
       {"keydown", [](ScriptCall& c) { return cmd_key_edge(c, true); }},
       {"keyup", [](ScriptCall& c) { return cmd_key_edge(c, false); }},
       {"type", cmd_type},
+      {"desktop-clipboard", cmd_desktop_clipboard},
       {"wheel", cmd_wheel},
       {"close", cmd_close},
       {"sleep", cmd_sleep},

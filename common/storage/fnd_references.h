@@ -1,7 +1,8 @@
 // Foundation references that name no list, or a list of another kind: the pile groups of the
 // horizontal resistance, the load-concentration lists and the foundation-girder lists, read as
 // the foundation step reads them (it leaves each such reference out). The data check names them
-// as light findings; the print names them beside the lists it prints.
+// (heavy where a point loses its footing or its piles); the print names them beside the lists
+// it prints.
 #pragma once
 
 #include <cstdint>

@@ -90,6 +90,8 @@ constexpr ErrorText kErrorTexts[] = {
     {kPileErrNoKh, "杭の水平地盤反力係数Ｋｈが０です（杭の水平力を検討できません）"},
     {kPileErrNoCapacity, "杭の支持力が求まりません（杭マスターの杭種・杭径の値がありません）"},
     {kPileErrOverloaded, "杭の支持力が不足します（指定の杭本数が荷重に足りません）"},
+    {kPileErrNoPileList, "杭リストがありません（この基礎点の杭は計算していません）"},
+    {kPileErrNoFootingList, "フーチングリストがありません（この基礎点のフーチング・杭は計算していません）"},
 };
 
 // Reads line 1 of a text file, without its line end and cut to at most max bytes (never
@@ -150,6 +152,10 @@ std::string error_location(int code, int x, int y, int storey) {
       return plat::sformat("杭リスト[%d] 杭種[%d] 杭マスター番号[%d]", x, y, storey);
     case kPileErrOverloaded:
       return plat::sformat("杭リスト[%d] 杭種[%d] 杭%d本", x, y, storey);
+    case kPileErrNoPileList:
+      return plat::sformat("基礎荷重集中リスト[%d] 杭リスト[%d]", x, y);
+    case kPileErrNoFootingList:
+      return plat::sformat("基礎荷重集中リスト[%d] フーチングリスト[%d]", x, y);
     default:
       if (x % 2 == 0) return plat::sformat("X方向 階[%d] 通り[%d] スパン[%d]", storey, y / 2 + 1, x / 2);
       return plat::sformat("Y方向 階[%d] 通り[%d] スパン[%d]", storey, x / 2 + 1, y / 2);

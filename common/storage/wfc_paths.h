@@ -135,6 +135,10 @@ int wfc_error(int16_t code, int16_t x, int16_t y, int16_t storey);
 constexpr int16_t kPileErrNoKh = 4101;        // a size row without a subgrade reaction coefficient
 constexpr int16_t kPileErrNoCapacity = 4102;  // a kind whose bearing capacity cannot be worked out
 constexpr int16_t kPileErrOverloaded = 4103;  // a given pile count too small for its point's load
+// A load-concentration list whose pile or footing list is missing: its point has no piles (or
+// no footing) and is not designed; x the load-concentration list, y the missing list.
+constexpr int16_t kPileErrNoPileList = 4104;
+constexpr int16_t kPileErrNoFootingList = 4105;
 
 // The message of an error code ("" for a code the table does not hold).
 const char* wfc_error_message(int code);

@@ -38,6 +38,9 @@ static_assert(offsetof(ChkrslRecord, location) == 80);
 constexpr int16_t kNoFootingFinding = 75;
 // The data check's findings of foundation references that name no list, or a list of another
 // kind (the foundation step leaves such a reference out).
+// The data check's findings of a concrete or steel master whose stored values differ from
+// those its kind and strength give.
+constexpr int16_t kChkConcreteOffRule = 39, kChkSteelOffRule = 41;
 constexpr int16_t kChkGroupListMissing = 57, kChkGroupListNotPiled = 58, kChkGirderListMissing = 59,
                   kChkFootingListMissing = 64, kChkPileListMissing = 67;
 
@@ -80,7 +83,9 @@ inline constexpr ChkrslMessage kChkrslMessageTable[] = {
     {36, "片持梁属性２番と壁、梁が重なっている"},
     {37, "梁判定で入力されたＰｗＭＡＸが１．２％を超えている"},
     {38, "１５度を超えたセットバックがある"},
+    {39, "コンクリート材料マスタの値が種別とＦｃによる値と異なる（入力値→規則の値）"},
     {40, "１５度以下のセットバックがある"},
+    {41, "鉄筋許容応力度マスタの値が短期引張による値と異なる（入力値→規則の値）"},
     {42, "１５度を超えた平面傾斜がある"},
     {45, "１５度以下の平面傾斜がある"},
     {46, "１５度を超えた床の傾斜がある"},

@@ -100,6 +100,33 @@ TEST_F(CalcChild, TheIntegratedCalculationRunsTheCalculationProgramAndReloads) {
     }
 }
 
+// The calculation cancelled in its dialog (中止, or Escape) runs no step: the prompt line says it
+// was cancelled and which steps are out of date, never that it ended, and no box is shown.
+TEST_F(CalcChild, ACancelledCalculationSaysSoAndNamesTheStepsOutOfDate) {
+  calc_test::write_box_building();
+  const Cski formulas = input_test::column_formulas();
+  wfc_writ(F_CSKI, 0, 1, &formulas);
+  ASSERT_EQ(ses_open_model(), 0);
+  scr_reset_views();
+  std::filesystem::copy_file(VORN4_PATH, root_ + "/c/ODRIX4/VORN4.exe",
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const char* cancel : {"ctl-click #2", "key Escape"}) {
+    SCOPED_TRACE(cancel);
+    const std::string child = put("vorn4.script", std::string("timeout 20000\nwindow Computation\n") + cancel + "\n");
+    setenv("VERTA_SCRIPT", child.c_str(), 1);
+    verta_test::answer_boxes_with({"Enter"});
+    {
+      input_test::Watchdog dog(60000);
+      scr_dispatch_command(53);
+    }
+    EXPECT_TRUE(verta_test::boxes_seen().empty()) << verta_test::boxes_seen()[0].text;
+    expect_prompt("一貫計算を中止しました　荷重軸力計算～柱断面検定は未計算です");
+    EXPECT_EQ(ses_model().status.done_bits & 0x3FFFu, 0x3u);  // recognised, nothing calculated
+    ASSERT_NE(ses_model().cells, nullptr);
+    EXPECT_EQ(ses_state().view_kind, ses_view::plan);
+  }
+}
+
 // A program of the chain that cannot write its tables (a file-size limit stands for the full
 // disk): the input program names it, starts nothing after it and reads no results back, and
 // the session goes on with the project read again. recognised: the project counts as

@@ -31,6 +31,7 @@
 #include "common/tables/kst.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/mconc.h"
+#include "common/tables/mtetsu.h"
 #include "common/tables/s_s.h"
 #include "common/tables/wind.h"
 #include "common/tables/wkouzsn.h"
@@ -122,8 +123,10 @@ TEST_F(Check, AMissingWallListIsAnErrorAtItsSegment) {
 
 // Foundation references that name no list or a list of another kind: a pile group naming a
 // load-concentration list that became a spread footing (or names none), a pile foundation
-// without its pile list, a footing list or girder end that names no list. Each is a light
-// finding naming the group or list, and a line of the run log; the calculation still runs.
+// without its pile list, a footing list or girder end that names no list. Each is a finding
+// naming the group or list, and a line of the run log. A pile group or a girder end loses only
+// the reference (light); a list without its footing or pile list drops its point's footing or
+// piles, and the load they carry with them: heavy, errors of the check.
 TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
   plain(1, 1, 1);
   FtftinRecord footing{};
@@ -155,17 +158,18 @@ TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
   m.end_list[0] = 1;
   m.end_list[1] = 4;
   wfc_writ(F_KMM, 0, 1, &m);
-  EXPECT_EQ(chk_run_data_check(0), 0);  // light findings: the run goes on
+  EXPECT_EQ(chk_run_data_check(0), 2);  // K3's footing and piles
   struct Want {
     int16_t code, number;
     const char* location;
+    uint8_t severity;
   } const wants[] = {
-      {58, 2, "杭水平抵抗 グループ1 基礎荷重集中リスト2"},
-      {57, 4, "杭水平抵抗 グループ1 基礎荷重集中リスト4"},
-      {57, 9, "杭水平抵抗 グループ1 基礎荷重集中リスト9"},
-      {64, 3, "基礎荷重集中リスト3"},
-      {67, 0, "基礎荷重集中リスト3"},
-      {59, 4, "地中梁データ1"},
+      {58, 2, "杭水平抵抗 グループ1 基礎荷重集中リスト2", 1},
+      {57, 4, "杭水平抵抗 グループ1 基礎荷重集中リスト4", 1},
+      {57, 9, "杭水平抵抗 グループ1 基礎荷重集中リスト9", 1},
+      {64, 3, "基礎荷重集中リスト3", 2},
+      {67, 0, "基礎荷重集中リスト3", 2},
+      {59, 4, "地中梁データ1", 1},
   };
   wfc_log_flush();
   const std::string log = get("c/ODRIX4/ZELVO.LOG");
@@ -177,7 +181,8 @@ TEST_F(Check, FoundationReferencesToListsOfAnotherKindAreNamed) {
     SCOPED_TRACE(w.location);
     bool seen = false;
     for (const ChkrslRecord& r : found)
-      seen |= r.code == w.code && r.number == w.number && std::string(r.location) == w.location && r.severity == 1;
+      seen |= r.code == w.code && r.number == w.number && std::string(r.location) == w.location &&
+              r.severity == w.severity;
     EXPECT_TRUE(seen);
     EXPECT_NE(log.find(std::string(w.location) + ": " + chkrsl_message(w.code)), std::string::npos) << log;
   }
@@ -206,6 +211,48 @@ TEST_F(Check, ConcreteMastersOfTheStoreyTablesMustExist) {
     EXPECT_EQ(c.category, 12);
   }
   EXPECT_EQ(warnings().flag[5], 1);
+}
+
+// A concrete or steel master whose stored values are not those of its kind and strength (a
+// project of before the forms derived them, or a value typed over) is named with each value it
+// holds and the rule's; one that follows its rule is not.
+TEST_F(Check, MastersWhoseValuesDifferFromTheirStrengthsRuleAreNamed) {
+  plain(1, 1, 1);
+  auto concrete = [](const char* name, float fc, const float (&shown)[10]) {
+    Mconc m{};
+    std::memcpy(m.name, name, std::strlen(name));
+    m.kind = 1;
+    m.strength = fc * 100;
+    m.unit_weight = 24;
+    float* values = &m.young;
+    for (int k = 0; k < 10; ++k) values[k] = shown[k] * 100;
+    return m;
+  };
+  // Fc24 as the rule gives it; Fc24 renamed from Fc18 with Fc18's values kept.
+  const Mconc ruled = concrete("Fc24", 24, {22.669f, 9.445f, 8, 16, 0.73f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f});
+  const Mconc kept = concrete("Fc24b", 24, {20.596f, 8.582f, 6, 12, 0.6f, 0.9f, 1.2f, 1.8f, 1.8f, 2.7f});
+  wfc_writ(F_MCONC, 0, 1, &ruled);
+  wfc_writ(F_MCONC, 1, 1, &kept);
+  auto steel = [](const char* name, int32_t c, int32_t t, int32_t f, int32_t sl, int32_t ss) {
+    Mtetsu m{};
+    std::memcpy(m.name, name, std::strlen(name));
+    m.stress12 = c * 100, m.ft_long = t * 100, m.ft_short = f * 100, m.stress24 = sl * 100, m.stress28 = ss * 100;
+    return m;
+  };
+  const Mtetsu sd345 = steel("SD345", 215, 215, 345, 195, 345), sr235 = steel("SR235", 155, 155, 235, 195, 235);
+  wfc_writ(F_MTETSU, 0, 1, &sd345);
+  wfc_writ(F_MTETSU, 1, 1, &sr235);
+  chk_run_data_check(0);
+  const std::vector<ChkrslRecord> concretes = with_code(kChkConcreteOffRule);
+  ASSERT_EQ(concretes.size(), 1u);
+  EXPECT_EQ(concretes[0].number, 2);
+  EXPECT_EQ(concretes[0].severity, 1);
+  EXPECT_EQ(plat::cp932_to_utf8(concretes[0].location),
+            input_test::u8s(u8"Fc24b E 20.596→22.669, G 8.582→9.445, fc長期 6.00→8.00, fc短期 12.00→16.00 他"));
+  const std::vector<ChkrslRecord> steels = with_code(kChkSteelOffRule);
+  ASSERT_EQ(steels.size(), 1u);
+  EXPECT_EQ(steels[0].number, 2);
+  EXPECT_EQ(plat::cp932_to_utf8(steels[0].location), input_test::u8s(u8"SR235 長期せん断補強 195→155"));
 }
 
 TEST_F(Check, ASmallBeamWithoutDistanceIsListedAsAnError) {

@@ -16,6 +16,7 @@
 #include "common/framework/fw_draw.h"
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
+#include "common/platform/clipboard.h"
 #include "common/platform/headless.h"
 #include "common/platform/text.h"
 #include "common/tables/box_inp.h"
@@ -317,9 +318,11 @@ TEST_F(Form, TypedValuesKeepToTheirLimits) {
     const char* typed;
     double after;  // of the field, which held 7
   } cases[] = {
-      {0, "150", 7}, {0, "100", 100}, {0, "12a3", 12}, {0, "abc", 0}, {0, " -1", 7},
+      {0, "150", 7}, {0, "100", 100}, {0, "12a3", 7}, {0, "abc", 7}, {0, " -1", 7}, {0, "  ", 7},
       {1, "99", 99}, {1, "100", 7},   {1, "0", 0},     {1, "-1", 7},   // limits cut to 0 and 99
-      {2, "0.5", 0.5}, {2, "1.5", 7}, {2, "x", 0},
+      {1, "1 2", 7},  {1, "1.5", 7},  {1, " +5 ", 5},
+      {2, "0.5", 0.5}, {2, "1.5", 7}, {2, "x", 7},   {2, "1OO", 7}, {2, "0.1.2", 7}, {2, "-.5", -0.5},
+      // a letter, a part of a number or nothing is never taken as a number
   };
   for (const Case& c : cases) {
     set<int16_t>(0, 7);
@@ -347,16 +350,59 @@ TEST_F(Form, AValueOutsideTheLimitsGetsABoxThatSaysThem) {
   set<int16_t>(0, 150);
   set<float>(8, 1);
   EXPECT_EQ(open(1, "v",
-                 input_test::u8s(u8"type 0\nkey Escape\nexpect-message 壁厚(mm)不正\\n1～999で入力して下さい\nanswer OK\n")),
+                 input_test::u8s(u8"type 0\nkey Enter\nexpect-message 壁厚(mm)不正\\n1～999で入力して下さい\nanswer OK\n"
+                                 u8"key Escape\n")),
             0);
   EXPECT_EQ(at<int16_t>(0), 150);
   EXPECT_EQ(open(1, "v",
-                 input_test::u8s(u8"key Enter\ntype 12\nkey Escape\nexpect-message 係数不正\\n0.00～9.99で入力して下さい\n"
-                                 u8"answer OK\n")),
+                 input_test::u8s(u8"key Enter\ntype 12\nkey Enter\nexpect-message 係数不正\\n0.00～9.99で入力して下さい\n"
+                                 u8"answer OK\nkey Escape\n")),
             0);
   EXPECT_EQ(at<float>(8), 1.0f);
-  EXPECT_EQ(open(1, "v", "type 180\nkey Escape\n"), 0);  // taken: no box
+  EXPECT_EQ(open(1, "v", "type 180\nkey Enter\nkey Escape\n"), 0);  // taken: no box
   EXPECT_EQ(at<int16_t>(0), 180);
+}
+
+// A number field takes only a number it holds, typed or pasted from the desktop's clipboard: a
+// digit past its width, a letter, a text that is not a number leave the old value and give the
+// box of what the field takes, never a part of the number or 0. Full-width digits are taken as
+// digits; Escape leaves the field as it was; the programs' own clipboard is never pasted.
+TEST_F(Form, ANumberFieldTakesOnlyANumberItHolds) {
+  ws("v", plat::utf8_to_cp932(
+              input_test::u8s(u8"2\n30 6\n\"壁厚(mm)   \" 1 1 s 0 0 1\n4 0 1 9999\n\"係数\" 1 2 f 0 8 1\n6 2 0 9.99\n")));
+  const std::string wall_box = input_test::u8s(u8"expect-message 壁厚(mm)不正\\n1～9999で入力して下さい\nanswer OK\n");
+  const std::string factor_box = input_test::u8s(u8"expect-message 係数不正\\n0.00～9.99で入力して下さい\nanswer OK\n");
+  const std::string to_factor = "key Enter\n";
+  struct Case {
+    const char* name;
+    std::string lines;  // after the form window is chosen; the form then ends with Escape
+    int16_t wall;
+    float factor;
+  };
+  const Case cases[] = {
+      {"a fifth digit in four cells", "type 12345\nkey Enter\n" + wall_box, 150, 1.0f},
+      {"four digits", "type 1234\nkey Enter\n", 1234, 1.0f},
+      {"a letter first", to_factor + "type x1\nkey Enter\n" + factor_box, 150, 1.0f},
+      {"letters inside", to_factor + "type 1OO\nkey Enter\n" + factor_box, 150, 1.0f},
+      {"full-width digits", to_factor + input_test::u8s(u8"type ０．８\nkey Enter\n"), 150, 0.8f},
+      {"a pasted text", to_factor + input_test::u8s(u8"desktop-clipboard 地域係数０．８\nkey Ctrl+V\nkey Enter\n") + factor_box,
+       150, 1.0f},
+      {"a pasted number", to_factor + input_test::u8s(u8"desktop-clipboard ０．８\nkey Ctrl+V\nkey Enter\n"), 150, 0.8f},
+      {"a paste wider than the field", "desktop-clipboard 123456\nkey Ctrl+V\nkey Enter\n" + wall_box, 150, 1.0f},
+      {"nothing to paste", input_test::u8s(u8"desktop-clipboard\nkey Ctrl+V\nexpect-message クリップボードに文字列がありません\n"
+                                          u8"answer OK\nkey Enter\n"),
+       150, 1.0f},
+      {"typed, then Escape", "type 2000\n", 150, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::clipboard_set_text("ENDSIM");  // the programs' own, never pasted
+    set<int16_t>(0, 150);
+    set<float>(8, 1);
+    EXPECT_EQ(open(1, "v", c.lines + "key Escape\n"), 0);
+    EXPECT_EQ(at<int16_t>(0), c.wall);
+    EXPECT_EQ(at<float>(8), c.factor);
+  }
 }
 
 // The installed footing list: a footing of no length, width or depth cannot stand, so its
@@ -443,6 +489,32 @@ TEST_F(Form, TheBasementFormRefusesAPointLoadOutsideTheBox) {
   ifm_state().record_size = sizeof in;
   ASSERT_EQ(ifm_read_definition("box_inp"), 0);
   EXPECT_EQ(ifm_refusal(1, "1.0"), "集中荷重 2 の距離 x不正\n頂版のない箱です");
+  ifm_state().record = record_;
+  ifm_state().record_size = sizeof record_;
+}
+
+// The basement list form refuses a span count that brings in a span whose walls overlap, as it
+// refuses the span, the thickness, dt and the bar size that make a member that cannot be built;
+// a list that had the fault before is not held up by it in another field.
+TEST_F(Form, TheBasementFormRefusesASpanCountThatMakesWallsOverlap) {
+  ws("box_inp", "2\n30 6\n\"n\" 1 1 s 1 54 1\n3 0 1 4\n\"dt\" 1 2 s 70 56 1\n4 0 0 9999\n");
+  BoxInp in{};
+  in.spans = 1;
+  in.span[0] = 4.0f;
+  in.span[1] = 0.2f;  // past the count: not a span yet
+  in.height = 3.0f;
+  for (float& t : in.thickness) t = 30.0f;
+  in.cover = 70;
+  ifm_state().record = reinterpret_cast<uint8_t*>(&in);
+  ifm_state().record_size = sizeof in;
+  ASSERT_EQ(ifm_read_definition("box_inp"), 0);
+  EXPECT_EQ(ifm_refusal(0, "2"), "n不正\nスパン2 の壁が重なる：スパン 0.200 m に壁厚 30.0 cm と 30.0 cm");
+  EXPECT_EQ(ifm_refusal(0, "1"), "");
+  EXPECT_EQ(ifm_refusal(1, "300"), "dt不正\ndt 300 mm が左側壁の厚さ 30.0 cm の中にない");
+  EXPECT_EQ(ifm_refusal(1, "299"), "");
+  // Stored with two spans by an older form: the overlap is the list's already, and dt is taken.
+  in.spans = 2;
+  EXPECT_EQ(ifm_refusal(1, "100"), "");
   ifm_state().record = record_;
   ifm_state().record_size = sizeof record_;
 }
@@ -965,3 +1037,85 @@ TEST_F(Form, TheConcreteValueHook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A master record in the units its form shows, read from the installed definition.
+class MasterForm : public Form {
+ protected:
+  void install(const char* form) {
+    std::ifstream in(std::string(VERTA_SOURCE_DIR) + "/install/wsr/" + form + ".ws", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ws(form, plat::utf8_to_cp932(text.str()));
+  }
+  // Concrete Fc18 as the standard master holds it (kind 1, γ 24, its rule's values).
+  void fc18() {
+    std::memset(record_, 0, sizeof record_);
+    std::memcpy(record_, "Fc18", 4);
+    set<int16_t>(10, 1);
+    const float values[] = {18, 24, 20.596f, 8.582f, 6, 12, 0.6f, 0.9f, 1.2f, 1.8f, 1.8f, 2.7f};
+    for (int k = 0; k < 12; ++k) set<float>(12 + 4 * k, values[k]);
+  }
+};
+
+}  // namespace
+
+// The concrete typed on its master form: a changed Fc or kind gives the unit weight, the
+// moduli and the allowable stresses of that concrete; a typed unit weight stands and gives
+// the moduli; a derived value typed over stands. The figures are worked by hand from
+// E = 33500 ((γ − 1) / 24)² (Fc / 60)^(1/3), G = E / 2.4, fc = Fc / 3 and 2 Fc / 3, fs the
+// smaller of Fc / 30 and 0.49 + Fc / 100 (× 0.9 for a lightweight concrete), bond the smaller
+// of Fc / 15 and 0.9 + 2 Fc / 75 (top bars) and of Fc / 10 and 1.35 + Fc / 25, short-term × 1.5.
+TEST_F(MasterForm, ConcreteValuesFollowTheKindAndStrengthTyped) {
+  install("mconc");
+  struct Case {
+    const char* note;
+    const char* keys;
+    float fc, gamma, e, g, values[8];  // fc long, short, fs long, short, bond top, bond, × 1.5
+  } cases[] = {
+      {"Fc 24", "key Enter\ntype 24\nkey Enter\n", 24, 24, 22.669f, 9.445f, {8, 16, 0.73f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"lightweight type 1, Fc 24", "key Right\nkey Enter\ntype 24\nkey Enter\n", 24, 20, 15.470f, 6.446f,
+       {8, 16, 0.657f, 0.9855f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"Fc 24, γ typed 23", "key Enter\ntype 24\nkey Enter\ntype 23\nkey Enter\n", 24, 23, 20.741f, 8.642f,
+       {8, 16, 0.73f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"Fc 24, fs typed 0.70", "key Enter\ntype 24\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype 0.70\nkey Enter\n", 24,
+       24, 22.669f, 9.445f, {8, 16, 0.70f, 1.095f, 1.54f, 2.31f, 2.31f, 3.465f}},
+      {"nothing typed", "key Enter\nkey Enter\n", 18, 24, 20.596f, 8.582f, {6, 12, 0.6f, 0.9f, 1.2f, 1.8f, 1.8f, 2.7f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    fc18();
+    EXPECT_EQ(open(kIfmNamedRecord, "mconc", input_test::u8s(reinterpret_cast<const char8_t*>(c.keys)) + "click 4 4 right\n"), 0);
+    EXPECT_FLOAT_EQ(at<float>(12), c.fc);
+    EXPECT_FLOAT_EQ(at<float>(16), c.gamma);
+    EXPECT_NEAR(at<float>(20), c.e, 0.0005);
+    EXPECT_NEAR(at<float>(24), c.g, 0.0005);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(at<float>(28 + 4 * k), c.values[k], 1e-5) << k;
+  }
+}
+
+// The steel typed on its master form: a changed short-term stress F gives the long-term
+// stresses F / 1.5 taken down to a multiple of 5 (at most 215 for a deformed bar, 155 for a
+// round one, 195 for shear reinforcement) and the short-term of shear reinforcement (at most
+// 390 for a deformed bar, 295 for a round one), as the standard master lists its grades.
+TEST_F(MasterForm, SteelValuesFollowTheShortTermStressTyped) {
+  install("mtetsu");
+  struct Case {
+    const char* name;
+    const char* f;
+    int32_t values[5];  // at 12, 16, 20, 24, 28
+  } cases[] = {
+      {"SD345", "345", {215, 215, 345, 195, 345}}, {"SD295A", "295", {195, 195, 295, 195, 295}},
+      {"SD390", "390", {215, 215, 390, 195, 390}}, {"SD490", "490", {215, 215, 490, 195, 390}},
+      {"SR235", "235", {155, 155, 235, 155, 235}}, {"SR295", "295", {155, 155, 295, 195, 295}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(record_, 0, sizeof record_);
+    std::memcpy(record_, c.name, std::strlen(c.name));
+    for (int off = 12; off <= 28; off += 4) set<int32_t>(off, 1);
+    EXPECT_EQ(open(kIfmNamedRecord, "mtetsu", std::string("key Enter\nkey Enter\ntype ") + c.f + "\nkey Enter\nclick 4 4 right\n"), 0);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(at<int32_t>(12 + 4 * k), c.values[k]) << k;
+  }
+}

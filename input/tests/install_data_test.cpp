@@ -1348,7 +1348,7 @@ TEST_F(FoundationForms, TypingIntoAReopenedListChangesOnlyTheFieldTyped) {
       if (&t == &typed.front()) script += "shot " + shot_path((std::string("reopened_") + c.form + ".png").c_str()) + "\n";
       script += "window \"Input Window\"\nclick " + std::to_string(t.x) + " " + std::to_string(t.y) + "\n";
       for (int k = 0; k < 12; ++k) script += "key Backspace\n";
-      script += "type " + t.text + "\nkey Escape\n";
+      script += "type " + t.text + "\nclick 4 4 right\n";  // the right click takes what was typed
       input_entry(script);
       lst_close();
       std::vector<uint8_t> got(original.size());
@@ -1525,6 +1525,59 @@ TEST_F(FoundationForms, ABasementListEnteredEditedAndRefused) {
   edited.height = got.height;
   EXPECT_EQ(std::memcmp(&edited, &got, sizeof got), 0);
   EXPECT_EQ(wfc_rcnt(F_BOX_INP), 1);
+}
+
+// Members that cannot be built are refused as they are typed, with the member and the values
+// that make them: a dt of 9999 mm in walls and slabs of 30 cm, a left wall of 60 cm beside a
+// middle wall of 30 cm on a span of 0.4 m (their faces overlap by 0.05 m), a bar size of 99.
+// The good text typed after each refusal is stored.
+TEST_F(FoundationForms, ABasementMemberThatCannotBeBuiltIsRefused) {
+  scr_dispatch_command(96);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(lst_state().table, F_BOX_INP);
+  plat::pump_messages();
+  const FormOf form = form_named("box_inp");
+  struct Case {
+    std::map<int32_t, std::string> typed;
+    int32_t offset;
+    const char* bad;
+    const char8_t* box;
+    int width;
+    const char* good;
+  };
+  const Case cases[] = {
+      {{}, 56, "9999", u8"鉄筋重心 dt (mm)不正\\ndt 9999 mm が左側壁の厚さ 30.0 cm の中にない", 4, "70"},
+      {{{54, "2"}, {112, "0.4"}, {116, "4.0"}}, 132, "60",
+       u8"厚さ (cm)不正\\nスパン1 の壁が重なる：スパン 0.400 m に壁厚 60.0 cm と 30.0 cm", 6, "20"},
+      {{}, 62, "99", u8"主筋の径 1 (mm)不正\\n左側壁の主筋径1 D99 は鉄筋の径にない", 3, "16"},
+  };
+  int16_t list = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad);
+    std::map<int32_t, std::string> typed = c.typed;
+    typed[c.offset] = c.bad;
+    std::string script = walk(form, "B" + std::to_string(list + 1), typed);
+    script.resize(script.size() - std::string("key Escape\n").size());
+    script += "expect-message \"" + u8s(c.box) + "\"\nanswer OK\nwindow \"Input Window\"\n";
+    for (int k = 0; k < c.width; ++k) script += "key Backspace\n";
+    script += std::string("type ") + c.good + "\nkey Enter\nkey Escape\n";
+    lst_state().current = list;
+    input_entry(script);
+    BoxInp got{};
+    ASSERT_GT(wfc_read(F_BOX_INP, list, 1, &got), -1);
+    int16_t i16 = 0;
+    float f32 = 0;
+    if (c.offset == 132) {
+      std::memcpy(&f32, reinterpret_cast<const uint8_t*>(&got) + c.offset, sizeof f32);
+      EXPECT_EQ(f32, static_cast<float>(std::atof(c.good)));
+    } else {
+      std::memcpy(&i16, reinterpret_cast<const uint8_t*>(&got) + c.offset, sizeof i16);
+      EXPECT_EQ(i16, std::atoi(c.good));
+    }
+    list++;
+  }
+  lst_close();
+  EXPECT_EQ(wfc_rcnt(F_BOX_INP), 3);
 }
 
 }  // namespace

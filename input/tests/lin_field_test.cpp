@@ -67,7 +67,9 @@ TEST_F(Field, KeysEditTheLineFromItsFirstCell) {
       {"overtyping", "  123", 5, "type 45\nkey Enter\n", "45   ", 13},
       {"cells passed keep blanks", "  123", 5, "key Right Right\ntype 7\nkey Enter\n", "  7  ", 13},
       {"nothing typed", "  123", 5, "key Enter\n", "  123", 13},
-      {"the last cell is replaced", "abcde", 5, "key Right Right Right Right\ntype xyz\nkey Enter\n", "a   z", 13},
+      {"nothing typed past the last cell", "abcde", 5, "key Right Right Right Right\ntype xyz\nkey Enter\n", "a   x", 13},
+      {"the last cell typed again after Left", "abcde", 5, "key Right Right Right Right\ntype x\nkey Left Right\ntype y\nkey Enter\n", "a   y", 13},
+      {"Escape keeps the text", "  123", 5, "type 45\nkey Escape\n", "  123", 27},
       {"left at the first cell", "abc", 3, "key Left\ntype q\nkey Enter\n", "q  ", 13},
       {"right on the last cell", "abc", 3, "key Right Right Right Right\ntype q\nkey Enter\n", "a q", 13},
       {"backspace", "abc", 3, "type xy\nkey Backspace\nkey Enter\n", "xy ", 13},
@@ -126,7 +128,7 @@ TEST_F(Field, TypingBlanksTheOldValuesTail) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     plat::pump_messages();
-    plat::clipboard_set_text("AB");
+    plat::desktop_clipboard_set_text("AB");
     std::string text = c.text;
     seen.clear();
     EXPECT_EQ(edit(text, c.width, std::string(c.lines) + "inked " + std::to_string(c.width) + "\nkey Enter\n"), 13);
@@ -201,7 +203,7 @@ TEST_F(Field, AnIntegerIsChangedByDragging) {
 TEST_F(Field, TheClipboardTakesAndGivesTheText) {
   std::string text = "ABCDEFG";
   EXPECT_EQ(edit(text, 5, "key Ctrl+C\nkey Enter\n"), 13);
-  EXPECT_EQ(plat::clipboard_get_text().value_or(""), "ABCDE");
+  EXPECT_EQ(plat::desktop_clipboard_text().value_or(""), "ABCDE");
   EXPECT_EQ(text, "ABCDE");
 
   struct Case {
@@ -217,12 +219,52 @@ TEST_F(Field, TheClipboardTakesAndGivesTheText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result);
     plat::pump_messages();
-    plat::clipboard_set_text(c.clip);
+    plat::desktop_clipboard_set_text(c.clip);
     std::string t = "12345";
     EXPECT_EQ(edit(t, 5, c.lines), 13);
     EXPECT_EQ(t, c.result);
     through();
   }
+}
+
+// What the field cannot hold of what was typed or pasted is never kept in part without its
+// caller being told (a number field then refuses the value); full-width digits, point and
+// sign are taken as their ASCII characters; a paste comes from the desktop's clipboard, never
+// from the programs' own.
+TEST_F(Field, WhatTheFieldCannotHoldIsToldToItsCaller) {
+  struct Case {
+    const char* name;
+    const char8_t* lines;
+    const char* result;
+    bool lost;
+  };
+  const Case cases[] = {
+      {"a sixth digit", u8"type 123456\nkey Enter\n", "12345", true},
+      {"five digits", u8"type 98765\nkey Enter\n", "98765", false},
+      {"four digits", u8"type 1234\nkey Enter\n", "1234 ", false},
+      {"full-width digits and sign", u8"type －０．５\nkey Enter\n", "-0.5 ", false},
+      {"a kanji", u8"type 壁\nkey Enter\n", "12345", true},
+      {"a paste", u8"desktop-clipboard ７\nkey Ctrl+V\nkey Enter\n", "7", false},
+      {"a paste too wide", u8"desktop-clipboard 1234567\nkey Ctrl+V\nkey Enter\n", "12345", true},
+      {"typed past the end, then Escape", u8"type 123456\nkey Escape\n", "12345", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::pump_messages();
+    plat::clipboard_set_text("ENDSIM");
+    std::string text = "12345";
+    edit(text, 5, u8s(c.lines));
+    EXPECT_EQ(text, c.result);
+    EXPECT_EQ(lin_field_lost_input(), c.lost);
+    through();
+  }
+  EXPECT_TRUE(lin_number_text(" -12 ", false));
+  EXPECT_TRUE(lin_number_text("+0.5", true));
+  EXPECT_FALSE(lin_number_text("0.5", false));
+  EXPECT_FALSE(lin_number_text("1 2", false));
+  EXPECT_FALSE(lin_number_text("   ", false));
+  EXPECT_FALSE(lin_number_text("-", true));
+  EXPECT_FALSE(lin_number_text("1.2.3", true));
 }
 
 // The File Saver setting through the field.

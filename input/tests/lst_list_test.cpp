@@ -316,6 +316,26 @@ TEST_F(ListWindow, AReopenedListKeepsItsNameAndIsNotAskedItAgain) {
   }
 }
 
+// Escape in the kanji dialog of a new list, before it has a name, makes no list: nothing is
+// written (no "UnName" entry) and nothing is marked changed. Named first, the list is made.
+TEST_F(ListWindow, EscapeBeforeANewListIsNamedMakesNoList) {
+  ws("wlist", "2\n30 6\n\"name \" 1 1 c 0 0 0\n8 0 0 0\n\"t \" 1 2 s 150 10 1\n4 0 0 999\n");
+  names_table("WLIST", 56, {"W1"});
+  ASSERT_EQ(lst_list_select(F_WLIST, "wlist", 0), 0);
+  ses_model().status.change_mark[20] = 0;
+  click(at_cell(0, 1));
+  scripted(u8s(u8"window 漢字入力\nkey Escape\n"), [] { lst_edit_entry(0); });
+  EXPECT_EQ(wfc_rcnt(F_WLIST), 1);
+  EXPECT_EQ(entry_name(1), "");
+  EXPECT_EQ(ses_model().status.change_mark[20], 0);
+  scripted(u8s(u8"window 漢字入力\nctl-set #1000 W2\nkey Enter\nwindow \"Input Window\"\nkey Escape\n"),
+           [] { lst_edit_entry(0); });
+  EXPECT_EQ(wfc_rcnt(F_WLIST), 2);
+  EXPECT_EQ(record("WLIST", 56, 1).substr(0, 3), std::string("W2\0", 3));
+  EXPECT_EQ(ses_model().status.change_mark[20], 1);
+  lst_close();
+}
+
 TEST_F(ListWindow, MastersAreEditedInTheirFormsUnits) {
   ws("mconc", "1\n30 6\n\"Fc \" 1 1 f 0 12 1\n6 1 0 999\n");
   std::string rec(92, '\0');

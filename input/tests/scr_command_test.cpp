@@ -669,6 +669,22 @@ TEST_F(Command, TheTransferSaysWhatItDid) {
   EXPECT_EQ(plan(), after);
 }
 
+// Answered いいえ (or Escape, the question's cancel), the transfer says on the prompt line that
+// it transferred nothing.
+TEST_F(Command, TheTransferDeclinedSaysSo) {
+  auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
+  for (const char* answer : {"N", "Escape"}) {
+    SCOPED_TRACE(answer);
+    ses_show_prompt("");
+    answer_boxes_with({answer});
+    scr_dispatch_command(415);
+    ASSERT_EQ(box_texts().size(), 1u);
+    const std::vector<uint32_t> after = plan();
+    ses_show_prompt("杭データ転送を取り消しました：杭リストは変わりません");
+    EXPECT_EQ(plan(), after);
+  }
+}
+
 // The pile master program writes the project's master as it ends: once it has ended, the
 // prompt line says so, or that it did not (its exit code, here of a program standing in for
 // it), and only once.

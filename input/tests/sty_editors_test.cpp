@@ -165,8 +165,8 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
     double want;
     bool mark;
     const char8_t* box = nullptr;  // the box the value gives, its line break as \n
-    const char* key = "Escape";   // what ends the field
-    const char* then = "";        // script lines after the box
+    const char* key = "Enter";    // what ends the field
+    const char* then = "";        // script lines after the box; Escape then ends the editor
   };
   const char8_t* height_box = u8"階高不正\\n1以上の整数(mm)で入力して下さい";
   const char8_t* ratio_box = u8"反曲点高比不正\\n0.001～99.999で入力して下さい";
@@ -183,7 +183,9 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
       {"height 0", sty_edit_wkai, to_height, "0", height, 3000, false, height_box},
       {"height -5", sty_edit_wkai, to_height, "-5", height, 3000, false, height_box},
       {"height 0, Enter, then 2800", sty_edit_wkai, to_height, "0", height, 2800, true, height_box, "Enter",
-       "type 2800\nkey Escape\n"},
+       "type 2800\nkey Enter\n"},
+      {"height 2750, then Escape", sty_edit_wkai, to_height, "2750", height, 3000, false, nullptr, "Escape"},
+      {"height 12x", sty_edit_wkai, to_height, "12x", height, 3000, false, height_box},
       {"support distance 0", sty_edit_wkai, "key Down Enter Enter Enter\n", "0",
        [] { return rows<Wkai>(F_WKAI)[1].support_distance; }, 3000, false,
        u8"鉛直支点間距離不正\\n1以上の整数(mm)で入力して下さい"},
@@ -191,6 +193,9 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
       {"same height", sty_edit_wkai, to_height, "3000", height, 3000, false},
       {"hanging distance 0", sty_edit_wkouzsn, to_hang, "0", hang, 0, true},
       {"hanging distance -40", sty_edit_wkouzsn, to_hang, "-40", hang, -40, true},
+      {"hanging distance x1", sty_edit_wkouzsn, to_hang, "x1", hang, 120, false,
+       u8"さがり距離不正\\n整数(mm)で入力して下さい"},
+      {"ratio 0.5x", sty_edit_han_i, to_ratio, "0.5x", ratio, 0.25, false, ratio_box},
       {"ratio 100", sty_edit_han_i, to_ratio, "100", ratio, 0.25, false, ratio_box},
       {"ratio 0.0005", sty_edit_han_i, to_ratio, "0.0005", ratio, 0.25, false, ratio_box},
       {"ratio 0.001", sty_edit_han_i, to_ratio, "0.001", ratio, 0.001f, true},
@@ -199,6 +204,11 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
       {"span -4000", sty_edit_spans, to_span, "-4000", span, 6000, false, span_box},
       {"same span", sty_edit_spans, to_span, "6000", span, 6000, false},
       {"span 6500", sty_edit_spans, to_span, "6500", span, 6500, true},
+      // A sixth digit in the five cells of a span: the old value stands, never 12346 or 10000.
+      {"span 123456", sty_edit_spans, to_span, "123456", span, 6000, false, span_box},
+      {"span 100000", sty_edit_spans, to_span, "100000", span, 6000, false, span_box},
+      {"span 6500 in full-width digits", sty_edit_spans, to_span, reinterpret_cast<const char*>(u8"６５００"), span, 6500,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,7 +228,9 @@ TEST_F(Editors, TypedValuesAreTakenOrIgnoredByTheirRules) {
     const std::string title = c.reach == to_span ? "\"SPAN LENGTH\"" : "\"STORY LENGTH\"";
     std::string box;
     if (c.box) box = "expect-message " + input_test::u8s(c.box) + "\nanswer OK\n" + c.then;
-    ASSERT_EQ(run(c.editor, "window " + title + "\n" + c.reach + "type " + c.typed + "\nkey " + c.key + "\n" + box), 0);
+    const std::string end = std::string(c.key) == "Escape" ? "" : "key Escape\n";
+    ASSERT_EQ(run(c.editor, "window " + title + "\n" + c.reach + "type " + c.typed + "\nkey " + c.key + "\n" + box + end),
+              0);
     EXPECT_EQ(c.stored(), c.want);
     EXPECT_EQ(marked(), c.mark);
   }
@@ -241,13 +253,14 @@ TEST_F(Editors, ATypedNameTakesFiveBytes) {
   struct Case {
     const char* typed;
     const char* stored;
-  } cases[] = {{"A", "A    "}, {"ABCDEFG", "ABCDG"}};
+  } cases[] = {{"A", "A    "}, {"ABCDEFG", "ABCDE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     scale(1, 0, 0);
     storeys({{"RF", ""}, {"1F", "1F"}, {"FS", "F"}}, {0, 3000, 0});
-    // The field of a name is 5 cells: typing on in its last cell replaces that cell.
-    ASSERT_EQ(run(sty_edit_wkai, std::string("window \"STORY LENGTH\"\nkey Down\ntype ") + c.typed + "\nkey Escape\n"), 0);
+    // The field of a name is 5 cells: what is typed past its last cell is not taken.
+    ASSERT_EQ(run(sty_edit_wkai, std::string("window \"STORY LENGTH\"\nkey Down\ntype ") + c.typed + "\nclick 8 8 right\n"),
+              0);
     const Wkai k = rows<Wkai>(F_WKAI)[1];
     EXPECT_EQ(name_of(k.level_name), std::string(c.stored));
     EXPECT_EQ(k.level_name[5], 0);
@@ -259,7 +272,7 @@ TEST_F(Editors, FreshSpanTablesAndTheirTotals) {
   // Line 1's length typed as 4000 is carried down to line 2 of X; Enter after X's last line
   // goes on to Y's line 0, whose name is typed.
   ASSERT_EQ(run(sty_edit_spans,
-                "window \"SPAN LENGTH\"\nkey Down Enter\ntype 4000\nkey Enter Enter Enter\ntype YA\nkey Escape\n"),
+                "window \"SPAN LENGTH\"\nkey Down Enter\ntype 4000\nkey Enter Enter Enter\ntype YA\nclick 8 8 right\n"),
             0);
   const std::vector<Wsp> x = rows<Wsp>(F_WSPX), y = rows<Wsp>(F_WSPY);
   ASSERT_EQ(x.size(), 3u);
@@ -281,7 +294,7 @@ TEST_F(Editors, TheSpanEditorScrollsByFortyLines) {
   scale(1, 0, 0, 45, 1);
   std::string downs = "key";
   for (int i = 0; i < 41; ++i) downs += " Down";
-  ASSERT_EQ(run(sty_edit_spans, "window \"SPAN LENGTH\"\n" + downs + "\ntype Z\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_spans, "window \"SPAN LENGTH\"\n" + downs + "\ntype Z\nclick 8 8 right\n"), 0);
   const std::vector<Wsp> x = rows<Wsp>(F_WSPX);
   ASSERT_EQ(x.size(), 46u);
   EXPECT_EQ(name_of(x[41].line_name), "Z    ");
@@ -313,7 +326,7 @@ TEST_F(Editors, AClickInsideTheStoreyEditorSelectsTheCell) {
   scale(3, 0, 0);
   storeys({{"RF", ""}, {"3F", "3F"}, {"2F", "2F"}, {"1F", "1F"}, {"FS", "F"}}, {0, 3000, 3000, 3000, 0});
   // Row 2 lies at text row 4: client pixels 64 to 79 from the top; x 180 is column 2.
-  ASSERT_EQ(run(sty_edit_wkai, "window \"STORY LENGTH\"\nclick 180 70\ntype 2500\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_wkai, "window \"STORY LENGTH\"\nclick 180 70\ntype 2500\nclick 8 8 right\n"), 0);
   const std::vector<Wkai> k = rows<Wkai>(F_WKAI);
   EXPECT_EQ(k[1].storey_height, 3000);
   EXPECT_EQ(k[2].storey_height, 2500);
@@ -353,7 +366,7 @@ TEST_F(Editors, TheOutputStoreyEditorGroupsRows) {
           {0, 3000, 3000, 3000, 3000, 0});
   ASSERT_EQ(sty_init_wekst(), 0);
   EXPECT_EQ(rows<Webase>(F_WEBASE).at(0).above, 2);
-  ASSERT_EQ(run(sty_edit_wekst, "window \"STORY LENGTH\"\nkey Down Down\ntype 1\nkey Down\ntype 1\nkey Escape\n"), 0);
+  ASSERT_EQ(run(sty_edit_wekst, "window \"STORY LENGTH\"\nkey Down Down\ntype 1\nkey Down\ntype 1\nclick 8 8 right\n"), 0);
   const std::vector<Wekst> e = rows<Wekst>(F_WEKST);
   EXPECT_EQ(e[2].group, 1);
   EXPECT_EQ(e[3].group, 1);

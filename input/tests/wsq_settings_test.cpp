@@ -241,7 +241,7 @@ TEST_F(Settings, AFootingOutlineFollowsItsListAfterTheFormEditsIt) {
   pld_redraw_plan();
   const std::vector<uint32_t> before = frame();
   lst_state().current = 0;
-  load("window \"Input Window\"\nkey Backspace\nkey Backspace\nkey Backspace\ntype 2\nkey Escape\n");
+  load("window \"Input Window\"\nkey Backspace\nkey Backspace\nkey Backspace\ntype 2\nkey Enter\nkey Escape\n");
   {
     input_test::Watchdog dog(10000);
     lst_edit_entry(0);  // its input action

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/storage/wfc_tables.h"
+#include "common/tables/box_inp.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/drawings/drw_prim.h"
 #include "output/print/prn_page.h"
@@ -374,8 +376,21 @@ int dgm_basement_pages(plat::PrinterDc*, int) { return dgm_basement_figures(); }
 
 // ---- load diagrams ----
 
+namespace {
+
+// The water standing on the top slab (kN/m), as the design loads the slab with it: 0 for a
+// record too short to be a list.
+double water_on_top(const BoxRecord& in) {
+  if (in.bytes.size() < sizeof(BoxInp)) return 0.0;
+  BoxInp list;
+  std::memcpy(&list, in.bytes.data(), sizeof list);
+  return box_water_on_top(list);
+}
+
+}  // namespace
+
 double dgm_basement_load_scale(const BoxRecord& in, const BoxRecord& out) {
-  return largest_magnitude({in.f32(kTopSlab[0]) / 1000.0, in.f32(kTopSlab[1]) / 1000.0,
+  return largest_magnitude({water_on_top(in), in.f32(kTopSlab[0]) / 1000.0, in.f32(kTopSlab[1]) / 1000.0,
                             in.f32(kBottomSlab[0]) / 1000.0, in.f32(kBottomSlab[1]) / 1000.0,
                             out.f32(kReactionUniform), out.f32(kEarth1[0]), out.f32(kEarth1[1]),
                             out.f32(kEarth2[0]), out.f32(kEarth2[1]), out.f32(kWater1[0]), out.f32(kWater1[1]),
@@ -462,7 +477,10 @@ void dgm_basement_member_loads(const BoxRecord& in, const BoxRecord& out, int, i
     if (b.kind == 6)
       snow_here = snow_here && ((in.u8(kSnowSwitch1) == 1 && b.code == 1) ||
                                 (in.u8(kSnowSwitch2) == 1 && in.i16(kSnowSlabCode) == b.code));
-    if (snow_here) slab_block(p, top, snow * sl, "積雪", 3);
+    if (snow_here) top = slab_block(p, top, snow * sl, "積雪", 3);
+    // Water above the box stands on the top slab.
+    const double water = b.kind == 4 ? water_on_top(in) : 0.0;
+    if (water > 0.0) slab_block(p, top, water * sl, "水圧", 3);
   }
   if (b.kind == 6 && !g_load.bottom_done) {
     g_load.bottom_done = true;

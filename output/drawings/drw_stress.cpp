@@ -549,6 +549,21 @@ struct Diagram {
     drw_block_end(c);
   }
 
+  // The value at the middle of a piece from l to r. A piece too short on paper for its values
+  // has it away from the piece, below it between its ends' values, with a leader to the
+  // piece's middle: over the piece it would stand among the values of the members meeting at
+  // its ends, a value of none of them.
+  void centre_text(const DrwPoint& l, const DrwPoint& r, const KwFog& g) {
+    const DrwPoint m = mid(l, r);
+    if (!short_on_paper(l, r, g)) {
+      put(m, 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
+      return;
+    }
+    drw_block_begin_tied(c, m, 0);
+    put(m, 2, 0, 0, -1.0, -7.0, fmt("%.2f", g.MC[k]));
+    drw_block_end(c);
+  }
+
   // Seismic: straight lines between the end ordinates of each piece of the beam.
   void beam_straight(const WtElm& e, KwFog& g, const Points& p) {
     DrwPoint s = link_point(f, wt_left_link(e), p.e0);
@@ -580,7 +595,7 @@ struct Diagram {
       draw(r, r2);
       piece_ends(left, r, g);
       left_open = false;
-      put(mid(left, r), 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
+      centre_text(left, r, g);
       draw(left2, r2);
       if (piece.NEXT != 0) {
         current = piece.FOG_R;
@@ -598,7 +613,7 @@ struct Diagram {
       piece_ends(s, r, g);
     else
       right_texts(r, g);
-    put(mid(s, r), 1, -3, 4, 0, -1.0, fmt("%.2f", g.MC[k]));
+    centre_text(s, r, g);
     draw(s2, r2);
   }
 

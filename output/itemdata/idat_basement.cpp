@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "calculation/sections/bars/bar_tables.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/box_inp.h"
 #include "common/tables/box_output.h"
@@ -566,16 +567,46 @@ void idat_basement_design_rows(int row, int line, int block, int first_group, in
   }
 }
 
+namespace {
+
+// A list marked for design that has no design record: the calculation refused it. Where its
+// design would stand, the page prints its name and comment, 計算しない and the reasons of the
+// calculation's input check (the run log's words); a list that passed them stopped in the
+// analysis.
+void refused_line(int row, int line) {
+  const BoxInp& in = state().inp;
+  idat_put_text(row, 0, line, "     %s", idat_text(in.name).c_str());
+  idat_put_text(row, 1, line, "     %s　［ 計算しない ］", idat_text(in.comment).c_str());
+  const bool masters_read = in.concrete > 0 && in.steel > 0 && in.concrete <= wfc_rcnt(F_MCONC) &&
+                            in.steel <= wfc_rcnt(F_MTETSU);
+  int m = 0;
+  box_input_errors(in, masters_read, rbar_is_deformed, [&](int, uint8_t, const char* text) {
+    if (m < kDesignRows) idat_put_text(row, 11 + 2 * m++, line, "計算しない：%s", text);
+  });
+  if (m == 0) idat_put_text(row, 11, line, "計算しない：応力解析エラー");
+}
+
+}  // namespace
+
 int idat_basement_design(int row) {
   IdatBasementState& s = state();
   std::memset(&s.mconc, 0, sizeof s.mconc);
   std::memset(&s.mtetsu, 0, sizeof s.mtetsu);
   int line = 0;
-  for (int r = 0; r < wfc_rcnt(F_BOX_OUTPUT) && line < capacity(row); r++) {
-    if (!read_output(r)) break;
-    read_input(s.out->head().list);
-    design_line(row, line);
-    line++;
+  // The lists in their order, each designed list with its design record (the records follow
+  // the lists' order) and each refused one as refused.
+  const int records = wfc_rcnt(F_BOX_OUTPUT);
+  int r = 0;
+  bool next_read = r < records && read_output(r);
+  for (int16_t list = 1; list <= wfc_rcnt(F_BOX_INP) && line < capacity(row); list++) {
+    if (next_read && s.out->head().list == list) {
+      read_input(list);
+      design_line(row, line++);
+      r++;
+      next_read = r < records && read_output(r);
+    } else if (read_input(list) && s.inp.run == 1) {
+      refused_line(row, line++);
+    }
   }
   return line;
 }

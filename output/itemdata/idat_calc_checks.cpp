@@ -382,7 +382,12 @@ void wall_row(const Build& b, const WtElm& e, const KwCdaw& r) {
   for (int k = 0; k < 3; ++k) text(b, 17 + k, bar_row(k));
   text(b, 20, plat::sformat("H1-%7s|H2-%7s|HS-%7s", steel[0].c_str(), steel[1].c_str(), steel[2].c_str()));
   text(b, 21, marked("%8.1f%s |%8.1f%s | %8.1f%s", [&](int i) { return f(r.allow_moment[i][0]); }, bits(0)));
-  text(b, 22, marked(kCapacity, [&](int i) { return f(r.allow_moment[i][1]); }, bits(3)));
+  // Without snow the snow case has no forces (its axial force is 0, not the long-term one): its
+  // allowable moment is no case of the building's and prints －－.
+  if (outp_state().snow_mode == 0)
+    text(b, 22, "    －－  |    －－  |     －－");
+  else
+    text(b, 22, marked(kCapacity, [&](int i) { return f(r.allow_moment[i][1]); }, bits(3)));
   text(b, 23, marked(kCapacity, [&](int i) { return f(r.allow_moment[i][2]); }, bits(1)));
   text(b, 24, marked(kCapacity, [&](int i) { return f(r.allow_moment[i][3]); }, bits(2)));
   text(b, 25, chars(ratio, "  %7.2f%c|  %7.2f%c|   %7.2f%c"));

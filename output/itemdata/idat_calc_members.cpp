@@ -110,15 +110,21 @@ int eccentricity(Build& b) {
       storey_head(b, d, idat_text(r.NAME));
       // A force in one direction turns the storey by the eccentricity across it, which the
       // ratio of that direction is taken of: the row shows those centres and that distance.
+      // A direction without walls has neither a centre of rigidity across it nor an elastic
+      // radius, hence no ratio: it says so, and fails.
       const int across = 1 - d;
+      const bool stiff = r.K[d] > 0.0f;
+      const auto figure = [&](int field, const char* format, float value) {
+        text(b, field, stiff ? plat::sformat(format, static_cast<double>(value)) : std::string("－－"));
+      };
       real(b, 3, r.G[across]);
-      real(b, 4, r.R[across]);
-      real(b, 5, r.e[across]);
+      figure(4, "%8.3f", r.R[across]);
+      figure(5, "%9.2f", r.e[across]);
       real(b, 6, r.K[d]);
       text(b, 7, plat::sformat("%e", static_cast<double>(r.KR[d])));
-      real(b, 8, r.rad[d]);
-      real(b, 9, r.Re[d]);
-      text(b, 10, judgement(r.re_ng[d] == 0));
+      text(b, 8, stiff ? plat::sformat("%9.2f", static_cast<double>(r.rad[d])) : std::string("剛性なし"));
+      figure(9, "%6.3f", r.Re[d]);
+      text(b, 10, judgement(stiff && r.re_ng[d] == 0));
       real(b, 11, r.Fe[d]);
       ++b.line;
     }

@@ -231,7 +231,7 @@ std::string thickness_rule(int position, int kind, int16_t z) {
   const int h = k.support_distance;
   const std::string verdict = thickness_verdict(z);
   const std::string tail = verdict.empty() ? "" : "  " + verdict;
-  if (wall_ratio_applies(j))
+  if (wall_ratio_applies(j, kind <= 0))
     return plat::sformat("%d 以上, かつ h/%d＝%d/%d＝%d", rule.t, rule.d, h, rule.d, h / rule.d) + tail;
   return plat::sformat("%d 以上 (h/%dに代え層間変形角1/%d以内)", rule.t, rule.d, kWallDriftLimit) + tail;
 }
@@ -265,7 +265,14 @@ int floor_areas(Build& b) {
     const auto a = static_cast<int32_t>(r.SI * 1000), c = static_cast<int32_t>(r.CSI * 1000);
     real(b, 3, static_cast<float>((a + c / 2) / 1000.0));
     text(b, 4, thickness_rule(static_cast<int>(p), r.B, r.Z));
-    text(b, 5, storey_height_verdict(r.H));
+    // A basement storey is not in the analysis, which leaves its height 0: its own height is
+    // the level table's.
+    float height = r.H;
+    if (r.B <= 0 && !(r.H > 0)) {
+      Wkai k;
+      if (idat_read(F_WKAI, static_cast<int32_t>(p) + 1, k)) height = static_cast<float>(k.storey_height / 1000.0);
+    }
+    text(b, 5, storey_height_verdict(height));
     ++b.line;
   }
   return 0;

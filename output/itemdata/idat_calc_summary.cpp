@@ -12,6 +12,7 @@
 #include "calculation/driver/warn.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/ccpm.h"
 #include "common/tables/glist.h"
 #include "common/tables/jis_k.h"
 #include "common/tables/ki_wl.h"
@@ -30,8 +31,10 @@
 #include "common/tables/wl_elm.h"
 #include "common/tables/wlist.h"
 #include "output/itemdata/idat_calc_frame.h"
+#include "output/itemdata/idat_calc_results.h"
 #include "output/itemdata/idat_slots.h"
 #include "output/shell/outp_grid.h"
+#include "output/report/item_work.h"
 #include "output/report/ws_template.h"
 #include "output/shell/outp_main.h"
 
@@ -127,6 +130,60 @@ int warnings(Build& b) {
 
 // ---- 159: calculation-end summary ----------------------------------------------------------------------
 
+namespace {
+
+// The rows of the steps whose checks the calculation-end summary reads off their own pages:
+// the foundations' (piles, footings, strips, mats, foundation girders) and the basement's.
+// Each counts the fields of its chapter's text items that print an NG mark.
+struct Chapter {
+  int first_row, last_row, extra_row;  // the report rows of the chapter (extra: -1 for none)
+  uint32_t done_bit;                   // the calculation status bit of the step
+  int count_field, state_field;        // the summary's fields of the row
+};
+constexpr Chapter kChapters[] = {
+    {160, 183, 220, kCcpmFoundationsDone, 39, 40},  // 220: the mat slab's cantilever part
+    {191, 194, -1, kCcpmBasementDone, 41, 42},
+};
+constexpr int kNgTotalField = 38;
+constexpr int kSummaryRow = 128;
+constexpr int kNgDirectionTotals[2] = {36, 37};  // the 合計 row's NG(X) and NG(Y)
+constexpr int kGeneralNgField = 2;               // the NGs of no direction
+
+// Whether a printed text marks an NG: "NG" or "ＮＧ" anywhere in it, read character by
+// character so that no pair of double-byte characters is taken for one.
+bool marks_ng(const char* text, size_t size) {
+  for (size_t i = 0; i < size && text[i] != 0;) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 'N' && i + 1 < size && text[i + 1] == 'G') return true;
+    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (lead && i + 3 < size && std::memcmp(text + i, "ＮＧ", 4) == 0) return true;
+    i += lead ? 2 : 1;
+  }
+  return false;
+}
+
+// The NG marks of the built text items of rows first to last (and extra): one for each text
+// field of each data line that prints one.
+int chapter_ngs(const Chapter& c) {
+  int count = 0;
+  auto row_ngs = [&](int row) {
+    const ItemWork* w = itw_row(row);
+    if (w == nullptr || w->fields == nullptr || w->field_count <= 0) return;
+    const int lines = std::min<int>(w->row_count, static_cast<int>(ws_value_capacity(row)));
+    for (int f = 0; f < w->field_count; ++f) {
+      const TemplateField& fd = w->fields[f];
+      if (fd.type != kFieldText || fd.text_values == nullptr || fd.placeholder <= 0) continue;
+      for (int line = 0; line < lines; ++line)
+        if (marks_ng(fd.text_values + static_cast<size_t>(line) * kWsTextSlot, kWsTextSlot)) ++count;
+    }
+  };
+  for (int row = c.first_row; row <= c.last_row; ++row) row_ngs(row);
+  if (c.extra_row >= 0) row_ngs(c.extra_row);
+  return count;
+}
+
+}  // namespace
+
 int run_summary(Build& b) {
   KwEdms e;
   idat_read(F_KW_EDMS, 0, e);
@@ -169,7 +226,26 @@ int run_summary(Build& b) {
     }
     status(first + 3, flag);
   };
-  judged(7, 36, 72, 74, false, 130);
+  // A bearing wall thinner than the notice's minimum is an NG on every route: the ultimate
+  // lateral strength that takes the place of the wall quantity does not take the place of the
+  // thickness, so those storey directions stay NGs when the rest of the row turns warnings.
+  if (both) {
+    int thin[2] = {0, 0};
+    for (int32_t i = 0; i < wfc_rcnt(F_KW_2IAW); ++i) {
+      Kw2iaw q;
+      if (!idat_read(F_KW_2IAW, i, q)) continue;
+      for (int d = 0; d < 2; ++d)
+        if ((q.checks & (d == 0 ? iaw_check::thin_x : iaw_check::thin_y)) != 0) ++thin[d];
+    }
+    thin[0] = std::min<int>(thin[0], count(72));
+    thin[1] = std::min<int>(thin[1], count(74));
+    put(7, count(72) + count(74) - thin[0] - thin[1], B);
+    put(8, thin[0], C);
+    put(9, thin[1], D);
+    status(10, 130);
+  } else {
+    judged(7, 36, 72, 74, false, 130);
+  }
   put(11, count(6), A);
   put(12, count(38), B);
   status(13, 131);
@@ -200,7 +276,14 @@ int run_summary(Build& b) {
   else if (directions >= 0 && directions <= 3)
     text(b, 33, kDirections[directions]);
   for (int k = 0; k < 4; ++k) word(b, 34 + k, totals[k]);
-  text(b, 38, plat::sformat("ＮＧ計 %d", totals[C] + totals[D] + general));
+  // The foundation and basement rows are counted from their chapters' pages once those are
+  // built (idat_summary_chapter_ngs); until then they hold the steps' state and no NG.
+  const uint32_t done = outp_state().ccpm.done_bits;
+  for (const Chapter& c : kChapters) {
+    word(b, c.count_field, 0);
+    text(b, c.state_field, (done & c.done_bit) != 0 ? "      計算済" : "      未計算");
+  }
+  text(b, kNgTotalField, plat::sformat("ＮＧ計 %d", totals[C] + totals[D] + general));
   ++b.line;
   return 0;
 }
@@ -228,6 +311,22 @@ int wind_loads(Build& b) {
 // ---- 309: torsion correction -------------------------------------------------------------------------------
 
 int torsion_correction(Build& b) {
+  // A storey direction without walls is not corrected (its lines carry nothing), and the
+  // centre of rigidity the other direction is corrected about is that of its own walls.
+  std::string unstiff;
+  for (int32_t i = 0, n = wfc_rcnt(F_KW_HEN); i < n; ++i) {
+    KwHen h;
+    if (!idat_read(F_KW_HEN, i, h) || h.NAME[0] == 0) continue;
+    for (int d = 0; d < 2; ++d)
+      if (!(h.K[d] > 0.0f)) {
+        std::string name = idat_text(h.NAME);
+        name.erase(name.find_last_not_of(' ') + 1);
+        unstiff.append(" ").append(name);
+        unstiff.append(d == 0 ? " X" : " Y");
+      }
+  }
+  if (!unstiff.empty())
+    page_note(b.row, 1, 1, std::string("剛性なし（補正なし α＝1.00、直交方向は自らの壁の剛心による）：").append(unstiff).c_str(), true);
   for (int32_t i = 0; i < b.records; ++i) {
     KwNezi r;
     if (!idat_read(F_KW_NEZI, i, r)) continue;
@@ -384,3 +483,23 @@ int cantilevers(Build& b) {
 }
 
 }  // namespace idat_calc
+
+int idat_summary_chapter_ngs() {
+  using namespace idat_calc;
+  const ItemWork* w = itw_row(kSummaryRow);
+  if (w == nullptr || w->fields == nullptr || w->field_count <= kChapters[1].state_field || w->row_count < 1) return 0;
+  auto short_of = [&](int field) {
+    const TemplateField& fd = w->fields[field];
+    return fd.type == kFieldShort && fd.short_values != nullptr ? fd.short_values[0] : 0;
+  };
+  int total = short_of(kNgDirectionTotals[0]) + short_of(kNgDirectionTotals[1]) + short_of(kGeneralNgField);
+  const uint32_t done = outp_state().ccpm.done_bits;
+  for (const Chapter& c : kChapters) {
+    if ((done & c.done_bit) == 0) continue;  // the row says 未計算
+    const int count = chapter_ngs(c);
+    idat_put_short(kSummaryRow, c.count_field, 0, static_cast<int16_t>(std::min(count, 9999)));
+    total += count;
+  }
+  idat_put_text(kSummaryRow, kNgTotalField, 0, "ＮＧ計 %d", total);
+  return total;
+}

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr char kUnentered[] = "UnName";  // the input form's default of a text never entered
+
 // Load entries of a foundation list as the list shows them, and the fields of the load
 // columns: entries 0-3 on the first line, 4-7 on the second, then four a line.
 constexpr int kLoadEntries = 40;
@@ -124,7 +126,10 @@ int idat_fd_pile_lists(int row) {
       r.text(2, "%s", idat_text(b.pile_type_name).c_str());
       r.text(3, "%8s  %2d", idat_text(b.pile_type_subname).c_str(), p.entry_no[0]);
     }
-    const std::string text = idat_text(p.description);
+    // A description never entered holds the form's default text "UnName": it prints blank.
+    std::string text = idat_text(p.description);
+    if (text.starts_with(kUnentered) && text.find_first_not_of(' ', std::strlen(kUnentered)) == std::string::npos)
+      text.clear();
     r.text(4, "%s", text.substr(0, plat::sjis_cut_len(text, 36)).c_str());
     r.real(5, p.ls);
     r.real(6, p.length);

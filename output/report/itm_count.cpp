@@ -269,6 +269,8 @@ int64_t data_lines(int16_t code) {
     case 606:
       return count(150);
     case 607:
+      // Every list, a refused one too (printed as refused where its design would stand).
+      return count(199);
     case 610:
       return count(200);
     case 608:

@@ -8,6 +8,7 @@
 #include "common/storage/wfc_hold.h"
 #include "common/storage/wfc_tables.h"
 #include "output/drawings/drw_view.h"
+#include "output/itemdata/idat_calc_results.h"
 #include "output/report/itm_engine.h"
 #include "output/report/ws_template.h"
 #include "output/shell/outp_main.h"
@@ -348,6 +349,8 @@ void outp_availability_pass(plat::Hwnd progress, ItemLoader load, DrawingCheck c
     if (progress) plat::send_message(progress, plat::pbm::step_it);
   }
   drw_check_end();
+  // The summary's foundation and basement rows read the NGs off those chapters' items.
+  idat_summary_chapter_ngs();
   // The snow case exists only when snow is considered: neither snow moment diagram is offered
   // otherwise.
   if (s.snow_mode == 0) {

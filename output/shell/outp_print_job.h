@@ -17,7 +17,7 @@ struct SubmissionRow {
   uint8_t brk;       // 1: a new page after it when a later entry will print
   uint8_t edition;   // 0 both editions, 3 only edition その３
 };
-inline constexpr int kSubmissionRows = 168;
+inline constexpr int kSubmissionRows = 169;
 inline constexpr int kChapterTitles = 16;
 inline constexpr int kChapterTitleBytes = 40;
 

@@ -41,7 +41,8 @@ chmod 700 "$root/run"
 # Each program with its arguments and a script that ends it at its first screen; the
 # recognition program, which starts its run at once, on an empty project number, whose
 # missing plan grid it refuses with its fatal box. (The demo test runs it on a sample.) A fourth
-# argument is the exit code the refusal ends with, where it is not 0.
+# argument is the exit code the program ends with, where it is not 0 (a refusal; the
+# calculation's dialog cancelled, which runs nothing).
 starts() {
   local exe=$1 args=$2 script=$3 want=${4:-0}
   if [ ! -x "$inst/$exe" ]; then
@@ -67,7 +68,7 @@ key Escape'
 starts YUSK4 "3" 'expect-message 規模データエラー
 answer OK'
 starts VORN4 "1" 'window Computation
-ctl-click 中止'
+ctl-click 中止' 4
 starts ravlet4 "1" 'window "出力選択    PDF"
 ctl-click ｷｬﾝｾﾙ
 gone "出力選択    PDF"

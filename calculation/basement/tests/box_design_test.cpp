@@ -469,6 +469,19 @@ TEST_F(BoxDesignTest, TheBottomSlabTakesThePressureUnderIt) {
   EXPECT_NEAR(box_ground_at(h, 2.0), 36.2, 1e-4);
 }
 
+// Water 5.0 m above the base line stands 5.0 - 3.15 = 1.85 m on the top slab: 10 × 1.85 × 4.3
+// / 4 = 19.8875 kN/m over its span beside the slab's own 10.74. The panel of 4.0 × 6.0 m is
+// designed for both, its short direction taking 6⁴ / (4⁴ + 6⁴) of them.
+TEST_F(BoxDesignTest, TheTopSlabUnderWaterCarriesIt) {
+  BoxInp in = earth_box();
+  in.length = 6.0f;
+  in.buoyancy = 1;
+  in.water_left = in.water_right = 5.0f;
+  std::vector<BoxOutput> out = run({in});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out[0].head().wx_top, (10.74 + 19.8875) * 1296 / 1552, 1e-4);
+}
+
 TEST_F(BoxDesignTest, SlabsAcrossTheFrame) {
   BoxInp in = earth_box();
   in.length = 6.0f;

@@ -106,6 +106,34 @@ TEST_F(BoxTest, InputChecksReportEveryErrorAndWriteNothing) {
       // The record holds 11 point loads: a count beyond them is refused, not cut to 11.
       {"a point count of 12", [](BoxInp& in) { in.point_count = 12; }, {"集中荷重数エラー：12（0～11）"}},
       {"positive values pass", [](BoxInp& in) { in.height = 3.0f; in.spring = 1.0f; }, {}},
+      // Members that cannot be built: named with their values, and nothing of the list designed.
+      {"walls of 50 cm on a span of 0.4 m",
+       [](BoxInp& in) {
+         in.spans = 2;
+         in.span[0] = 0.4f;
+         in.span[1] = 4.0f;
+         in.thickness[0] = in.thickness[1] = 50.0f;
+       },
+       {"部材エラー：スパン1 の壁が重なる：スパン 0.400 m に壁厚 50.0 cm と 50.0 cm"}},
+      {"slabs of 30 cm 0.2 m apart", [](BoxInp& in) { in.height = 0.2f; },
+       {"部材エラー：頂版と底版が重なる：高さ 0.200 m に厚さ 30.0 cm と 30.0 cm"}},
+      {"a bar centre of 9999 mm", [](BoxInp& in) { in.cover = 9999; },
+       {"部材エラー：dt 9999 mm が左側壁の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が右側壁の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が頂版の厚さ 30.0 cm の中にない",
+        "部材エラー：dt 9999 mm が底版の厚さ 30.0 cm の中にない"}},
+      {"a bar centre on the far face of the thinner slab",
+       [](BoxInp& in) { in.cover = 150; in.thickness[3] = 15.0f; },
+       {"部材エラー：dt 150 mm が頂版の厚さ 15.0 cm の中にない"}},
+      {"a bar centre just inside", [](BoxInp& in) { in.cover = 149; in.thickness[3] = 15.0f; }, {}},
+      {"bar sizes that are no bar",
+       [](BoxInp& in) {
+         in.bar1[0] = 99;
+         in.bar2[5] = 7;
+         in.bar1[1] = 99;  // no middle wall in one span
+         in.bar1[2] = 41;
+       },
+       {"部材エラー：左側壁の主筋径1 D99 は鉄筋の径にない", "部材エラー：底版の主筋径2 D7 は鉄筋の径にない"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -148,6 +176,12 @@ TEST_F(BoxTest, ErrorBytesOfTheChecks) {
   EXPECT_EQ(head().list, 7);
   EXPECT_EQ(head().concrete, 0);
   EXPECT_EQ(box_state().inp.gamma_concrete, 0.0f);  // master 0 leaves it zeroed
+  // A member that cannot be built sets byte 6.
+  in = closed_box();
+  in.cover = 9999;
+  EXPECT_EQ(check(in, 7), -1);
+  const uint8_t member[10] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(head().error, member, 10), 0);
 }
 
 TEST_F(BoxTest, FailedAnalysisIsReportedAndLeftOut) {
@@ -279,6 +313,31 @@ TEST_F(BoxTest, ClosedBoxWeightsPressureAndModel) {
   EXPECT_EQ(loads(2).size(), 8u);  // snow on the top slab also when it is 0
   EXPECT_EQ(loads(5).size(), 0u);  // buoyancy not considered
   EXPECT_EQ(h.extreme[kBoxBuoyancy].max, 0.0f);
+}
+
+// The box weighs its concrete once: the slabs over the outer width, the walls between the
+// slabs' faces, so a corner where a wall meets a slab counts in the slab alone. Two cells of
+// 4.0 and 3.0 m, walls of 40, 25 and 30 cm, a top slab of 20 and a bottom slab of 50 cm, 3.0 m
+// between the slabs' centrelines: the section is 7.35 x 3.35 m outside less the cells of
+// (3.675 + 2.725) x 2.65 m, 7.6625 m² of concrete, 183.9 kN at 24 kN/m³, and the dead and live
+// loads of 3 kN/m² on both slabs over the 7.0 m of spans, 42 kN: ΣW = 225.9 kN.
+TEST_F(BoxTest, TheBoxWeighsItsConcreteOnce) {
+  BoxInp in = closed_box();
+  in.spans = 2;
+  in.span[1] = 3.0f;
+  in.thickness[0] = 40.0f;
+  in.thickness[1] = 25.0f;
+  in.thickness[2] = 30.0f;
+  in.thickness[3] = 20.0f;
+  in.thickness[5] = 50.0f;
+  ASSERT_EQ(check(in), 0);
+  const double concrete = 7.35 * 3.35 - (3.675 + 2.725) * 2.65;
+  EXPECT_NEAR(head().weight, 24 * concrete + 42, 1e-4);
+  EXPECT_NEAR(head().sum_w, 225.9, 1e-4);
+  // The frame's ground reaction gives back the same weight.
+  double reaction = 0;
+  for (const FrameMemberLoad& l : loads(6)) reaction += (l.value[2] + l.value[4]) / 2 * (l.value[3] - l.value[1]);
+  EXPECT_NEAR(reaction, 225.9, 1e-3);
 }
 
 TEST_F(BoxTest, VerticalPointLoadOnTheTopSlab) {
@@ -455,7 +514,8 @@ TEST_F(BoxTest, ALoadOnAWallStandsOnTheBox) {
   }
 }
 
-// 124.8 kN of box against an uplift of 10 × 3.0 × 4.3 = 129.0 kN: ΣW = -4.2 kN. The box
+// 124.8 kN of box against the uplift of water 3.0 m above the base line, which presses on the
+// bottom slab's underside 0.15 m lower: 10 × 3.15 × 4.3 = 135.45 kN, ΣW = -10.65 kN. The box
 // floats: the ground gives no reaction (the frame is not pulled down onto it), and the run
 // log says so.
 TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
@@ -466,7 +526,7 @@ TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
   ASSERT_EQ(check(in), 0);
   const BoxHead& h = head();
   EXPECT_FLOAT_EQ(h.weight, 124.8f);
-  EXPECT_NEAR(h.sum_w, -4.2, 1e-4);
+  EXPECT_NEAR(h.sum_w, -10.65, 1e-4);
   EXPECT_EQ(h.q_avg, 0.0f);
   EXPECT_EQ(h.q_max, 0.0f);
   EXPECT_EQ(h.q_min, 0.0f);
@@ -474,16 +534,61 @@ TEST_F(BoxTest, AFloatingBoxBearsOnNoGround) {
   EXPECT_TRUE(loads(6).empty());
   EXPECT_EQ(h.extreme[kBoxGround].max, 0.0f);
   EXPECT_EQ(loads(5).size(), 8u);  // the uplift still loads the bottom slab
-  EXPECT_NE(log().substr(from).find("地下室の設計 リスト番号[  1]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN"),
+  EXPECT_NE(log().substr(from).find("地下室の設計 リスト番号[  1]　浮き上がり：重量 124.80 kN ≦ 浮力 135.45 kN"),
             std::string::npos);
 
-  // Just heavier than its uplift (water at 2.9 m: 124.7 kN) it stands on the ground.
-  in.water_left = in.water_right = 2.9f;
+  // Just heavier than its uplift (water at 2.75 m: 10 × 2.9 × 4.3 = 124.7 kN) it stands on the
+  // ground.
+  in.water_left = in.water_right = 2.75f;
   from = log().size();
   ASSERT_EQ(check(in), 0);
   EXPECT_GT(head().q_avg, 0.0f);
   EXPECT_EQ(loads(6).size(), 8u);
   EXPECT_EQ(log().substr(from).find("浮き上がり"), std::string::npos);
+}
+
+// The water acts on the faces it touches. Under water above the box, the bottom slab's
+// underside takes the full depth and the top slab carries the water standing on it; their
+// difference is the water the box displaces, 10 × 3.3 × 4.3 = 141.9 kN. The box with 10,000
+// N/m² on its top weighs 124.8 + 9 × 4 = 160.8 kN: it does not float, whatever the depth.
+// A water level below the underside lifts nothing and weighs nothing.
+TEST_F(BoxTest, TheWaterPressesTheFacesItTouches) {
+  struct Case {
+    const char* what;
+    float level;
+    double under, over;  // uplift under the bottom slab, water on the top slab, kN/m of span
+  };
+  // Water at 5.0 m: 10 × 5.15 × 4.3 / 4 under, 10 × (5.0 - 3.15) × 4.3 / 4 over.
+  const std::vector<Case> cases = {
+      {"5.0 m, above the top", 5.0f, 10 * 5.15 * 4.3 / 4, 10 * 1.85 * 4.3 / 4},
+      {"at the top face", 3.15f, 10 * 3.3 * 4.3 / 4, 0.0},
+      {"below the base line, above the underside", -0.1f, 10 * 0.05 * 4.3 / 4, 0.0},
+      {"below the underside", -0.8f, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxInp in = closed_box();
+    in.dead_top = 10000.0f;
+    in.buoyancy = 1;
+    in.water_left = in.water_right = c.level;
+    size_t from = log().size();
+    ASSERT_EQ(check(in), 0);
+    const BoxHead& h = head();
+    EXPECT_FLOAT_EQ(h.weight, 160.8f);
+    const double lift = (c.under - c.over) * 4;
+    EXPECT_NEAR(h.sum_w, 160.8 - lift, 1e-4);
+    EXPECT_LE(lift, 141.9 + 1e-4);
+    EXPECT_EQ(log().substr(from).find("浮き上がり"), std::string::npos);
+    double bottom = 0, top = 0;
+    for (const FrameMemberLoad& l : loads(5)) {
+      EXPECT_EQ(l.tp, 5);
+      (l.value[0] < 0 ? bottom : top) += l.value[0] * 0.5;
+    }
+    // The levels are typed as floats: 3.15 stands a few millionths of a metre off.
+    EXPECT_NEAR(bottom, -c.under * 4, 1e-4);
+    EXPECT_NEAR(top, c.over * 4, 1e-4);
+    EXPECT_NEAR(h.extreme[kBoxBuoyancy].max, c.under, 1e-4);
+  }
 }
 
 TEST_F(BoxTest, EarthAndWaterOnTheLoadedWallOnly) {
@@ -540,13 +645,15 @@ TEST_F(BoxTest, BuoyancyLiftsTheBottomSlab) {
   in.water_left = 1.0f;
   ASSERT_EQ(check(in), 0);
   const BoxHead& h = head();
-  EXPECT_FLOAT_EQ(h.sum_w, 124.8f - 43.0f);
+  // Water 1.0 m above the base line stands 1.15 m on the bottom slab's underside: the uplift
+  // is 10 × 1.15 × 4.3 = 49.45 kN, 12.3625 kN/m over the span of 4.0 m.
+  EXPECT_FLOAT_EQ(h.sum_w, 124.8f - 49.45f);
   EXPECT_FLOAT_EQ(h.weight, 124.8f);
   std::vector<FrameMemberLoad> lift = loads(5);
   ASSERT_EQ(lift.size(), 8u);
-  EXPECT_NEAR(lift[0].value[0], -10.75, 1e-9);
-  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].max, 10.75f);
-  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].min, 10.75f);
+  EXPECT_NEAR(lift[0].value[0], -12.3625, 1e-9);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].max, 12.3625f);
+  EXPECT_FLOAT_EQ(h.extreme[kBoxBuoyancy].min, 12.3625f);
   EXPECT_EQ(h.extreme[kBoxBuoyancy].max_at, 0.0f);
   EXPECT_EQ(h.extreme[kBoxBuoyancy].min_at, 4.0f);
 }
@@ -620,11 +727,11 @@ TEST_F(BoxTest, GroundReactionOutsideTheMiddleThird) {
 }
 
 // One ground reaction from every load with its moment. B1 of the test building: the cell of
-// 124.8 kN less the uplift 10 × 1.0 × 4.3 = 43.0 kN, ΣW = 81.8 kN over S = 4.0 m (20.45
-// kN/m²); earth on the left to 3.0 m, 0.5 × 18 × 3.0² / 2 = 40.5 kN at 1.0 m above the
-// supports, water to 1.0 m, 10 × 1.0² / 2 = 5.0 kN at 1/3 m: M = 40.5 + 5.0 / 3 = 42.1667
-// kN·m, e = 42.1667 / 81.8 = 0.51548 m (≤ S/6 = 0.667), qmax = 20.45 (1 + 6 × 0.51548 / 4) =
-// 36.262 and qmin = 4.638 kN/m², the heavy end on the right. Earth on both sides turns the
+// 124.8 kN less the uplift on the bottom slab's underside 10 × 1.15 × 4.3 = 49.45 kN, ΣW =
+// 75.35 kN over S = 4.0 m (18.8375 kN/m²); earth on the left to 3.0 m, 0.5 × 18 × 3.0² / 2 =
+// 40.5 kN at 1.0 m above the supports, water to 1.0 m, 10 × 1.0² / 2 = 5.0 kN at 1/3 m: M =
+// 40.5 + 5.0 / 3 = 42.1667 kN·m, e = 42.1667 / 75.35 = 0.55961 m (≤ S/6 = 0.667), qmax =
+// 18.8375 (1 + 6 × 0.55961 / 4) = 34.650 and qmin = 3.025 kN/m², the heavy end on the right. Earth on both sides turns the
 // box no way (e = 0); 10 kN pushing the top to the right adds 10 × 3.0 = 30 kN·m.
 TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
   struct Case {
@@ -632,11 +739,11 @@ TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
     void (*edit)(BoxInp&);
     double sum_w, e, q_max, q_min;
   };
-  const double m_b1 = 40.5 + 5.0 / 3, e_b1 = m_b1 / 81.8;
+  const double m_b1 = 40.5 + 5.0 / 3, e_b1 = m_b1 / 75.35;
   const std::vector<Case> cases = {
       {"B1: earth and water on the left",
-       [](BoxInp& in) { in.earth_side = 0; in.ground_left = 3.0f; in.water_left = 1.0f; in.buoyancy = 1; }, 81.8,
-       e_b1, 20.45 * (1 + 6 * e_b1 / 4), 20.45 * (1 - 6 * e_b1 / 4)},
+       [](BoxInp& in) { in.earth_side = 0; in.ground_left = 3.0f; in.water_left = 1.0f; in.buoyancy = 1; }, 75.35,
+       e_b1, 18.8375 * (1 + 6 * e_b1 / 4), 18.8375 * (1 - 6 * e_b1 / 4)},
       {"earth on both sides", [](BoxInp& in) { in.ground_left = in.ground_right = 2.0f; }, 124.8, 0.0, 31.2, 31.2},
       {"earth on the right pushes left", [](BoxInp& in) { in.earth_side = 1; in.ground_right = 2.0f; }, 124.8,
        -(18.0 * 2.0 / 2 * 2.0 / 3) / 124.8, 31.2 * (1 + 6 * (12.0 / 124.8) / 4), 31.2 * (1 - 6 * (12.0 / 124.8) / 4)},
@@ -670,7 +777,7 @@ TEST_F(BoxTest, TheGroundAnswersEveryLoadWithItsMoment) {
     EXPECT_NEAR(g[c.e < 0 ? 0 : 7].value[c.e < 0 ? 2 : 4], c.q_max, 1e-4);
   }
   // B1's figure as a number, as the hand gives it.
-  EXPECT_NEAR(20.45 * (1 + 6 * e_b1 / 4), 36.26, 0.005);
+  EXPECT_NEAR(18.8375 * (1 + 6 * e_b1 / 4), 34.65, 0.005);
 }
 
 TEST_F(BoxTest, OpenFirstSpan) {

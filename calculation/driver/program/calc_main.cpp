@@ -42,7 +42,7 @@ int calc_main(const char*) {
     // A table that cannot be used: no step runs and nothing is written.
     code = kCalcRefused;
   } else if (calc_load_scale() == 0) {
-    calc_show_dialog();
+    if (calc_show_dialog() != 0) code = kCalcCancelled;
     calc_end_hook();
     calc_free_scale();
     wfc_close_all();
@@ -106,11 +106,11 @@ int calc_report(const char* text) {
 }
 
 int calc_show_dialog() {
-  calc_dialog_show();
+  const int cancelled = calc_dialog_show();
   wfc_close_all();
   fw_report_write_failure();  // before the window's close releases the waiting caller
   fw_close_window(kFwMainSlot);
-  return 0;
+  return cancelled;
 }
 
 int calc_end_hook() { return 0; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "common/framework/fw_launch.h"
 #include "common/tables/ccpm.h"
 #include "common/tables/wkibo.h"
 
@@ -15,8 +16,11 @@
 // caller that waits for "ENDSIM" finds the headers written; "ENDSIM" goes on the clipboard
 // exactly once, also when the grid cannot be loaded. Returns the exit code: 0, or
 // kCalcRefused when the project is refused (another program writes it or its lock file
-// cannot be made, a table that cannot be used, or a grid that cannot be loaded).
+// cannot be made, a table that cannot be used, or a grid that cannot be loaded), or
+// kCalcCancelled when the user closed the dialog without a run (中止, Escape, its close box):
+// no step ran and nothing was written, which the input program tells the user.
 inline constexpr int kCalcRefused = 1;
+inline constexpr int kCalcCancelled = kFwCancelledExitCode;
 int calc_main(const char* cmdline);
 
 // Loads WKIBO, RCNT, CCPM and the six plan-grid arrays, sets the window title and the presets
@@ -37,10 +41,11 @@ int calc_set_title(const Wkibo* wkibo);
 // A message for the engineer, through the progress line. Returns 0.
 int calc_report(const char* text);
 
-// Shows the Computation dialog, then closes every table and window 0. Returns 0.
+// Shows the Computation dialog, then closes every table and window 0. Returns 1 when the
+// dialog was cancelled (no run), else 0.
 int calc_show_dialog();
 
-// Runs the Computation dialog over window 0. Returns 0.
+// Runs the Computation dialog over window 0. Returns 1 when it was cancelled, else 0.
 int calc_dialog_show();
 
 // Called after the dialog; does nothing. Returns 0.

@@ -28,6 +28,8 @@ constexpr int kGhanBendingReturn = 23;  // GHAN byte: non-zero asks for the bend
 constexpr int kLastBit = 13;            // the highest completion bit of the calculation
 constexpr int kBoxes = kCalcSteps;
 constexpr int kAllSteps = 9;            // "全マーク" ticks steps 0 to 8
+// The steps whose results the foundations read: a run of one makes theirs out of date.
+constexpr int kStepsBeforeFoundations[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12};
 constexpr double kStoreyHeightLimit = kWallStoreyHeightLimit / 1000.0;  // m: a higher storey sets warning slot 8
 
 CalcDriverState g_driver;
@@ -312,7 +314,7 @@ bool basement_stale() { return !(done_bits() & kCcpmBasementDone) && wfc_holds_n
 // run clears their mark); the basement boxes where their mark is clear with basement lists.
 void tick_stale_steps(plat::Hwnd dlg, int16_t* states) {
   bool before = false;
-  for (const int step : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) before = before || states[step] != 0;
+  for (const int step : kStepsBeforeFoundations) before = before || states[step] != 0;
   const bool foundations = (before && wfc_holds_named_record(F_KSLIST)) || foundations_stale();
   const std::pair<int, bool> ticks[] = {{10, foundations}, {11, basement_stale()}};
   for (const auto& [step, tick] : ticks)
@@ -333,6 +335,14 @@ const char* calc_stale_steps_line() {
   return nullptr;
 }
 
+const char* calc_ticked_steps_line(const int16_t* states) {
+  if (const char* stale = calc_stale_steps_line()) return stale;
+  if (!states[10] || !wfc_holds_named_record(F_KSLIST)) return nullptr;
+  for (const int step : kStepsBeforeFoundations)
+    if (states[step]) return "基礎は前の段階の計算で結果が変わるため再計算します：チェックしてあります\n";
+  return nullptr;
+}
+
 void calc_reset_driver() { g_driver = CalcDriverState{}; }
 
 plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam) {
@@ -346,7 +356,7 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
     // those of the input after the run, and the progress line names the one not run since its
     // input changed, so that a run of the dialog as it opens leaves no result out of date.
     tick_stale_steps(dlg, d.states);
-    if (const char* stale = calc_stale_steps_line()) calc_progress(stale);
+    if (const char* line = calc_ticked_steps_line(d.states)) calc_progress(line);
     plat::focus_item(dlg, calc_dlg::run);
     return 1;
   }
@@ -365,7 +375,13 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
         plat::check_item(dlg, calc_dlg::first_box + i, d.all_switch != 0);
         d.states[i] = d.all_switch;
       }
-      if (d.all_switch) tick_stale_steps(dlg, d.states);  // steps 0 to 8 clear the foundations' mark
+      if (d.all_switch) {
+        const bool foundations = d.states[10] != 0;
+        tick_stale_steps(dlg, d.states);  // steps 0 to 8 clear the foundations' mark
+        // The dialog says why it ticked the foundations, as it does when it opens.
+        if (!foundations && d.states[10])
+          if (const char* line = calc_ticked_steps_line(d.states)) calc_progress(line);
+      }
       return 1;
     case calc_dlg::run: {
       plat::end_dialog(dlg, 0);
@@ -381,7 +397,7 @@ plat::LResult calc_dialog_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, p
       return 1;
     }
     case calc_dlg::cancel:
-      plat::end_dialog(dlg, 0);
+      plat::end_dialog(dlg, calc_dlg::cancel);
       return 1;
     default:
       return 0;
@@ -425,6 +441,5 @@ int calc_run_steps(int first, int last, const int16_t* states) {
 int calc_wall_hook() { return 0; }
 
 int calc_dialog_show() {
-  plat::dialog_box(computation_template(), fw_hwnd(kFwMainSlot), calc_dialog_proc);
-  return 0;
+  return plat::dialog_box(computation_template(), fw_hwnd(kFwMainSlot), calc_dialog_proc) == calc_dlg::cancel ? 1 : 0;
 }

@@ -65,6 +65,10 @@ CalcDriverState& calc_driver_state();
 // lists and their completion mark is clear, the basement boxes likewise; the dialog ticks them
 // as it opens. Null when none.
 const char* calc_stale_steps_line();
+// The progress line of the dialog for the steps ticked in states: the stale steps' line, else,
+// where the foundations are ticked with lists to work on because a step before them is ticked
+// (its run makes their results out of date), the line that says so. Null when none.
+const char* calc_ticked_steps_line(const int16_t* states);
 // Start values, the real routines (tests).
 void calc_reset_driver();
 

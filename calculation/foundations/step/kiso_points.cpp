@@ -176,7 +176,9 @@ void Kisod_set(int pass, int direction) {
           }
           if (list.footing_list > 0 && !read_numbered(F_FTFTIN, list.footing_list, footing)) {
             footing = FtftinRecord{};
-            progress1("F_FTFTIN Read Error Rec[%3d]\n", list.footing_list - 1);
+            // The list and the number it names, not the record index of a read.
+            if (pass == 1)
+              wfc_logf("基礎荷重集中リスト[%3d]：フーチングリスト[%3d]がありません\n", number, list.footing_list);
           }
           GlistRecord beam{};
           const IdSeg* cell = calc_cell(x, y, z);

@@ -165,13 +165,45 @@ TEST_F(PileVert, NegativeIncrementsAndFootingList) {
   EXPECT_NEAR(zcmft.skihon[0].weight[0], 12, 1e-5);
   EXPECT_NEAR(zcmft.skihon[0].design_long[0], 132, 1e-4);
 
-  // A footing list naming no footing record: the point is not recorded.
+  // A footing list naming no footing record: the point is not recorded, and the run log and
+  // the error list name the list and the number it names.
   ks.footing_list = 2;
   calc_test::write_table(F_KSLIST, std::vector<KslistRecord>{ks});
   EXPECT_EQ(pile_vert_main(0), -1);
   EXPECT_EQ(point().skihon_rec, 0);
   EXPECT_EQ(wfc_rcnt(F_S_KIHON), 0);
   EXPECT_EQ(wfc_rcnt(F_FTVERP), 0);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  1]：フーチングリスト[  2]がありません（この基礎点は計算していません）"),
+            std::string::npos)
+      << log();
+  EXPECT_EQ(errors(),
+            "4105 フーチングリストがありません（この基礎点のフーチング・杭は計算していません）\t"
+            "基礎荷重集中リスト[1] フーチングリスト[2]\r\n");
+}
+
+// A load-concentration list naming pile list 7 of one: no piles to design. The point keeps
+// its load on its row of the pile count, with no capacity (NG), never a load of 0.0 that would
+// leave the load carried by nothing on the page; the run log and the error list name both lists.
+TEST_F(PileVert, AMissingPileListKeepsItsLoadAndIsNamed) {
+  KslistRecord ks{};
+  ks.footing_list = 1;
+  calc_test::write_table(F_KSLIST, std::vector<KslistRecord>{ks, ks});
+  FtftinRecord ft{};
+  ft.length_x = ft.length_y = 1;
+  calc_test::write_table(F_FTFTIN, std::vector<FtftinRecord>{ft});
+  point().pile_list = 7;
+  point().kslist_rec = 2;
+  ASSERT_EQ(pile_vert_main(0), 0);
+  const auto sk = read_table<SKihonRecord>(F_S_KIHON);
+  ASSERT_EQ(sk.size(), 1u);
+  EXPECT_NEAR(sk[0].n_long, 120, 1e-4);
+  EXPECT_NEAR(sk[0].dx[0], 40, 1e-4);
+  EXPECT_NEAR(sk[0].dy[1], -30, 1e-4);
+  EXPECT_EQ(sk[0].pile_count[0], 0);
+  EXPECT_EQ(sk[0].capacity[0][0], 0.0f);
+  EXPECT_NE(log().find("基礎荷重集中リスト[  2]：杭リスト[  7]がありません（この基礎点は計算していません）"), std::string::npos)
+      << log();
+  EXPECT_EQ(errors(), "4104 杭リストがありません（この基礎点の杭は計算していません）\t基礎荷重集中リスト[2] 杭リスト[7]\r\n");
 }
 
 TEST_F(PileVert, SearchOrder) {

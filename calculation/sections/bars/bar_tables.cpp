@@ -91,6 +91,8 @@ int16_t rbar_perim_s(int16_t n, int16_t size) {
   return static_cast<int16_t>(static_cast<int32_t>(rbar_perim(n, size) + 0.5));
 }
 
+bool rbar_is_deformed(int32_t size) { return deformed(size) != nullptr; }
+
 double rbar_outdia(int16_t size) {
   const DeformedBar* b = deformed(size);
   return b ? b->outdia : kOutdiaDefault;

@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+// True when the size has a row of its own in the deformed bars' table (D10 to D41).
+bool rbar_is_deformed(int32_t size);
+
 // n × area of one deformed bar (cm²); a size without a row counts as D10 (0.71 cm²).
 double rbar_area(int32_t n, int32_t size);
 double rbar_area_s(int16_t n, int16_t size);

@@ -79,6 +79,11 @@ struct BeamWork {
   double M[kBeamPositions][kBeamCases] = {};  // design moments, kN·m
   double Q[kBeamPositions][kBeamCases] = {};  // design shears, kN
   double EL = 0, EC = 0, ER = 0, QE = 0;      // seismic face moments and shear
+  // A beam split into parts by the walls standing on it: its seismic diagram is no straight
+  // line, and the centre takes the moment (F24 of the forces) and this shear of the part that
+  // holds it rather than the mean of the faces.
+  bool parts_centre = false;
+  double centre_shear = 0;
   double snow_shear[kBeamPositions] = {};     // snow part of the end shears at each position
   double g0 = 1;                      // strength factor of the ultimate moments
   // The simple-beam shear of the mechanism formula at each position (kN), in the sign of the

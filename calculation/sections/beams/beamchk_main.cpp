@@ -174,7 +174,7 @@ int placement(const WtElm& e, const Wtjt& t, const Gdlist& list) {
   return -1;
 }
 
-void scale_forces(KwFog& f, const BeamWork& w) {
+void scale_forces(KwFog& f, BeamWork& w) {
   const int32_t r = calc_grid().rcnt.cell_levels - w.level - 1;
   const OWari* o = g_step.owari.find(r);
   if (!o) return;
@@ -182,16 +182,20 @@ void scale_forces(KwFog& f, const BeamWork& w) {
   for (float* m : {&f.ML[2], &f.MC[2], &f.MR[2]}) *m *= o->beam_seismic_moment[w.dir];
   for (float* q : {&f.QL[0], &f.QR[0]}) *q *= o->beam_long_shear[w.dir];
   for (float* q : {&f.QL[2], &f.QR[2]}) *q *= o->beam_seismic_shear[w.dir];
+  w.centre_shear *= o->beam_seismic_shear[w.dir];
 }
 
 // The seismic end forces over the clear span of a beam that carries walls. The wall-group step
 // splits such a beam at the axes of the walls standing on it and gives each part its own
 // seismic forces (the parts take the walls' moments); the beam's own record keeps the forces
-// from before the split, without those moments. Where no re-check brings the wall in (a wall
-// reaching beyond the beam), the first check takes the parts: the moments at the two faces from
+// from before the split, without those moments. The first check takes the parts (also of a
+// stress-transfer beam, whose re-check adds the couple of the wall it carries to the record
+// from before the split): the moments at the two faces from
 // the parts holding them, expressed as the node moments of one straight line through them, and
-// the shears of those parts. A chain that cannot be read whole leaves the record as it is.
-void take_wall_parts(const WtElm& e, KwFog& f) {
+// the shears of those parts; the centre takes the moment and the shear of the part holding it
+// (on a wall's axis, where two parts meet, the greater of theirs). A chain that cannot be read
+// whole leaves the record as it is.
+void take_wall_parts(const WtElm& e, KwFog& f, BeamWork& w) {
   if (e.wall_group == 0) return;
   struct Part {
     double from, to;  // cm from the beam's left node
@@ -234,9 +238,21 @@ void take_wall_parts(const WtElm& e, KwFog& f) {
   const double f8 = ml - slope * a;
   f.ML[2] = static_cast<float>(f8);
   f.MR[2] = static_cast<float>(-slope * Lt - f8);
-  f.MC[2] = static_cast<float>((ml + mr) / 2);
   f.QL[2] = pl->g.QL[2];
   f.QR[2] = pr->g.QR[2];
+  // Faces in one part: the part's straight diagram gives the centre as the mean of the faces.
+  if (pl == pr) return;
+  const double mid = a + L / 2;
+  double mc = 0, qc = 0;
+  for (const Part& p : parts)
+    if (p.from <= mid && mid <= p.to) {
+      const double m = -moment(p, mid), q = (p.g.QL[2] + p.g.QR[2]) / 2.0;
+      if (std::fabs(m) > std::fabs(mc)) mc = m;
+      if (std::fabs(q) > std::fabs(qc)) qc = q;
+    }
+  f.MC[2] = static_cast<float>(mc);
+  w.parts_centre = true;
+  w.centre_shear = qc;
 }
 
 // The couple of the wall standing on the beam, as two point loads on the beam's span.
@@ -574,7 +590,6 @@ void beamchk_forces(const KwFog& f, BeamWork& w) {
   const double F0 = f.ML[0], F4 = f.ML[1], F8 = f.ML[2], F16 = f.MC[0], F20 = f.MC[1], F24 = f.MC[2];
   const double F32 = f.MR[0], F36 = f.MR[1], F40 = f.MR[2], F48 = f.QL[0], F52 = f.QL[1], F56 = f.QL[2];
   const double F64 = f.QR[0], F68 = f.QR[1], F72 = f.QR[2];
-  (void)F24;
   auto& M = w.M;
   auto& Q = w.Q;
   M[0][0] = -(cm * F0 + s1 * F4);
@@ -595,7 +610,7 @@ void beamchk_forces(const KwFog& f, BeamWork& w) {
   auto m = [&](double x) { return Lt == 0 ? F8 : F8 - (F8 + F40) * x / Lt; };
   w.EL = -m(a);
   w.ER = -m(a + L);
-  w.EC = (w.EL + w.ER) / 2;
+  w.EC = w.parts_centre ? F24 : (w.EL + w.ER) / 2;
   w.QE = std::max(std::fabs(F56), std::fabs(F72));
   for (int c = 1; c <= 2; ++c) {
     const double s = c == 1 ? 1 : -1;
@@ -603,7 +618,7 @@ void beamchk_forces(const KwFog& f, BeamWork& w) {
     M[1][c] = s * w.EC - F16;
     M[2][c] = s * w.ER + F32;
     Q[0][c] = F48 + s * F56;
-    Q[1][c] = (F48 + F64 + s * (F56 + F72)) / 2;
+    Q[1][c] = w.parts_centre ? (F48 + F64) / 2 + s * w.centre_shear : (F48 + F64 + s * (F56 + F72)) / 2;
     Q[2][c] = F64 + s * F72;
     if (heavy) {
       M[0][c] -= s3 * F4;
@@ -709,7 +724,7 @@ int check_with(const WtElm& e, Add add) {
   int n = 0;
   KwFog f{};
   if (beamchk_begin(e, joints, n, f, w) != 0) return -1;
-  add(f);
+  add(f, w);
   if (beamchk_place(e, joints, n, w, f) != 0) return -1;
   beamchk_forces(f, w);
   beamchk_checks(w);
@@ -723,17 +738,17 @@ int beamchk_one(const WtElm& e, int recheck) {
   // The frame gives a foundation girder no forces: the beam check has nothing to check it
   // for, and the report lists it as not checked (its section is checked with the foundation).
   if (e.member_number < 0) return -1;
-  return check_with(e, [&](KwFog& f) {
+  return check_with(e, [&](KwFog& f, BeamWork& w) {
     if (recheck)
       add_upper_wall(e, f);
-    else if (!g_step.rechecked)
-      take_wall_parts(e, f);
+    else
+      take_wall_parts(e, f, w);
   });
 }
 
 int beamchk_section(const WtElm& e) {
   // No forces at all: the record's bars, sizes and strengths are the section's own.
-  return check_with(e, [](KwFog& f) { f = KwFog{}; });
+  return check_with(e, [](KwFog& f, BeamWork&) { f = KwFog{}; });
 }
 
 int beamchk_load() {
@@ -813,19 +828,26 @@ int beamchk_main() {
       st.b_flag = false;
       const bool recheck = beam_upper_wall(e) && beam_upper_wall_find(k, count, line.first_record) == 1;
       st.rechecked = recheck;
+      bool failed = false;
       if (beamchk_one(e, 0) == 0) {
         wfc_writ(F_KW_GDAW, next, 1, &st.rec);
         e.check_record = next++;
         if (st.rec.MES[0] || st.rec.MES[4]) {
           append(F_KW_GDAWN);
           ++ng[st.rec.direction == 0 ? 0 : 1];
+          failed = true;
         }
         if (st.b_flag) append(F_KW_GDAWB);
       } else {
         e.check_record = -1;
       }
       wfc_writ(F_WT_ELM, rec, 1, &e);
-      if (recheck && beamchk_one(e, 1) == 0) append(F_KW_GDAWH);
+      // The re-check with the wall it carries is the beam's check too: a beam that passes
+      // only without the wall's couple fails, counted once.
+      if (recheck && beamchk_one(e, 1) == 0) {
+        append(F_KW_GDAWH);
+        if ((st.rec.MES[0] || st.rec.MES[4]) && !failed) ++ng[st.rec.direction == 0 ? 0 : 1];
+      }
       st.rechecked = false;
     }
   }

@@ -29,7 +29,9 @@ TEST_F(Horizontal, ThicknessAndBasicRatioByStorey) {
     float pso;
     int16_t to;
   } cases[] = {
-      {"one storey", 1, 0, 0, 0.15f, 140},  {"three storeys, top", 3, 0, 0, 0.2f, 159},
+      // The notice's table: the top storey 0.15 % whatever the number of storeys.
+      {"one storey", 1, 0, 0, 0.15f, 140},  {"three storeys, top", 3, 0, 0, 0.15f, 159},
+      {"two storeys, top", 2, 0, 0, 0.15f, 159},
       {"three storeys, 2nd", 3, 0, 1, 0.2f, 180}, {"three storeys, 3rd", 3, 0, 2, 0.25f, 180},
       {"two storeys", 2, 0, 1, 0.2f, 159},  {"basement", 1, 1, 1, 0.25f, 194},
   };
@@ -66,6 +68,7 @@ TEST_F(Horizontal, RequiredRatioFromTheWallQuantity) {
       {1200, 100, 12, 0.25f, 0.25f, 0},   // Lw equal to Lwo
       {1200, 0, 12, 0.25f, 0.25f, 0},     // no floor area: Lw 0
       {1500, 100, 12.9f, 0.2f, 0.16f, 0},  // Lwo truncated to 12
+      {3000, 100, 12, 0.15f, 0.15f, 0},   // the top storey's 0.15 is the floor: nothing reduced
   };
   PsYokoState& st = ps_yoko_state();
   st.wbcnt = 1;

@@ -319,18 +319,66 @@ TEST_F(Eccentricity, GivenShearStressAndMissingRecords) {
   EXPECT_NE(log().find("<<< Error >>> WFC_READ( F_KW_JIS, REC[  2] )"), std::string::npos);
 }
 
-TEST_F(Eccentricity, DirectionWithoutStiffnessIsNotEccentric) {
+// A storey with walls one way only: the X walls taken out, three equal Y walls at x = 0, 4
+// and 9 m, the centre of mass at x = 4.431 m. By hand: x_r = (0 + 4 + 9) / 3 = 4.3333 m,
+// e = 9.77 cm, KR = K (4.3333² + 0.3333² + 4.6667²) = 40.667 K, r_e = √(40.667 / 3) = 368.2 cm,
+// Re = 0.0265; the factors 1 + 3K e (x − x_r) / KR: 0.9687, 0.9976, 1.0336. X has no
+// stiffness: no radius, no ratio, and its check fails (counted), its lines uncorrected.
+// With no wall at all both directions fail.
+TEST_F(Eccentricity, DirectionWithoutStiffnessFailsAndTheOtherKeepsItsOwnCentre) {
   block(1, 0.5f);
-  for (int j = 2; j < 5; ++j) rig_state().nezi[j].K = rig_state().nezi[j].AW = 0.0f;
+  const float at[3] = {0.0f, 4.0f, 9.0f};
+  for (int j = 0; j < 5; ++j) {
+    KwNezi& r = rig_state().nezi[j];
+    if (j < 2) {
+      r.K = r.AW = 0.0f;
+      continue;
+    }
+    r.K = r.AW = 100.0f;
+    r.LC = at[j - 2];
+    r.D0 = -at[j - 2];
+  }
+  rig_state().hen[0].G[0] = 4.431f;
   ASSERT_EQ(rig_ratios(), 0);
   const KwHen& h = rig_state().hen[0];
-  EXPECT_EQ(h.rad[1], 0.0f);
-  EXPECT_EQ(h.Re[1], 0.0f);
-  EXPECT_EQ(h.Fe[1], 1.0f);
+  EXPECT_NEAR(h.R[0], 4.33333, 1e-5);
+  EXPECT_NEAR(h.e[0], 9.7667, 1e-3);
+  EXPECT_NEAR(h.KR[0], 100 * 40.66667 * 10000, 5);
+  EXPECT_NEAR(h.rad[1], 368.18, 0.01);
+  EXPECT_NEAR(h.Re[1], 0.026527, 1e-5);
   EXPECT_EQ(h.re_ng[1], 0);
+  EXPECT_EQ(h.Fe[1], 1.0f);
+  EXPECT_EQ(h.K[0], 0.0f);
+  EXPECT_EQ(h.rad[0], 0.0f);
+  EXPECT_EQ(h.Re[0], 0.0f);
+  EXPECT_EQ(h.re_ng[0], 1);
+  EXPECT_EQ(h.Fe[0], 1.0f);
+  EXPECT_EQ(rig_state().counts[0], 1);
+  EXPECT_EQ(rig_state().counts[1], 0);
+  const double alpha[3] = {0.96873, 0.99760, 1.03367};
   for (int j = 0; j < 5; ++j) {
-    EXPECT_TRUE(std::isfinite(rig_state().nezi[j].alpha)) << j;
-    EXPECT_TRUE(std::isfinite(rig_state().nezi[j].Q)) << j;
+    const KwNezi& r = rig_state().nezi[j];
+    EXPECT_NEAR(r.alpha, j < 2 ? 1.0 : alpha[j - 2], 1e-4) << j;
+    if (j < 2) {
+      EXPECT_EQ(r.Q, 0.0f) << j;
+    }
+  }
+
+  restart();
+  rig_reset();
+  block(1, 0.5f);
+  for (int j = 0; j < 5; ++j) rig_state().nezi[j].K = rig_state().nezi[j].AW = 0.0f;
+  ASSERT_EQ(rig_ratios(), 0);
+  const KwHen& none = rig_state().hen[0];
+  for (int d = 0; d < 2; ++d) {
+    EXPECT_EQ(none.re_ng[d], 1) << d;
+    EXPECT_EQ(none.rad[d], 0.0f) << d;
+    EXPECT_EQ(none.Re[d], 0.0f) << d;
+    EXPECT_EQ(rig_state().counts[d], 1) << d;
+  }
+  for (int j = 0; j < 5; ++j) {
+    EXPECT_EQ(rig_state().nezi[j].alpha, 1.0f) << j;
+    EXPECT_EQ(rig_state().nezi[j].Q, 0.0f) << j;
   }
 }
 

@@ -251,6 +251,10 @@ TEST_F(WallQuantity, RequiredQuantityFactorsAndFloor) {
       {"thickness 18 cm where 15 are asked", 0.15f, 1.0f, 18.0f, 100, 1800, iaw_code::thickness, 12 * 15.0 / 18},
       // The walls' thickness comes from the same single-precision metres as T0.
       {"thickness as asked, Fc 18", 0.15f, 1.0f, 18.0f, 100, static_cast<double>(0.15f) * 100 * 100, 0, 12},
+      // 180 mm walls where 0.18f is asked: the two roundings differ in the last bits only.
+      {"18 cm as asked, from the list's millimetres", 0.18f, 1.0f, 18.0f, 100, 18.0 * 100, 0, 12},
+      // Thinner walls fail the thickness rule; they do not ask for more length.
+      {"thickness 12 cm where 15 are asked", 0.15f, 1.0f, 18.0f, 100, 1200, 0, 12},
       {"no walls, zone 0.8", 0.15f, 0.8f, 0.0f, 0, 0, iaw_code::zone, 12 * 0.8},
       {"zone within 0.0001 of 1", 0.15f, 1.00005f, 0.0f, 0, 0, 0, 12},
       {"Fc 24", 0.15f, 1.0f, 24.0f, 0, 0, iaw_code::strength, 12 * std::sqrt(18.0 / 24)},

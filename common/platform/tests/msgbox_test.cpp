@@ -140,6 +140,8 @@ TEST_F(MessageBoxes, KeysEnterEscapeAndMnemonics) {
       {mb::yes_no, {"Enter"}, id::yes},                 // the first button is the default
       {mb::yes_no, {"Tab", "Enter"}, id::no},           // Enter presses the focused button
       {mb::yes_no, {"Escape", "N"}, id::no},            // Escape does nothing without Cancel; N is "いいえ(N)"
+      {mb::yes_no | mb::escape_no, {"Escape"}, id::no},  // unless it is asked to answer No
+      {mb::yes_no | mb::escape_no, {"Enter"}, id::yes},
       {mb::yes_no_cancel, {"Escape"}, id::cancel},
       {mb::ok, {"Escape"}, id::ok},
       {mb::abort_retry_ignore, {"Escape", "Right", "Space"}, id::retry},
@@ -158,48 +160,45 @@ TEST_F(MessageBoxes, OwnerAndModality) {
   set_focus(owner);
   bool owner_enabled = true, other_enabled = true;
   Hwnd box = 0, box_owner = 0;
-  auto look = [&] {  // runs inside the box's loop, from the input feed
+  static std::function<void()> probe;
+  probe = [&] {  // runs inside the box's loop, from the input feed
     box = shown_dialogs().empty() ? 0 : shown_dialogs().front();
     box_owner = window_owner(box);
     owner_enabled = is_enabled(owner);
     other_enabled = is_enabled(other);
   };
-  {
+  // The box opened, looked at from inside its loop and answered with Enter.
+  auto answered = [](Hwnd box_owner_given, const char* text, const char* caption, uint32_t flags) {
     Watchdog dog;
-    static std::function<void()> probe;
-    probe = look;
     set_input_feed([]() -> int {
       probe();
       press_key(vk::enter);
       set_input_feed(nullptr);
       return 0;
     });
-    EXPECT_EQ(message_box(owner, "所有者付き", "！！！", mb::ok | mb::task_modal), id::ok);
-    EXPECT_FALSE(owner_enabled);
-    EXPECT_TRUE(other_enabled);  // only the owner
-    ASSERT_NE(box, 0u);
-    EXPECT_EQ(box_owner, owner);
-    EXPECT_EQ(get_focus(), owner);
-    EXPECT_TRUE(is_enabled(owner));
-  }
-  {
-    Watchdog dog;
-    static std::function<void()> probe;
-    probe = look;
-    set_input_feed([]() -> int {
-      probe();
-      press_key(vk::enter);
-      set_input_feed(nullptr);
-      return 0;
-    });
-    // Task modal without an owner: every window of the program waits.
-    EXPECT_EQ(message_box(0, "全体", "エラー・・・強制終了しますか？", mb::ok_cancel | mb::icon_stop | mb::system_modal),
-              id::ok);
-    EXPECT_FALSE(owner_enabled);
-    EXPECT_FALSE(other_enabled);
-    EXPECT_TRUE(is_enabled(owner));
-    EXPECT_TRUE(is_enabled(other));
-  }
+    return message_box(box_owner_given, text, caption, flags);
+  };
+  EXPECT_EQ(answered(owner, "所有者付き", "！！！", mb::ok | mb::task_modal), id::ok);
+  EXPECT_FALSE(owner_enabled);
+  EXPECT_TRUE(other_enabled);  // only the owner
+  ASSERT_NE(box, 0u);
+  EXPECT_EQ(box_owner, owner);
+  EXPECT_EQ(get_focus(), owner);
+  EXPECT_TRUE(is_enabled(owner));
+  // An owner, and the whole program waiting: no other window takes the keyboard from the box.
+  EXPECT_EQ(answered(owner, "所有者付き", "！！！", mb::ok | mb::task_modal | mb::whole_program), id::ok);
+  EXPECT_FALSE(owner_enabled);
+  EXPECT_FALSE(other_enabled);
+  EXPECT_EQ(box_owner, owner);
+  EXPECT_EQ(get_focus(), owner);
+  EXPECT_TRUE(is_enabled(other));
+  // Task modal without an owner: every window of the program waits.
+  EXPECT_EQ(answered(0, "全体", "エラー・・・強制終了しますか？", mb::ok_cancel | mb::icon_stop | mb::system_modal), id::ok);
+  EXPECT_FALSE(owner_enabled);
+  EXPECT_FALSE(other_enabled);
+  EXPECT_TRUE(is_enabled(owner));
+  EXPECT_TRUE(is_enabled(other));
+  probe = nullptr;
 }
 
 // Headless, a stop box that nothing can answer any more (no script, or a script that is

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tables/box_inp.h"
 #include "output/diagrams/dgm_basement.h"
 #include "output/diagrams/dgm_pages.h"
 #include "output/diagrams/tests/dgm_fixture.h"
@@ -157,6 +158,30 @@ TEST_F(Basement, LoadPageThenTwoSheetsForEveryCaseLeft) {
   EXPECT_EQ(heading->points[0], (Point{1000, 1880}));
   EXPECT_EQ(texts("[  水 平 土 圧   ] name1  name2"), 4);
   EXPECT_EQ(texts("土圧"), 1);  // the earth block of the left wall on the load page
+}
+
+// Water above the box stands on the top slab: the load page draws it there (水圧) beside the
+// water on the wall, as the design loads the slab with it; without the buoyancy considered
+// the water acts on the wall alone. One cell of 5.0 m, walls and top slab of 30 cm, 10 m
+// between the slabs, water at 12.0 m: 10 x (12.0 - 10.15) x 5.3 / 5.0 = 19.61 kN/m.
+TEST_F(Basement, WaterAboveTheBoxIsDrawnOnTheTopSlab) {
+  for (const uint8_t buoyancy : {1, 2}) {
+    SCOPED_TRACE(buoyancy);
+    BoxFixture f;
+    f.in[35] = buoyancy;
+    BoxFixture::put<int16_t>(f.in, 54, 1);
+    BoxFixture::put<float>(f.in, 112, 5.0f);
+    for (size_t k = 0; k < 6; ++k) BoxFixture::put<float>(f.in, 132 + 4 * k, 30.0f);
+    BoxFixture::put<float>(f.in, 172, 12.0f);
+    BoxFixture::put<float>(f.in, 196, 10.0f);
+    BoxInp list;
+    std::memcpy(&list, f.in.data(), sizeof list);
+    EXPECT_NEAR(box_water_on_top(list), buoyancy == 1 ? 10 * 1.85 * 5.3 / 5.0 : 0.0, 1e-4);
+    store(f);
+    ASSERT_EQ(dgm_basement_pages(nullptr, 0), 0);
+    // The pages add up: the first list's two blocks, then the second's one.
+    EXPECT_EQ(texts("水圧"), buoyancy == 1 ? 2 : 3);
+  }
 }
 
 // Every sheet, the load page and each sheet of figures, one or two or four a sheet, carries one

@@ -213,6 +213,12 @@ TEST_F(Legend, EveryLineFitsItsRowAndThePage) {
   };
   EXPECT_TRUE(has(LegendId::design, "\x81\x60"));
   EXPECT_TRUE(has(LegendId::torsion, "\x81\x7C"));
+  // The torsion's two depths are told apart: j from the bars' depth (the cover and the bar
+  // centre a of the footing list), e from the pile head's height (the cover), never one dt
+  // standing for both.
+  EXPECT_TRUE(has(LegendId::torsion, "7/8(Ｄ－ｄｔ)　ｄｔ＝かぶり＋鉄筋重心ａ"));
+  EXPECT_TRUE(has(LegendId::torsion, "Ｄ／２－かぶり（杭頭）"));
+  EXPECT_FALSE(has(LegendId::torsion, "Ｄ／２－ｄｔ"));
   EXPECT_TRUE(has(LegendId::beam, "\x81\x5C"));
   EXPECT_TRUE(has(LegendId::frame97, "(kN\xA5m)"));
   // Units of the pile legends end on columns 87 and 171.

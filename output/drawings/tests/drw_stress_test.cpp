@@ -312,12 +312,13 @@ TEST_F(DrwStressTest, SeismicBeamPiecesAndTheirChain) {
 // A piece shorter on paper than its two ends' values side by side (0.5 m at 1:100 against
 // "(1116.82)"), like a link between a wall beam and the wall below: its end values would stand at the nodes it
 // shares with the long piece and the walls, read as theirs. Each end's block is joined by a
-// leader to a point of the short piece alone, strictly between its ends; the long piece keeps
-// its values at its ends with no leader to it.
+// leader to a point of the short piece alone, strictly between its ends, and so is the value of
+// its centre; the long piece keeps its values at its ends with no leader to it.
 TEST_F(DrwStressTest, ShortBeamPieceValuesLedToTheirOwnPiece) {
   KwFog first = model.beams[0], link = model.beams[0];
   first.ML[2] = 100, first.MR[2] = -85.25f, first.QL[2] = first.QR[2] = 20.06f;
   link.ML[2] = 517.56f, link.MR[2] = 264.21f, link.QL[2] = link.QR[2] = 1116.82f;
+  link.MC[2] = (264.21f - 517.56f) / 2;
   split(first, link, 4.9f);
   EXPECT_EQ(figure(item(-409, 2)), 1);
   // The pieces' ends on paper, where their moment ordinates start: the long piece from the
@@ -353,11 +354,13 @@ TEST_F(DrwStressTest, ShortBeamPieceValuesLedToTheirOwnPiece) {
       return false;
     });
   };
-  for (const char* t : {"517.56", "264.21"}) {
+  // Its centre's value as well: over the link it would stand among the values of the nodes.
+  for (const char* t : {"517.56", "264.21", "-126.68"}) {
     const DrwRecord* at = label(t);
     ASSERT_NE(at, nullptr) << t;
     EXPECT_TRUE(led_to_link(*at)) << t;
   }
+  EXPECT_LT(label("-126.68")->paper[0].y, y);
   // The link's two ends are told apart as on every beam: the left end's values below it, the
   // right end's above.
   EXPECT_LT(label("517.56")->paper[0].y, y);

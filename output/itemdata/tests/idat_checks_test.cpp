@@ -230,6 +230,18 @@ TEST_F(CheckSheetTest, WallRatiosBarTextsAndNames) {
   EXPECT_EQ(text(kRowWalls, 49), "     0.00 |     1.50*|     0.00 ");
   EXPECT_EQ(text(kRowWalls, 50), "     0.00 |     0.00 |     0.00 ");
   EXPECT_TRUE(idat_state().dropped.empty());
+  // Without snow the snow case has no forces: its allowable moment (worked for no axial force,
+  // below the long-term one) is no case of the building's and prints －－; with snow, its figure.
+  c.allow_moment[0][1] = 1222.9f;
+  write(F_KW_CDAW, c);
+  for (int16_t mode : {0, 2}) {
+    outp_state().snow_mode = mode;
+    ASSERT_EQ(build(kRowWalls), 0);
+    const std::string snow = text(kRowWalls, 22);
+    EXPECT_EQ(snow.find("1222.9") != std::string::npos, mode != 0) << snow;
+    EXPECT_EQ(snow.find("－－") != std::string::npos, mode == 0) << snow;
+  }
+  outp_state().snow_mode = 0;
 }
 
 // A storey whose direction has no bearing wall has no sheet of its own: the head of the wall

@@ -307,6 +307,20 @@ TEST_F(IdatPileListTest, NamesMissingWhereTheMasterCannotBeNamed) {
   expect_no_drops(kPileListRow);
 }
 
+// A description never entered holds the input form's default "UnName" and blanks: it prints
+// blank; a description that only begins with those letters prints as it is.
+TEST_F(IdatPileListTest, ADescriptionNeverEnteredPrintsBlank) {
+  FtpilRecord unentered = pile_list("P1", 3, 1, 1);
+  std::memcpy(unentered.description, "UnName          ", 16);
+  FtpilRecord named = pile_list("P2", 3, 1, 1);
+  std::memcpy(named.description, "UnNamed PHC", 11);
+  write(F_FTPIL, std::vector<FtpilRecord>{unentered, named});
+  ASSERT_EQ(build_item(kPileListRow), 0);
+  ASSERT_EQ(lines(kPileListRow), 2);
+  EXPECT_EQ(text(kPileListRow, 4, 0), "");
+  EXPECT_EQ(text(kPileListRow, 4, 1), "UnNamed PHC");
+}
+
 TEST_F(IdatFoundationTest, RepresentativeDataNamesItsMasters) {
   Mtetsu bar{};
   std::memcpy(bar.name, "SD345", 5);

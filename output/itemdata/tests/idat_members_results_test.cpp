@@ -2,11 +2,13 @@
 // shear stress, end forces and shear reinforcement.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/platform/text.h"
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_gost.h"
 #include "common/tables/kw_gou.h"
@@ -83,6 +85,7 @@ TEST_F(MemberResultsTest, EccentricityLeavesTheBasementOutInBothDirections) {
     std::snprintf(r.NAME, sizeof r.NAME, "%s", names[i]);
     r.ZID = storey[i];
     r.G[1] = 1.5f;
+    r.K[0] = r.K[1] = 1.0f;
     r.KR[0] = 123456.0f;
   }
   records[2].re_ng[1] = 1;
@@ -127,14 +130,40 @@ TEST_F(MemberResultsTest, EachDirectionShowsTheEccentricityOfItsRatio) {
     const Row& w = rows[n];
     EXPECT_EQ(text(kRowEccentricity, 0, n), w.direction);
     EXPECT_FLOAT_EQ(reals(kRowEccentricity, 3, n), w.g) << n;
-    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 4, n), w.r) << n;
-    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 5, n), w.e) << n;
+    EXPECT_EQ(text(kRowEccentricity, 4, n), plat::sformat("%8.3f", static_cast<double>(w.r))) << n;
+    EXPECT_EQ(text(kRowEccentricity, 5, n), plat::sformat("%9.2f", static_cast<double>(w.e))) << n;
     EXPECT_FLOAT_EQ(reals(kRowEccentricity, 6, n), w.k) << n;
-    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 8, n), w.rad) << n;
-    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 9, n), w.re) << n;
-    EXPECT_FLOAT_EQ(reals(kRowEccentricity, 9, n), w.e / w.rad) << n;
+    EXPECT_EQ(text(kRowEccentricity, 8, n), plat::sformat("%9.2f", static_cast<double>(w.rad))) << n;
+    EXPECT_EQ(text(kRowEccentricity, 9, n), plat::sformat("%6.3f", static_cast<double>(w.re))) << n;
+    EXPECT_FLOAT_EQ(std::stof(text(kRowEccentricity, 9, n)), std::round(w.e / w.rad * 1000) / 1000) << n;
     EXPECT_FLOAT_EQ(reals(kRowEccentricity, 11, n), w.fe) << n;
+    EXPECT_EQ(text(kRowEccentricity, 10, n), "ＯＫ") << n;
   }
+}
+
+// A storey with walls in Y only: its X row has no centre across it, no radius and no ratio,
+// and fails, whatever its record's ratio holds; its Y row is that of its walls.
+TEST_F(MemberResultsTest, ADirectionWithoutStiffnessSaysSoAndFails) {
+  KwHen r{};
+  std::snprintf(r.NAME, sizeof r.NAME, "%s", "2F");
+  r.ZID = 1;
+  r.G[0] = 4.431f, r.G[1] = 3.0f;
+  r.R[0] = 4.333f, r.R[1] = 3.0f;
+  r.e[0] = 9.8f;
+  r.K[1] = 5000.0f;
+  r.rad[1] = 368.0f;
+  r.Re[1] = 0.027f;
+  r.re_ng[0] = 1;
+  r.Fe[0] = r.Fe[1] = 1.0f;
+  write(F_KW_HEN, r);
+  ASSERT_EQ(build(kRowEccentricity), 0);
+  ASSERT_EQ(lines(kRowEccentricity), 2);
+  for (int field : {4, 5, 9}) EXPECT_EQ(text(kRowEccentricity, field, 0), "－－") << field;
+  EXPECT_EQ(text(kRowEccentricity, 8, 0), "剛性なし");
+  EXPECT_EQ(text(kRowEccentricity, 10, 0), "ＮＧ");
+  EXPECT_EQ(text(kRowEccentricity, 4, 1), "   4.333");
+  EXPECT_EQ(text(kRowEccentricity, 9, 1), " 0.027");
+  EXPECT_EQ(text(kRowEccentricity, 10, 1), "ＯＫ");
 }
 
 TEST_F(MemberResultsTest, DriftShowsTheMeanOnTheLastRowOfEachDirection) {

@@ -263,6 +263,44 @@ TEST_F(FloorAreaTest, EachStoreyIsJudgedForItsWallThicknessAndItsHeight) {
   }
 }
 
+// A basement storey: its drift is not worked out, so its rule is the thickness and the height
+// ratio h/18 themselves, whatever the route; its height is its own (the analysis leaves the
+// basement's 0).
+TEST_F(FloorAreaTest, ABasementStoreyIsHeldToItsRatioAndItsOwnHeight) {
+  for (int route : {1, 3}) {
+    SCOPED_TRACE(route);
+    outp_state().wkibo = Wkibo{};
+    outp_state().wkibo.above = 1;
+    outp_state().wkibo.basement = 1;
+    outp_grid().rcnt.above = 1;
+    outp_grid().rcnt.basement = 1;
+    JisK j{};
+    j.byte86 = static_cast<uint8_t>(route);
+    write(F_JIS_K, j);
+    std::vector<Wkai> levels(4);
+    for (Wkai& r : levels) r.support_distance = r.storey_height = 3000;
+    levels[2].support_distance = 3300;  // the basement's supports
+    write(F_WKAI, levels);
+    std::vector<KwStor> storeys;
+    for (int z = 0; z <= 2; ++z) {
+      KwStor s{};
+      s.Z = static_cast<int16_t>(z);
+      s.B = static_cast<int16_t>(z == 1 ? -1 : 1);
+      s.SI = 10.5f;
+      s.H = z == 1 ? 0.0f : 3.0f;
+      std::snprintf(s.FLNAME, sizeof s.FLNAME, "%s", z == 1 ? "B1F" : z == 2 ? "1F" : "BF");
+      storeys.push_back(s);
+    }
+    write(F_KW_STOR, storeys);
+    ASSERT_EQ(build(kRowAreas), 0);
+    ASSERT_EQ(lines(kRowAreas), 2);
+    EXPECT_EQ(text(kRowAreas, 0, 1), "B1F");
+    EXPECT_EQ(text(kRowAreas, 4, 1), "180 以上, かつ h/18＝3300/18＝183");
+    EXPECT_EQ(text(kRowAreas, 5, 1), " 3000 ≦3500 ＯＫ");
+  }
+  EXPECT_TRUE(idat_state().dropped.empty());
+}
+
 TEST_F(IdatTest, WallBeamLoadsInFrameLineOrderWithTheirSums) {
   outp_state().wkibo.above = 1;
   outp_state().wkibo.spans_x = 1;

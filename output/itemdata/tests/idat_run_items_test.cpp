@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "common/tables/ccpm.h"
 #include "common/tables/jis_k.h"
+#include "common/tables/kw_2iaw.h"
 #include "common/tables/kw_edms.h"
 #include "common/tables/kw_warn.h"
 #include "common/tables/kw_wind.h"
 #include "common/tables/wl_elm.h"
+#include "output/itemdata/idat_calc_results.h"
+#include "output/itemdata/idat_slots.h"
 #include "output/itemdata/tests/idat_fixture.h"
 #include "output/report/itm_engine.h"
 
@@ -105,6 +109,61 @@ TEST_F(IdatTest, SummaryCountsPerStageWithTheirTotals) {
   write(F_KW_EDMS, e);
   ASSERT_EQ(build(kRowSummary, 1), 0);
   EXPECT_EQ(text(kRowSummary, 33), "");
+  EXPECT_TRUE(idat_state().dropped.empty());
+}
+
+// The foundation and basement rows count the NG marks their chapters' built items print, one
+// for each field of each line ("NG" or "ＮＧ", never a double-byte character's second byte
+// read as an N), and add them to ＮＧ計; a step that did not run says so and counts nothing, and
+// an item without data lines adds nothing. Both directions taken to the ultimate strength turn
+// the wall quantity's NGs into warnings, but not those of a storey direction whose bearing walls
+// are thinner than the notice's minimum.
+TEST_F(IdatTest, SummaryCountsTheFoundationAndBasementChaptersAndThinWallsOnEveryRoute) {
+  constexpr int kRowStrip = 177, kRowPileSections = 168, kRowBearing = 193, kRowSliding = 194;
+  KwEdms e{};
+  e.value22 = 2;  // wall quantity X: one storey thin, one short of walls
+  e.value23 = 1;
+  e.result_bits = 3;
+  write(F_KW_EDMS, e);
+  Kw2iaw thin{}, fine{};
+  thin.checks = iaw_check::thin_x;
+  write(F_KW_2IAW, std::vector<Kw2iaw>{thin, fine});
+  outp_state().ccpm.done_bits = kCcpmFoundationsDone | 0x1000;
+  ASSERT_EQ(build(kRowSummary, 1), 0);
+  EXPECT_EQ(shorts(kRowSummary, 7), 2);  // warnings: the short storey and Y
+  EXPECT_EQ(shorts(kRowSummary, 8), 1);  // NG X: the thin storey
+  EXPECT_EQ(shorts(kRowSummary, 9), 0);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 1");
+  EXPECT_EQ(text(kRowSummary, 40), "      計算済");
+  EXPECT_EQ(text(kRowSummary, 42), "      未計算");
+
+  // Built foundation and basement items: the strip's two NG lines of four, a pile section's
+  // note, and the basement's reactions and sliding.
+  auto marks = [&](int row, int lines, const std::vector<std::string>& texts) {
+    clear_row(row);
+    ASSERT_EQ(load(row, lines), 0);
+    int field = -1;
+    for (int f = 0; f < work(row).field_count && field < 0; ++f)
+      if (work(row).fields[f].type == kFieldText && work(row).fields[f].placeholder > 0) field = f;
+    ASSERT_GE(field, 0);
+    for (size_t i = 0; i < texts.size(); ++i) idat_put_text(row, field, static_cast<int>(i), "%s", texts[i].c_str());
+    idat_set_lines(row, lines);
+  };
+  marks(kRowStrip, 4, {" OK", " NG", " NG", "ＯＫ"});
+  marks(kRowPileSections, 2, {"Ｙ水平力30.0kN負担杭なしNG", "クG"});  // ク is 0x83 0x4E: no N of an NG
+  marks(kRowBearing, 3, {"ＮＧ 浮き上がり", "ＮＧ", "ＯＫ"});
+  marks(kRowSliding, 1, {"ＮＧ（浮き上がり）"});
+  EXPECT_EQ(idat_summary_chapter_ngs(), 4);  // 1 + the foundations' 3; the basement did not run
+  EXPECT_EQ(shorts(kRowSummary, 39), 3);
+  EXPECT_EQ(shorts(kRowSummary, 41), 0);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 4");
+
+  outp_state().ccpm.done_bits |= kCcpmBasementDone;
+  ASSERT_EQ(build(kRowSummary, 1), 0);
+  EXPECT_EQ(text(kRowSummary, 42), "      計算済");
+  EXPECT_EQ(idat_summary_chapter_ngs(), 7);
+  EXPECT_EQ(shorts(kRowSummary, 41), 3);
+  EXPECT_EQ(text(kRowSummary, 38), "ＮＧ計 7");
   EXPECT_TRUE(idat_state().dropped.empty());
 }
 

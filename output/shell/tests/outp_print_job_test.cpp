@@ -3,10 +3,12 @@
 // a cancel during the counting pass and a missing printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -331,14 +333,24 @@ TEST(PrintJobTables, ChapterTitlesBySubmissionEdition) {
   EXPECT_STREQ(outp_chapter_title(16, 1), "");
   for (const auto& t : kChapterTitle) EXPECT_EQ(std::strlen(t), 35u) << t;
   // Every row of the order once; the rows left out are those that never print in it. The
-  // basement rows print under their own chapter, after the foundations, a page break at its end.
+  // beams' re-check under the wall they carry prints after the NG-only sheets, with the
+  // section checks. The basement rows print under their own chapter, after the foundations, a
+  // page break at its end.
   std::set<int> rows;
   for (const SubmissionRow& r : kSubmissionOrder) EXPECT_TRUE(rows.insert(r.row).second) << r.row;
-  for (int left : {54, 58, 106, 124}) EXPECT_EQ(rows.count(left), 0u) << left;
+  for (int left : {54, 58, 124}) EXPECT_EQ(rows.count(left), 0u) << left;
   for (int row = 0; row < kItemRows - 1; ++row)
     if (outp_item(row)->code != -1 || row == 70) {
-      EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 106 || row == 124) << row;
+      EXPECT_TRUE(rows.count(row) || row == 54 || row == 58 || row == 124) << row;
     }
+  const auto at = [](int row) {
+    return std::find_if(std::begin(kSubmissionOrder), std::end(kSubmissionOrder), [&](const SubmissionRow& r) { return r.row == row; });
+  };
+  ASSERT_NE(at(106), std::end(kSubmissionOrder));
+  EXPECT_EQ(at(106) - at(109), 1);
+  EXPECT_EQ(at(106)->chapter, 6);
+  EXPECT_EQ(at(106)->brk, 1);
+  EXPECT_EQ(at(109)->brk, 0);
   for (int e = kSubmissionRows - 5; e < kSubmissionRows; ++e) {
     EXPECT_EQ(kSubmissionOrder[e].row, 190 + e - (kSubmissionRows - 5)) << e;
     EXPECT_EQ(kSubmissionOrder[e].chapter, 15) << e;

@@ -57,6 +57,7 @@
 #include "common/tables/kw_btb.h"
 #include "common/tables/kw_bts.h"
 #include "common/tables/kw_cdaw.h"
+#include "common/tables/kw_edms.h"
 #include "common/tables/kw_fog.h"
 #include "common/tables/kw_fogkm.h"
 #include "common/tables/kw_gdaw.h"
@@ -65,6 +66,7 @@
 #include "common/tables/kw_gsepa.h"
 #include "common/tables/kw_kjg.h"
 #include "common/tables/kw_warn.h"
+#include "common/tables/mconc.h"
 #include "common/tables/mlgir.h"
 #include "common/tables/o_wari.h"
 #include "common/tables/out_memo.h"
@@ -208,6 +210,9 @@ struct Sample {
   std::function<void(const fs::path&)> arrange;
   const char* name = nullptr;  // the kept document's name; the folder's when none
   bool basement = false;       // the basement design ticked as well
+  // The end-of-run summary (計算終了ﾒｯｾｰｼﾞ) printed: its record written as the input program
+  // writes it after a calculation, with no NG of the calculation's own steps.
+  bool summary = false;
 };
 
 class SampleReports : public verta_test::TempRoot {
@@ -248,6 +253,10 @@ class SampleReports : public verta_test::TempRoot {
                   "vorn"),
               0)
         << get("vorn.out");
+    // The input program writes the end-of-run summary's record once its calculation has run;
+    // here its counts of the calculation's own steps are none, so that the summary's rows of
+    // the foundations and the basement stand alone.
+    if (s.summary) write_one(project_ / "KW_EDMS.DAT", "KW_EDMS", KwEdms{});
   }
 
   // The sample installed as project 1 of a fresh installation, recognised, calculated and
@@ -610,6 +619,97 @@ size_t occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The NG marks ("NG" and "ＮＧ") the lines of the pages of the titles print for their members,
+// each page once: the legends, whose lines explain a mark after a colon, say what it shows or
+// when it stands, and the summary's page, which names the chapters in its rows, aside.
+size_t ng_marks(const std::vector<PdfPage>& pages, const std::vector<std::string>& titles) {
+  std::set<const PdfPage*> seen;
+  size_t marks = 0;
+  for (const std::string& title : titles)
+    for (const PdfPage* p : pages_titled(pages, title)) {
+      if (p->text.find(u8s(u8"計算終了ﾒｯｾｰｼﾞ")) != std::string::npos || !seen.insert(p).second) continue;
+      std::istringstream lines(p->text);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find(u8s(u8"：")) != std::string::npos || line.find(':') != std::string::npos ||
+            line.find(u8s(u8"示す")) != std::string::npos || line.find(u8s(u8"の場合")) != std::string::npos)
+          continue;
+        marks += occurrences(line, "NG") + occurrences(line, u8s(u8"ＮＧ"));
+      }
+    }
+  return marks;
+}
+
+// The numbers of the calculation-end summary's row of a step (its label, blanks aside), in
+// page order; empty when no such row stands.
+std::vector<int> summary_row(const std::vector<PdfPage>& pages, const std::string& label) {
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"計算終了ﾒｯｾｰｼﾞ"))) {
+    std::istringstream lines(p->text);
+    for (std::string line; std::getline(lines, line);) {
+      if (squeezed(line).rfind(squeezed(label), 0) != 0) continue;
+      std::vector<int> numbers;
+      std::istringstream words(line);
+      for (std::string w; words >> w;)
+        if (!w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+          numbers.push_back(std::atoi(w.c_str()));
+      return numbers;
+    }
+  }
+  return {};
+}
+
+// The summary's row of a step: whether it says the step ran (計算済).
+bool summary_row_done(const std::vector<PdfPage>& pages, const std::string& label) {
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"計算終了ﾒｯｾｰｼﾞ"))) {
+    std::istringstream lines(p->text);
+    for (std::string line; std::getline(lines, line);)
+      if (squeezed(line).rfind(squeezed(label), 0) == 0) return line.find(u8s(u8"計算済")) != std::string::npos;
+  }
+  return false;
+}
+
+// The summary's ＮＧ計, -1 when it prints none.
+int summary_ng_total(const std::vector<PdfPage>& pages) {
+  const std::string key = u8s(u8"ＮＧ計");
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"計算終了ﾒｯｾｰｼﾞ"))) {
+    const size_t at = p->text.find(key);
+    if (at != std::string::npos) return std::atoi(p->text.c_str() + at + key.size());
+  }
+  return -1;
+}
+
+// The summary's NG counts of every row: the 入力、形状認識 row's one count of no direction and
+// the two NG columns of the other rows with them, the 基礎 and 地下室の設計 rows' one count each.
+// Their sum is the ＮＧ計 the summary prints.
+int summary_ng_sum(const std::vector<PdfPage>& pages) {
+  int sum = 0;
+  const std::vector<int> input = summary_row(pages, u8s(u8"入力、形状認識"));
+  if (input.size() >= 3) sum += input[2];
+  for (const char8_t* label : {u8"壁量", u8"層間変形角", u8"剛性率、偏心率", u8"梁断面検定", u8"壁断面検定"}) {
+    const std::vector<int> row = summary_row(pages, u8s(label));
+    if (row.size() >= 2) sum += row[row.size() - 2] + row[row.size() - 1];
+  }
+  for (const char8_t* label : {u8"基礎", u8"地下室の設計"}) {
+    const std::vector<int> row = summary_row(pages, u8s(label));
+    if (!row.empty()) sum += row[0];
+  }
+  return sum;
+}
+
+// The titles of the foundation chapter's text items whose checks the summary's 基礎 row counts.
+const std::vector<std::string>& foundation_titles() {
+  static const std::vector<std::string> titles = [] {
+    std::vector<std::string> t;
+    for (const char8_t* title :
+         {u8"杭本数算定", u8"杭の水平抵抗分担と応力(Ｘ)", u8"杭の水平抵抗分担と応力(Ｙ)", u8"杭頭モーメント", u8"杭の断面算定",
+          u8"杭フーチング（ねじりの検討）", u8"ベタ基礎の接地圧１", u8"ベタ基礎の接地圧２", u8"ベタ基礎の接地圧３",
+          u8"ベタ基礎スラブの算定", u8"直接基礎", u8"布基礎の接地圧１", u8"布基礎の接地圧２", u8"布基礎の接地圧３",
+          u8"地中梁断面算定"})
+      t.push_back(u8s(title));
+    return t;
+  }();
+  return titles;
+}
+
 // The report tables and values that read wrong against their definitions and by hand: each
 // unit heading states the unit of its numbers, unused bars print blank, a verdict column the
 // verdict, and the inflection diagram the ratio the stress model took.
@@ -712,7 +812,8 @@ bool prints(const std::string& sheet, const char* format, double v) {
   return std::fabs(v) < 0.05 || squeezed(sheet).find(plat::sformat(format, v)) != std::string::npos;
 }
 
-void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>& pages) {
+// split_faces, where given, counts the beam sheets whose faces fall in different parts.
+void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>& pages, int* split_faces = nullptr) {
   const auto elements = table_of<WtElm>(project, "WT_ELM");
   const auto fog = table_of<KwFog>(project, "KW_FOG");
   const auto fow = table_of<KwFow>(project, "KW_FOW");
@@ -790,10 +891,22 @@ void check_sheets_own_forces(const fs::path& project, const std::vector<PdfPage>
     const OwnPart &pl = part_at(parts, xl, false), &pr = part_at(parts, xr, true);
     const double EL = seismic_line(pl, xl), ER = seismic_line(pr, xr);
     EXPECT_NEAR(g.moment[0][1], EL, near_tolerance(EL));
-    EXPECT_NEAR(g.moment[1][1], (EL + ER) / 2, near_tolerance(EL + ER));
     EXPECT_NEAR(g.moment[2][1], ER, near_tolerance(ER));
     EXPECT_NEAR(g.shear[0][1], pl.f.QL[2], near_tolerance(pl.f.QL[2]));
     EXPECT_NEAR(g.shear[2][1], pr.f.QR[2], near_tolerance(pr.f.QR[2]));
+    // The centre: on the part that holds it; where two parts meet there, the greater of the
+    // two (the seismic case is checked in both senses, so the sign is the diagram's own).
+    const double xc = (g.left_face + g.clear_span / 2) / 100.0;
+    double EC = 0, QC = 0;
+    for (const OwnPart& p : parts)
+      if (p.from - 1e-6 <= xc && xc <= p.to + 1e-6) {
+        const double m = seismic_line(p, xc), q = (p.f.QL[2] + p.f.QR[2]) / 2.0;
+        if (std::fabs(m) > std::fabs(EC)) EC = m;
+        if (std::fabs(q) > std::fabs(QC)) QC = q;
+      }
+    EXPECT_NEAR(g.moment[1][1], EC, near_tolerance(EC));
+    EXPECT_NEAR(g.shear[1][1], QC, near_tolerance(QC));
+    if (split_faces != nullptr && &pl != &pr) ++*split_faces;
     // No load acts along a beam in the seismic case: its shear is the slope of its moments.
     if (&pl == &pr && L > 0) {
       EXPECT_NEAR(std::fabs(g.shear[0][1]), std::fabs(ER - EL) / L, near_tolerance(g.shear[0][1]));
@@ -1809,20 +1922,27 @@ int16_t add_beam_list(const fs::path& project, const char* name, int16_t width, 
   return static_cast<int16_t>(beams.size());
 }
 
-// A girder of a new beam list in place of the wall on segment (x, y) of a level, as the input
-// program's edit modes leave it.
-void girder_for_wall(const fs::path& project, int x, int y, int level, const char* name, int16_t width, int16_t depth) {
+// Girders of one new beam list in place of the walls on the segments (x, y) of a level, as the
+// input program's edit modes leave them.
+void girders_for_walls(const fs::path& project, const std::vector<std::pair<int, int>>& segments, int level,
+                       const char* name, int16_t width, int16_t depth) {
   const int16_t girder = add_beam_list(project, name, width, depth);
   const Rcnt grid = records<Rcnt>(project / "RCNT.DAT").at(0);
   std::vector<IdSeg> cells = records<IdSeg>(project / "IDSEG.DAT");
   std::vector<WSeg> segs = records<WSeg>(project / "W_SEG.DAT");
-  IdSeg& g = cells.at(static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x));
-  WSeg& gs = segs.at(static_cast<size_t>(g.record));
-  gs.wall_list = 0;
-  gs.beam_list = girder;
-  g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  for (const auto& [x, y] : segments) {
+    IdSeg& g = cells.at(static_cast<size_t>((level * grid.cells_y + y) * grid.cells_x + x));
+    WSeg& gs = segs.at(static_cast<size_t>(g.record));
+    gs.wall_list = 0;
+    gs.beam_list = girder;
+    g.flags = (g.flags & ~segment_flag::wall) | segment_flag::beam;
+  }
   write_all(project / "W_SEG.DAT", segs);
   write_all(project / "IDSEG.DAT", cells);
+}
+
+void girder_for_wall(const fs::path& project, int x, int y, int level, const char* name, int16_t width, int16_t depth) {
+  girders_for_walls(project, {{x, y}}, level, name, width, depth);
 }
 
 // Sample B with what the samples lack, entered on top as a user enters it: a girder in place of
@@ -2211,6 +2331,66 @@ TEST_F(WallRules, AStoreyLeftWithoutBearingWallsFailsInBothDirections) {
   EXPECT_EQ(zones[1].r[1], 0);
 }
 
+// ---- Storeys and members of every shape --------------------------------------------------------
+// Sample A (two storeys, two spans X1 - X2 - X3 of 4 and 5 m, one span Y1 - Y2) changed as its
+// user would: the four X walls of 2F taken out, a girder G1 300 x 600 in their place so that
+// the roof keeps its edges.
+void no_x_walls_on_2f(const fs::path& project) {
+  const int top = records<Rcnt>(project / "RCNT.DAT").at(0).cell_levels - 1;
+  girders_for_walls(project, {{2, 1}, {4, 1}, {2, 3}, {4, 3}}, top, "G1", 300, 600);
+}
+
+// 2F keeps its three Y walls (x = 0, 4 and 9 m, equal): their centre is 13 / 3 = 4.333 m, and
+// with the centre of mass at 4.431 m e = 9.8 cm, KR = K (4.333² + 0.333² + 4.667²), r_e =
+// √(40.67 / 3) = 368 cm and Re = 0.027. X has no wall on 2F: no centre across it, no radius,
+// no ratio, and it fails, as its drift does; its lines are not corrected.
+TEST_F(SampleReports, AStoreyWithWallsOneWayKeepsTheCentreOfItsWalls) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, no_x_walls_on_2f, {}, "sample_a_no_x_2f"});
+  const std::vector<KwHen> hen = table_of<KwHen>(project_, "KW_HEN");
+  const KwHen* second = nullptr;
+  for (const KwHen& h : hen) {
+    std::string name(h.NAME, strnlen(h.NAME, sizeof h.NAME));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name == "2F") second = &h;
+  }
+  ASSERT_NE(second, nullptr);
+  EXPECT_NEAR(second->R[0], 13.0 / 3, 0.001);
+  EXPECT_EQ(second->K[0], 0.0f);
+  EXPECT_GT(second->K[1], 0.0f);
+  const double e = second->G[0] - 13.0 / 3, kr = (13.0 / 3) * (13.0 / 3) + (1.0 / 3) * (1.0 / 3) + (14.0 / 3) * (14.0 / 3);
+  EXPECT_NEAR(second->rad[1], std::sqrt(kr / 3) * 100, 0.05);
+  EXPECT_NEAR(second->Re[1], std::fabs(e) * 100 / (std::sqrt(kr / 3) * 100), 1e-4);
+  EXPECT_NEAR(second->Re[1], 0.027, 0.001);
+  EXPECT_EQ(second->re_ng[1], 0);
+  EXPECT_EQ(second->re_ng[0], 1);
+  const std::vector<const PdfPage*> page = pages_titled(pages, u8s(u8"偏心率"));
+  ASSERT_FALSE(page.empty());
+  EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const PdfPage* p) {
+    return line_holds(*p, {"X", "2F", u8s(u8"剛性なし"), u8s(u8"ＮＧ")});
+  }));
+  EXPECT_TRUE(std::any_of(page.begin(), page.end(), [](const PdfPage* p) { return line_holds(*p, {"Y", "2F", "4.333", "0.027", u8s(u8"ＯＫ")}); }));
+  const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"ねじれ補正"));
+  ASSERT_FALSE(torsion.empty());
+  EXPECT_TRUE(std::any_of(torsion.begin(), torsion.end(), [](const PdfPage* p) { return line_holds(*p, {u8s(u8"剛性なし"), "2F X"}); }));
+}
+
+// Sample A with the 1F walls of line Y1 taken out (a girder G1 over both spans, X1 - X3) and
+// the 2F wall of Y1 on the span X2 - X3 taken out (a girder at the roof): the girder of 2F
+// carries the wall of X1 - X2 on its first span, and the stress model splits it at that wall,
+// its faces in different parts. Every beam sheet prints the forces of its own parts.
+void girder_under_one_wall(const fs::path& project) {
+  const int top = records<Rcnt>(project / "RCNT.DAT").at(0).cell_levels - 1;
+  girders_for_walls(project, {{2, 1}, {4, 1}}, top - 1, "G1", 300, 600);
+  girders_for_walls(project, {{4, 1}}, top, "G2", 300, 600);
+}
+
+TEST_F(SampleReports, AGirderSplitUnderAWallPrintsItsOwnPartsAtFacesAndCentre) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, girder_under_one_wall, {}, "sample_a_split_girder"});
+  int split = 0;
+  check_sheets_own_forces(project_, pages, &split);
+  EXPECT_GT(split, 0);
+}
+
 // Sample C with a pile-count list on every foundation list whose piles are designed and
 // resist in X only (99 piles, 99 in X, 0 in Y), as the README building with its count list
 // of 0 in Y: the group's 286 kN in Y goes to no pile.
@@ -2226,8 +2406,56 @@ void arrange_lost_y_force(const fs::path& project) {
   write_all(project / "KSLIST.DAT", lists);
 }
 
+// Sample A's concrete Fc18 turned Fc24 as an engineer does it, on the screens: マスター, then
+// ｺﾝｸﾘｰﾄ材料, the material opened, Fc typed 24, the form ended with a right click and the project
+// saved. The material takes the values of Fc 24 by the rule the standard master is written
+// with, worked by hand: E = 33500 × (23 / 24)² × (24 / 60)^(1/3) = 22669 N/mm², G = E / 2.4 =
+// 9445, fc = 24 / 3 = 8.00 and 16.00, fs = 0.49 + 24 / 100 = 0.73 (below 24 / 30 = 0.80) and
+// 1.095, bond 0.9 + 2 × 24 / 75 = 1.54 (top bars) and 1.35 + 24 / 25 = 2.31, short-term 2.31
+// and 3.465. The report prints them, and the checks use them: each wall's allowable shear
+// force holds fs 0.73 where it held 0.60, and the storey drift G.
+TEST_F(SampleReports, ConcreteTypedOnTheScreensReachesEveryCheck) {
+  const auto typed = [this](const fs::path& project) {
+    EXPECT_EQ(run(root_ + "/c/ODRIX4/ODRIX4", "",
+                  u8s(u8"timeout 60000\nwait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey Enter\n"
+                      u8"window \"Menu Window\"\nclick 50 224\nclick 150 16\nwindow \"List Select\"\ndblclick 140 15\n"
+                      u8"window \"Input Window\"\nkey Enter\ntype 24\nkey Enter\nclick 4 4 right\n"
+                      u8"window \"Menu Window\"\nkey Escape\nexpect-message 保存しますか？\nanswer Yes\n"),
+                  "odrix"),
+              0)
+        << get("odrix.out");
+    const std::vector<Mconc> masters = records<Mconc>(project / "MCONC.DAT");
+    ASSERT_FALSE(masters.empty());
+    EXPECT_FLOAT_EQ(masters[0].strength, 2400.0f);
+    EXPECT_NEAR(masters[0].young, 2266.89, 0.01);
+    EXPECT_NEAR(masters[0].shear_long, 73.0, 0.001);
+  };
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, typed, {}, "sample_a_fc24"});
+  const std::vector<const PdfPage*> concrete = pages_titled(pages, u8s(u8"使用コンクリートの許容応力度"));
+  ASSERT_FALSE(concrete.empty());
+  EXPECT_TRUE(line_holds(*concrete[0], {u8s(u8"普通コンクリート"), "24.0", "22.669", "9.445", "8.00", "0.730", "1.54", "2.31",
+                                        "16.00", "1.095"}))
+      << concrete[0]->text;
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"使用コンクリートの許容応力度"), "20.596"));
+  // Wall Y01-01A2's allowable shear forces: with Fc18's fs 0.600 / 0.900 they were 793.15 long
+  // and 1568.86 short, r t j = 793.15 / 0.600 = 1321.9 (its bars' part, 1568.86 - 0.900 ×
+  // 1321.9 = 379.1, as it was); with fs 0.730 / 1.095: 0.730 × 1321.9 = 965.0 and
+  // 1.095 × 1321.9 + 379.1 = 1826.6.
+  const std::vector<const PdfPage*> walls = pages_titled(pages, u8s(u8"壁断面検定"));
+  const auto sheet = std::find_if(walls.begin(), walls.end(), [](const PdfPage* p) {
+    return p->text.find("Y01-01A2") != std::string::npos;
+  });
+  ASSERT_NE(sheet, walls.end());
+  const std::string own = section_of(**sheet, "Y01-01A2", u8s(u8"部材名"));
+  EXPECT_NE(own.find("965.00"), std::string::npos) << own;
+  EXPECT_NE(own.find("1826.64"), std::string::npos) << own;
+  EXPECT_EQ(own.find("793.15"), std::string::npos) << own;
+  // The data check finds the material as its rule has it.
+  EXPECT_FALSE(titled_holds(pages, u8s(u8"データチェック"), u8s(u8"コンクリート材料マスタの値が")));
+}
+
 TEST_F(SampleReports, GroupForceOnNoPileIsNg) {
-  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_lost_y_force, "sample_c_lost_y"});
+  const std::vector<PdfPage> pages = print({"sample_b", 9000, 3, more_members, arrange_lost_y_force, "sample_c_lost_y", false, true});
   // No pile of the group resists Y: 286 kN of the design force is resisted by nothing. Every
   // point says so on its section page and in the run log, none says OK; X is checked as
   // before, and the torsion of no pile force in Y is not checked.
@@ -2254,6 +2482,14 @@ TEST_F(SampleReports, GroupForceOnNoPileIsNg) {
     EXPECT_EQ(text.find("OK"), std::string::npos) << p->text;
   }
   EXPECT_EQ(marks, sections.size());
+  // The summary counts the foundation chapter's NGs, these among them, in its row 基礎, and
+  // ＮＧ計 holds them; the basement design did not run, and its row says so.
+  const std::vector<int> foundations = summary_row(pages, u8s(u8"基礎"));
+  ASSERT_EQ(foundations.size(), 1u);
+  EXPECT_EQ(static_cast<size_t>(foundations[0]), ng_marks(pages, foundation_titles()));
+  EXPECT_EQ(static_cast<size_t>(foundations[0]), sections.size());  // its only NGs
+  EXPECT_EQ(summary_ng_total(pages), summary_ng_sum(pages));
+  EXPECT_FALSE(summary_row_done(pages, u8s(u8"地下室の設計")));
   const std::vector<const PdfPage*> torsion = pages_titled(pages, u8s(u8"杭フーチング（ねじりの検討）"));
   ASSERT_FALSE(torsion.empty());
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τmax"), u8s(u8"未検討")})) << torsion[0]->text;
@@ -3324,8 +3560,9 @@ BoxInp basement_list(const char* name) {
 // 19.44 kN.
 void basement_lists(const fs::path& project) {
   // Earth on the left up to 3.0 m and water up to 1.0 m, buoyancy considered: F = 0.5 x 18
-  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water lifts 10 x 1.0 x 4.3 = 43.0 kN,
-  // so R = 0.5 x (124.8 - 43.0) = 40.90 kN: NG.
+  // x 3.0 x 3.0 / 2 + 10 x 1.0 x 1.0 / 2 = 45.5 kN; the water, 1.15 m deep at the bottom
+  // slab's underside, lifts 10 x 1.15 x 4.3 = 49.45 kN, so R = 0.5 x (124.8 - 49.45) = 37.67
+  // kN: NG.
   BoxInp sliding = basement_list("B1");
   sliding.earth_side = 0;
   sliding.ground_left = 3.0f;
@@ -3337,7 +3574,8 @@ void basement_lists(const fs::path& project) {
   bearing.ground_left = bearing.ground_right = 2.0f;
   bearing.term = 2;
   bearing.bearing = 30.0f;
-  // Water up to the top on both sides: 10 x 3.0 x 4.3 = 129.0 kN lift 124.8 kN. It floats.
+  // Water up to the top slab's centreline on both sides, 3.15 m on the underside: 10 x 3.15 x
+  // 4.3 = 135.45 kN lift 124.8 kN. It floats.
   BoxInp floating = basement_list("B3");
   floating.buoyancy = 1;
   floating.water_left = floating.water_right = 3.0f;
@@ -3389,10 +3627,10 @@ void basement_lists(const fs::path& project) {
 }
 
 TEST_F(SampleReports, BasementLists) {
-  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true});
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, basement_lists, {}, "sample_a_basement", true, true});
   // The run log names the floating box and the load outside the box.
   const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
-  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 129.00 kN")), std::string::npos) << log;
+  EXPECT_NE(log.find(u8s(u8"リスト番号[  3]　浮き上がり：重量 124.80 kN ≦ 浮力 135.45 kN")), std::string::npos) << log;
   EXPECT_NE(log.find(u8s(u8"リスト番号[  4]　集中荷重 2 は箱の外：計算に含めない")), std::string::npos) << log;
   EXPECT_EQ(log.find(u8s(u8"リスト番号[  1]　浮き")), std::string::npos);
   EXPECT_NE(log.find(u8s(u8"リスト番号[  6]　集中荷重 2 は箱の外")), std::string::npos) << log;
@@ -3412,26 +3650,31 @@ TEST_F(SampleReports, BasementLists) {
   };
   // Sliding: B1 with the uplift taken off, B3 floating, B4 with the load outside left out.
   EXPECT_TRUE(any_line(slide, {"45.50"}));
-  EXPECT_TRUE(any_line(slide, {"81.80", "0.50", "40.90"}));
-  EXPECT_TRUE(any_line(slide, {"-4.20", "0.50", "0.00"}));
+  EXPECT_TRUE(any_line(slide, {"75.35", "0.50", "37.67"}));
+  EXPECT_TRUE(any_line(slide, {"-10.65", "0.50", "0.00"}));
   EXPECT_TRUE(any_line(slide, {"93.40", "0.50", "46.70"}));
   EXPECT_TRUE(any_line(slide, {u8s(u8"ＮＧ（浮き上がり）")}));
   EXPECT_FALSE(any_line(slide, {"118.40"}));  // 93.40 with the load outside the box
   EXPECT_TRUE(any_line(slide, {"154.80", "0.50", "77.40"}));  // B6 with the load on its wall
   // Bearing, from the one ground pressure of each box. B1: the earth and water on the left
-  // turn it, M = 40.5 × 1.0 + 5.0 / 3 = 42.17 kN·m, e = 42.17 / 81.8 = 0.516 m, the pressure
-  // runs from 4.64 to 36.26 kN/m²: V 25.09 (V/w 12.54, largest 20.45) and 56.71 (V/w 28.36,
-  // largest 36.26), 81.80 in all. B4: 40 kN near the left wall, e = 17.1 / 93.4 - 0.25 =
+  // turn it, M = 40.5 × 1.0 + 5.0 / 3 = 42.17 kN·m, e = 42.17 / 75.35 = 0.560 m, the pressure
+  // runs from 3.03 to 34.65 kN/m²: V 21.86 (V/w 10.93, largest 18.84) and 53.49 (V/w 26.74,
+  // largest 34.65), 75.35 in all. B4: 40 kN near the left wall, e = 17.1 / 93.4 - 0.25 =
   // -0.0669 m, from 336.81 to 36.79 kN/m² across 0.5 m: V 65.45 and 27.95, 93.40 in all. B2
   // with its walls, NG; B3 floats and bears nothing.
-  EXPECT_TRUE(any_line(bear, {"B1", "25.09", "2.000", "12.54", "20.45"}));
-  EXPECT_TRUE(any_line(bear, {"56.71", "2.000", "28.36", "36.26"}));  // support 2 of B1
+  EXPECT_TRUE(any_line(bear, {"B1", "21.86", "2.000", "10.93", "18.84"}));
+  EXPECT_TRUE(any_line(bear, {"53.49", "2.000", "26.74", "34.65"}));  // support 2 of B1
   EXPECT_TRUE(any_line(bear, {"B4", "65.45", "0.250", "261.80", "336.80"}));
   EXPECT_TRUE(any_line(bear, {"27.95", "0.250", "111.80", "186.80"}));
   EXPECT_TRUE(any_line(bear, {"B2", "62.40", "2.000", "31.20", u8s(u8"ＮＧ")}));
   EXPECT_TRUE(any_line(bear, {"B3", "0.00", "2.000", "0.00", u8s(u8"ＮＧ 浮き上がり")}));
   EXPECT_FALSE(any_line(bear, {"21.48"}));
   EXPECT_FALSE(any_line(bear, {"B8"}));  // not designed
+  // The refused list stands where its design would, with the calculation's reason.
+  const std::vector<const PdfPage*> designs = pages_titled(pages, u8s(u8"地下室の設計"));
+  EXPECT_TRUE(any_line(designs, {"B8"}));
+  EXPECT_TRUE(any_line(designs, {u8s(u8"計算しない ］")}));
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"計算しない：部材厚さエラー：左側壁の厚さが 0.0 cm")));
   // Every point load is printed, the eleventh of B7 as well, and counted.
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計入力"), u8s(u8"11. 3.30 5.0 0.0 底")));
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), u8s(u8"底: 3.00 底: 3.30")));
@@ -3454,8 +3697,10 @@ TEST_F(SampleReports, BasementLists) {
                                u8"地下室の水平移動"}) {
     const std::vector<const PdfPage*> item = pages_titled(pages, u8s(title));
     ASSERT_FALSE(item.empty()) << u8s(title);
-    for (const PdfPage* p : item)
+    for (const PdfPage* p : item) {
+      if (p->text.find(u8s(u8"計算終了ﾒｯｾｰｼﾞ")) != std::string::npos) continue;  // its row names the step
       EXPECT_NE(squeezed(p->text).find(squeezed(chapter)), std::string::npos) << printed_page_number(*p);
+    }
   }
   // The needed bond perimeter of B2's bottom slab, Q / (fa j) = 40.92 kN / (1.80 N/mm2 x 201.25
   // mm) = 112.96 mm a metre, under millimetres as the legend has it; the slab table's forces and
@@ -3492,6 +3737,21 @@ TEST_F(SampleReports, BasementLists) {
   // The short-term analysis of B2 designs with the long-term steel, 195 N/mm².
   EXPECT_TRUE(titled_holds(pages, u8s(u8"地下室の設計"), "195.00"));
   EXPECT_FALSE(titled_holds(pages, u8s(u8"地下室の設計"), "295.00"));
+  // The calculation-end summary counts the basement's NGs in a row of its own, each mark its
+  // pages print once, and ＮＧ計 is the sum of every row.
+  // 18: the design's two bar arrangements that do not fit (107本NG, 57本NG), the thin top
+  // slab's shear and bars on its four lines (8), both supports of B2, B3 and B4 (6) and the two
+  // boxes that slide or float (2).
+  const size_t marks = ng_marks(pages, {u8s(u8"地下室の設計"), slabs, bearing, sliding});
+  EXPECT_EQ(marks, 18u);
+  EXPECT_EQ(ng_marks(pages, {u8s(u8"地下室の設計入力")}), 0u);
+  const std::vector<int> row = summary_row(pages, u8s(u8"地下室の設計"));
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_EQ(static_cast<size_t>(row[0]), marks);
+  EXPECT_TRUE(summary_row_done(pages, u8s(u8"地下室の設計")));
+  EXPECT_EQ(summary_ng_total(pages), summary_ng_sum(pages));
+  EXPECT_GE(summary_ng_total(pages), row[0]);
+  EXPECT_TRUE(titled_holds(pages, u8s(u8"計算終了ﾒｯｾｰｼﾞ"), u8s(u8"ＮＧの数え方")));
 }
 
 // The basement test building printed with its stress diagrams on (the saved selection: every

@@ -190,6 +190,16 @@ TEST_F(Steps, OrderAndCompletionBits) {
   }
 }
 
+// A progress line that begins with want, or none where want is null.
+void expect_line(const char* line, const char* want) {
+  if (want == nullptr) {
+    EXPECT_EQ(line, nullptr) << line;
+  } else {
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line).rfind(want, 0), 0u) << line;
+  }
+}
+
 // The foundations and the basement boxes run only when ticked: the Computation dialog's
 // progress line names the one whose lists have changed since it last ran.
 TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
@@ -226,12 +236,36 @@ TEST_F(Steps, TheProgressLineNamesAStepWhoseInputChangedSinceItRan) {
       ASSERT_GE(wfc_writ(F_BOX_INP, 0, 1, &b), 0);
     }
     const char* line = calc_stale_steps_line();
-    if (c.line == nullptr) {
-      EXPECT_EQ(line, nullptr) << line;
-    } else {
-      ASSERT_NE(line, nullptr);
-      EXPECT_EQ(std::string(line).rfind(c.line, 0), 0u) << line;
-    }
+    expect_line(line, c.line);
+    fw_end();
+  }
+}
+
+// The foundations ticked by the dialog because a step before them is ticked, with their own
+// input unchanged since they ran: the progress line says why, as it names a stale step.
+TEST_F(Steps, TheProgressLineSaysWhyTheFoundationsAreTicked) {
+  struct Case {
+    uint32_t bits;
+    bool footing_lists;
+    std::vector<int> ticked;
+    const char* line;  // the start of the line, null none
+  } cases[] = {
+      {0x47FF, true, {6, 7, 8, 10}, "基礎は前の段階の計算で結果が変わるため再計算します"},
+      {0x47FF, true, {10}, nullptr},         // ticked by the user alone: nothing to explain
+      {0x47FF, false, {6, 10}, nullptr},     // no lists: the foundations do nothing
+      {0x7FF, true, {6, 10}, "基礎は入力の変更後に未計算です"},  // stale: that line first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticked.size());
+    restart();
+    start(c.bits);
+    KslistRecord k{};  // an entry deleted in the list window counts for nothing
+    if (c.footing_lists) std::memcpy(k.name, "K1", 2);
+    ASSERT_GE(wfc_writ(F_KSLIST, 0, 1, &k), 0);
+    int16_t states[kCalcSteps] = {};
+    for (int step : c.ticked) states[step] = 1;
+    const char* line = calc_ticked_steps_line(states);
+    expect_line(line, c.line);
     fw_end();
   }
 }

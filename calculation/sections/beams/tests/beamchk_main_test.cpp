@@ -44,6 +44,27 @@ class BeamStepTest : public beam_test::BeamPlanTest {
     install_all();
     return beamchk_main();
   }
+  // The beam split at a wall's axis into parts of 4 m and 2 m over its node-to-node span of
+  // 6 m (the faces at 0.3 m and 5.7 m), its parts' seismic forces given; the chain's record.
+  KwGsepa split(WtElm& b) {
+    b.wall_group = 1;
+    KwFog left = forces_.back(), right = forces_.back();
+    left.ML[2] = 20, left.MR[2] = -10, left.QL[2] = left.QR[2] = 2.5f;
+    right.ML[2] = 30, right.MR[2] = 20, right.QL[2] = right.QR[2] = 25;
+    forces_.push_back(left);
+    forces_.push_back(right);
+    KwGsepa part{};
+    part.SEG = 4, part.RIGHT = 2, part.SPAN = 6;
+    part.FOG_L = 2, part.FOG_R = 3;
+    write_table(F_KW_GSEPA, std::vector<KwGsepa>{part});
+    return part;
+  }
+  // The faces' seismic forces of those parts on the sheet.
+  void expect_faces_of_parts(const KwGdaw& g) {
+    EXPECT_NEAR(g.seismic_moment[0], -(20 - 10 * 30.0 / 400), 1e-4);
+    EXPECT_NEAR(g.seismic_moment[2], -(30 - 50 * 170.0 / 200), 1e-4);
+    EXPECT_NEAR(g.seismic_shear, 25, 1e-4);
+  }
 };
 
 TEST_F(BeamStepTest, TwoBeamsChecked) {
@@ -266,30 +287,23 @@ TEST_F(BeamStepTest, RecheckUnderAWallAbove) {
 
 // A beam split by the wall-group step at the axis of a wall standing on it, that wall reaching
 // beyond the beam (no re-check): the first check takes the seismic forces of the parts, the face
-// moments from the part that holds each face and their shears, not the beam's record from
-// before the split.
+// moments from the part that holds each face and their shears, and the centre's from the part
+// that holds it, not the beam's record from before the split.
 TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
-  WtElm& b = beam(2, 1);
-  b.wall_group = 1;
-  // Parts of 4 m and 2 m over the node-to-node span of 6 m; the faces at 0.3 m and 5.7 m.
-  KwFog left = forces_.back(), right = forces_.back();
-  left.ML[2] = 20, left.MR[2] = -10, left.QL[2] = left.QR[2] = 2.5f;
-  right.ML[2] = 30, right.MR[2] = 20, right.QL[2] = right.QR[2] = 25;
-  forces_.push_back(left);
-  forces_.push_back(right);
+  const KwGsepa part = split(beam(2, 1));
   wall(-1000, 9000);
-  KwGsepa part{};
-  part.SEG = 4, part.RIGHT = 2, part.SPAN = 6;
-  part.FOG_L = 2, part.FOG_R = 3;
-  write_table(F_KW_GSEPA, std::vector<KwGsepa>{part});
   ASSERT_EQ(run(), 0);
   const auto g = read_table<KwGdaw>(F_KW_GDAW);
   ASSERT_EQ(g.size(), 1u);
   EXPECT_EQ(wfc_rcnt(F_KW_GDAWH), 0);
-  EXPECT_NEAR(g[0].seismic_moment[0], -(20 - 10 * 30.0 / 400), 1e-4);
-  EXPECT_NEAR(g[0].seismic_moment[2], -(30 - 50 * 170.0 / 200), 1e-4);
-  EXPECT_NEAR(g[0].seismic_moment[1], (g[0].seismic_moment[0] + g[0].seismic_moment[2]) / 2, 1e-4);
-  EXPECT_NEAR(g[0].seismic_shear, 25, 1e-4);
+  expect_faces_of_parts(g[0]);
+  // The centre (3.0 m) lies in the left part, not on the line through the faces: its moment
+  // and shear are that part's there, not the mean of the faces'.
+  EXPECT_NEAR(g[0].seismic_moment[1], -(20 - 10 * 300.0 / 400), 1e-4);
+  EXPECT_NEAR(g[0].moment[1][1], -(20 - 10 * 300.0 / 400), 1e-4);
+  EXPECT_NEAR(g[0].shear[1][1], 2.5, 1e-4);
+  EXPECT_NEAR(g[0].shear[0][1], 2.5, 1e-4);
+  EXPECT_NEAR(g[0].shear[2][1], 25, 1e-4);
 
   // A chain that cannot be read whole leaves the beam's own record.
   restart();
@@ -301,6 +315,32 @@ TEST_F(BeamStepTest, BeamSplitByAWallOnItTakesItsParts) {
   ASSERT_EQ(own.size(), 1u);
   EXPECT_NEAR(own[0].seismic_moment[0], -(20 - 40 * 30.0 / 600), 1e-4);
   EXPECT_NEAR(own[0].seismic_shear, 5, 1e-4);
+}
+
+// A stress-transfer beam (its piece marked) split at the wall standing within it: its sheet
+// keeps the seismic forces of its own parts, and the re-check adds the wall's couple to the
+// record from before the split. A re-check that fails where the first check passes makes the
+// beam fail, counted once for its direction.
+TEST_F(BeamStepTest, StressTransferBeamKeepsItsPartsAndItsReCheckCounts) {
+  for (const float tau : {50.0f, 5000.0f}) {
+    SCOPED_TRACE(tau);
+    restart();
+    fresh();
+    WtElm& b = beam(2, 1);
+    piece_of(b).TRANS_BEAM = 1;
+    split(b);
+    wall(2000, 4000).TAU = tau;
+    ASSERT_EQ(run(), 0);
+    const auto g = read_table<KwGdaw>(F_KW_GDAW);
+    ASSERT_EQ(g.size(), 1u);
+    expect_faces_of_parts(g[0]);
+    const auto h = read_table<KwGdaw>(F_KW_GDAWH);
+    ASSERT_EQ(h.size(), 1u);
+    const bool first_fails = (g[0].MES[0] | g[0].MES[4]) != 0, recheck_fails = (h[0].MES[0] | h[0].MES[4]) != 0;
+    EXPECT_FALSE(first_fails);
+    EXPECT_EQ(recheck_fails, tau > 100);
+    EXPECT_EQ(warn_get(40), recheck_fails ? 1.0f : 0.0f);
+  }
 }
 
 TEST_F(BeamStepTest, ProjectWithoutBeams) {
