@@ -70,8 +70,9 @@ std::string wfc_journal_name();
 // For tests: new journals are made under the name ROLLBACK.TMP and then linked, as where the
 // file system makes no file without a name (on: from the next journal on).
 void wfc_journal_without_unnamed(bool on);
-// For tests: the sums of a journal's bytes (its head and every entry) made again, so that a
-// crafted journal is refused for what it says rather than for its sums.
+// For tests: the sums of a journal's bytes (its head and every entry, and the identity its
+// content of the tables carries) made again, so that a crafted journal is refused for what it
+// says rather than for its sums.
 void wfc_journal_seal(std::string& bytes);
 // Right before a call writes pieces (or n bytes) at `at` of the file fd of table name, after
 // wfc_journal_cover: the sums beside the journal take what the table holds once they landed

@@ -1342,6 +1342,9 @@ void wfc_journal_seal(std::string& bytes) {
   h.sum = head_sum(h);
   std::memcpy(bytes.data(), &h, head_bytes);
   const uint64_t seed = identity(h);
+  if (h.version >= kJournalVersion && bytes.size() >= static_cast<size_t>(kJournalSumsAt) + sizeof(JournalSums) &&
+      std::memcmp(bytes.data() + kJournalSumsAt, kJournalSumsMagic, sizeof kJournalSumsMagic) == 0)
+    std::memcpy(bytes.data() + kJournalSumsAt + offsetof(JournalSums, journal), &seed, sizeof seed);
   for (size_t at = static_cast<size_t>(entries_start(h.version)); at + kEntrySize <= bytes.size();) {
     JournalEntry e;
     std::memcpy(&e, bytes.data() + at, sizeof e);
