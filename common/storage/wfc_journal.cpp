@@ -933,7 +933,8 @@ int replay(int16_t project, int fd, const Checked& c) {
 bool read_sums(int fd, const JournalHead& h, JournalSums& out) {
   return h.version >= kJournalVersion && read_at(fd, &out, sizeof out, kJournalSumsAt) &&
          std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
-         out.used >= 0 && out.used <= kJournalSumSlots && strnlen(out.changed, sizeof out.changed) < sizeof out.changed;
+         out.used >= 0 && out.used <= kJournalSumSlots && strnlen(out.changed, sizeof out.changed) < sizeof out.changed &&
+         (!out.changed[0] || catalogue_table(out.changed));  // a name the box shows: only a table's
 }
 
 const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
