@@ -1,6 +1,7 @@
 // Reading a rollback journal in tests: where its counted entries begin.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,6 +31,17 @@ inline std::vector<size_t> entry_starts(const std::string& journal) {
   }
   if (static_cast<int64_t>(starts.size()) != head.entries) return {};
   return starts;
+}
+
+// Whether two journals are the same journal, as the head and the entries say: a replay or a
+// set-aside under way marks it in the journal's content of the tables (replaying, aside), which
+// is left out.
+inline bool same_journal(std::string a, std::string b) {
+  const size_t from = static_cast<size_t>(kJournalSumsAt) + offsetof(JournalSums, replaying);
+  const size_t to = static_cast<size_t>(kJournalSumsAt) + offsetof(JournalSums, slots);
+  for (std::string* j : {&a, &b})
+    if (j->size() >= to) std::fill(j->begin() + static_cast<ptrdiff_t>(from), j->begin() + static_cast<ptrdiff_t>(to), '\0');
+  return a == b;
 }
 
 }  // namespace journal_test
