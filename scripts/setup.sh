@@ -1,7 +1,7 @@
 # Shared by test.sh and run.sh: the Debian packages the build and the programs need.
 VERTA_PACKAGES=(cmake ninja-build g++ ccache pkg-config libgtest-dev liblapacke-dev liblapack-dev libblas-dev
   libfreetype-dev libfontconfig1-dev fonts-ipafont libcairo2-dev libsdl2-dev libpng-dev
-  xvfb xdotool libpoppler-cpp-dev poppler-utils libeigen3-dev mold)
+  xvfb xdotool libpoppler-cpp-dev poppler-utils libeigen3-dev mold libxxhash-dev)
 
 verta_install_packages() {
   # One query for all: a start with everything installed spawns no process per package.

@@ -70,16 +70,26 @@ std::string wfc_journal_name();
 // For tests: new journals are made under the name ROLLBACK.TMP and then linked, as where the
 // file system makes no file without a name (on: from the next journal on).
 void wfc_journal_without_unnamed(bool on);
-// For tests: the sums of a journal's bytes (its head and every entry) made again, so that a
-// crafted journal is refused for what it says rather than for its sums.
+// For tests: the sums of a journal's bytes (its head and every entry, and the identity its
+// content of the tables carries) made again, so that a crafted journal is refused for what it
+// says rather than for its sums.
 void wfc_journal_seal(std::string& bytes);
 // Right before a call writes pieces (or n bytes) at `at` of the file fd of table name, after
 // wfc_journal_cover: the sums beside the journal take what the table holds once they landed
-// (read back from fd where they write over bytes there), so that recovery knows the table as
-// the run left it by its bytes. Before a call grows the file to length with zeros: the same.
-void wfc_journal_writing(const char* name, int fd, int64_t at, const struct iovec* pieces, int count);
+// (images, one a piece: the bytes the file holds around it once it landed, a block of the table
+// cache; without one, the rest of a unit a piece changes in part is read from fd), so that
+// recovery knows the table as the run left it by its bytes. Before a call grows the file to
+// length with zeros: the same. After a covered write was refused before its call: the same.
+struct WfcImage {
+  const char* bytes = nullptr;  // [at, at + n) of the file; nullptr: none
+  int64_t at = 0;
+  int64_t n = 0;
+};
+void wfc_journal_writing(const char* name, int fd, int64_t at, const struct iovec* pieces, int count,
+                         const WfcImage* images);
 void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n);
 void wfc_journal_growing(const char* name, int64_t length);
+void wfc_journal_refused(const char* name);
 // After such a call did not land whole: nothing landed (the table holds what it held), or a part.
 void wfc_journal_fell_short(const char* name, bool nothing);
 // The error with which the journal could not take an entry in this run (0: none): every table

@@ -21,9 +21,9 @@
 // lies now, and one of another project, or of the row's earlier project, never.
 //
 // Beside the journal, ROLLBACK.SUM keeps what each table it covers holds when the journal began,
-// before the write under way and after it (a sum of its bytes, changed in memory before each
-// write; past a table's old length, which the replay cuts away, a sample of them: see
-// journal_table_sum): a journal is replayed only over tables that hold one of these, whatever
+// before the write under way and after it (XXH3 of its bytes a unit at a time, worked in memory
+// before each write from the bytes written and the old bytes the journal takes; past a table's
+// old length, which the replay cuts away, a sample of them: see journal_hashed_end): a journal is replayed only over tables that hold one of these, whatever
 // their files' times, rights or links; a table that holds anything else (a backup put back by
 // hand) keeps it, and the journal is set aside with its sums and side files in a folder of its
 // own.
@@ -62,6 +62,8 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/tables/journal.h"
+
+#include <xxh_x86dispatch.h>  // XXH3 on the processor's widest vectors
 
 namespace {
 
@@ -106,7 +108,25 @@ struct Journal {
   JournalSums* sums = nullptr;  // ROLLBACK.SUM, mapped (none: recovery judges by the files' times)
   struct Slot {
     int at = 0;         // in sums
-    int64_t base = 0;   // the length past which its sums sample (journal_table_sum)
+    int64_t base = 0;   // the length the counts measure from (journal_hashed_end)
+    // The units by number. Below base a unit counts once the journal holds old bytes of it (the
+    // index of its first such entry kept, plus 1) and a write changed it; past base, once written.
+    struct Unit {
+      uint64_t value = 0;  // as the file holds it, once counted
+      uint32_t first = 0;  // its first entry of old bytes, plus 1 (0: none)
+      uint8_t counted = 0;
+    };
+    std::vector<Unit> units;
+    int64_t watermark = 0;  // 1 + the latest first entry of a unit counted (JournalContent::entries)
+    std::unordered_map<int64_t, uint64_t> words;  // the sampled words the run wrote, as the file holds them
+    Unit& unit(int64_t u) {
+      if (u >= static_cast<int64_t>(units.size())) units.resize(static_cast<size_t>(u) + 1 + static_cast<size_t>(u) / 2);
+      return units[static_cast<size_t>(u)];
+    }
+    // What the last write changed of them, as it was: put back when the write landed nothing.
+    std::vector<std::pair<int64_t, Unit>> last_units;
+    std::vector<std::pair<int64_t, uint64_t>> last_words;
+    int64_t last_watermark = 0;
   };
   std::unordered_map<std::string, Slot> slots;  // by table name
 };
@@ -150,7 +170,10 @@ constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
 uint32_t fold(uint64_t h) { return static_cast<uint32_t>(h ^ (h >> 32)); }
 
 // The bytes of the head of a journal of version (those before identities were stored are shorter).
-int64_t head_size(int32_t version) { return version >= kJournalVersion ? kHeadSize : kJournalHeadBeforeProjectId; }
+int64_t head_size(int32_t version) { return version >= kJournalVersionBeforeSums ? kHeadSize : kJournalHeadBeforeProjectId; }
+
+// Where the entries of a journal of version begin: past its content from version 5 on.
+int64_t entries_start(int32_t version) { return version >= kJournalVersion ? kJournalEntriesAt : head_size(version); }
 
 uint32_t head_sum(JournalHead h) {
   h.sum = 0;
@@ -309,26 +332,30 @@ bool still_at(int fd, const std::string& path) {
 }
 
 // ROLLBACK.SUM: what each table the journal covers holds, changed in memory before each of its
-// writes (see JournalSums). A table's content is counted against the file the replay would
-// make of it: its length, and the sum of its bytes less the sum of the bytes the replay would
-// leave there (the journal's old bytes put back, the file cut to its old length; nothing for a
-// file made anew). So the sums need no reading of a table the run only adds to, and a table as
-// the journal began counts 0.
+// writes (see JournalSums). A table's count takes the units the run changed (see
+// journal_hashed_end), worked from the bytes the run writes alone, the value of each unit and
+// word the run changed kept in memory: no old byte is valued, and a table is never read back
+// for them, but for the rest of a unit that a write of the file itself (not through the table
+// cache, whose blocks hold the units whole) changes in part.
 
-// journal_content_sum, with 256-bit vectors where the processor has them: the sums take every
-// byte a run writes within a table's old length and its first appended bytes.
-__attribute__((target("avx2"))) uint64_t content_sum_avx2(int64_t at, const void* bytes, size_t n) {
-  return journal_content_sum(at, bytes, n);
+// XXH3 of n zeros, for the sizes of units.
+uint64_t zeros_hash(int64_t n) {
+  static const std::vector<unsigned char> zeros(kJournalUnit);
+  static const uint64_t head = XXH3_64bits(zeros.data(), kJournalHeadUnit);
+  static const uint64_t first = XXH3_64bits(zeros.data(), kJournalUnit - kJournalHeadUnit);
+  static const uint64_t unit = XXH3_64bits(zeros.data(), kJournalUnit);
+  return n == kJournalHeadUnit ? head : n == kJournalUnit - kJournalHeadUnit ? first : n == kJournalUnit ? unit : 0;
 }
 
-uint64_t content_sum(int64_t at, const void* bytes, size_t n) {
-  static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return avx2 ? content_sum_avx2(at, bytes, n) : journal_content_sum(at, bytes, n);
+// A unit's value: XXH3 of its n bytes, then XXH3 of that seeded with the unit's number (a unit's
+// bytes count at its place alone); 0 for a unit of zeros.
+uint64_t unit_value(int64_t unit, const unsigned char* p, int64_t n) {
+  const uint64_t h = XXH3_64bits(p, static_cast<size_t>(n));
+  return h == zeros_hash(n) ? 0 : XXH3_64bits_withSeed(&h, sizeof h, static_cast<XXH64_hash_t>(unit));
 }
 
-// The sum of n bytes at `at` of a table of base length, as its sums count them.
-uint64_t table_sum(int64_t base, int64_t at, const void* bytes, size_t n) {
-  return journal_table_sum(base, at, bytes, n, content_sum);
+uint64_t word_value(int64_t at, uint64_t word) {
+  return word ? XXH3_64bits_withSeed(&word, sizeof word, static_cast<XXH64_hash_t>(at)) : 0;
 }
 
 // Stores to the mapped file land in the order written: a program ended between two of them
@@ -341,21 +368,20 @@ void close_sums(Journal& j) {
   j.slots.clear();
 }
 
-// Makes ROLLBACK.SUM anew for the journal just begun. Without it (no room, a file system that
-// cannot map it) the journal works as before and recovery judges by the files' times.
-void open_sums(Journal& j) {
-  const int fd = open_plain(sums_path(j.project), O_RDWR | O_CREAT);
-  if (fd < 0) return;
-  // Its blocks taken now: a store to a mapped page that the disk cannot hold would end the program.
-  void* p = MAP_FAILED;
-  if (plat::call_ftruncate(fd, 0) == 0 && posix_fallocate(fd, 0, sizeof(JournalSums)) == 0)
-    p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  close(fd);
-  if (p == MAP_FAILED) return;
-  j.sums = static_cast<JournalSums*>(p);
-  j.sums->journal = j.identity;
+// The content of the tables in the journal made at fd (its head not written yet), mapped;
+// nullptr where it cannot be (no room, a file system that cannot map it): the journal then has
+// no proof of the tables, and a recovery sets it aside rather than replay it. The room from
+// the head to the entries is taken whole, the content's blocks among it: a store to a mapped
+// page that the disk cannot hold would end the program.
+JournalSums* make_sums(int fd, uint64_t seed) {
+  if (posix_fallocate(fd, 0, kJournalEntriesAt) != 0) return nullptr;
+  void* p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, kJournalSumsAt);
+  if (p == MAP_FAILED) return nullptr;
+  JournalSums* sums = static_cast<JournalSums*>(p);
+  sums->journal = seed;
   in_order();
-  std::memcpy(j.sums->magic, kJournalSumsMagic, sizeof j.sums->magic);
+  std::memcpy(sums->magic, kJournalSumsMagic, sizeof sums->magic);
+  return sums;
 }
 
 // The slot of table name, made with content when it has none; nullptr when there are no sums.
@@ -371,13 +397,20 @@ JournalSum* slot(const std::string& name, const JournalContent* content = nullpt
   s.unsure = 0;
   in_order();
   j.sums->used = k + 1;  // counted once whole
-  j.slots[name] = {k, std::max<int64_t>(content->length, 0)};
+  Journal::Slot& made = j.slots[name];
+  made.at = k;
+  made.base = std::max<int64_t>(content->length, 0);
   return &s;
 }
 
 // The table's file is gone (deleted, or moved aside): one made again is all new to the replay.
 void slot_made_anew(const std::string& name) {
-  if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) it->second.base = 0;
+  if (auto it = g_journal.slots.find(name); it != g_journal.slots.end()) {
+    it->second.base = 0;
+    it->second.units.clear();
+    it->second.watermark = 0;
+    it->second.words.clear();
+  }
 }
 
 // The table's next content, before the call that makes it.
@@ -388,86 +421,119 @@ void moves_to(JournalSum& s, JournalContent next) {
   in_order();
 }
 
-// What writing n bytes at `at` over the file fd of length `length` (of base length when the
-// journal began) adds to its sum, where every word counts (below journal_sum_exact_end): the
-// bytes there now (none past its end) out, the new ones in, word by word.
-bool exact_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n,
-                  uint64_t& change) {
-  // Kept for the program's life: the tables' last writes may come from a handler at its exit.
-  static std::vector<unsigned char>& old = *new std::vector<unsigned char>();
-  const int64_t first = at & ~int64_t{7}, end = (at + n + 7) & ~int64_t{7};
-  const int64_t there = std::clamp<int64_t>(length - first, 0, end - first);  // the file's bytes in [first, end)
-  const int64_t head = at - first, tail = end - (at + n);  // bytes of the first and last words kept
-  if (there > 0) {
-    const size_t words = static_cast<size_t>((there + 7) & ~int64_t{7});
-    if (old.size() < words) old.resize(words);  // never shrinks: no bytes made anew each call
-    std::fill(old.begin() + there, old.begin() + static_cast<int64_t>(words), 0);
-    if (!read_at(fd, old.data(), there, first)) return false;
-    change -= table_sum(base, first, old.data(), words);
+// Reads the file's bytes [from, to) into out, zeros past length (its length) and past its end;
+// false when it cannot.
+bool file_bytes(int fd, int64_t length, int64_t from, int64_t to, unsigned char* out) {
+  const int64_t there = std::clamp<int64_t>(length - from, 0, to - from);
+  int64_t got = 0;
+  while (got < there) {
+    const ssize_t r = pread(fd, out + got, static_cast<size_t>(there - got), static_cast<off_t>(from + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;
+    got += r;
   }
-  // The new words: the first and the last with the bytes they keep, the others from now.
-  const auto kept = [&](int64_t k) { return k < there ? old[static_cast<size_t>(k)] : static_cast<unsigned char>(0); };
-  int64_t from = 0;  // the first byte of now that starts a whole word of it
-  if (head > 0 || end - first == 8) {
-    unsigned char word[8];
-    for (int64_t k = 0; k < 8; k++) word[k] = k >= head && k < head + n ? now[k - head] : kept(k);
-    change += table_sum(base, first, word, sizeof word);
-    from = std::min<int64_t>(8 - head, n);
-  }
-  const int64_t whole = std::max<int64_t>(0, (n - from) - (tail > 0 ? 8 - tail : 0));
-  if (whole > 0) change += table_sum(base, at + from, now + from, static_cast<size_t>(whole));
-  if (from + whole < n) {  // the last word, not the first
-    unsigned char word[8];
-    const int64_t start = end - 8 - first;
-    for (int64_t k = 0; k < 8; k++) word[k] = start + k < at + n - first ? now[start + k - head] : kept(start + k);
-    change += table_sum(base, end - 8, word, sizeof word);
-  }
+  std::memset(out + got, 0, static_cast<size_t>(to - from - got));
   return true;
 }
 
-// What writing n bytes at `at` over the file fd of length `length` (of base length when the
-// journal began) adds to its sum: exact_change where every word counts, then the sampled words
-// alone, the file's bytes read only where a sampled word is written over. The bytes between
-// them are not read at all, neither in memory nor in the file.
-bool sum_change(int fd, int64_t length, int64_t base, int64_t at, const unsigned char* now, int64_t n, uint64_t& change) {
-  if (const int64_t exact = journal_sum_exact_end(base); at < exact) {
-    const int64_t m = std::min(n, exact - at);
-    if (!exact_change(fd, length, base, at, now, m, change)) return false;
-    at += m;
-    now += m;
-    n -= m;
-  }
-  for (int64_t w = journal_next_counted(base, at & ~int64_t{7}); n > 0 && w < at + n; w += 8 * kJournalSumStride) {
-    unsigned char old[8] = {}, word[8];
-    if (const int64_t there = std::min<int64_t>(8, length - w); there > 0 && !read_at(fd, old, there, w)) return false;
-    for (int64_t k = 0; k < 8; k++) word[k] = w + k >= at && w + k < at + n ? now[w + k - at] : old[k];
-    change += table_sum(base, w, word, sizeof word) - table_sum(base, w, old, sizeof old);
-  }
-  return true;
+// The journal's entry index keeps the old bytes [lo, hi) of table name, changed by the write
+// it stands before: their units count from then on (see writing).
+void mark_changed(const char* name, int64_t lo, int64_t hi, uint32_t index) {
+  if (!slot(name)) return;
+  Journal::Slot& sl = g_journal.slots.at(name);
+  for (int64_t u = journal_unit_of(lo); journal_unit_start(u) < hi; u++)
+    if (Journal::Slot::Unit& unit = sl.unit(u); unit.first == 0) unit.first = index + 1;
 }
 
-// Before pieces are written to table name at `at` (fd its file): its slot takes the content
-// they leave.
-void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
+// The end of the bytes past base within the unit that base lies inside (base itself where a
+// unit starts there): a unit counts below base only once the run changed its old bytes, so
+// these first appended bytes count word by word, each word's bytes below base as zeros.
+int64_t edge_end(int64_t base) {
+  const int64_t u = journal_unit_of(base);
+  return journal_unit_start(u) < base ? journal_unit_end(u) : base;
+}
+
+// Before pieces are written to table name at `at` (fd its file; images, when given, the file
+// around each piece once it landed): its slot takes the content they leave. Each unit the
+// pieces change that counts (past base, or whose old bytes the journal took) is valued anew
+// from the image, from the pieces where they hold it whole, else from the pieces and the rest
+// of the unit in the file; each counted word from the pieces and the word the run left there
+// (zeros where it left none). A unit within base whose old bytes the journal did not take is
+// one the write leaves as it was (the journal compares them).
+void writing(const char* name, int fd, int64_t at, const iovec* pieces, int count, const WfcImage* images) {
   JournalSum* s = slot(name);
   if (!s || s->unsure) return;
-  const int64_t base = g_journal.slots.at(name).base;
+  Journal::Slot& sl = g_journal.slots.at(name);
+  const int64_t hashed = journal_hashed_end(sl.base);
   JournalContent next = s->after;
   if (next.length < 0) next.length = 0;
-  constexpr int64_t kStep = 1 << 20;
+  sl.last_units.clear();
+  sl.last_words.clear();
+  sl.last_watermark = sl.watermark;
+  const int64_t range_from = at;
+  uint64_t range_before = 0;  // the values of the units and words it changes, before it
+  // Kept for the program's life: the tables' last writes may come from a handler at its exit.
+  static std::vector<unsigned char>& unit = *new std::vector<unsigned char>(kJournalUnit);
   for (int k = 0; k < count; k++) {
     const unsigned char* p = static_cast<const unsigned char*>(pieces[k].iov_base);
-    for (int64_t done = 0, n = static_cast<int64_t>(pieces[k].iov_len); done < n; done += kStep) {
-      const int64_t step = std::min(kStep, n - done);
-      if (!sum_change(fd, next.length, base, at, p + done, step, next.sum)) {
-        s->unsure = 1;
-        return;
+    const int64_t end = at + static_cast<int64_t>(pieces[k].iov_len);
+    const WfcImage* image = images && images[k].bytes ? &images[k] : nullptr;
+    for (int64_t u = journal_unit_of(at); journal_unit_start(u) < std::min(end, hashed); u++) {
+      const int64_t us = journal_unit_start(u), ue = journal_unit_end(u);
+      Journal::Slot::Unit was = sl.unit(u);
+      if (us < sl.base && was.first == 0) continue;  // the journal found the write leaves it as it was
+      const unsigned char* bytes = nullptr;
+      if (image && us >= image->at && ue <= image->at + image->n) {
+        bytes = reinterpret_cast<const unsigned char*>(image->bytes) + (us - image->at);
+      } else if (at <= us && ue <= end) {
+        bytes = p + (us - at);
+      } else {
+        const int64_t lo = std::max(us, at), hi = std::min(ue, end);
+        if ((us < lo && !file_bytes(fd, next.length, us, lo, unit.data())) ||
+            (hi < ue && !file_bytes(fd, next.length, hi, ue, unit.data() + (hi - us)))) {
+          s->unsure = 1;
+          return;
+        }
+        std::memcpy(unit.data() + (lo - us), p + (lo - at), static_cast<size_t>(hi - lo));
+        bytes = unit.data();
       }
-      at += step;
-      next.length = std::max(next.length, at);
+      const uint64_t now = unit_value(u, bytes, ue - us);
+      next.sum += now - (was.counted ? was.value : 0);
+      range_before += was.counted ? was.value : 0;
+      sl.last_units.push_back({u, was});
+      Journal::Slot::Unit& unit = sl.unit(u);
+      unit.value = now;
+      unit.counted = 1;
+      sl.watermark = std::max<int64_t>(sl.watermark, unit.first);
     }
+    // A word the pieces write in part: its other bytes as the run left them (zeros where it
+    // left none), those below base zeros.
+    const auto word_written = [&](int64_t w) {
+      uint64_t& word = sl.words[w];
+      const uint64_t old = word;
+      sl.last_words.emplace_back(w, old);
+      unsigned char b[8];
+      std::memcpy(b, &old, sizeof b);
+      for (int64_t i = 0; i < 8; i++)
+        if (w + i >= at && w + i < end && w + i >= sl.base) b[i] = p[w + i - at];
+      std::memcpy(&word, b, sizeof word);
+      next.sum += word_value(w, word) - word_value(w, old);
+      range_before += word_value(w, old);
+    };
+    for (int64_t w = std::max(at, sl.base) & ~int64_t{7}; w < std::min(end, edge_end(sl.base)); w += 8) word_written(w);
+    for (int64_t w = journal_next_sampled(std::max(hashed, at & ~int64_t{7})); w < end; w += 8 * kJournalSumStride)
+      word_written(w);
+    at = end;
+    next.length = std::max(next.length, end);
   }
+  next.entries = sl.watermark;
   moves_to(*s, next);
+  // The range of the call: a program ended in it may leave any bytes there.
+  s->range_before = range_before;
+  s->range_from = range_from;
+  s->range_to = at;
+  in_order();
 }
 
 int commit_journal();
@@ -577,6 +643,7 @@ int begin() {
   if (g_stopped) return g_stopped;
   const std::string made = new_journal_path(project);
   JournalHead head{};
+  JournalSums* sums = nullptr;
   int fd = -1;
   bool unnamed = false, unnamed_ok = true;
   for (int waited = 0;; waited += kBusyPollMs) {
@@ -611,8 +678,11 @@ int begin() {
         head.project_id[1] = id.id[1];
       }
       head.started = static_cast<int64_t>(std::time(nullptr));
-      head.bytes = kHeadSize;
-      error = plat::call_ftruncate(fd, 0) != 0 ? errno : write_head(fd, head);
+      head.bytes = kJournalEntriesAt;
+      // The content of the tables first, then the head: the journal is seen with its proof.
+      error = plat::call_ftruncate(fd, 0) != 0 ? errno : 0;
+      if (!error) sums = make_sums(fd, identity(head));
+      if (!error) error = write_head(fd, head);
       if (!error && durable() && plat::call_fdatasync(fd) != 0) error = errno ? errno : EIO;
       // Seen as the journal only once its head is whole; a journal there already is a writer's
       // that began since (the one found above was undone).
@@ -625,6 +695,8 @@ int begin() {
       if (!error && !unnamed && plat::call_linkat(AT_FDCWD, made.c_str(), AT_FDCWD, journal_path(project).c_str(), 0) != 0) error = errno == EEXIST ? EBUSY : errno;
       if (error) {
         if (!unnamed) plat::call_unlink(made.c_str());
+        if (sums) munmap(sums, sizeof(JournalSums));
+        sums = nullptr;
         close(fd);
       }
       if (unlinkable) {
@@ -647,8 +719,8 @@ int begin() {
   j.project = project;
   j.head = head;
   j.identity = identity(head);
-  j.size = kHeadSize;
-  open_sums(j);
+  j.size = kJournalEntriesAt;
+  j.sums = sums;
   static const bool registered = pthread_atfork(commit_before_fork, nullptr, nullptr) == 0;
   (void)registered;
   return 0;
@@ -733,16 +805,16 @@ bool check(int16_t project, int fd, Checked& out) {
   JournalHead& h = out.head;
   if (!read_at(fd, &h, kJournalHeadBeforeProjectId, 0)) return false;
   if (std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) != 0 ||
-      (h.version != kJournalVersion && h.version != kJournalVersionBeforeProjectId &&
-       h.version != kJournalVersionBeforeFolderId))
+      (h.version != kJournalVersion && h.version != kJournalVersionBeforeSums &&
+       h.version != kJournalVersionBeforeProjectId && h.version != kJournalVersionBeforeFolderId))
     return false;
-  const int64_t head_bytes = head_size(h.version);
-  if (size < head_bytes || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
+  const int64_t head_bytes = head_size(h.version), start = entries_start(h.version);
+  if (size < start || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
   if (!names_folder(h, project)) return false;
-  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < head_bytes || h.bytes > size) return false;
+  if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < start || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;
-  int64_t at = head_bytes;
+  int64_t at = start;
   int64_t last_side = 0;
   for (int64_t i = 0;; i++) {
     const bool counted = i < h.entries;
@@ -790,7 +862,7 @@ bool check(int16_t project, int fd, Checked& out) {
     }
     if (i + 1 == h.entries && at != h.bytes) return false;
   }
-  if (h.entries == 0 && h.bytes != head_bytes) return false;
+  if (h.entries == 0 && h.bytes != start) return false;
   // The files the replay writes: plain files of the folder, and never grown by it.
   for (const std::string& name : out.order) {
     TableUndo& t = out.tables[name];
@@ -856,53 +928,13 @@ int replay(int16_t project, int fd, const Checked& c) {
   return static_cast<int>(c.order.size());
 }
 
-// Whether a table's file at the path is one that the journal's run wrote last: its change time
-// is its modification time (a write sets both; a copy that puts earlier times back, or a move
-// into place, does not), since the journal began.
-bool written_by_run(const struct stat& st, const JournalHead& h) {
-  return st.st_mtim.tv_sec == st.st_ctim.tv_sec && st.st_mtim.tv_nsec == st.st_ctim.tv_nsec &&
-         st.st_mtim.tv_sec + 1 >= h.started;  // a second's leeway between the two clocks
-}
-
-// Whether a table's file, by its times, is as the journal's run (or an earlier replay of it) can
-// have left it: written by the run, or as it was when the journal began (its length, and the
-// old bytes that the journal holds still there), or no file. For a journal without sums (one
-// of an earlier version, or whose sums could not be made) and a table whose write landed in
-// part.
-bool left_by_times(int16_t project, int fd, const Checked& c, const std::string& name) {
-  std::vector<char> kept, now;
-  const TableUndo& t = c.tables.at(name);
-  const std::string path = table_path(project, name);
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || written_by_run(st, c.head)) return true;
-  if (t.side > 0) {
-    // Its file was moved aside: the one there now is the run's, or the side file put back.
-    return access(side_path(project, t.side).c_str(), F_OK) != 0;
-  }
-  if (t.length < 0 || st.st_size != t.length) return false;
-  const int table = open_plain(path, O_RDONLY);
-  if (table < 0) return false;
-  bool same = true;
-  for (size_t k = 0; k < t.own && same; k++) {
-    const Whole& w = c.whole[t.entries[k]];
-    if (w.entry.kind != kJournalBytes) continue;
-    kept.resize(static_cast<size_t>(w.entry.length));
-    now.resize(kept.size());
-    same = read_at(fd, kept.data(), w.entry.length, w.at) && read_at(table, now.data(), w.entry.length, w.entry.offset) &&
-           kept == now;
-  }
-  close(table);
-  return same;
-}
-
-// The sums beside the journal, when they are this journal's.
-bool read_sums(int16_t project, const JournalHead& h, JournalSums& out) {
-  const int fd = open_plain(sums_path(project), O_RDONLY);
-  if (fd < 0) return false;
-  const bool read = read_at(fd, &out, sizeof out, 0);
-  close(fd);
-  return read && std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
-         out.used >= 0 && out.used <= kJournalSumSlots;
+// The content of the tables in the journal at fd, when it holds it whole (of this version, its
+// magic and its journal's identity).
+bool read_sums(int fd, const JournalHead& h, JournalSums& out) {
+  return h.version >= kJournalVersion && read_at(fd, &out, sizeof out, kJournalSumsAt) &&
+         std::memcmp(out.magic, kJournalSumsMagic, sizeof out.magic) == 0 && out.journal == identity(h) &&
+         out.used >= 0 && out.used <= kJournalSumSlots && strnlen(out.changed, sizeof out.changed) < sizeof out.changed &&
+         (!out.changed[0] || catalogue_table(out.changed));  // a name the box shows: only a table's
 }
 
 const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
@@ -913,83 +945,163 @@ const JournalSum* find_slot(const JournalSums& sums, const std::string& name) {
   return nullptr;
 }
 
-bool same(const JournalContent& a, const JournalContent& b) { return a.length == b.length && a.sum == b.sum; }
+// A table's file measured as its slot counts it (see JournalSums above).
+struct Measured {
+  int64_t length = -1;
+  bool began = false;  // as the journal began: its old bytes in place, its old length
+  // The units and words counted: where each lies, its first entry of old bytes plus 1 (0: past
+  // the old length, always counted), its value.
+  // A unit with old bytes that a content does not take yet must hold them (as_began): the
+  // replay writes them back there.
+  struct Part {
+    int64_t from, to;
+    uint32_t first;
+    uint64_t value;
+    bool as_began;
+  };
+  std::vector<Part> parts;
+  void add(int64_t from, int64_t to, uint32_t first, uint64_t value, bool as_began = false) {
+    if (value || first) parts.push_back({from, to, first, value, as_began});
+  }
+  // The count of the parts taken by entries, but those that meet [lo, hi); false (kept) when a
+  // part outside it not taken is not as it began.
+  bool count(int64_t entries, uint64_t& sum, int64_t lo = 0, int64_t hi = 0) const {
+    sum = 0;
+    for (const Part& p : parts) {
+      if (p.to > lo && p.from < hi) continue;
+      if (p.first <= entries)
+        sum += p.value;
+      else if (!p.as_began)
+        return false;
+    }
+    return true;
+  }
+  bool is(const JournalContent& c) const {
+    uint64_t sum = 0;
+    return length == c.length && count(c.entries, sum) && sum == c.sum;
+  }
+  // As before the write under way (s) but for bytes within its range, of a length between the
+  // two: the write ended part way.
+  bool within_write(const JournalSum& s) const {
+    const int64_t lo = s.range_from, hi = s.range_to;
+    uint64_t sum = 0;
+    return hi > lo && s.before.length >= 0 && length >= std::min(s.before.length, s.after.length) &&
+           length <= std::max(s.before.length, s.after.length) && count(s.after.entries, sum, lo, hi) &&
+           sum == s.before.sum - s.range_before;
+  }
+};
 
-// The content of a table's file as its slot counts it (see JournalSums above): the file at path
-// read whole, and with own_old (the file is the one the table was when the journal began) the
-// bytes the replay would leave there drawn from the journal at jfd. False when it cannot be read.
-bool content_now(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old,
-                 JournalContent& out) {
+// The file at path measured: with own_old (the file is the one the table was when the journal
+// began) against the journal's old bytes at jfd; otherwise as a file made anew. False when it
+// cannot be read.
+bool measure(const std::string& path, int jfd, const Checked& c, const TableUndo& t, bool own_old, Measured& out) {
+  out = Measured{};
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) {
-    out = {-1, 0};
+    out.began = own_old && t.length == -1;  // there was none
     return errno == ENOENT;
   }
   const int table = open_plain(path, O_RDONLY);
   if (table < 0) return false;
-  // The old bytes the replay writes, in its order: the oldest last, so that it stands.
-  std::vector<const Whole*> old;
   const bool replayed = own_old && t.length >= 0;
-  for (size_t k = replayed ? t.own : 0; k-- > 0;)
-    if (c.whole[t.entries[k]].entry.kind == kJournalBytes) old.push_back(&c.whole[t.entries[k]]);
-  constexpr int64_t kStep = 1 << 20;
-  std::vector<unsigned char> bytes;
-  std::vector<char> kept;
-  uint64_t sum = 0;
-  // Past the length the replay leaves, its sums sample (a file made anew: from its start).
-  const int64_t base = replayed ? t.length : 0;
-  bool ok = fstat(table, &st) == 0 && (!replayed || st.st_size >= t.length);
-  for (int64_t at = 0; ok && at < st.st_size; at += kStep) {
-    const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
-    bytes.resize(static_cast<size_t>(n));
-    ok = read_at(table, bytes.data(), n, at);
-    if (!ok) break;
-    sum += table_sum(base, at, bytes.data(), static_cast<size_t>(n));
-    if (!replayed || at >= t.length) continue;
-    const int64_t m = std::min(n, t.length - at);  // the replay cuts the file to its old length
-    for (const Whole* w : old) {
-      const int64_t lo = std::max(at, w->entry.offset), hi = std::min(at + m, w->entry.offset + w->entry.length);
-      if (lo >= hi) continue;
-      kept.resize(static_cast<size_t>(hi - lo));
-      ok = read_at(jfd, kept.data(), hi - lo, w->at + (lo - w->entry.offset));
-      if (!ok) break;
-      std::memcpy(bytes.data() + (lo - at), kept.data(), kept.size());
+  const int64_t base = replayed ? t.length : 0, hashed = journal_hashed_end(base);
+  bool ok = fstat(table, &st) == 0;
+  out.length = st.st_size;
+  // The units whose old bytes the journal holds, by their first entry; whether the old bytes
+  // are all in place.
+  std::map<int64_t, uint32_t> first;
+  std::map<int64_t, std::vector<const Whole*>> olds;  // each unit's entries, the latest first
+  std::vector<char> kept, there;
+  bool in_place = replayed && st.st_size == t.length;
+  for (size_t k = 0; ok && replayed && k < t.own; k++) {
+    const Whole& w = c.whole[t.entries[k]];
+    if (w.entry.kind != kJournalBytes) continue;
+    for (int64_t u = journal_unit_of(w.entry.offset); journal_unit_start(u) < w.entry.offset + w.entry.length; u++) {
+      first.try_emplace(u, w.entry.index + 1);
+      olds[u].insert(olds[u].begin(), &w);
     }
-    sum -= table_sum(base, at, bytes.data(), static_cast<size_t>(m));
+    if (!in_place) continue;
+    kept.resize(static_cast<size_t>(w.entry.length));
+    there.resize(kept.size());
+    ok = read_at(jfd, kept.data(), w.entry.length, w.at);
+    in_place = ok && read_at(table, there.data(), w.entry.length, w.entry.offset) && kept == there;
+  }
+  // A file whose length the journal was not told (moved aside before any write) is one the
+  // replay leaves as it is: as the journal began.
+  out.began = own_old && (t.length == -2 || in_place);
+  std::vector<unsigned char> unit(kJournalUnit), back(kJournalUnit);
+  for (const auto& [u, entry] : first) {
+    const int64_t us = journal_unit_start(u), n = journal_unit_end(u) - us;
+    ok = ok && file_bytes(table, st.st_size, us, us + n, unit.data());
+    // The unit as the replay leaves it: the old bytes in place, the oldest last, cut to its old length.
+    std::copy(unit.begin(), unit.begin() + n, back.begin());
+    for (const Whole* w : olds[u]) {
+      const int64_t lo = std::max(us, w->entry.offset), hi = std::min(us + n, w->entry.offset + w->entry.length);
+      ok = ok && read_at(jfd, back.data() + (lo - us), hi - lo, w->at + (lo - w->entry.offset));
+    }
+    if (t.length < us + n) std::fill(back.begin() + std::max<int64_t>(t.length - us, 0), back.begin() + n, 0);
+    if (ok) out.add(us, us + n, entry, unit_value(u, unit.data(), n), std::memcmp(unit.data(), back.data(), static_cast<size_t>(n)) == 0);
+  }
+  // Past the old length: every unit up to the hashed end, then the sampled words.
+  constexpr int64_t kStep = 1 << 20;  // a whole number of units
+  std::vector<unsigned char> bytes(kStep);
+  // The words past the old length in the unit it lies inside, each word's bytes below it zeros.
+  if (const int64_t lo = base & ~int64_t{7}, hi = std::min<int64_t>(edge_end(base), st.st_size); ok && lo < hi) {
+    std::vector<unsigned char> edge(static_cast<size_t>((hi - lo + 7) & ~int64_t{7}));
+    ok = file_bytes(table, st.st_size, lo, lo + static_cast<int64_t>(edge.size()), edge.data());
+    std::fill(edge.begin(), edge.begin() + (base - lo), 0);
+    for (int64_t w = lo; ok && w < hi; w += 8) {
+      uint64_t word;
+      std::memcpy(&word, edge.data() + (w - lo), sizeof word);
+      out.add(w, w + 8, 0, word_value(w, word));
+    }
+  }
+  // The first unit that starts at or past the old length, and the steps from its 4 KiB.
+  const int64_t from = edge_end(base);
+  for (int64_t at = from / kJournalUnit * kJournalUnit; ok && at < st.st_size; at += kStep) {
+    const int64_t n = std::min<int64_t>(kStep, st.st_size - at);
+    ok = file_bytes(table, st.st_size, at, at + kStep, bytes.data());
+    for (int64_t u = journal_unit_of(std::max(at, from)); ok && journal_unit_start(u) < std::min(at + n, hashed); u++) {
+      const int64_t us = journal_unit_start(u);
+      out.add(us, journal_unit_end(u), 0, unit_value(u, bytes.data() + (us - at), journal_unit_end(u) - us));
+    }
+    for (int64_t w = journal_next_sampled(std::max(hashed, at)); ok && w < at + n; w += 8 * kJournalSumStride) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + (w - at), sizeof word);
+      out.add(w, w + 8, 0, word_value(w, word));
+    }
   }
   close(table);
-  // A file whose length the journal was not told (moved aside before any write) is one the
-  // replay leaves as it is: it counts 0, as the file the journal began with.
-  out = {static_cast<int64_t>(st.st_size), own_old && t.length == -2 ? 0 : sum};
   return ok;
 }
 
 // Whether every table the replay would change holds what the journal's run left there (after
 // its last write, or before the write it was ended in), or what it held when the journal began,
 // or is on its way back by a replay that began: judged by the bytes the tables hold, counted
-// against the sums the run kept as it wrote (ROLLBACK.SUM). A table put there since by hand (a
-// backup copied over the folder) holds neither, and the replay would write the run's old bytes
-// into it: its name in *changed. A chmod, a copy that keeps or loses the times, a link or an
-// attribute changes no byte, and the journal is replayed.
-bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed) {
-  static JournalSums sums;
-  const bool counted = read_sums(project, c.head, sums);
+// against the content the run kept in the journal as it wrote (sums; nullptr when the journal
+// holds none, or none whole). A table put there since by hand (a backup copied over the folder)
+// holds neither, and the replay would write the run's old bytes into it: its name in *changed.
+// A table whose content the run could not keep (a write that landed in part or was refused
+// after its journal entry), and a journal without its content, are never judged otherwise (by
+// times, rights or file numbers): *changed then names the table, or is "" for the journal. A
+// chmod, a copy that keeps or loses the times, a link or an attribute changes no byte, and the
+// journal is replayed.
+bool as_run_left(int16_t project, int fd, const Checked& c, const JournalSums* sums, std::string* changed) {
   changed->clear();
-  if (counted && sums.replaying) return true;
+  if (c.order.empty()) return true;  // it stood for no write
+  if (!sums) return false;
+  if (sums->replaying) return true;
   for (const std::string& name : c.order) {
     const TableUndo& t = c.tables.at(name);
-    const JournalSum* s = counted ? find_slot(sums, name) : nullptr;
-    bool left = false;
-    if (s && !s->unsure) {
-      // The file at the table's place is the one the journal began with unless that one lies
-      // moved aside, in its side file.
-      const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
-      JournalContent now;
-      left = content_now(table_path(project, name), fd, c, t, own_old, now) &&
-             ((own_old && same(now, s->began)) || same(now, s->before) || same(now, s->after));
-    } else {
-      left = left_by_times(project, fd, c, name);
-    }
+    const JournalSum* s = find_slot(*sums, name);
+    // The file at the table's place is the one the journal began with unless that one lies
+    // moved aside, in its side file. Without a slot (the run was ended before it made one) the
+    // table is as it began or changed; with its content unsure, as it began or before the write.
+    const bool own_old = !(t.side > 0 && access(side_path(project, t.side).c_str(), F_OK) == 0);
+    Measured now;
+    const bool left = measure(table_path(project, name), fd, c, t, own_old, now) &&
+                      (now.began || (s && now.is(s->before)) ||
+                       (s && !s->unsure && (now.is(s->after) || now.within_write(*s))));
     if (!left) {
       *changed = name;
       return false;
@@ -998,16 +1110,13 @@ bool as_run_left(int16_t project, int fd, const Checked& c, std::string* changed
   return true;
 }
 
-// Tells the sums beside the journal that its replay begins: an opening after this program ends on
-// the way goes on with it, whatever the tables then hold.
-void replay_begins(int16_t project) {
-  const int fd = open_plain(sums_path(project), O_WRONLY);
-  if (fd < 0) return;
+// Tells the journal at fd that its replay begins: an opening after this program ends on the way
+// goes on with it, whatever the tables then hold.
+void replay_begins(int fd) {
   const int32_t on = 1;
-  if (plat::call_pwrite(fd, &on, sizeof on, offsetof(JournalSums, replaying)) != sizeof on) {
+  if (plat::call_pwrite(fd, &on, sizeof on, kJournalSumsAt + offsetof(JournalSums, replaying)) != sizeof on) {
     // the next opening judges the tables again
   }
-  close(fd);
 }
 
 // The journal at fd checked and, when whole, undone; the number of tables, or -1 when it is
@@ -1025,8 +1134,6 @@ void remove_journal(int16_t project, int tables, const char* why) {
   plat::call_unlink(journal_path(project).c_str());
   sync_dir(project);
   remove_sides(project);
-  replay_point(plat::FaultCall::unlink);
-  plat::call_unlink(sums_path(project).c_str());
   if (tables > 0) wfc_logf("%s: %s (%d テーブル)\n", kJournalName, why, tables);
 }
 
@@ -1049,11 +1156,51 @@ std::string aside_folder(int16_t project) {
   return "";
 }
 
-// A journal whose tables were changed since its run (changed names the first): the tables stay
-// as they are, the user is told, and the journal is kept aside in a folder of its own with its
-// sums and the tables its run moved aside, never replayed: the side files first, the journal
-// last, so that a set-aside ended on the way is done again into the same folder.
-void set_aside(int16_t project, const std::string& changed) {
+// The box of a set-aside: what it found (changed: the table; "": the journal's lack of content)
+// and where the journal lies (in the folder name, or where it was when it could not be moved).
+void tell_aside(int16_t project, const std::string& changed, const std::string& name, bool moved) {
+  const std::string folder = wfc_project_dir(project);
+  const std::string cause = changed.empty()
+                                ? plat::sformat("%s に中断時のテーブルの内容がありません", kJournalName)
+                                : plat::sformat("%s の後に %s.DAT が変更されています", kJournalName, changed.c_str());
+  const std::string text =
+      moved ? plat::sformat("%s\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s", cause.c_str(), name.c_str(),
+                            (folder + "\\" + name).c_str())
+            : plat::sformat("%s\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s", cause.c_str(), kJournalAside,
+                            folder.c_str());
+  wfc_logf("%s\n", text.c_str());
+  wfc_tell(text);
+}
+
+constexpr int32_t kAsideBegun = 1, kAsideTold = 2;  // JournalSums::aside
+
+void mark_aside(int fd, int32_t state) {
+  replay_point(plat::FaultCall::write);
+  if (plat::call_pwrite(fd, &state, sizeof state, kJournalSumsAt + offsetof(JournalSums, aside)) == sizeof state && durable())
+    plat::call_fdatasync(fd);
+}
+
+// A journal whose tables were changed since its run (changed names the first; "" when the
+// journal holds no content of its tables to judge them by): the tables stay as they are, the
+// user is told, and the journal is kept aside in a folder of its own with the tables its run
+// moved aside, never replayed. The journal (fd, with its content: proof) is marked first, with
+// what was found, so that a set-aside ended on the way is finished by the next opening whatever
+// the tables hold then, into the same folder; then the side files go, the journal last; the
+// box is told, and the journal marked told (one ended before, lying set aside, is told by the
+// next opening: tell_set_aside). A journal without content cannot be marked: its box is told
+// before it goes.
+void set_aside(int16_t project, int fd, bool proof, const std::string& changed) {
+  if (proof) {
+    struct {
+      int32_t aside = kAsideBegun;
+      char changed[16] = {};
+    } mark;
+    static_assert(sizeof mark == offsetof(JournalSums, slots) - offsetof(JournalSums, aside));
+    std::strncpy(mark.changed, changed.c_str(), sizeof mark.changed - 1);
+    replay_point(plat::FaultCall::write);
+    if (plat::call_pwrite(fd, &mark, sizeof mark, kJournalSumsAt + offsetof(JournalSums, aside)) == sizeof mark && durable())
+      plat::call_fdatasync(fd);
+  }
   const std::string folder = wfc_project_dir(project);
   const std::string name = aside_folder(project);
   bool aside = !name.empty();
@@ -1065,9 +1212,10 @@ void set_aside(int16_t project, const std::string& changed) {
         if (side_name(e->d_name)) moving.push_back(e->d_name);
       closedir(d);
     }
-    moving.push_back(kSumsName);
+    moving.push_back(kSumsName);  // beside a journal of an earlier version
     moving.push_back(kJournalName);
     for (const std::string& file : moving) {
+      if (!proof && file == kJournalName) tell_aside(project, changed, name, true);
       replay_point(plat::FaultCall::rename);
       if (plat::call_rename((here + "/" + file).c_str(), (dir + "/" + file).c_str()) != 0 && errno != ENOENT) aside = false;
       if (!aside) break;
@@ -1076,13 +1224,30 @@ void set_aside(int16_t project, const std::string& changed) {
   }
   // A journal that cannot be moved aside stays where it is, and the next opening finds the
   // same tables and says the same again: the user is told that it stayed.
-  const std::string text =
-      aside ? plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s",
-                            kJournalName, changed.c_str(), name.c_str(), (folder + "\\" + name).c_str())
-            : plat::sformat("%s の後に %s.DAT が変更されています\n中断された書き込みを戻さず、%s に移せないためそのまま残します\n%s",
-                            kJournalName, changed.c_str(), kJournalAside, folder.c_str());
-  wfc_logf("%s\n", text.c_str());
-  wfc_tell(text);
+  if (proof || !aside) tell_aside(project, changed, name, aside);
+  if (proof && aside) mark_aside(fd, kAsideTold);
+}
+
+// Tells the set-asides of project's folder that were ended after their journal went and before
+// their box was told.
+void tell_set_aside(int16_t project) {
+  const std::string folder = wfc_project_dir(project);
+  for (int n = 1; n <= kJournalMaxSide; n++) {
+    const std::string name = n == 1 ? std::string(kJournalAside) : plat::sformat("%s.%d", kJournalAside, n);
+    const int fd = open_plain(native(folder + "\\" + name + "\\" + kJournalName), O_RDWR);
+    if (fd < 0) {
+      if (errno == ENOENT && access(native(folder + "\\" + name).c_str(), F_OK) != 0) return;  // no more set-asides
+      continue;
+    }
+    JournalHead h{};
+    static JournalSums sums;
+    if (read_at(fd, &h, kHeadSize, 0) && std::memcmp(h.magic, kJournalHeadMagic, sizeof h.magic) == 0 &&
+        h.sum == head_sum(h) && read_sums(fd, h, sums) && sums.aside == kAsideBegun) {
+      tell_aside(project, sums.changed, name, true);
+      mark_aside(fd, kAsideTold);
+    }
+    close(fd);
+  }
 }
 
 Found recover(int16_t project) {
@@ -1092,7 +1257,8 @@ Found recover(int16_t project) {
   if (g_broken == project) g_broken = -1;
   const int fd = open_plain(path, O_RDWR);
   if (fd < 0) {
-    if (errno == ENOENT) {  // a commit that ended before its side files went
+    if (errno == ENOENT) {  // a commit that ended before its side files went, or a set-aside before its box
+      tell_set_aside(project);
       remove_sides(project);
       if (access(sums_path(project).c_str(), F_OK) == 0) plat::call_unlink(sums_path(project).c_str());
       remove_unfinished(project);
@@ -1117,13 +1283,18 @@ Found recover(int16_t project) {
     close(fd);
     return Found::broken;
   }
-  if (std::string changed; !as_run_left(project, fd, c, &changed)) {
-    set_aside(project, changed);
+  // A set-aside that began goes on; otherwise the tables are judged by the journal's content.
+  static JournalSums sums;
+  const bool proof = read_sums(fd, c.head, sums);
+  std::string changed;
+  if (proof && sums.aside) changed = sums.changed;
+  if ((proof && sums.aside) || !as_run_left(project, fd, c, proof ? &sums : nullptr, &changed)) {
+    set_aside(project, fd, proof, changed);
     close(fd);
     remove_unfinished(project);
     return Found::none;
   }
-  replay_begins(project);
+  replay_begins(fd);
   const int tables = replay(project, fd, c);
   remove_journal(project, tables, "中断された書き込みの前に戻しました");
   close(fd);
@@ -1172,7 +1343,10 @@ void wfc_journal_seal(std::string& bytes) {
   h.sum = head_sum(h);
   std::memcpy(bytes.data(), &h, head_bytes);
   const uint64_t seed = identity(h);
-  for (size_t at = head_bytes; at + kEntrySize <= bytes.size();) {
+  if (h.version >= kJournalVersion && bytes.size() >= static_cast<size_t>(kJournalSumsAt) + sizeof(JournalSums) &&
+      std::memcmp(bytes.data() + kJournalSumsAt, kJournalSumsMagic, sizeof kJournalSumsMagic) == 0)
+    std::memcpy(bytes.data() + kJournalSumsAt + offsetof(JournalSums, journal), &seed, sizeof seed);
+  for (size_t at = static_cast<size_t>(entries_start(h.version)); at + kEntrySize <= bytes.size();) {
     JournalEntry e;
     std::memcpy(&e, bytes.data() + at, sizeof e);
     const size_t n = e.kind == kJournalBytes && e.length > 0 && e.length <= kJournalBlock ? static_cast<size_t>(e.length) : 0;
@@ -1183,28 +1357,40 @@ void wfc_journal_seal(std::string& bytes) {
   }
 }
 
-void wfc_journal_writing(const char* name, int fd, int64_t at, const iovec* pieces, int count) {
-  if (own()) writing(name, fd, at, pieces, count);
+void wfc_journal_writing(const char* name, int fd, int64_t at, const iovec* pieces, int count, const WfcImage* images) {
+  if (own()) writing(name, fd, at, pieces, count, images);
 }
 
 void wfc_journal_writing(const char* name, int fd, int64_t at, const void* bytes, int64_t n) {
   const iovec piece{const_cast<void*>(bytes), static_cast<size_t>(std::max<int64_t>(n, 0))};
-  wfc_journal_writing(name, fd, at, &piece, 1);
+  wfc_journal_writing(name, fd, at, &piece, 1, nullptr);
 }
 
 void wfc_journal_growing(const char* name, int64_t length) {
   JournalSum* s = own() ? slot(name) : nullptr;
   if (!s || s->unsure || s->after.length >= length) return;
-  moves_to(*s, {length, s->after.sum});  // the zeros it grows by add nothing
+  moves_to(*s, {length, s->after.sum, s->after.entries});  // the zeros it grows by add nothing
+}
+
+void wfc_journal_refused(const char* name) {
+  // The journal may hold old bytes of the write, which the counts take as written from then on.
+  if (JournalSum* s = own() ? slot(name) : nullptr) s->unsure = 1;
 }
 
 void wfc_journal_fell_short(const char* name, bool nothing) {
   JournalSum* s = own() ? slot(name) : nullptr;
   if (!s) return;
-  if (nothing)
+  if (nothing) {
     s->after = s->before;
-  else
+    Journal::Slot& sl = g_journal.slots.at(name);
+    for (auto it = sl.last_units.rbegin(); it != sl.last_units.rend(); ++it) sl.unit(it->first) = it->second;
+    sl.watermark = sl.last_watermark;
+    for (auto it = sl.last_words.rbegin(); it != sl.last_words.rend(); ++it) sl.words[it->first] = it->second;
+    sl.last_units.clear();
+    sl.last_words.clear();
+  } else {
     s->unsure = 1;  // what landed is not known: recovery judges this table by its file's times
+  }
 }
 
 int wfc_journal_stopped() { return g_stopped; }
@@ -1304,7 +1490,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
     }
     t.length = st.st_size;
     append(kJournalLength, name, 0, t.length);
-    const JournalContent began{t.length, 0};
+    const JournalContent began{t.length, 0, 0};
     slot(name, &began);
   }
   if (t.length <= 0) return 0;
@@ -1342,6 +1528,7 @@ int cover(const char* name, int fd, int64_t from, int64_t to, const char* now) {
       const std::vector<std::pair<int64_t, int64_t>> runs =
           now ? changed(block.data(), now + (start - from), n) : std::vector<std::pair<int64_t, int64_t>>{{0, n}};
       for (const auto& [lo, hi] : runs) {
+        mark_changed(name, start + lo, start + hi, static_cast<uint32_t>(j.head.entries + j.pending_entries));
         append(kJournalBytes, name, start + lo, hi - lo, block.data() + lo, static_cast<size_t>(hi - lo));
         j.unsynced = true;
         hold(t, start + lo, start + hi);
@@ -1368,10 +1555,12 @@ int wfc_journal_create(const char* name) {
   if (const int error = stop(begin(), name)) return error;
   Journal& j = g_journal;
   j.touched[name] = Touched{-1, {}};
+  // Its slot before its entry: a table the journal names has one, unless there was no room.
+  const JournalContent none{-1, 0, 0};
+  JournalSum* s = slot(name, &none);
   append(kJournalLength, name, 0, -1);
   if (const int error = stop(write_pending(), name)) return error;
-  const JournalContent none{-1, 0};
-  if (JournalSum* s = slot(name, &none)) moves_to(*s, {0, 0});
+  if (s) moves_to(*s, {0, 0, 0});
   return 0;
 }
 
@@ -1401,9 +1590,9 @@ bool wfc_journal_delete(const char* name) {
   if (lstat(native(winpath).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   if (g_stopped || stop(begin(), name) != 0) return false;
   Journal& j = g_journal;
-  const JournalContent there{st.st_size, 0};  // as the replay would leave it, when first touched here
+  const JournalContent there{st.st_size, 0, 0};  // as the replay would leave it, when first touched here
   JournalSum* s = slot(name, &there);
-  if (s) moves_to(*s, {-1, 0});
+  if (s) moves_to(*s, {-1, 0, 0});
   bool gone = false;
   if (auto it = j.touched.find(name); it != j.touched.end() && it->second.length < 0) {
     // Made since the journal began: the replay removes it anyway.
@@ -1463,7 +1652,6 @@ int commit_journal() {
     plat::call_unlink(side_path(j.project, n).c_str());
   }
   close_sums(j);
-  if (plat::fault_point(plat::FaultCall::unlink)) plat::call_unlink(sums_path(j.project).c_str());
   close(j.fd);
   j = Journal{};
   return rc;

@@ -374,6 +374,7 @@ int put_bytes(int16_t id, int64_t bytes, const void* buffer, int64_t* written, i
     if (!error) error = wfc_journal_sync();
     if (!error && !plat::fault_point(plat::FaultCall::write)) error = errno;
     if (error) {
+      wfc_journal_refused(s.slots[id].name);
       errno = error;
     } else {
       wfc_journal_writing(s.slots[id].name, fileno(f), pos, buffer, bytes);
@@ -508,6 +509,7 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
   const TableCache& c = g_cache[id];
   const int64_t rsize = std::max<int32_t>(wfc_state().file_rsize[id], 1);
   std::vector<iovec> pieces;
+  std::vector<WfcImage> images;  // each piece's block, when the call writes all it holds
   while (from < to) {
     int64_t end = to;
     if ((to - from) / kCacheBlock + 2 > IOV_MAX) {
@@ -516,15 +518,20 @@ int write_run(int16_t id, int fd, int64_t from, int64_t to) {
       if (boundary > from) end = boundary;
     }
     pieces.clear();
+    images.clear();
     for (int64_t at = from; at < end;) {
       const int64_t number = at / kCacheBlock, start = number * kCacheBlock;
       const int64_t upto = std::min(end, start + kCacheBlock);
-      pieces.push_back({c.blocks.at(number)->bytes.data() + (at - start), static_cast<size_t>(upto - at)});
+      CachedBlock& b = *c.blocks.at(number);
+      pieces.push_back({b.bytes.data() + (at - start), static_cast<size_t>(upto - at)});
+      // The file's block is the held one once the call landed, unless the call stops short of its writes.
+      const bool whole = at <= start + b.dirty_from && upto >= start + b.dirty_to;
+      images.push_back(whole ? WfcImage{b.bytes.data(), start, kCacheBlock} : WfcImage{});
       at = upto;
     }
     if (!plat::fault_point(plat::FaultCall::write)) return ENOSPC;
     const char* name = wfc_state().slots[id].name;
-    wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()));
+    wfc_journal_writing(name, fd, from, pieces.data(), static_cast<int>(pieces.size()), images.data());
     const ssize_t w = plat::call_pwritev(fd, pieces.data(), static_cast<int>(pieces.size()), static_cast<off_t>(from));
     if (w != end - from) wfc_journal_fell_short(name, w <= 0);
     if (w < 0 && errno == EINTR) continue;
@@ -564,6 +571,7 @@ int flush_table(int16_t id) {
   }
   if (run_from >= 0 && !error) error = write_run(id, fileno(f), run_from, run_to);
   if (error) {
+    wfc_journal_refused(name);
     if (run_from < 0) run_from = 0;
     TableHeader& h = wfc_state().slots[id];
     wfc_logf("%s seek=%ld write error\n", slot_name(h).c_str(), static_cast<long>(run_from));
@@ -1088,6 +1096,7 @@ int close_tables(bool keep_held) {
       landed = write_at(f, 0, &disk, sizeof disk) == static_cast<int64_t>(sizeof disk);
       if (!landed) wfc_journal_fell_short(h.name, false);
     }
+    if (error) wfc_journal_refused(h.name);
     if (error || !landed || fflush(f) != 0) {
       note_write_failure(static_cast<int16_t>(id), error ? error : errno);
       wfc_logf("%s 管理ライトエラー\n", slot_name(h).c_str());

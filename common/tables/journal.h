@@ -20,7 +20,9 @@
 
 constexpr char kJournalMagic[4] = {'W', 'J', 'N', '2'};
 constexpr char kJournalHeadMagic[4] = {'W', 'J', 'H', '2'};
-constexpr int32_t kJournalVersion = 4;
+constexpr int32_t kJournalVersion = 5;
+// Read as well, never replayed (no content of the tables in it; see JournalSums): the head as now.
+constexpr int32_t kJournalVersionBeforeSums = 4;
 constexpr int32_t kJournalVersionBeforeProjectId = 3;  // read as well: a head of 88 bytes, no project_id
 constexpr int32_t kJournalVersionBeforeFolderId = 2;   // read as well: its folder_id is 0 too
 constexpr int64_t kJournalHeadBeforeProjectId = 88;    // the head's size in versions 2 and 3
@@ -79,147 +81,122 @@ static_assert(offsetof(JournalEntry, length) == 32);
 static_assert(offsetof(JournalEntry, sum) == 40);
 static_assert(offsetof(JournalEntry, index) == 44);
 
-// The content of the tables a journal covers, kept beside it in ROLLBACK.SUM while its program
-// writes: for each table, its content when the journal began, before the write under way and
-// after it (a table's file is always in one of the last two, whatever the moment its program
-// ends), so that recovery judges a table by what it holds rather than by its file's times. The
-// file is mapped by its writer and changed in memory before each table write: it costs no call
-// of its own. A program that knows no such file replays the journal as it did (the journal's
-// format is unchanged). The file counts for nothing unless its head carries this version's magic
-// and the identity of the journal beside it (kJournalSums). A table's bytes are counted as
-// journal_table_sum counts them.
-constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '3'};
+// The content of the tables a journal covers, kept in the journal itself from version 5 on
+// (JournalSums at kJournalSumsAt, the entries from kJournalEntriesAt; the head counts its
+// bytes from there): for each table, its content when the journal began, before the write
+// under way and after it (a table's file is always in one of the last two, whatever the moment
+// its program ends), so that recovery judges a table by what it holds, never by its file's
+// times, and the proof goes wherever the journal goes. It is mapped by its writer and changed
+// in memory before each table write: it costs no call of its own. It counts for nothing unless
+// it carries this version's magic and the identity of its journal. A journal without it (of
+// version 4 or earlier, whose content lay beside it in ROLLBACK.SUM, or none) is never
+// replayed: it is set aside with every file it names. A table's bytes are counted as told
+// below (journal_hashed_end).
+constexpr char kJournalSumsMagic[4] = {'W', 'J', 'S', '5'};
 constexpr int32_t kJournalSumSlots = 256;  // a table of the catalogue each at most
+constexpr int64_t kJournalSumsAt = 4096;   // a page: the writer maps it
 
-// A file's content: its length (-1: no file) and the sum of its bytes as journal_table_sum
-// counts them.
+// A file's content: its length (-1: no file), its count (see journal_hashed_end) and which
+// of its units within the old length the count takes (entries: those whose first entry of old
+// bytes in the journal has an index below it).
 struct JournalContent {
   int64_t length;
   uint64_t sum;
+  int64_t entries;
 };
-static_assert(sizeof(JournalContent) == 16);
+static_assert(sizeof(JournalContent) == 24);
 static_assert(offsetof(JournalContent, sum) == 8);
+static_assert(offsetof(JournalContent, entries) == 16);
 
 struct JournalSum {
   char name[16];           // the table's file name without ".DAT", NUL-terminated
-  JournalContent began;    // when the journal began
+  JournalContent began;    // when the journal began (its count is 0)
   JournalContent before;   // before the write under way (the last write's content once it landed)
   JournalContent after;    // after it
   int32_t unsure;          // a write landed in part: the content is not known
   int32_t reserved;
+  // The bytes [range_from, range_to) that the write under way writes, and the values its units
+  // and words had before it: a program ended within the call leaves any of those bytes, as
+  // before or as after, and no other change.
+  int64_t range_from;
+  int64_t range_to;
+  uint64_t range_before;
 };
-static_assert(sizeof(JournalSum) == 72);
+static_assert(sizeof(JournalSum) == 120);
 static_assert(offsetof(JournalSum, began) == 16);
-static_assert(offsetof(JournalSum, before) == 32);
-static_assert(offsetof(JournalSum, after) == 48);
-static_assert(offsetof(JournalSum, unsure) == 64);
+static_assert(offsetof(JournalSum, before) == 40);
+static_assert(offsetof(JournalSum, after) == 64);
+static_assert(offsetof(JournalSum, unsure) == 88);
+static_assert(offsetof(JournalSum, range_from) == 96);
+static_assert(offsetof(JournalSum, range_before) == 112);
 
 struct JournalSums {
   char magic[4];       // kJournalSumsMagic
   int32_t used;        // the slots in use, from the first
   uint64_t journal;    // the seed of the entries' sums of the journal it belongs to
   int32_t replaying;   // a replay of the journal has begun: the tables are on their way back
-  int32_t reserved;
+  int32_t aside;       // a set-aside of the journal has begun: it goes on, whatever the tables hold
+  char changed[16];    // the set-aside's cause: the table found changed ("": the journal's proof)
   JournalSum slots[kJournalSumSlots];
 };
 static_assert(offsetof(JournalSums, used) == 4);
 static_assert(offsetof(JournalSums, journal) == 8);
 static_assert(offsetof(JournalSums, replaying) == 16);
-static_assert(offsetof(JournalSums, slots) == 24);
-static_assert(sizeof(JournalSums) == 24 + 72 * kJournalSumSlots);
+static_assert(offsetof(JournalSums, aside) == 20);
+static_assert(offsetof(JournalSums, changed) == 24);
+static_assert(offsetof(JournalSums, slots) == 40);
+static_assert(sizeof(JournalSums) == 40 + 120 * kJournalSumSlots);
+// Where a journal's entries begin, from version 5 on: the page after its content.
+constexpr int64_t kJournalEntriesAt = (kJournalSumsAt + static_cast<int64_t>(sizeof(JournalSums)) + 4095) / 4096 * 4096;
 
-// The sum of n bytes of a file that lie at offset at (a multiple of 8), the file's bytes taken
-// 8 at a time, a last short word filled with zeros: each word w mixed to w ^ (w >> 32) (a word
-// of zeros gives 0, so that the sum of a file does not depend on the zeros after its end) and
-// weighed by its place (2i+1 for the word i), mod 2^64. Sums of pieces add up (mod 2^64) to the
-// sum of the whole. Four words go at a time, each one a lane that keeps its running sum and the
-// sum of those (which weighs each word by how many words follow it): under two instructions a
-// word on a processor with 256-bit vectors, as a program's writes are summed as they go.
-// (Version 1 of the sums file, kJournalSumsMagic "WJS1", mixed and weighed each word with
-// multiplications; version 2, "WJS2", counted every byte of a table: a sums file of either
-// counts for nothing.)
-inline uint64_t journal_content_sum(int64_t at, const void* bytes, size_t n) {
-  typedef uint64_t Lanes __attribute__((vector_size(32)));
-  const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  const size_t words = n / 8, groups = words / 4;
-  Lanes run = {0, 0, 0, 0}, runs = {0, 0, 0, 0};
-#pragma GCC unroll 4
-  for (size_t g = 0; g < groups; g++) {
-    Lanes w;
-    std::memcpy(&w, p + 32 * g, sizeof w);
-    run += w ^ (w >> 32);
-    runs += run;
-  }
-  // In lane l, the word of group g is the word 4g + l: sum (4g + l) w = 4 (G run - runs) + l run.
-  uint64_t total = 0, weighed = 0;  // the words' sum, and each word's sum times its number here
-  for (int l = 0; l < 4; l++) {
-    total += run[l];
-    weighed += 4 * (groups * run[l] - runs[l]) + static_cast<uint64_t>(l) * run[l];
-  }
-  const auto one = [&](uint64_t w, size_t j) {
-    w ^= w >> 32;
-    total += w;
-    weighed += j * w;
-  };
-  for (size_t j = groups * 4; j < words; j++) {
-    uint64_t w;
-    std::memcpy(&w, p + 8 * j, sizeof w);
-    one(w, j);
-  }
-  if (n % 8) {
-    uint64_t w = 0;
-    std::memcpy(&w, p + 8 * words, n % 8);
-    one(w, words);
-  }
-  const uint64_t first = static_cast<uint64_t>(at / 8);
-  return (2 * first + 1) * total + 2 * weighed;
-}
-
-// Which bytes of a table its sums count. Every byte within the length the table had when the
-// journal began (base; 0 for a file made anew, or made again after the run deleted it) is
-// counted: the replay writes the journal's old bytes back there, and must never write them
-// into bytes put there by anyone else. Past base lie the bytes the run appended, which the
-// replay cuts away whatever they hold: they are counted whole over the first kJournalSumExact
-// bytes, and past those only one 8-byte word in every kJournalSumStride, at places fixed by
-// the word's place in the file alone (so that the sums of pieces still add up, and the check of
-// a file finds the same words as the writer without knowing its writes). The table's length
-// stays exact.
+// How a table's content is counted: its file cut into units, the header's 40 bytes (written
+// alone at each close), the rest of the first 4,096 bytes, then every 4,096 bytes, each
+// unit's bytes zero-filled past the file's end. A unit's value is XXH3 (64 bits) of its bytes,
+// then XXH3 of that seeded with the unit's number; a unit of zeros is worth 0, so that a
+// file's count does not depend on the zeros past its end. A content's count is the sum, mod
+// 2^64, of the values of the units the run changed: within the old length, the units whose
+// old bytes the journal holds (up to those the content's entries take), past it every unit.
+// The units nobody changed, which the replay leaves as they are, count for nothing, and no
+// old byte is valued: the writer counts a unit from its first write that changes it, the
+// check the same units by the journal's entries. A swap of records, a sign flipped, the same
+// pattern XORed into two words change a unit's value as any other change does. A table as the
+// journal began is told by its bytes: the journal's old bytes still in place, its old length.
+// (The sums files of versions 1 to 3, "WJS1" to "WJS3", summed words linearly: they count for
+// nothing.)
+//
+// Which bytes count. Every byte within the length the table had when the journal began (base;
+// 0 for a file made anew, or made again after the run deleted it) and the run's first appended
+// bytes, up to journal_hashed_end(base), counts as above: the replay writes the journal's old
+// bytes back there, and must never write them into bytes put there by anyone else. Past that
+// the replay cuts whatever the file holds; there one 8-byte word in every kJournalSumStride
+// counts, each at its place in the file alone (the check finds the same words as the writer
+// without knowing its writes), worth XXH3 of the word seeded with its offset (0 for a word of
+// zeros). The table's length stays exact.
 //
 // Why: a program that appends large tables from memory it filled long before (the element
-// records, some hundred megabytes) would read all of that memory once more just to sum it,
-// which costs more than the writes themselves; sampled, it reads about one cache line in 128.
-// What it gives up: a change by hand, within a table of exactly the length the run left, to
-// bytes the run itself appended past its first kJournalSumExact bytes there, that touches none
-// of the sampled words, is not seen, and the replay cuts those bytes away as it would have.
-// Any change of the length, of the bytes within base or of the first appended bytes (where a
-// table's header and first records lie) is seen.
+// records, some hundred megabytes) would read all of that memory once more just to hash it;
+// sampled, it reads about one cache line in 128. What it gives up: a change by hand, within a
+// table of exactly the length the run left, to bytes the run itself appended past the first
+// kJournalSumExact bytes there, that touches none of the sampled words, is not seen, and the
+// replay cuts those bytes away as it would have.
 constexpr int64_t kJournalSumExact = 65536;
 // A prime: the sampled words fall at every place within records of any power-of-two size.
 constexpr int64_t kJournalSumStride = 1021;
+constexpr int64_t kJournalUnit = 4096;
+constexpr int64_t kJournalHeadUnit = 40;  // a table's header
 
-// The end of the bytes counted whole for a table of base length: a word's start.
-inline int64_t journal_sum_exact_end(int64_t base) {
-  return (std::max<int64_t>(base, 0) + kJournalSumExact + 7) & ~int64_t{7};
+inline int64_t journal_unit_of(int64_t at) { return at < kJournalHeadUnit ? 0 : at / kJournalUnit + 1; }
+inline int64_t journal_unit_start(int64_t unit) {
+  return unit == 0 ? 0 : unit == 1 ? kJournalHeadUnit : (unit - 1) * kJournalUnit;
+}
+inline int64_t journal_unit_end(int64_t unit) { return unit == 0 ? kJournalHeadUnit : unit * kJournalUnit; }
+
+// The end of the bytes counted by units for a table of base length: a unit's end.
+inline int64_t journal_hashed_end(int64_t base) {
+  return (std::max<int64_t>(base, 0) + kJournalSumExact + kJournalUnit - 1) / kJournalUnit * kJournalUnit;
 }
 
-// The first word at or after `at` (a multiple of 8) that the sums count.
-inline int64_t journal_next_counted(int64_t base, int64_t at) {
-  if (at < journal_sum_exact_end(base)) return at;
-  const int64_t word = (at / 8 + kJournalSumStride - 1) / kJournalSumStride * kJournalSumStride;
-  return 8 * word;
-}
-
-// The sum of n bytes of a table of base length at `at` (a multiple of 8) as its sums count them:
-// journal_content_sum of the words counted, each at its place (sum: journal_content_sum or a
-// function that gives the same).
-template <class Sum = decltype(&journal_content_sum)>
-inline uint64_t journal_table_sum(int64_t base, int64_t at, const void* bytes, size_t n,
-                                  Sum sum = journal_content_sum) {
-  const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  const int64_t end = at + static_cast<int64_t>(n);
-  const int64_t whole = std::clamp(journal_sum_exact_end(base), at, end);
-  uint64_t total = whole > at ? sum(at, p, static_cast<size_t>(whole - at)) : 0;
-  for (int64_t w = journal_next_counted(base, whole); w < end; w += 8 * kJournalSumStride)
-    total += sum(w, p + (w - at), static_cast<size_t>(std::min<int64_t>(8, end - w)));
-  return total;
+// The first sampled word at or after `at` (a multiple of 8), past the units.
+inline int64_t journal_next_sampled(int64_t at) {
+  return 8 * ((at / 8 + kJournalSumStride - 1) / kJournalSumStride * kJournalSumStride);
 }

@@ -1,6 +1,7 @@
 // Reading a rollback journal in tests: where its counted entries begin.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +21,9 @@ inline std::vector<size_t> entry_starts(const std::string& journal) {
   std::memcpy(&head, journal.data(), sizeof head);
   if (static_cast<int64_t>(journal.size()) != head.bytes) return {};
   std::vector<size_t> starts;
-  for (size_t at = sizeof head; at + sizeof(JournalEntry) <= journal.size();) {
+  // From version 5 on the entries follow the content of the tables.
+  for (size_t at = head.version >= kJournalVersion ? static_cast<size_t>(kJournalEntriesAt) : sizeof head;
+       at + sizeof(JournalEntry) <= journal.size();) {
     JournalEntry e;
     std::memcpy(&e, journal.data() + at, sizeof e);
     starts.push_back(at);
@@ -28,6 +31,17 @@ inline std::vector<size_t> entry_starts(const std::string& journal) {
   }
   if (static_cast<int64_t>(starts.size()) != head.entries) return {};
   return starts;
+}
+
+// Whether two journals are the same journal, as the head and the entries say: a replay or a
+// set-aside under way marks it in the journal's content of the tables (replaying, aside), which
+// is left out.
+inline bool same_journal(std::string a, std::string b) {
+  const size_t from = static_cast<size_t>(kJournalSumsAt) + offsetof(JournalSums, replaying);
+  const size_t to = static_cast<size_t>(kJournalSumsAt) + offsetof(JournalSums, slots);
+  for (std::string* j : {&a, &b})
+    if (j->size() >= to) std::fill(j->begin() + static_cast<ptrdiff_t>(from), j->begin() + static_cast<ptrdiff_t>(to), '\0');
+  return a == b;
 }
 
 }  // namespace journal_test

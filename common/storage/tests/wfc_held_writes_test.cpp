@@ -20,6 +20,7 @@
 #include "common/platform/process.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
+#include "common/tables/journal.h"
 
 namespace storage_test {
 namespace {
@@ -208,7 +209,11 @@ TEST_F(HeldWrites, AFailedFlushIsNotedAndCountsOnlyTheWholeRecordsTheFileHolds) 
     EXPECT_EQ(wfc_writ(F_CCPM, 0, 1, ccpm.data()), 296);
     EXPECT_EQ(wfc_flush(), 0);
     EXPECT_EQ(wfc_write_failure(), nullptr);
-    struct rlimit limit = {40 + 5 * kRsize + 100, 40 + 5 * kRsize + 100};
+    // Room for the journal (its head and content, then a few entries); the table stops at its
+    // sixth record.
+    constexpr rlim_t kLimit = kJournalEntriesAt + 2048;
+    static_assert((kLimit - 40) / kRsize == 5);
+    struct rlimit limit = {kLimit, kLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
     for (int32_t i = 0; i < 14; ++i) {
       std::string r(kRsize, static_cast<char>('a' + i));

@@ -39,6 +39,14 @@ using Files = std::map<std::string, std::string>;
 
 std::string filled(size_t n, char c) { return std::string(n, c); }
 
+// A journal set aside carries its set-aside's mark in its content (the cause, which the next
+// opening takes when the set-aside was ended on the way): the rest of its bytes as they were.
+std::string unmarked(std::string bytes) {
+  const size_t at = kJournalSumsAt + offsetof(JournalSums, aside), n = offsetof(JournalSums, slots) - offsetof(JournalSums, aside);
+  if (bytes.size() >= at + n) std::fill(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + n), '\0');
+  return bytes;
+}
+
 // Project 1's folder emptied and selected anew, its status record holding the marks.
 void fresh_project(const std::string& folder, uint32_t marks) {
   wfc_reset();
@@ -82,99 +90,42 @@ void run_shapes(bool commit = true) {
   if (commit) wfc_commit();
 }
 
-// The sum of a file's bytes taken in pieces of any length that start on a word adds up to the
-// sum of the whole, and is the sum of its words mixed and weighed by their places: whatever
-// piece starts where, with whole groups of four words, some words more or a short last word.
-TEST(JournalSums, PiecesAddUpToTheWholeAndEveryByteCounts) {
-  std::vector<unsigned char> bytes(203);
-  for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
-  bytes[17] = 0x80;
-  const auto by_word = [&](int64_t at, size_t n) {
-    uint64_t s = 0;
-    for (size_t k = 0; k < n; k += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, bytes.data() + at + k, std::min<size_t>(8, n - k));
-      w ^= w >> 32;
-      s += (2 * static_cast<uint64_t>((at + static_cast<int64_t>(k)) / 8) + 1) * w;
-    }
-    return s;
-  };
-  for (size_t n = 0; n <= bytes.size(); n++) {
-    const uint64_t whole = journal_content_sum(0, bytes.data(), n);
-    ASSERT_EQ(whole, by_word(0, n)) << n;
-    for (size_t cut = 0; cut <= n; cut += 8)
-      ASSERT_EQ(journal_content_sum(0, bytes.data(), cut) +
-                    journal_content_sum(static_cast<int64_t>(cut), bytes.data() + cut, n - cut),
-                whole)
-          << n << " cut at " << cut;
+// The units a table's content is counted by tile its file: the header alone, the rest of the
+// first 4,096 bytes, then every 4,096 bytes; the units end a whole unit at least 64 KiB past
+// the old length, and the sampled words past them fall one in every stride, each at its place.
+TEST(JournalSums, UnitsTileTheFileAndSampledWordsFollowThem) {
+  EXPECT_EQ(journal_unit_of(0), 0);
+  EXPECT_EQ(journal_unit_of(39), 0);
+  EXPECT_EQ(journal_unit_of(40), 1);
+  EXPECT_EQ(journal_unit_of(4095), 1);
+  EXPECT_EQ(journal_unit_of(4096), 2);
+  for (int64_t u = 0; u < 40; u++) {
+    ASSERT_EQ(journal_unit_end(u), journal_unit_start(u + 1)) << u;
+    ASSERT_EQ(journal_unit_of(journal_unit_start(u)), u);
+    ASSERT_EQ(journal_unit_of(journal_unit_end(u) - 1), u);
   }
-  EXPECT_EQ(journal_content_sum(64, std::string(100, '\0').data(), 100), 0u);
-  const uint64_t whole = journal_content_sum(0, bytes.data(), bytes.size());
-  for (size_t k = 0; k < bytes.size(); k++)
-    for (unsigned char flip : {0x01, 0x80}) {
-      bytes[k] ^= flip;
-      EXPECT_NE(journal_content_sum(0, bytes.data(), bytes.size()), whole) << k;
-      bytes[k] ^= flip;
+  for (int64_t base : {int64_t{0}, int64_t{5}, int64_t{4096}, int64_t{6520}, int64_t{70001}}) {
+    const int64_t end = journal_hashed_end(base);
+    EXPECT_EQ(end % kJournalUnit, 0) << base;
+    EXPECT_GE(end, base + kJournalSumExact) << base;
+    EXPECT_LT(end, base + kJournalSumExact + kJournalUnit) << base;
+    for (int64_t at = end; at < end + 3 * 8 * kJournalSumStride; at += 8) {
+      const int64_t next = journal_next_sampled(at);
+      ASSERT_GE(next, at);
+      ASSERT_LT(next, at + 8 * kJournalSumStride);
+      ASSERT_EQ(next % (8 * kJournalSumStride), 0);
     }
+  }
 }
 
-// Past the exactly summed bytes after a table's old length, only the sampled words count, each
-// where it lies: a word's part in the sum depends on its place and bytes alone, so that the
-// sum of a table taken in pieces of any lengths (each starting on a word), in any order,
-// adds up to the sum of the whole. Within the old length and the first bytes after it, every
-// byte counts; past them, one word in every stride, and no other.
-TEST(JournalSums, PastTheOldLengthOnlySampledWordsCountAndPiecesAddUp) {
-  for (int64_t base : {int64_t{0}, int64_t{5}, int64_t{8}, int64_t{6520}, int64_t{70001}}) {
-    SCOPED_TRACE("old length " + std::to_string(base));
-    const int64_t exact = journal_sum_exact_end(base);
-    EXPECT_GE(exact, base + kJournalSumExact);
-    EXPECT_LT(exact, base + kJournalSumExact + 8);
-    EXPECT_EQ(exact % 8, 0);
-    std::vector<unsigned char> bytes(static_cast<size_t>(exact + 5 * 8 * kJournalSumStride + 13));
-    for (size_t k = 0; k < bytes.size(); k++) bytes[k] = static_cast<unsigned char>(k * 37 + 11 + (k >> 3) * 91);
-    const auto sum = [&](int64_t at, int64_t n) { return journal_table_sum(base, at, bytes.data() + at, static_cast<size_t>(n)); };
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    const uint64_t whole = sum(0, size);
-    // Pieces cut at words chosen by a fixed scramble, added up from the last to the first.
-    for (uint32_t seed : {1u, 7u, 12345u}) {
-      std::vector<int64_t> cuts{0, size};
-      uint32_t r = seed;
-      for (int k = 0; k < 40; k++) {
-        r = r * 1103515245u + 12345u;
-        cuts.push_back(static_cast<int64_t>(r % static_cast<uint32_t>(size)) & ~int64_t{7});
-      }
-      std::sort(cuts.begin(), cuts.end());
-      uint64_t added = 0;
-      for (size_t k = cuts.size() - 1; k-- > 0;) added += sum(cuts[k], cuts[k + 1] - cuts[k]);
-      EXPECT_EQ(added, whole) << "seed " << seed;
-    }
-    // Below the exact end every byte counts: the old length's last and first bytes after it,
-    // the last byte summed whole; past it, a word counts where it is sampled and nowhere else.
-    for (int64_t at : {base - 1, base, base + 1, exact - 1}) {
-      if (at < 0) continue;
-      bytes[static_cast<size_t>(at)] ^= 0x40;
-      EXPECT_NE(sum(0, size), whole) << "byte " << at;
-      bytes[static_cast<size_t>(at)] ^= 0x40;
-    }
-    int sampled = 0;
-    const uint64_t word = 0x0123456789abcdefull;
-    for (int64_t at = exact; at + 8 <= size; at += 8) {
-      const bool counted = (at / 8) % kJournalSumStride == 0;
-      sampled += counted;
-      ASSERT_EQ(journal_table_sum(base, at, &word, sizeof word) != 0, counted) << "word at " << at;
-      ASSERT_EQ(journal_next_counted(base, at) == at, counted) << "word at " << at;
-    }
-    EXPECT_GE(sampled, 5);
-    // A byte of a sampled word past the exact end changes the sum; one of the word after it not.
-    const int64_t first_sampled = journal_next_counted(base, exact);
-    ASSERT_LT(first_sampled + 8, size);
-    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
-    EXPECT_NE(sum(0, size), whole);
-    bytes[static_cast<size_t>(first_sampled + 7)] ^= 0x01;
-    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
-    EXPECT_EQ(sum(0, size), whole);
-    bytes[static_cast<size_t>(first_sampled + 8)] ^= 0x01;
-  }
+// Records 1 and 19 of WL_ELM written (in two blocks of the table cache: two calls of one
+// flush), committed.
+void write_records_1_and_19() {
+  wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
+  wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
+  wfc_flush();
+  wfc_close_all();
+  wfc_commit();
 }
 
 class Shapes : public Journal {
@@ -344,13 +295,7 @@ TEST_F(Shapes, AKillBetweenAnyTwoSystemCallsLeavesTheTablesAsBeforeOrAsCommitted
 // and the next opening puts it back as before the run.
 TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
   const Files old = before();
-  const auto run = [] {
-    wfc_writ(F_WL_ELM, 1, 1, filled(6480, 'P').data());
-    wfc_writ(F_WL_ELM, 19, 1, filled(6480, 'Q').data());
-    wfc_flush();
-    wfc_close_all();
-    wfc_commit();
-  };
+  const auto run = write_records_1_and_19;
   // The system calls of the run, and the first write of the table's own file among them.
   int64_t calls = 0;
   std::vector<int64_t> table_writes;
@@ -379,6 +324,39 @@ TEST_F(Shapes, ATableKilledBetweenTheCallsOfOneFlushGoesBack) {
   }
   EXPECT_GT(calls, 3);
   EXPECT_FALSE(table_writes.empty());  // a kill fell inside the table's write
+}
+
+// A kill within one call of a table's write, part of its bytes landed (the first half of record
+// 19's new bytes, the rest of the call's not): the table differs from before the call only
+// within the call's range, and the next opening puts it back as before the run, with no box.
+TEST_F(Shapes, ATableKilledWithinOneCallOfItsWriteGoesBack) {
+  const Files old = before();
+  const auto run = write_records_1_and_19;
+  const std::string was = old.at("WL_ELM.DAT");
+  const size_t record19 = kWfcHeaderSize + 19 * 6480;
+  int inside = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at system call " + std::to_string(at));
+    put_files(old);
+    wfc_select(1);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::call, at);
+      run();
+    });
+    if (!WIFSIGNALED(status)) break;
+    const std::string now = get(std::string(kProject) + "WL_ELM.DAT");
+    // Killed before the call that writes record 19, record 1 written: that call lands in part.
+    if (now.size() != was.size() || now == was || now.find(filled(6480, 'Q')) != std::string::npos) continue;
+    std::string part = now;
+    part.replace(record19, 3240, filled(3240, 'Q'));
+    put(std::string(kProject) + "WL_ELM.DAT", part);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(files() == old);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    inside++;
+  }
+  EXPECT_EQ(inside, 1);
 }
 
 // A run killed at any call, then its files changed in all but their bytes before the next
@@ -997,7 +975,7 @@ TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
   for (const auto& [name, bytes] : copied)
     if (name.rfind("ROLLBACK.", 0) == 0) {
       expected.erase(name);
-      EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), bytes) << name;
+      EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
     }
   EXPECT_TRUE(files() == expected);
   ASSERT_EQ(rec.boxes.size(), 1u);
@@ -1094,37 +1072,52 @@ TEST_F(Damaged, ChangesThatKeepTheBytesStillReplayAndAChangedByteDoesNot) {
   EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
 }
 
-// A sums file of an earlier layout ("WJS1", summed another way; "WJS2", every appended byte
-// summed) beside a journal of its own identity says nothing of the tables: it counts for
-// nothing, and the journal of a run killed before any change is replayed, judged as without
-// sums.
-TEST_F(Damaged, SumsOfTheEarlierLayoutCountForNothing) {
-  for (const char* magic : {"WJS1", "WJS2"}) {
-    SCOPED_TRACE(magic);
-    std::string sums = left_.at("ROLLBACK.SUM");
-    ASSERT_EQ(sums.compare(0, 3, "WJS"), 0);
-    ASSERT_NE(sums.compare(0, 4, magic), 0);
-    std::memcpy(sums.data(), magic, 4);
-    // Its values those of another sum: none fits the tables as this version sums them.
-    int32_t used = 0;
-    std::memcpy(&used, sums.data() + offsetof(JournalSums, used), sizeof used);
-    ASSERT_GT(used, 0);
-    for (int32_t k = 0; k < used; k++)
-      for (size_t field : {offsetof(JournalSum, began), offsetof(JournalSum, before), offsetof(JournalSum, after)}) {
-        const size_t at = offsetof(JournalSums, slots) + sizeof(JournalSum) * k + field + offsetof(JournalContent, sum);
-        uint64_t v = 0;
-        std::memcpy(&v, sums.data() + at, sizeof v);
-        v = v * 3 + 1;
-        std::memcpy(sums.data() + at, &v, sizeof v);
-      }
-    Files earlier = left_;
-    earlier["ROLLBACK.SUM"] = sums;
-    put_files(earlier);
+// A journal without the content of its tables is never replayed, whatever its tables hold:
+// one of the earlier version (its head version 4, its entries right after it), with a sums
+// file of an earlier layout beside it or none, and one of this version whose content is not
+// its own (another magic, zeros). It is set aside with every file of the run, the tables left
+// as they are, and the box says what it lacks, naming no table.
+TEST_F(Damaged, AJournalWithoutItsContentIsSetAsideNeverReplayed) {
+  JournalHead head;
+  std::memcpy(&head, journal_.data(), sizeof head);
+  std::string earlier = journal_.substr(0, sizeof head) + journal_.substr(kJournalEntriesAt);
+  head.version = kJournalVersionBeforeSums;
+  head.bytes -= kJournalEntriesAt - static_cast<int64_t>(sizeof head);
+  std::memcpy(earlier.data(), &head, sizeof head);
+  wfc_journal_seal(earlier);
+  std::string foreign = journal_, zeros = journal_;
+  std::memcpy(foreign.data() + kJournalSumsAt, "WJS3", 4);
+  std::fill(zeros.begin() + kJournalSumsAt, zeros.begin() + kJournalEntriesAt, '\0');
+  struct Case {
+    const char* what;
+    std::string journal, sums;  // sums: ROLLBACK.SUM beside it ("": none)
+  } cases[] = {
+      {"of version 4 with a sums file", earlier, "WJS3" + std::string(4096, 'x')},
+      {"of version 4 alone", earlier, ""},
+      {"another magic", foreign, ""},
+      {"zeros", zeros, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files start = left_;
+    start["ROLLBACK.JNL"] = c.journal;
+    if (!c.sums.empty()) start["ROLLBACK.SUM"] = c.sums;
+    put_files(start);
     rec.boxes.clear();
     wfc_select(1);
     EXPECT_FALSE(wfc_journal_broken(1));
-    EXPECT_TRUE(files() == old_);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    Files expected = start;
+    expected["ROLLBACK.OLD"] = "no plain file";
+    for (const auto& [name, bytes] : start)
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        expected.erase(name);
+        EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), bytes) << name;
+      }
+    EXPECT_TRUE(files() == expected);
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].find("ROLLBACK.JNL に中断時のテーブルの内容がありません"), std::string::npos) << rec.boxes[0];
+    EXPECT_EQ(rec.boxes[0].find(".DAT"), std::string::npos) << rec.boxes[0];
+    fs::remove_all(root_ + "/" + kProject + "ROLLBACK.OLD");
   }
 }
 
@@ -1152,10 +1145,10 @@ TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
   const Files left = files();
   const std::string elm = left.at("WL_ELM.DAT");
   const int64_t base = static_cast<int64_t>(old_.at("WL_ELM.DAT").size());
-  const int64_t sampled = journal_next_counted(base, journal_sum_exact_end(base)) + 8 * kJournalSumStride;
+  const int64_t sampled = journal_next_sampled(journal_hashed_end(base)) + 8 * kJournalSumStride;
   const int64_t between = sampled + 8 * (kJournalSumStride / 2);
   ASSERT_LT(between + 8, static_cast<int64_t>(elm.size()));
-  ASSERT_NE(journal_next_counted(base, between), between);
+  ASSERT_NE(journal_next_sampled(between), between);
   struct Case {
     const char* what;
     int64_t at;     // the byte changed (-1: the last byte cut off)
@@ -1198,6 +1191,60 @@ TEST_F(Damaged, AChangeOfAppendedBytesIsSeenWhereTheSumsCountThem) {
   EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
 }
 
+// Changes by hand after a kill that a sum of the words weighed by their places cannot see: two
+// words each XORed with 0x8000000080000000 (a sign flipped in two halves), and two records that
+// differ in such a word swapped. Either is seen, the change kept and the journal set aside; the
+// table untouched is replayed.
+TEST_F(Damaged, PatternedChangesAndSwappedRecordsAreSeen) {
+  put_files(old_);
+  wfc_select(1);
+  constexpr size_t kWord = 8 * 40;  // a word of the records, at a multiple of 8 in the file
+  const auto flipped = [](std::string r) {
+    for (size_t i = 0; i < 8; i++) r[kWord + i] = static_cast<char>(r[kWord + i] ^ (i == 3 || i == 7 ? 0x80 : 0));
+    return r;
+  };
+  const std::string plain = filled(6480, 'A');
+  const int status = in_child([&] {
+    wfc_writ(F_WL_ELM, 4, 1, filled(6480, 'R').data());
+    wfc_writ(F_WL_ELM, 20, 1, plain.data());
+    wfc_writ(F_WL_ELM, 21, 1, flipped(plain).data());
+    wfc_close_all();
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  const Files left = files();
+  const std::string elm = left.at("WL_ELM.DAT");
+  const auto record = [](int i) { return static_cast<size_t>(kWfcHeaderSize + i * 6480); };
+  ASSERT_EQ(elm.substr(record(21), 6480), flipped(plain));
+  std::string xored = elm, swapped = elm;
+  for (size_t at : {record(4) + kWord, record(4) + kWord + 8 * 100}) {
+    uint64_t w;
+    std::memcpy(&w, xored.data() + at, sizeof w);
+    w ^= 0x8000000080000000ull;
+    std::memcpy(xored.data() + at, &w, sizeof w);
+  }
+  swapped.replace(record(20), 6480, flipped(plain));
+  swapped.replace(record(21), 6480, plain);
+  for (const auto& [what, changed] : {std::pair{"two words XORed", xored}, std::pair{"two records swapped", swapped}}) {
+    SCOPED_TRACE(what);
+    put_files(left);
+    put(std::string(kProject) + "WL_ELM.DAT", changed);
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(get(std::string(kProject) + "WL_ELM.DAT") == changed);
+    EXPECT_TRUE(fs::is_directory(root_ + "/" + kProject + "ROLLBACK.OLD"));
+    EXPECT_EQ(rec.boxes.size(), 1u);
+    if (!rec.boxes.empty()) {
+      EXPECT_NE(rec.boxes[0].find("WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+    }
+  }
+  put_files(left);
+  rec.boxes.clear();
+  wfc_select(1);
+  EXPECT_TRUE(files() == old_);
+  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+}
+
 // A journal set aside keeps what a recovery by hand needs: its folder ROLLBACK.OLD takes the
 // journal, its sums and every table the run moved aside, which no later opening or run then
 // removes; the box names the folder. A second set-aside goes to a folder of its own and leaves
@@ -1207,7 +1254,7 @@ TEST_F(Damaged, AJournalSetAsideKeepsItsSideFilesAndASecondKeepsTheFirst) {
   std::vector<std::string> kept;
   for (const auto& [name, bytes] : left_)
     if (name.rfind("ROLLBACK.", 0) == 0) kept.push_back(name);
-  ASSERT_GE(kept.size(), 3u);  // the journal, its sums, the tables moved aside
+  ASSERT_GE(kept.size(), 2u);  // the journal with its content, the tables moved aside
   for (const char* aside : {"ROLLBACK.OLD", "ROLLBACK.OLD.2"}) {
     SCOPED_TRACE(aside);
     for (const auto& [name, bytes] : left_) put(std::string(kProject) + name, bytes);
@@ -1229,10 +1276,48 @@ TEST_F(Damaged, AJournalSetAsideKeepsItsSideFilesAndASecondKeepsTheFirst) {
     for (const std::string& name : kept) {
       SCOPED_TRACE(name);
       EXPECT_FALSE(has(std::string(kProject) + name));
-      EXPECT_EQ(get(std::string(kProject) + aside + "/" + name), left_.at(name));
+      EXPECT_EQ(unmarked(get(std::string(kProject) + aside + "/" + name)), left_.at(name));
     }
   }
-  for (const std::string& name : kept) EXPECT_EQ(get(std::string(kProject) + "ROLLBACK.OLD/" + name), left_.at(name));
+  for (const std::string& name : kept) EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), left_.at(name));
+}
+
+// A set-aside killed before each of its system calls in turn (its mark in the journal, the
+// folder, each move), then the project opened again: the set-aside is finished, never a replay,
+// every file of the run in ROLLBACK.OLD and the tables as they were found, the box naming the
+// table changed by hand and no other.
+TEST_F(Damaged, ASetAsideKilledAtAnyCallIsFinishedByTheNextOpening) {
+  Files start = left_;
+  std::string elm = left_.at("WL_ELM.DAT");
+  elm[elm.size() - 3] ^= 0x20;
+  start["WL_ELM.DAT"] = elm;
+  Files expected;
+  for (const auto& [name, bytes] : start)
+    if (name.rfind("ROLLBACK.", 0) != 0) expected[name] = bytes;
+  expected["ROLLBACK.OLD"] = "no plain file";
+  int64_t calls = 0;
+  for (int64_t at = 1;; ++at) {
+    SCOPED_TRACE("killed at system call " + std::to_string(at));
+    put_files(start);
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::call, at);
+      wfc_select(1);
+      _exit(0);
+    });
+    if (!WIFSIGNALED(status)) break;  // the set-aside ran whole
+    calls = at;
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_TRUE(files() == expected);
+    for (const auto& [name, bytes] : start) {
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
+      }
+    }
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_NE(rec.boxes[0].find("ROLLBACK.JNL の後に WL_ELM.DAT が変更されています"), std::string::npos) << rec.boxes[0];
+  }
+  EXPECT_GE(calls, 3);  // the mark and the moves at least
 }
 
 // A head that counts fewer entries than the journal holds whole (a rewrite of the head lost with
@@ -1244,7 +1329,7 @@ TEST_F(Damaged, AHeadThatCountsFewerEntriesStillPutsEveryTableBack) {
     JournalHead head;
     std::memcpy(&head, bytes.data(), sizeof head);
     head.entries = static_cast<int64_t>(counted);
-    head.bytes = static_cast<int64_t>(counted == 0 ? sizeof head : starts_.at(counted));
+    head.bytes = static_cast<int64_t>(counted == 0 ? kJournalEntriesAt : starts_.at(counted));
     std::memcpy(bytes.data(), &head, sizeof head);
     wfc_journal_seal(bytes);
     put_files(left_);
@@ -1277,8 +1362,12 @@ TEST_F(Damaged, ATableWhoseMoveAsideFailedGoesBackWhole) {
   const Entry before_move[] = {{kJournalLength, 0, length, ""}, {kJournalBytes, 0, 100, old.substr(0, 100)}};
   const Entry failed_move[] = {{kJournalMoved, 1, 0, ""}, {kJournalLength, 0, length, ""},
                                {kJournalBytes, 200, length - 200, old.substr(200)}};
+  // The head and the content of the run's journal, its replay marked as begun: the tables are
+  // put back whatever they hold.
   auto journal_of = [&](const std::vector<Entry>& entries) {
-    std::string bytes = journal_.substr(0, sizeof(JournalHead));
+    std::string bytes = journal_.substr(0, kJournalEntriesAt);
+    const int32_t replaying = 1;
+    std::memcpy(bytes.data() + kJournalSumsAt + offsetof(JournalSums, replaying), &replaying, sizeof replaying);
     uint32_t index = 0;
     for (const Entry& x : entries) {
       JournalEntry e{};

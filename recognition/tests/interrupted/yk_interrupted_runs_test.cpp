@@ -894,7 +894,7 @@ class PendingJournal : public InterruptedRuns {
   // Whether a kill came in the middle of the replay: the killed calculation's journal still
   // there, some of its tables put back already.
   bool in_mid_replay(const Files& left) {
-    return left.count("ROLLBACK.JNL") && left.at("ROLLBACK.JNL") == pending_.at("ROLLBACK.JNL") &&
+    return left.count("ROLLBACK.JNL") && journal_test::same_journal(left.at("ROLLBACK.JNL"), pending_.at("ROLLBACK.JNL")) &&
            tables(left) != tables(pending_);
   }
 
@@ -935,7 +935,7 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
     // session's own save in its place.
     const Files left = files();
     mid_replay += in_mid_replay(left);
-    const bool ended = left.count("ROLLBACK.JNL") ? left.at("ROLLBACK.JNL") != pending_.at("ROLLBACK.JNL")
+    const bool ended = left.count("ROLLBACK.JNL") ? !journal_test::same_journal(left.at("ROLLBACK.JNL"), pending_.at("ROLLBACK.JNL"))
                                                   : !journal_left(left);
     const Files found = opened(shapes.insert(recovery_shape(left)).second);
     EXPECT_EQ(differences(tables(calculated_), tables(found)), "");
