@@ -373,8 +373,12 @@ void close_sums(Journal& j) {
 // no proof of the tables, and a recovery sets it aside rather than replay it. The room from
 // the head to the entries is taken whole, the content's blocks among it: a store to a mapped
 // page that the disk cannot hold would end the program.
+// nullptr with errno set where the file cannot hold it (a full disk, a file-size limit).
 JournalSums* make_sums(int fd, uint64_t seed) {
-  if (posix_fallocate(fd, 0, kJournalEntriesAt) != 0) return nullptr;
+  if (const int error = posix_fallocate(fd, 0, kJournalEntriesAt); error != 0) {
+    errno = error;
+    return nullptr;
+  }
   void* p = mmap(nullptr, sizeof(JournalSums), PROT_READ | PROT_WRITE, MAP_SHARED, fd, kJournalSumsAt);
   if (p == MAP_FAILED) return nullptr;
   JournalSums* sums = static_cast<JournalSums*>(p);
@@ -681,7 +685,9 @@ int begin() {
       head.bytes = kJournalEntriesAt;
       // The content of the tables first, then the head: the journal is seen with its proof.
       error = plat::call_ftruncate(fd, 0) != 0 ? errno : 0;
-      if (!error) sums = make_sums(fd, identity(head));
+      // A journal whose content cannot be made is never linked: it would be one without its
+      // proof, which every opening after sets aside and refuses.
+      if (!error && !(sums = make_sums(fd, identity(head)))) error = errno ? errno : ENOSPC;
       if (!error) error = write_head(fd, head);
       if (!error && durable() && plat::call_fdatasync(fd) != 0) error = errno ? errno : EIO;
       // Seen as the journal only once its head is whole; a journal there already is a writer's

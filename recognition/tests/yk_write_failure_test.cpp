@@ -99,10 +99,11 @@ TEST_F(WriteFailure, TheRecognitionTellsTheTableAndMarksNothingDone) {
   EXPECT_EQ(done_bits() & 0x3u, 0x3u);
 }
 
-// The calculation's tables outgrow the limit: the chain stops at the first table that does not
-// arrive whole (the column check, step 8, writes the first table past it), says so, and puts
-// the project back as the run found it, byte for byte: every mark a whole run had set before
-// stands, over the tables it stands for.
+// The calculation's files outgrow the limit: the first past it is the journal, whose content
+// page alone is larger than any of sample A's tables; the calculation stops before it
+// overwrites anything, says so, and leaves the project as the run found it, byte for byte:
+// every mark a whole run had set before stands, over the tables it stands for, and no journal
+// is left for the next opening to refuse.
 TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   install_sample_a();
   ASSERT_EQ(run_limited(YUSK4_PATH, "", RLIM_INFINITY), 0) << get("out.txt");
@@ -119,7 +120,7 @@ TEST_F(WriteFailure, TheCalculationTellsTheTableAndLeavesTheProjectAsBefore) {
   const auto before = project();
   EXPECT_EQ(run_limited(VORN4_PATH, kAllCalcSteps, 8 * 1024), 2);
   const std::string said = get("out.txt");
-  EXPECT_NE(said.find(utf8(u8"KW_CDAW.DAT を書き込めません")), std::string::npos) << said;
+  EXPECT_NE(said.find(utf8(u8"ROLLBACK.JNL に書き込めません")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"ファイルの大きさが上限を超えます")), std::string::npos) << said;
   EXPECT_NE(said.find(utf8(u8"書き込みを止め、実行前の状態に戻します")), std::string::npos) << said;
   EXPECT_EQ(done_bits(), 0xDFFFu);
