@@ -41,11 +41,11 @@
 namespace {
 
 constexpr int kSizes[] = {60, 24};
-// The passes run some 30 times the instructions of the writes on 60 x 60 and 10 times on
-// 24 x 24 (measured: 30.20 and 10.11; the writes hold their records in memory, few
-// instructions, and the journal's sums of the bytes written count among them); a fifth above
+// The passes run some 26 times the instructions of the writes on 60 x 60 and 9 times on
+// 24 x 24 (measured: 25.84 and 8.98; the writes hold their records in memory, few
+// instructions, and the journal's hashes of the bytes written count among them); a fifth above
 // each, so that passes a quarter slower fail. Taken again when the writes' work changes.
-constexpr double kMaxRatios[] = {36.3, 12.2};
+constexpr double kMaxRatios[] = {31.0, 10.8};
 
 void put(const std::string& root, const std::string& rel, const std::string& bytes) {
   const std::filesystem::path p = std::filesystem::path(root) / rel;
