@@ -12,9 +12,13 @@ constexpr int kFtoutpTorsionResults = 40;  // floats 496..652 of the torsion che
 // be laid at: a needed pitch below it is NG.
 constexpr int kFtoutpTorsionLeastPitch = 80;
 // Byte offsets of the torsion values that show how the torsion is formed, T = n (M + e Q):
-// the lever arm e of the pile-head shear (m, D/2 - dt) and the piles n in X and in Y.
+// the lever arm e of the pile-head shear (m, D/2 - cover) and the piles n in X and in Y.
 constexpr int kFtoutpTorsionLever = 84;
 constexpr int kFtoutpTorsionPiles = 88;
+// Byte offset of the torsion value that holds the footing's cover (m) the check took: with the
+// bar centre a at 56 it gives the bars' depth dt = cover + a of j = 7/8 (D - dt), and with D the
+// lever arm e = D/2 - cover, so the page can show the one figure both come from.
+constexpr int kFtoutpTorsionCover = 96;
 
 struct FtoutpRecord {
   char list_name[8];            // name of the load-concentration list

@@ -128,6 +128,10 @@ int idat_fd_torsion(int row) {
     const float* v = o.torsion_values;
     const float* t = o.torsion_results;
     r.text(0, "   %s", idat_text(o.list_name).c_str());
+    // The bars' depth dt the check took, with the cover and the bar centre it is made of: j is
+    // 7/8 (D - dt) and the lever arm e of the pile-head shear D/2 - cover, both from this line.
+    const float cover = v[torsion_value(kFtoutpTorsionCover)], a = v[torsion_value(56)] / 100;
+    r.text(1, "%6.3f + %5.3f = %5.3f", cover, a, cover + a);
     // Lx, Ly and j are kept in hundredths of the unit shown.
     r.text(2, "       %7.3f", t[torsion_result(496)] / 100);
     r.text(3, "       %7.3f", t[torsion_result(504)] / 100);

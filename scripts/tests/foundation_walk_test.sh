@@ -172,6 +172,11 @@ tt=$(awk -v m="$m" 'BEGIN { t = (m + 0.30 * 30) * 1e6; b = 800; d = 2000
   printf "%.2f", (3 + 2.6 / (d / b + 0.45)) * t / (b * b * d) }')
 echo "by hand: cap of K2 tau_max $tt N/mm2"
 holds "^ τmax .* $tt +$tt\$"
+# Both arms come from the one depth the page prints: dt = cover 0.10 + a 0.10 = 0.20 m, so
+# j = 7/8 (0.8 - 0.2) = 0.525 m and e = 0.8 / 2 - 0.10 = 0.30 m, the arm T above takes.
+holds '^ dt .* 0\.100 \+ 0\.100 = 0\.200$'
+holds '^ j .* 0\.525$'
+holds '^ e .* 0\.30 +0\.30$'
 # The strip-foundation pressures beside fe with their verdict; the members that no list names.
 # Footing 1 (K1) carries its own wall and weight: (136.40 + 80) / 4.0 = 54.10 kN/m2, OK; the
 # walls on the pile and on no footing have no pressure.

@@ -158,6 +158,7 @@ void torsion_point(FtoutpRecord& p) {
   if (list.footing_kind == 1 || list.footing_list <= 0 || !read_record(F_FTFTIN, list.footing_list - 1, c.f)) return;
   const FtftinRecord& f = c.f;
   value_at(p, 56) = value_at(p, 60) = f.bar_centre;
+  value_at(p, kFtoutpTorsionCover) = f.cover;
   p.torsion_codes[0] = f.bar_size;
   p.torsion_codes[1] = f.bar_code2;
   p.torsion_codes[2] = static_cast<uint8_t>(f.concrete & 0xff);

@@ -219,6 +219,7 @@ TEST_F(Legend, EveryLineFitsItsRowAndThePage) {
   EXPECT_TRUE(has(LegendId::torsion, "7/8(Ｄ－ｄｔ)　ｄｔ＝かぶり＋鉄筋重心ａ"));
   EXPECT_TRUE(has(LegendId::torsion, "Ｄ／２－かぶり（杭頭）"));
   EXPECT_FALSE(has(LegendId::torsion, "Ｄ／２－ｄｔ"));
+  EXPECT_TRUE(has(LegendId::torsion, "ｄｔ         : かぶり＋鉄筋重心ａ"));
   EXPECT_TRUE(has(LegendId::beam, "\x81\x5C"));
   EXPECT_TRUE(has(LegendId::frame97, "(kN\xA5m)"));
   // Units of the pile legends end on columns 87 and 171.

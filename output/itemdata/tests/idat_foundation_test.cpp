@@ -563,6 +563,10 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   at(o, 628) = 4.0f;
   at(o, 632) = 5.0f;
   at(o, 636) = 2.0f;
+  // The footing of 0.9 m with a cover of 0.15 and its bars' centre 10 cm in: the dt line shows
+  // 0.25, from which j = 7/8 (0.9 - 0.25) and e = 0.9 / 2 - 0.15 = 0.30 are read.
+  at(o, 56) = 10.0f;
+  at(o, kFtoutpTorsionCover) = 0.15f;
   at(o, kFtoutpTorsionLever) = 0.30f;
   at(o, kFtoutpTorsionPiles) = 2;
   at(o, kFtoutpTorsionPiles + 4) = 1;
@@ -586,6 +590,7 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   EXPECT_EQ(text(kTorsionRow, 0), "   F-1");
   EXPECT_EQ(text(kTorsionRow, 2), "         1.250");
   EXPECT_EQ(text(kTorsionRow, 4), "         0.900");
+  EXPECT_EQ(text(kTorsionRow, 1), " 0.150 + 0.100 = 0.250");
   EXPECT_EQ(text(kTorsionRow, 6), sj("   Ｘ方向      Ｙ方向"));
   EXPECT_EQ(text(kTorsionRow, 7), "    820.00");
   EXPECT_EQ(text(kTorsionRow, 9), "      0.00      -12.50");
@@ -594,7 +599,7 @@ TEST_F(IdatFoundationTest, TorsionCheckPairsTheDirections) {
   EXPECT_EQ(text(kTorsionRow, 22), "      1.50        0.80");
   EXPECT_EQ(text(kTorsionRow, 27), "      3.00        0.00");
   EXPECT_EQ(text(kTorsionRow, 29), "  D13-@150    D13-@200");
-  for (int f : {1, 17, 24}) EXPECT_EQ(text(kTorsionRow, f, 1), "") << f;
+  for (int f : {17, 24}) EXPECT_EQ(text(kTorsionRow, f, 1), "") << f;
   expect_no_drops(kTorsionRow);
 }
 

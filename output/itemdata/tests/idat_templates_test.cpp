@@ -150,8 +150,8 @@ TEST(IdatTemplateLabels, SeismicCoefficientPlacesFollowTheirLabels) {
 
 // The pile pages head their values with what they hold and in the units they are worked out
 // in: the pile list's end condition is the tip's (the head is set by αr), its w (E0) and kh
-// with units; the pile cap's torsion in cm and cm2, said to be unjudged; the section's fd the
-// allowable stress.
+// with units; the pile cap's torsion in cm and cm2, said to be unjudged, with the depth dt its
+// j and e come from; the section's fd the allowable stress.
 TEST(IdatTemplateLabels, PileTemplatesHeadWhatTheirFieldsHold) {
   struct Case {
     const char* file;
@@ -164,8 +164,10 @@ TEST(IdatTemplateLabels, PileTemplatesHeadWhatTheirFieldsHold) {
         "軸方向筋1本の必要断面積 (cm2)", "あばら筋の最大間隔     (mm)",
         // Nothing on the page is judged: the stresses against fs and the bars asked for
         // against the footing's are for the engineer to compare.
-        "コンクリートのみによる検討（未検定）", "補強筋による検討（未検定：配筋と照合）"},
-       {"(mm2)"}},
+        "コンクリートのみによる検討（未検定）", "補強筋による検討（未検定：配筋と照合）",
+        // The one depth of the bars that j and the arm e come from, printed under the name.
+        "dt    かぶり + 鉄筋重心 a", "Qの腕 D/2 - かぶり"},
+       {"(mm2)", "D/2 - dt"}},
       {"FC-06.WS", {"fd        許容斜張応力度"}, {"σd"}},
   };
   for (const Case& c : cases) {

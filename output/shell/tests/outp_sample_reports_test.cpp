@@ -2095,6 +2095,11 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τh"), "0.03", "0.03", "0.05"}));
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"τv"), "0.08", "0.08", "0.40"}));
   EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"Φ0"), "366.00"}));
+  // One depth for both arms: dt = cover 0.07 + a 0.10 = 0.17 m, printed, so j = 7/8 (0.80 -
+  // 0.17) = 0.551 and e = 0.80 / 2 - 0.07 = 0.33 are read off the page.
+  EXPECT_TRUE(line_holds(*torsion[0], {"dt", "0.070 + 0.100 = 0.170"})) << torsion[0]->text;
+  EXPECT_TRUE(line_holds(*torsion[0], {"7/8 (D - dt)", "0.551"}));
+  EXPECT_TRUE(line_holds(*torsion[0], {u8s(u8"D/2 - かぶり"), "0.33"}));
   EXPECT_TRUE(line_holds(*torsion[0], {"S", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
   EXPECT_TRUE(line_holds(*torsion[0], {"a1", u8s(u8"配筋なし"), u8s(u8"配筋なし")}));
   Expected e;

@@ -323,6 +323,9 @@ TEST_F(CapTorsion, PileHeadForcesTwistTheFooting) {
       {500, 300, 0},     {508, 200, 0},      {620, 3.64, 1e-4},  {628, 2, 0},        {636, -1, 1e-6},
       {644, -2, 1e-6},   {652, 50, 1e-5},    {604, -2000 / (43.0 * 293 * 7 / 8), 1e-5},
       {612, 50000 / (300 * 31.5), 1e-4},     {540, 286 * 29.0, 1e-2},
+      // The page's one depth: the cover 0.07 m with a (7 cm at 56) gives dt = 0.14 m, so j =
+      // 7/8 (0.50 - 0.14) = 0.315 m (512) and e = 0.50 / 2 - 0.07 = 0.18 m.
+      {kFtoutpTorsionCover, 0.07, 1e-7},     {kFtoutpTorsionLever, 0.18, 1e-6},
   };
   for (const Want& w : want) EXPECT_NEAR(result(p, w.off), w.v, w.tol) << w.off;
 
