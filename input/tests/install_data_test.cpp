@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "calculation/basement/box.h"
 #include "common/framework/fw_bitmap.h"
 #include "common/framework/fw_slots.h"
 #include "common/platform/display.h"
@@ -29,6 +30,7 @@
 #include "common/storage/wfc_tables.h"
 #include "common/tables/alod.h"
 #include "common/tables/box_inp.h"
+#include "common/tables/box_output.h"
 #include "common/tables/cdk.h"
 #include "common/tables/cski.h"
 #include "common/tables/gdlist.h"
@@ -1578,6 +1580,52 @@ TEST_F(FoundationForms, ABasementMemberThatCannotBeBuiltIsRefused) {
   }
   lst_close();
   EXPECT_EQ(wfc_rcnt(F_BOX_INP), 3);
+}
+
+// The box a user gets from the form's own values (one cell of 5.0 m between the walls'
+// centrelines, 3.0 m between the slabs', every member 30 cm, earth on both sides) weighs its
+// concrete once, on the frame and under it alike. The slabs reach to the walls' outer faces,
+// 5.3 m, spread over the 5.0 m the frame spans: 24 x 0.30 x 5.3 / 5.0 = 7.632 kN/m2, 38.16
+// kN a slab; the walls stand between the slabs' faces, 2.7 m, 19.44 kN each, on their feet
+// (the frame's supports). ΣW = 24 x (5.3 x 3.3 - 4.7 x 2.7) = 115.2 kN, and the ground gives
+// back 115.2 / 5.0 = 23.04 kN/m2 over the same 5.0 m: the frame's supports take the slabs'
+// 76.32 kN, the walls' 38.88 kN are the rest, no corner in both.
+TEST_F(FoundationForms, ABoxFromTheFormWeighsOnceOnTheFrameAndUnderIt) {
+  scr_dispatch_command(96);
+  ASSERT_TRUE(fw_slot_open(kFwListSlot));
+  ASSERT_EQ(lst_state().table, F_BOX_INP);
+  plat::pump_messages();
+  input_entry(walk(form_named("box_inp"), "B1", {{54, "1"}}));
+  lst_close();
+  BoxInp in{};
+  ASSERT_GT(wfc_read(F_BOX_INP, 0, 1, &in), -1);
+  ASSERT_EQ(in.spans, 1);
+  ASSERT_EQ(in.span[0], 5.0f);
+  ASSERT_EQ(in.height, 3.0f);
+  for (int k : {0, 2, 3, 5}) ASSERT_EQ(in.thickness[k], 30.0f) << k;
+
+  box_main();
+  ASSERT_EQ(wfc_rcnt(F_BOX_OUTPUT), 1);
+  std::vector<BoxOutput> out(1);
+  ASSERT_GT(wfc_read(F_BOX_OUTPUT, 0, 1, out.data()), -1);
+  BoxHead& h = out[0].head();
+  const double gamma = h.w_left / 0.30;  // the concrete master's unit weight
+  ASSERT_NEAR(gamma, 24.0, 1e-4);
+  EXPECT_NEAR(h.outer_width, 5.3, 1e-5);
+  EXPECT_NEAR(h.span_sum, 5.0, 1e-5);
+  EXPECT_NEAR(h.clear_height, 2.7, 1e-5);
+  EXPECT_NEAR(h.w_top, 7.632, 1e-4);
+  EXPECT_NEAR(h.q_top, 7.632, 1e-4);
+  EXPECT_NEAR(h.q_bottom, 7.632, 1e-4);
+  EXPECT_NEAR(h.sum_w, 24 * (5.3 * 3.3 - 4.7 * 2.7), 1e-3);
+  EXPECT_NEAR(h.weight, 115.2, 1e-3);
+  EXPECT_NEAR(h.q_avg, 23.04, 1e-4);
+  EXPECT_EQ(h.ecc, 0.0f);
+  // The frame's own loads stand on its two supports: the slabs' weight, nothing of the walls.
+  ASSERT_EQ(h.ns, 2);
+  const double supports = out[0].support(1).ry + out[0].support(2).ry;
+  EXPECT_NEAR(std::fabs(supports), 2 * 38.16, 1e-2);
+  EXPECT_NEAR(h.sum_w - std::fabs(supports), 2 * 24 * 0.30 * 2.7, 1e-2);
 }
 
 }  // namespace
