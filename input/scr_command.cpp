@@ -3,7 +3,11 @@
 // grid and coordinate tools, runs, files and dialogs).
 #include "input/scr_command.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +19,12 @@
 #include "common/platform/text.h"
 #include "common/storage/wfc_internal.h"
 #include "common/storage/wfc_paths.h"
+#include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/ghan.h"
 #include "common/tables/webase.h"
 #include "common/tables/wkibo.h"
+#include "common/tables/wl_sqar.h"
 #include "input/chk_check.h"
 #include "input/crd_tools.h"
 #include "input/grd_grid.h"
@@ -69,6 +75,23 @@ constexpr char kOptimisedDone[] = "データを最適化しました：保存し
 constexpr char kCoordinatesReset[] = "座標をリセットしました：節点を階高・スパン長の位置に戻しました";
 constexpr char kSlabsRefitted[] = "床位置をリセットしました：床を配置し直しました";
 constexpr char kTransferNone[] = "杭データは転送していません：杭マスタか杭リストがありません";
+constexpr char kNotSaved[] = "データは保存していません";
+constexpr char kCoordinatesShown[] = "節点の座標を表示しました";
+constexpr char kCountsKept[] = "（階数・スパン数は変更していません）";
+constexpr char kSlabDivisionShown[] = "床分割を表示しました";
+constexpr char kLowerSlabDivisionShown[] = "下床分割を表示しました";
+constexpr char kWindowsReset[] = "画面位置をリセットしました";
+constexpr char kCheckListShown[] = "データチェックのリスト（CHECK.TXT）を開きました";
+constexpr char kOutputStarted[] = "データを保存して出力を起動しました";
+// The list transfer copies tables into the project, the master transfer the project's masters
+// out to the installation, each after a save.
+constexpr char kListTransferEnded[] = "リスト転送を終了しました";
+constexpr char kListTransferSaved[] = "データを保存しました：リスト転送を終了しました";
+constexpr char kMasterTransferEnded[] = "標準マスターの転送を終了しました";
+constexpr char kMasterTransferSaved[] = "データを保存しました：標準マスターの転送を終了しました";
+// The members' settings are made by the first integrated calculation.
+constexpr char kNoSettingsYet[] = "部材の設定がまだありません：一貫計算を一度実行してから%sを使って下さい";
+constexpr char kPileMasterStarted[] = "杭マスター入力を起動しました";
 
 // Forms: the table's record 0 edited through a form; the name the prompt line gives it.
 struct FormCommand {
@@ -247,17 +270,34 @@ std::vector<uint8_t> record_buffer(int16_t table) {
   return std::vector<uint8_t>(static_cast<size_t>(size > 0 ? size : 1), 0);
 }
 
+// The records of a table appended to all (none for a table id below 0). A table neither open
+// nor holding records in its file holds nothing, and is not asked for its count, which would
+// make its file.
+void append_table(std::vector<uint8_t>& all, int16_t table) {
+  if (table < 0 || table >= kWfcSlots || (!wfc_state().files[table] && wfc_stored_rcnt(table) <= 0)) return;
+  const int32_t rows = wfc_rcnt(table);
+  const int32_t size = wfc_rsize(table);
+  if (rows <= 0 || size <= 0) return;
+  std::vector<uint8_t> rec(static_cast<size_t>(rows) * static_cast<size_t>(size));
+  if (wfc_read(table, 0, rows, rec.data()) >= 0) all.insert(all.end(), rec.begin(), rec.end());
+}
+
+void append_bytes(std::vector<uint8_t>& all, const void* data, int32_t count, size_t size) {
+  if (!data || count <= 0) return;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  all.insert(all.end(), bytes, bytes + static_cast<size_t>(count) * size);
+}
+
 // The records of the tables an editor edits, one after the other.
 std::vector<uint8_t> editor_tables(const EditorCommand& ed) {
   std::vector<uint8_t> all;
-  for (const int16_t table : ed.tables) {
-    const int32_t rows = table < 0 ? 0 : wfc_rcnt(table);
-    const int32_t size = table < 0 ? 0 : wfc_rsize(table);
-    if (rows <= 0 || size <= 0) continue;
-    std::vector<uint8_t> rec(static_cast<size_t>(rows) * static_cast<size_t>(size));
-    if (wfc_read(table, 0, rows, rec.data()) >= 0) all.insert(all.end(), rec.begin(), rec.end());
-  }
+  for (const int16_t table : ed.tables) append_table(all, table);
   return all;
+}
+
+// What a form, a table editor or a dialog says as it closes over the plan.
+std::string entered_or_not(const char* name, bool changed) {
+  return changed ? plat::sformat("%sを入力しました", name) : plat::sformat("%s：変更はありません", name);
 }
 
 void run_form(const FormCommand& f) {
@@ -278,8 +318,7 @@ void run_form(const FormCommand& f) {
   open_form(exists ? 1 : 0, f.form, rec.data(), static_cast<int32_t>(rec.size()));
   wfc_writ(f.table, 0, 1, rec.data());
   // The form has closed over the plan: the prompt line says whether it changed anything.
-  ses_show_prompt(rec != stored ? plat::sformat("%sを入力しました", f.name).c_str()
-                                : plat::sformat("%s：変更はありません", f.name).c_str());
+  ses_show_prompt(entered_or_not(f.name, rec != stored).c_str());
 }
 
 }  // namespace
@@ -308,9 +347,13 @@ void run_output_scale_form() {
   if (wfc_rcnt(F_WEBASE) > 0) wfc_read(F_WEBASE, 0, 1, rec.data());
   Webase before;
   std::memcpy(&before, rec.data(), sizeof before);
+  const std::vector<uint8_t> stored = rec;
   open_form(1, "webase", rec.data(), static_cast<int32_t>(rec.size()));
   Webase after;
   std::memcpy(&after, rec.data(), sizeof after);
+  const bool counts_typed = after.above != before.above || after.basement != before.basement ||
+                            after.penthouse != before.penthouse || after.spans_x != before.spans_x ||
+                            after.spans_y != before.spans_y;
   after.above = before.above;
   after.basement = before.basement;
   after.penthouse = before.penthouse;
@@ -318,6 +361,8 @@ void run_output_scale_form() {
   after.spans_y = before.spans_y;
   std::memcpy(rec.data(), &after, sizeof after);
   wfc_writ(F_WEBASE, 0, 1, rec.data());
+  // The counts follow the plan: the prompt line says so where the form was given others.
+  ses_show_prompt((entered_or_not("出力用規模", rec != stored) + (counts_typed ? kCountsKept : "")).c_str());
 }
 
 // Command 1: the building-scale dialog; only the name is taken back.
@@ -332,6 +377,13 @@ void run_scale_dialog() {
   for (int i = 0; i < fw_scale::count; ++i) items[i] = texts[i];
   fw_scale_dialog(0, items);
   const std::string name = plat::sjis_cut(texts[fw_scale::name], kProjectNameMax);
+  // Only the name is taken: the prompt line says whether it changed, and that the counts did
+  // not where others were typed.
+  bool counts_typed = false;
+  for (int i = 0; i < 5; ++i)
+    counts_typed = counts_typed || std::atoi(texts[fw_scale::above + i]) != counts[i];
+  const bool renamed = !name.empty() && name != plat::sjis_cut(p.name, kProjectNameMax);
+  ses_show_prompt((entered_or_not("建物規模", renamed) + (!name.empty() && counts_typed ? kCountsKept : "")).c_str());
   if (name.empty()) return;
   std::memset(p.name, 0, sizeof p.name);
   std::memcpy(p.name, name.data(), name.size());
@@ -393,7 +445,10 @@ void setup_special_load(int16_t n) {
 bool setup_settings(const SettingsCommand& s) {
   if (!wsq_load(s.command) && !s.opens_without_settings) {
     // Nothing to place the list on yet: the command ends, saying why.
-    if (const char* hint = scr_unplaced_hint(s.command)) ses_show_prompt(hint);
+    if (const char* hint = scr_unplaced_hint(s.command))
+      ses_show_prompt(hint);
+    else
+      ses_show_prompt(plat::sformat(kNoSettingsYet, scr_command_name(s.command).c_str()).c_str());
     return true;
   }
   ScrEditMode& e = scr_edit_mode();
@@ -521,6 +576,7 @@ bool run_other(int16_t n) {
       return false;
     case 62:
       plt_slab_division_display(0);
+      ses_show_prompt(kSlabDivisionShown);
       return true;
     case 64:
       ins_draw_wall_elements();
@@ -530,19 +586,22 @@ bool run_other(int16_t n) {
       return true;
     case 92:
       // The output program reads the saved project: not one the disk did not take whole.
-      if (save_and_close()) ses_start_reader(installed("ravlet4.exe", project).c_str());
+      if (save_and_close() && ses_start_reader(installed("ravlet4.exe", project).c_str()) == 0)
+        ses_show_prompt(kOutputStarted);
       return false;  // the item stays highlighted
     case 95:
-      fw_run(check_list_viewer().c_str());
+      if (fw_run(check_list_viewer().c_str()) == 0) ses_show_prompt(kCheckListShown);
       return true;
     case 227:
       e.mode_code = 37;
-      ses_start_pile_master(plat::sformat("%s\\%s\\TORBELN.exe :0 %d", wfc_drive(), wfc_folder(), project).c_str());
+      if (ses_start_pile_master(plat::sformat("%s\\%s\\TORBELN.exe :0 %d", wfc_drive(), wfc_folder(), project).c_str()) == 0)
+        ses_show_prompt(kPileMasterStarted);
       pmt_transfer_pile_master();
       scr_set_change_mark(kScrFoundationMode);  // the piles' capacities may have changed
       return true;
     case 410:
       plt_slab_division_display(1);
+      ses_show_prompt(kLowerSlabDivisionShown);
       return true;
     case 411:
       scr_read_box_table();
@@ -566,14 +625,17 @@ bool run_other(int16_t n) {
       if (save_and_close()) {
         ses_take_snapshot(static_cast<int16_t>(project));
         ses_show_prompt(kSaved);
-      } else if (!g_save_refused) {
-        ses_take_snapshot(static_cast<int16_t>(project));
+      } else {
+        if (!g_save_refused) ses_take_snapshot(static_cast<int16_t>(project));
+        ses_show_prompt(kNotSaved);  // its box has said why
       }
       return true;
-    case 503:
-      save_and_close();
+    case 503: {
+      const bool saved = save_and_close();
       fw_list_transfer_dialog();
+      ses_show_prompt(saved ? kListTransferSaved : kListTransferEnded);
       return true;
+    }
     case 504:
       ses_show_prompt(grd_optimise_data() > 0 ? kOptimisedDone : kOptimisedNothing);
       return true;
@@ -590,10 +652,12 @@ bool run_other(int16_t n) {
       scr_set_change_mark(63);
       ses_show_prompt(kSlabsRefitted);
       return true;
-    case 507:
-      save_and_close();
+    case 507: {
+      const bool saved = save_and_close();
       fw_master_transfer_dialog();
+      ses_show_prompt(saved ? kMasterTransferSaved : kMasterTransferEnded);
       return true;
+    }
     case 508:
       pld_drawing_settings();
       return true;
@@ -602,6 +666,7 @@ bool run_other(int16_t n) {
       return true;
     case 510:
       scr_reset_window_positions();
+      ses_show_prompt(kWindowsReset);
       return true;
     case 552:
       return true;
@@ -673,12 +738,61 @@ bool run_tool(int16_t n, bool* handled) {
       return true;
     case 1014:
       plt_show_coordinates();
+      ses_show_prompt(kCoordinatesShown);
       return true;
     default:
       *handled = false;
       return false;
   }
 }
+
+// ---- what a command did, on the prompt line
+
+// The table of the window a command opens over the plan (a list or a storey-wise table); -1
+// for none.
+int16_t own_table(int16_t n) {
+  if (const TableCommand* t = find_command(kStoreyWise, n)) return t->table;
+  if (const TableCommand* t = find_command(kLists, n)) return t->table;
+  if (const Placement* p = find_command(kPlacements, n)) return p->window == Window::list ? p->table : -1;
+  if (n >= kSpecialFirst && n <= kSpecialLast) return F_TLIST;
+  if (const SettingsCommand* st = find_command(kSettings, n)) return st->window == Window::list ? st->table : -1;
+  return -1;
+}
+
+// What a command can change of the building: the plan model; with the tables (a command lasting
+// as the edit mode, whose windows write them), also the storey and span tables, the members'
+// settings (in memory while a settings command holds them, else as stored) and the table of the
+// window it opens (table, -1 for none). Without them nothing is read from the disk.
+std::vector<uint8_t> building_content(bool tables, int16_t table = -1) {
+  std::vector<uint8_t> all;
+  const SesModel& m = ses_model();
+  const Rcnt& r = m.rcnt;
+  append_bytes(all, &r, 1, sizeof r);
+  append_bytes(all, &m.project, 1, sizeof m.project);
+  for (const SesArray& a : ses_model_arrays()) append_bytes(all, a.data, a.count, a.size);
+  if (!tables) return all;
+  for (const int16_t t : {F_WKAI, F_WSPX, F_WSPY, table}) append_table(all, t);
+  const WsqState& w = wsq_state();
+  if (w.records)
+    append_bytes(all, w.records, w.count, sizeof(WlSqar));
+  else
+    append_table(all, F_WL_SQAR);
+  return all;
+}
+
+std::string ended(const std::string& name, bool changed) {
+  return plat::sformat(changed ? "%sを終了しました：データを変更しました" : "%sを終了しました：データの変更はありません",
+                       name.c_str());
+}
+
+// The command lasting as the edit mode, while it lasts: its name, its window's table and the
+// building as it began.
+struct Lasting {
+  std::string name;
+  int16_t table;
+  std::vector<uint8_t> content;
+};
+std::optional<Lasting> g_lasting;
 
 // Runs command n; true when it ends at once.
 bool run_command(int16_t n) {
@@ -692,9 +806,7 @@ bool run_command(int16_t n) {
     const std::vector<uint8_t> before = editor_tables(*ed);
     ed->editor();
     // The table has closed over the plan: the prompt line says whether it changed anything.
-    if (ed->name)
-      ses_show_prompt(editor_tables(*ed) != before ? plat::sformat("%sを入力しました", ed->name).c_str()
-                                                   : plat::sformat("%s：変更はありません", ed->name).c_str());
+    if (ed->name) ses_show_prompt(entered_or_not(ed->name, editor_tables(*ed) != before).c_str());
     return true;
   }
   if (const TableCommand* t = find_command(kStoreyWise, n)) {
@@ -808,13 +920,42 @@ int16_t scr_dispatch_command(int16_t n) {
   e.overlay = nullptr;
   e.mode_code = 0;
   wsq_save(n);
-  if (run_command(n)) {
+  g_lasting.reset();
+  const std::string name = scr_command_name(n);
+  const std::vector<uint8_t> before = name.empty() ? std::vector<uint8_t>() : building_content(false);
+  const uint32_t said = ses_state().prompts_shown;
+  const bool ends = run_command(n);
+  if (ends) {
     scr_state().sub_highlight = -1;
     scr_draw_submenu();
   }
+  // A command that has left nothing of its own on the line (or only a question that the plan's
+  // redraw took away): one that has ended says what it did; any other leaves no message of an
+  // earlier command there.
+  const SesState& st = ses_state();
+  const bool shown = std::any_of(std::begin(st.prompt_rows), std::end(st.prompt_rows),
+                                 [](const std::string& row) { return !row.empty(); });
+  if (st.prompts_shown == said || !shown) {
+    if (ends && !name.empty())
+      ses_show_prompt(ended(name, building_content(false) != before).c_str());
+    else
+      ses_show_prompt("");
+  }
+  // A command lasting as the edit mode says what it did when the mode ends.
+  if (!ends && e.current_value != 0 && !name.empty())
+    g_lasting = Lasting{name, own_table(n), building_content(true, own_table(n))};
   scr_apply_change_marks();
   return 0;
 }
+
+void scr_tell_mode_end() {
+  if (!g_lasting) return;
+  const Lasting was = std::move(*g_lasting);
+  g_lasting.reset();
+  ses_show_prompt(ended(was.name, building_content(true, was.table) != was.content).c_str());
+}
+
+void scr_forget_mode_end() { g_lasting.reset(); }
 
 int16_t hk_noop_a() { return 0; }
 int16_t hk_noop_b() { return 0; }

@@ -74,8 +74,14 @@ struct ScrTestHooks {
 };
 ScrTestHooks& scr_test_hooks();
 
-// Runs one command (a menu item's number). Returns 0.
+// Runs one command (a menu item's number). Returns 0. A command that ends at once says on the
+// prompt line what it did; one that lasts as the edit mode says it when the mode ends.
 int16_t scr_dispatch_command(int16_t command);
+// Says on the prompt line what the command that lasted as the edit mode did (whether it
+// changed the building), once; nothing when no such command lasted.
+void scr_tell_mode_end();
+// Forgets the command lasting as the edit mode without a word (a project opened afresh).
+void scr_forget_mode_end();
 // Gives every settings table that a form command edits (record 0 through its form) and that
 // holds no record yet the record its form starts with in mode 0, from the installed form
 // definitions; a table that has a record is left as it is. The number of records written.

@@ -3,9 +3,11 @@
 // their windows and the redraw of the screen.
 #include "input/scr_screen.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/framework/fw_bitmap.h"
 #include "common/framework/fw_draw.h"
@@ -13,6 +15,7 @@
 #include "common/framework/fw_slots.h"
 #include "common/framework/fw_text.h"
 #include "common/framework/v3d_view.h"
+#include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
@@ -247,6 +250,27 @@ constexpr SubMenu sub(const SubItem (&items)[N]) {
 constexpr SubMenu kSubMenus[14] = {{nullptr, 0}, sub(kSub1),  sub(kSub2),  sub(kSub3),  sub(kSub4),
                                    sub(kSub5),   sub(kSub6),  sub(kSub7),  sub(kSub8),  sub(kSub9),
                                    sub(kSub10),  sub(kSub11), sub(kSub12), sub(kSub13)};
+
+// A menu label as the prompt line names its command: the blanks that lay the label out go;
+// one stays between two ASCII letters or digits ("FILE SAVER").
+std::string label_as_name(std::string_view label) {
+  std::string name;
+  bool blank = false;
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < label.size();) {
+    const size_t n = plat::sjis_char_len(label, i);
+    if (n == 1 && label[i] == ' ') {
+      blank = true;
+      ++i;
+      continue;
+    }
+    if (blank && !name.empty() && n == 1 && word(name.back()) && word(label[i])) name += ' ';
+    blank = false;
+    name.append(label.substr(i, n));
+    i += n;
+  }
+  return name;
+}
 
 struct ViewButton {
   int16_t y;
@@ -568,6 +592,7 @@ void scr_reset_state() {
   std::memcpy(g_screen.member_colours, kMdrDefaultColours, sizeof kMdrDefaultColours);
   g_edit = ScrEditMode{};
   g_test_hooks = ScrTestHooks{};
+  scr_forget_mode_end();
 }
 
 namespace {
@@ -575,7 +600,18 @@ namespace {
 const bool g_started = (scr_reset_state(), true);
 }  // namespace
 
+std::string scr_command_name(int16_t command) {
+  for (const SubMenu& menu : kSubMenus)
+    for (int i = 0; i < menu.count; ++i)
+      if (menu.items[i].command == command) {
+        std::string name = label_as_name(menu.items[i].label);
+        if (!name.empty()) return name;
+      }
+  return {};
+}
+
 int16_t scr_reset_views() {
+  scr_forget_mode_end();
   g_screen.top_highlight = -1;
   g_screen.sub_highlight = -1;
   scr_story_names();
@@ -620,6 +656,9 @@ int16_t scr_end_edit_mode() {
   g_edit.release_tool = nullptr;
   lst_close();
   sty_close_story_select();
+  // The windows are closed, with whatever they write as they close: the prompt line says what
+  // the command that lasted until now did.
+  scr_tell_mode_end();
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/framework/fw_events.h"
 #include "input/scr_command.h"
@@ -62,8 +63,11 @@ int16_t scr_open_submenu(int16_t m);
 // Draws the 15 sub-menu slots. Returns 0.
 int16_t scr_draw_submenu();
 // Ends the current edit mode: no value, pick kind or tools; the list, panel and storey-wise
-// windows closed. Returns 0.
+// windows closed; the prompt line says what the command that lasted as the mode did. Returns 0.
 int16_t scr_end_edit_mode();
+// The name the prompt line gives command n: its sub-menu label without the blanks that lay the
+// label out; empty for a command on no labelled item.
+std::string scr_command_name(int16_t command);
 // One button of the menus: a box of 8 pixels a byte of text by 24 filled with colour 39 from
 // framework point (x, y), the text in colour 0 on 39 at (x, y + 4); style 0 raised (bottom and
 // right edges colour 0, top and left colour 1), 1 pressed (swapped), other styles no edges.

@@ -26,6 +26,7 @@ namespace {
 constexpr uint32_t kRecognitionBits = 0x3;
 constexpr char kCalculationEnded[] = "一貫計算が終了しました";
 constexpr char kCalculationCancelled[] = "一貫計算を中止しました";
+constexpr char kCalculationFailed[] = "一貫計算を完了できませんでした";
 // The steps 0 to 8 of the calculation, as its dialog names them; step i's completion bit is
 // bit i + 3.
 constexpr const char* kStepNames[] = {"荷重軸力計算", "地震用荷重集計", "地震力計算", "壁量",       "剛性率偏心率",
@@ -73,6 +74,8 @@ bool check_data(int16_t keep) {
     char text[32];
     std::snprintf(text, sizeof text, "%d個のエラーあり", errors);
     fw_refuse(text);
+    // The box goes; the prompt line keeps why the calculation did not run.
+    ses_show_prompt(plat::sformat("計算は実行していません：データチェックのエラー %d件", static_cast<int>(errors)).c_str());
     return false;
   }
   return true;
@@ -134,13 +137,15 @@ void calculation_cancelled() {
   ses_show_prompt(stale.empty() ? kCalculationCancelled : plat::sformat("%s　%s", kCalculationCancelled, stale.c_str()).c_str());
 }
 
-// The prompt line after the calculation's run: ended, cancelled, or nothing (a failed run has
-// said why in its box).
+// The prompt line after the calculation's run: ended, cancelled, or not completed (a failed run
+// has said why in its box).
 void calculation_over(int16_t run) {
   if (run == 0)
     calculation_ended();
   else if (run == kSesChildCancelled)
     calculation_cancelled();
+  else
+    ses_show_prompt(kCalculationFailed);
 }
 
 

@@ -243,6 +243,7 @@ size_t prompt_break(const std::string& text, size_t cut, size_t room) {
 }  // namespace
 
 int16_t ses_show_prompt(const char* text) {
+  ++ses_state().prompts_shown;
   const int16_t kept = fw_current_slot();
   fw_select_slot(0);
   const int16_t point[2] = {16, 32};

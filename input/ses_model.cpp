@@ -242,12 +242,7 @@ int16_t ses_open_model() {
   }
 
   if (existing) {
-    read_records(F_IDSEG, r.cell_count, m.cells, sizeof(IdSeg));
-    read_records(F_P_SEG, r.node_count, m.nodes, sizeof(PSeg));
-    read_records(F_W_SEG, r.segment_count, m.segments, sizeof(WSeg));
-    read_records(F_W_SEG2, r.segment_count, m.segments2, sizeof(WSeg2));
-    read_records(F_S_SEG, r.panel_count, m.panels, sizeof(SSeg));
-    read_records(F_A_SEG, r.name_count, m.names, sizeof(ASeg));
+    for (const SesArray& a : ses_model_arrays()) read_records(a.table, a.count, a.data, a.size);
   } else {
     ses_number_cells();
     sty_edit_wkai();
@@ -313,24 +308,23 @@ int16_t ses_number_cells() {
   return 0;
 }
 
+std::array<SesArray, 6> ses_model_arrays() {
+  SesModel& m = g_model;
+  const Rcnt& r = m.rcnt;
+  return {{{F_IDSEG, m.cells, r.cell_count, sizeof(IdSeg)},
+           {F_P_SEG, m.nodes, r.node_count, sizeof(PSeg)},
+           {F_W_SEG, m.segments, r.segment_count, sizeof(WSeg)},
+           {F_W_SEG2, m.segments2, r.segment_count, sizeof(WSeg2)},
+           {F_S_SEG, m.panels, r.panel_count, sizeof(SSeg)},
+           {F_A_SEG, m.names, r.name_count, sizeof(ASeg)}}};
+}
+
 int16_t ses_save_model() {
   ses_wait_for_readers();  // nothing is written while the output program still holds the project
   SesModel& m = g_model;
-  const Rcnt& r = m.rcnt;
-  struct Array {
-    int16_t id;
-    const void* data;
-    int32_t count;
-    size_t size;
-  };
-  const Array arrays[] = {
-      {F_IDSEG, m.cells, r.cell_count, sizeof(IdSeg)},       {F_P_SEG, m.nodes, r.node_count, sizeof(PSeg)},
-      {F_W_SEG, m.segments, r.segment_count, sizeof(WSeg)},  {F_W_SEG2, m.segments2, r.segment_count, sizeof(WSeg2)},
-      {F_S_SEG, m.panels, r.panel_count, sizeof(SSeg)},      {F_A_SEG, m.names, r.name_count, sizeof(ASeg)},
-  };
-  for (const Array& a : arrays) {
+  for (const SesArray& a : ses_model_arrays()) {
     if (!a.data) return 0;
-    write_records(a.id, a.count, a.data, a.size);
+    write_records(a.table, a.count, a.data, a.size);
   }
   write_records(F_RCNT, 1, &m.rcnt, sizeof m.rcnt);
   write_records(F_CCPM, 1, &m.status, sizeof m.status);

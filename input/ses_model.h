@@ -4,6 +4,8 @@
 // completion bits. The arrays live while the project is open.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +41,18 @@ struct SesModel {
 };
 
 SesModel& ses_model();
+
+// One of the model's six arrays: its table, where it lies (null while not allocated), its
+// record count by the grid-count record and its record size.
+struct SesArray {
+  int16_t table;
+  void* data;
+  int32_t count;
+  size_t size;
+};
+// The six arrays in the order they are read and saved: cells, nodes, segments, segments' second
+// records, panels, names.
+std::array<SesArray, 6> ses_model_arrays();
 
 // Entry of cell (x, y, level) in the cell array of the current grid.
 inline int32_t ses_cell_index(int x, int y, int level) {

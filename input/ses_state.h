@@ -92,6 +92,9 @@ struct SesState {
   // leaves blank; both "" once the plan is drawn over. A form that covers the prompt line
   // shows these rows itself.
   std::string prompt_rows[kSesPromptRows];
+  // How many times the prompt line has been written: a command that leaves it as it was has
+  // said nothing of its own.
+  uint32_t prompts_shown = 0;
 };
 
 SesState& ses_state();

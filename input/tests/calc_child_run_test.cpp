@@ -40,14 +40,6 @@ void expect_prompt(const char* text) {
   for (int y = 16; y < 32; ++y) EXPECT_FALSE(input_test::pixel_is(0, 16 + 8 * static_cast<int>(n) + 4, y, 1)) << y;
 }
 
-// Something stands on the prompt line: a pixel of its colour in its first cells.
-bool prompt_shown() {
-  for (int y = 16; y < 32; ++y)
-    for (int x = 16; x < 48; ++x)
-      if (input_test::pixel_is(0, x, y, 1)) return true;
-  return false;
-}
-
 class CalcChild : public input_test::ScreenTest {
  protected:
   void TearDown() override {
@@ -159,9 +151,10 @@ void CalcChild::run_failing_chain(bool recognised, const char* failed) {
   const std::string said = verta_test::boxes_seen()[0].text;
   EXPECT_EQ(said.rfind(std::string(failed) + " が正常に終了しませんでした（終了コード 2）", 0), 0u) << said;
   EXPECT_EQ(std::filesystem::exists(started), recognised);
-  // No results were read back: the summary table was never written, and no end is said.
+  // No results were read back: the summary table was never written, and the prompt line says
+  // that the calculation did not complete, never that it ended.
   EXPECT_TRUE(calc_test::read_table<KwEdms>(F_KW_EDMS).empty());
-  EXPECT_FALSE(prompt_shown());
+  expect_prompt("一貫計算を完了できませんでした");
   ASSERT_NE(ses_model().cells, nullptr);
   EXPECT_EQ(ses_state().view_kind, ses_view::plan);
 }

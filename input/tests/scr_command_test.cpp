@@ -42,6 +42,21 @@ namespace {
 // no screen or panel definitions; the panels open nothing either).
 int16_t unchanged_form(int16_t, const char*, void*, int32_t) { return 0; }
 
+std::vector<uint32_t> plan_pixels() { return plat::window_surface(fw_hwnd(0))->pixels; }
+
+// Whether act, run on a blank prompt line, leaves it as said would: the plan's pixels compared
+// with the text drawn on it afresh.
+template <typename Act>
+void expect_act_says(Act act, const std::string& said) {
+  ses_show_prompt("");
+  const std::vector<uint32_t> blank = plan_pixels();
+  act();
+  const std::vector<uint32_t> after = plan_pixels();
+  EXPECT_NE(after, blank) << "nothing on the prompt line";
+  ses_show_prompt(said.c_str());
+  EXPECT_EQ(plan_pixels(), after);
+}
+
 class Command : public input_test::ScreenTest {
  protected:
   void SetUp() override {
@@ -68,14 +83,7 @@ class Command : public input_test::ScreenTest {
   // Whether command, run on a blank prompt line, leaves it as said would: the plan's pixels
   // compared with the text drawn on it afresh.
   void expect_said(int16_t command, const std::string& said) {
-    auto plan = [] { return plat::window_surface(fw_hwnd(0))->pixels; };
-    ses_show_prompt("");
-    const std::vector<uint32_t> blank = plan();
-    scr_dispatch_command(command);
-    const std::vector<uint32_t> after = plan();
-    EXPECT_NE(after, blank) << "nothing on the prompt line";
-    ses_show_prompt(said.c_str());
-    EXPECT_EQ(plan(), after);
+    expect_act_says([command] { scr_dispatch_command(command); }, said);
   }
   // A program started without being waited for (start), program standing in for it: once it
   // has ended, tell says so on the prompt line, as told, and only once.
@@ -762,20 +770,91 @@ TEST_F(Command, TheTransferDeclinedSaysSo) {
 
 // The commands that end without a window of their own say on the prompt line what they did:
 // the save, the optimisation (the fixture's cells all name record 0: it compacts), the
-// coordinate and slab resets.
+// coordinate and slab resets, the slab divisions and the window reset; a loop of the plan
+// (script: as the user ends it) whose question the plan's redraw took away says that it ended
+// and whether it changed the building.
 TEST_F(Command, CommandsThatEndAtOnceSayWhatTheyDid) {
   struct Case {
     int16_t command;
+    const char* script;
     const char* said;
   } const cases[] = {
-      {502, "データを保存しました"},
-      {504, "データを最適化しました：保存してあります"},
-      {505, "座標をリセットしました：節点を階高・スパン長の位置に戻しました"},
-      {506, "床位置をリセットしました：床を配置し直しました"},
+      {502, nullptr, "データを保存しました"},
+      {504, nullptr, "データを最適化しました：保存してあります"},
+      {505, nullptr, "座標をリセットしました：節点を階高・スパン長の位置に戻しました"},
+      {506, nullptr, "床位置をリセットしました：床を配置し直しました"},
+      {62, nullptr, "床分割を表示しました"},
+      {410, nullptr, "下床分割を表示しました"},
+      {510, nullptr, "画面位置をリセットしました"},
+      {1014, nullptr, "節点の座標を表示しました"},
+      {1003, "key Escape\n", "同一復旧を終了しました：データの変更はありません"},
+      {1002, "key Escape\n", "同一節点を終了しました：データの変更はありません"},
+      // Settings of the members before the calculation has made any.
+      {79, nullptr, "部材の設定がまだありません：一貫計算を一度実行してから腰壁考慮個別を使って下さい"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
+    if (c.script) load(c.script);
     expect_said(c.command, c.said);
+  }
+}
+
+// The building-scale dialog and the output scale form say whether they changed anything, and
+// that the storey and span counts stayed where others were typed: the dialog as the user
+// answers it, the form as a stand-in ends it.
+TEST_F(Command, TheScaleCommandsSayWhatTheyChanged) {
+  int16_t (*renamed)(int16_t, const char*, void*, int32_t) = [](int16_t, const char*, void* record, int32_t) -> int16_t {
+    std::strcpy(static_cast<Webase*>(record)->name, "changed");
+    return 0;
+  };
+  int16_t (*recounted)(int16_t, const char*, void*, int32_t) = [](int16_t, const char*, void* record, int32_t) -> int16_t {
+    static_cast<Webase*>(record)->spans_x = 40;
+    return 0;
+  };
+  struct Case {
+    int16_t command;
+    const char8_t* script;                                 // the building-scale dialog
+    int16_t (*form)(int16_t, const char*, void*, int32_t);  // the output scale form
+    const char* said;
+  } const cases[] = {
+      {1, u8"window 初期データ\nctl-click キャンセル\n", nullptr, "建物規模：変更はありません"},
+      {1, u8"window 初期データ\nctl-click 決定\n", nullptr, "建物規模：変更はありません"},
+      {1, u8"window 初期データ\nctl-set #1000 新しい名前\nctl-click 決定\n", nullptr, "建物規模を入力しました"},
+      {1, u8"window 初期データ\nctl-set #1000 別の名前\nctl-set #1086 5\nctl-click 決定\n", nullptr,
+       "建物規模を入力しました（階数・スパン数は変更していません）"},
+      {90, nullptr, unchanged_form, "出力用規模：変更はありません"},
+      {90, nullptr, renamed, "出力用規模を入力しました"},
+      {90, nullptr, recounted, "出力用規模：変更はありません（階数・スパン数は変更していません）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    if (c.script) load(u8s(c.script));
+    if (c.form) scr_test_hooks().open_form = c.form;
+    expect_said(c.command, c.said);
+    EXPECT_EQ(input_test::script_errors(), std::vector<std::string>{});
+  }
+}
+
+// A calculation the data check stops says so on the prompt line once its box is answered.
+TEST_F(Command, ACalculationTheDataCheckStopsSaysSo) {
+  scr_test_hooks().data_check = [](int16_t) -> int16_t { return 2; };
+  for (const int16_t command : {53, 55}) {
+    SCOPED_TRACE(command);
+    expect_said(command, "計算は実行していません：データチェックのエラー 2件");
+  }
+}
+
+// A command that says nothing of its own leaves no message of an earlier one on the line: a
+// tool of the plan as it begins, a blank item that does nothing.
+TEST_F(Command, ACommandThatSaysNothingClearsAnEarlierMessage) {
+  for (const int16_t command : {1010, 552}) {
+    SCOPED_TRACE(command);
+    ses_show_prompt("");
+    const std::vector<uint32_t> blank = plan_pixels();
+    ses_show_prompt("積雪考慮を入力しました");
+    scr_dispatch_command(command);
+    EXPECT_EQ(plan_pixels(), blank);
+    scr_end_edit_mode();
   }
 }
 
@@ -924,6 +1003,41 @@ TEST_F(PlanCommand, LoadConcentrationCommandSaysWhereItsListsGo) {
   EXPECT_EQ(frame(), alone);
   lst_close();
   wsq_reset_state();
+}
+
+// A command that lasts as the edit mode (a list, a storey-wise table, a tool of the plan) says
+// on the prompt line, when the mode ends (its window closed or another menu item chosen),
+// whether it changed the building, and says it once.
+TEST_F(PlanCommand, ACommandThatLastsSaysWhatItDidWhenItEnds) {
+  auto band = [] {
+    send(ev_left_down, 0, 2, 2);
+    send(ev_left_up, 0, 613, 525);
+  };
+  auto close_window = [] { send(ev_close, 4); };
+  auto other_menu = [] { top_item(2); };
+  struct Case {
+    int16_t command;
+    void (*edit)();
+    void (*end)();
+    const char* said;
+  } const cases[] = {
+      {21, band, close_window, "壁を終了しました：データを変更しました"},
+      {21, [] {}, other_menu, "壁を終了しました：データの変更はありません"},
+      {9, [] {}, close_window, "階別耐力壁を終了しました：データの変更はありません"},
+      {1010, [] {}, other_menu, "距離計測を終了しました：データの変更はありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    build(2, 1, 1);
+    scr_edit_mode() = ScrEditMode{};
+    scr_dispatch_command(c.command);
+    c.edit();
+    expect_act_says(c.end, c.said);
+    // Told once: a second end leaves the line as it is.
+    const std::vector<uint32_t> told = frame();
+    scr_end_edit_mode();
+    EXPECT_EQ(frame(), told);
+  }
 }
 
 }  // namespace
