@@ -3149,20 +3149,26 @@ TEST_F(SampleReports, FoundationGirderBetweenPileCapsCarriesItsOwnLoad) {
   check_foundation_girder_pages_own_members(project_, pages);
 }
 
+// Sample A's footing members with one footing list more, F3; its number.
+int16_t footing_members_with(const fs::path& project, const FtftinRecord& f3) {
+  footing_members(project);
+  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
+  footings.push_back(f3);
+  write_all(project / "FTFTIN.DAT", footings);
+  return static_cast<int16_t>(footings.size());
+}
+
 // Sample A's footings with K21 (the wall X1-X2 of Y1) on a footing of its own, F3, 4.8 m
 // along the wall and 1.6 m across, reaching past X1, and K12 (the strip F2 under the wall of
 // X1) moved towards Y1, its centre 1.7 m along its wall: the two overlap at the corner X1/Y1
 // and are one strip. K21, the first list, carries 150 kN more.
 void corner_footings(const fs::path& project) {
-  footing_members(project);
-  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
-  footings.push_back(footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
-  write_all(project / "FTFTIN.DAT", footings);
+  const int16_t f3 = footing_members_with(project, footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
   std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
   const int16_t k21 = list_named(lists, "K21"), k12 = list_named(lists, "K12");
   ASSERT_EQ(k21, 1);
   ASSERT_GE(k12, 1);
-  lists[0].footing_list = static_cast<int16_t>(footings.size());
+  lists[0].footing_list = f3;
   lists[0].added_load += 150;
   lists[static_cast<size_t>(k12 - 1)].centre_position = 1700;
   write_all(project / "KSLIST.DAT", lists);
@@ -3278,14 +3284,11 @@ TEST_F(SampleReports, StripLiftingAtOneEndGivesItsFootingsOnePressure) {
 // Sample A's footings in a project saved before the footing form refused a footing of no
 // length: K12 (the wall of X1) on F3, 0.0 x 0.8 m. No footing is made under that wall.
 void sizeless_footing(const fs::path& project) {
-  footing_members(project);
-  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
-  footings.push_back(footing_list("F3", 0.0f, 0.8f, 0.4f, 0.31f));
-  write_all(project / "FTFTIN.DAT", footings);
+  const int16_t f3 = footing_members_with(project, footing_list("F3", 0.0f, 0.8f, 0.4f, 0.31f));
   std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
   const int16_t k12 = list_named(lists, "K12");
   ASSERT_GE(k12, 1);
-  lists[static_cast<size_t>(k12 - 1)].footing_list = static_cast<int16_t>(footings.size());
+  lists[static_cast<size_t>(k12 - 1)].footing_list = f3;
   write_all(project / "KSLIST.DAT", lists);
 }
 
