@@ -14,6 +14,9 @@
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kw_btb.h"
+#include "common/tables/wkai.h"
+#include "common/tables/wkibo.h"
 #include "common/tables/wsp.h"
 #include "common/tables/wt_ctl.h"
 #include "common/tables/wt_elm.h"
@@ -458,6 +461,59 @@ std::vector<std::string> idat_fd_members_on_no_footing() {
   return out;
 }
 
+std::vector<std::string> idat_fd_walls_on_no_footing() {
+  std::vector<std::string> out;
+  const int32_t points = std::max(wfc_rcnt(F_KW_BTBN), 0), lists = std::max(wfc_rcnt(F_KSLIST), 0);
+  const int32_t footings = std::max(wfc_rcnt(F_FTFTIN), 0);
+  std::vector<KslistRecord> named(static_cast<size_t>(lists));
+  for (int32_t n = 0; n < lists; ++n)
+    if (!idat_read(F_KSLIST, n, named[static_cast<size_t>(n)])) named[static_cast<size_t>(n)] = KslistRecord{};
+  // The list naming member m (1-based), -1 for none: a wall no list names is named already,
+  // among the members on which no list is placed.
+  const auto list_of = [&](int32_t m) {
+    for (int32_t n = 0; n < lists; ++n) {
+      const KslistRecord& k = named[static_cast<size_t>(n)];
+      const int count = std::clamp<int>(k.member_count, 0, kKslistMembers);
+      for (int j = 0; j < count; ++j)
+        if (k.members[j] == m) return n;
+    }
+    return -1;
+  };
+  for (int32_t i = 0; i < points; ++i) {
+    KwBtbRecord b{};
+    if (!idat_read(F_KW_BTBN, i, b)) continue;
+    if (b.bearing != kStripPointNoFooting && b.bearing != kStripPointBeside) continue;
+    const int32_t member = b.member + 1, n = list_of(member);
+    if (n < 0) continue;
+    const KslistRecord& k = named[static_cast<size_t>(n)];
+    // A wall along X stands on a grid line of Y, one along Y on a line of X.
+    const bool along_x = b.x % 2 == 0;
+    Wsp w;
+    const std::string line =
+        idat_read(along_x ? F_WSPY : F_WSPX, (along_x ? b.y : b.x) / 2, w) ? idat_text(w.line_name) : std::string();
+    std::string why;
+    FtftinRecord f{};
+    if (b.bearing == kStripPointBeside)
+      why = "フーチングの外に立っています（荷重はフーチングが受けます）";
+    else if (k.footing_list < 1 || k.footing_list > footings)
+      why = "フーチングリストがありません";
+    else if (idat_read(F_FTFTIN, k.footing_list - 1, f) && !(f.length_x > 0 && f.length_y > 0))
+      why = plat::sformat("フーチングリスト番号 %d のフーチングに大きさがありません", k.footing_list);
+    else
+      why = "フーチングがありません";
+    // The point's storey is its plan level, 0 the lowest; the levels' names run from the top,
+    // one more than the storeys, as the foundation step's data check names its members.
+    const Wkibo& kibo = outp_state().wkibo;
+    Wkai level;
+    const std::string storey =
+        idat_read(F_WKAI, kibo.above + kibo.basement + kibo.penthouse - b.storey, level) ? idat_text(level.level_name) : "";
+    out.push_back(plat::sformat("  %5s  %5s通り  部材No.%03d  基礎荷重集中リスト %3d %-8s  %s：壁の位置の接地圧の検討を行っていません",
+                                storey.c_str(), line.c_str(), member, n + 1, idat_text(k.name).c_str(),
+                                why.c_str()));
+  }
+  return out;
+}
+
 namespace {
 
 // A block of lines under its heading, from the row given; the row after it.
@@ -503,11 +559,15 @@ void idat_fd_print_unchecked_beams() {
   // The foundation members whose load reaches no footing or pile: no check of the chapter
   // holds it.
   const std::vector<std::string> on_no_footing = idat_fd_members_on_no_footing();
-  if (lines.empty() && naming_nothing.empty() && on_no_footing.empty()) return;
+  // The walls of a strip foundation that stand on no footing of theirs: the strip pages print
+  // them without a pressure (基礎無, 基礎外), and no check of the chapter judges the ground there.
+  const std::vector<std::string> walls = idat_fd_walls_on_no_footing();
+  if (lines.empty() && naming_nothing.empty() && on_no_footing.empty() && walls.empty()) return;
   leg_page_start();
   int row = prn_state().header.header_row + 3;
   if (!lines.empty()) row = print_block(row, "断面検定を行っていない地中梁", lines);
   if (!naming_nothing.empty()) row = print_block(row, "検討を行っていない基礎リスト（指定のリストがありません）", naming_nothing);
   if (!on_no_footing.empty())
-    print_block(row, "基礎の検討を行っていない部材（荷重を受けるフーチング・杭がありません）", on_no_footing);
+    row = print_block(row, "基礎の検討を行っていない部材（荷重を受けるフーチング・杭がありません）", on_no_footing);
+  if (!walls.empty()) print_block(row, "接地圧の検討を行っていない壁（壁の下に荷重を受けるフーチングがありません）", walls);
 }

@@ -34,6 +34,11 @@ std::vector<std::string> idat_fd_lists_naming_nothing();
 // check, code kNoFootingFinding): their load reaches no footing or pile. One line each, the
 // member's place.
 std::vector<std::string> idat_fd_members_on_no_footing();
+// The walls of a strip foundation that a list names but that stand on no footing that bears
+// them (its footing of no size or missing, or the wall beside its footing), one line each:
+// the storey, the grid line, the member number, the list and why. A wall no list names is
+// among idat_fd_members_on_no_footing's.
+std::vector<std::string> idat_fd_walls_on_no_footing();
 // Prints those lines and the unchecked beams' under their headings on a page of their own
 // after the item; nothing when every foundation beam was checked and every list names a list.
 void idat_fd_print_unchecked_beams();

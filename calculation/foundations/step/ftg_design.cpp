@@ -186,11 +186,16 @@ struct Allowable {
 };
 
 // The contact pressure (kN/m2) of the list's footing where it is joined with others into one
-// strip and bears: the largest the strip's no-tension pressure gives under it. -1 for a footing
-// standing alone, which bears its own load uniformly.
+// strip: the largest the strip's no-tension pressure gives under it, 0 where the footing lies
+// wholly on the part of a bearing strip that lifts (the strip's pressure under it, as its strip
+// page and the plans show it). -1 for a footing standing alone, which bears its own load
+// uniformly, and for one of a strip that overturns, which has no pressure to give.
 float joined_pressure(const std::vector<KwBtsRecord>& strips, int32_t list) {
-  for (const KwBtsRecord& s : strips)
-    if (s.kind == 2 && s.list == list && s.joined != 0 && s.strip_state == kStripFootingBears) return s.sigma_m;
+  for (const KwBtsRecord& s : strips) {
+    if (s.kind != 2 || s.list != list || s.joined == 0) continue;
+    if (s.strip_state == kStripFootingBears) return s.sigma_m;
+    if (s.strip_state == kStripFootingLifted) return 0;
+  }
   return -1;
 }
 

@@ -505,6 +505,22 @@ bool under_wall(const std::vector<Wtjt>& joints) {
   return true;
 }
 
+// The load record of the girder a foundation beam carries where it spans free: of the girder
+// pieces among its joints, the girder line whose record spans within the beam (the whole beam,
+// or the part between the walls that stand on it, as under a door), the one of the largest
+// simple-beam moment. A record longer than the beam holds the loads of a span beyond it.
+bool own_load(const std::vector<Wtjt>& joints, float L, KwKjg& out) {
+  bool found = false;
+  for (const Wtjt& joint : joints) {
+    const ElmPiece* piece = joint_piece(joint);
+    KwKjg k{};
+    if (!piece || !read_at(F_KW_KJG, piece->FRD, k) || !(piece->P & piece_flag::girder)) continue;
+    if (!(k.BZ[0] > 0) || k.BZ[0] > L + 0.001f) continue;
+    if (!found || std::fabs(k.CQM_K[kj_cqm::m0]) > std::fabs(out.CQM_K[kj_cqm::m0])) out = k, found = true;
+  }
+  return found;
+}
+
 // Gives element rec its record: the joints are tried in order until one gives forces. The
 // result of the last ftg_sig_member call goes into result; false when the pass must end.
 bool element_forces(const ContactTables& t, int32_t rec, int& result) {
@@ -522,6 +538,8 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
   const WtAxis axis = wt_axis(e);
   const float L = static_cast<float>(std::abs(static_cast<int64_t>(axis.d2[0]) - axis.d1[0])) / 1000.0f;
   g_sig.skip = kFbeamSkipNone;
+  KwKjg own{};
+  const bool loaded = own_load(joints, L, own);
   for (const Wtjt& joint : joints) {
     KwFogkm r{};
     r.span = L;
@@ -533,14 +551,9 @@ bool element_forces(const ContactTables& t, int32_t rec, int& result) {
       continue;
     }
     g_sig.sat = KwKjgSat{};
-    g_sig.load = KwKjg{};
-    g_sig.loaded = false;
-    if (const ElmPiece* piece = joint_piece(joint)) {
-      read_at(F_KW_KJG_SAT, piece->FRD, g_sig.sat);
-      // The girder line's load record, when it is of this girder's length: a record of
-      // another length holds loads of another span.
-      g_sig.loaded = read_at(F_KW_KJG, piece->FRD, g_sig.load) && std::fabs(g_sig.load.BZ[0] - L) < 0.001f;
-    }
+    g_sig.load = own;
+    g_sig.loaded = loaded;
+    if (const ElmPiece* piece = joint_piece(joint)) read_at(F_KW_KJG_SAT, piece->FRD, g_sig.sat);
     result = ftg_sig_member(joint, r);
     if (result != 0) continue;
     // The element names the record written for it, even where its piece already names the

@@ -25,8 +25,9 @@ struct FtgSigState {
   int32_t written = 0;      // number of the record the last successful ftg_sig_member wrote
   WtElm element{};          // the girder element: end extensions and end markers
   KwKjgSat sat{};           // floor-division end forces of the joint's piece
-  // The girder's own load record (its weight and the floor's load on it, as the frame's
-  // loads give every girder); loaded: whether the joint's piece has one.
+  // The load record of the girder line the beam carries where it spans free (its weight and
+  // the floor's load on it, as the frame's loads give every girder): the whole beam's, or the
+  // part's between the walls standing on it; loaded: whether the beam has one.
   KwKjg load{};
   bool loaded = false;
   FtftinRecord footing{};   // footing list of the first end list

@@ -12,6 +12,7 @@
 #include "common/tables/km_gdaw.h"
 #include "common/tables/kmm.h"
 #include "common/tables/kslist.h"
+#include "common/tables/kw_btb.h"
 #include "common/tables/kw_gdaw.h"
 #include "common/tables/wkai.h"
 #include "common/tables/wsp.h"
@@ -316,6 +317,56 @@ TEST_F(IdatBeamsTest, ListsThatNameNoListAreNamed) {
   ASSERT_EQ(sizeless.size(), 1u);
   EXPECT_EQ(sizeless[0], sj("  基礎荷重集中リスト   1 K1        フーチングリスト番号 2 のフーチングに大きさがありません："
                             "布基礎の検討を行っていません（直接基礎は NG）、その壁は荷重を受けるフーチングがありません"));
+}
+
+// The walls of a strip foundation on no footing that bears them are named one by one with
+// their list and why: a wall whose list's footing has no size (a project saved before the form
+// refused one), a wall whose list names no footing list, a wall beside its footing. Walls on a
+// footing, on piles or on the lifted part of a strip are not; nor is a wall no list names,
+// which the foundation step's data check names already.
+TEST_F(IdatBeamsTest, WallsOnNoFootingAreNamedOneByOne) {
+  // The level names from the top, one more than the storeys: the walls on the foundation, of
+  // plan level 0, are those of 1F.
+  std::vector<Wkai> levels(2);
+  std::memcpy(levels[0].level_name, "2F", 2);
+  std::memcpy(levels[1].level_name, "1F", 2);
+  write(F_WKAI, levels);
+  std::vector<FtftinRecord> footings(2);
+  footings[0].length_x = 2.0f, footings[0].length_y = 1.2f;
+  footings[1].length_x = 0.0f, footings[1].length_y = 1.2f;
+  write(F_FTFTIN, footings);
+  std::vector<Wsp> x(2);
+  std::memcpy(x[0].line_name, "X1", 2);
+  std::memcpy(x[1].line_name, "X2", 2);
+  write(F_WSPX, x);
+  std::vector<KslistRecord> lists(3);
+  const char* names[3] = {"K1", "K2", "K3"};
+  for (size_t i = 0; i < lists.size(); ++i) {
+    std::memcpy(lists[i].name, names[i], 2);
+    lists[i].footing_kind = 1;
+    lists[i].member_count = 2;
+  }
+  lists[0].footing_list = 2, lists[0].members[0] = 3, lists[0].members[1] = 8;
+  lists[1].footing_list = 1, lists[1].members[0] = 5, lists[1].members[1] = 9;
+  lists[2].footing_list = 0, lists[2].members[0] = 10;
+  write(F_KSLIST, lists);
+  const auto point = [](int16_t px, int16_t py, int32_t frd, uint8_t bearing) {
+    KwBtbRecord b{};
+    b.x = px, b.y = py, b.storey = 0, b.member = frd, b.bearing = bearing;
+    return b;
+  };
+  write(F_KW_BTBN, std::vector<KwBtbRecord>{point(2, 1, 2, kStripPointNoFooting), point(3, 2, 4, kStripPointBeside),
+                                            point(4, 1, 5, kStripPointNoFooting), point(2, 1, 7, kStripPointPile),
+                                            point(2, 1, 8, kStripPointOnFooting), point(2, 1, 9, kStripPointLifted),
+                                            point(3, 0, 9, kStripPointNoFooting)});
+  const std::vector<std::string> walls = idat_fd_walls_on_no_footing();
+  ASSERT_EQ(walls.size(), 3u);
+  EXPECT_EQ(walls[0], sj("     1F     Y1通り  部材No.003  基礎荷重集中リスト   1 K1        フーチングリスト番号 2 の"
+                         "フーチングに大きさがありません：壁の位置の接地圧の検討を行っていません"));
+  EXPECT_EQ(walls[1], sj("     1F     X2通り  部材No.005  基礎荷重集中リスト   2 K2        フーチングの外に立っています"
+                         "（荷重はフーチングが受けます）：壁の位置の接地圧の検討を行っていません"));
+  EXPECT_EQ(walls[2], sj("     1F     X2通り  部材No.010  基礎荷重集中リスト   3 K3        フーチングリストがありません："
+                         "壁の位置の接地圧の検討を行っていません"));
 }
 
 }  // namespace

@@ -2113,7 +2113,7 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   // and Q = 13.86. The pile master's 70 t and 140 t a pile, Fc 800 kgf/cm2 and prestress 40
   // kgf/cm2 are 686.5 kN, 1372.9 kN, 78.5 N/mm2 and 3.92 N/mm2. The foundation beam of line
   // Y1 (9 m) takes the pile-head moments of 24.21 kN・m at its two ends, so its seismic shear
-  // is 2 x 24.21 / 9.0 = 5.38 kN; with no long-term moment there, its seismic diagram has
+  // is 2 x 24.21 / 9.0 = 5.38 kN; its seismic diagram has
   // 24.21 at X1 and at X3 in the frame's sense of end moments (the check's case-1 moments,
   // -24.21 and 24.21 in the beam's sense), through zero at mid-span.
   e.values = {{u8s(u8"片持梁 Mo, Qo"), {"2.84", "3.78"}},
@@ -2191,6 +2191,23 @@ TEST_F(SampleReports, GirdersCantileverBeamsAndPiles) {
   ASSERT_FALSE(counts.empty());
   EXPECT_TRUE(line_holds(*counts[0], {"K3", "330.5", "407.0", "500.0"})) << counts[0]->text;
   EXPECT_TRUE(line_holds(*counts[0], {"K4", "430.4", "506.9", "1000.0"})) << counts[0]->text;
+  // The foundation beam of Y1 runs 9 m between the pile caps under the walls of Y1, which
+  // stand on it and carry it, but for the door of 1F, 0.9 m wide: there the girder Y01-01B1
+  // spans free between the walls' faces. By hand, its own weight 0.45 x (1.2 - 0.15) x 24 =
+  // 11.34 kN/m gives C = wL^2/12 = 0.77, Mo = wL^2/8 = 1.15 and Q = wL/2 = 5.10 over the 0.9 m,
+  // and the floor beside it C 0.28 and 0.34, Mo 0.47, Q 1.76 and 2.43: C 1.05 and 1.11, Mo 1.62,
+  // Q 6.87 and 7.53 in all, its load record. Fixed at the walls (the list's end factors 1), it
+  // takes them as its long-term forces, MLg 1.05 / -0.57 (Mo less the left end's C) / 1.11
+  // and QLg -6.87 / 7.53, beside the pile heads' seismic moments: ratios, not －－, and the
+  // beam is not named as not checked.
+  std::string door;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"地中梁断面算定")))
+    if (p->text.find("Y01-01B1") != std::string::npos) door = squeezed(p->text);
+  ASSERT_FALSE(door.empty());
+  for (const char* line : {"1.05|-0.57|1.11", "-6.87||7.53", "-23.1625.26|-0.57-0.57|25.32"})
+    EXPECT_NE(door.find(line), std::string::npos) << line << "\n" << door;
+  for (const PdfPage* p : pages_titled(pages, u8s(u8"断面検定を行っていない地中梁")))
+    EXPECT_EQ(p->text.find(u8s(u8"自重・床の荷重による応力を求めていない")), std::string::npos) << p->text;
   check_member_force_tables(project_, print_edition_three("sample_c"));
 }
 
@@ -3137,55 +3154,66 @@ TEST_F(SampleReports, FoundationGirderBetweenPileCapsCarriesItsOwnLoad) {
   check_foundation_girder_pages_own_members(project_, pages);
 }
 
+// Sample A's footing members with one footing list more, F3; its number.
+int16_t footing_members_with(const fs::path& project, const FtftinRecord& f3) {
+  footing_members(project);
+  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
+  footings.push_back(f3);
+  write_all(project / "FTFTIN.DAT", footings);
+  return static_cast<int16_t>(footings.size());
+}
+
 // Sample A's footings with K21 (the wall X1-X2 of Y1) on a footing of its own, F3, 4.8 m
 // along the wall and 1.6 m across, reaching past X1, and K12 (the strip F2 under the wall of
 // X1) moved towards Y1, its centre 1.7 m along its wall: the two overlap at the corner X1/Y1
 // and are one strip. K21, the first list, carries 150 kN more.
 void corner_footings(const fs::path& project) {
-  footing_members(project);
-  std::vector<FtftinRecord> footings = records<FtftinRecord>(project / "FTFTIN.DAT");
-  footings.push_back(footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
-  write_all(project / "FTFTIN.DAT", footings);
+  const int16_t f3 = footing_members_with(project, footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
   std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
   const int16_t k21 = list_named(lists, "K21"), k12 = list_named(lists, "K12");
   ASSERT_EQ(k21, 1);
   ASSERT_GE(k12, 1);
-  lists[0].footing_list = static_cast<int16_t>(footings.size());
+  lists[0].footing_list = f3;
   lists[0].added_load += 150;
   lists[static_cast<size_t>(k12 - 1)].centre_position = 1700;
   write_all(project / "KSLIST.DAT", lists);
 }
 
-TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
-  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, corner_footings, "sample_a_corner"});
-  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
-  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
-  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
-  const std::vector<FtftinRecord> footings = table_of<FtftinRecord>(project_, "FTFTIN");
+// Whether a line of one of the pages holds the texts in order.
+bool on_a_line(const std::vector<const PdfPage*>& ps, const std::vector<std::string>& texts) {
+  return std::any_of(ps.begin(), ps.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
+}
+
+// Every footing of the project's strips bears one pressure on every page: a footing joined
+// into a strip the strip's (the largest its no-tension plane gives under it) on 布基礎の接地圧２,
+// 直接基礎 (long term, judged against fe 100), in its slab's design and on 基礎反力図(長期); a
+// footing standing alone its own uniform (N + W) / A. The footing slab bends under the
+// pressure less its own weight and the soil's, W / A = 10 + 0.8 x 20 = 26 kN/m2: M = (σ - 26)
+// l^2 / 2 and Q = (σ - 26) l per metre, with l the footing's projection (0.71 m for F3, 0.31 m
+// for F2). The lists joined are named; the footings joined, counted.
+size_t check_one_pressure_a_footing(const fs::path& project, const std::vector<PdfPage>& pages,
+                                    const std::vector<std::string>& joined_lists) {
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project, "KSLIST");
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project, "KW_BTSN");
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project, "T_DKISO");
+  const std::vector<FtftinRecord> footings = table_of<FtftinRecord>(project, "FTFTIN");
   const std::vector<const PdfPage*> strip_pages = pages_titled(pages, u8s(u8"布基礎の接地圧２"));
   const std::vector<const PdfPage*> direct = pages_titled(pages, u8s(u8"直接基礎"));
   const std::vector<const PdfPage*> plan = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
-  ASSERT_FALSE(strip_pages.empty());
-  ASSERT_FALSE(direct.empty());
-  ASSERT_EQ(plan.size(), 1u);
-  const auto on_a_line = [](const std::vector<const PdfPage*>& ps, const std::vector<std::string>& texts) {
-    return std::any_of(ps.begin(), ps.end(), [&](const PdfPage* p) { return line_holds(*p, texts); });
-  };
-  // K21 on F3 carries N + W = 310.40 + 150 + 7.68 x 26 = 660.08 kN: alone it would bear
-  // 660.08 / 7.68 = 85.95 kN/m2 uniformly. Joined with K12 it is part of one L-shaped strip,
-  // whose no-tension plane gives each footing the largest pressure under it. That pressure is
-  // the footing's on every page: 布基礎の接地圧２, 直接基礎 (long term, judged against fe 100)
-  // and 基礎反力図(長期); the footing slab bends under it less its own weight and the soil's,
-  // W / A = 10 + 0.8 x 20 = 26 kN/m2: M = (σ - 26) l^2 / 2 and Q = (σ - 26) l per metre, with
-  // l the footing's projection (0.71 m for F3, 0.31 m for F2).
+  EXPECT_FALSE(strip_pages.empty());
+  EXPECT_FALSE(direct.empty());
+  if (plan.size() != 1u) {
+    ADD_FAILURE() << plan.size() << " pages of 基礎反力図(長期)";
+    return 0;
+  }
   size_t joined = 0;
   for (const KwBtsRecord& f : strips) {
     const KslistRecord& list = lists.at(static_cast<size_t>(f.list - 1));
     const std::string name(list.name, strnlen(list.name, sizeof list.name));
     SCOPED_TRACE(name);
     const TDkisoRecord& d = designs.at(static_cast<size_t>(list.spread_design - 1));
-    ASSERT_EQ(f.strip_state, kStripFootingBears);
-    EXPECT_EQ(f.joined != 0, name == "K21" || name == "K12");
+    EXPECT_EQ(f.strip_state, kStripFootingBears);
+    EXPECT_EQ(f.joined != 0, std::find(joined_lists.begin(), joined_lists.end(), name) != joined_lists.end());
     if (f.joined == 0) {
       // A footing standing alone keeps its own uniform pressure, the strip's for it as well.
       EXPECT_NEAR(d.pressure_e[0][0], f.total_load / f.value524, 1e-2);
@@ -3205,7 +3233,17 @@ TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
     EXPECT_TRUE(on_a_line(direct, {name, u8s(u8"長期"), two_places, " NG"}));
     EXPECT_NE(plan[0]->word("(" + two_places + ")"), nullptr) << plan[0]->text;
   }
-  EXPECT_EQ(joined, 2u);
+  return joined;
+}
+
+TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, corner_footings, "sample_a_corner"});
+  // K21 on F3 carries N + W = 310.40 + 150 + 7.68 x 26 = 660.08 kN: alone it would bear
+  // 660.08 / 7.68 = 85.95 kN/m2 uniformly. Joined with K12 it is part of one L-shaped strip,
+  // whose no-tension plane gives each footing the largest pressure under it: that pressure
+  // on every page.
+  EXPECT_EQ(check_one_pressure_a_footing(project_, pages, {"K21", "K12"}), 2u);
+  const std::vector<const PdfPage*> strip_pages = pages_titled(pages, u8s(u8"布基礎の接地圧２"));
   // The two share x -0.4..0.4 by y -0.8..0.8 m (F3 from x -0.4 to 4.4, F2 from y -0.8 to 4.2):
   // 0.8 x 1.6 = 1.28 m2 of ground and its own weight 1.28 x 26 = 33.28 kN, which the totals
   // take off once (23.36 m2 of footings, 22.08 in all): a row of each table says so.
@@ -3214,6 +3252,70 @@ TEST_F(SampleReports, FootingsJoinedAtACornerBearTheStripsPressure) {
   EXPECT_NEAR(kw_beta_at(storeys[0], 16), 22.08, 1e-4);
   EXPECT_TRUE(on_a_line(pages_titled(pages, u8s(u8"布基礎の接地圧１")), {u8s(u8"重複部分"), "-1.280"}));
   EXPECT_TRUE(on_a_line(strip_pages, {u8s(u8"重複部分"), "-1.28", "-33.280"}));
+}
+
+// The corner's footings with 6000 kN more on K12: the load stands so near the wall of X1 that
+// the far end of K21's footing (towards X2) lifts, and the wall of X1-X2 on Y1 stands on the
+// part that bears nothing. K21 still bears at the corner: the strip's peak under it is its
+// pressure on every page, as K12's is.
+void corner_footings_lifting_one_end(const fs::path& project) {
+  corner_footings(project);
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  const int16_t k12 = list_named(lists, "K12");
+  ASSERT_GE(k12, 1);
+  lists[static_cast<size_t>(k12 - 1)].added_load += 6000;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+TEST_F(SampleReports, StripLiftingAtOneEndGivesItsFootingsOnePressure) {
+  const std::vector<PdfPage> pages =
+      print({"sample_a", 5900, 1, footing_lists, corner_footings_lifting_one_end, "sample_a_corner_lifting"});
+  // The run log gives the strip's no-tension plane σ = a + b x + c y about its centre of area:
+  // x = 7.68 x 2.0 / 10.4 = 1.477 m, y = 4.0 x 1.7 / 10.4 = 0.654 m (the shared 1.28 m2 is
+  // centred at the origin). At the far end of K21's footing, x = 4.4 m, it gives no pressure:
+  // that end lifts.
+  const std::string log = plat::cp932_to_utf8(get("c/ODRIX4/ZELVO.LOG"));
+  const size_t at = log.find(u8s(u8"フーチング2本の布基礎"));
+  ASSERT_NE(at, std::string::npos) << log;
+  const size_t plane = log.find(u8s(u8"接地圧 "), at);
+  ASSERT_NE(plane, std::string::npos) << log;
+  double a = 0, b = 0, c = 0;
+  ASSERT_EQ(std::sscanf(log.c_str() + plane + u8s(u8"接地圧 ").size(), "%lf %lf x %lf y", &a, &b, &c), 3) << log;
+  const double cx = 7.68 * 2.0 / 10.4, cy = 4.0 * 1.7 / 10.4;
+  for (double y : {-0.8, 0.8}) EXPECT_LT(a + b * (4.4 - cx) + c * (y - cy), 0) << y;
+  EXPECT_EQ(check_one_pressure_a_footing(project_, pages, {"K21", "K12"}), 2u);
+}
+
+// Sample A's footings in a project saved before the footing form refused a footing of no
+// length: K12 (the wall of X1) on F3, 0.0 x 0.8 m. No footing is made under that wall.
+void sizeless_footing(const fs::path& project) {
+  const int16_t f3 = footing_members_with(project, footing_list("F3", 0.0f, 0.8f, 0.4f, 0.31f));
+  std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
+  const int16_t k12 = list_named(lists, "K12");
+  ASSERT_GE(k12, 1);
+  lists[static_cast<size_t>(k12 - 1)].footing_list = f3;
+  write_all(project / "KSLIST.DAT", lists);
+}
+
+// The wall on no footing prints 基礎無 on 布基礎の接地圧２ without a pressure, and the chapter's
+// page of what it did not check names that wall, its place and its list, not only the list.
+TEST_F(SampleReports, WallOnNoFootingIsNamedOnThePageOfWhatWasNotChecked) {
+  const std::vector<PdfPage> pages = print({"sample_a", 5900, 1, footing_lists, sizeless_footing, "sample_a_sizeless"});
+  const std::vector<KwBtbRecord> points = table_of<KwBtbRecord>(project_, "KW_BTBN");
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  const KslistRecord& k12 = lists.at(static_cast<size_t>(list_named(lists, "K12") - 1));
+  ASSERT_GE(k12.member_count, 1);
+  const auto wall = std::find_if(points.begin(), points.end(), [&](const KwBtbRecord& b) { return b.member + 1 == k12.members[0]; });
+  ASSERT_NE(wall, points.end());
+  EXPECT_EQ(wall->bearing, kStripPointNoFooting);
+  EXPECT_TRUE(on_a_line(pages_titled(pages, u8s(u8"布基礎の接地圧２")), {std::to_string(wall->member + 1), u8s(u8"基礎無")}));
+  const std::vector<const PdfPage*> unchecked = pages_titled(pages, u8s(u8"接地圧の検討を行っていない壁"));
+  ASSERT_EQ(unchecked.size(), 1u);
+  EXPECT_TRUE(line_holds(*unchecked[0], {"1F", "X1", u8s(u8"通り"), u8s(u8"部材No.") + plat::sformat("%03d", wall->member + 1), "K12",
+                                         u8s(u8"フーチングリスト番号 3 のフーチングに大きさがありません")}))
+      << unchecked[0]->text;
+  // No other wall: every other stands on its footing.
+  EXPECT_EQ(occurrences(unchecked[0]->text, u8s(u8"壁の位置の接地圧の検討を行っていません")), 1u) << unchecked[0]->text;
 }
 
 // The same footings with a strip under every wall: the wall of X2 kept (no girder), on F2 as

@@ -14,6 +14,7 @@
 #include "calculation/foundations/step/foundation_design.h"
 #include "calculation/foundations/step/tests/footing_masters.h"
 #include "common/tables/ftftin.h"
+#include "common/tables/kw_bts.h"
 #include "common/tables/mconc.h"
 #include "common/tables/mtetsu.h"
 #include "common/tables/t_dkiso.h"
@@ -186,6 +187,45 @@ TEST_F(FootingDesign, ShearStressIsTheShearPerMetreOverTheLeverArm) {
     EXPECT_NEAR(at(r, 180), 60, 1e-3);
     EXPECT_NEAR(at(r, 184), 75, 1e-3);
     EXPECT_NEAR(at(r, 2464), 0.19934, 1e-5);
+  }
+}
+
+// A footing joined with others into one strip takes the strip's pressure under it, the one its
+// strip page judges: the largest the no-tension plane gives where it bears, 0 where it lies
+// wholly on the part of the strip that lifts. The slab bends under that pressure less its own
+// weight and the soil's, W / A = 10 + 1 x 20 = 30 kN/m2. A footing standing alone, or one of a
+// strip that overturns (no pressure at all), keeps its own (N + W) / A = (400 + 120) / 4 = 130.
+TEST_F(FootingDesign, FootingJoinedIntoAStripTakesTheStripsPressure) {
+  struct Case {
+    const char* name;
+    uint8_t joined, state;
+    float sigma_m;
+    double pressure;
+  } cases[] = {
+      {"joined, bearing", 1, kStripFootingBears, 160.5f, 160.5},
+      {"joined, on the lifted part", 1, kStripFootingLifted, 0, 0},
+      {"alone", 0, kStripFootingBears, 130, 130},
+      {"joined, the strip overturning", 1, kStripFootingOverturns, 0, 130},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_table(F_KSLIST, std::vector<KslistRecord>{list("SP1", 1, 1, 400)});
+    write_table(F_FTFTIN, std::vector<FtftinRecord>{square()});
+    KwBtsRecord strip{};
+    strip.kind = 2;
+    strip.list = 1;
+    strip.joined = c.joined;
+    strip.strip_state = c.state;
+    strip.sigma_m = c.sigma_m;
+    write_table(F_KW_BTSN, std::vector<KwBtsRecord>{strip});
+    ASSERT_EQ(ftg_design_set(), 0);
+    const auto design = read_table<TDkisoRecord>(F_T_DKISO);
+    ASSERT_EQ(design.size(), 1u);
+    const double net = c.pressure - 30;
+    EXPECT_NEAR(design[0].pressure_e[0][0], c.pressure, 1e-3);
+    EXPECT_NEAR(design[0].pressure[0][0], net, 1e-3);
+    EXPECT_NEAR(design[0].moment[0], net * 0.49 / 2, 1e-3);
+    EXPECT_NEAR(design[0].shear[0], net * 0.7, 1e-3);
   }
 }
 

@@ -357,6 +357,18 @@ TEST_F(FtgSig, NoSpansKeepsThePileHeadsAndAddsFloorDivision) {
   EXPECT_EQ(records().at(0).forces.ML[0], 0);
 }
 
+// The load record of a girder line of L m under w kN/m: C = wL^2/12, Mo = wL^2/8, Q = wL/2.
+KwKjg uniform_load(float w, float L) {
+  KwKjg k{};
+  k.BZ[0] = L;
+  k.CQM_K[kj_cqm::c_i] = -w * L * L / 12;
+  k.CQM_K[kj_cqm::c_j] = w * L * L / 12;
+  k.CQM_K[kj_cqm::q_i] = -w * L / 2;
+  k.CQM_K[kj_cqm::q_j] = w * L / 2;
+  k.CQM_K[kj_cqm::m0] = w * L * L / 8;
+  return k;
+}
+
 // A girder of 0.45 x 1.2 m spanning free 9 m between two pile caps (no contact pressure under
 // it, no pile between its ends) carries its own weight as its load record gives it: by hand
 // 0.45 x 1.2 x 24 = 12.96 kN/m, C = wL^2/12 = 87.48 kN.m, M0 = wL^2/8 = 131.22 kN.m,
@@ -365,15 +377,7 @@ TEST_F(FtgSig, NoSpansKeepsThePileHeadsAndAddsFloorDivision) {
 // keep the pile heads' values alone: the check adds the long-term case to them.
 TEST_F(FtgSig, FreeGirderBetweenPileCapsCarriesItsOwnLoad) {
   elements = {girder(9000)};
-  KwKjg own{};
-  const float w = 0.45f * 1.2f * 24, L = 9;
-  own.BZ[0] = L;
-  own.CQM_K[kj_cqm::c_i] = -w * L * L / 12;
-  own.CQM_K[kj_cqm::c_j] = w * L * L / 12;
-  own.CQM_K[kj_cqm::q_i] = -w * L / 2;
-  own.CQM_K[kj_cqm::q_j] = w * L / 2;
-  own.CQM_K[kj_cqm::m0] = w * L * L / 8;
-  loads.assign(1, own);  // the girder piece's load record 0
+  loads.assign(1, uniform_load(0.45f * 1.2f * 24, 9));  // the girder piece's load record 0
   ASSERT_EQ(run(), 0);
   KwFogkm k = records().at(0);
   expect_case(k, 0, {-87.48, 43.74, 87.48, -58.32, 58.32});
@@ -395,11 +399,25 @@ TEST_F(FtgSig, FreeGirderBetweenPileCapsCarriesItsOwnLoad) {
   EXPECT_FLOAT_EQ(k.sigma0, 15);
   EXPECT_NEAR(k.forces.ML[0], 15 * 2 * 81 / 12.0, 1e-2);
 
-  // A load record of another length holds another span's loads: the girder stays without.
+  // A load record longer than the beam holds the loads of a span beyond it: the girder stays
+  // without.
   strip_points.clear();
-  loads[0].BZ[0] = 6;
+  loads[0].BZ[0] = 12;
   ASSERT_EQ(run(), 0);
   expect_case(records().at(0), 0, {0, 0, 0, 0, 0});
+}
+
+// The girder under a door: the beam runs 9 m between the pile caps, the walls on either side
+// of the door stand on it and carry it, and the girder line of the door's piece spans free
+// 0.9 m between the walls' faces. By hand, 0.45 x (1.2 - 0.15) x 24 = 11.34 kN/m over 0.9 m:
+// C = wL^2/12 = 0.7655 kN.m, Mo = wL^2/8 = 1.1482 kN.m and Q = wL/2 = 5.103 kN. Fixed at the
+// walls (end factors 1) its faces take C, its centre Mo - C = 0.3827; it was left with no
+// long-term force at all, its record being shorter than the beam.
+TEST_F(FtgSig, GirderUnderADoorCarriesItsOwnSpan) {
+  elements = {girder(9000)};
+  loads.assign(1, uniform_load(0.45f * (1.2f - 0.15f) * 24, 0.9f));
+  ASSERT_EQ(run(), 0);
+  expect_case(records().at(0), 0, {-0.7655, 0.3827, 0.7655, -5.103, 5.103});
 }
 
 TEST_F(FtgSig, ContactPressure) {
