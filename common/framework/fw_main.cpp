@@ -22,6 +22,7 @@ namespace {
 constexpr char kMainIcon[] = "odrix";
 
 int storage_message_box(const char* text) { return fw_notify(text); }
+int storage_refusal_box(const char* text) { return fw_refuse(text); }
 int storage_ask(const char* text) { return fw_ask(text); }
 int storage_file_dialog(int slot, const char* filter, char* folder, const char* name) {
   return fw_file_dialog(static_cast<int16_t>(slot), filter, folder, name);
@@ -31,6 +32,7 @@ int storage_wait_cursor(int on) { return fw_wait_cursor(static_cast<int16_t>(on)
 void bind_storage_hooks() {
   StorageHooks h = storage_hooks();  // the copy hooks are the program's own
   h.message_box = storage_message_box;
+  h.refusal_box = storage_refusal_box;
   h.ask = storage_ask;
   h.file_dialog = storage_file_dialog;
   h.wait_cursor = storage_wait_cursor;

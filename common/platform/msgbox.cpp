@@ -136,10 +136,10 @@ void tell(std::string_view text, std::string_view caption) {
   std::fflush(stderr);
 }
 
-// A stop box shown without a display, once its script (if any) has nothing left to give, would
-// wait for an answer that cannot come: the program ends as the box's OK would end it (its line
-// is on standard error already).
-bool watch_unanswered(uint32_t flags) { return is_stop(flags) && headless_mode(); }
+// A stop box, or a box whose line goes to standard error (a refusal), shown without a display,
+// once its script (if any) has nothing left to give, would wait for an answer that cannot come:
+// the program ends as the box's OK would end a stop box (its line is on standard error already).
+bool watch_unanswered(uint32_t flags) { return (is_stop(flags) || (flags & mb::to_stderr)) && headless_mode(); }
 
 [[noreturn]] void end_unanswered() {
   std::exit(std::max(kUnansweredExitCode, exit_code()));  // a failure raised before keeps its code

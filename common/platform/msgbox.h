@@ -35,7 +35,9 @@ namespace id { constexpr int ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 
 // returns the id of the button chosen; the close box gives cancel where the box has a Cancel button
 // (OK-only boxes: ok) and is disabled on Yes/No and Abort/Retry/Ignore boxes. A stop box (and
 // a box flagged to_stderr) also writes its line (box_line) to standard error as it opens, so
-// that a script or a terminal that started the program sees why it stopped.
+// that a script or a terminal that started the program sees why it stopped. Either, shown in a
+// headless run whose script has nothing left to give, ends the program (exit code 1, or the
+// higher code raised before) rather than wait for an answer that cannot come.
 int message_box(Hwnd owner, std::string_view text, std::string_view caption, uint32_t flags);
 
 // The line of a box on standard error: the program's name, the caption and the text in UTF-8,

@@ -2,6 +2,10 @@
 // defaults.
 #include "common/storage/storage_hooks.h"
 
+#include <cstdio>
+#include <string>
+
+#include "common/platform/msgbox.h"
 #include "common/storage/wfc_tables.h"
 
 namespace {
@@ -13,6 +17,7 @@ void empty_trace(const char*) {}
 int empty_copy_file(const char*, const char*) { return 0; }
 int empty_copy_folder(int, const TableHeader*, const char*, const char*) { return 0; }
 int empty_wait_cursor(int) { return 0; }
+int line_and_box(const char* text);
 
 StorageHooks defaults() {
   StorageHooks h;
@@ -23,10 +28,19 @@ StorageHooks defaults() {
   h.copy_file = empty_copy_file;
   h.copy_folder = empty_copy_folder;
   h.wait_cursor = empty_wait_cursor;
+  h.refusal_box = line_and_box;
   return h;
 }
 
 StorageHooks g_hooks = defaults();
+
+// The line as the boxes that stop a program write it, then the program's box.
+int line_and_box(const char* text) {
+  const std::string line = plat::box_line(text, "！！！") + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  return g_hooks.message_box(text);
+}
 
 }  // namespace
 
@@ -39,6 +53,7 @@ void storage_set_hooks(const StorageHooks& hooks) {
   g_hooks.copy_file = hooks.copy_file ? hooks.copy_file : d.copy_file;
   g_hooks.copy_folder = hooks.copy_folder ? hooks.copy_folder : d.copy_folder;
   g_hooks.wait_cursor = hooks.wait_cursor ? hooks.wait_cursor : d.wait_cursor;
+  g_hooks.refusal_box = hooks.refusal_box ? hooks.refusal_box : d.refusal_box;
 }
 
 const StorageHooks& storage_hooks() { return g_hooks; }

@@ -11,6 +11,10 @@ constexpr int kStoragePathBuffer = 260;  // bytes of the file dialog's path buff
 struct StorageHooks {
   // Shows text in an OK box.
   int (*message_box)(const char* text) = nullptr;
+  // Shows a refusal (something not done, or left as it is, and why) in an OK box whose line also
+  // goes to standard error; a run without anyone to answer it does not wait there. The default
+  // writes the line and shows message_box's box.
+  int (*refusal_box)(const char* text) = nullptr;
   // Asks a Yes/No question: 1 for Yes, 0 for No.
   int (*ask)(const char* text) = nullptr;
   // File-open dialog of window slot slot. filter's last character separates its entries;

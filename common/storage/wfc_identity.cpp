@@ -1,5 +1,7 @@
 // Project database: the project's stored identity (PROJECT.ID), drawn when a project is made,
-// copied from another row or restored, and what the marks and journals left for it carry.
+// copied from another row or restored, and what the marks and journals left for it carry; and
+// a deletion's own identity (DELETE.ID), drawn into the folder as the deletion begins, kept in
+// the same record by the same code.
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr const char* kProjectIdNew = "PROJECT.NEW";  // a fresh identity before it takes its place
+constexpr const char* kDeletionIdNew = "DELETE.NEW";
 
 uint32_t id_sum(const uint64_t id[2]) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -41,11 +44,10 @@ bool draw_random(uint64_t id[2]) {
   return id[0] != 0 || id[1] != 0;
 }
 
-}  // namespace
-
-WfcProjectId wfc_project_id(const std::string& folder) {
+// The identity record in file of folder.
+WfcProjectId read_id(const std::string& folder, const char* file) {
   WfcProjectId out;
-  const int fd = open(native_in(folder, kProjectIdFile).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(native_in(folder, file).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) out.state = WfcProjectId::damaged;  // a link, or a file that cannot be read
     return out;
@@ -64,6 +66,41 @@ WfcProjectId wfc_project_id(const std::string& folder) {
   close(fd);
   return out;
 }
+
+// Draws a fresh identity into file of folder (made as made, then renamed over the old one),
+// into *drawn when given. False when it could not be written: the folder then holds none.
+bool renew_id(const std::string& folder, const char* file, const char* made_name, uint64_t* drawn) {
+  const std::string made = native_in(folder, made_name), path = native_in(folder, file);
+  ProjectIdRecord r{};
+  std::memcpy(r.magic, kProjectIdMagic, sizeof r.magic);
+  bool done = draw_random(r.id);
+  if (done) {
+    r.sum = id_sum(r.id);
+    plat::call_unlink(made.c_str());
+    const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    done = fd >= 0;
+    if (done) {
+      done = plat::call_write(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+      done = close(fd) == 0 && done;
+    }
+    // Whole on the disk before its name stands for it; the old identity goes with the rename.
+    done = done && plat::sync_file(folder + "\\" + made_name) && plat::call_rename(made.c_str(), path.c_str()) == 0;
+    done = done && plat::sync_folder(folder);
+  }
+  if (!done) {
+    // No identity rather than the one before: a project is then told by its folder alone.
+    plat::call_unlink(made.c_str());
+    plat::call_unlink(path.c_str());
+  } else if (drawn) {
+    drawn[0] = r.id[0];
+    drawn[1] = r.id[1];
+  }
+  return done;
+}
+
+}  // namespace
+
+WfcProjectId wfc_project_id(const std::string& folder) { return read_id(folder, kProjectIdFile); }
 
 WfcProjectId wfc_project_id_judged(const std::string& folder) {
   const WfcProjectId id = wfc_project_id(folder);
@@ -112,32 +149,24 @@ bool wfc_project_id_parse(const std::string& text, uint64_t id[2]) {
 }
 
 bool wfc_project_id_renew(const std::string& folder) {
-  const std::string made = native_in(folder, kProjectIdNew), path = native_in(folder, kProjectIdFile);
-  ProjectIdRecord r{};
-  std::memcpy(r.magic, kProjectIdMagic, sizeof r.magic);
-  bool done = draw_random(r.id);
-  if (done) {
-    r.sum = id_sum(r.id);
-    plat::call_unlink(made.c_str());
-    const int fd = open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    done = fd >= 0;
-    if (done) {
-      done = plat::call_write(fd, &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-      done = close(fd) == 0 && done;
-    }
-    // Whole on the disk before its name stands for it; the old identity goes with the rename.
-    done = done && plat::sync_file(folder + "\\" + kProjectIdNew) && plat::call_rename(made.c_str(), path.c_str()) == 0;
-    done = done && plat::sync_folder(folder);
-  }
-  if (!done) {
-    // No identity rather than the one before: the project is then told by its folder alone.
-    plat::call_unlink(made.c_str());
-    plat::call_unlink(path.c_str());
-  }
-  return done;
+  return renew_id(folder, kProjectIdFile, kProjectIdNew, nullptr);
 }
 
 void wfc_project_id_remove(const std::string& folder) {
   plat::call_unlink(native_in(folder, kProjectIdNew).c_str());
   plat::call_unlink(native_in(folder, kProjectIdFile).c_str());
+}
+
+bool wfc_deletion_id_draw(const std::string& folder, uint64_t id[2]) {
+  return renew_id(folder, kDeletionIdFile, kDeletionIdNew, id);
+}
+
+WfcProjectId wfc_deletion_id(const std::string& folder) { return read_id(folder, kDeletionIdFile); }
+
+void wfc_deletion_id_remove(const std::string& folder) {
+  for (const char* name : {kDeletionIdNew, kDeletionIdFile}) {
+    struct stat st;
+    const std::string path = native_in(folder, name);
+    if (lstat(path.c_str(), &st) == 0) plat::call_unlink(path.c_str());  // looked at first: every listing asks
+  }
 }

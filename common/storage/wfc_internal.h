@@ -36,7 +36,10 @@ void wfc_catch_signals();
 
 // What recovery found and leaves as it is: a box, and its line on standard error (in UTF-8
 // after the program's name, as the boxes that stop a program have it).
+// The program's exit code then says, at its end, that something was refused (1, or a higher
+// code raised for another cause).
 void wfc_tell(const std::string& text);
+constexpr int kWfcRefusedExitCode = 1;
 
 // The rollback journal (wfc_journal.cpp). Table files are named by their catalogue name.
 // Before bytes [from, to) of the open file fd of table name are written: its length and the
@@ -62,6 +65,10 @@ void wfc_journal_discard(const std::string& folder);
 // short, damaged, another project's, or no plain file): it is kept with the tables moved
 // aside, nothing is replayed, and no table of the project may be written.
 bool wfc_journal_broken(int16_t project);
+// The name of a folder of project's that holds a journal set aside (ROLLBACK.OLD, or
+// ROLLBACK.OLD.2 and on; the first by name), "" when there is none: the tables may be as the
+// interrupted run, or a hand after it, left them.
+std::string wfc_journal_set_aside(int16_t project);
 // The program that writes project n now under its journal (its name as the journal's head
 // gives it), "" when none does.
 std::string wfc_journal_writer(int16_t n);
@@ -148,3 +155,9 @@ std::string wfc_project_id_text(const uint64_t id[2]);
 bool wfc_project_id_parse(const std::string& text, uint64_t id[2]);
 // The identity file and a fresh one not yet in its place go (with the project's other files).
 void wfc_project_id_remove(const std::string& folder);
+// A deletion's identity in the folder (DELETE.ID), as wfc_project_id reads the project's: drawn
+// fresh into id (false, and none left, when it cannot be written), read, removed (with one being
+// made; nothing done when there is none).
+bool wfc_deletion_id_draw(const std::string& folder, uint64_t id[2]);
+WfcProjectId wfc_deletion_id(const std::string& folder);
+void wfc_deletion_id_remove(const std::string& folder);

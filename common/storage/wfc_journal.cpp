@@ -1314,6 +1314,19 @@ void wfc_journal_recover(int16_t project) { recover(project); }
 
 void wfc_journal_without_unnamed(bool on) { g_no_unnamed = on; }
 
+std::string wfc_journal_set_aside(int16_t project) {
+  DIR* dir = opendir(native(wfc_project_dir(project)).c_str());
+  if (!dir) return "";
+  const size_t n = std::strlen(kJournalAside);
+  std::string found;
+  while (const dirent* e = readdir(dir))
+    if (strncasecmp(e->d_name, kJournalAside, n) == 0 && (e->d_name[n] == 0 || e->d_name[n] == '.') &&
+        (found.empty() || found > e->d_name))
+      found = e->d_name;
+  closedir(dir);
+  return found;
+}
+
 bool wfc_journal_broken(int16_t project) {
   if (g_broken != project) return false;
   struct stat st;

@@ -190,10 +190,10 @@ bool is_project_folder(const std::string& folder) {
 }  // namespace
 
 void wfc_tell(const std::string& text) {
-  const std::string line = plat::box_line(text, "！！！") + "\n";  // as the boxes that stop a program
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  storage_hooks().message_box(text.c_str());
+  // The program goes on (a window session stays usable), and its exit code says at its end that
+  // something was refused or left as it was.
+  plat::raise_exit_code(kWfcRefusedExitCode);
+  storage_hooks().refusal_box(text.c_str());
 }
 
 int wfc_init() {
@@ -344,10 +344,6 @@ bool mark_fits(const std::string& text, const std::string& folder, const std::st
   return text.compare(0, place_end + 1, place) == 0 && place_end + 1 == place.size();
 }
 
-// What the mark at path says of folder: none when there is none, or an empty plain file (a
-// writer ended between making it and writing it: it never stood for anything); fits when it
-// is a plain file holding the identity of folder (mark_fits); foreign otherwise (a link, a
-// FIFO, a mark made by hand or for another folder or project).
 // A deletion's progress, the last line of its mark once it removes files: "+", the number in
 // its order (deletion_order) of the file it is removing, four digits, a line end. The files
 // before that one are gone.
@@ -368,22 +364,22 @@ std::string without_progress(const std::string& text, int* progress) {
   return text.substr(0, at);
 }
 
-// With progress (a deletion mark), its progress line is taken off first (without_progress).
-Mark mark_state(const std::string& path, const std::string& folder, int* progress = nullptr,
-                const std::string& id_from = "") {
+// What the mark at path says of folder: none when there is none, or an empty plain file (a
+// writer ended between making it and writing it: it never stood for anything); fits when it
+// is a plain file holding the identity of folder (mark_fits); foreign otherwise (a link, a
+// FIFO, a mark made by hand or for another folder or project).
+Mark mark_state(const std::string& path, const std::string& folder, const std::string& id_from = "") {
   const int fd = open(plat::map_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Mark::none : Mark::foreign;
   struct stat st;
   char text[128] = {};
   Mark state = Mark::foreign;
-  if (progress) *progress = -1;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     std::string read_text;
     if (st.st_size == 0)
       state = Mark::none;
     else if (st.st_size < static_cast<off_t>(sizeof text) && read(fd, text, sizeof text) == st.st_size) {
       read_text.assign(text, static_cast<size_t>(st.st_size));
-      if (progress) read_text = without_progress(read_text, progress);
       if (mark_fits(read_text, folder, id_from)) state = Mark::fits;
     }
   }
@@ -478,7 +474,7 @@ void remove_staging(const std::string& folder) {
 bool finish_staged(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!staging_sound(folder)) return false;
-  if (mark_state(staging_mark(folder), folder, nullptr, staged_identity_from(folder)) != Mark::fits) {
+  if (mark_state(staging_mark(folder), folder, staged_identity_from(folder)) != Mark::fits) {
     refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", "この物件の印ではありません");
     return false;
   }
@@ -549,20 +545,27 @@ int wfc_copy_project(int16_t a, int16_t b) {
   // the files of the folder it leads to.
   struct stat st;
   if (lstat(plat::map_path(folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    storage_hooks().message_box(plat::sformat("zd%03d にコピーできません\nフォルダがリンクです\n%s", b, folder.c_str()).c_str());
+    wfc_tell(plat::sformat("zd%03d にコピーできません\nフォルダがリンクです\n%s", b, folder.c_str()));
     return -1;
   }
   // The project copied is read under its reader's lock, as a program that reads it: never while
   // a program writes it, which would leave the copy with tables half written.
   if (const std::string busy = wfc_lock_project_for_reading(a); !busy.empty()) {
     const std::string writer = wfc_journal_writer(a);
-    storage_hooks().message_box(
-        (writer.empty() ? busy
-                        : plat::sformat("この物件は他のプログラム（%s）が使用中です\n%s", writer.c_str(), wfc_project_dir(a).c_str()))
-            .c_str());
+    wfc_tell(writer.empty() ? busy
+                            : plat::sformat("この物件は他のプログラム（%s）が使用中です\n%s", writer.c_str(),
+                                            wfc_project_dir(a).c_str()));
     return -1;
   }
   wfc_journal_recover(a);  // what a program ended before its commit left in a goes back first
+  // A journal set aside leaves the tables as the run it covered, or a hand, left them: they are
+  // not copied into a row that would then open with no word of it.
+  if (const std::string aside = wfc_journal_set_aside(a); !aside.empty()) {
+    wfc_unlock(WfcLock::project_read);
+    wfc_tell(plat::sformat("zd%03d をコピーできません\n中断された書き込みの復旧記録を %s に退避しています\n%s", a,
+                           aside.c_str(), wfc_project_dir(a).c_str()));
+    return -1;
+  }
   const int rc = copy_held(a, b);
   wfc_unlock(WfcLock::project_read);
   return rc;
@@ -627,15 +630,14 @@ namespace {
 // that it outlives the folder's last file and the folder itself.
 std::string deletion_mark(int16_t n) { return plat::sformat("%sDELETING.%03d", wfc_state().datadir.c_str(), n); }
 
-// Makes a mark file holding the identity of the project folder it stands for (a write of the
-// folder, counted as one), on the disk with its name under VERTA_SYNC=1 before anything relies
-// on it; false (errno set, no mark left) when it cannot be.
-bool make_mark(const std::string& path, const std::string& folder, const std::string& id_from = "") {
+// Makes a mark file holding text (a write of the folder, counted as one), on the disk with its
+// name under VERTA_SYNC=1 before anything relies on it; false (errno set, no mark left) when it
+// cannot be.
+bool write_mark(const std::string& path, const std::string& text) {
   if (!plat::fault_point(plat::FaultCall::write)) return false;
-  const std::string identity = folder_identity(folder, id_from);
   FILE* f = plat::file_open(path, "wb");
   if (!f) return false;
-  const bool written = std::fwrite(identity.data(), 1, identity.size(), f) == identity.size();
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   if (std::fclose(f) != 0 || !written) {
     const int error = errno ? errno : ENOSPC;
     plat::delete_file(path);
@@ -649,24 +651,14 @@ bool make_mark(const std::string& path, const std::string& folder, const std::st
   return false;
 }
 
+// Makes a mark file holding the identity of the project folder it stands for (write_mark).
+bool make_mark(const std::string& path, const std::string& folder, const std::string& id_from = "") {
+  return write_mark(path, folder_identity(folder, id_from));
+}
+
 }  // namespace
 
 namespace {
-
-// Whether project n's deletion mark is there and written for the project folder there now. A
-// mark whose folder is gone stood for a deletion that finished, an empty one for a deletion
-// that never began: it goes. *progress, when given, receives the deletion's progress.
-Mark deletion_state(int16_t n, int* progress = nullptr) {
-  const std::string mark = deletion_mark(n), folder = wfc_project_dir(n);
-  struct stat st;
-  if (lstat(plat::map_path(mark).c_str(), &st) != 0) return Mark::none;
-  if (S_ISREG(st.st_mode) && (!plat::dir_exists(folder) || st.st_size == 0)) {
-    plat::delete_file(mark);
-    return Mark::none;
-  }
-  int ignored = -1;
-  return mark_state(mark, folder, progress ? progress : &ignored);
-}
 
 // The files a deletion of project n removes one by one, in its order (the journal, the staging
 // folder, the creation mark and the identity go after them).
@@ -685,38 +677,120 @@ bool exists_here(const std::string& winpath) {
   return lstat(plat::map_path(winpath).c_str(), &st) == 0;
 }
 
-// What project n's folder holds that the deletion its mark stands for cannot have left there,
-// "" when nothing: judged by the folder and its files, not their times. The folder must be the
-// one the mark was made for on the disk (its file number), not another put in its place with
-// the same name and identity (a backup moved back, a copy); and no file the deletion removed
-// already (those before the one it was removing, progress) may be back (a backup's files
-// copied back into it).
-std::string not_as_left(const std::string& mark, int16_t n, int progress) {
-  const std::string folder = wfc_project_dir(n);
-  const std::string place = folder_place(folder);
+// A deletion mark's text: the folder's name, "D" and the deletion's own identity (drawn into the
+// folder's DELETE.ID just before the mark), then the project's identity when it has one; the
+// deletion's progress line follows once it removes files.
+std::string deletion_text(const std::string& folder, const uint64_t drawn[2]) {
+  const WfcProjectId id = wfc_project_id(folder);
+  return folder.substr(last_component(folder)) + "\nD" + wfc_project_id_text(drawn) + "\n" +
+         (id.state == WfcProjectId::whole ? wfc_project_id_text(id.id) + "\n" : "");
+}
+
+// The lines of a mark's text, each without its line end; none when the text does not end a line.
+std::vector<std::string> mark_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty() || text.back() != '\n') return lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// Whether the lines are those of a deletion mark of an earlier release: the folder's name, its
+// file number, and the project's identity when it had one.
+bool earlier_deletion_mark(const std::vector<std::string>& lines, const std::string& name) {
+  uint64_t id[2];
+  return (lines.size() == 2 || (lines.size() == 3 && wfc_project_id_parse(lines[2], id))) && lines[0] == name &&
+         !lines[1].empty() && lines[1].find_first_not_of("0123456789") == std::string::npos;
+}
+
+// What project n's deletion mark says of the folder there now: none (no mark, or one that never
+// stood for a deletion: it goes); fits (the deletion is to be finished); changed (the folder is
+// not as the deletion left it: what it holds then); earlier (a mark of an earlier release, which
+// is never acted on); foreign (a link, a FIFO, a mark made by hand or for another project).
+// Judged by the folder and its files, never by their times, rights or file numbers: the folder
+// must hold the deletion's own identity, which no backup made before the mark holds (one put in
+// the folder's place by a move or a copy), unless the deletion had removed it; and no file the
+// deletion removed already (those before the one it was removing) may be back (a backup's files
+// copied back into it). A whole copy of the data folder made after the mark holds both: the
+// deletion goes on there.
+enum class Deletion : int8_t { none, fits, changed, earlier, foreign };
+struct DeletionJudged {
+  Deletion state = Deletion::none;
+  std::string changed;
+};
+
+DeletionJudged judge_deletion(int16_t n) {
+  DeletionJudged j;
+  const std::string mark = deletion_mark(n), folder = wfc_project_dir(n);
+  // Without a mark, a deletion's identity in the folder is that of one ended before its mark was
+  // written: it never stood for anything, and it goes.
+  const auto no_deletion = [&] {
+    wfc_deletion_id_remove(folder);
+    return j;
+  };
+  struct stat st;
+  if (lstat(plat::map_path(mark).c_str(), &st) != 0) return no_deletion();
+  if (S_ISREG(st.st_mode) && (!plat::dir_exists(folder) || st.st_size == 0)) {
+    plat::delete_file(mark);  // the folder went: the deletion finished; empty: it never began
+    return no_deletion();
+  }
+  j.state = Deletion::foreign;
   char text[128] = {};
   const int fd = open(plat::map_path(mark).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  const ssize_t got = fd < 0 ? -1 : read(fd, text, sizeof text);
-  if (fd >= 0) close(fd);
-  if (got <= 0 || std::string(text, static_cast<size_t>(got)).compare(0, place.size(), place) != 0)
-    return folder.substr(last_component(folder));
+  if (fd < 0) return j;
+  const bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < static_cast<off_t>(sizeof text) &&
+                     read(fd, text, sizeof text) == st.st_size;
+  close(fd);
+  if (!plain) return j;
+  int progress = -1;
+  const std::vector<std::string> lines =
+      mark_lines(without_progress(std::string(text, static_cast<size_t>(st.st_size)), &progress));
+  const std::string name = folder.substr(last_component(folder));
+  uint64_t drawn[2] = {0, 0}, carried[2] = {0, 0};
+  const bool ours = (lines.size() == 2 || (lines.size() == 3 && wfc_project_id_parse(lines[2], carried))) &&
+                    lines[0] == name && lines[1].size() == 33 && lines[1][0] == 'D' &&
+                    wfc_project_id_parse(lines[1].substr(1), drawn);
+  if (!ours) {
+    if (earlier_deletion_mark(lines, name)) j.state = Deletion::earlier;
+    return j;
+  }
+  // Left for another project, or for the row's earlier one: never acted on.
+  const WfcProjectId id = wfc_project_id_judged(folder);
+  if ((lines.size() == 2 && id.state == WfcProjectId::whole) || wfc_project_id_fit(id, carried) == WfcIdFit::differs)
+    return j;
+  j.state = Deletion::changed;
   const std::vector<std::string> order = deletion_order(n);
+  const WfcProjectId here = wfc_deletion_id(folder);
+  const bool same = here.state == WfcProjectId::whole && here.id[0] == drawn[0] && here.id[1] == drawn[1];
+  const bool taken = here.state == WfcProjectId::none && progress > static_cast<int>(order.size());
+  if (!same && !taken) {
+    j.changed = name;
+    return j;
+  }
+  // A file back: named in the folder that holds the deletion's identity, the folder itself named
+  // where the deletion took that away too (another folder may have been put in its place).
   for (size_t k = 0; k < order.size() && static_cast<int>(k) < progress; k++)
-    if (exists_here(order[k])) return order[k].substr(last_component(order[k]));
-  return "";
+    if (exists_here(order[k])) {
+      j.changed = same ? order[k].substr(last_component(order[k])) : name;
+      return j;
+    }
+  j.state = Deletion::fits;
+  return j;
 }
 
 }  // namespace
 
 bool wfc_deletion_unfinished(int16_t n) {
-  int progress = -1;
-  switch (deletion_state(n, &progress)) {
-    case Mark::fits: {
-      const std::string mark = deletion_mark(n), changed = not_as_left(mark, n, progress);
-      if (changed.empty()) return true;
+  const DeletionJudged j = judge_deletion(n);
+  const std::string mark = deletion_mark(n), name = mark.substr(last_component(mark));
+  switch (j.state) {
+    case Deletion::fits: return true;
+    case Deletion::changed: {
       // The folder is not as the deletion left it: its files stay, and the mark is kept aside,
       // beside any kept before.
-      const std::string name = mark.substr(last_component(mark));
       std::string aside = mark + ".OLD";
       for (int k = 2; k <= 99 && exists_here(aside); k++) aside = mark + plat::sformat(".OLD.%d", k);
       // A mark that cannot be moved aside stays, and the next listing finds the same file and
@@ -725,14 +799,17 @@ bool wfc_deletion_unfinished(int16_t n) {
       plat::sync_folder(wfc_state().datadir);
       wfc_tell(plat::sformat(moved ? "%s の後に %s が変更されています\n削除を続けず、%s として残します\n%s"
                                    : "%s の後に %s が変更されています\n削除を続けず、%s に移せないためそのまま残します\n%s",
-                             name.c_str(), changed.c_str(), aside.substr(last_component(aside)).c_str(),
+                             name.c_str(), j.changed.c_str(), aside.substr(last_component(aside)).c_str(),
                              wfc_project_dir(n).c_str()));
       return false;
     }
-    case Mark::foreign: refuse(deletion_mark(n).substr(last_component(deletion_mark(n))), "この物件の印ではありません");
+    case Deletion::earlier: refuse(name, "以前の版の削除の印です");
       return false;
-    default: return false;
+    case Deletion::foreign: refuse(name, "この物件の印ではありません");
+      return false;
+    case Deletion::none: return false;
   }
+  return false;
 }
 
 void wfc_deletion_forget(int16_t n) { plat::delete_file(deletion_mark(n)); }
@@ -744,7 +821,7 @@ namespace {
 // it. False when the deletions do not stand on the disk yet.
 bool remove_project_files(int16_t n, bool marked) {
   const std::string folder = wfc_project_dir(n);
-  // The deletion's progress goes into its mark before each file goes (see not_as_left).
+  // The deletion's progress goes into its mark before each file goes (see judge_deletion).
   const int mark = marked ? open(plat::map_path(deletion_mark(n)).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
   off_t end = -1;
   if (mark >= 0) {
@@ -754,12 +831,12 @@ bool remove_project_files(int16_t n, bool marked) {
     if (got > 0 && got < static_cast<ssize_t>(sizeof text))
       end = static_cast<off_t>(without_progress(std::string(text, static_cast<size_t>(got)), &ignored).size());
   }
+  // False when the line could not be written: the mark says less than was done, a check of what
+  // the folder holds that asks less.
   const auto progress = [&](size_t k) {
-    if (end < 0) return;
+    if (end < 0) return false;
     const std::string line = plat::sformat("+%04d\n", static_cast<int>(k));
-    if (plat::call_pwrite(mark, line.data(), line.size(), end) != static_cast<ssize_t>(line.size())) {
-      // the mark says less than was done: a check of what the folder holds that asks less
-    }
+    return plat::call_pwrite(mark, line.data(), line.size(), end) == static_cast<ssize_t>(line.size());
   };
   const std::vector<std::string> order = deletion_order(n);
   for (size_t k = 0; k < order.size(); k++) {
@@ -768,11 +845,14 @@ bool remove_project_files(int16_t n, bool marked) {
     plat::delete_file(order[k]);
   }
   progress(order.size());
-  if (mark >= 0) close(mark);
   wfc_journal_discard(folder);  // no table is left to put back
   remove_staging(folder);
   plat::delete_file(creation_mark(n));
   wfc_project_id_remove(folder);
+  // The deletion's identity goes last, once its mark says so: a mark that does not say so never
+  // acts on a folder without it. Without a mark (a scratch folder) it goes too.
+  if (end < 0 || progress(order.size() + 1)) wfc_deletion_id_remove(folder);
+  if (mark >= 0) close(mark);
   wfc_unlock_for_removal(n);  // its file would keep the folder
   plat::remove_dir(folder);  // stays when other files remain
   return !(plat::dir_exists(folder) && !plat::sync_folder(folder)) && plat::sync_folder(wfc_state().datadir);
@@ -790,8 +870,7 @@ int wfc_delete_project(int16_t n) {
     wfc_unlock_for_removal(n);
     plat::delete_file(deletion_mark(n));
     if (plat::call_unlink(plat::map_path(folder).c_str()) != 0 && errno != ENOENT) {
-      storage_hooks().message_box(
-          plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(errno).c_str()).c_str());
+      wfc_tell(plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(errno).c_str()));
       return -1;
     }
     plat::sync_folder(wfc_state().datadir);
@@ -800,13 +879,16 @@ int wfc_delete_project(int16_t n) {
   // The mark comes first: a program ended anywhere below leaves a project that the next
   // listing deletes, never one half deleted. One that fits already is an earlier deletion's,
   // found unfinished.
-  const bool marked = plat::dir_exists(folder) && deletion_state(n) == Mark::fits;
-  if (plat::dir_exists(folder) && !marked && !make_mark(deletion_mark(n), folder)) {
+  // A fresh mark names a fresh identity of the deletion, drawn into the folder first.
+  const bool marked = plat::dir_exists(folder) && judge_deletion(n).state == Deletion::fits;
+  uint64_t drawn[2] = {0, 0};
+  if (plat::dir_exists(folder) && !marked &&
+      !(wfc_deletion_id_draw(folder, drawn) && write_mark(deletion_mark(n), deletion_text(folder, drawn)))) {
     const int error = errno ? errno : EIO;
+    wfc_deletion_id_remove(folder);
     wfc_unlock_for_removal(n);
     // Nothing deleted: the project stays whole, and the user is told so.
-    storage_hooks().message_box(
-        plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()).c_str());
+    wfc_tell(plat::sformat("zd%03d を削除できません\n%s", n, wfc_write_reason(error).c_str()));
     return -1;
   }
   // The mark goes only once the deletions stand on the disk; otherwise the next listing
@@ -865,7 +947,7 @@ int wfc_stage_commit(const std::string& folder, std::string* failed, bool fresh_
 void wfc_stage_settle(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!plat::dir_exists(staged)) return;
-  if (mark_state(staging_mark(folder), folder, nullptr, staged_identity_from(folder)) != Mark::none)
+  if (mark_state(staging_mark(folder), folder, staged_identity_from(folder)) != Mark::none)
     finish_staged(folder);
   else
     remove_staging(folder);

@@ -65,10 +65,12 @@ std::vector<std::string> wfc_project_files(int16_t n);
 // begins the deletion cannot be made (nothing deleted, the user told after a box).
 int wfc_delete_project(int16_t n);
 // Whether project n's deletion began and never finished (a mark in the data folder says so
-// until the folder is gone): wfc_delete_project then finishes it. The mark holds the identity
-// of the folder it was made for (its name, its file number and the project's stored identity);
-// one that does not fit the project there now (made by hand, another project's, or left from
-// the row's earlier project) is refused and left, and the user told.
+// until the folder is gone): wfc_delete_project then finishes it. The deletion draws an identity
+// of its own into the folder (DELETE.ID) and its mark holds it with the project's: a folder that
+// does not hold it (a backup put in its place, whatever its file number), or that holds a file
+// the deletion removed already, is kept, the mark moved aside as DELETING.NNN.OLD and the user
+// told; a mark made by hand, another project's, the row's earlier project's or one of an
+// earlier release (without the deletion's identity) is refused and left, and the user told.
 bool wfc_deletion_unfinished(int16_t n);
 // Deletes the files of folder n as wfc_delete_project does, without its deletion mark: for a
 // scratch folder that no listing shows and whose own mark, removed before, says whether its

@@ -12,6 +12,11 @@
 
 constexpr char kProjectIdMagic[4] = {'W', 'P', 'I', 'D'};
 constexpr const char* kProjectIdFile = "PROJECT.ID";
+// A deletion's own identity, in the same record: drawn into the project folder as its deletion
+// begins and carried by the deletion's mark, so that the mark acts on that folder (or a whole
+// copy of it made since) and never on another put under its name, a backup of the same project
+// included.
+constexpr const char* kDeletionIdFile = "DELETE.ID";
 
 struct ProjectIdRecord {
   char magic[4];    // kProjectIdMagic

@@ -467,6 +467,60 @@ TEST_F(Odrix4, AProjectOneProgramWritesIsRefusedToEveryOther) {
   EXPECT_FALSE(has("c/ODRIX4DATA/zd001/PROJECT.LCK"));
 }
 
+// The copy's refusals in a headless run ('C' on the list into its first empty row): into a row
+// whose folder is a link, and of a project whose journal was set aside (ROLLBACK.OLD in its
+// folder). Each box is also one line on standard error; answered, the list comes back and the
+// program ends with exit code 1 once the script leaves it. A script that ends at the box does not
+// leave the program waiting there: it ends, with code 1 too. The row copied into gets no table.
+TEST_F(Odrix4, ARefusedCopyIsToldOnStandardErrorAndByTheExitCode) {
+  const std::string project = root_ + "/c/ODRIX4DATA/zd001", row = root_ + "/c/ODRIX4DATA/zd002";
+  put("zmast/FTPMAS.DAT", "");
+  put("zmast/FTPMAS2.DAT", "");
+  ASSERT_TRUE(sample_projects::install("sample_a", project, root_ + "/zmast"));
+  put("c/ODRIX4DATA/WBUK.DAT", "1");
+  fs::create_directories(root_ + "/elsewhere");
+  struct Case {
+    const char* what;
+    std::function<void()> make, undo;
+    std::string box, line;
+  } cases[] = {
+      {"a row that is a link", [&] { fs::create_directory_symlink(root_ + "/elsewhere", row); },
+       [&] { fs::remove(row); }, input_test::u8s(u8"zd002 にコピーできません\\nフォルダがリンクです\\nC:\\\\ODRIX4DATA\\\\zd002"),
+       input_test::u8s(u8"ODRIX4: ！！！: zd002 にコピーできません フォルダがリンクです C:\\ODRIX4DATA\\zd002 (")},
+      {"a project whose journal was set aside", [&] { put("c/ODRIX4DATA/zd001/ROLLBACK.OLD/ROLLBACK.JNL", "set aside"); },
+       [&] { fs::remove_all(project + "/ROLLBACK.OLD"); },
+       input_test::u8s(u8"zd001 をコピーできません\\n中断された書き込みの復旧記録を ROLLBACK.OLD に退避しています\\n"
+                       u8"C:\\\\ODRIX4DATA\\\\zd001"),
+       input_test::u8s(u8"ODRIX4: ！！！: zd001 をコピーできません 中断された書き込みの復旧記録を ROLLBACK.OLD に退避しています "
+                       u8"C:\\ODRIX4DATA\\zd001 (")},
+  };
+  const std::string copy = input_test::u8s(u8"wait ヴェルタ４\nkey Escape\nwindow \"Select Data\"\nkey C\nkey Enter\nwait ！！！\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    for (const bool answered : {true, false}) {
+      SCOPED_TRACE(answered ? "the box answered" : "the script ends at the box");
+      const std::string script =
+          copy + "expect-message \"" + c.box + "\"\n" + (answered ? "answer OK\nwindow \"Select Data\"\nkey Escape\n" : "");
+      Running r;
+      start(r, command(script, "out.txt"));
+      int status = 0;
+      ASSERT_TRUE(poll([&] { return waitpid(r.pid, &status, WNOHANG) == r.pid; })) << "still waits\n" << get("out.txt");
+      r.pid = -1;
+      EXPECT_EQ(exit_code(status), 1) << get("out.txt");
+      const std::string out = get("out.txt");
+      const size_t at = out.find(c.line);
+      EXPECT_NE(at, std::string::npos) << out;
+      EXPECT_EQ(out.find(c.line, at + 1), std::string::npos) << out;  // once
+      EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+      for (const auto& e : fs::directory_iterator(root_ + "/elsewhere"))
+        EXPECT_NE(e.path().extension(), ".DAT") << e.path();
+      EXPECT_FALSE(fs::exists(row + "/WKIBO.DAT"));
+    }
+    c.undo();
+  }
+}
+
 // Where a program cannot make its lock file as a plain file, it writes nothing there: a data
 // folder of another user whose project folders the user may write (the programs run as an
 // unprivileged user when the test runs as root), or a link planted at the lock file of the

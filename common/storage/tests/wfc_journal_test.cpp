@@ -21,6 +21,7 @@
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
+#include "common/platform/process.h"
 #include "common/storage/tests/journal_support.h"
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_internal.h"
@@ -1000,6 +1001,39 @@ TEST_F(Damaged, ABackupCopiedBackByHandIsNeverOverwrittenByTheJournal) {
   wfc_select(1);
   EXPECT_TRUE(rec.boxes.empty());
   EXPECT_TRUE(files() == old_);
+}
+
+// A copy of a project whose journal is set aside (by the copy's own look at it, or found so) is
+// refused: its tables are as the interrupted run, or a hand after it, left them, and a copy of
+// them would open in its row with no word of it. The refusal's box, its line on standard error
+// and the exit code raised; no row made, and the source as the set-aside left it.
+TEST_F(Damaged, ACopyOfAProjectWhoseJournalIsSetAsideIsRefused) {
+  Files changed = left_;
+  std::string& bytes = changed.at("WL_ELM.DAT");
+  bytes[bytes.size() - 1] ^= 0x55;
+  put_files(changed);
+  const std::string refused = "zd001 をコピーできません\n中断された書き込みの復旧記録を ROLLBACK.OLD に退避しています\n" +
+                              wfc_project_dir(1);
+  for (const bool found : {false, true}) {
+    SCOPED_TRACE(found ? "found set aside" : "set aside by the copy");
+    plat::process_reset();  // the exit code back to 0
+    rec.boxes.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(wfc_copy_project(1, 2), -1);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rec.boxes.size(), found ? 1u : 2u);
+    if (!found) {
+      EXPECT_NE(rec.boxes[0].find("ROLLBACK.OLD"), std::string::npos) << rec.boxes[0];
+    }
+    EXPECT_EQ(rec.boxes.back(), refused);
+    EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"zd001 をコピーできません 中断された書き込みの復旧記録を ROLLBACK.OLD に退避しています")),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(plat::exit_code(), kWfcRefusedExitCode);
+    EXPECT_FALSE(fs::exists(root_ + "/c/ODRIX4/DATA/zd002"));
+    EXPECT_EQ(get(std::string(kProject) + "WL_ELM.DAT"), changed.at("WL_ELM.DAT"));
+    EXPECT_TRUE(fs::is_directory(root_ + "/" + kProject + "ROLLBACK.OLD"));
+  }
 }
 
 // After a kill, changes that leave every byte of the tables as the run left them, each of which

@@ -370,7 +370,7 @@ TEST_F(Paths, AMarkWithoutAnIdentityNeverActsAndACopysIdentityLandsWithIt) {
   rec.boxes.clear();
   EXPECT_FALSE(wfc_deletion_unfinished(1));
   ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_NE(rec.boxes[0].find("この物件の印ではありません"), std::string::npos) << rec.boxes[0];
+  EXPECT_NE(rec.boxes[0].find("以前の版の削除の印です"), std::string::npos) << rec.boxes[0];
   EXPECT_EQ(get(data + "zd001/WKIBO.DAT"), "project 1");
   fs::remove(root_ + "/" + data + "DELETING.001");
 
@@ -555,6 +555,96 @@ TEST_F(Paths, ADeletionKilledAnywhereNeverDeletesABackupPutBack) {
   EXPECT_GT(judged, 3);
 }
 
+// A deletion killed once its mark is written, nothing removed yet. The project's backup, made
+// before with cp -a (the same identity, the same files), put back in the folder's place as a copy
+// (rm -rf; cp -a): on a disk that gives the copy the freed file number (as ext4 does; here the
+// mark's number is made the copy's) it is still not the folder the deletion was made for: kept,
+// a box naming the folder, the mark moved aside. The whole data folder copied with cp -a after
+// the same kill, nothing changed: the copy is the folder the deletion was made for, and the
+// deletion finishes there with no box. A mark of an earlier release (the folder's name, its file
+// number and the project's identity) is never acted on: the box says so and the mark stays.
+// Killed before its mark, the deletion leaves nothing of itself once the project is listed.
+TEST_F(Paths, ADeletionMarkActsOnlyOnTheFolderItWasMadeForWhateverItsFileNumber) {
+  namespace fs = std::filesystem;
+  const std::string data = "c/ODRIX4/DATA/", folder = root_ + "/" + kProject, backup = root_ + "/backup";
+  const std::string mark = data + "DELETING.001";
+  ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
+  const char* names[] = {"WKIBO.DAT", "RCNT.DAT", "FTPMAS.DAT", "CHECK.TXT"};
+  for (const char* f : names) put(std::string(kProject) + f, f);
+  fs::copy(folder, backup, fs::copy_options::recursive);
+  const auto file_number = [](const std::string& path) {
+    struct stat st{};
+    stat(path.c_str(), &st);
+    return std::to_string(st.st_ino);
+  };
+  const auto whole = [&] {
+    for (const char* f : names) EXPECT_EQ(get(std::string(kProject) + f), f) << f;
+  };
+  // Killed at each call until one leaves the mark with every file there.
+  const auto kill_after_mark = [&] {
+    for (int64_t at = 1; at < 40; at++) {
+      fs::remove_all(folder);
+      fs::copy(backup, folder, fs::copy_options::recursive);
+      fs::remove(root_ + "/" + mark);
+      const int status = in_child([at] {
+        plat::fault_set(plat::FaultKind::kill, at);
+        wfc_delete_project(1);
+        _exit(0);
+      });
+      bool all = true;
+      for (const char* f : names) all = all && has(std::string(kProject) + f);
+      if (WIFSIGNALED(status) && has(mark) && all) return true;
+      if (!has(mark) && all) {  // killed before the mark: the next listing leaves the project whole
+        EXPECT_FALSE(wfc_deletion_unfinished(1));
+        EXPECT_FALSE(has(std::string(kProject) + "DELETE.ID"));
+        EXPECT_FALSE(has(std::string(kProject) + "DELETE.NEW"));
+      }
+    }
+    return false;
+  };
+
+  ASSERT_TRUE(kill_after_mark()) << "no kill left the mark with the folder whole";
+  const std::string was = file_number(folder);
+  fs::remove_all(folder);
+  fs::copy(backup, folder, fs::copy_options::recursive);
+  std::string text = get(mark);
+  if (const size_t at = text.find("\n" + was + "\n"); at != std::string::npos)
+    text.replace(at + 1, was.size(), file_number(folder));
+  put(mark, text);
+  rec.boxes.clear();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  whole();
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0], "DELETING.001 の後に zd001 が変更されています\n削除を続けず、DELETING.001.OLD として残します\n" +
+                              wfc_project_dir(1));
+  EXPECT_FALSE(has(mark));
+  EXPECT_EQ(get(mark + ".OLD"), text);
+  fs::remove(root_ + "/" + mark + ".OLD");
+
+  // The whole data folder copied after the kill, and the copy used in its place.
+  ASSERT_TRUE(kill_after_mark());
+  fs::rename(root_ + "/c/ODRIX4", root_ + "/c/ODRIX4.orig");
+  fs::copy(root_ + "/c/ODRIX4.orig", root_ + "/c/ODRIX4", fs::copy_options::recursive);
+  fs::remove_all(root_ + "/c/ODRIX4.orig");
+  rec.boxes.clear();
+  EXPECT_TRUE(wfc_deletion_unfinished(1));
+  EXPECT_EQ(wfc_delete_project(1), 0);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_FALSE(has(mark));
+  EXPECT_TRUE(rec.boxes.empty()) << rec.boxes[0];
+
+  // A mark as an earlier release wrote it, for this very folder and project.
+  fs::copy(backup, folder, fs::copy_options::recursive);
+  const std::string earlier = "zd001\n" + file_number(folder) + "\n" + wfc_project_id_text(wfc_project_id(wfc_project_dir(1)).id) + "\n";
+  put(mark, earlier);
+  rec.boxes.clear();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  whole();
+  EXPECT_EQ(get(mark), earlier);
+  ASSERT_EQ(rec.boxes.size(), 1u);
+  EXPECT_EQ(rec.boxes[0], "DELETING.001 を使えません: 以前の版の削除の印です\n何もせず、そのままにします");
+}
+
 TEST_F(Paths, DeletingAProject) {
   for (const char* f : {"WKIBO.DAT", "BOX_OUTPUT.DAT", "Error.DAT", "JERR.DAT", "CERR.DAT", "FTPMAS.DAT",
                         "FTPMAS2.DAT", "FTPLST.DAT", "CHECK.TXT"})
@@ -717,12 +807,17 @@ TEST_F(Paths, ADeletionMarkDeletesOnlyTheProjectItWasMadeFor) {
   namespace fs = std::filesystem;
   const std::string data = "c/ODRIX4/DATA/";
   put(std::string(kProject) + "WKIBO.DAT", "project 1");
-  put(data + "deleting.001", "zd001\n12\n");
-  EXPECT_FALSE(wfc_deletion_unfinished(1));
-  ASSERT_EQ(rec.boxes.size(), 1u);
-  EXPECT_EQ(rec.boxes[0], "DELETING.001 を使えません: この物件の印ではありません\n何もせず、そのままにします");
-  EXPECT_TRUE(has(data + "deleting.001"));
-  fs::remove(root_ + "/" + data + "deleting.001");
+  // Made by hand in the form of an earlier release's mark, and in no form of any.
+  for (const auto& [text, why] : {std::pair<const char*, const char*>{"zd001\n12\n", "以前の版の削除の印です"},
+                                  {"zd001\nD12\n", "この物件の印ではありません"}}) {
+    rec.boxes.clear();
+    put(data + "deleting.001", text);
+    EXPECT_FALSE(wfc_deletion_unfinished(1));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0], std::string("DELETING.001 を使えません: ") + why + "\n何もせず、そのままにします");
+    EXPECT_TRUE(has(data + "deleting.001"));
+    fs::remove(root_ + "/" + data + "deleting.001");
+  }
   put(data + "DELETING.001", "");
   EXPECT_FALSE(wfc_deletion_unfinished(1));
   EXPECT_FALSE(has(data + "DELETING.001"));

@@ -1,12 +1,14 @@
 // Fuzz target of the recovery's reader of a rollback journal: its head, its entries, the content
 // of its tables in it and a set-aside begun. The input is a journal left in project 1's folder
 // beside two tables: its first byte picks the journal's version (this one, or the one before,
-// without content), the next two the length of the content of the tables that follows (the
+// without content) and its place (the project folder, or the folder ROLLBACK.OLD that a
+// set-aside ended after its journal went leaves, read for the box it still owes), the next two the length of the content of the tables that follows (the
 // rest of the content zeros), and the rest are its entries. The head is made by the target to
 // name the folder and count the entries found, and every sum made whole (wfc_journal_seal), so
 // that the rest is read. Whatever it holds the opening ends: a journal refused stays in its
 // place as it was and the tables with it; one set aside lies in ROLLBACK.OLD and the tables
-// are as they were; one replayed is gone.
+// are as they were; one replayed is gone. One lying set aside is never replayed: it stays there,
+// its length as it was, and so do the tables.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tables.push_back(bytes);
   }
   // The journal: its head, the content of the tables (this version), the entries.
-  const bool earlier = data[0] & 1;
+  const bool earlier = data[0] & 1, set_aside = data[0] & 2;
   const size_t content = std::min<size_t>(static_cast<size_t>(data[1] | data[2] << 8), size - 3);
   std::string bytes(earlier ? sizeof(JournalHead) : static_cast<size_t>(kJournalEntriesAt), '\0');
   if (!earlier) std::memcpy(bytes.data() + kJournalSumsAt, data + 3, std::min(content, sizeof(JournalSums)));
@@ -76,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::memcpy(bytes.data(), &head, sizeof head);
   wfc_journal_seal(bytes);
-  const std::string journal = folder() + "/ROLLBACK.JNL";
-  verta_fuzz::write_file(journal, bytes.data(), bytes.size());
+  const std::string journal = folder() + "/ROLLBACK.JNL", kept = folder() + "/ROLLBACK.OLD/ROLLBACK.JNL";
+  if (set_aside) std::filesystem::create_directories(folder() + "/ROLLBACK.OLD");
+  verta_fuzz::write_file(set_aside ? kept : journal, bytes.data(), bytes.size());
 
   wfc_select(1);
   const bool broken = wfc_journal_broken(1);
@@ -88,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VERTA_FUZZ_CHECK(now.size() == bytes.size() && std::memcmp(now.data(), bytes.data(), bytes.size()) == 0);
   }
   VERTA_FUZZ_CHECK(!(there && aside));
+  if (set_aside) {
+    VERTA_FUZZ_CHECK(!there && !broken && aside && verta_fuzz::read_file(kept).size() == bytes.size());
+    for (size_t k = 0; k < 2; k++) VERTA_FUZZ_CHECK(verta_fuzz::read_file(folder() + "/" + kTables[k]) == tables[k]);
+  }
   if (broken || aside || there)
     for (size_t k = 0; k < 2; k++) VERTA_FUZZ_CHECK(verta_fuzz::read_file(folder() + "/" + kTables[k]) == tables[k]);
   wfc_reset();
