@@ -86,6 +86,20 @@ static_assert(offsetof(KwBtsRecord, uplift) == 588);
 // lifts, or on a strip that overturns (its load outside the strip) or whose pressure without
 // tension has no solution. Neither has a pressure to judge.
 enum : uint8_t { kStripFootingBears = 0, kStripFootingLifted = 1, kStripFootingOverturns = 2, kStripFootingUnsolved = 3 };
+
+// Whether a strip footing's strip has no pressure at all: it overturns, or only tension could
+// carry its load. Every page prints 転倒 for such a footing, NG, and no figure from a pressure.
+inline bool kw_bts_no_pressure(const KwBtsRecord& s) {
+  return s.strip_state == kStripFootingOverturns || s.strip_state == kStripFootingUnsolved;
+}
+
+// Whether the footing of load-concentration list `list` (1-based) is joined with others into
+// a strip that has no pressure at all, among the n strip footings.
+inline bool kw_bts_joined_without_pressure(const KwBtsRecord* strips, size_t n, int32_t list) {
+  for (size_t i = 0; strips != nullptr && i < n; ++i)
+    if (strips[i].kind == 2 && strips[i].list == list && strips[i].joined != 0) return kw_bts_no_pressure(strips[i]);
+  return false;
+}
 static_assert(offsetof(KwBtsRecord, slab_list) == 596);
 static_assert(offsetof(KwBtsRecord, bar) == 600);
 static_assert(offsetof(KwBtsRecord, pitch) == 602);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calculation/sections/bars/bar_tables.h"
 #include "common/storage/wfc_tables.h"
@@ -225,7 +226,7 @@ int pressure_table_2(int16_t table, int16_t panels, int16_t beams, int row, bool
           const uint8_t state = p.strip_state;
           if (state != kStripFootingBears) strip_stopped = strip_stopped || state != kStripFootingLifted;
           r.text(9 + s, "%6s", state == kStripFootingLifted ? "浮上" : state == kStripFootingBears ? "" : "転倒");
-          if (state == kStripFootingOverturns || state == kStripFootingUnsolved)
+          if (kw_bts_no_pressure(p))
             r.text(10 + s, "%9s", "");
           else
             r.text(10 + s, "%9.3f", p.sigma_m);
@@ -412,10 +413,22 @@ int direct_foundations(int row) {
   FdRows r(row);
   FtkyopiRecord k;
   idat_read(F_FTKYOPI, 0, k);
+  // The strip footings: a footing joined into a strip that overturns has no pressure, as its
+  // strip page says.
+  std::vector<KwBtsRecord> strips;
+  for (int32_t i = 0; i < wfc_rcnt(F_KW_BTSN); ++i) {
+    KwBtsRecord s;
+    if (idat_read(F_KW_BTSN, i, s)) strips.push_back(s);
+  }
+  // A figure of the page, as its two decimals show it.
+  const auto figure = [&](int field, float value) { r.text(field, "%8.2f", static_cast<double>(value)); };
   idat_fd_each_record<TDkisoRecord>(F_T_DKISO, r, [&](int32_t, const TDkisoRecord& t) {
     int16_t spacing[4];
     const bool known = idat_footing_bar_spacing(t, k, spacing);
     const bool sized = t.lx > 0 && t.ly > 0;
+    // The footing's strip overturns: no ground gives it a pressure, so it prints 転倒 where its
+    // pressure would stand, NG in every case, and "－－" for the slab's design from it.
+    const bool stopped = kw_bts_joined_without_pressure(strips.data(), strips.size(), t.list);
     r.text(1, "%3d", t.list);
     r.text(2, "%8s", idat_text(t.name).c_str());
     // The three load cases: the long term, and the two seismic cases of direction X.
@@ -444,15 +457,23 @@ int direct_foundations(int row) {
         r.text(8, "%6.3f", t.lever[0]);
         g = 9;
       }
-      r.real(g, pressure[c]);
+      if (stopped) {
+        r.text(g, "%8s", "転倒");
+        r.text(g + 1, "%s", " NG");
+        r.real(g + 2, limit[c]);
+        for (int none = g + 3; none <= g + 7; ++none) r.text(none, "%8s", "－－");
+        r.text(g + 8, "%10s", "－－");
+        continue;
+      }
+      figure(g, pressure[c]);
       // A footing of no length or width bears on no ground: its pressure of 0 is no check.
       r.text(g + 1, "%s", pressure[c] > limit[c] || !sized ? " NG" : " OK");
       r.real(g + 2, limit[c]);
-      r.real(g + 3, plain[c]);
-      r.real(g + 4, moment[c]);
-      r.real(g + 5, shear[c]);
-      r.real(g + 6, area[c]);
-      r.real(g + 7, perimeter[c]);
+      figure(g + 3, plain[c]);
+      figure(g + 4, moment[c]);
+      figure(g + 5, shear[c]);
+      figure(g + 6, area[c]);
+      figure(g + 7, perimeter[c]);
       if (known) bar_text(r, g + 8, first, k.slab_bar2, two, spacing[c]);
     }
     return true;

@@ -201,9 +201,12 @@ float joined_pressure(const std::vector<KwBtsRecord>& strips, int32_t list) {
 
 // One spread footing's design record, in gravitational units, from its list, footing list
 // and masters; the footing's own values are stored as the conversion to SI expects them.
-// strip: the pressure of a footing joined into a strip (kN/m2), or -1.
+// strip: the pressure of a footing joined into a strip (kN/m2), or -1. stopped: the footing is
+// joined into a strip that overturns (or only tension could carry): it has no pressure to
+// design its slab for, so the slab's moment, shear, bars and bond stay 0; its pressures stay its
+// own load spread over it, the share of the load its foundation girders carry.
 TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRecord& f, const Mconc& concrete,
-                            const Mtetsu& bar, float strip) {
+                            const Mtetsu& bar, float strip, bool stopped) {
   TDkisoRecord rec{};
   const double Lx = f.length_x, Ly = f.length_y, D = f.depth, a = f.bar_centre, l = f.projection;
   const double d = D - a / 100;
@@ -227,10 +230,11 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
         se = strip / kForce + nk / A;
         s = se - W / A;
       }
-      const double M = s * l * l / 2;
-      const double Q = s * l;
       rec.pressure_e[j][slot] = static_cast<float>(se);
       rec.pressure[j][slot] = static_cast<float>(s);
+      if (stopped) return std::pair{0.0, 0.0};
+      const double M = s * l * l / 2;
+      const double Q = s * l;
       rec.bar_area[j][slot] = static_cast<float>(ratio(M, al.ft * jj) * 10000);
       rec.bar_perimeter[j][slot] = static_cast<float>(ratio(Q, al.fa * jj) * 100);
       // Q is a shear per metre of width, so Q / j is already a stress: dividing it by the
@@ -323,7 +327,8 @@ int ftg_design_set() {
       wfc_logf(" 基礎用荷重集中リスト[%3d]  名称[%.8s]  フーチングリスト[%3d]  出 l %.3f m がフーチングの幅 %.3f m の半分以上です"
                "（壁・柱の面からの出を入力して下さい）\n",
                r + 1, list.name, list.footing_list, static_cast<double>(f.projection), narrower);
-    TDkisoRecord rec = design_footing(list, r, f, concrete, bar, joined_pressure(strips, r + 1));
+    TDkisoRecord rec = design_footing(list, r, f, concrete, bar, joined_pressure(strips, r + 1),
+                                      kw_bts_joined_without_pressure(strips.data(), strips.size(), r + 1));
     ftcv_dkiso(0, rec);
     if (wfc_writ(F_T_DKISO, count, 1, &rec) == -1) continue;
     ++count;

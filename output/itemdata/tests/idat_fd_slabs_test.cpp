@@ -401,11 +401,11 @@ TEST_F(IdatDirectTest, DirectFoundationRows) {
   EXPECT_EQ(text(kDirectRow, 3), sj("長期  "));
   EXPECT_EQ(text(kDirectRow, 8), " 0.375");
   EXPECT_EQ(text(kDirectRow, 10), " OK");  // equal to its limit
-  EXPECT_EQ(reals(kDirectRow, 13), 50.0f);
+  EXPECT_EQ(text(kDirectRow, 13), "   50.00");
   EXPECT_EQ(text(kDirectRow, 17), "  D13@180");
   EXPECT_EQ(text(kDirectRow, 18), sj("短期１"));
   EXPECT_EQ(text(kDirectRow, 21), " NG");
-  EXPECT_EQ(reals(kDirectRow, 24), -30.0f);
+  EXPECT_EQ(text(kDirectRow, 24), "  -30.00");
   EXPECT_EQ(text(kDirectRow, 28), "  D13@220");
   EXPECT_EQ(text(kDirectRow, 29), sj("短期２"));
   EXPECT_EQ(text(kDirectRow, 39), "  D13@250");
@@ -438,6 +438,53 @@ TEST_F(IdatDirectTest, AFootingOfNoSizeIsNeverOk) {
     write(F_T_DKISO, std::vector<TDkisoRecord>{t});
     ASSERT_EQ(build_item(kDirectRow), 0);
     for (int field : {10, 21, 32}) EXPECT_EQ(text(kDirectRow, field), " NG") << size.first << " " << size.second << " " << field;
+  }
+}
+
+// A footing joined into a strip that overturns, or whose pressure only tension could give, has
+// no pressure: like its strip page, the row prints 転倒 where its pressure would stand, NG in
+// every case, and no figure of the slab's design; the allowable pressure and the load stay. A
+// footing alone, or of a strip that bears or lifts, prints its figures.
+TEST_F(IdatDirectTest, AFootingOfAStripThatOverturnsHasNoPressure) {
+  put_settings(13, 0, 25);
+  struct Case {
+    const char* name;
+    uint8_t joined, state;
+    bool stopped;
+  } cases[] = {
+      {"joined, overturning", 1, kStripFootingOverturns, true},
+      {"joined, no pressure without tension", 1, kStripFootingUnsolved, true},
+      {"joined, bearing", 1, kStripFootingBears, false},
+      {"joined, lifted", 1, kStripFootingLifted, false},
+      {"alone", 0, kStripFootingOverturns, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KwBtsRecord strip{};
+    strip.kind = 2;
+    strip.list = 1;
+    strip.joined = c.joined;
+    strip.strip_state = c.state;
+    write(F_KW_BTSN, std::vector<KwBtsRecord>{strip});
+    write(F_T_DKISO, std::vector<TDkisoRecord>{footing_design()});
+    ASSERT_EQ(build_item(kDirectRow), 0);
+    ASSERT_EQ(lines(kDirectRow), 1);
+    for (int g : {9, 20, 31}) {
+      SCOPED_TRACE(g);
+      if (c.stopped) {
+        EXPECT_EQ(text(kDirectRow, g), sj("    転倒"));
+        EXPECT_EQ(text(kDirectRow, g + 1), " NG");
+        for (int none = g + 3; none <= g + 7; ++none) EXPECT_EQ(text(kDirectRow, none), sj("    －－")) << none;
+        EXPECT_EQ(text(kDirectRow, g + 8), sj("      －－"));
+      } else {
+        EXPECT_EQ(text(kDirectRow, g).find(sj("転倒")), std::string::npos);
+        EXPECT_NE(text(kDirectRow, g + 8).find("D13@"), std::string::npos);
+      }
+    }
+    EXPECT_FLOAT_EQ(reals(kDirectRow, 11), footing_design().limits[0]);
+    EXPECT_FLOAT_EQ(reals(kDirectRow, 4), footing_design().n_w[0]);
+    EXPECT_EQ(text(kDirectRow, 13), c.stopped ? sj("    －－") : "   50.00");
+    expect_no_drops();
   }
 }
 

@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -3163,20 +3164,28 @@ int16_t footing_members_with(const fs::path& project, const FtftinRecord& f3) {
   return static_cast<int16_t>(footings.size());
 }
 
-// Sample A's footings with K21 (the wall X1-X2 of Y1) on a footing of its own, F3, 4.8 m
-// along the wall and 1.6 m across, reaching past X1, and K12 (the strip F2 under the wall of
-// X1) moved towards Y1, its centre 1.7 m along its wall: the two overlap at the corner X1/Y1
-// and are one strip. K21, the first list, carries 150 kN more.
-void corner_footings(const fs::path& project) {
-  const int16_t f3 = footing_members_with(project, footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f));
+// Sample A's footings with K21 (the wall X1-X2 of Y1, the first list) on a footing of its own,
+// F3, carrying added kN more, its centre k21_centre mm along its wall (the middle where none is
+// given), and K12 (the strip F2 under the wall of X1) moved towards Y1, its centre 1.7 m along
+// its wall.
+void k21_on_its_own_footing(const fs::path& project, const FtftinRecord& f3, float added,
+                            std::optional<int32_t> k21_centre) {
+  const int16_t f = footing_members_with(project, f3);
   std::vector<KslistRecord> lists = records<KslistRecord>(project / "KSLIST.DAT");
   const int16_t k21 = list_named(lists, "K21"), k12 = list_named(lists, "K12");
   ASSERT_EQ(k21, 1);
   ASSERT_GE(k12, 1);
-  lists[0].footing_list = f3;
-  lists[0].added_load += 150;
+  lists[0].footing_list = f;
+  lists[0].added_load += added;
+  if (k21_centre) lists[0].centre_position = *k21_centre;
   lists[static_cast<size_t>(k12 - 1)].centre_position = 1700;
   write_all(project / "KSLIST.DAT", lists);
+}
+
+// K21's footing F3 4.8 m along the wall and 1.6 m across, reaching past X1: it and K12's
+// overlap at the corner X1/Y1 and are one strip. K21 carries 150 kN more.
+void corner_footings(const fs::path& project) {
+  k21_on_its_own_footing(project, footing_list("F3", 4.8f, 1.6f, 0.5f, 0.71f), 150, std::nullopt);
 }
 
 // Whether a line of one of the pages holds the texts in order.
@@ -3284,6 +3293,47 @@ TEST_F(SampleReports, StripLiftingAtOneEndGivesItsFootingsOnePressure) {
   const double cx = 7.68 * 2.0 / 10.4, cy = 4.0 * 1.7 / 10.4;
   for (double y : {-0.8, 0.8}) EXPECT_LT(a + b * (4.4 - cx) + c * (y - cy), 0) << y;
   EXPECT_EQ(check_one_pressure_a_footing(project_, pages, {"K21", "K12"}), 2u);
+}
+
+// K21's footing F3 at X1 only, 0.8 m along the wall and 1.6 m across, centred on X1: it
+// overlaps K12's strip under the wall of X1, one strip with it. The wall's load stands at its
+// middle, 2.0 m along Y1, beside the footing and outside the strip, which lies within 0.4 m of
+// X1: the strip overturns.
+void corner_footings_overturning(const fs::path& project) {
+  k21_on_its_own_footing(project, footing_list("F3", 0.8f, 1.6f, 0.5f, 0.31f), 0, 0);
+}
+
+// A strip that overturns has no pressure: its footings print 転倒 on 布基礎の接地圧２, and the
+// same on 直接基礎, NG in every case, with no slab designed from a pressure ("－－" for σ, M,
+// Q, at, ψ and the bars), and "(転倒)" on 基礎反力図(長期).
+TEST_F(SampleReports, FootingsOfAStripThatOverturnsHaveNoPressureOnAnyPage) {
+  const std::vector<PdfPage> pages =
+      print({"sample_a", 5900, 1, footing_lists, corner_footings_overturning, "sample_a_corner_overturning"});
+  const std::vector<KslistRecord> lists = table_of<KslistRecord>(project_, "KSLIST");
+  const std::vector<KwBtsRecord> strips = table_of<KwBtsRecord>(project_, "KW_BTSN");
+  const std::vector<TDkisoRecord> designs = table_of<TDkisoRecord>(project_, "T_DKISO");
+  const std::vector<const PdfPage*> strip_pages = pages_titled(pages, u8s(u8"布基礎の接地圧２"));
+  const std::vector<const PdfPage*> direct = pages_titled(pages, u8s(u8"直接基礎"));
+  const std::vector<const PdfPage*> plan = pages_titled(pages, u8s(u8"基礎反力図(長期)"));
+  ASSERT_FALSE(direct.empty());
+  EXPECT_TRUE(on_a_line(strip_pages, {u8s(u8"転倒 NG")}));
+  size_t stopped = 0;
+  for (const KwBtsRecord& f : strips) {
+    if (f.joined == 0) continue;
+    const KslistRecord& list = lists.at(static_cast<size_t>(f.list - 1));
+    const std::string name(list.name, strnlen(list.name, sizeof list.name));
+    SCOPED_TRACE(name);
+    EXPECT_EQ(f.strip_state, kStripFootingOverturns);
+    ++stopped;
+    const TDkisoRecord& d = designs.at(static_cast<size_t>(list.spread_design - 1));
+    EXPECT_EQ(d.moment[0], 0.0f);
+    EXPECT_EQ(d.shear[0], 0.0f);
+    EXPECT_TRUE(on_a_line(direct, {name, u8s(u8"長期"), u8s(u8"転倒"), " NG", u8s(u8"－－")}));
+    EXPECT_FALSE(on_a_line(direct, {name, u8s(u8"長期"), plat::sformat("%.2f", d.pressure_e[0][0])}));
+  }
+  EXPECT_EQ(stopped, 2u);
+  ASSERT_EQ(plan.size(), 1u);
+  EXPECT_NE(plan[0]->word(u8s(u8"(転倒)")), nullptr) << plan[0]->text;
 }
 
 // Sample A's footings in a project saved before the footing form refused a footing of no

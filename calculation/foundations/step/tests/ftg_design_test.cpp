@@ -193,19 +193,24 @@ TEST_F(FootingDesign, ShearStressIsTheShearPerMetreOverTheLeverArm) {
 // A footing joined with others into one strip takes the strip's pressure under it, the one its
 // strip page judges: the largest the no-tension plane gives where it bears, 0 where it lies
 // wholly on the part of the strip that lifts. The slab bends under that pressure less its own
-// weight and the soil's, W / A = 10 + 1 x 20 = 30 kN/m2. A footing standing alone, or one of a
-// strip that overturns (no pressure at all), keeps its own (N + W) / A = (400 + 120) / 4 = 130.
+// weight and the soil's, W / A = 10 + 1 x 20 = 30 kN/m2. A footing standing alone keeps its own
+// (N + W) / A = (400 + 120) / 4 = 130. One of a strip that overturns, or whose pressure only
+// tension could give, has no pressure at all: no slab is designed for it (M, Q, bars and bond
+// 0), and its own (N + W) / A stays only as the load its foundation girders share.
 TEST_F(FootingDesign, FootingJoinedIntoAStripTakesTheStripsPressure) {
   struct Case {
     const char* name;
     uint8_t joined, state;
     float sigma_m;
     double pressure;
+    bool designed;
   } cases[] = {
-      {"joined, bearing", 1, kStripFootingBears, 160.5f, 160.5},
-      {"joined, on the lifted part", 1, kStripFootingLifted, 0, 0},
-      {"alone", 0, kStripFootingBears, 130, 130},
-      {"joined, the strip overturning", 1, kStripFootingOverturns, 0, 130},
+      {"joined, bearing", 1, kStripFootingBears, 160.5f, 160.5, true},
+      {"joined, on the lifted part", 1, kStripFootingLifted, 0, 0, true},
+      {"alone", 0, kStripFootingBears, 130, 130, true},
+      {"alone, a strip state of no meaning", 0, kStripFootingOverturns, 130, 130, true},
+      {"joined, the strip overturning", 1, kStripFootingOverturns, 0, 130, false},
+      {"joined, no pressure without tension", 1, kStripFootingUnsolved, 0, 130, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -224,8 +229,17 @@ TEST_F(FootingDesign, FootingJoinedIntoAStripTakesTheStripsPressure) {
     const double net = c.pressure - 30;
     EXPECT_NEAR(design[0].pressure_e[0][0], c.pressure, 1e-3);
     EXPECT_NEAR(design[0].pressure[0][0], net, 1e-3);
-    EXPECT_NEAR(design[0].moment[0], net * 0.49 / 2, 1e-3);
-    EXPECT_NEAR(design[0].shear[0], net * 0.7, 1e-3);
+    const double slab = c.designed ? 1 : 0;
+    EXPECT_NEAR(design[0].moment[0], slab * net * 0.49 / 2, 1e-3);
+    EXPECT_NEAR(design[0].shear[0], slab * net * 0.7, 1e-3);
+    for (int j = 0; j < 2; ++j)
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(design[0].moment_k[j][k] != 0, c.designed) << j << k;
+        EXPECT_EQ(design[0].bar_area[j][2 + 2 * k] != 0, c.designed) << j << k;
+        EXPECT_EQ(design[0].bar_perimeter[j][2 + 2 * k] != 0, c.designed) << j << k;
+        EXPECT_EQ(design[0].tau[j][2 + 2 * k] != 0, c.designed) << j << k;
+      }
+    EXPECT_EQ(design[0].bar_area[0][0] != 0, c.designed);
   }
 }
 
