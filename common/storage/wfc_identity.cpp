@@ -88,7 +88,7 @@ bool renew_id(const std::string& folder, const char* file, const char* made_name
     done = done && plat::sync_folder(folder);
   }
   if (!done) {
-    // No identity rather than the one before: a project is then told by its folder alone.
+    // No identity rather than the one before: what the caller was to write is not written.
     plat::call_unlink(made.c_str());
     plat::call_unlink(path.c_str());
   } else if (drawn) {
@@ -114,7 +114,7 @@ WfcProjectId wfc_project_id_judged(const std::string& folder) {
   static std::string& told = *new std::string;  // never destroyed: used by a close at exit
   if (told == seen) return id;
   told = seen;
-  wfc_tell(plat::sformat("%s を読み込めません（壊れています）\n物件をフォルダの名前と番号で確かめます\n%s", kProjectIdFile,
+  wfc_tell(plat::sformat("%s を読み込めません（壊れています）\n中断された書き込みや印がこの物件のものか確かめられません\n%s", kProjectIdFile,
                          folder.c_str()));
   return id;
 }
@@ -123,7 +123,7 @@ WfcIdFit wfc_project_id_fit(const WfcProjectId& project, const uint64_t carried[
   if (carried[0] == 0 && carried[1] == 0) return WfcIdFit::undecided;  // written without one
   switch (project.state) {
     case WfcProjectId::none: return WfcIdFit::undecided;
-    case WfcProjectId::damaged: return WfcIdFit::undecided;  // told by its folder, as one without
+    case WfcProjectId::damaged: return WfcIdFit::undecided;  // as one without: never acted on
     case WfcProjectId::whole: break;
   }
   return project.id[0] == carried[0] && project.id[1] == carried[1] ? WfcIdFit::same : WfcIdFit::differs;

@@ -62,6 +62,7 @@
 #include "common/storage/wfc_paths.h"
 #include "common/storage/wfc_state.h"
 #include "common/tables/journal.h"
+#include "common/tables/project_id.h"
 
 #include <xxh_x86dispatch.h>  // XXH3 on the processor's widest vectors
 
@@ -194,8 +195,8 @@ uint32_t entry_sum(uint64_t seed, JournalEntry e, const void* bytes, size_t n) {
 
 std::string folder_name(int16_t project) { return plat::sformat("zd%03d", project); }
 
-// The project folder's full path as the system resolves it, hashed: a journal copied in from
-// another folder does not name this one.
+// The project folder's full path as the system resolves it, hashed: a hint in the head that
+// seeds the entries' sums, never judged (the folder may have been moved or copied since).
 uint64_t place_of(int16_t project) {
   const std::string dir = native(wfc_project_dir(project));
   char resolved[PATH_MAX];
@@ -203,30 +204,19 @@ uint64_t place_of(int16_t project) {
   return checksum(kSeed, path.data(), path.size());
 }
 
-// The project folder's file number on its disk, folded: it stays when the folders above it are
-// renamed or moved within the disk, and differs for a copy of the folder or another folder.
-uint32_t folder_id_of(int16_t project) {
-  struct stat st;
-  if (stat(native(wfc_project_dir(project)).c_str(), &st) != 0) return 0;
-  const uint64_t ino = static_cast<uint64_t>(st.st_ino);
-  return static_cast<uint32_t>(ino ^ (ino >> 32)) | 1u;  // never 0, which a journal of version 2 holds
+// Whether a journal's head names this project's folder: its name and number. Whose project it
+// was written for is told by the project's identity alone (identity_fit).
+bool names_folder(const JournalHead& h, int16_t project) {
+  return strnlen(h.folder, sizeof h.folder) < sizeof h.folder && folder_name(project) == h.folder && h.project == project;
 }
 
-// Whether a journal's head names this project's folder: its name and number, and the project's
-// stored identity when both the head and the project carry one (wherever the folder lies now);
-// otherwise either the path it had (a journal of version 2 knows no more) or, when the folders
-// above it were moved since, the same folder on the disk.
-bool names_folder(const JournalHead& h, int16_t project) {
-  if (strnlen(h.folder, sizeof h.folder) == sizeof h.folder || folder_name(project) != h.folder ||
-      h.project != project)
-    return false;
-  switch (wfc_project_id_fit(wfc_project_id_judged(wfc_project_dir(project)), h.project_id)) {
-    case WfcIdFit::same: return true;
-    case WfcIdFit::differs: return false;
-    case WfcIdFit::undecided: break;
-  }
-  if (h.place == place_of(project)) return h.version != kJournalVersionBeforeFolderId || h.folder_id == 0;
-  return h.version != kJournalVersionBeforeFolderId && h.folder_id == folder_id_of(project);
+// Whether the journal was written for the project now in the folder: the identity it carries
+// against the project's. Undecided when either has none to compare (a journal of an earlier
+// release, a project made before identities were stored, a PROJECT.ID that cannot be read):
+// such a journal is never replayed, whatever the folder's place or file number.
+// (A head of version 2 or 3 holds no identity: its field is read as 0.)
+WfcIdFit identity_fit(const JournalHead& h, int16_t project) {
+  return wfc_project_id_fit(wfc_project_id_judged(wfc_project_dir(project)), h.project_id);
 }
 
 const char* program_name() {
@@ -657,6 +647,12 @@ int begin() {
       case Found::broken: return EBADMSG;
       default: break;
     }
+    // Every journal carries the project's identity, the only thing a later opening replays it
+    // by: a project without one (made by an earlier release), or whose PROJECT.ID cannot be
+    // read, is given a fresh one first, on the disk before the journal names it.
+    if (!error && wfc_project_id(wfc_project_dir(project)).state != WfcProjectId::whole &&
+        !wfc_project_id_renew(wfc_project_dir(project)))
+      return errno ? errno : ENOSPC;
     if (!error) {
       fd = unnamed_ok ? open_unnamed(project) : -1;
       unnamed = fd >= 0;
@@ -676,7 +672,7 @@ int begin() {
       head.pid = static_cast<int32_t>(wfc_own_pid());
       std::strncpy(head.program, program_name(), sizeof head.program - 1);
       head.place = place_of(project);
-      head.folder_id = folder_id_of(project);
+      head.folder_id = 0;  // no longer judged: the project's identity tells the journal's project
       if (const WfcProjectId id = wfc_project_id(wfc_project_dir(project)); id.state == WfcProjectId::whole) {
         head.project_id[0] = id.id[0];
         head.project_id[1] = id.id[1];
@@ -763,6 +759,7 @@ struct Checked {
   std::vector<Whole> whole;        // every whole entry, counted by the head or after them
   std::vector<std::string> order;  // the tables in the order of their first entries
   std::map<std::string, TableUndo> tables;
+  bool unconfirmed = false;  // neither the journal nor the project has an identity to tell it by
 };
 
 // One entry's own fields: what it may be at index, and the bytes that follow it (-1 when it
@@ -817,6 +814,11 @@ bool check(int16_t project, int fd, Checked& out) {
   const int64_t head_bytes = head_size(h.version), start = entries_start(h.version);
   if (size < start || !read_at(fd, &h, head_bytes, 0) || h.sum != head_sum(h)) return false;
   if (!names_folder(h, project)) return false;
+  switch (identity_fit(h, project)) {
+    case WfcIdFit::same: break;
+    case WfcIdFit::differs: return false;
+    case WfcIdFit::undecided: out.unconfirmed = true; break;
+  }
   if (h.entries < 0 || h.entries > UINT32_MAX || h.bytes < start || h.bytes > size) return false;
   const uint64_t seed = identity(h);
   std::vector<char> bytes;
@@ -1166,9 +1168,10 @@ std::string aside_folder(int16_t project) {
 // and where the journal lies (in the folder name, or where it was when it could not be moved).
 void tell_aside(int16_t project, const std::string& changed, const std::string& name, bool moved) {
   const std::string folder = wfc_project_dir(project);
-  const std::string cause = changed.empty()
-                                ? plat::sformat("%s に中断時のテーブルの内容がありません", kJournalName)
-                                : plat::sformat("%s の後に %s.DAT が変更されています", kJournalName, changed.c_str());
+  const std::string cause =
+      changed.empty()              ? plat::sformat("%s に中断時のテーブルの内容がありません", kJournalName)
+      : changed == kProjectIdFile ? plat::sformat("%s がこの物件のものか %s で確かめられません", kJournalName, kProjectIdFile)
+                                  : plat::sformat("%s の後に %s.DAT が変更されています", kJournalName, changed.c_str());
   const std::string text =
       moved ? plat::sformat("%s\n中断された書き込みを戻さず、退避したテーブルと共に %s に残します\n%s", cause.c_str(), name.c_str(),
                             (folder + "\\" + name).c_str())
@@ -1293,8 +1296,11 @@ Found recover(int16_t project) {
   static JournalSums sums;
   const bool proof = read_sums(fd, c.head, sums);
   std::string changed;
-  if (proof && sums.aside) changed = sums.changed;
-  if ((proof && sums.aside) || !as_run_left(project, fd, c, proof ? &sums : nullptr, &changed)) {
+  if (proof && sums.aside)
+    changed = sums.changed;
+  else if (c.unconfirmed && proof)
+    changed = kProjectIdFile;  // not this project's for sure: never replayed, whatever the tables hold
+  if ((proof && sums.aside) || c.unconfirmed || !as_run_left(project, fd, c, proof ? &sums : nullptr, &changed)) {
     set_aside(project, fd, proof, changed);
     close(fd);
     remove_unfinished(project);

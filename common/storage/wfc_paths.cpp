@@ -301,47 +301,41 @@ std::string staged_identity_from(const std::string& folder) {
   return lstat(plat::map_path(staged + "\\" + kProjectIdFile).c_str(), &st) == 0 ? staged : folder;
 }
 
-// What a mark of a project folder holds: the folder's name, the folder itself (its file number
-// on the disk) and the project's stored identity when it has one, so that a mark copied or
-// linked in from another project, or left from an earlier project of the same number, does
-// not fit, while one of this project fits wherever its folder was moved or copied since.
-std::string folder_place(const std::string& folder) {
-  struct stat st;
-  const std::string name = folder.substr(last_component(folder));
-  if (stat(plat::map_path(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return name + "\n";
-  return plat::sformat("%s\n%llu\n", name.c_str(), static_cast<unsigned long long>(st.st_ino));
-}
-
-// With id_from, the identity is the one of the PROJECT.ID in that folder (a staged one).
+// What a mark of a project folder holds: the folder's name, a line "0" (where an earlier release
+// wrote the folder's file number, never judged now) and the project's stored identity, so that
+// a mark copied or linked in from another project, or left from an earlier project of the same
+// number, does not fit, while one of this project fits wherever its folder was moved or copied
+// since. With id_from, the identity is the one of the PROJECT.ID in that folder (a staged one).
+// "" when the project has no identity to carry: no mark is made then.
 std::string folder_identity(const std::string& folder, const std::string& id_from = "") {
   const WfcProjectId id = wfc_project_id(id_from.empty() ? folder : id_from);
-  return folder_place(folder) + (id.state == WfcProjectId::whole ? wfc_project_id_text(id.id) + "\n" : "");
+  if (id.state != WfcProjectId::whole) return "";
+  return folder.substr(last_component(folder)) + "\n0\n" + wfc_project_id_text(id.id) + "\n";
 }
 
 enum class Mark : int8_t { none, fits, foreign };
 
-// Whether the text of a mark fits folder: the folder's name and, when both the mark and the
-// project carry an identity, the same identity; otherwise (a mark or a project from before
-// identities were stored) the folder's name and file number. A mark without an identity never
-// fits a project that has one. The project's identity is the one in id_from when given (a
+// Why the text of a mark does not fit folder (nullptr when it fits): the folder's name, and the
+// same identity in the mark and the project. A mark without an identity (an earlier release's),
+// or a project without a readable one, is never taken: neither the folder's place nor its file
+// number tells whose the mark is. The project's identity is the one in id_from when given (a
 // staged PROJECT.ID that has not moved in yet).
-bool mark_fits(const std::string& text, const std::string& folder, const std::string& id_from = "") {
-  const std::string place = folder_place(folder);
-  const size_t name_end = text.find('\n'), place_end = name_end == std::string::npos ? name_end : text.find('\n', name_end + 1);
-  if (place_end == std::string::npos || text.compare(0, name_end + 1, place, 0, place.find('\n') + 1) != 0) return false;
+const char* mark_unfit(const std::string& text, const std::string& folder, const std::string& id_from = "") {
+  constexpr const char* kForeign = "この物件の印ではありません";
+  const std::string name = folder.substr(last_component(folder)) + "\n";
+  const size_t place_end = text.compare(0, name.size(), name) == 0 ? text.find('\n', name.size()) : std::string::npos;
+  if (place_end == std::string::npos) return kForeign;
+  if (place_end + 1 == text.size()) return "以前の版の印です（物件の PROJECT.ID がありません）";
   uint64_t carried[2] = {0, 0};
-  if (place_end + 1 < text.size()) {  // an identity follows: 32 digits and a line end, nothing more
-    if (text.back() != '\n' || !wfc_project_id_parse(text.substr(place_end + 1, text.size() - place_end - 2), carried))
-      return false;
-  }
-  const WfcProjectId id = wfc_project_id_judged(id_from.empty() ? folder : id_from);
-  if (carried[0] == 0 && carried[1] == 0 && id.state == WfcProjectId::whole) return false;
-  switch (wfc_project_id_fit(id, carried)) {
-    case WfcIdFit::same: return true;
-    case WfcIdFit::differs: return false;
+  // An identity follows: 32 digits and a line end, nothing more.
+  if (text.back() != '\n' || !wfc_project_id_parse(text.substr(place_end + 1, text.size() - place_end - 2), carried))
+    return kForeign;
+  switch (wfc_project_id_fit(wfc_project_id_judged(id_from.empty() ? folder : id_from), carried)) {
+    case WfcIdFit::same: return nullptr;
+    case WfcIdFit::differs: return kForeign;
     case WfcIdFit::undecided: break;
   }
-  return text.compare(0, place_end + 1, place) == 0 && place_end + 1 == place.size();
+  return "この物件の印か PROJECT.ID で確かめられません";
 }
 
 // A deletion's progress, the last line of its mark once it removes files: "+", the number in
@@ -366,24 +360,27 @@ std::string without_progress(const std::string& text, int* progress) {
 
 // What the mark at path says of folder: none when there is none, or an empty plain file (a
 // writer ended between making it and writing it: it never stood for anything); fits when it
-// is a plain file holding the identity of folder (mark_fits); foreign otherwise (a link, a
-// FIFO, a mark made by hand or for another folder or project).
-Mark mark_state(const std::string& path, const std::string& folder, const std::string& id_from = "") {
+// is a plain file holding the identity of folder (mark_unfit); foreign otherwise (a link, a
+// FIFO, a mark made by hand, by an earlier release or for another folder or project), why
+// then saying which.
+Mark mark_state(const std::string& path, const std::string& folder, const std::string& id_from = "",
+                const char** why = nullptr) {
+  const char* unfit = "この物件の印ではありません";
   const int fd = open(plat::map_path(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Mark::none : Mark::foreign;
   struct stat st;
   char text[128] = {};
   Mark state = Mark::foreign;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    std::string read_text;
     if (st.st_size == 0)
       state = Mark::none;
     else if (st.st_size < static_cast<off_t>(sizeof text) && read(fd, text, sizeof text) == st.st_size) {
-      read_text.assign(text, static_cast<size_t>(st.st_size));
-      if (mark_fits(read_text, folder, id_from)) state = Mark::fits;
+      unfit = mark_unfit(std::string(text, static_cast<size_t>(st.st_size)), folder, id_from);
+      if (!unfit) state = Mark::fits;
     }
   }
   close(fd);
+  if (why && state == Mark::foreign) *why = unfit;
   return state;
 }
 
@@ -474,8 +471,9 @@ void remove_staging(const std::string& folder) {
 bool finish_staged(const std::string& folder) {
   const std::string staged = wfc_staging_dir(folder);
   if (!staging_sound(folder)) return false;
-  if (mark_state(staging_mark(folder), folder, staged_identity_from(folder)) != Mark::fits) {
-    refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", "この物件の印ではありません");
+  const char* why = "";
+  if (mark_state(staging_mark(folder), folder, staged_identity_from(folder), &why) != Mark::fits) {
+    refuse(staged.substr(last_component(parent_folder(staged))) + "\\COMMIT.MRK", why);
     return false;
   }
   // Only the tables themselves move in; a copy's temporary file goes with the staging folder.
@@ -652,8 +650,11 @@ bool write_mark(const std::string& path, const std::string& text) {
 }
 
 // Makes a mark file holding the identity of the project folder it stands for (write_mark).
+// False (EINVAL) when the project has no identity for it to carry.
 bool make_mark(const std::string& path, const std::string& folder, const std::string& id_from = "") {
-  return write_mark(path, folder_identity(folder, id_from));
+  const std::string text = folder_identity(folder, id_from);
+  if (text.empty()) errno = EINVAL;
+  return !text.empty() && write_mark(path, text);
 }
 
 }  // namespace
@@ -709,14 +710,15 @@ bool earlier_deletion_mark(const std::vector<std::string>& lines, const std::str
 // What project n's deletion mark says of the folder there now: none (no mark, or one that never
 // stood for a deletion: it goes); fits (the deletion is to be finished); changed (the folder is
 // not as the deletion left it: what it holds then); earlier (a mark of an earlier release, which
-// is never acted on); foreign (a link, a FIFO, a mark made by hand or for another project).
+// is never acted on); unconfirmed (the project's PROJECT.ID cannot be read); foreign (a link, a
+// FIFO, a mark made by hand or for another project).
 // Judged by the folder and its files, never by their times, rights or file numbers: the folder
 // must hold the deletion's own identity, which no backup made before the mark holds (one put in
 // the folder's place by a move or a copy), unless the deletion had removed it; and no file the
 // deletion removed already (those before the one it was removing) may be back (a backup's files
 // copied back into it). A whole copy of the data folder made after the mark holds both: the
 // deletion goes on there.
-enum class Deletion : int8_t { none, fits, changed, earlier, foreign };
+enum class Deletion : int8_t { none, fits, changed, earlier, unconfirmed, foreign };
 struct DeletionJudged {
   Deletion state = Deletion::none;
   std::string changed;
@@ -761,6 +763,12 @@ DeletionJudged judge_deletion(int16_t n) {
   const WfcProjectId id = wfc_project_id_judged(folder);
   if ((lines.size() == 2 && id.state == WfcProjectId::whole) || wfc_project_id_fit(id, carried) == WfcIdFit::differs)
     return j;
+  // A PROJECT.ID that cannot be read (the deletion removes it whole or not at all): whose
+  // folder this is cannot be told.
+  if (id.state == WfcProjectId::damaged) {
+    j.state = Deletion::unconfirmed;
+    return j;
+  }
   j.state = Deletion::changed;
   const std::vector<std::string> order = deletion_order(n);
   const WfcProjectId here = wfc_deletion_id(folder);
@@ -804,6 +812,8 @@ bool wfc_deletion_unfinished(int16_t n) {
       return false;
     }
     case Deletion::earlier: refuse(name, "以前の版の削除の印です");
+      return false;
+    case Deletion::unconfirmed: refuse(name, "この物件の印か PROJECT.ID で確かめられません");
       return false;
     case Deletion::foreign: refuse(name, "この物件の印ではありません");
       return false;
@@ -938,8 +948,14 @@ int wfc_stage_commit(const std::string& folder, std::string* failed, bool fresh_
   if (!staging_sound(folder)) return -1;
   // A fresh identity is staged with the files and lands with them: a replacement ended before
   // its mark leaves the project as it was, its identity too.
+  // So is one for a project that has none (an archive or a project of an earlier release) or
+  // whose PROJECT.ID cannot be read: the mark carries it, and a mark is taken by nothing else.
   const std::string staged_id = staged + "\\" + kProjectIdFile;
-  if (fresh_identity && !wfc_project_id_renew(staged)) plat::delete_file(staged_id);
+  if ((fresh_identity || wfc_project_id(staged_identity_from(folder)).state != WfcProjectId::whole) &&
+      !wfc_project_id_renew(staged)) {
+    plat::delete_file(staged_id);
+    return -1;
+  }
   if (!make_mark(staging_mark(folder), folder, staged_identity_from(folder))) return -1;
   return finish_staged(folder) ? 0 : -1;
 }

@@ -24,7 +24,7 @@ constexpr int32_t kJournalVersion = 5;
 // Read as well, never replayed (no content of the tables in it; see JournalSums): the head as now.
 constexpr int32_t kJournalVersionBeforeSums = 4;
 constexpr int32_t kJournalVersionBeforeProjectId = 3;  // read as well: a head of 88 bytes, no project_id
-constexpr int32_t kJournalVersionBeforeFolderId = 2;   // read as well: its folder_id is 0 too
+constexpr int32_t kJournalVersionBeforeFolderId = 2;   // read as well (and set aside: no identity)
 constexpr int64_t kJournalHeadBeforeProjectId = 88;    // the head's size in versions 2 and 3
 constexpr int32_t kJournalMaxSide = 999;  // side files ROLLBACK.001 to ROLLBACK.999
 
@@ -46,7 +46,7 @@ struct JournalHead {
   int64_t entries;     // the entries counted whole
   int64_t bytes;       // the journal's bytes up to the end of the last counted entry
   uint32_t sum;        // the checksum of the head (this field 0)
-  uint32_t folder_id;  // the project folder's file number on its disk, folded to 32 bits (0 in version 2)
+  uint32_t folder_id;  // written 0; an earlier release wrote the folder's file number here, never judged now
   uint64_t project_id[2];  // the project's stored identity (0: it had none; not in versions 2 and 3)
 };
 static_assert(sizeof(JournalHead) == 104);

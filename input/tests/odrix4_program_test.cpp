@@ -185,8 +185,10 @@ TEST_F(Odrix4, ACopyInAnotherRuntimeFolderIsRefusedAndTheProjectStays) {
   const std::string project = root_ + "/c/ODRIX4DATA/zd001";
   auto files = [&] {
     std::map<std::string, std::string> all;
+    // The sample has no identity: the first copy draws one before it writes the project.
     for (const auto& e : fs::directory_iterator(project))
-      all[e.path().filename().string()] = get("c/ODRIX4DATA/zd001/" + e.path().filename().string());
+      if (e.path().filename() != "PROJECT.ID")
+        all[e.path().filename().string()] = get("c/ODRIX4DATA/zd001/" + e.path().filename().string());
     return all;
   };
   put("c/ODRIX4DATA/WBUK.DAT", "1");

@@ -807,11 +807,10 @@ TEST_F(Damaged, AWholeJournalIsUndone) {
   }
 }
 
-// The data folder moved (renamed, a link left at its old name) while a journal waits: the
-// project folder is the same folder on the disk, though its path differs, and the journal is
-// replayed. A copy of the folder in the moved one's place is another folder: its journal is
-// refused and every file kept. The original is kept aside until then, so that the copy's
-// folders cannot be given the file numbers it frees (the journal names them).
+// The data folder moved (renamed, a link left at its old name) or copied into the moved one's
+// place while a journal waits: the project's identity, which its first write drew and the
+// journal carries, ties the journal to it wherever the folder lies and whatever its file
+// number, and the journal is replayed.
 TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
   const std::string data = root_ + "/c/ODRIX4/DATA";
   struct Case {
@@ -830,8 +829,8 @@ TEST_F(Damaged, AJournalOfAFolderMovedWithItsDataFolderIsUndone) {
     }
     fs::create_directory_symlink(data + ".moved", data);
     wfc_select(1);
-    EXPECT_EQ(wfc_journal_broken(1), c.copied);
-    EXPECT_TRUE(files() == (c.copied ? left_ : old_));
+    EXPECT_FALSE(wfc_journal_broken(1));
+    EXPECT_TRUE(files() == old_);
     fs::remove(data);
     if (c.copied) {
       fs::remove_all(data + ".moved");
@@ -909,10 +908,11 @@ TEST_F(Damaged, AJournalIsTiedToTheProjectsStoredIdentity) {
 }
 
 // A project with a stored identity whose run was killed, its PROJECT.ID then damaged (cut to no
-// bytes, filled with other bytes, a folder in its place): the box names PROJECT.ID, and the
-// journal, judged by the folder's name, number and file number as a project without an identity,
-// is replayed: the tables byte for byte as before the run.
-TEST_F(Damaged, ADamagedIdentityIsToldAndTheJournalJudgedByItsFolder) {
+// bytes, filled with other bytes, a folder in its place): a box says PROJECT.ID cannot be read,
+// and the journal, which nothing then ties to the project (neither the folder's place nor its
+// file number is taken for it), is never replayed: it is set aside in ROLLBACK.OLD with every
+// file of the run, the tables left as the run left them, the second box naming PROJECT.ID.
+TEST_F(Damaged, ADamagedIdentityIsToldAndTheJournalSetAside) {
   put_files(old_);
   ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
   const int status = in_child([] {
@@ -940,12 +940,102 @@ TEST_F(Damaged, ADamagedIdentityIsToldAndTheJournalJudgedByItsFolder) {
     rec.boxes.clear();
     wfc_select(1);
     EXPECT_FALSE(wfc_journal_broken(1));
-    Files expected = old_;
+    Files expected = left;
     expected["PROJECT.ID"] = damaged;
+    expected["ROLLBACK.OLD"] = "no plain file";
+    for (const auto& [name, bytes] : left)
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        expected.erase(name);
+        EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
+      }
+    EXPECT_TRUE(files() == expected);
+    ASSERT_EQ(rec.boxes.size(), 2u);
+    EXPECT_EQ(rec.boxes[0], "PROJECT.ID を読み込めません（壊れています）\n中断された書き込みや印がこの物件のものか確かめられません\n" +
+                                wfc_project_dir(1));
+    EXPECT_EQ(rec.boxes[1].rfind("ROLLBACK.JNL がこの物件のものか PROJECT.ID で確かめられません\n", 0), 0u) << rec.boxes[1];
+    fs::remove_all(id);
+  }
+}
+
+// A journal that cannot be tied to the project by its identity: one of an earlier release
+// written without one for a project without PROJECT.ID (the head's identity zeros, the file
+// gone), or one carrying an identity for a project whose PROJECT.ID was removed. Neither the
+// folder's place nor its file number decides: whether the folder is the one the run wrote, a
+// copy of it put in its place (rm -rf; cp -a: another file number, the same path) or the data
+// folder moved with a link in its place (the same file number, another path), the journal is
+// never replayed: it is set aside in ROLLBACK.OLD with every file of the run, the tables left as
+// the run left them, and the box names PROJECT.ID. The project's next write draws it an
+// identity, which its journal then carries.
+TEST_F(Damaged, AJournalThatNoIdentityTiesToTheProjectIsSetAsideWhateverItsFolder) {
+  const std::string data = root_ + "/c/ODRIX4/DATA", folder = data + "/zd001";
+  ASSERT_TRUE(left_.contains("PROJECT.ID"));  // drawn by the run's first write
+  std::string without = journal_;
+  JournalHead head;
+  std::memcpy(&head, without.data(), sizeof head);
+  head.project_id[0] = head.project_id[1] = 0;
+  std::memcpy(without.data(), &head, sizeof head);
+  wfc_journal_seal(without);
+  Files earlier = left_, removed = left_;
+  earlier.erase("PROJECT.ID");
+  earlier["ROLLBACK.JNL"] = without;
+  removed.erase("PROJECT.ID");
+  struct Case {
+    const char* what;
+    const Files& start;
+    std::function<void()> move, back;
+  } cases[] = {
+      {"no identity, the folder as it was", earlier, [] {}, [] {}},
+      {"no identity, the folder replaced by a copy of it",
+       earlier,
+       [&] {
+         fs::copy(folder, folder + ".copy", fs::copy_options::recursive);
+         fs::remove_all(folder);
+         fs::rename(folder + ".copy", folder);
+       },
+       [] {}},
+      {"no identity, the data folder moved, a link in its place",
+       earlier,
+       [&] {
+         fs::rename(data, data + ".moved");
+         fs::create_directory_symlink(data + ".moved", data);
+       },
+       [&] {
+         fs::remove(data);
+         fs::rename(data + ".moved", data);
+       }},
+      {"PROJECT.ID removed, the journal carrying one", removed, [] {}, [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_files(c.start);
+    c.move();
+    rec.boxes.clear();
+    wfc_select(1);
+    EXPECT_FALSE(wfc_journal_broken(1));
+    Files expected = c.start;
+    expected["ROLLBACK.OLD"] = "no plain file";
+    for (const auto& [name, bytes] : c.start)
+      if (name.rfind("ROLLBACK.", 0) == 0) {
+        expected.erase(name);
+        EXPECT_EQ(unmarked(get(std::string(kProject) + "ROLLBACK.OLD/" + name)), bytes) << name;
+      }
     EXPECT_TRUE(files() == expected);
     ASSERT_EQ(rec.boxes.size(), 1u);
-    EXPECT_EQ(rec.boxes[0].rfind("PROJECT.ID を読み込めません", 0), 0u) << rec.boxes[0];
-    fs::remove_all(id);
+    EXPECT_EQ(rec.boxes[0], "ROLLBACK.JNL がこの物件のものか PROJECT.ID で確かめられません\n"
+                            "中断された書き込みを戻さず、退避したテーブルと共に ROLLBACK.OLD に残します\n" +
+                                wfc_project_dir(1) + "\\ROLLBACK.OLD");
+    // Written again: an identity first, then a journal that carries it.
+    wfc_writ(F_WL_ELM, 2, 1, filled(6480, 'R').data());
+    wfc_flush();
+    const Files now = files();
+    ASSERT_TRUE(now.contains("PROJECT.ID"));
+    ASSERT_TRUE(now.contains("ROLLBACK.JNL"));
+    std::memcpy(&head, now.at("ROLLBACK.JNL").data(), sizeof head);
+    EXPECT_EQ(std::memcmp(head.project_id, now.at("PROJECT.ID").data() + offsetof(ProjectIdRecord, id), sizeof head.project_id), 0);
+    wfc_close_all();
+    wfc_commit();
+    c.back();
+    fs::remove_all(root_ + "/" + kProject + "ROLLBACK.OLD");
   }
 }
 

@@ -19,6 +19,7 @@
 #include "common/storage/tests/storage_fixture.h"
 #include "common/storage/wfc_locks.h"
 #include "common/storage/wfc_tables.h"
+#include "common/tables/project_id.h"
 #include "common/tables/rcnt.h"
 
 namespace storage_test {
@@ -562,7 +563,8 @@ TEST_F(Paths, ADeletionKilledAnywhereNeverDeletesABackupPutBack) {
 // a box naming the folder, the mark moved aside. The whole data folder copied with cp -a after
 // the same kill, nothing changed: the copy is the folder the deletion was made for, and the
 // deletion finishes there with no box. A mark of an earlier release (the folder's name, its file
-// number and the project's identity) is never acted on: the box says so and the mark stays.
+// number and the project's identity) is never acted on: the box says so and the mark stays; nor
+// is the deletion's own mark once the project's PROJECT.ID cannot be read.
 // Killed before its mark, the deletion leaves nothing of itself once the project is listed.
 TEST_F(Paths, ADeletionMarkActsOnlyOnTheFolderItWasMadeForWhateverItsFileNumber) {
   namespace fs = std::filesystem;
@@ -643,6 +645,20 @@ TEST_F(Paths, ADeletionMarkActsOnlyOnTheFolderItWasMadeForWhateverItsFileNumber)
   EXPECT_EQ(get(mark), earlier);
   ASSERT_EQ(rec.boxes.size(), 1u);
   EXPECT_EQ(rec.boxes[0], "DELETING.001 を使えません: 以前の版の削除の印です\n何もせず、そのままにします");
+  fs::remove(root_ + "/" + mark);
+
+  // The deletion's own mark, the project's PROJECT.ID then damaged: whose folder this is cannot
+  // be told, and the mark is kept with a box naming PROJECT.ID.
+  ASSERT_TRUE(kill_after_mark());
+  const std::string mark_text = get(mark);
+  put(std::string(kProject) + "PROJECT.ID", std::string(24, 'g'));
+  rec.boxes.clear();
+  EXPECT_FALSE(wfc_deletion_unfinished(1));
+  whole();
+  EXPECT_EQ(get(mark), mark_text);
+  ASSERT_EQ(rec.boxes.size(), 2u);
+  EXPECT_EQ(rec.boxes[0].rfind("PROJECT.ID を読み込めません", 0), 0u) << rec.boxes[0];
+  EXPECT_EQ(rec.boxes[1], "DELETING.001 を使えません: この物件の印か PROJECT.ID で確かめられません\n何もせず、そのままにします");
 }
 
 TEST_F(Paths, DeletingAProject) {
@@ -796,6 +812,74 @@ TEST_F(Paths, StagedFilesAndMarksOfAnotherProjectAreRefused) {
   EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "new");
   EXPECT_EQ(get(std::string(kProject) + "FTPMAS.DAT"), "pile");
   EXPECT_FALSE(fs::exists(root_ + "/" + staged));
+}
+
+// A staging mark as an earlier release wrote it for a project without an identity (the folder's
+// name and file number) is never taken, whether the folder is the one it was written for or a
+// copy put in its place: neither the place nor the file number tells whose it is. The staged
+// files stay staged and the project's files as they are, the box saying why. A replacement of
+// such a project staged now draws an identity into the staging folder, which its mark carries
+// and which lands with the files: killed after the mark, the next settle finishes it.
+TEST_F(Paths, AStagingMarkWithoutAnIdentityIsNeverTakenByItsFolder) {
+  namespace fs = std::filesystem;
+  const std::string folder1 = wfc_project_dir(1), path = root_ + "/" + kProject;
+  const std::string staged = std::string(kProject) + "STAGED/";
+  const auto file_number = [&] {
+    struct stat st{};
+    stat(path.c_str(), &st);
+    return std::to_string(st.st_ino);
+  };
+  for (const bool copied : {false, true}) {
+    SCOPED_TRACE(copied ? "the folder replaced by a copy" : "the folder it was written for");
+    fs::remove_all(path);
+    put(std::string(kProject) + "WKIBO.DAT", "old");
+    put(staged + "WKIBO.DAT", "staged");
+    put(staged + "COMMIT.MRK", "zd001\n" + file_number() + "\n");
+    if (copied) {
+      fs::copy(path, root_ + "/copy", fs::copy_options::recursive);
+      fs::remove_all(path);
+      fs::rename(root_ + "/copy", path);
+    }
+    rec.boxes.clear();
+    wfc_stage_settle(folder1);
+    EXPECT_EQ(get(std::string(kProject) + "WKIBO.DAT"), "old");
+    EXPECT_EQ(get(staged + "WKIBO.DAT"), "staged");
+    EXPECT_TRUE(has(staged + "COMMIT.MRK"));
+    EXPECT_FALSE(has(std::string(kProject) + "PROJECT.ID"));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0], "zd001\\STAGED\\COMMIT.MRK を使えません: 以前の版の印です（物件の PROJECT.ID がありません）\n"
+                            "何もせず、そのままにします");
+  }
+  // Staged now: killed at each call; the row as it was, or (the mark written) finished by the
+  // next settle under the identity the mark carries.
+  bool finished_by_settle = false;
+  for (int64_t at = 1; at < 40; at++) {
+    SCOPED_TRACE("killed at call " + std::to_string(at));
+    fs::remove_all(path);
+    put(std::string(kProject) + "WKIBO.DAT", "old");
+    ASSERT_TRUE(wfc_stage_begin(folder1));
+    put(staged + "WKIBO.DAT", "new");
+    const int status = in_child([&] {
+      plat::fault_set(plat::FaultKind::kill, at);
+      _exit(wfc_stage_commit(folder1) == 0 ? 0 : 1);
+    });
+    const bool marked = has(staged + "COMMIT.MRK") && !get(staged + "COMMIT.MRK").empty();
+    rec.boxes.clear();
+    wfc_stage_settle(folder1);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    EXPECT_FALSE(fs::exists(root_ + "/" + staged));
+    const std::string now = get(std::string(kProject) + "WKIBO.DAT");
+    EXPECT_TRUE(now == "old" || now == "new") << now;
+    if (now == "new") {
+      EXPECT_EQ(get(std::string(kProject) + "PROJECT.ID").size(), sizeof(ProjectIdRecord));
+    }
+    if (marked && WIFSIGNALED(status)) finished_by_settle = finished_by_settle || now == "new";
+    if (!WIFSIGNALED(status)) {
+      EXPECT_EQ(now, "new");
+      break;
+    }
+  }
+  EXPECT_TRUE(finished_by_settle) << "no kill left the mark for the settle to finish";
 }
 
 // A deletion mark holds the identity of the folder it was made for. One made by hand is refused

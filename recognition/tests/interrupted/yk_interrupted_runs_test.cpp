@@ -333,6 +333,9 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     fs::copy_file(std::string(VERTA_SOURCE_DIR) + "/install/scr/odrix.bmp", root_ + "/c/ODRIX4/scr/odrix.bmp",
                   fs::copy_options::overwrite_existing);
     ASSERT_TRUE(sample_projects::install("sample_b", folder(), root_ + "/zmast"));
+    // An identity as a project made by the programs has: one without is given a fresh one by its
+    // first write, and each run from it would then hold another.
+    ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
     wfc_close_all();
     wfc_commit();  // nothing of this process stays under way
   }
@@ -346,7 +349,8 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   void install_run_sample_b(const std::string& what, const std::vector<std::pair<const char*, std::string>>& runs) {
     install_sample_b();
     std::string key;
-    for (const auto& [name, bytes] : files()) key += name + '\0' + bytes + '\0';
+    for (const auto& [name, bytes] : files())  // the identity is drawn afresh by each process; the made files keep theirs
+      if (name != "PROJECT.ID") key += name + '\0' + bytes + '\0';
     for (const auto& [program, script] : runs) {
       struct stat st {};
       stat(program, &st);
