@@ -57,7 +57,13 @@ class ChainFiles : public flr_test::FloorTest {
         bytes.replace(kCcpmAt + offsetof(Ccpm, run_time), sizeof(Ccpm::run_time), sizeof(Ccpm::run_time), '#');
       }
       std::ostringstream line;
-      line << which << ' ' << name << ' ' << bytes.size() << ' ' << std::hex << fnv1a(bytes) << '\n';
+      line << which << ' ' << name << ' ' << bytes.size() << ' ';
+      // A project made without an identity gets one, drawn at random, at its first write: its
+      // size is compared, its bytes differ from run to run.
+      if (name == "PROJECT.ID")
+        line << "drawn\n";
+      else
+        line << std::hex << fnv1a(bytes) << '\n';
       lines[name] = line.str();
     };
     for (const auto& e : fs::directory_iterator(root_ + "/" + kProject)) add(e.path(), e.path().filename().string());
