@@ -51,6 +51,9 @@ class InterruptedWriters : public input_test::InputTest {
     for (const auto& e : fs::directory_iterator(folder()))
       if (std::find(kept.begin(), kept.end(), e.path().filename().string()) == kept.end()) fs::remove(e.path());
     start_database();
+    // An identity, as every installed sample holds: a writer then draws none (each run would
+    // draw other bytes), and the folder is compared byte for byte.
+    ASSERT_TRUE(wfc_project_id_renew(wfc_project_dir(1)));
   }
 
   std::string data() { return root_ + "/c/ODRIX4DATA"; }
