@@ -133,6 +133,14 @@ class Shapes : public Journal {
  protected:
   // The writes, renames and unlinks of a whole run, counted in a copy of the test (which
   // leaves the tables as committed).
+  // The next opening after a kill: the project as before the run or as committed, and no box.
+  void expect_opened_quietly_as(const Files& old, const Files& committed) {
+    rec.boxes.clear();
+    wfc_select(1);
+    const Files found = files();
+    EXPECT_TRUE(found == old || found == committed);
+    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+  }
   // The folder put back to start, then a run in a copy of the test with the fault at call at:
   // its exit status (exit code 4 when the journal's failure was told, 3 a table's).
   int faulted_run(const Files& start, plat::FaultKind kind, int64_t at) {
@@ -283,11 +291,7 @@ TEST_F(Shapes, AKillBetweenAnyTwoSystemCallsLeavesTheTablesAsBeforeOrAsCommitted
     SCOPED_TRACE("killed at system call " + std::to_string(at) + " of " + std::to_string(calls));
     const int status = faulted_run(old, plat::FaultKind::call, at);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    rec.boxes.clear();
-    wfc_select(1);
-    const Files found = files();
-    EXPECT_TRUE(found == old || found == committed);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    expect_opened_quietly_as(old, committed);
   }
 }
 
@@ -380,11 +384,7 @@ TEST_F(Shapes, AKillAtAnyCallThenAChangeOfRightsAndTimesStillReplays) {
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write);
       fs::last_write_time(e.path(), earlier);
     }
-    rec.boxes.clear();
-    wfc_select(1);
-    const Files found = files();
-    EXPECT_TRUE(found == old || found == committed);
-    EXPECT_TRUE(rec.boxes.empty()) << rec.boxes.front();
+    expect_opened_quietly_as(old, committed);
   }
 }
 
