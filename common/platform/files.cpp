@@ -4,12 +4,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +51,9 @@ bool exists_native(const std::string& p) { return exists_native(p.c_str()); }
 // unchanged: its device, inode, size, link count and both change times (to the nanosecond)
 // are as they were when it was read, asked of the file system itself (a network file system
 // asks its server). Every change of a folder's entries sets its times to the time of the
-// change, so a later change shows as other times, also where times are kept in seconds (or
-// two); a folder that had changed less than kListingSettled before it was read could change
-// again within the same tick unseen, and its listing is not kept.
+// change, so a later change shows as other times as long as that time falls in a later tick
+// of the file system's clock than the stamp the listing was read with; a listing is kept
+// only where that is sure (listing_settled).
 constexpr int64_t kListingSettled = int64_t{3'000'000'000};  // ns
 constexpr size_t kListingsKept = 32;
 
@@ -83,23 +86,109 @@ Listings& listings() {
 
 int64_t ns_of(const statx_timestamp& t) { return t.tv_sec * int64_t{1'000'000'000} + t.tv_nsec; }
 
+FolderStamp stamp_of(const struct statx& sx) {
+  return {sx.stx_dev_major, sx.stx_dev_minor, sx.stx_ino, sx.stx_size, sx.stx_nlink, ns_of(sx.stx_mtime),
+          ns_of(sx.stx_ctime)};
+}
+
 // The stamp of a folder; false when it is no folder or cannot be asked.
 bool folder_stamp(const char* dir, FolderStamp& out) {
   struct statx sx;
   if (statx(AT_FDCWD, dir, AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0 || !S_ISDIR(sx.stx_mode)) return false;
-  out = {sx.stx_dev_major, sx.stx_dev_minor, sx.stx_ino, sx.stx_size, sx.stx_nlink, ns_of(sx.stx_mtime),
-         ns_of(sx.stx_ctime)};
+  out = stamp_of(sx);
   return true;
 }
 
-// Calls use(names) with the entry names of folder dir (a kept listing or a fresh one); false
-// when the folder cannot be read.
-template <class Use>
-bool with_listing(const char* dir, Use use) {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
+std::atomic<int64_t> g_listing_clock_ahead{0};  // ns; tests only (listings_clock_ahead)
+
+int64_t ns_of(const timespec& t) { return t.tv_sec * int64_t{1'000'000'000} + t.tv_nsec; }
+
+// The resolution of the coarse real-time clock, the clock the kernel stamps changes with.
+int64_t coarse_resolution() {
+  static const int64_t res = [] {
+    timespec r;
+    return clock_getres(CLOCK_REALTIME_COARSE, &r) == 0 ? ns_of(r) : int64_t{10'000'000};
+  }();
+  return res;
+}
+
+// Whether a change of a folder made after its stamp was taken is sure to give it other times.
+// fine_now and coarse_now: the real-time clock and the coarse one, read before the stamp.
+//
+// Anywhere, a folder last changed at least kListingSettled before (by the fine clock) is
+// settled: that guards file systems that keep coarse times of their own (FAT's two seconds)
+// or times from another machine's clock (a network server).
+//
+// Where the kernel stamps a change itself (tmpfs, ext2/3/4, XFS, btrfs), a change's time is
+// the kernel's coarse clock at the change, cut down to the file system's granularity (one
+// nanosecond, or one second on ext2/3 and ext4 with small inodes: there every stamp has no
+// nanoseconds), or on kernels with multigrain times a fine time taken then, which is never
+// below the coarse clock. The coarse clock never goes back (unless it is set back, below),
+// and the reading coarse_now was taken before the stamp, so every later change is stamped at
+// least coarse_now cut down to the granularity. Once the folder's newest time is a full
+// granule behind coarse_now, that later stamp is above it: the change shows. One more tick of
+// the coarse clock is left as a margin. The fine clock could not stand for coarse_now: the
+// coarse clock lags it by a tick at least, and by more where ticks are late (a virtual
+// machine's stalled processor). A clock set back after a listing was kept could stamp a later
+// change with exactly the time it was kept with: a chance as remote as it is with the window
+// of kListingSettled, and one the size and link count still catch for most changes of entries.
+// A folder stamped in the future (a clock set back before it was read) is never settled.
+bool listing_settled(const FolderStamp& stamp, int dir_fd, int64_t fine_now, int64_t coarse_now) {
+  const int64_t newest = std::max(stamp.mtime, stamp.ctime);
+  if (newest <= fine_now - kListingSettled) return true;
+  struct statfs fs;
+  if (fstatfs(dir_fd, &fs) != 0) return false;
+  constexpr int64_t kSecond = 1'000'000'000;
+  int64_t granule;
+  switch (fs.f_type) {
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC: granule = 1; break;
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+      granule = stamp.mtime % kSecond != 0 || stamp.ctime % kSecond != 0 ? 1 : kSecond;
+      break;
+    default: return false;
+  }
+  return newest <= coarse_now - granule - coarse_resolution();
+}
+
+// A look at a path that stands for lstat and, where it finds a folder itself (no link), for
+// the clocks and the stamp that a listing of that folder is kept by: the search for a missing
+// path's deepest folder that exists asks once where it would ask twice.
+struct FolderLook {
+  timespec fine{}, coarse{};
   FolderStamp stamp;
-  const bool stamped = folder_stamp(dir, stamp);
+  bool stamped = false;  // a folder, with its stamp
+
+  void read_clocks() {
+    clock_gettime(CLOCK_REALTIME, &fine);
+    clock_gettime(CLOCK_REALTIME_COARSE, &coarse);
+  }
+
+  // Whether path exists, as lstat would say.
+  bool take(const char* path) {
+    read_clocks();
+    struct statx sx;
+    if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &sx) != 0)
+      return errno == ENOENT || errno == ENOTDIR ? false : exists_native(path);
+    stamped = S_ISDIR(sx.stx_mode);
+    if (stamped) stamp = stamp_of(sx);
+    return true;
+  }
+};
+
+// Calls use(names) with the entry names of folder dir (a kept listing or a fresh one); false
+// when the folder cannot be read. look: a look at dir taken a moment before, if any.
+template <class Use>
+bool with_listing(const char* dir, Use use, const FolderLook* look = nullptr) {
+  FolderLook own;
+  if (!look || !look->stamped) {
+    own.read_clocks();
+    own.stamped = folder_stamp(dir, own.stamp);
+    look = &own;
+  }
+  const FolderStamp& stamp = look->stamp;
+  const bool stamped = look->stamped;
   Listings& ls = listings();
   std::lock_guard<std::mutex> guard(ls.lock);
   Listing* same_dir = nullptr;
@@ -115,10 +204,12 @@ bool with_listing(const char* dir, Use use) {
   if (!d) return false;
   Listing fresh{dir, stamp, {}};
   while (dirent* e = readdir(d)) fresh.names.emplace_back(e->d_name);
-  closedir(d);
   use(fresh.names);
-  const int64_t settled = now.tv_sec * int64_t{1'000'000'000} + now.tv_nsec - kListingSettled;
-  if (!stamped || stamp.mtime > settled || stamp.ctime > settled) return true;
+  const int64_t ahead = g_listing_clock_ahead.load(std::memory_order_relaxed);
+  const bool settled =
+      stamped && listing_settled(stamp, dirfd(d), ns_of(look->fine) + ahead, ns_of(look->coarse) + ahead);
+  closedir(d);
+  if (!settled) return true;
   if (same_dir) {
     *same_dir = std::move(fresh);
   } else if (ls.kept.size() < kListingsKept) {
@@ -135,7 +226,8 @@ bool with_listing(const char* dir, Use use) {
 // name wins; among several case variants the smallest name, so the choice does not depend
 // on the order of the folder. True when the entry it names exists. missing: the path as
 // spelled is already known not to exist.
-bool match_component(std::string& path, size_t dir_len, bool missing = false) {
+// look: a look at the folder taken a moment before, if any.
+bool match_component(std::string& path, size_t dir_len, bool missing = false, const FolderLook* look = nullptr) {
   if (!missing && exists_native(path)) return true;
   const std::string_view want = std::string_view(path).substr(dir_len + 1);
   std::string best;
@@ -143,7 +235,7 @@ bool match_component(std::string& path, size_t dir_len, bool missing = false) {
   const bool listed = with_listing(path.c_str(), [&](const std::vector<std::string>& names) {
     for (const std::string& n : names)
       if (iequal_ascii(n, want) && (best.empty() || n < best)) best = n;
-  });
+  }, look);
   path[dir_len] = '/';
   if (!listed || best.empty()) return false;
   path.replace(dir_len + 1, std::string::npos, best);
@@ -209,6 +301,16 @@ void ensure_drive(const std::string& root, const std::string& drive) {
   mkdir(drive.c_str(), 0755);
 }
 
+// The drive a path is resolved below: made when first used (ensure_drive). Where something
+// below the drive is found, the drive exists and nothing is asked of it.
+struct DriveBase {
+  const std::string* root = nullptr;  // null: the base is no drive (the current folder)
+
+  void ensure(const std::string& base) const {
+    if (root) ensure_drive(*root, base);
+  }
+};
+
 // The length of the drive folder ("<root>/c") or the Windows directory ("<root>/windows")
 // that the native path n lies in; 0 when it lies in neither.
 size_t drive_folder_length(std::string_view root, std::string_view n) {
@@ -224,33 +326,51 @@ size_t drive_folder_length(std::string_view root, std::string_view n) {
 }
 
 // Resolves components below base, which ".." may climb back to its first floor bytes.
-std::string resolve_below(std::string base, size_t floor, const std::vector<std::string_view>& parts) {
+// missing_path: a native path known a moment ago not to exist (lstat), which need not be asked again.
+std::string resolve_below(std::string base, size_t floor, const std::vector<std::string_view>& parts,
+                          DriveBase drive = {}, const std::string* missing_path = nullptr) {
   size_t room = base.size();
   for (std::string_view part : parts) room += part.size() * 3 + 1;  // a byte becomes at most 3 in UTF-8
   base.reserve(room);
+  size_t first = 0;     // the first component the walk below looks for
+  bool missing = false;  // that component as spelled is known not to exist
+  FolderLook look;       // the look at its folder, where one was taken
   // Most paths name a file that exists as spelled, or a new one in a folder that does: then
   // every component matches itself, and one look at the whole path (or at its folder) stands
-  // for one look per component.
+  // for one look per component. A path that does not exist is looked for from its deepest
+  // folder that exists as spelled, which is where a walk down from the base would first fail
+  // to find a component as spelled (every folder above one that exists exists as spelled).
   if (std::none_of(parts.begin(), parts.end(), [](std::string_view p) { return p == "." || p == ".."; })) {
-    const size_t base_len = base.size();
-    size_t dir_len = base_len;
+    std::vector<size_t> seps;  // where the separator before each component stands
+    seps.reserve(parts.size());
     for (std::string_view part : parts) {
-      dir_len = base.size();
+      seps.push_back(base.size());
       base += '/';
       base += cp932_to_utf8(part);
     }
-    if (parts.empty() || exists_native(base)) return base;
-    base[dir_len] = '\0';  // the folder, for a moment
-    const bool folder = exists_native(base.c_str());
-    base[dir_len] = '/';
-    if (folder) {
-      match_component(base, dir_len, true);
+    if ((!missing_path || *missing_path != base) && exists_native(base)) return base;
+    if (parts.empty()) {
+      drive.ensure(base);
       return base;
     }
-    base.resize(base_len);
+    size_t k = parts.size() - 1;  // components [0, k) exist as spelled, component k does not
+    for (; k > 0; --k) {
+      base[seps[k]] = '\0';  // the folder, for a moment
+      const bool folder = look.take(base.c_str());
+      base[seps[k]] = '/';
+      if (folder) break;
+      look.stamped = false;
+    }
+    if (k == 0) drive.ensure(base.substr(0, seps[0]));
+    base.resize(seps[k]);
+    first = k;
+    missing = true;
+  } else {
+    drive.ensure(base);
   }
   bool exists = true;
-  for (std::string_view part : parts) {
+  for (size_t i = first; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
     if (part == ".") continue;
     if (part == "..") {
       if (base.size() > floor) base.erase(base.rfind('/'));
@@ -260,7 +380,7 @@ std::string resolve_below(std::string base, size_t floor, const std::vector<std:
     const size_t dir_len = base.size();
     base += '/';
     base += cp932_to_utf8(part);
-    if (exists) exists = match_component(base, dir_len);
+    if (exists) exists = match_component(base, dir_len, i == first && missing, i == first ? &look : nullptr);
   }
   return base;
 }
@@ -288,7 +408,12 @@ std::string verta_root() {
 
 std::string windows_dir() { return "C:\\WINDOWS"; }
 
-std::string map_path(std::string_view winpath) {
+void listings_clock_ahead(int64_t ns) { g_listing_clock_ahead.store(ns, std::memory_order_relaxed); }
+
+namespace {
+
+// map_path; missing_path: a native path known a moment ago not to exist (lstat).
+std::string map_known(std::string_view winpath, const std::string* missing_path) {
   if (!winpath.empty() && winpath[0] == '/') return cp932_to_utf8(winpath);
   const std::string root = verta_root();
   std::string base;
@@ -297,22 +422,23 @@ std::string map_path(std::string_view winpath) {
     base = root;
     if (append_drive_folder(base, winpath[0], parts.empty() ? std::string_view() : parts[0]))
       parts.erase(parts.begin());
-    ensure_drive(root, base);
     const size_t floor = base.size();
-    return resolve_below(std::move(base), floor, parts);
+    return resolve_below(std::move(base), floor, parts, DriveBase{&root}, missing_path);
   }
-  size_t floor;
   if (!winpath.empty() && is_sep(winpath[0])) {
     base = root + "/" + static_cast<char>(tolower(current_drive()));
-    floor = base.size();
-    ensure_drive(root, base);
-  } else {
-    base = native_cwd();
-    // ".." climbs no higher than the drive (or the Windows directory) of the current folder.
-    floor = drive_folder_length(root, base);
+    const size_t floor = base.size();
+    return resolve_below(std::move(base), floor, split_components(winpath), DriveBase{&root}, missing_path);
   }
-  return resolve_below(std::move(base), floor, split_components(winpath));
+  base = native_cwd();
+  // ".." climbs no higher than the drive (or the Windows directory) of the current folder.
+  const size_t floor = drive_folder_length(root, base);
+  return resolve_below(std::move(base), floor, split_components(winpath), {}, missing_path);
 }
+
+}  // namespace
+
+std::string map_path(std::string_view winpath) { return map_known(winpath, nullptr); }
 
 std::string unmap_path(std::string_view native) {
   std::string root = verta_root();
@@ -489,18 +615,37 @@ int open_mapped(std::string_view winpath, int flags) {
   // Not kept per thread: a program's exit handlers (its last commit and log lines) open files
   // after the main thread's own objects are gone.
   std::string written;
-  if (!(flags & O_EXCL) && written_spelling(winpath, written)) {
-    const int fd = ::open(written.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
-    if (fd >= 0) return fd;
+  if ((flags & O_EXCL) || !written_spelling(winpath, written))
+    return ::open(map_path(winpath).c_str(), flags | O_CLOEXEC, 0644);
+  const int fd = ::open(written.c_str(), (flags & ~O_CREAT) | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  const int error = errno;
+  const std::string mapped = map_path(winpath);
+  // Without a creation, the open as written was this very open.
+  if (!(flags & O_CREAT) && mapped == written) {
+    errno = error;
+    return -1;
   }
-  return ::open(map_path(winpath).c_str(), flags | O_CLOEXEC, 0644);
+  return ::open(mapped.c_str(), flags | O_CLOEXEC, 0644);
 }
 
-// stat of winpath, its written spelling first as open_mapped does.
+// stat of winpath, its written spelling first as open_mapped does. The written spelling is
+// looked at without following a link: what is no link, stat finds the same; where nothing is,
+// the lookup need not look again, and stat would fail as lstat did.
 int stat_mapped(std::string_view winpath, struct stat* st) {
   std::string written;  // as open_mapped's
-  if (written_spelling(winpath, written) && stat(written.c_str(), st) == 0) return 0;
-  return stat(map_path(winpath).c_str(), st);
+  if (!written_spelling(winpath, written)) return stat(map_path(winpath).c_str(), st);
+  if (lstat(written.c_str(), st) == 0) {
+    if (!S_ISLNK(st->st_mode) || stat(written.c_str(), st) == 0) return 0;
+    return stat(map_path(winpath).c_str(), st);
+  }
+  const int error = errno;
+  const std::string mapped = map_known(winpath, &written);
+  if (mapped == written) {
+    errno = error;
+    return -1;
+  }
+  return stat(mapped.c_str(), st);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ std::string windows_dir();
 // The native path of a Windows path (see above).
 std::string map_path(std::string_view winpath);
 
+// Tests only: the folder listings kept for the matching of names count their folders' times
+// from a clock ns ahead of the real one (0: the real one), so that a test can have a listing
+// kept at once, without waiting until its folder is settled.
+void listings_clock_ahead(int64_t ns);
+
 // The Windows path (Shift-JIS) of a native path under the root; a native path elsewhere
 // comes back converted to Shift-JIS with its slashes.
 std::string unmap_path(std::string_view native);

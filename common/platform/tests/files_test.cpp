@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <fstream>
@@ -111,6 +114,82 @@ TEST_F(Files, FolderListingsFollowTheirChanges) {
   ASSERT_EQ(std::rename((root_ + "/c/DIR").c_str(), (root_ + "/c/Old").c_str()), 0);
   put("c/DIR/nAME.DAT", "z");  // another folder under the same path
   EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/nAME.DAT");
+}
+
+// A listing kept at once (as if its folder had long been left alone) still follows every
+// change of its folder's entries made afterwards: a name added is found, one removed is not,
+// also where the folder looked through is one found on the way up from a missing path.
+TEST_F(Files, KeptListingsSeeNamesAddedAndRemoved) {
+  struct ClockAhead {
+    ClockAhead() { listings_clock_ahead(int64_t{3600} * 1'000'000'000); }
+    ~ClockAhead() { listings_clock_ahead(0); }
+  } ahead;
+  put("c/DIR/Name.DAT", "x");
+  EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/Name.DAT");
+  EXPECT_EQ(map_path("C:\\DIR\\other.dat"), root_ + "/c/DIR/other.dat");
+  EXPECT_FALSE(file_exists("C:\\DIR\\other.dat"));
+  put("c/DIR/OTHER.dat", "o");  // added after the listing was kept
+  EXPECT_EQ(map_path("C:\\DIR\\other.dat"), root_ + "/c/DIR/OTHER.dat");
+  EXPECT_TRUE(file_exists("C:\\DIR\\other.dat"));
+  put("c/DIR/NAME.dat", "y");  // a smaller case variant
+  EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/NAME.dat");
+  ASSERT_TRUE(delete_file("C:\\DIR\\NAME.dat"));
+  EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/Name.DAT");
+  ASSERT_TRUE(delete_file("C:\\DIR\\Name.DAT"));
+  ASSERT_TRUE(delete_file("C:\\DIR\\OTHER.dat"));
+  EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/name.dat");  // none left: as given
+  EXPECT_FALSE(file_exists("C:\\DIR\\other.dat"));
+  // Below a folder that is missing, then made, then made again in another case.
+  EXPECT_EQ(map_path("C:\\DIR\\sub\\x.dat"), root_ + "/c/DIR/sub/x.dat");
+  ASSERT_TRUE(make_dir("C:\\DIR\\SUB"));
+  EXPECT_EQ(map_path("C:\\DIR\\sub\\x.dat"), root_ + "/c/DIR/SUB/x.dat");
+  ASSERT_TRUE(remove_dir("C:\\DIR\\SUB"));
+  EXPECT_EQ(map_path("C:\\DIR\\sub\\x.dat"), root_ + "/c/DIR/sub/x.dat");
+  ASSERT_TRUE(make_dir("C:\\DIR\\Sub"));
+  EXPECT_EQ(map_path("C:\\DIR\\sub\\x.dat"), root_ + "/c/DIR/Sub/x.dat");
+  FILE* f = file_open("C:\\DIR\\SUB\\x.dat", "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_TRUE(has("c/DIR/Sub/x.dat"));
+  EXPECT_TRUE(file_exists("C:\\dir\\sub\\X.DAT"));
+}
+
+// A missing path is looked for from its deepest folder that exists as spelled: the names it
+// gives are those of the lookup component by component from the drive, case variants and all.
+TEST_F(Files, MissingPathsSpellTheirFoldersAsTheLookupDoes) {
+  put("c/ODRIX4/DATA/zd001/x.dat", "x");
+  put("c/odrix4/data/y.dat", "y");
+  put("c/Odrix4/Data/z.dat", "z");
+  ASSERT_EQ(symlink("../nowhere", (root_ + "/c/ODRIX4/dead").c_str()), 0);
+  struct Case {
+    const char* path;
+    const char* native;
+  } cases[] = {
+      {"C:\\ODRIX4\\DATA\\zd002\\NAME", "/c/ODRIX4/DATA/zd002/NAME"},
+      {"C:\\odrix4\\data\\ZD001\\NAME", "/c/odrix4/data/ZD001/NAME"},     // the exact variants win
+      {"C:\\ODRIX4\\data\\ZD001\\NEW\\X", "/c/ODRIX4/DATA/zd001/NEW/X"},  // matched below the exact one
+      {"C:\\oDRIX4\\Data\\zd001\\X.DAT", "/c/ODRIX4/DATA/zd001/x.dat"},   // the smallest variant
+      {"C:\\Odrix4\\data\\Z.dat", "/c/Odrix4/Data/z.dat"},
+      {"C:\\Odrix4\\Data\\Y.DAT", "/c/Odrix4/Data/Y.DAT"},
+      {"C:\\ODRIX4\\DEAD\\x", "/c/ODRIX4/dead/x"},  // a link to nothing is there, as lstat says
+      {"C:\\NEWDIR\\a\\b", "/c/NEWDIR/a/b"},
+      {"E:\\a\\b", "/e/a/b"},
+      {"F:\\", "/f"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(map_path(c.path), root_ + c.native) << c.path;
+  EXPECT_TRUE(has("e") && has("f"));  // a drive used is made
+  // What the lookups find is what is opened and asked of, and a miss is told as one.
+  EXPECT_TRUE(file_exists("C:\\oDRIX4\\Data\\zd001\\X.DAT"));
+  EXPECT_EQ(file_size("C:\\Odrix4\\data\\Z.dat"), 1);
+  EXPECT_FALSE(file_exists("C:\\ODRIX4\\DATA\\zd002\\NAME"));
+  EXPECT_FALSE(dir_exists("C:\\ODRIX4\\DEAD"));
+  errno = 0;
+  EXPECT_EQ(file_open("C:\\ODRIX4\\DATA\\zd002\\NAME", "rb"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_EQ(symlink("DATA/zd001/x.dat", (root_ + "/c/ODRIX4/link.dat").c_str()), 0);
+  EXPECT_TRUE(file_exists("C:\\ODRIX4\\link.dat"));
+  EXPECT_TRUE(file_exists("C:\\ODRIX4\\LINK.DAT"));
+  EXPECT_FALSE(file_exists("C:\\ODRIX4\\dead"));
 }
 
 // Opening tries the name as written before looking through folders; whichever way, the file
