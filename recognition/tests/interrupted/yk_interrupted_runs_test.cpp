@@ -459,14 +459,17 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
                          const Files& whole, int64_t calls, const char* fault = "kill:") {
     std::set<Files> checked;
     std::set<std::string> shapes;
+    // Each kill point compares some megabytes of tables: the two it may find are taken once.
+    const Files tables_before = tables(before), tables_whole = tables(whole);
     for (int64_t at : points(calls, GetParam())) {
       SCOPED_TRACE(std::string(what) + " killed at " + fault + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
       run_killed_at(program, script, at, calls, fault);
       const Files found = opened(shapes.insert(recovery_shape(files())).second);
-      EXPECT_TRUE(tables(found) == tables(before) || tables(found) == tables(whole))
-          << "neither as before nor as after: " << differences(tables(before), tables(found))
-          << "| against after: " << differences(tables(whole), tables(found));
+      const Files tables_found = tables(found);
+      EXPECT_TRUE(tables_found == tables_before || tables_found == tables_whole)
+          << "neither as before nor as after: " << differences(tables_before, tables_found)
+          << "| against after: " << differences(tables_whole, tables_found);
       EXPECT_EQ(marks_over_short_tables(found), "");
       if (!checked.insert(unstamped(found)).second) continue;
       ASSERT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
