@@ -26,7 +26,7 @@ constexpr size_t kFontCacheMax = 64;  // made fonts kept for reuse
 constexpr size_t kGlyphCacheMax = 4096;
 constexpr int kBoldWeight = 600;
 constexpr double kItalicSlant = 0.2;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFontPi = 3.14159265358979323846;
 
 const char* const kGothic = "IPAGothic";
 const char* const kMincho = "IPAMincho";
@@ -328,7 +328,7 @@ int Font::text_width(std::string_view s) const {
 void Font::render(std::string_view s, int x, int y, const std::function<void(int, int)>& plot) const {
   const FontImpl& f = *impl_;
   if (!f.face) return;
-  double angle = f.desc.escapement / 10.0 * kPi / 180.0;
+  double angle = f.desc.escapement / 10.0 * kFontPi / 180.0;
   double ux = std::cos(angle), uy = -std::sin(angle);  // along the text (y downwards)
   double vx = -uy, vy = ux;                           // from the top of the cell down
   bool upright = f.desc.escapement % 3600 == 0;

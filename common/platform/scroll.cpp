@@ -54,7 +54,7 @@ void redraw(Hwnd h) {
   notify_windows_changed();
 }
 
-void scroll_tell(Hwnd h, int which, uint32_t code, int pos) {
+void scroll_bar_tell(Hwnd h, int which, uint32_t code, int pos) {
   WParam wp = (static_cast<WParam>(static_cast<uint16_t>(pos)) << 16) | code;
   send_message(h, which == bar::vert ? cm::vscroll : cm::hscroll, wp, 0);
 }
@@ -126,19 +126,19 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
       bool v = which == bar::vert;
       int along = v ? at.y : at.x;
       if (g.up.contains(at.x, at.y)) {
-        scroll_tell(h, which, sb::line_up, b.pos);
+        scroll_bar_tell(h, which, sb::line_up, b.pos);
       } else if (g.down.contains(at.x, at.y)) {
-        scroll_tell(h, which, sb::line_down, b.pos);
+        scroll_bar_tell(h, which, sb::line_down, b.pos);
       } else if (g.thumb.contains(at.x, at.y)) {
         st.drag = Drag{h, which, along - (v ? g.thumb.top : g.thumb.left), b.pos};
         set_capture(h);
         return true;  // the end comes with the release
       } else if (!g.thumb.empty()) {
-        scroll_tell(h, which, along < (v ? g.thumb.top : g.thumb.left) ? sb::page_up : sb::page_down, b.pos);
+        scroll_bar_tell(h, which, along < (v ? g.thumb.top : g.thumb.left) ? sb::page_up : sb::page_down, b.pos);
       } else {
         return true;
       }
-      scroll_tell(h, which, sb::end_scroll, 0);
+      scroll_bar_tell(h, which, sb::end_scroll, 0);
       return true;
     }
     return false;
@@ -156,7 +156,7 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
       if (np != d.track_pos) {
         d.track_pos = np;
         redraw(h);
-        scroll_tell(h, d.which, sb::thumb_track, np);
+        scroll_bar_tell(h, d.which, sb::thumb_track, np);
       }
       return true;
     }
@@ -164,8 +164,8 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
       Drag done = d;
       d = Drag{};
       release_capture();
-      scroll_tell(h, done.which, sb::thumb_position, done.track_pos);
-      scroll_tell(h, done.which, sb::end_scroll, 0);
+      scroll_bar_tell(h, done.which, sb::thumb_position, done.track_pos);
+      scroll_bar_tell(h, done.which, sb::end_scroll, 0);
       redraw(h);
       return true;
     }
