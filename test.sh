@@ -11,10 +11,13 @@ verta_install_packages
 # flow analysis warns where the unoptimised test build does not (a copy it proves overlapping,
 # a bound it proves cut). They keep the injected-fault points (one file's counting, off unless
 # a test sets it), so that the kill tests end these programs at each call rather than the
-# sanitised ones: one optimised build serves both.
+# sanitised ones: one optimised build serves both. In both configurations the library sources
+# are compiled a batch to a translation unit (VERTA_UNITY_LIBS): the standard headers are
+# parsed once a batch instead of once a file. run.sh and demo.sh keep compiling file by file,
+# as a developer's edit rebuilds one file there rather than its batch.
 release=${VERTA_TEST_RELEASE_BUILD:-build/release-werror}
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVERTA_SANITIZE=OFF -DVERTA_TESTS=OFF -DVERTA_WERROR=ON \
-  -DVERTA_FAULT_POINTS=ON
+  -DVERTA_FAULT_POINTS=ON -DVERTA_UNITY_LIBS=ON
 cmake --build "$release"
 
 build=${VERTA_TEST_BUILD:-build/test}
@@ -24,7 +27,7 @@ build=${VERTA_TEST_BUILD:-build/test}
 # sources are compiled a batch to a translation unit (VERTA_UNITY_TESTS).
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVERTA_SANITIZE=ON -DVERTA_TESTS=ON -DVERTA_WERROR=ON \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVERTA_UNITY_TESTS=ON \
-  -DVERTA_KILL_PROGRAMS="$PWD/$release"
+  -DVERTA_UNITY_LIBS=ON -DVERTA_KILL_PROGRAMS="$PWD/$release"
 cmake --build "$build"
 
 # Leaks fail the tests; scripts/lsan.supp names the system libraries' own, with reasons. The

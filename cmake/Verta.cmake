@@ -1,6 +1,30 @@
 # Helpers that give every folder of the suite the same shape: one static library of the
 # folder's sources, and one test executable of its tests/ folder.
 
+# verta_unity_batches(<target> <batch>)
+# Compiles the target's sources <batch> files to a translation unit. Included into a batch, a
+# source is taken for a header: GCC then warns of every class (a test fixture, a lambda) that
+# holds a type of the source's anonymous namespace, which is no fault there.
+function(verta_unity_batches target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# verta_library_unity(<target>)
+# With VERTA_UNITY_LIBS, the library's sources are compiled in batches of VERTA_UNITY_LIBS_BATCH
+# files, one translation unit each: the standard headers, most of a source's compile time, are
+# parsed once a batch instead of once a file. The sources compile file by file as well (the
+# option is off by default): a name private to one file (anonymous namespace, static) is unique
+# within its library, so that no batch meets two of one name, and a macro a source defines for
+# itself is undefined at its end.
+option(VERTA_UNITY_LIBS "Compile each library's sources in batches (one translation unit a batch)" OFF)
+set(VERTA_UNITY_LIBS_BATCH 8 CACHE STRING "Library sources in one translation unit with VERTA_UNITY_LIBS")
+function(verta_library_unity target)
+  if(VERTA_UNITY_LIBS)
+    verta_unity_batches(${target} ${VERTA_UNITY_LIBS_BATCH})
+  endif()
+endfunction()
+
 # verta_library(<target> [DEPS <targets>...] [PUBLIC_LIBS <libs>...] [LONG_TESTS <filter>])
 # Builds the .cpp files of the current folder into a static library. Headers are included
 # as "common/platform/text.h": the source root is on the include path. LONG_TESTS: see
@@ -10,6 +34,7 @@ function(verta_library target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
+    verta_library_unity(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
     # The calculation keeps single-precision results in the order it writes them: no fused
@@ -54,10 +79,7 @@ option(VERTA_UNITY_TESTS "Compile each test program's sources in batches (one tr
 set(VERTA_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources in one translation unit with VERTA_UNITY_TESTS")
 function(verta_test_unity target)
   if(VERTA_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VERTA_UNITY_TESTS_BATCH})
-    # A test file's fixtures live in its anonymous namespace; included into a batch, GCC takes
-    # the file for a header and warns of every test class derived from one.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    verta_unity_batches(${target} ${VERTA_UNITY_TESTS_BATCH})
   endif()
 endfunction()
 

@@ -47,7 +47,7 @@ GrdState g_grd;
 constexpr int16_t kPlanSlot = 0;
 constexpr char kAddedName[] = "addit";
 constexpr char kDistancePreset[] = "1000";
-constexpr int16_t kPromptColumn = 5, kFieldColumn = 40, kPromptRow = 31;
+constexpr int16_t kGrdGridPromptColumn = 5, kFieldColumn = 40, kPromptRow = 31;
 constexpr int16_t kPromptInk = 1, kPromptPaper = 21;
 constexpr int16_t kFieldWidth = 7;
 constexpr uint32_t kSpecialLoadFlags[4] = {0x10, 0x20, 0x40, 0x80};
@@ -84,7 +84,7 @@ T* read_rows(int16_t id, int64_t n) {
 }
 
 template <typename T>
-T read_record0(int16_t id) {
+T grd_grid_read_record0(int16_t id) {
   T rec{};
   if (wfc_rcnt(id) > 0 && wfc_rsize(id) == static_cast<int32_t>(sizeof(T))) wfc_read(id, 0, 1, &rec);
   return rec;
@@ -103,7 +103,7 @@ IdSeg& cell_of(IdSeg* cells, const Rcnt& r, int x, int y, int level) {
   return cells[x + static_cast<int64_t>(r.cells_x) * (y + static_cast<int64_t>(r.cells_y) * level)];
 }
 
-PSeg* node_record(int x, int y, int level) {
+PSeg* grd_grid_node_record(int x, int y, int level) {
   SesModel& m = ses_model();
   const IdSeg* c = pld_cell(x, y, level);
   if (!c || !m.nodes || c->record < 0 || c->record >= m.rcnt.node_count) return nullptr;
@@ -179,7 +179,7 @@ void place_levels(const Wkai* rows, int32_t count, Placing p) {
     }
     for (int y = 1; y < r.cells_y - 1; y += 2)
       for (int x = 1; x < r.cells_x - 1; x += 2)
-        if (PSeg* n = node_record(x, y, i)) p.place(m.cells[ses_cell_index(x, y, i)], n->z, static_cast<int32_t>(s));
+        if (PSeg* n = grd_grid_node_record(x, y, i)) p.place(m.cells[ses_cell_index(x, y, i)], n->z, static_cast<int32_t>(s));
     if (k) s += k->storey_height;
   }
   m.rcnt.height = static_cast<int32_t>(s);
@@ -201,7 +201,7 @@ void place_lines(int axis, const Wsp* rows, Placing p) {
     for (int o = 1; o < across - 1; o += 2)
       for (int l = 0; l < r.levels; ++l) {
         const int x = axis == 0 ? g : o, y = axis == 0 ? o : g;
-        if (PSeg* n = node_record(x, y, l))
+        if (PSeg* n = grd_grid_node_record(x, y, l))
           p.place(m.cells[ses_cell_index(x, y, l)], axis == 0 ? n->x : n->y, static_cast<int32_t>(s));
       }
     if (line + 1 < lines) s += rows[line + 1].span_length;
@@ -252,7 +252,7 @@ bool ask_distance(const std::string& question, int32_t* distance) {
   fw_select_slot(kPlanSlot);
   fw_set_colour(kPromptInk);
   fw_set_bkcolour(kPromptPaper);
-  fw_cell_text(kPromptColumn, kPromptRow, question.c_str());
+  fw_cell_text(kGrdGridPromptColumn, kPromptRow, question.c_str());
   char text[kFieldWidth + 9] = {};
   std::strcpy(text, kDistancePreset);
   const int16_t end = lin_edit_field(kFieldColumn, kPromptRow, text, kFieldWidth, kPromptInk, kPromptPaper,
@@ -353,7 +353,7 @@ Rcnt grown(const Rcnt& r, int16_t axis) {
 void store_counts(const Wkibo& w) {
   SesModel& m = ses_model();
   m.project = w;
-  Webase e = read_record0<Webase>(F_WEBASE);
+  Webase e = grd_grid_read_record0<Webase>(F_WEBASE);
   ses_scale_counts(w, e);
   wfc_writ(F_WEBASE, 0, 1, &e);
   wfc_writ(F_WKIBO, 0, 1, &w);
@@ -392,7 +392,7 @@ int16_t delete_level(int level) {
   if (!cells) return 0;
 
   grd_keep_merged_nodes(0);
-  Wkibo w = read_record0<Wkibo>(F_WKIBO);
+  Wkibo w = grd_grid_read_record0<Wkibo>(F_WKIBO);
   if (w.above + w.basement < level)
     --w.penthouse;
   else if (w.basement == 0 || w.basement < level)
@@ -467,7 +467,7 @@ int16_t delete_line(const int16_t pos[3]) {
 
   wsq_on_span_delete(-1, y_line ? 1 : 2, static_cast<int16_t>(span));
   grd_keep_merged_nodes(0);
-  Wkibo w = read_record0<Wkibo>(F_WKIBO);
+  Wkibo w = grd_grid_read_record0<Wkibo>(F_WKIBO);
   (y_line ? w.spans_y : w.spans_x)--;
   const int d = (line - 1) / 2;
   const int32_t removed = d < rows ? spans[d].span_length : 0;
@@ -546,7 +546,7 @@ int16_t insert_level(int level) {
   put_name(added.level_name, sizeof added.level_name, kAddedName);
   put_name(added.storey_name, sizeof added.storey_name, kAddedName);
   added.storey_height = distance;
-  Wkibo w = read_record0<Wkibo>(F_WKIBO);
+  Wkibo w = grd_grid_read_record0<Wkibo>(F_WKIBO);
   if (ask("地上階として追加しますか？"))
     ++w.above;
   else if (ask("地下階として追加しますか？"))
@@ -603,7 +603,7 @@ int16_t insert_line(const int16_t pos[3]) {
   }
 
   grd_keep_merged_nodes(0);
-  Wkibo w = read_record0<Wkibo>(F_WKIBO);
+  Wkibo w = grd_grid_read_record0<Wkibo>(F_WKIBO);
   (x_line ? w.spans_x : w.spans_y)++;
   std::memmove(&spans[k + 1], &spans[k], static_cast<size_t>(rows - k) * sizeof(Wsp));
   spans[k] = Wsp{};
@@ -974,7 +974,7 @@ int16_t grd_copy_cell(const int16_t source[3], const int16_t target[3]) {
   switch (s->kind) {
     case cell_kind::node: {
       const PSeg* from = pld_node(source[0], source[1], source[2]);
-      copy(node_record(target[0], target[1], target[2]), from, 4, 16, 80);
+      copy(grd_grid_node_record(target[0], target[1], target[2]), from, 4, 16, 80);
       break;
     }
     case cell_kind::segment:
@@ -1110,7 +1110,7 @@ int16_t grd_span_sums(const Wsp* x_lines, const Wsp* y_lines) {
       const int across = axis == 0 ? r.cells_y : r.cells_x;
       for (int l = 0; l < r.levels; ++l)
         for (int o = 1; o < across - 1; o += 2)
-          if (PSeg* n = axis == 0 ? node_record(g, o, l) : node_record(o, g, l)) (axis == 0 ? n->x : n->y) += shift;
+          if (PSeg* n = axis == 0 ? grd_grid_node_record(g, o, l) : grd_grid_node_record(o, g, l)) (axis == 0 ? n->x : n->y) += shift;
     }
   }
   iifree(old[0]);
@@ -1144,7 +1144,7 @@ int16_t grd_story_sums(const Wkai* rows) {
       if (ASeg* a = level_name(j)) a->coordinate += shift;
       for (int y = 1; y < r.cells_y - 1; y += 2)
         for (int x = 1; x < r.cells_x - 1; x += 2)
-          if (PSeg* p = node_record(x, y, j)) p->z += shift;
+          if (PSeg* p = grd_grid_node_record(x, y, j)) p->z += shift;
     }
     m.rcnt.height += shift;
   }
@@ -1153,7 +1153,7 @@ int16_t grd_story_sums(const Wkai* rows) {
   return 0;
 }
 
-PSeg* grd_node(int x, int y, int level) { return node_record(x, y, level); }
+PSeg* grd_node(int x, int y, int level) { return grd_grid_node_record(x, y, level); }
 
 ASeg* grd_name_record(int16_t axis, int m) {
   return axis == grd_axis::x_line ? x_line_name(m) : axis == grd_axis::y_line ? y_line_name(m) : level_name(m);

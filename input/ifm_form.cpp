@@ -33,17 +33,17 @@ namespace {
 
 constexpr int16_t kWindowKind = 5;
 constexpr char kTitle[] = "Input Window";
-constexpr int16_t kFace = 46;          // the form's background
-constexpr int16_t kInk = 0;
+constexpr int16_t kIfmFormFace = 46;          // the form's background
+constexpr int16_t kIfmFormInk = 0;
 constexpr int16_t kLight = 1;
-constexpr int16_t kCurrentInk = 19, kCurrentFace = 26;
+constexpr int16_t kIfmFormCurrentInk = 19, kIfmFormCurrentFace = 26;
 constexpr int16_t kChoiceFace = 3, kChosenInk = 10;
 constexpr int16_t kRowChosenFace = 15, kRowInk = 1, kRowFace = 38;
 constexpr int16_t kListBoxInk = 0, kListBoxFace = 1;
 constexpr int16_t kListWidth = 136;    // pixels of a list box
 constexpr int16_t kCell = 16;          // pixels of a character row
 constexpr int kFrameInset = 4;
-constexpr int16_t kPromptColumn = 2;   // the column of the plan's prompt line
+constexpr int16_t kIfmFormPromptColumn = 2;   // the column of the plan's prompt line
 constexpr char kUnnamed[] = "UnName";
 constexpr int16_t kEscape = 27;  // what ifm_edit_fields returns for a form left with Escape
 constexpr int kUnnamedWidth = 14;      // the default text: "UnName" and eight blanks
@@ -304,9 +304,9 @@ void set_colours(int16_t ink, int16_t face) {
   fw_set_bkcolour(face);
 }
 
-void draw_label(int16_t item, bool current) {
+void ifm_form_draw_label(int16_t item, bool current) {
   const WsItem& it = g_state.items[item];
-  set_colours(current ? kCurrentInk : kInk, current ? kCurrentFace : kFace);
+  set_colours(current ? kIfmFormCurrentInk : kIfmFormInk, current ? kIfmFormCurrentFace : kIfmFormFace);
   fw_cell_text(it.x, it.y, it.label);
 }
 
@@ -335,14 +335,14 @@ void draw_list(int16_t item) {
   const int16_t page = list_page(l, field);
   for (int16_t i = 0; i < l.rows; ++i) {
     if (page + i == field - 1)
-      set_colours(kInk, kRowChosenFace);
+      set_colours(kIfmFormInk, kRowChosenFace);
     else
       set_colours(kRowInk, kRowFace);
     fw_cell_text(l.x, static_cast<int16_t>(l.y + i), ifm_list_row(item, i).c_str());
   }
   int16_t p[2];
   cell_point(l.x, static_cast<int16_t>(l.y + l.rows - 1), p);
-  scr_draw_frame(p[0], p[1], kListWidth, static_cast<int16_t>(l.rows * kCell), kLight, kInk);
+  scr_draw_frame(p[0], p[1], kListWidth, static_cast<int16_t>(l.rows * kCell), kLight, kIfmFormInk);
 }
 
 // Moves a choice field along the arrow key's neighbour of the choice that holds its value
@@ -615,7 +615,7 @@ int16_t ifm_draw_value(int16_t item) {
     case ifm_kind::field: {
       std::string text;
       ifm_convert_value(0, item, text);
-      set_colours(kInk, kFace);
+      set_colours(kIfmFormInk, kIfmFormFace);
       fw_cell_text(static_cast<int16_t>(it.x + label_length(it)), it.y, text.c_str());
       break;
     }
@@ -624,7 +624,7 @@ int16_t ifm_draw_value(int16_t item) {
       const int16_t field = choice_field(it);
       for (int i = 0; i < set.count; ++i) {
         const WsChoice& c = set.choices[i];
-        set_colours(c.value == field ? kChosenInk : kInk, kChoiceFace);
+        set_colours(c.value == field ? kChosenInk : kIfmFormInk, kChoiceFace);
         fw_cell_text(c.x, c.y, c.text);
       }
       break;
@@ -634,7 +634,7 @@ int16_t ifm_draw_value(int16_t item) {
       const int16_t field = choice_field(it);
       for (int i = 0; i < set.count; ++i) {
         const WsPictureChoice& c = set.choices[i];
-        fw_set_colour(c.value == field ? kChosenInk : kInk);
+        fw_set_colour(c.value == field ? kChosenInk : kIfmFormInk);
         int16_t size[2] = {set.width, set.height};
         if (fw_bmp_draw_framed(c.x, c.y, ses_bitmap_path(c.name), size, 1) == 0) {
           set.width = size[0];
@@ -661,19 +661,19 @@ int16_t ifm_draw_value(int16_t item) {
 int16_t ifm_draw_form() {
   const IfmState& s = g_state;
   fw_select_slot(kIfmSlot);
-  fw_set_colour(kFace);
+  fw_set_colour(kIfmFormFace);
   fw_cell_box(0, 0, s.width, s.height);
   int16_t p[2];
   cell_point(0, static_cast<int16_t>(s.height - 1), p);
   scr_draw_frame(static_cast<int16_t>(p[0] + kFrameInset), static_cast<int16_t>(p[1] + kFrameInset),
           static_cast<int16_t>(s.width * 8 - 2 * kFrameInset), static_cast<int16_t>(s.height * kCell - 2 * kFrameInset),
-          kInk, kLight);
+          kIfmFormInk, kLight);
   for (int i = 0; i < s.picture_count; ++i)
     fw_bmp_draw_framed(s.pictures[i].x, s.pictures[i].y, ses_bitmap_path(s.pictures[i].name), nullptr, 0);
-  set_colours(kInk, kFace);
+  set_colours(kIfmFormInk, kIfmFormFace);
   for (int i = 0; i < s.text_count; ++i) fw_cell_text(s.texts[i].x, s.texts[i].y, s.texts[i].text);
   for (int16_t i = 0; i < s.item_count; ++i) {
-    draw_label(i, i == s.current);
+    ifm_form_draw_label(i, i == s.current);
     ifm_draw_value(i);
   }
   ifm_show_prompt();
@@ -687,15 +687,15 @@ void ifm_show_prompt() {
   fw_select_slot(kIfmSlot);
   // The rows start in the plan's prompt column and end inside the frame; each is blanked
   // first, as the last prompt may have been longer.
-  const int room = s.width - 2 * kPromptColumn;
+  const int room = s.width - 2 * kIfmFormPromptColumn;
   for (int r = 0; r < kSesPromptRows && room > 0; ++r) {
     const auto row = static_cast<int16_t>(s.prompt_row + r);
-    set_colours(kInk, kFace);
-    fw_cell_text(kPromptColumn, row, std::string(static_cast<size_t>(room), ' ').c_str());
+    set_colours(kIfmFormInk, kIfmFormFace);
+    fw_cell_text(kIfmFormPromptColumn, row, std::string(static_cast<size_t>(room), ' ').c_str());
     const std::string& text = ses_state().prompt_rows[r];
     if (text.empty()) continue;
-    set_colours(kInk, kLight);  // the plan's prompt colours
-    fw_cell_text(kPromptColumn, row, text.substr(0, plat::sjis_cut_len(text, static_cast<size_t>(room))).c_str());
+    set_colours(kIfmFormInk, kLight);  // the plan's prompt colours
+    fw_cell_text(kIfmFormPromptColumn, row, text.substr(0, plat::sjis_cut_len(text, static_cast<size_t>(room))).c_str());
   }
   fw_select_slot(kept);
 }
@@ -749,7 +749,7 @@ int16_t ifm_click(const int16_t point[2]) {
     if (point[0] >= a.x1 && point[0] <= a.x2 && point[1] >= a.y1 && point[1] <= a.y2) hit = &a;
   }
   if (!hit) return 0;
-  draw_label(s.current, false);
+  ifm_form_draw_label(s.current, false);
   s.current = hit->item;
   if (hit->choice < 0) return 1;
   const WsItem& it = s.items[hit->item];
@@ -785,7 +785,7 @@ int16_t ifm_value_hook_mconc() {
       {40, r.values[5], "%7.3f", 37, 11},      {44, r.values[6], "%7.3f", 25, 12}, {48, r.values[7], "%7.3f", 37, 12},
       {52, r.values[8], "%7.3f", 25, 13},      {56, r.values[9], "%7.3f", 37, 13},
   };
-  set_colours(kInk, kFace);
+  set_colours(kIfmFormInk, kIfmFormFace);
   for (const auto& o : out) {
     const float v = o.value;
     put<float>(o.at, v);

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int16_t kPlanSlot = 0;
+constexpr int16_t kInsInspectorPlanSlot = 0;
 constexpr int16_t kColumnColour = 14, kStripColour = 17, kBelowColour = 12, kAboveColour = 28;
 
 // The plane of a wall: its upper start node's plan position and height, the lower start
@@ -155,7 +155,7 @@ int16_t ins_draw_wall_elements() {
   if (s.view_kind == ses_view::plan) z0 = z1 = s.current_level;
   else if (s.view_kind == ses_view::frame_x) y0 = y1 = s.current_y_line;
   else x0 = x1 = s.current_x_line;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kInsInspectorPlanSlot);
   pld_fill_scene();
   static InsQuad quads[kInsQuadsPerWall];
   for (int16_t z = z0; z <= z1; ++z)
@@ -210,11 +210,11 @@ void release_lines() {
 
 // Reads record n of a table whose count bounds it; false on any failure.
 template <typename T>
-bool read_record(int16_t table, int32_t n, T* out) {
+bool ins_inspector_read_record(int16_t table, int32_t n, T* out) {
   return n >= 0 && n < wfc_rcnt(table) && wfc_read(table, n, 1, out) >= 0;
 }
 
-void add(const std::string& text) { ins_add_line(1, static_cast<int16_t>(g_ins.count), text.c_str()); }
+void ins_inspector_add(const std::string& text) { ins_add_line(1, static_cast<int16_t>(g_ins.count), text.c_str()); }
 
 // The cell of a packed span and its element record number (-1 without a cell).
 void unpack(int32_t packed, int16_t* x, int16_t* y) {
@@ -233,11 +233,11 @@ bool start(int32_t packed, int16_t level, bool points, WlElm* rec) {
   int16_t x, y;
   unpack(packed, &x, &y);
   const int32_t e = element_of(x, y, level);
-  add(plat::sformat(points ? ">>>>>----(%d)(%d)(%d)------REC(%d)------------>"
+  ins_inspector_add(plat::sformat(points ? ">>>>>----(%d)(%d)(%d)------REC(%d)------------>"
                            : ">>>>>----(%d)(%d)(%d)-------ELM_REC(%d)---------------->",
                     x, y, level, e));
-  if (!read_record(F_WL_ELM, e, rec)) {
-    add("WL_ELM READ ERROR");
+  if (!ins_inspector_read_record(F_WL_ELM, e, rec)) {
+    ins_inspector_add("WL_ELM READ ERROR");
     return false;
   }
   return true;
@@ -265,43 +265,43 @@ std::string name_of(const char (&name)[10]) { return std::string(name, strnlen(n
 // The lines of a girder load record of the load step.
 void kjg_lines(const KwKjg& g, uint32_t flags) {
   const char* ends = (flags & 0x40) && !(flags & 0x80) ? "|-----" : (flags & 0x80) && !(flags & 0x40) ? "-----|" : "|----|";
-  add(plat::sformat("NAME[%s]CON_W(%.2f)CON_S(%.2f)", name_of(g.NAME).c_str(), g.CON_W, g.CON_S) + ends);
-  add(plat::sformat("BZ(%.3f,%.3f,%.3f)", g.BZ[0], g.BZ[1], g.BZ[2]));
-  add(plat::sformat("G_D(%.3f, %.3f)B_D(%.3f, %.3f)M_D(%.3f, %.3f)", g.G_D[0], g.G_D[1], g.B_D[0], g.B_D[1], g.M_D[0],
+  ins_inspector_add(plat::sformat("NAME[%s]CON_W(%.2f)CON_S(%.2f)", name_of(g.NAME).c_str(), g.CON_W, g.CON_S) + ends);
+  ins_inspector_add(plat::sformat("BZ(%.3f,%.3f,%.3f)", g.BZ[0], g.BZ[1], g.BZ[2]));
+  ins_inspector_add(plat::sformat("G_D(%.3f, %.3f)B_D(%.3f, %.3f)M_D(%.3f, %.3f)", g.G_D[0], g.G_D[1], g.B_D[0], g.B_D[1], g.M_D[0],
                     g.M_D[1]));
-  add(plat::sformat("S_K(%.3f, %.3f)S_J(%.3f, %.3f)S_S(%.3f, %.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1], g.S_S[0],
+  ins_inspector_add(plat::sformat("S_K(%.3f, %.3f)S_J(%.3f, %.3f)S_S(%.3f, %.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1], g.S_S[0],
                     g.S_S[1]));
-  add(plat::sformat("T_K(%.3f, %.3f)E_K(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.E_K[0], g.E_K[1]));
-  add(plat::sformat("N_S(%.3f, %.3f)N_K(%.3f, %.3f)N_T(%.3f, %.3f)", g.N_S[0], g.N_S[1], g.N_K[0], g.N_K[1], g.N_T[0],
+  ins_inspector_add(plat::sformat("T_K(%.3f, %.3f)E_K(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.E_K[0], g.E_K[1]));
+  ins_inspector_add(plat::sformat("N_S(%.3f, %.3f)N_K(%.3f, %.3f)N_T(%.3f, %.3f)", g.N_S[0], g.N_S[1], g.N_K[0], g.N_K[1], g.N_T[0],
                     g.N_T[1]));
-  add(plat::sformat("N_JK(%.3f, %.3f)N_JT(%.3f, %.3f)", g.N_JK[0], g.N_JK[1], g.N_JT[0], g.N_JT[1]));
-  add(plat::sformat("WT(%.3f,%.3f)MV(%.3f,%.3f)B[0x%08x]", g.WT[0], g.WT[1], g.MV[0], g.MV[1], g.B));
-  add(plat::sformat("MTD(%d,%d)", g.MTD[0], g.MTD[1]));
+  ins_inspector_add(plat::sformat("N_JK(%.3f, %.3f)N_JT(%.3f, %.3f)", g.N_JK[0], g.N_JK[1], g.N_JT[0], g.N_JT[1]));
+  ins_inspector_add(plat::sformat("WT(%.3f,%.3f)MV(%.3f,%.3f)B[0x%08x]", g.WT[0], g.WT[1], g.MV[0], g.MV[1], g.B));
+  ins_inspector_add(plat::sformat("MTD(%d,%d)", g.MTD[0], g.MTD[1]));
   for (int k = 0; k < 6; ++k)
-    add(plat::sformat("(%d)C(%.3f,%.3f)Q(%.3f,%.3f)M(%.3f)", k, g.C[k][0], g.C[k][1], g.Q[k][0], g.Q[k][1], g.M[k]));
+    ins_inspector_add(plat::sformat("(%d)C(%.3f,%.3f)Q(%.3f,%.3f)M(%.3f)", k, g.C[k][0], g.C[k][1], g.Q[k][0], g.Q[k][1], g.M[k]));
 }
 
 void kjg_sub_lines(const KwKjg& g) {
-  add(plat::sformat("    NAME[%s]CON_W(%.2f)CON_S(%.2f)BZ(%.3f,%.3f,%.3f)", name_of(g.NAME).c_str(), g.CON_W, g.CON_S,
+  ins_inspector_add(plat::sformat("    NAME[%s]CON_W(%.2f)CON_S(%.2f)BZ(%.3f,%.3f,%.3f)", name_of(g.NAME).c_str(), g.CON_W, g.CON_S,
                     g.BZ[0], g.BZ[1], g.BZ[2]));
-  add(plat::sformat("    G_D(%.3f, %.3f)M_D(%.3f, %.3f)N_S(%.3f, %.3f)", g.G_D[0], g.G_D[1], g.M_D[0], g.M_D[1],
+  ins_inspector_add(plat::sformat("    G_D(%.3f, %.3f)M_D(%.3f, %.3f)N_S(%.3f, %.3f)", g.G_D[0], g.G_D[1], g.M_D[0], g.M_D[1],
                     g.N_S[0], g.N_S[1]));
-  add(plat::sformat("    S_K(%.3f, %.3f)S_J(%.3f, %.3f)S_S(%.3f, %.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1],
+  ins_inspector_add(plat::sformat("    S_K(%.3f, %.3f)S_J(%.3f, %.3f)S_S(%.3f, %.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1],
                     g.S_S[0], g.S_S[1]));
-  add(plat::sformat("    T_K(%.3f, %.3f)E_K(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.E_K[0], g.E_K[1]));
-  add(plat::sformat("    N_T(%.3f, %.3f)N_K(%.3f, %.3f)", g.N_T[0], g.N_T[1], g.N_K[0], g.N_K[1]));
-  add(plat::sformat("    WT(%.3f,%.3f)MV(%.3f,%.3f)B[0x%08x]", g.WT[0], g.WT[1], g.MV[0], g.MV[1], g.B));
+  ins_inspector_add(plat::sformat("    T_K(%.3f, %.3f)E_K(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.E_K[0], g.E_K[1]));
+  ins_inspector_add(plat::sformat("    N_T(%.3f, %.3f)N_K(%.3f, %.3f)", g.N_T[0], g.N_T[1], g.N_K[0], g.N_K[1]));
+  ins_inspector_add(plat::sformat("    WT(%.3f,%.3f)MV(%.3f,%.3f)B[0x%08x]", g.WT[0], g.WT[1], g.MV[0], g.MV[1], g.B));
 }
 
 void kjgw_lines(const KwKjgw& g) {
-  add(plat::sformat("S_K(%.3f,%.3f)S_J(%.3f,%.3f)S_S(%.3f,%.3f)B_D(%.3f,%.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1],
+  ins_inspector_add(plat::sformat("S_K(%.3f,%.3f)S_J(%.3f,%.3f)S_S(%.3f,%.3f)B_D(%.3f,%.3f)", g.S_K[0], g.S_K[1], g.S_J[0], g.S_J[1],
                     g.S_S[0], g.S_S[1], g.B_D[0], g.B_D[1]));
-  add(plat::sformat("CSK(%.3f,%.3f)CSJ(%.3f,%.3f)CSS(%.3f,%.3f)", g.CSK[0], g.CSK[1], g.CSJ[0], g.CSJ[1], g.CSS[0],
+  ins_inspector_add(plat::sformat("CSK(%.3f,%.3f)CSJ(%.3f,%.3f)CSS(%.3f,%.3f)", g.CSK[0], g.CSK[1], g.CSJ[0], g.CSJ[1], g.CSS[0],
                     g.CSS[1]));
-  add(plat::sformat("T_K(%.3f,%.3f)T_KE(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.T_KE[0], g.T_KE[1]));
-  add("WL---------- Q ------------ C -------- M");
+  ins_inspector_add(plat::sformat("T_K(%.3f,%.3f)T_KE(%.3f,%.3f)", g.T_K[0], g.T_K[1], g.T_KE[0], g.T_KE[1]));
+  ins_inspector_add("WL---------- Q ------------ C -------- M");
   for (int k = 0; k < 6; ++k)
-    add(plat::sformat("  [%2d](%6.3f,%6.3f)(%6.3f,%6.3f)(%6.3f)", k, g.Q[k][0], g.Q[k][1], g.C[k][0], g.C[k][1], g.M[k]));
+    ins_inspector_add(plat::sformat("  [%2d](%6.3f,%6.3f)(%6.3f,%6.3f)(%6.3f)", k, g.Q[k][0], g.Q[k][1], g.C[k][0], g.C[k][1], g.M[k]));
 }
 
 int16_t format_elm_kjc(int32_t packed, int16_t level) {
@@ -312,34 +312,34 @@ int16_t format_elm_kjc(int32_t packed, int16_t level) {
     const ElmPiece& p = rec->ELM[i];
     const int type = type_of(p.P);
     if (type == 1) {
-      add(plat::sformat(kColumnHead, i, p.FRD));
+      ins_inspector_add(plat::sformat(kColumnHead, i, p.FRD));
       KwKjc c{};
-      if (!read_record(F_KW_KJC, p.FRD, &c)) {
-        add("KW_KJC READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJC, p.FRD, &c)) {
+        ins_inspector_add("KW_KJC READ ERROR");
         return 0;
       }
-      add(plat::sformat("NAME[%s]CON_W(%.2f)CON_S(%.2f)", name_of(c.NAME).c_str(), c.CON_W, c.CON_S));
-      add(plat::sformat("BZ(%.3f,%.3f,%.3f)", c.BZ[0], c.BZ[1], c.BZ[2]));
-      add(plat::sformat("W_D(%.3f)G_D(%.3f)M_D(%.3f)B_D(%.3f)", c.W_D, c.G_D, c.M_D, c.B_D));
-      add(plat::sformat("S_K(%.3f)S_J(%.3f)S_S(%.3f)", c.S_K, c.S_J, c.S_S));
-      add(plat::sformat("T_K(%.3f)E_K(%.3f)", c.T_K, c.E_K));
-      add(plat::sformat("MV(%.3f,%.3f)", c.MV[0], c.MV[1]));
-      add(plat::sformat("N_S(%.3f)N_K(%.3f)N_T(%.3f)N_JK(%.3f)N_JT(%.3f)B(0x%08x)", c.N_S, c.N_K, c.N_T, c.N_JK, c.N_JT,
+      ins_inspector_add(plat::sformat("NAME[%s]CON_W(%.2f)CON_S(%.2f)", name_of(c.NAME).c_str(), c.CON_W, c.CON_S));
+      ins_inspector_add(plat::sformat("BZ(%.3f,%.3f,%.3f)", c.BZ[0], c.BZ[1], c.BZ[2]));
+      ins_inspector_add(plat::sformat("W_D(%.3f)G_D(%.3f)M_D(%.3f)B_D(%.3f)", c.W_D, c.G_D, c.M_D, c.B_D));
+      ins_inspector_add(plat::sformat("S_K(%.3f)S_J(%.3f)S_S(%.3f)", c.S_K, c.S_J, c.S_S));
+      ins_inspector_add(plat::sformat("T_K(%.3f)E_K(%.3f)", c.T_K, c.E_K));
+      ins_inspector_add(plat::sformat("MV(%.3f,%.3f)", c.MV[0], c.MV[1]));
+      ins_inspector_add(plat::sformat("N_S(%.3f)N_K(%.3f)N_T(%.3f)N_JK(%.3f)N_JT(%.3f)B(0x%08x)", c.N_S, c.N_K, c.N_T, c.N_JK, c.N_JT,
                         c.B));
     } else if (type != 0) {
-      add(plat::sformat(type == 3 ? kBeamHead : kGirderHead, i, p.FRD));
+      ins_inspector_add(plat::sformat(type == 3 ? kBeamHead : kGirderHead, i, p.FRD));
       KwKjg g{};
-      if (!read_record(F_KW_KJG, p.FRD, &g)) {
-        add("KW_KJG READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJG, p.FRD, &g)) {
+        ins_inspector_add("KW_KJG READ ERROR");
         return 0;
       }
       kjg_lines(g, p.P);
     }
     for (int j = 0; j < subs_of(p); ++j) {
-      add(plat::sformat("    CGA[%d]FRD(%d)", j, p.CGA[j].FRD));
+      ins_inspector_add(plat::sformat("    CGA[%d]FRD(%d)", j, p.CGA[j].FRD));
       KwKjg g{};
-      if (!read_record(F_KW_KJG, p.CGA[j].FRD, &g)) {
-        add("CAN KW_KJG READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJG, p.CGA[j].FRD, &g)) {
+        ins_inspector_add("CAN KW_KJG READ ERROR");
         return 0;
       }
       kjg_sub_lines(g);
@@ -355,29 +355,29 @@ int16_t format_elm_kjcw(int32_t packed, int16_t level) {
     const ElmPiece& p = rec->ELM[i];
     const int type = type_of(p.P);
     if (type == 1) {
-      add(plat::sformat(kColumnHead, i, p.FRD));
+      ins_inspector_add(plat::sformat(kColumnHead, i, p.FRD));
       KwKjcw c{};
-      if (!read_record(F_KW_KJCW, p.FRD, &c)) {
-        add("KW_KJCW READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJCW, p.FRD, &c)) {
+        ins_inspector_add("KW_KJCW READ ERROR");
         return 0;
       }
-      add(plat::sformat("S_K(%.3f)S_J(%.3f)S_S(%.3f)B_D(%.3f)", c.S_K, c.S_J, c.S_S, c.B_D));
-      add(plat::sformat("CSK(%.3f)CSJ(%.3f)CSS(%.3f)", c.CSK, c.CSJ, c.CSS));
-      add(plat::sformat("T_K(%.3f)T_KE(%.3f)", c.T_K, c.T_KE));
+      ins_inspector_add(plat::sformat("S_K(%.3f)S_J(%.3f)S_S(%.3f)B_D(%.3f)", c.S_K, c.S_J, c.S_S, c.B_D));
+      ins_inspector_add(plat::sformat("CSK(%.3f)CSJ(%.3f)CSS(%.3f)", c.CSK, c.CSJ, c.CSS));
+      ins_inspector_add(plat::sformat("T_K(%.3f)T_KE(%.3f)", c.T_K, c.T_KE));
     } else if (type != 0) {
-      add(plat::sformat(type == 3 ? kBeamHead : kGirderHead, i, p.FRD));
+      ins_inspector_add(plat::sformat(type == 3 ? kBeamHead : kGirderHead, i, p.FRD));
       KwKjgw g{};
-      if (!read_record(F_KW_KJGW, p.FRD, &g)) {
-        add("KW_KJGW READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJGW, p.FRD, &g)) {
+        ins_inspector_add("KW_KJGW READ ERROR");
         return 0;
       }
       kjgw_lines(g);
     }
     for (int j = 0; j < subs_of(p); ++j) {
-      add(plat::sformat("    CGA[%d]FRD(%d)", j, p.CGA[j].FRD));
+      ins_inspector_add(plat::sformat("    CGA[%d]FRD(%d)", j, p.CGA[j].FRD));
       KwKjgw g{};
-      if (!read_record(F_KW_KJGW, p.CGA[j].FRD, &g)) {
-        add("KW_KJGW CG READ ERROR");
+      if (!ins_inspector_read_record(F_KW_KJGW, p.CGA[j].FRD, &g)) {
+        ins_inspector_add("KW_KJGW CG READ ERROR");
         return 0;
       }
       kjgw_lines(g);
@@ -391,10 +391,10 @@ char bit_char(uint32_t word, uint32_t bit, char set, char clear) { return (word 
 const char* bit_text(uint32_t word, uint32_t bit, const char* set) { return (word & bit) ? set : "  "; }
 
 void ircg_line(int16_t irec) {
-  add(plat::sformat("    >>IRCG>>>IREC(%d)", irec));
+  ins_inspector_add(plat::sformat("    >>IRCG>>>IREC(%d)", irec));
   Ircg r{};
-  if (!read_record(F_IRCG, irec, &r)) return;
-  add(plat::sformat("      P(%3d,%3d,%3d)N(%1d)EP(%3d,%3d,%3d)EN(%2d)ECN(%1d)F(%1d)", r.P[0], r.P[1], r.P[2], r.N, r.EP[0],
+  if (!ins_inspector_read_record(F_IRCG, irec, &r)) return;
+  ins_inspector_add(plat::sformat("      P(%3d,%3d,%3d)N(%1d)EP(%3d,%3d,%3d)EN(%2d)ECN(%1d)F(%1d)", r.P[0], r.P[1], r.P[2], r.N, r.EP[0],
                     r.EP[1], r.EP[2], r.EN, r.ECN, r.F));
 }
 
@@ -402,37 +402,37 @@ int16_t format_elm_points(int32_t packed, int16_t level) {
   std::unique_ptr<WlElm> owner(new WlElm);
   WlElm& r = *owner;
   if (!start(packed, level, true, &r)) return 0;
-  add(plat::sformat("P(%d)N(%d)WSID(%3d,%3d)CGB(%d)MP(%d)FCNT(%3d)R(%d)FLG(%d)KJ(%d)", r.P, r.N, r.WSID[0], r.WSID[1],
+  ins_inspector_add(plat::sformat("P(%d)N(%d)WSID(%3d,%3d)CGB(%d)MP(%d)FCNT(%3d)R(%d)FLG(%d)KJ(%d)", r.P, r.N, r.WSID[0], r.WSID[1],
                     static_cast<int8_t>(r.CGB), r.MP, r.FCNT, r.R, static_cast<int8_t>(r.FLG), static_cast<int8_t>(r.KJ)));
-  add(plat::sformat("O_PT(%5d,%5d,%5d)", r.O_PT[0], r.O_PT[1], r.O_PT[2]));
-  add(plat::sformat("PT[0](%4d,%4d)[1](%4d,%4d)[2](%4d,%4d)[3](%4d,%4d)[4](%4d,%4d)", r.PT[0][0], r.PT[0][1], r.PT[1][0],
+  ins_inspector_add(plat::sformat("O_PT(%5d,%5d,%5d)", r.O_PT[0], r.O_PT[1], r.O_PT[2]));
+  ins_inspector_add(plat::sformat("PT[0](%4d,%4d)[1](%4d,%4d)[2](%4d,%4d)[3](%4d,%4d)[4](%4d,%4d)", r.PT[0][0], r.PT[0][1], r.PT[1][0],
                     r.PT[1][1], r.PT[2][0], r.PT[2][1], r.PT[3][0], r.PT[3][1], r.PT[4][0], r.PT[4][1]));
-  add(plat::sformat("KX(%d)", r.KX));
+  ins_inspector_add(plat::sformat("KX(%d)", r.KX));
   const uint32_t bts = r.BTS, bit = r.BIT, ebit = r.EBIT;
   auto c = [&](uint32_t b) { return bit_char(bts, b, 'C', ' '); };
   auto e = [&](uint32_t b) { return bit_char(ebit, b, 'E', 'S'); };
   auto bar = [&](uint32_t b) { return bit_char(bit, b, '|', ' '); };
-  add(plat::sformat("BTS %c  %c  %c     %c  %c  %c", c(0x100), c(0x2), c(0x400), c(0x4000), c(0x20), c(0x1000)));
-  add(plat::sformat("BIT  %s%c%s       %s%c%s", bit_text(bit, 0x100, "＼"), bar(0x2), bit_text(bit, 0x400, "／"),
+  ins_inspector_add(plat::sformat("BTS %c  %c  %c     %c  %c  %c", c(0x100), c(0x2), c(0x400), c(0x4000), c(0x20), c(0x1000)));
+  ins_inspector_add(plat::sformat("BIT  %s%c%s       %s%c%s", bit_text(bit, 0x100, "＼"), bar(0x2), bit_text(bit, 0x400, "／"),
                     bit_text(bit, 0x4000, "＼"), bar(0x20), bit_text(bit, 0x1000, "／")));
-  add(plat::sformat("    %c%s*===========*%s%c", c(0x4), bit_text(bit, 0x4, "―"), bit_text(bit, 0x8, "―"), c(0x8)));
-  add(plat::sformat("     %s%c%s       %s%c%s", bit_text(bit, 0x200, "／"), bar(0x1), bit_text(bit, 0x800, "＼"),
+  ins_inspector_add(plat::sformat("    %c%s*===========*%s%c", c(0x4), bit_text(bit, 0x4, "―"), bit_text(bit, 0x8, "―"), c(0x8)));
+  ins_inspector_add(plat::sformat("     %s%c%s       %s%c%s", bit_text(bit, 0x200, "／"), bar(0x1), bit_text(bit, 0x800, "＼"),
                     bit_text(bit, 0x8000, "／"), bar(0x10), bit_text(bit, 0x2000, "＼")));
-  add(plat::sformat("    %c  %c  %c     %c  %c  %c", c(0x200), c(0x1), c(0x800), c(0x8000), c(0x10), c(0x2000)));
+  ins_inspector_add(plat::sformat("    %c  %c  %c     %c  %c  %c", c(0x200), c(0x1), c(0x800), c(0x8000), c(0x10), c(0x2000)));
   auto tp = [&](int k, int j) { return static_cast<int>(r.TP[k][j]); };
-  add(plat::sformat("TP    (%2d,%2d)        (%2d,%2d)", tp(1, 0), tp(1, 1), tp(8, 0), tp(8, 1)));
-  add(plat::sformat("  (%2d,%2d)|(%2d,%2d)(%2d,%2d)|(%2d,%2d)", tp(3, 0), tp(3, 1), tp(5, 0), tp(5, 1), tp(12, 0), tp(12, 1),
+  ins_inspector_add(plat::sformat("TP    (%2d,%2d)        (%2d,%2d)", tp(1, 0), tp(1, 1), tp(8, 0), tp(8, 1)));
+  ins_inspector_add(plat::sformat("  (%2d,%2d)|(%2d,%2d)(%2d,%2d)|(%2d,%2d)", tp(3, 0), tp(3, 1), tp(5, 0), tp(5, 1), tp(12, 0), tp(12, 1),
                     tp(10, 0), tp(10, 1)));
-  add(plat::sformat("(%2d,%2d)--+==============+--(%2d,%2d)", tp(0, 0), tp(0, 1), tp(7, 0), tp(7, 1)));
-  add(plat::sformat("  (%2d,%2d)|(%2d,%2d)(%2d,%2d)|(%2d,%2d)", tp(4, 0), tp(4, 1), tp(6, 0), tp(6, 1), tp(13, 0), tp(13, 1),
+  ins_inspector_add(plat::sformat("(%2d,%2d)--+==============+--(%2d,%2d)", tp(0, 0), tp(0, 1), tp(7, 0), tp(7, 1)));
+  ins_inspector_add(plat::sformat("  (%2d,%2d)|(%2d,%2d)(%2d,%2d)|(%2d,%2d)", tp(4, 0), tp(4, 1), tp(6, 0), tp(6, 1), tp(13, 0), tp(13, 1),
                     tp(11, 0), tp(11, 1)));
-  add(plat::sformat("      (%2d,%2d)        (%2d,%2d)", tp(2, 0), tp(2, 1), tp(9, 0), tp(9, 1)));
-  add(plat::sformat(" %c%c%c        %c%c%c", e(0x100), e(0x2), e(0x400), e(0x4000), e(0x20), e(0x1000)));
-  add(plat::sformat("%c-*----------*-%c", e(0x4), e(0x8)));
-  add(plat::sformat(" %c%c%c        %c%c%c", e(0x200), e(0x1), e(0x800), e(0x8000), e(0x10), e(0x2000)));
+  ins_inspector_add(plat::sformat("      (%2d,%2d)        (%2d,%2d)", tp(2, 0), tp(2, 1), tp(9, 0), tp(9, 1)));
+  ins_inspector_add(plat::sformat(" %c%c%c        %c%c%c", e(0x100), e(0x2), e(0x400), e(0x4000), e(0x20), e(0x1000)));
+  ins_inspector_add(plat::sformat("%c-*----------*-%c", e(0x4), e(0x8)));
+  ins_inspector_add(plat::sformat(" %c%c%c        %c%c%c", e(0x200), e(0x1), e(0x800), e(0x8000), e(0x10), e(0x2000)));
   for (int k = 0; k < std::min<int>(r.FLG, kWlElmOpenings); ++k) {
     const OlstEntry& o = r.OLST[k];
-    add(plat::sformat("OLST[%1d]->EP(%4d,%4d)(%4d,%4d)(%4d,%4d)(%4d,%4d)HMN(%d)K_WT(%d)", k, o.EP[0][0], o.EP[0][1],
+    ins_inspector_add(plat::sformat("OLST[%1d]->EP(%4d,%4d)(%4d,%4d)(%4d,%4d)(%4d,%4d)HMN(%d)K_WT(%d)", k, o.EP[0][0], o.EP[0][1],
                       o.EP[1][0], o.EP[1][1], o.EP[2][0], o.EP[2][1], o.EP[3][0], o.EP[3][1], o.HMN, o.K_WT));
   }
   static constexpr struct {
@@ -442,33 +442,33 @@ int16_t format_elm_points(int32_t packed, int16_t level) {
                {0x40, ",|-----"}, {0x80, ",-----|"}, {0x2000, ",S-LU"},  {0x4000, ",S-RB"}};
   for (int i = 0; i < pieces_of(r); ++i) {
     const ElmPiece& p = r.ELM[i];
-    add("<-----84218421842184218421842184218421<-----");
+    ins_inspector_add("<-----84218421842184218421842184218421<-----");
     std::string flags;
     for (int b = 31; b >= 0; --b) flags += (p.P >> b) & 1 ? 'I' : 'o';
     for (const auto& t : kTags)
       if (p.P & t.bit) flags += t.tag;
-    add("    P(" + flags + ")");
-    add(plat::sformat("    MP(%5d)EP(%5d)FRD(%3d)GL_REC(%3d)LST(%d)STLST(%d)", p.MP, p.EP, p.FRD, p.GL_REC, p.LST, p.STLST));
-    add(plat::sformat("    OT(%4d,%4d,%4d)ST(%4d,%4d,%4d)", p.OT[0], p.OT[1], p.OT[2], p.ST[0], p.ST[1], p.ST[2]));
-    add(plat::sformat("    ZA[0](%4d,%4d,%4d)ZA[1](%4d,%4d,%4d)", p.ZA[0][0], p.ZA[0][1], p.ZA[0][2], p.ZA[1][0], p.ZA[1][1],
+    ins_inspector_add("    P(" + flags + ")");
+    ins_inspector_add(plat::sformat("    MP(%5d)EP(%5d)FRD(%3d)GL_REC(%3d)LST(%d)STLST(%d)", p.MP, p.EP, p.FRD, p.GL_REC, p.LST, p.STLST));
+    ins_inspector_add(plat::sformat("    OT(%4d,%4d,%4d)ST(%4d,%4d,%4d)", p.OT[0], p.OT[1], p.OT[2], p.ST[0], p.ST[1], p.ST[2]));
+    ins_inspector_add(plat::sformat("    ZA[0](%4d,%4d,%4d)ZA[1](%4d,%4d,%4d)", p.ZA[0][0], p.ZA[0][1], p.ZA[0][2], p.ZA[1][0], p.ZA[1][1],
                       p.ZA[1][2]));
-    add(plat::sformat("    UP_Q(%.3f,%.3f)DN_Q(%.3f,%.3f)GL_MP(%4d)", p.UP_Q[0], p.UP_Q[1], p.DN_Q[0], p.DN_Q[1], p.GL_MP));
-    add(plat::sformat("    SLB_REC(%3d,%3d)GL_MP(%5d)B_REC(%3d)CNO(%d)MD_L(%4d,%4d)", p.SLB_REC[0], p.SLB_REC[1], p.GL_MP,
+    ins_inspector_add(plat::sformat("    UP_Q(%.3f,%.3f)DN_Q(%.3f,%.3f)GL_MP(%4d)", p.UP_Q[0], p.UP_Q[1], p.DN_Q[0], p.DN_Q[1], p.GL_MP));
+    ins_inspector_add(plat::sformat("    SLB_REC(%3d,%3d)GL_MP(%5d)B_REC(%3d)CNO(%d)MD_L(%4d,%4d)", p.SLB_REC[0], p.SLB_REC[1], p.GL_MP,
                       p.B_REC, p.CNO, p.MD_L[0], p.MD_L[1]));
     if (p.P & (piece_flag::cantilever_i | piece_flag::cantilever_j)) ircg_line(p.IREC);
     for (int j = 0; j < subs_of(p); ++j) {
       const CgaEntry& g = p.CGA[j];
-      add(plat::sformat("    CGA[%d]->OT(%4d,%4d,%4d)LST(%2d)OFF(%4d)NS(%d)R(%4d)P(%x)FRD(%3d)", j, g.OT[0], g.OT[1], g.OT[2],
+      ins_inspector_add(plat::sformat("    CGA[%d]->OT(%4d,%4d,%4d)LST(%2d)OFF(%4d)NS(%d)R(%4d)P(%x)FRD(%3d)", j, g.OT[0], g.OT[1], g.OT[2],
                         g.LST, g.OFF, g.NS, g.R, g.P, g.FRD));
       ircg_line(g.IREC);
     }
     if (p.P & piece_flag::girder_types) {
       GlElm gl{};
-      if (!read_record(F_GL_ELM, p.GL_REC, &gl)) {
-        add("GL_ELM READ ERROR");
+      if (!ins_inspector_read_record(F_GL_ELM, p.GL_REC, &gl)) {
+        ins_inspector_add("GL_ELM READ ERROR");
         return 0;
       }
-      add(plat::sformat("  GL_ELM----L(%4d,%4d,%4d)MD_L(%3d,%3d)FRD(%d)", gl.L[0], gl.L[1], gl.L[2], gl.MD_L[0], gl.MD_L[1],
+      ins_inspector_add(plat::sformat("  GL_ELM----L(%4d,%4d,%4d)MD_L(%3d,%3d)FRD(%d)", gl.L[0], gl.L[1], gl.L[2], gl.MD_L[0], gl.MD_L[1],
                         gl.FRD));
     }
   }

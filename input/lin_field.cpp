@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxWidth = 49;      // cells of the edit line at most
 constexpr int kClipRead = 512;     // bytes of clipboard text looked at for a paste
-constexpr int kRedrawnWindows = 8;  // a repaint redraws windows 0 to 7
+constexpr int kLinFieldRedrawnWindows = 8;  // a repaint redraws windows 0 to 7
 constexpr char kNoClipText[] = "クリップボードに文字列がありません";
 
 bool g_lost = false;  // what lin_field_lost_input tells of the last field
@@ -217,7 +217,7 @@ int16_t lin_edit_field(int16_t column, int16_t row, char* text, int16_t width, i
     if (code == ev_left_down || code == ev_right_down || code == ev_close || code == ev_double_click)
       return f.finish(static_cast<int16_t>(code));
     if (code == ev_paint) {
-      for (int16_t n = 0; n < kRedrawnWindows; ++n) scr_redraw_window(n);
+      for (int16_t n = 0; n < kLinFieldRedrawnWindows; ++n) scr_redraw_window(n);
       fw_select_slot(f.slot);
       if (!scr_redraw_window(static_cast<int16_t>(ev->slot))) return ev_paint;
       fw_select_slot(f.slot);

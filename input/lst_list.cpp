@@ -34,10 +34,10 @@
 namespace {
 
 constexpr int16_t kSlot = kFwListSlot;
-constexpr int16_t kWindowKind = 5;
-constexpr char kTitle[] = "List Select";
-constexpr int16_t kFace = 46, kInk = 0, kLight = 1;
-constexpr int16_t kAreaFace = 22, kCurrentFace = 23, kArrowXor = 19;
+constexpr int16_t kLstListWindowKind = 5;
+constexpr char kLstListTitle[] = "List Select";
+constexpr int16_t kLstListFace = 46, kLstListInk = 0, kLstListLight = 1;
+constexpr int16_t kAreaFace = 22, kLstListCurrentFace = 23, kArrowXor = 19;
 constexpr int kColumns = 6, kRows = 8, kPage = 16;
 constexpr int16_t kColumnCells = 16;
 // The grid's cells in framework pixels: columns of 128 from x 8, rows of 16 from y 16 upwards.
@@ -48,7 +48,7 @@ constexpr int16_t kBackArrowX = 458, kForwardArrowX = 602;
 constexpr char kUpPicture[] = "uparr.bmp";
 constexpr char kDownPicture[] = "dwarr.bmp";
 constexpr char kInUse[] = "現在使用されているリストです";
-constexpr char kDeleteQuestion[] = "削除していいですか";
+constexpr char kLstListDeleteQuestion[] = "削除していいですか";
 
 struct Button {
   const char* text;
@@ -61,23 +61,23 @@ namespace action {
 constexpr int16_t input = 0, del = 1, copy = 2;
 }
 
-LstState g_state;
+LstState g_lst_list_state;
 
-bool has_mixed_button() { return g_state.table == F_SLIST; }
+bool has_mixed_button() { return g_lst_list_state.table == F_SLIST; }
 
 void free_buffers() {
-  iifree(g_state.entries);
-  iifree(g_state.record);
-  g_state.entries = nullptr;
-  g_state.record = nullptr;
+  iifree(g_lst_list_state.entries);
+  iifree(g_lst_list_state.record);
+  g_lst_list_state.entries = nullptr;
+  g_lst_list_state.record = nullptr;
 }
 
-bool valid_entry(int e) { return g_state.entries && e >= 0 && e < g_state.capacity; }
+bool valid_entry(int e) { return g_lst_list_state.entries && e >= 0 && e < g_lst_list_state.capacity; }
 
 // The name of record r as the grid shows it: its first 9 bytes, or for FTPIND the number in
 // its first 16-bit field.
-void set_name(ListEntry& entry, const uint8_t* record) {
-  if (g_state.table == F_FTPIND) {
+void lst_list_set_name(ListEntry& entry, const uint8_t* record) {
+  if (g_lst_list_state.table == F_FTPIND) {
     int16_t number;
     std::memcpy(&number, record, sizeof number);
     // The number and blanks up to the name's width (a number of four digits or more leaves
@@ -94,22 +94,22 @@ void set_name(ListEntry& entry, const uint8_t* record) {
 void draw_button(int n, bool pressed) {
   const Button& b = kButtons[n];
   fw_select_slot(kSlot);
-  fw_set_colour(kInk);
-  fw_set_bkcolour(kFace);
+  fw_set_colour(kLstListInk);
+  fw_set_bkcolour(kLstListFace);
   fw_text(b.x, kButtonY, b.text);
   const int16_t first[6] = {static_cast<int16_t>(b.x + 1), kButtonY, static_cast<int16_t>(b.x + kButtonWidth),
                             kButtonY, static_cast<int16_t>(b.x + kButtonWidth), kButtonTop};
   const int16_t second[6] = {static_cast<int16_t>(b.x + kButtonWidth), kButtonTop, static_cast<int16_t>(b.x + 1),
                              kButtonTop, static_cast<int16_t>(b.x + 1), kButtonY};
-  fw_set_colour(pressed ? kLight : kInk);
+  fw_set_colour(pressed ? kLstListLight : kLstListInk);
   fw_polyline(3, first);
-  fw_set_colour(pressed ? kInk : kLight);
+  fw_set_colour(pressed ? kLstListInk : kLstListLight);
   fw_polyline(3, second);
 }
 
 std::string cell_text(int e) {
-  if (e >= g_state.capacity) return plat::sformat("|%3d|----------|", e + 1);
-  const ListEntry& entry = g_state.entries[e];
+  if (e >= g_lst_list_state.capacity) return plat::sformat("|%3d|----------|", e + 1);
+  const ListEntry& entry = g_lst_list_state.entries[e];
   if (entry.name[0] == 0) return plat::sformat("|%3d|          |", e + 1);
   // A short name is padded to the cell's full width, that of an empty cell (a name of a list
   // holds 8 bytes, its ninth is the end): the cell is redrawn over the whole of what was drawn
@@ -119,10 +119,10 @@ std::string cell_text(int e) {
 }
 
 void draw_cell(int e, bool highlighted) {
-  const int offset = e - g_state.first;
+  const int offset = e - g_lst_list_state.first;
   if (offset < 0 || offset >= kColumns * kRows) return;
-  fw_set_colour(kLight);
-  fw_set_bkcolour(highlighted ? kCurrentFace : kAreaFace);
+  fw_set_colour(kLstListLight);
+  fw_set_bkcolour(highlighted ? kLstListCurrentFace : kAreaFace);
   fw_cell_text(static_cast<int16_t>(kColumnCells * (offset / kRows) + 1), static_cast<int16_t>(offset % kRows + 2),
                cell_text(e).c_str());
 }
@@ -130,8 +130,8 @@ void draw_cell(int e, bool highlighted) {
 void draw_grid() {
   fw_select_slot(kSlot);
   for (int i = 0; i < kColumns * kRows; ++i) {
-    const int e = g_state.first + i;
-    draw_cell(e, e == g_state.current);
+    const int e = g_lst_list_state.first + i;
+    draw_cell(e, e == g_lst_list_state.current);
   }
 }
 
@@ -144,10 +144,10 @@ void draw_entry(bool highlighted, int e) {
 bool select_at(const int16_t point[2]) {
   const int16_t e = lst_entry_at(point);
   if (e < 0) return false;
-  draw_entry(false, g_state.current);
-  g_state.current = e;
-  scr_edit_mode().current_value = static_cast<int16_t>(g_state.current + 1);
-  draw_entry(true, g_state.current);
+  draw_entry(false, g_lst_list_state.current);
+  g_lst_list_state.current = e;
+  scr_edit_mode().current_value = static_cast<int16_t>(g_lst_list_state.current + 1);
+  draw_entry(true, g_lst_list_state.current);
   return true;
 }
 
@@ -179,20 +179,20 @@ void mixed_structure() {
 // Writes the buffer as record r, the records past the table's end in one block with it when
 // memory allows, else record by record. False when there is no memory at all.
 bool write_record(int32_t r, const uint8_t* buffer) {
-  if (lst_write_with_gap(g_state.table, r, buffer) == 0) return true;
-  auto* zero = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(g_state.record_size)));
+  if (lst_write_with_gap(g_lst_list_state.table, r, buffer) == 0) return true;
+  auto* zero = static_cast<uint8_t*>(iimalloc(static_cast<size_t>(g_lst_list_state.record_size)));
   if (!zero) {
     ses_report_error("dat ismalloc error");
     return false;
   }
-  for (int32_t i = wfc_rcnt(g_state.table); i < r; ++i) wfc_writ(g_state.table, i, 1, zero);
+  for (int32_t i = wfc_rcnt(g_lst_list_state.table); i < r; ++i) wfc_writ(g_lst_list_state.table, i, 1, zero);
   iifree(zero);
-  wfc_writ(g_state.table, r, 1, buffer);
+  wfc_writ(g_lst_list_state.table, r, 1, buffer);
   return true;
 }
 
 int16_t open_entry_form(int16_t form_mode) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   if (s.mode == 1) return lst_choose(form_mode, s.form, s.record, s.record_size);
   return ifm_open_form(form_mode, s.form, s.record, s.record_size);
 }
@@ -208,7 +208,7 @@ void redraw_plan_after(int16_t table) {
 }
 
 void input_entry(int16_t r) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   ListEntry& entry = s.entries[r];
   if (entry.name[0] != 0) {
     wfc_read(s.table, r, 1, s.record);
@@ -235,17 +235,17 @@ void input_entry(int16_t r) {
   if (s.table == F_FTPIND) {
     std::vector<uint8_t> stored(static_cast<size_t>(s.record_size));
     wfc_read(s.table, r, 1, stored.data());
-    set_name(entry, stored.data());
+    lst_list_set_name(entry, stored.data());
   } else {
-    set_name(entry, s.record);
+    lst_list_set_name(entry, s.record);
   }
   draw_grid();
 }
 
 void delete_entry(int16_t r) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   ListEntry& entry = s.entries[r];
-  if (entry.name[0] == 0 || lst_in_use_check(r) != 0 || !fw_ask(kDeleteQuestion)) return;
+  if (entry.name[0] == 0 || lst_in_use_check(r) != 0 || !fw_ask(kLstListDeleteQuestion)) return;
   std::memset(s.record, 0, static_cast<size_t>(s.record_size));
   wfc_writ(s.table, r, 1, s.record);
   entry.name[0] = 0;
@@ -255,7 +255,7 @@ void delete_entry(int16_t r) {
 }
 
 void copy_entry(int16_t r) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   const ListEntry& entry = s.entries[r];
   if (entry.name[0] == 0) return;
   wfc_read(s.table, r, 1, s.record);
@@ -405,7 +405,7 @@ Chooser g_chooser;
 constexpr int kChooserLine = 128;  // lines of up to 127 characters
 constexpr int kPictureToken = 11;  // 10 bytes
 constexpr int kFormToken = 12;     // 11 bytes
-constexpr int16_t kChosenInk = 10, kFrameInset = 4, kCell = 16, kBox = 48;
+constexpr int16_t kLstListChosenInk = 10, kLstListFrameInset = 4, kLstListCell = 16, kBox = 48;
 constexpr char kChooserTitle[] = "選んで下さい";
 
 struct LineReader {
@@ -463,18 +463,18 @@ int8_t selector_value() { return static_cast<int8_t>(g_chooser.record[g_chooser.
 int16_t lst_draw_chooser() {
   const Chooser& c = g_chooser;
   fw_select_slot(kLstChooserSlot);
-  fw_set_colour(kFace);
+  fw_set_colour(kLstListFace);
   fw_cell_box(0, 0, c.width, c.height);
   int16_t p[2];
   const int16_t corner[2] = {0, static_cast<int16_t>(c.height - 1)};
   fw_cell_to_pixel(kLstChooserSlot, corner, p);
-  scr_draw_frame(static_cast<int16_t>(p[0] + kFrameInset), static_cast<int16_t>(p[1] + kFrameInset),
-                 static_cast<int16_t>(c.width * 8 - 2 * kFrameInset),
-                 static_cast<int16_t>(c.height * kCell - 2 * kFrameInset), kInk, kLight);
+  scr_draw_frame(static_cast<int16_t>(p[0] + kLstListFrameInset), static_cast<int16_t>(p[1] + kLstListFrameInset),
+                 static_cast<int16_t>(c.width * 8 - 2 * kLstListFrameInset),
+                 static_cast<int16_t>(c.height * kLstListCell - 2 * kLstListFrameInset), kLstListInk, kLstListLight);
   const int8_t chosen = selector_value();
   for (int i = 0; i < c.count; ++i) {
     const ChooserChoice& ch = c.choices[i];
-    fw_set_colour(ch.value == chosen ? kChosenInk : kInk);
+    fw_set_colour(ch.value == chosen ? kLstListChosenInk : kLstListInk);
     fw_bmp_draw_framed(ch.x, ch.y, ses_bitmap_path(ch.picture), nullptr, 1);
   }
   return 0;
@@ -509,20 +509,20 @@ int choice_at(int16_t x, int16_t y) {
 
 }  // namespace
 
-LstState& lst_state() { return g_state; }
+LstState& lst_state() { return g_lst_list_state; }
 
 int16_t lst_list_select(int16_t table, const char* name, int16_t mode) {
   const ScrLayout& layout = ses_state().layout;
   fw_open_window(kSlot, static_cast<int16_t>(layout.list_x), static_cast<int16_t>(layout.list_y), kLstWidth,
-                 kLstHeight, kWindowKind, kTitle);
+                 kLstHeight, kLstListWindowKind, kLstListTitle);
   fw_select_slot(kSlot);
-  fw_set_colour(kFace);
+  fw_set_colour(kLstListFace);
   fw_fill_box(0, 0, kLstWidth, kLstHeight);
 
   free_buffers();
   wvp_free_panel();  // slot 4 holds one of the two
-  g_state = LstState{};
-  LstState& s = g_state;
+  g_lst_list_state = LstState{};
+  LstState& s = g_lst_list_state;
   s.table = table;
   std::snprintf(s.form, sizeof s.form, "%s", name);
   s.mode = mode;
@@ -570,15 +570,15 @@ int16_t lst_list_select(int16_t table, const char* name, int16_t mode) {
 
 int16_t lst_draw_area() {
   fw_select_slot(kSlot);
-  fw_set_colour(kFace);
+  fw_set_colour(kLstListFace);
   fw_fill_box(0, 0, kLstWidth, kLstHeight);
   fw_set_colour(kAreaFace);
   fw_fill_box(7, 15, 771, 128);
   const int16_t light[6] = {7, 15, 778, 15, 778, 143};
   const int16_t dark[6] = {778, 143, 7, 143, 7, 15};
-  fw_set_colour(kLight);
+  fw_set_colour(kLstListLight);
   fw_polyline(3, light);
-  fw_set_colour(kInk);
+  fw_set_colour(kLstListInk);
   fw_polyline(3, dark);
   return 0;
 }
@@ -592,7 +592,7 @@ int16_t lst_draw_window() {
   lst_draw_area();
   for (int n = 0; n < 3; ++n) draw_button(n, false);
   if (has_mixed_button()) draw_button(3, false);
-  if (g_state.entries) draw_grid();
+  if (g_lst_list_state.entries) draw_grid();
   fw_bmp_draw(kBackArrowX, kArrowY, ses_bitmap_path(kUpPicture));
   fw_bmp_draw(kForwardArrowX, kArrowY, ses_bitmap_path(kDownPicture));
   return 0;
@@ -619,16 +619,16 @@ int16_t lst_entry_at(const int16_t point[2]) {
   if (point[0] < kCellsLeft || point[0] >= kCellsLeft + kColumns * kColumnWidth || point[1] < kCellsBottom ||
       point[1] >= kCellsBottom + kRows * kRowHeight)
     return -1;
-  const int e = g_state.first + kRows * ((point[0] - kCellsLeft) / kColumnWidth) + kRows - point[1] / kRowHeight;
+  const int e = g_lst_list_state.first + kRows * ((point[0] - kCellsLeft) / kColumnWidth) + kRows - point[1] / kRowHeight;
   if (!valid_entry(e)) {
     fw_alert();
-    return g_state.current;
+    return g_lst_list_state.current;
   }
   return static_cast<int16_t>(e);
 }
 
 int16_t lst_page(int16_t direction) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   const int16_t x = direction == 1 ? kForwardArrowX : kBackArrowX;
   fw_select_slot(kSlot);
   const auto invert = [x] {
@@ -685,7 +685,7 @@ int16_t lst_click(FwEvent* event) {
 }
 
 int16_t lst_edit_entry(int16_t act) {
-  LstState& s = g_state;
+  LstState& s = g_lst_list_state;
   if (act < action::input || act > action::copy || !valid_entry(s.current) || !s.record) return 0;
   const int16_t r = s.entries[s.current].record;
   draw_button(act, true);
@@ -776,8 +776,8 @@ int16_t lst_read_chooser(int16_t mode, const char* name, uint8_t* record, int32_
 int16_t lst_choose(int16_t mode, const char* name, uint8_t* record, int32_t record_size) {
   if (lst_read_chooser(mode, name, record, record_size) != 0) return -1;
   const Chooser& c = g_chooser;
-  fw_open_window(kLstChooserSlot, 32, 32, static_cast<int16_t>(c.width * 8), static_cast<int16_t>(c.height * kCell),
-                 kWindowKind, kChooserTitle);
+  fw_open_window(kLstChooserSlot, 32, 32, static_cast<int16_t>(c.width * 8), static_cast<int16_t>(c.height * kLstListCell),
+                 kLstListWindowKind, kChooserTitle);
   scr_set_window_hook(kLstChooserSlot, lst_draw_chooser);
   fw_select_slot(kLstChooserSlot);
   lst_draw_chooser();

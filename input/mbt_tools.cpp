@@ -29,16 +29,16 @@
 
 namespace {
 
-constexpr int16_t kPlanSlot = 0;
+constexpr int16_t kMbtToolsPlanSlot = 0;
 constexpr int16_t kLabelColour = 19;
-constexpr int16_t kLineColour = 1;
+constexpr int16_t kMbtToolsLineColour = 1;
 constexpr int16_t kEndCircle = 16;
 constexpr int kSpecialFirstVariant = 3;
-constexpr double kRadian = 0.017453292519943295;
+constexpr double kMbtToolsRadian = 0.017453292519943295;
 
 bool merged(const IdSeg* c) { return (c->flags & merge_bit::any) != 0; }
 
-void member_draw(ScrMemberDraw draw, int16_t mode, const int16_t cell[3], int16_t level_offset) {
+void mbt_tools_member_draw(ScrMemberDraw draw, int16_t mode, const int16_t cell[3], int16_t level_offset) {
   if (level_offset == 0 && draw) draw(mode, cell);
 }
 
@@ -56,7 +56,7 @@ void each_shown(F f) {
 }
 
 void label_colours() {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kMbtToolsPlanSlot);
   pld_fill_scene();
   fw_set_colour(kLabelColour);
   fw_set_bkcolour(0);
@@ -71,10 +71,10 @@ int16_t cantilever_slab(int16_t button, const int16_t cell[3], int16_t level_off
   if (side < 0 || side > 1) return 0;  // a segment has two sides
   CantileverSlabBlock& b = blocks[side];
   if (button != 1) {
-    member_draw(draw, 0, cell, level_offset);
+    mbt_tools_member_draw(draw, 0, cell, level_offset);
     b.slab_list = 0;
     if (blocks[0].slab_list == 0 && blocks[1].slab_list == 0) c->flags &= ~flag;
-    member_draw(draw, 1, cell, level_offset);
+    mbt_tools_member_draw(draw, 1, cell, level_offset);
     return 0;
   }
   if (!(c->flags & (segment_flag::wall | segment_flag::beam))) return 0;
@@ -83,7 +83,7 @@ int16_t cantilever_slab(int16_t button, const int16_t cell[3], int16_t level_off
   int32_t length = wvp_item_value(4);
   if (length == 0) length = mbt_segment_length(cell) - wvp_item_value(3);
   if (length <= 0) return 0;
-  member_draw(draw, 0, cell, level_offset);
+  mbt_tools_member_draw(draw, 0, cell, level_offset);
   c->flags |= flag;
   b.side = static_cast<int16_t>(wvp_item_value(1));
   b.slab_list = static_cast<int16_t>(wvp_item_value(2) + 1);
@@ -91,7 +91,7 @@ int16_t cantilever_slab(int16_t button, const int16_t cell[3], int16_t level_off
   b.length = static_cast<int16_t>(length);
   b.projection = static_cast<int16_t>(projection);
   b.panel_value = wvp_item_value(6);
-  member_draw(draw, 1, cell, level_offset);
+  mbt_tools_member_draw(draw, 1, cell, level_offset);
   return 0;
 }
 
@@ -116,37 +116,37 @@ void set_pos(int16_t out[3], int x, int y, int l) {
   out[0] = static_cast<int16_t>(x), out[1] = static_cast<int16_t>(y), out[2] = static_cast<int16_t>(l);
 }
 
-bool inside_plan(const FwEvent& ev) {
-  const WindowSlot* plan = fw_slot(kPlanSlot);
-  return ev.slot == kPlanSlot && ev.x >= 0 && ev.y >= 0 && ev.x < plan->width && ev.y < plan->height;
+bool mbt_tools_inside_plan(const FwEvent& ev) {
+  const WindowSlot* plan = fw_slot(kMbtToolsPlanSlot);
+  return ev.slot == kMbtToolsPlanSlot && ev.x >= 0 && ev.y >= 0 && ev.x < plan->width && ev.y < plan->height;
 }
 
 // The rubber band of the removal: until the right button goes up (the mouse captured).
 bool removal_band(const int16_t point[2], int16_t rect[4]) {
   FwEvent& ev = ses_state().event;
   fw_set_xor(1);
-  fw_set_colour(kLineColour);
+  fw_set_colour(kMbtToolsLineColour);
   bool drawn = false;
   int16_t to[2] = {point[0], point[1]};
   auto box = [&]() {
     const int16_t x = std::min(point[0], to[0]), y = std::min(point[1], to[1]);
     fw_box(x, y, static_cast<int16_t>(std::abs(to[0] - point[0])), static_cast<int16_t>(std::abs(to[1] - point[1])));
   };
-  fw_capture(1, kPlanSlot);
+  fw_capture(1, kMbtToolsPlanSlot);
   while (fw_wait_event(&ev) != ev_right_up) {
-    if (ev.code != ev_move || ev.slot != kPlanSlot) continue;
+    if (ev.code != ev_move || ev.slot != kMbtToolsPlanSlot) continue;
     if (drawn) box();
     to[0] = ev.x, to[1] = ev.y;
     box();
     drawn = true;
   }
-  fw_capture(0, kPlanSlot);
+  fw_capture(0, kMbtToolsPlanSlot);
   fw_set_xor(1);
-  fw_set_colour(kLineColour);
+  fw_set_colour(kMbtToolsLineColour);
   if (drawn) box();
   fw_set_xor(0);
   rect[0] = point[0], rect[1] = point[1], rect[2] = ev.x, rect[3] = ev.y;
-  return inside_plan(ev);
+  return mbt_tools_inside_plan(ev);
 }
 
 // The node drag of the placement: start node under the press, end node under the pointer,
@@ -162,16 +162,16 @@ bool node_drag(const int16_t point[2], int16_t start[6], int16_t end[6]) {
   pld_fill_scene();
   v3d_project(w, a);
   fw_set_xor(1);
-  fw_set_colour(kLineColour);
+  fw_set_colour(kMbtToolsLineColour);
   fw_ellipse(a[0], a[1], kEndCircle, kEndCircle);
   bool drawn = false;
   auto line = [&]() {
     fw_line(a[0], a[1], b[0], b[1]);
     fw_ellipse(b[0], b[1], kEndCircle, kEndCircle);
   };
-  fw_capture(1, kPlanSlot);
+  fw_capture(1, kMbtToolsPlanSlot);
   while (fw_wait_event(&ev) != ev_left_up) {
-    if (ev.code != ev_move || ev.slot != kPlanSlot) continue;
+    if (ev.code != ev_move || ev.slot != kMbtToolsPlanSlot) continue;
     const int16_t g[4] = {ev.x, ev.y, ev.x, ev.y};
     int16_t found[6];
     if (pick_cell(pick_kind::node, g, found) == 0) {
@@ -186,13 +186,13 @@ bool node_drag(const int16_t point[2], int16_t start[6], int16_t end[6]) {
     line();
     drawn = true;
   }
-  fw_capture(0, kPlanSlot);
+  fw_capture(0, kMbtToolsPlanSlot);
   fw_set_xor(1);
-  fw_set_colour(kLineColour);
+  fw_set_colour(kMbtToolsLineColour);
   if (drawn) line();
   fw_ellipse(a[0], a[1], kEndCircle, kEndCircle);
   fw_set_xor(0);
-  return inside_plan(ev);
+  return mbt_tools_inside_plan(ev);
 }
 
 }  // namespace
@@ -246,7 +246,7 @@ int16_t mbt_cantilever_beam_tool(int16_t button, const int16_t cell[3], int16_t 
   const int32_t slot = wvp_item_value(0);
   if (slot < 0 || slot > 1) return 0;  // a node has two slots
   CantileverBeamSlot& s = n->cantilever[slot];
-  member_draw(mdr_draw_cantilever_beams, 0, cell, level_offset);
+  mbt_tools_member_draw(mdr_draw_cantilever_beams, 0, cell, level_offset);
   if (button != 1) {
     s.beam_list = 0;
     if (n->cantilever[0].beam_list == 0 && n->cantilever[1].beam_list == 0) c->flags &= ~node_flag::cantilever_beam;
@@ -259,11 +259,11 @@ int16_t mbt_cantilever_beam_tool(int16_t button, const int16_t cell[3], int16_t 
     s.quadrant = static_cast<int16_t>(wvp_item_value(6));
     s.panel_a = static_cast<int16_t>(wvp_item_value(4));
     s.panel_b = static_cast<int16_t>(wvp_item_value(5));
-    const double d = (s.quadrant * 90 + s.angle / 100.0) * kRadian;
+    const double d = (s.quadrant * 90 + s.angle / 100.0) * kMbtToolsRadian;
     s.dx = static_cast<int16_t>(geo_round_int(std::cos(d) * length));
     s.dy = static_cast<int16_t>(geo_round_int(std::sin(d) * length));
   }
-  member_draw(mdr_draw_cantilever_beams, 1, cell, level_offset);
+  mbt_tools_member_draw(mdr_draw_cantilever_beams, 1, cell, level_offset);
   return 0;
 }
 
@@ -322,7 +322,7 @@ int16_t mbt_draw_lower_cantilever_slabs() {
 int16_t mbt_special_load_tool(int16_t button, const int16_t point[2]) {
   ScrEditMode& e = scr_edit_mode();
   SesState& st = ses_state();
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kMbtToolsPlanSlot);
   if (button != 1) {
     int16_t rect[4];
     if (!removal_band(point, rect)) return 0;

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292519943295;
+constexpr double kMdrDrawDegree = 0.017453292519943295;
 constexpr double kToDegrees = 57.29577951308232;
 constexpr double kMinCos = 0.01;       // below this a beam runs across the frame: depth kept
 constexpr int32_t kMiddle = 9999999;   // load-point distance: the middle of the piece
 constexpr int16_t kFootingColour = 7;  // palette colours of the foundation piece and its marks
-constexpr int16_t kMarkColour = 1;
+constexpr int16_t kMdrDrawMarkColour = 1;
 
 const int16_t kBoxFaces[6][6] = {{5, 0, 3, 2, 1, 0}, {5, 4, 5, 6, 7, 4}, {5, 0, 1, 5, 4, 0},
                                  {5, 2, 3, 7, 6, 2}, {5, 1, 2, 6, 5, 1}, {5, 0, 4, 7, 3, 0}};
@@ -57,7 +57,7 @@ bool member_line(const int16_t cell[3], int level, int shift_level, uint32_t fac
 }
 
 void rotate(double angle, const int32_t pivot[3], int n, int32_t points[][3], int u, int v) {
-  const double a = angle * kDegree, c = std::cos(a), s = std::sin(a);
+  const double a = angle * kMdrDrawDegree, c = std::cos(a), s = std::sin(a);
   for (int i = 0; i < n; ++i) {
     const double du = points[i][u] - pivot[u], dv = points[i][v] - pivot[v];
     const double nu = pivot[u] + du * c - dv * s, nv = pivot[v] + du * s + dv * c;
@@ -356,7 +356,7 @@ int16_t mdr_draw_sections(int16_t mode, const int16_t cell[3], const int32_t seg
                            static_cast<int32_t>(seg[0] + (e + v) * c), static_cast<int32_t>(seg[1] + (e + v) * s), z};
   int32_t points[8][3];
   mdr_box_from_segment(line, half_width, depth, points);
-  fw_set_colour(mode == 1 ? kMarkColour : 0);
+  fw_set_colour(mode == 1 ? kMdrDrawMarkColour : 0);
   draw_box(points, 1);
   return 0;
 }
@@ -385,7 +385,7 @@ int16_t mdr_draw_footing_point(int16_t mode, const int16_t cell[3], const WlSqar
   std::memcpy(m.point, points, sizeof m.point);
   v3d_draw_model(&m);
   v3d_flush_fill();
-  fw_set_colour(kMarkColour);
+  fw_set_colour(kMdrDrawMarkColour);
   const int32_t mid[3] = {(seg[0] + seg[3]) / 2, (seg[1] + seg[4]) / 2, (seg[2] + seg[5]) / 2};
   const int32_t label[3] = {mid[0] + 10, mid[1] + 10, mid[2]};
   int16_t p[2];
@@ -404,7 +404,7 @@ int16_t mdr_draw_footing_point(int16_t mode, const int16_t cell[3], const WlSqar
   int16_t q[2];
   if (v3d_project(load, q) == 0) {
     const int16_t d = static_cast<int16_t>(v3d_state().view_scale * 300 + 0.5);
-    fw_set_colour(mode == 1 ? kMarkColour : 0);
+    fw_set_colour(mode == 1 ? kMdrDrawMarkColour : 0);
     fw_arc(q[0], q[1], d, d);
   }
   mdr_draw_sections(mode, cell, seg, &group, h);

@@ -44,7 +44,7 @@ void label(const int32_t centre[3], const char* format, int number, int16_t dx, 
 
 // The slab numbers of a panel: one over the slab's range, or one per piece between the small
 // beams. numbers are the panel record's (upper or lower); whole and pieces the two flags.
-void slab_labels(int16_t mode, const int16_t cell[3], const int16_t numbers[6], uint32_t whole, uint32_t pieces,
+void mdr_labels_slab_labels(int16_t mode, const int16_t cell[3], const int16_t numbers[6], uint32_t whole, uint32_t pieces,
                  const char* format, int factor) {
   const IdSeg* c = pld_cell(cell[0], cell[1], cell[2]);
   const SSeg* p = pld_panel(cell[0], cell[1], cell[2]);
@@ -90,7 +90,7 @@ void polyline(const int32_t a[3], const int32_t b[3]) {
   if (screen_point(a, pts) && screen_point(b, pts + 2)) fw_polyline(2, pts);
 }
 
-void add(int32_t p[3], const int32_t d[3]) {
+void mdr_labels_add(int32_t p[3], const int32_t d[3]) {
   for (int k = 0; k < 3; ++k) p[k] += d[k];
 }
 
@@ -112,7 +112,7 @@ void cantilever_edges(int16_t mode, const int16_t cell[3], const CantileverSlabB
   plt_segment_values(1, cell, shift[1]);
   const int32_t shift3[2][3] = {{shift[0][0], shift[0][1], 0}, {shift[1][0], shift[1][1], 0}};
   int32_t origin[3] = {s->x, s->y, s->z};
-  add(origin, shift3[0]);
+  mdr_labels_add(origin, shift3[0]);
   // The point K mm along the segment from its shifted start.
   auto along = [&](double k, int32_t out[3]) {
     double v[3] = {k * std::cos(theta) * std::cos(phi), k * std::sin(theta) * std::cos(phi), k * std::sin(phi)};
@@ -131,21 +131,21 @@ void cantilever_edges(int16_t mode, const int16_t cell[3], const CantileverSlabB
       // The beam closes the slab's side: its tip is the corner.
       mdr_cantilever_tip(start_cell, d, tip);
       std::copy(tip + 3, tip + 6, c1);
-      add(c1, shift3[0]);
+      mdr_labels_add(c1, shift3[0]);
     } else {
       along(b.start, base);
       std::copy(base, base + 3, c1);
-      add(c1, out);
+      mdr_labels_add(c1, out);
       polyline(base, c1);
     }
     if (e->cantilever[d].beam_list != 0) {
       mdr_cantilever_tip(end_cell, d, tip);
       std::copy(tip + 3, tip + 6, c2);
-      add(c2, shift3[1]);
+      mdr_labels_add(c2, shift3[1]);
     } else {
       along((start_beam ? 0 : b.start) + b.length, base);
       std::copy(base, base + 3, c2);
-      add(c2, out);
+      mdr_labels_add(c2, out);
       polyline(base, c2);
     }
     polyline(c1, c2);
@@ -162,13 +162,13 @@ int mdr_small_beam_count(const SSeg* panel) { return std::clamp<int>(panel->beam
 
 int16_t mdr_draw_slabs(int16_t mode, const int16_t cell[3]) {
   const SSeg* p = pld_panel(cell[0], cell[1], cell[2]);
-  if (p) slab_labels(mode, cell, p->strip_slab, panel_flag::slab, panel_flag::small_beams, "%d", 1);
+  if (p) mdr_labels_slab_labels(mode, cell, p->strip_slab, panel_flag::slab, panel_flag::small_beams, "%d", 1);
   return 0;
 }
 
 int16_t mdr_draw_lower_slabs(int16_t mode, const int16_t cell[3]) {
   const SSeg* p = pld_panel(cell[0], cell[1], cell[2]);
-  if (p) slab_labels(mode, cell, p->lower_slab, panel_flag::lower_slab, panel_flag::lower_slab_pieces, "下%d", 3);
+  if (p) mdr_labels_slab_labels(mode, cell, p->lower_slab, panel_flag::lower_slab, panel_flag::lower_slab_pieces, "下%d", 3);
   return 0;
 }
 

@@ -30,7 +30,7 @@ void read_list(int16_t table, int32_t key, T* buffer) {
   if (key > 0) wfc_read(table, key - 1, 1, buffer);
 }
 
-const WSeg* segment_of(const int16_t cell[3]) { return pld_segment(cell[0], cell[1], cell[2]); }
+const WSeg* mdr_settings_segment_of(const int16_t cell[3]) { return pld_segment(cell[0], cell[1], cell[2]); }
 
 int16_t beam_section(int32_t key, int16_t* half_width, int16_t* depth) {
   for (MdrBeamEntry& e : g_caches.glist)
@@ -87,7 +87,7 @@ int16_t mdr_save_draw_settings(uint32_t mask) {
 }
 
 int32_t mdr_wlist_cache(const int16_t cell[3]) {
-  const WSeg* s = segment_of(cell);
+  const WSeg* s = mdr_settings_segment_of(cell);
   const int32_t key = s ? s->wall_list : 0;
   for (MdrWlistEntry& e : g_caches.wlist)
     if (e.count != 0 && e.key == key) {
@@ -106,7 +106,7 @@ int32_t mdr_wlist_cache(const int16_t cell[3]) {
 }
 
 int16_t mdr_klist_cache(const int16_t cell[3], Klist* out) {
-  const WSeg* s = segment_of(cell);
+  const WSeg* s = mdr_settings_segment_of(cell);
   const int32_t key = s ? s->opening_list : 0;
   for (MdrKlistEntry& e : g_caches.klist)
     if (e.key != 0 && e.key == key) {
@@ -135,7 +135,7 @@ int16_t mdr_klist_cache(const int16_t cell[3], Klist* out) {
 }
 
 int16_t mdr_beam_section(const int16_t cell[3], int16_t* half_width, int16_t* depth) {
-  const WSeg* s = segment_of(cell);
+  const WSeg* s = mdr_settings_segment_of(cell);
   return beam_section(s ? s->beam_list : 0, half_width, depth);
 }
 

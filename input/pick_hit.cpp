@@ -61,7 +61,7 @@ bool node_point(int x, int y, int level, int32_t out[3]) {
   return true;
 }
 
-bool merged(int x, int y, int level) {
+bool pick_hit_merged(int x, int y, int level) {
   const IdSeg* c = pld_cell(x, y, level);
   return c && (c->flags & kPickMergeBits) != 0;
 }
@@ -114,7 +114,7 @@ bool scan_nearest(const int32_t w[3], int step, Point point, int16_t out[3]) {
 }
 
 bool nearest_node(const int32_t w[3], int16_t out[3]) {
-  return scan_nearest(w, 2, [](int x, int y, int l, int32_t p[3]) { return !merged(x, y, l) && node_point(x, y, l, p); },
+  return scan_nearest(w, 2, [](int x, int y, int l, int32_t p[3]) { return !pick_hit_merged(x, y, l) && node_point(x, y, l, p); },
                       out);
 }
 
@@ -331,7 +331,7 @@ int16_t pick_search_merged(const int16_t point[2], int16_t cell[3]) {
     for (int y = sc.y0 | 1; y <= sc.y1; y += 2)
       for (int x = sc.x0 | 1; x <= sc.x1; x += 2) {
         int32_t p[3];
-        if (!merged(x, y, l) || !node_point(x, y, l, p)) continue;
+        if (!pick_hit_merged(x, y, l) || !node_point(x, y, l, p)) continue;
         const int64_t d = std::llabs(static_cast<int64_t>(p[0]) - w[0]) + std::llabs(static_cast<int64_t>(p[1]) - w[1]) +
                           std::llabs(static_cast<int64_t>(p[2]) - w[2]);
         if (d < best) {

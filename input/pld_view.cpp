@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int16_t kPlanSlot = 0;
+constexpr int16_t kPldViewPlanSlot = 0;
 constexpr double kMetre = 0.001;
 constexpr double kHalfMetre = 0.0005;
 
@@ -60,7 +60,7 @@ void set_viewport() {
 // f from the smaller side of the plan window's outer rectangle: a large window looks from
 // closer, so the perspective view keeps its size on the screen.
 double eye_factor() {
-  plat::Rect r = plat::window_rect(fw_hwnd(kPlanSlot));
+  plat::Rect r = plat::window_rect(fw_hwnd(kPldViewPlanSlot));
   int m = std::min(r.right - r.left, r.bottom - r.top);
   if (m < 500) return 0.003;
   if (m > 1000) return 0.0015;
@@ -71,7 +71,7 @@ int16_t font_step() { return static_cast<int16_t>(static_cast<int32_t>(v3d_state
 
 // The screen point of node (x, y, level): false when it lies beyond what a flat view can
 // show (the perspective view always writes a point).
-bool node_point(int x, int y, int level, int16_t out[2]) {
+bool pld_view_node_point(int x, int y, int level, int16_t out[2]) {
   const PSeg* n = pld_node(x, y, level);
   const int32_t w[3] = {n ? n->x : 0, n ? n->y : 0, n ? n->z : 0};
   out[0] = out[1] = 0;
@@ -92,7 +92,7 @@ const char* cell_name(int x, int y, int level) {
 bool grid_segment(const int a[3], const int b[3]) {
   if (fw_pump() == 1) return false;
   int16_t p[2], q[2];
-  if (node_point(a[0], a[1], a[2], p) && node_point(b[0], b[1], b[2], q)) fw_line(p[0], p[1], q[0], q[1]);
+  if (pld_view_node_point(a[0], a[1], a[2], p) && pld_view_node_point(b[0], b[1], b[2], q)) fw_line(p[0], p[1], q[0], q[1]);
   return true;
 }
 
@@ -103,7 +103,7 @@ int16_t name_x(int16_t line_x, int offset) { return static_cast<int16_t>(std::ma
 int16_t name_y(int16_t line_y, int offset) { return static_cast<int16_t>(std::max(16, line_y - offset)); }
 
 // Grid lines and their names of the current view; false when a left press stopped them.
-bool draw_grid(int16_t cw, int16_t ch) {
+bool pld_view_draw_grid(int16_t cw, int16_t ch) {
   const SesState& s = ses_state();
   const Rcnt& r = ses_model().rcnt;
   const int nx = r.cells_x, ny = r.cells_y, nlev = r.levels;
@@ -112,7 +112,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
     case v3d_view::plan: {
       const int z = s.current_level;
       for (int j = 1; j < ny - 1; j += 2) {
-        node_point(1, j, z, p);
+        pld_view_node_point(1, j, z, p);
         fw_text(name_x(p[0], 8 * cw), p[1], cell_name(0, j, 0));
         for (int x = 1; x + 2 < nx - 1; x += 2) {
           const int a[3] = {x, j, z}, b[3] = {x + 2, j, z};
@@ -120,7 +120,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
         }
       }
       for (int i = 1; i < nx - 1; i += 2) {
-        node_point(i, 1, z, p);
+        pld_view_node_point(i, 1, z, p);
         fw_text(p[0], name_y(p[1], 2 * ch), cell_name(i, 0, 0));
         for (int y = 1; y + 2 < ny - 1; y += 2) {
           const int a[3] = {i, y, z}, b[3] = {i, y + 2, z};
@@ -143,7 +143,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
       for (int z = 0; z < nlev; ++z) {
         int n[3];
         node(1, z, n);
-        node_point(n[0], n[1], n[2], p);
+        pld_view_node_point(n[0], n[1], n[2], p);
         fw_text(name_x(p[0], 32), p[1], cell_name(0, 0, z));
         for (int k = 1; k + 2 < along - 1; k += 2) {
           int a[3], b[3];
@@ -155,7 +155,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
       for (int k = 1; k < along - 1; k += 2) {
         int n[3];
         node(k, 0, n);
-        node_point(n[0], n[1], n[2], p);
+        pld_view_node_point(n[0], n[1], n[2], p);
         fw_text(p[0], name_y(p[1], 32), fx ? cell_name(k, 0, 0) : cell_name(0, k, 0));
         for (int z = 1; z < nlev; ++z) {
           int a[3], b[3];
@@ -172,7 +172,7 @@ bool draw_grid(int16_t cw, int16_t ch) {
 }
 
 // The members of one cell by the drawing flags; openings only when with_openings.
-void draw_cell(const int16_t cell[3], bool first_pass, bool with_openings) {
+void pld_view_draw_cell(const int16_t cell[3], bool first_pass, bool with_openings) {
   const IdSeg* c = pld_cell(cell[0], cell[1], cell[2]);
   if (!c) return;
   const uint32_t f = g_pld.draw_flags;
@@ -210,7 +210,7 @@ bool draw_pass(const int16_t low[3], const int16_t high[3], bool first_pass, boo
       for (int16_t x = low[0]; x <= high[0]; ++x) {
         if (fw_pump() == 1) return false;
         const int16_t cell[3] = {x, y, z};
-        draw_cell(cell, first_pass, with_openings);
+        pld_view_draw_cell(cell, first_pass, with_openings);
       }
   return true;
 }
@@ -265,7 +265,7 @@ void pld_fill_scene() {
 }
 
 int16_t pld_setup_projection() {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   pld_fill_scene();
   set_viewport();
   const Rcnt& r = ses_model().rcnt;
@@ -312,7 +312,7 @@ int16_t pld_setup_projection() {
 }
 
 int16_t pld_zoom_to_rect(const int16_t press[2], const int16_t release[2]) {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   pld_fill_scene();
   const uint8_t view = ses_state().view_kind;
   int32_t lo[3], hi[3];
@@ -383,7 +383,7 @@ int16_t pld_zoom_to_rect(const int16_t press[2], const int16_t release[2]) {
 }
 
 int16_t pld_scroll_view(int16_t key) {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   V3dState& v = v3d_state();
   double* target = g_pld.camera.target;
   switch (key) {
@@ -412,7 +412,7 @@ int16_t pld_scroll_view(int16_t key) {
 }
 
 int16_t pld_wheel_zoom(const int16_t point[2], int16_t direction) {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   pld_fill_scene();
   const double reference = g_pld.eye_factor != 0 ? g_pld.camera.eye[2] / g_pld.eye_factor : 0;
   const int32_t h = static_cast<int32_t>(reference / 2);
@@ -435,7 +435,7 @@ int16_t pld_wheel_zoom(const int16_t point[2], int16_t direction) {
   pld_redraw_plan();
   // The cursor goes to the window's centre, in screen pixels.
   const plat::Point centre = plat::client_to_screen(
-      fw_hwnd(kPlanSlot), plat::Point{st.plan_width / 2, st.plan_height - 1 - st.plan_height / 2});
+      fw_hwnd(kPldViewPlanSlot), plat::Point{st.plan_width / 2, st.plan_height - 1 - st.plan_height / 2});
   int16_t screen[2] = {static_cast<int16_t>(centre.x), static_cast<int16_t>(centre.y)};
   fw_cursor_pos(1, screen);
   return 0;
@@ -476,7 +476,7 @@ int16_t pld_redraw_plan() {
   const SesState& s = ses_state();
   if (s.view_kind == kPldNoView) return 0;
   plt_reset_segment_cache();  // a tool may have moved the ends of the segment it keeps
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   pld_fill_scene();
   mdr_grid_font();
   int16_t cell[2];
@@ -489,7 +489,7 @@ int16_t pld_redraw_plan() {
   fw_clip(1, 0, 0, s.plan_width, s.plan_height);
   fw_set_colour(kPldTextColour);
   bool go = true;
-  if (g_pld.draw_flags & draw_bit::grid) go = draw_grid(cell[0], cell[1]);
+  if (g_pld.draw_flags & draw_bit::grid) go = pld_view_draw_grid(cell[0], cell[1]);
   if (go) {
     fw_clip(0, 0, 0, 0, 0);
     if (g_pld.settings_hook) g_pld.settings_hook();
@@ -505,7 +505,7 @@ int16_t pld_redraw_plan() {
 }
 
 int16_t pld_redraw_members() {
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPldViewPlanSlot);
   pld_fill_scene();
   set_viewport();
   v3d_set_camera(&g_pld.camera);
@@ -532,8 +532,8 @@ int16_t pld_drawing_settings() {
 void pld_set_settings_hook(PldHook hook) { g_pld.settings_hook = hook; }
 
 bool pld_event_in_plan(const FwEvent& ev) {
-  const WindowSlot* plan = fw_slot(kPlanSlot);
-  return plan && ev.slot == kPlanSlot && ev.x >= 0 && ev.y >= 0 && ev.x < plan->width && ev.y < plan->height;
+  const WindowSlot* plan = fw_slot(kPldViewPlanSlot);
+  return plan && ev.slot == kPldViewPlanSlot && ev.x >= 0 && ev.y >= 0 && ev.x < plan->width && ev.y < plan->height;
 }
 
 int16_t mdr_grid_font() {

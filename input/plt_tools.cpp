@@ -41,8 +41,8 @@ struct SegmentCache {
 SegmentCache g_segment;
 PltOverview g_overview;
 
-constexpr int16_t kPlanSlot = 0, kButtonsSlot = 2, kOverviewSlot = 6;
-constexpr int16_t kLabelColour = 19;
+constexpr int16_t kPltToolsPlanSlot = 0, kButtonsSlot = 2, kOverviewSlot = 6;
+constexpr int16_t kPltToolsLabelColour = 19;
 constexpr char kTransferred[] = "転送終了      ";
 constexpr char kNoMember[] = "部材がないです";
 
@@ -73,7 +73,7 @@ namespace {
 
 // The cells of the view; stops early (false) when a left press waits.
 template <typename F>
-bool each_shown(F f) {
+bool plt_tools_each_shown(F f) {
   int16_t lo[3], hi[3];
   pld_view_cell_range(lo, hi);
   for (int l = lo[2]; l <= hi[2]; ++l)
@@ -101,7 +101,7 @@ void node_overlay(F values) {
   fw_font_size(kept);
   plt_labels_on_plan();
   fw_set_font_size(5, 10);
-  each_shown([&](int x, int y, int l, const IdSeg& c) {
+  plt_tools_each_shown([&](int x, int y, int l, const IdSeg& c) {
     const PSeg* n = pld_node(x, y, l);
     if (c.kind != cell_kind::node || !n) return;
     int32_t v[3];
@@ -112,7 +112,7 @@ void node_overlay(F values) {
 }
 
 // Pick-up: one member kind's record copied into the panel items (item 0 chooses the side).
-void put(int item, int32_t value) {
+void plt_tools_put(int item, int32_t value) {
   WvpState& w = wvp_state();
   if (w.items && item >= 0 && item < w.item_count) w.items[item].value = value;
 }
@@ -129,7 +129,7 @@ struct Mapping {
   }
 };
 
-void polyline(const Mapping& m, const std::vector<const PSeg*>& nodes, int16_t colour) {
+void plt_tools_polyline(const Mapping& m, const std::vector<const PSeg*>& nodes, int16_t colour) {
   std::vector<int16_t> pts;
   for (const PSeg* n : nodes) {
     if (!n) continue;
@@ -142,7 +142,7 @@ void polyline(const Mapping& m, const std::vector<const PSeg*>& nodes, int16_t c
   fw_polyline(static_cast<int16_t>(pts.size() / 2), pts.data());
 }
 
-std::string name_of(int16_t axis, int m) {
+std::string plt_tools_name_of(int16_t axis, int m) {
   const ASeg* a = grd_name_record(axis, m);
   return a ? std::string(a->name, strnlen(a->name, sizeof a->name)) : "";
 }
@@ -155,7 +155,7 @@ int16_t plt_member_overview(int16_t kind, int16_t word) {
   const ScrEditMode& e = scr_edit_mode();
   const bool texts = e.cell_setter == nullptr;
   plt_labels_on_plan();
-  each_shown([&](int x, int y, int l, const IdSeg& c) {
+  plt_tools_each_shown([&](int x, int y, int l, const IdSeg& c) {
     if (kind == 1 && c.kind == cell_kind::node && !(c.flags & merge_bit::any)) {
       const PSeg* n = pld_node(x, y, l);
       if (!n || (n->special_list[0] == 0 && n->special_list[1] == 0) || !texts) return;
@@ -230,28 +230,28 @@ int16_t plt_overview_window() {
     for (int y = 1; y < r.cells_y - 1; y += 2) {
       std::vector<const PSeg*> line;
       for (int x = 1; x < r.cells_x - 1; x += 2) line.push_back(pld_node(x, y, l));
-      label(pld_node(1, y, l), -14, 0, name_of(grd_axis::y_line, y / 2));
-      polyline(m, line, st.view_kind == ses_view::frame_x && y == st.current_y_line ? kLabelColour : 28);
+      label(pld_node(1, y, l), -14, 0, plt_tools_name_of(grd_axis::y_line, y / 2));
+      plt_tools_polyline(m, line, st.view_kind == ses_view::frame_x && y == st.current_y_line ? kPltToolsLabelColour : 28);
     }
     for (int x = 1; x < r.cells_x - 1; x += 2) {
       std::vector<const PSeg*> line;
       for (int y = 1; y < r.cells_y - 1; y += 2) line.push_back(pld_node(x, y, l));
-      label(pld_node(x, 1, l), 0, -16, name_of(grd_axis::x_line, x / 2));
-      polyline(m, line, st.view_kind == ses_view::frame_y && x == st.current_x_line ? kLabelColour : 28);
+      label(pld_node(x, 1, l), 0, -16, plt_tools_name_of(grd_axis::x_line, x / 2));
+      plt_tools_polyline(m, line, st.view_kind == ses_view::frame_y && x == st.current_x_line ? kPltToolsLabelColour : 28);
     }
   } else {
     const int y = st.current_y_line;
     for (int l = 0; l < r.levels; ++l) {
       std::vector<const PSeg*> line;
       for (int x = 1; x < r.cells_x - 1; x += 2) line.push_back(pld_node(x, y, l));
-      label(pld_node(1, y, l), -14, 0, name_of(grd_axis::level, l));
-      polyline(m, line, l == st.current_level ? kLabelColour : 28);
+      label(pld_node(1, y, l), -14, 0, plt_tools_name_of(grd_axis::level, l));
+      plt_tools_polyline(m, line, l == st.current_level ? kPltToolsLabelColour : 28);
     }
     for (int x = 1; x < r.cells_x - 1; x += 2) {
       std::vector<const PSeg*> line;
       for (int l = 0; l < r.levels; ++l) line.push_back(pld_node(x, y, l));
-      label(pld_node(x, y, 0), 0, -16, name_of(grd_axis::x_line, x / 2));
-      polyline(m, line, 28);
+      label(pld_node(x, y, 0), 0, -16, plt_tools_name_of(grd_axis::x_line, x / 2));
+      plt_tools_polyline(m, line, 28);
     }
   }
   FwEvent& ev = ses_state().event;
@@ -262,7 +262,7 @@ int16_t plt_overview_window() {
   }
   fw_close_window(kOverviewSlot);
   fw_set_font_size(kFwCellWidth, kFwCellHeight);
-  fw_select_slot(kept == kOverviewSlot ? kPlanSlot : kept);
+  fw_select_slot(kept == kOverviewSlot ? kPltToolsPlanSlot : kept);
   return 0;
 }
 
@@ -308,7 +308,7 @@ int16_t plt_pick_up_settings(const int16_t position[3]) {
     ses_show_prompt(kTransferred);
     const CantileverBeamSlot& s = n->cantilever[side];
     if (s.beam_list == 0) return 0;
-    put(1, s.beam_list - 1), put(2, s.angle * 10), put(3, s.length), put(4, s.panel_a), put(5, s.panel_b), put(6, s.quadrant);
+    plt_tools_put(1, s.beam_list - 1), plt_tools_put(2, s.angle * 10), plt_tools_put(3, s.length), plt_tools_put(4, s.panel_a), plt_tools_put(5, s.panel_b), plt_tools_put(6, s.quadrant);
   } else if (c->kind == cell_kind::segment && (mask == segment_flag::cantilever_slab || mask == segment_flag::lower_cantilever_slab)) {
     const WSeg* w = pld_segment(at[0], at[1], at[2]);
     const WSeg2* w2 = pld_segment2(at[0], at[1], at[2]);
@@ -316,17 +316,17 @@ int16_t plt_pick_up_settings(const int16_t position[3]) {
     if (!b || !has_side) return ses_show_prompt(kNoMember), 0;
     ses_show_prompt(kTransferred);
     const CantileverSlabBlock& s = b[side];
-    put(1, s.side), put(2, s.slab_list - 1), put(3, s.start), put(4, s.length), put(5, s.projection), put(6, s.panel_value);
+    plt_tools_put(1, s.side), plt_tools_put(2, s.slab_list - 1), plt_tools_put(3, s.start), plt_tools_put(4, s.length), plt_tools_put(5, s.projection), plt_tools_put(6, s.panel_value);
   } else if (c->kind == cell_kind::panel && mask == panel_flag::small_beams) {
     const SSeg* p = pld_panel(at[0], at[1], at[2]);
     if (!p) return 0;
     ses_show_prompt(kTransferred);
-    put(0, p->beam_count), put(1, p->beam_flags & 0x30), put(2, p->beam_flags & 0x03), put(3, p->beam_flags & 0xC0);
+    plt_tools_put(0, p->beam_count), plt_tools_put(1, p->beam_flags & 0x30), plt_tools_put(2, p->beam_flags & 0x03), plt_tools_put(3, p->beam_flags & 0xC0);
     for (int k = 0; k < kSlbMaxBeams; ++k) {
-      if (p->beam_list[k] != 0) put(4 + k, p->beam_list[k] - 1);
-      put(9 + k, p->spacing[k]);
+      if (p->beam_list[k] != 0) plt_tools_put(4 + k, p->beam_list[k] - 1);
+      plt_tools_put(9 + k, p->spacing[k]);
     }
-    put(14, p->beam_flags >> 8);
+    plt_tools_put(14, p->beam_flags >> 8);
   } else {
     ses_show_prompt(kTransferred);
     return 0;
@@ -352,7 +352,7 @@ int16_t plt_node_view_tool(int16_t button, const int16_t rect[4]) {
   }
   const PSeg* n = pld_node(x, y, l);
   if (!n) return 0;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPltToolsPlanSlot);
   fw_set_colour(0);
   fw_fill_box(0, 0, st.plan_width, st.plan_height);
   ses_prompt_drawn_over();
@@ -432,7 +432,7 @@ int16_t plt_slab_division_display(int16_t lower) {
         hi = std::max<int64_t>(hi, c[across]);
       }
   if (lo > hi) return 0;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPltToolsPlanSlot);
   pld_fill_scene();
   for (int32_t i = 0; i < count; ++i) {
     SlcRecord s{};
@@ -475,9 +475,9 @@ void plt_reset_segment_cache() { g_segment = SegmentCache{}; }
 
 void plt_labels_on_plan() {
   const SesState& st = ses_state();
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kPltToolsPlanSlot);
   pld_fill_scene();
   fw_clip(1, 0, 0, st.plan_width, st.plan_height);
-  fw_set_colour(kLabelColour);
+  fw_set_colour(kPltToolsLabelColour);
   fw_set_bkcolour(0);
 }

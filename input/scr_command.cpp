@@ -370,7 +370,9 @@ void run_scale_dialog() {
   scr_edit_mode().mode_code = 1;
   Wkibo& p = ses_model().project;
   char texts[fw_scale::count][kScaleTextBytes] = {};
-  std::strncpy(texts[fw_scale::name], p.name, kProjectNameMax);
+  // The name's bytes up to its first NUL, at most kProjectNameMax (strncpy's copy into the zeroed
+  // field), written so that the optimiser does not take the whole-field copy for a cut text.
+  std::memcpy(texts[fw_scale::name], p.name, strnlen(p.name, kProjectNameMax));
   const int16_t counts[] = {p.above, p.basement, p.penthouse, p.spans_x, p.spans_y};
   for (int i = 0; i < 5; ++i) std::snprintf(texts[fw_scale::above + i], kScaleTextBytes, "%d", counts[i]);
   char* items[fw_scale::count];

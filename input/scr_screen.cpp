@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int16_t kPlanSlot = 0;
+constexpr int16_t kScrScreenPlanSlot = 0;
 constexpr int16_t kPanelSlot = 1;
 constexpr int16_t kButtonSlot = 2;
 constexpr int16_t kMenuSlot = 3;
@@ -42,7 +42,7 @@ constexpr int16_t kButtonHeight = 24;
 constexpr int16_t kSmallFontW = 7, kSmallFontH = 14;  // for labels that fill their buttons
 constexpr int16_t kButtonFace = 39;
 constexpr int16_t kDark = 0;
-constexpr int16_t kLight = 1;
+constexpr int16_t kScrScreenLight = 1;
 
 // Menu window.
 constexpr int16_t kMenuW = 208, kMenuH = 396, kMenuColour = 39;
@@ -500,7 +500,7 @@ void draw_panel_frame() {
       static_cast<int16_t>(st.panel_rows > kScrPanelShown ? kFrameHigh : kFwCellHeight * (st.panel_rows + 1));
   const int16_t frame_w = static_cast<int16_t>(kFwCellWidth * std::strlen(panel_entry(0)) + 2);
   const int16_t top = static_cast<int16_t>(height - kFwCellHeight);  // lower-left corner of cell (3, 0)
-  scr_draw_frame(kPanelColumn * kFwCellWidth, static_cast<int16_t>(top - frame_h), frame_w, frame_h, kLight, kDark);
+  scr_draw_frame(kPanelColumn * kFwCellWidth, static_cast<int16_t>(top - frame_h), frame_w, frame_h, kScrScreenLight, kDark);
   if (st.panel_rows > kScrPanelShown) fw_bmp_draw(kScrollX, kScrollDownY, ses_bitmap_path(kScrollPicture));
 }
 
@@ -623,7 +623,7 @@ int16_t scr_reset_views() {
 int16_t scr_dispatch_event(FwEvent* ev) {
   const int code = ev->code;
   switch (ev->slot) {
-    case kPlanSlot:
+    case kScrScreenPlanSlot:
       return scr_plan_event(ev);
     case kPanelSlot:
       if (code == ev_left_down || code == ev_double_click) panel_click(*ev);
@@ -664,7 +664,7 @@ int16_t scr_end_edit_mode() {
 
 int16_t scr_redraw_window(int16_t n) {
   switch (n) {
-    case kPlanSlot:
+    case kScrScreenPlanSlot:
       pld_redraw_plan();
       return 1;
     case kPanelSlot:
@@ -879,9 +879,9 @@ int16_t scr_draw_menu_item(int16_t style, int16_t x, int16_t y, const char* text
     fw_text_opaque(x, static_cast<int16_t>(y + 4), text);
   }
   if (style == 0 || style == 1) {
-    fw_set_colour(style == 0 ? kDark : kLight);
+    fw_set_colour(style == 0 ? kDark : kScrScreenLight);
     fw_polyline(3, p);
-    fw_set_colour(style == 0 ? kLight : kDark);
+    fw_set_colour(style == 0 ? kScrScreenLight : kDark);
     fw_polyline(3, p + 4);
   }
   return 0;
@@ -890,7 +890,7 @@ int16_t scr_draw_menu_item(int16_t style, int16_t x, int16_t y, const char* text
 int16_t scr_reset_window_positions() {
   ScrLayout& l = ses_state().layout;
   l = ScrLayout{};
-  fw_move_window(kPlanSlot, static_cast<int16_t>(l.zoom_x), static_cast<int16_t>(l.zoom_y),
+  fw_move_window(kScrScreenPlanSlot, static_cast<int16_t>(l.zoom_x), static_cast<int16_t>(l.zoom_y),
                  static_cast<int16_t>(l.zoom_w), static_cast<int16_t>(l.zoom_h));
   struct Place {
     int16_t slot;

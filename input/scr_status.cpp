@@ -23,7 +23,7 @@
 namespace {
 
 // Completion bits: 0 and 1 the recognition program's steps, 2 to 13 the calculation's.
-constexpr uint32_t kRecognitionBits = 0x3;
+constexpr uint32_t kScrStatusRecognitionBits = 0x3;
 constexpr char kCalculationEnded[] = "一貫計算が終了しました";
 constexpr char kCalculationCancelled[] = "一貫計算を中止しました";
 constexpr char kCalculationFailed[] = "一貫計算を完了できませんでした";
@@ -89,7 +89,7 @@ std::string program_line(const char* program) {
 // either failed (its box has named it).
 // 0 when both ran, kSesChildCancelled when the calculation's dialog was cancelled, else -1.
 int16_t run_both() {
-  if (ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str(), "YUSK4", kRecognitionBits) != 0)
+  if (ses_run_child(ses_child::save_only, program_line("YUSK4.EXE").c_str(), "YUSK4", kScrStatusRecognitionBits) != 0)
     return -1;
   return ses_run_child(ses_child::reload_only, program_line("VORN4.exe").c_str(), "VORN4");
 }
@@ -198,7 +198,7 @@ int16_t scr_run_integrated() {
   scr_apply_change_marks();
   pcl_select_bar_masters();
   // Counted after the marks are applied: an edit since the last recognition clears its bits.
-  const bool recognised = (ses_model().status.done_bits & kRecognitionBits) == kRecognitionBits;
+  const bool recognised = (ses_model().status.done_bits & kScrStatusRecognitionBits) == kScrStatusRecognitionBits;
   if (!check_data(recognised ? 1 : 0)) return 0;
   calculation_over(recognised ? ses_run_child(ses_child::save_and_reload, program_line("VORN4.exe").c_str(), "VORN4")
                               : run_both());
@@ -215,6 +215,6 @@ int16_t scr_run_submission() {
 
 int16_t scr_run_recognition() {
   scr_apply_change_marks();
-  ses_run_child(ses_child::save_and_reload, program_line("YUSK4.EXE").c_str(), "YUSK4", kRecognitionBits);
+  ses_run_child(ses_child::save_and_reload, program_line("YUSK4.EXE").c_str(), "YUSK4", kScrStatusRecognitionBits);
   return 0;
 }

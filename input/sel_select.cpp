@@ -32,7 +32,7 @@ SelState g_sel;
 constexpr int kNameAt = 5;
 constexpr int kNameCells = 60;
 constexpr int kExistsAt = 68;
-constexpr int16_t kSlot = 0;
+constexpr int16_t kSelSelectSlot = 0;
 constexpr int16_t kWidth = 616, kHeight = 528;
 constexpr int16_t kKind = 6;
 constexpr int16_t kBackground = 39;
@@ -41,7 +41,7 @@ constexpr int16_t kMarkerColour = 12;
 constexpr int16_t kCopyingColour = 19;
 constexpr int16_t kListColumn = 5;
 constexpr int16_t kCopyColumn = 9;
-constexpr int16_t kFirstRow = 2;
+constexpr int16_t kSelSelectFirstRow = 2;
 constexpr int16_t kLastColumn = 69;
 constexpr int16_t kMarkerSize = 11;
 constexpr int16_t kMarkerFrame = 14;
@@ -62,10 +62,10 @@ char* entry(char* table, int n) { return table + (n - 1) * kSelEntryBytes; }
 bool exists(const char* table, int n) { return table[(n - 1) * kSelEntryBytes + kExistsAt] != 0; }
 int16_t page_of(int n) { return static_cast<int16_t>(((n - 1) / kSelPageRows) * kSelPageRows); }
 bool on_page(int n) { return n > g_sel.page && n <= g_sel.page + kSelPageRows; }
-int16_t row_of(int n) { return static_cast<int16_t>((n - 1) % kSelPageRows + kFirstRow); }
+int16_t row_of(int n) { return static_cast<int16_t>((n - 1) % kSelPageRows + kSelSelectFirstRow); }
 
 // The name field of an entry: the name, or the empty text, padded with blanks to 60 cells.
-void set_name(char* e, std::string_view name) {
+void sel_select_set_name(char* e, std::string_view name) {
   std::memset(e + kNameAt, ' ', kNameCells);
   const size_t n = plat::sjis_cut_len(name, kNameCells);
   std::memcpy(e + kNameAt, name.data(), n);
@@ -257,7 +257,7 @@ void delete_project(char* table) {
   if (!ses_claim_project(n)) return;
   wfc_close_all();
   if (wfc_delete_project(n) != 0) return;  // nothing deleted (it said why); lets go of the lock
-  set_name(entry(table, n), kEmpty);
+  sel_select_set_name(entry(table, n), kEmpty);
   entry(table, n)[kExistsAt] = 0;
   draw_row(table, n);
   draw_markers();
@@ -287,7 +287,7 @@ void restore_project(char* table) {
   if (restored == -1) return;
   std::string name;
   read_name(n, name);
-  set_name(entry(table, n), name);
+  sel_select_set_name(entry(table, n), name);
   entry(table, n)[kExistsAt] = 1;
   show_page(table, g_sel.page);
 }
@@ -312,7 +312,7 @@ void sel_build_entry(char* table, int n) {
   // then shows blank, and opening it names the table): it is never taken as new, which
   // would copy the masters over its tables.
   const bool found = read_name(n, name) || wfc_project_holds_tables(static_cast<int16_t>(n));
-  set_name(e, found ? std::string_view(name) : std::string_view(kEmpty));
+  sel_select_set_name(e, found ? std::string_view(name) : std::string_view(kEmpty));
   e[kExistsAt] = found ? 1 : 0;
 }
 
@@ -327,13 +327,13 @@ void sel_draw_list(const char* table) {
     draw_row(table, n);
     int16_t x, y;
     marker_centre(n, kListColumn, &x, &y);
-    const int16_t fy = static_cast<int16_t>(fw_slot(kSlot)->height - 1 - y);
+    const int16_t fy = static_cast<int16_t>(fw_slot(kSelSelectSlot)->height - 1 - y);
     scr_draw_frame(static_cast<int16_t>(x - kMarkerFrame / 2), static_cast<int16_t>(fy - kMarkerFrame / 2), kMarkerFrame,
           kMarkerFrame, 0, 1);
   }
   const int16_t cell[2] = {kListColumn, 31};
   int16_t corner[2] = {};
-  fw_cell_to_pixel(kSlot, cell, corner);
+  fw_cell_to_pixel(kSelSelectSlot, cell, corner);
   scr_draw_frame(corner[0], corner[1], 522, 482, 1, 0);
   fw_bmp_draw(kArrowLeft, kUpBottom, ses_bitmap_path("uparr2.bmp"));
   fw_bmp_draw(kArrowLeft, kDownBottom, ses_bitmap_path("dwarr2.bmp"));
@@ -375,9 +375,9 @@ int16_t sel_key_loop(char* table) {
     } else if (code == ev_left_down) {
       const int16_t point[2] = {ev.x, ev.y};
       int16_t cell[2] = {};
-      fw_pixel_to_cell(kSlot, point, cell);
-      if (cell[1] >= kFirstRow && cell[1] <= kFirstRow + kSelPageRows - 1 && cell[0] <= kLastColumn)
-        move_cursor(table, s.page + cell[1] - kFirstRow + 1);
+      fw_pixel_to_cell(kSelSelectSlot, point, cell);
+      if (cell[1] >= kSelSelectFirstRow && cell[1] <= kSelSelectFirstRow + kSelPageRows - 1 && cell[0] <= kLastColumn)
+        move_cursor(table, s.page + cell[1] - kSelSelectFirstRow + 1);
       else
         page_arrows(table, ev);
     } else if (code == ev_double_click) {
@@ -414,9 +414,9 @@ int16_t sel_select_project() {
   if (n < 1 || n > kSelProjects) n = 1;  // a number from the file that names no project folder
   g_sel.selection = static_cast<int16_t>(n);
   g_sel.page = page_of(n);
-  fw_open_window(kSlot, -1, -1, kWidth, kHeight, kKind, "Select Data");
+  fw_open_window(kSelSelectSlot, -1, -1, kWidth, kHeight, kKind, "Select Data");
   const int16_t kept = fw_current_slot();
-  fw_select_slot(kSlot);
+  fw_select_slot(kSelSelectSlot);
   char* table = static_cast<char*>(iimalloc(kSelProjects * kSelEntryBytes));
   if (!table) {
     ses_report_error("btbl malloc error");
@@ -447,7 +447,7 @@ int16_t sel_select_project() {
   }
   wfc_select(chosen);
   iifree(table);
-  fw_close_window(kSlot);
+  fw_close_window(kSelSelectSlot);
   fw_select_slot(kept);
   st.running = ses_run::editing;
   return result;

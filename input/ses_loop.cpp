@@ -29,9 +29,9 @@ namespace {
 
 constexpr int kExitCode = 1;
 constexpr int kWriteFailedExitCode = 2;
-constexpr int16_t kPlanSlot = 0;
-constexpr int16_t kMenuSlot = 3;
-constexpr int kRedrawnWindows = 8;  // windows 0 to 7 are redrawn on a repaint or resize
+constexpr int16_t kSesLoopPlanSlot = 0;
+constexpr int16_t kSesLoopMenuSlot = 3;
+constexpr int kSesLoopRedrawnWindows = 8;  // windows 0 to 7 are redrawn on a repaint or resize
 // Ctrl+C copies this rectangle of the current window as a bitmap.
 constexpr int16_t kCopyX = 0, kCopyY = 6, kCopyW = 608, kCopyH = 521;
 // The top-menu item 終了 in the lower-left corner of the menu window.
@@ -50,7 +50,7 @@ constexpr char kSettingLabel[] = "ファイルセーバー作動時間→    分
 void band_box(const SesState& st) {
   const int16_t kept = fw_current_slot();
   const int16_t xor_kept = fw_xor_mode();
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kSesLoopPlanSlot);
   fw_set_xor(1);
   fw_set_colour(kBandColour);
   fw_box(st.band_left, st.band_bottom, st.band_w, st.band_h);
@@ -76,7 +76,7 @@ void band_anchor(SesState& st, const FwEvent& ev) {
 
 void band_move(SesState& st, const FwEvent& ev) {
   if (st.band == ses_band::none) return;
-  if (ev.slot != kPlanSlot) {
+  if (ev.slot != kSesLoopPlanSlot) {
     band_drop(st);
     return;
   }
@@ -95,7 +95,7 @@ void handle_key(SesState& st, FwEvent* ev) {
   switch (ev->key) {
     case fw_key::shift:
       st.shift_mode = 1;
-      if (ev->slot == kPlanSlot) fw_cursor_shape(1);
+      if (ev->slot == kSesLoopPlanSlot) fw_cursor_shape(1);
       break;
     case 3:  // Ctrl+C
       fw_bitmap_to_clipboard(fw_save_rect(kCopyX, kCopyY, kCopyW, kCopyH));
@@ -131,21 +131,21 @@ void ses_handle_event(FwEvent* ev, int code) {
     case ev_key_up:
       if (ev->key == fw_key::shift) {
         st.shift_mode = 0;
-        if (ev->slot == kPlanSlot) fw_cursor_shape(0);
+        if (ev->slot == kSesLoopPlanSlot) fw_cursor_shape(0);
       }
       scr_dispatch_event(ev);
       break;
     case ev_move:
       st.last_move_slot = ev->slot;
-      if (ev->slot == kPlanSlot && st.shift_mode) fw_cursor_shape(1);
+      if (ev->slot == kSesLoopPlanSlot && st.shift_mode) fw_cursor_shape(1);
       band_move(st, *ev);
       break;
     case ev_left_down:
-      if (ev->slot == kPlanSlot) band_anchor(st, *ev);
+      if (ev->slot == kSesLoopPlanSlot) band_anchor(st, *ev);
       if (scr_dispatch_event(ev)) st.band = ses_band::none;
       break;
     case ev_right_down:
-      if (st.last_move_slot == kPlanSlot) band_anchor(st, *ev);
+      if (st.last_move_slot == kSesLoopPlanSlot) band_anchor(st, *ev);
       if (scr_dispatch_event(ev)) st.band = ses_band::none;
       break;
     case ev_left_up:
@@ -158,19 +158,19 @@ void ses_handle_event(FwEvent* ev, int code) {
       break;
     case ev_paint:
     case ev_size:
-      if (ev->slot == kPlanSlot) {
+      if (ev->slot == kSesLoopPlanSlot) {
         int16_t size[2] = {};
-        fw_window_size(kPlanSlot, size);
+        fw_window_size(kSesLoopPlanSlot, size);
         if (size[0] != st.plan_width || size[1] != st.plan_height) {
           st.plan_width = size[0];
           st.plan_height = size[1];
           pld_setup_projection();
         }
       }
-      for (int16_t n = 0; n < kRedrawnWindows; ++n) scr_redraw_window(n);
+      for (int16_t n = 0; n < kSesLoopRedrawnWindows; ++n) scr_redraw_window(n);
       break;
     case ev_wheel:
-      if (ev->slot == kPlanSlot) {
+      if (ev->slot == kSesLoopPlanSlot) {
         const int16_t point[2] = {ev->x, ev->y};
         pld_wheel_zoom(point, ev->key);
       }
@@ -215,7 +215,7 @@ void ses_file_saver_tick(FwEvent*) {
   if (ses_readers_running()) return;  // the periodic save waits for the output program's end
   const int16_t kept = fw_current_slot();
   const int16_t colour = fw_colour();  // the window that is drawing goes on in its own colour
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kSesLoopPlanSlot);
   fw_set_colour(kFileSaverColour);
   fw_cell_text_transparent(0, 0, kFileSaverText);
   ses_save_model();
@@ -382,8 +382,8 @@ int16_t ses_run_child(uint8_t flags, const char* command_line, const char* progr
 }
 
 void ses_enforce_terminate(FwEvent* ev) {
-  if (ev->code == ev_left_down && ev->slot == kMenuSlot) {
-    scr_redraw_window(kMenuSlot);
+  if (ev->code == ev_left_down && ev->slot == kSesLoopMenuSlot) {
+    scr_redraw_window(kSesLoopMenuSlot);
     if (ev->x <= kTerminateRight && ev->y <= kTerminateTop) {
       wfc_log("Enforce Terminate!");
       std::exit(kExitCode);

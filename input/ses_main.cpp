@@ -42,8 +42,8 @@ constexpr char kSplashTitle[] = "ヴェルタ４";
 constexpr char kSplashBitmap[] = "odrix.bmp";
 constexpr char kFolderButton[] = " データフォルダ変更 ";
 constexpr int16_t kButtonX = 16;
-constexpr int16_t kButtonY = 24;
-constexpr int16_t kButtonHeight = 24;
+constexpr int16_t kSesMainButtonY = 24;
+constexpr int16_t kSesMainButtonHeight = 24;
 constexpr char kFolderFilter[] = "ヴェルタデータ(ODRIX.WBD) ";
 constexpr char kFolderMark[] = "ODRIX.WBD";
 // Sparkles: a box of 0 or 1 pixels somewhere over the picture, in any colour but 0.
@@ -69,12 +69,12 @@ void bind_copy_hooks() {
 
 void draw_splash(int16_t mode) {
   fw_bmp_draw(0, 0, ses_bitmap_path(kSplashBitmap));
-  if (mode == 1) scr_draw_menu_item(0, kButtonX, kButtonY, kFolderButton);
+  if (mode == 1) scr_draw_menu_item(0, kButtonX, kSesMainButtonY, kFolderButton);
 }
 
 bool on_folder_button(const FwEvent& ev) {
   const int16_t right = static_cast<int16_t>(kButtonX + 8 * std::strlen(kFolderButton));
-  return ev.x >= kButtonX && ev.x <= right && ev.y >= kButtonY && ev.y <= kButtonY + kButtonHeight;
+  return ev.x >= kButtonX && ev.x <= right && ev.y >= kSesMainButtonY && ev.y <= kSesMainButtonY + kSesMainButtonHeight;
 }
 
 // The file dialog for the data-folder mark; the chosen file's folder becomes the data folder.
@@ -143,7 +143,7 @@ int16_t ses_startup(int16_t mode) {
       draw_splash(mode);
     } else if ((code == ev_left_down && mode == 1) || (first && no_folder)) {
       if (no_folder || on_folder_button(ev)) {
-        scr_draw_menu_item(1, kButtonX, kButtonY, kFolderButton);
+        scr_draw_menu_item(1, kButtonX, kSesMainButtonY, kFolderButton);
         choose_data_folder(slot);
       }
       break;

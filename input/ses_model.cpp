@@ -24,7 +24,7 @@ namespace {
 SesModel g_model;
 
 constexpr int kScaleTexts = 10;     // text items handed to the building-scale dialog
-constexpr int kScaleTextBytes = 35;
+constexpr int kSesModelScaleTextBytes = 35;
 constexpr char kNewName[] = "UnName";
 constexpr uint8_t kUnitsSi = 1;
 // Masters and wall-column setting of every inner segment of a new grid.
@@ -34,7 +34,7 @@ constexpr int32_t kNewWallColumn = 3;
 // Reads record 0 of a table into rec when the table's records are of that size (the
 // storage layer gives them so whatever size the file holds); else the record stays as it was.
 template <typename T>
-void read_record0(int16_t id, T& rec) {
+void ses_model_read_record0(int16_t id, T& rec) {
   if (wfc_rcnt(id) > 0 && wfc_rsize(id) == static_cast<int32_t>(sizeof(T))) wfc_read(id, 0, 1, &rec);
 }
 
@@ -85,7 +85,7 @@ int16_t count_of(const char* text) { return static_cast<int16_t>(std::atoi(text)
 // Builds the project, output scale and grid-count records of a new project from the
 // building-scale dialog; false when the dialog ended without a name.
 bool create_project_records(SesModel& m) {
-  char texts[kScaleTexts][kScaleTextBytes] = {};
+  char texts[kScaleTexts][kSesModelScaleTextBytes] = {};
   std::strcpy(texts[fw_scale::name], kNewName);
   for (int i = fw_scale::above; i <= fw_scale::spans_y; ++i) std::strcpy(texts[i], "0");
   char* items[fw_scale::count];
@@ -199,10 +199,10 @@ int16_t ses_open_model() {
   if (existing) {
     m.project = Wkibo{};
     m.rcnt = Rcnt{};
-    read_record0(F_WKIBO, m.project);
+    ses_model_read_record0(F_WKIBO, m.project);
     m.project.name[kProjectNameMax] = 0;
-    read_record0(F_RCNT, m.rcnt);
-    read_record0(F_CCPM, m.status);
+    ses_model_read_record0(F_RCNT, m.rcnt);
+    ses_model_read_record0(F_CCPM, m.status);
     // The array sizes and every cell index follow from the line and level counts; counts in
     // the file that disagree with them would let the arrays be smaller than the grid.
     const Rcnt stored = m.rcnt;

@@ -6,17 +6,17 @@
 
 namespace {
 
-SesState g_state;
+SesState g_ses_state_state;
 SesClock g_clock = nullptr;
 SesRandom g_random = nullptr;
 std::minstd_rand g_generator;
 
 }  // namespace
 
-SesState& ses_state() { return g_state; }
+SesState& ses_state() { return g_ses_state_state; }
 
 void ses_reset_state() {
-  g_state = SesState{};
+  g_ses_state_state = SesState{};
   g_clock = nullptr;
   g_random = nullptr;
   g_generator.seed(std::minstd_rand::default_seed);

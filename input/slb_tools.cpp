@@ -40,7 +40,7 @@ bool bounds(int x, int y, int l) {
 }
 
 IdSeg* cell_at(const int16_t p[3]) { return pld_cell(p[0], p[1], p[2]); }
-SSeg* panel_at(const int16_t p[3]) { return pld_panel(p[0], p[1], p[2]); }
+SSeg* slb_tools_panel_at(const int16_t p[3]) { return pld_panel(p[0], p[1], p[2]); }
 
 bool node3(int x, int y, int l, int32_t out[3]) {
   const PSeg* n = pld_node(x, y, l);
@@ -53,7 +53,7 @@ bool node3(int x, int y, int l, int32_t out[3]) {
 }
 
 // Corner nodes of a region: 0 bottom-left, 1 bottom-right, 2 top-left, 3 top-right.
-void corner(int which, const int16_t s[3], const int16_t e[3], int32_t out[3]) {
+void slb_tools_corner(int which, const int16_t s[3], const int16_t e[3], int32_t out[3]) {
   const int x = which & 1 ? e[0] + 1 : s[0] - 1;
   const int y = which & 2 ? e[1] + 1 : s[1] - 1;
   node3(x, y, s[2], out);
@@ -68,7 +68,7 @@ void clear_block(SSeg* p, bool keep_lower) {
 }
 
 void far_of(const int16_t owner[3], int16_t far[3]) {
-  const SSeg* p = panel_at(owner);
+  const SSeg* p = slb_tools_panel_at(owner);
   far[0] = p ? p->ref_x_index : owner[0];
   far[1] = p ? p->ref_y_index : owner[1];
   far[2] = owner[2];
@@ -81,12 +81,12 @@ void unmark(const int16_t owner[3]) {
 }
 
 void store_far(const int16_t owner[3], const int16_t far[3]) {
-  if (SSeg* p = panel_at(owner)) p->ref_x_index = far[0], p->ref_y_index = far[1];
+  if (SSeg* p = slb_tools_panel_at(owner)) p->ref_x_index = far[0], p->ref_y_index = far[1];
 }
 
-int32_t item(int k) { return wvp_item_value(k); }
+int32_t slb_tools_item(int k) { return wvp_item_value(k); }
 
-void member_draw(int16_t mode, const int16_t owner[3], int16_t level_offset) {
+void slb_tools_member_draw(int16_t mode, const int16_t owner[3], int16_t level_offset) {
   const ScrEditMode& e = scr_edit_mode();
   if (level_offset == 0 && e.member_draw) e.member_draw(mode, owner);
 }
@@ -143,7 +143,7 @@ bool region_owner(const int16_t cell[3], int16_t band, int16_t owner[3], IdSeg**
   if (scr_edit_mode().pick_kind != 4) return false;
   owner_of(cell, band, owner);
   *c = cell_at(owner);
-  *p = panel_at(owner);
+  *p = slb_tools_panel_at(owner);
   return *c && *p;
 }
 
@@ -157,7 +157,7 @@ int16_t place_slab(int16_t button, const int16_t cell[3], int16_t level_offset, 
   IdSeg* c;
   SSeg* p;
   if (!region_owner(cell, band, owner, &c, &p)) return 0;
-  member_draw(0, owner, level_offset);
+  slb_tools_member_draw(0, owner, level_offset);
   const bool strips = slab && (c->flags & panel_flag::small_beams) != 0;
   if (!band && !strips) {
     unmark(owner);
@@ -183,7 +183,7 @@ int16_t place_slab(int16_t button, const int16_t cell[3], int16_t level_offset, 
     store_far(owner, far);
     slb_mark_region(1, owner, far);
   }
-  member_draw(1, owner, level_offset);
+  slb_tools_member_draw(1, owner, level_offset);
   return 0;
 }
 
@@ -238,8 +238,8 @@ int16_t slb_edge_vector(int16_t code, const int16_t s[3], const int16_t e[3], in
   out[0] = out[1] = 0;
   if (code < 1 || code > 4) return 0;
   int32_t a[3], b[3];
-  corner(kEnds[code - 1][0], s, e, a);
-  corner(kEnds[code - 1][1], s, e, b);
+  slb_tools_corner(kEnds[code - 1][0], s, e, a);
+  slb_tools_corner(kEnds[code - 1][1], s, e, b);
   out[0] = b[0] - a[0];
   out[1] = b[1] - a[1];
   return 0;
@@ -298,7 +298,7 @@ int16_t slb_orient_pair(int16_t v[6]) {
 
 int16_t slb_fit_small_beams(const int16_t s[3], const int16_t e[3]) {
   IdSeg* c = cell_at(s);
-  SSeg* p = panel_at(s);
+  SSeg* p = slb_tools_panel_at(s);
   if (!c || !p) return 0;
   const int n = p->beam_count;
   if (n == 0) return 0;
@@ -328,7 +328,7 @@ int16_t slb_fit_small_beams(const int16_t s[3], const int16_t e[3]) {
 
   const bool equal = (p->beam_flags & beam_flag::equal) != 0;
   int32_t R[3];
-  corner(equal ? kStart[ref - 1] : bottom_left, s, e, R);
+  slb_tools_corner(equal ? kStart[ref - 1] : bottom_left, s, e, R);
   const IdSeg* left = pld_cell(s[0] - 1, s[1], s[2]);
   const IdSeg* below = pld_cell(s[0], s[1] - 1, s[2]);
   if ((left && (left->flags & segment_flag::merged_away)) || (below && (below->flags & segment_flag::merged_away))) {
@@ -338,7 +338,7 @@ int16_t slb_fit_small_beams(const int16_t s[3], const int16_t e[3]) {
     R[0] = q[0];
     node3(s[0] + 1, s[1] - 1, s[2], q);
     R[1] = q[1];
-    corner(bottom_left, s, e, bl);
+    slb_tools_corner(bottom_left, s, e, bl);
     R[2] = bl[2];
   }
   p->ref_x = R[0], p->ref_y = R[1], p->ref_z = R[2];
@@ -417,7 +417,7 @@ int16_t slb_fit_small_beams(const int16_t s[3], const int16_t e[3]) {
 }
 
 int16_t slb_corner_offsets(int16_t direction, const int16_t s[3], const int16_t e[3], const int32_t R[3]) {
-  SSeg* p = panel_at(s);
+  SSeg* p = slb_tools_panel_at(s);
   if (!p) return 0;
   const int n = std::clamp<int>(p->beam_count, 0, kSlbMaxBeams), m = n + 1;
   static constexpr Corner kSlots[2][2][2] = {{{bottom_right, bottom_left}, {top_right, top_left}},
@@ -427,7 +427,7 @@ int16_t slb_corner_offsets(int16_t direction, const int16_t s[3], const int16_t 
     int16_t* slot = p->beam_table[which == 0 ? 0 : m];
     for (int end = 0; end < 2; ++end) {
       int32_t q[3];
-      corner(kSlots[d][which][end], s, e, q);
+      slb_tools_corner(kSlots[d][which][end], s, e, q);
       for (int k = 0; k < 3; ++k) slot[3 * end + k] = to16(static_cast<double>(q[k]) - R[k]);
     }
   }
@@ -439,7 +439,7 @@ int16_t slb_corner_offsets(int16_t direction, const int16_t s[3], const int16_t 
 }
 
 int16_t slb_set_strip_slab(int16_t button, const int16_t owner[3], int16_t band, const int16_t rect[4]) {
-  SSeg* p = panel_at(owner);
+  SSeg* p = slb_tools_panel_at(owner);
   if (!p) return 0;
   const int16_t value = button == 1 ? scr_edit_mode().current_value : 0;
   if (band) {
@@ -487,15 +487,15 @@ int16_t slb_small_beam_tool(int16_t button, const int16_t cell[3], int16_t level
   if (!c || !p) return 0;
   // Values of the small-beam panel that cannot index the record leave it as it is.
   // Items 1 to 3 of the panel carry the division-edge bit, the direction and the equal bit.
-  const int32_t count = item(0), dir = item(2), ref = item(14);
+  const int32_t count = slb_tools_item(0), dir = slb_tools_item(2), ref = slb_tools_item(14);
   if (button == 1 && (count < 0 || count > kSlbMaxBeams || (dir != 1 && dir != 2) || ref < 1 || ref > 4)) return 0;
   if (!band && (c->flags & (kOwner | kCovered))) {
     int16_t owner[3] = {cell[0], cell[1], cell[2]};
     if (!(c->flags & kOwner)) owner[0] = p->ref_x_index, owner[1] = p->ref_y_index;
     IdSeg* oc = cell_at(owner);
-    SSeg* op = panel_at(owner);
+    SSeg* op = slb_tools_panel_at(owner);
     if (oc && op) {
-      member_draw(0, owner, level_offset);
+      slb_tools_member_draw(0, owner, level_offset);
       unmark(owner);
       clear_block(op, false);
       oc->flags &= ~kOwner;
@@ -504,7 +504,7 @@ int16_t slb_small_beam_tool(int16_t button, const int16_t cell[3], int16_t level
   if (button != 1) {
     if (band) {
       unmark(cell);
-      member_draw(0, cell, level_offset);
+      slb_tools_member_draw(0, cell, level_offset);
       char* raw = reinterpret_cast<char*>(p);
       std::memset(raw + 64, 0, 100 - 64);
       std::memset(raw + 104, 0, kBlockTo - 104);
@@ -515,20 +515,20 @@ int16_t slb_small_beam_tool(int16_t button, const int16_t cell[3], int16_t level
   int16_t owner[3], far[3];
   owner_of(cell, band, owner);
   IdSeg* oc = cell_at(owner);
-  SSeg* op = panel_at(owner);
+  SSeg* op = slb_tools_panel_at(owner);
   if (!oc || !op || !slb_region_extent(owner, far)) return 0;
-  member_draw(0, owner, level_offset);
+  slb_tools_member_draw(0, owner, level_offset);
   oc->flags |= panel_flag::small_beams;
   clear_block(op, false);
   op->beam_count = static_cast<int16_t>(count);
-  op->beam_flags = static_cast<uint16_t>(item(2) | item(1) | item(3) | (item(14) << beam_flag::reference_shift));
+  op->beam_flags = static_cast<uint16_t>(slb_tools_item(2) | slb_tools_item(1) | slb_tools_item(3) | (slb_tools_item(14) << beam_flag::reference_shift));
   for (int k = 0; k < kSlbMaxBeams; ++k) {
-    op->beam_list[k] = static_cast<int16_t>(item(4 + k) + 1);
-    op->spacing[k] = static_cast<int16_t>(item(9 + k));
+    op->beam_list[k] = static_cast<int16_t>(slb_tools_item(4 + k) + 1);
+    op->spacing[k] = static_cast<int16_t>(slb_tools_item(9 + k));
   }
   store_far(owner, far);
   slb_mark_region(1, owner, far);
-  if (slb_fit_small_beams(owner, far) == 0) member_draw(1, owner, level_offset);
+  if (slb_fit_small_beams(owner, far) == 0) slb_tools_member_draw(1, owner, level_offset);
   return 0;
 }
 
@@ -536,22 +536,22 @@ int16_t slb_forced_slab_tool(int16_t button, const int16_t cell[3], int16_t leve
                              const int16_t rect[4]) {
   int16_t owner[3] = {cell[0], cell[1], cell[2]};
   const IdSeg* c = cell_at(owner);
-  const SSeg* cp = panel_at(owner);
+  const SSeg* cp = slb_tools_panel_at(owner);
   if (!c || !cp) return 0;
   if (c->flags & kCovered) owner[0] = cp->ref_x_index, owner[1] = cp->ref_y_index;
   const IdSeg* oc = cell_at(owner);
-  SSeg* op = panel_at(owner);
+  SSeg* op = slb_tools_panel_at(owner);
   if (!oc || !op) return 0;
   ScrEditMode& e = scr_edit_mode();
   if (!(oc->flags & panel_flag::small_beams)) {
-    e.current_value = static_cast<int16_t>(item(1) + 1);
+    e.current_value = static_cast<int16_t>(slb_tools_item(1) + 1);
     return slb_slab_tool(button, owner, level_offset, band, rect);
   }
-  const int32_t strip = item(0);
+  const int32_t strip = slb_tools_item(0);
   if (strip < 0 || strip >= kSlbStrips) return 0;  // the record holds six strips
-  member_draw(0, owner, level_offset);
-  op->strip_slab[strip] = static_cast<int16_t>(button == 1 ? item(1) + 1 : 0);
-  member_draw(1, owner, level_offset);
+  slb_tools_member_draw(0, owner, level_offset);
+  op->strip_slab[strip] = static_cast<int16_t>(button == 1 ? slb_tools_item(1) + 1 : 0);
+  slb_tools_member_draw(1, owner, level_offset);
   return 0;
 }
 
@@ -560,7 +560,7 @@ int16_t slb_beta_tool(int16_t button, const int16_t cell[3], int16_t level_offse
   IdSeg* c;
   SSeg* p;
   if (!region_owner(cell, band, owner, &c, &p)) return 0;
-  member_draw(0, owner, level_offset);
+  slb_tools_member_draw(0, owner, level_offset);
   if (!band || button != 1) {
     unmark(owner);
     c->flags &= ~kBeta;
@@ -569,11 +569,11 @@ int16_t slb_beta_tool(int16_t button, const int16_t cell[3], int16_t level_offse
     int16_t far[3];
     if (!slb_region_extent(owner, far)) return 0;
     c->flags |= kBeta;
-    p->beta = static_cast<float>(item(0) / 1000.0);
+    p->beta = static_cast<float>(slb_tools_item(0) / 1000.0);
     store_far(owner, far);
     slb_mark_region(1, owner, far);
   }
-  member_draw(1, owner, level_offset);
+  slb_tools_member_draw(1, owner, level_offset);
   return 0;
 }
 
@@ -603,13 +603,13 @@ int16_t slb_refit_all() {
 
 int16_t slb_draw_lower_labels(const int16_t panel[3], int32_t centre[3]) {
   const IdSeg* c = cell_at(panel);
-  const SSeg* p = panel_at(panel);
+  const SSeg* p = slb_tools_panel_at(panel);
   centre[0] = centre[1] = centre[2] = 0;
   if (!c || !p) return 0;
   int16_t far[3];
   far_of(panel, far);
   int32_t q[4][3];
-  for (int i = 0; i < 4; ++i) corner(i, panel, far, q[i]);
+  for (int i = 0; i < 4; ++i) slb_tools_corner(i, panel, far, q[i]);
   for (int k = 0; k < 3; ++k) centre[k] = (q[top_right][k] - q[bottom_left][k]) / 2 + q[bottom_left][k];
   pld_fill_scene();
   int16_t s[4][2], mid[2];
@@ -664,9 +664,9 @@ int16_t slb_draw_lower_labels(const int16_t panel[3], int32_t centre[3]) {
 int16_t slb_set_region_code(int16_t button, const int16_t cell[3]) {
   int16_t owner[3] = {cell[0], cell[1], cell[2]};
   const IdSeg* c = cell_at(owner);
-  const SSeg* cp = panel_at(owner);
+  const SSeg* cp = slb_tools_panel_at(owner);
   if (!c || !cp) return 0;
   if (c->flags & kCovered) owner[0] = cp->ref_x_index, owner[1] = cp->ref_y_index;
-  if (SSeg* p = panel_at(owner)) p->region_code = button == 1 ? item(0) : 0;
+  if (SSeg* p = slb_tools_panel_at(owner)) p->region_code = button == 1 ? slb_tools_item(0) : 0;
   return 0;
 }

@@ -33,14 +33,14 @@
 
 namespace {
 
-constexpr int16_t kSlot = 5;
-constexpr int16_t kWindowKind = 5;
-constexpr int16_t kFace = 46, kInk = 0, kLight = 1;
-constexpr int16_t kCell = 16;
+constexpr int16_t kStyEditorsSlot = 5;
+constexpr int16_t kStyEditorsWindowKind = 5;
+constexpr int16_t kStyEditorsFace = 46, kStyEditorsInk = 0, kStyEditorsLight = 1;
+constexpr int16_t kStyEditorsCell = 16;
 constexpr int16_t kPlace = 25;  // window place of the editors that are not centred
 constexpr char kStoreyTitle[] = "STORY LENGTH";
 constexpr char kSpanTitle[] = "SPAN LENGTH";
-constexpr int kNameBytes = 5;              // a level, storey or line name: 5 bytes, NUL at byte 5
+constexpr int kStyEditorsNameBytes = 5;              // a level, storey or line name: 5 bytes, NUL at byte 5
 constexpr int32_t kFreshLength = 3000;     // storey height and support distance of a fresh row
 constexpr int32_t kFreshSpan = 5000;       // span length of a fresh line
 constexpr float kFreshRatio = 0.5f;        // inflection-point ratio of a new storey
@@ -65,7 +65,7 @@ T* alloc_rows(int32_t count) {
 // The records of a table, read whole into a zero-filled block; nullptr (reported with
 // message) when memory runs out. count receives the record count.
 template <typename T>
-T* load_rows(int16_t table, int32_t* count, const char* message) {
+T* sty_editors_load_rows(int16_t table, int32_t* count, const char* message) {
   *count = wfc_rcnt(table);
   T* rows = alloc_rows<T>(*count);
   if (!rows) {
@@ -90,18 +90,18 @@ std::string field_text(const char* field, size_t size) { return std::string(fiel
 // byte 5, right-aligned in 5 blanks as "%5s" puts it, NUL at byte 5 and after.
 void store_name(char* field, size_t size, const char* typed) {
   const std::string_view t(typed, strnlen(typed, 64));
-  const size_t keep = plat::sjis_cut_len(t, kNameBytes);
-  char padded[kNameBytes + 1];
+  const size_t keep = plat::sjis_cut_len(t, kStyEditorsNameBytes);
+  char padded[kStyEditorsNameBytes + 1];
   std::snprintf(padded, sizeof padded, "%5.*s", static_cast<int>(keep), t.data());
   std::memset(field, 0, size);
-  std::memcpy(field, padded, kNameBytes);
+  std::memcpy(field, padded, kStyEditorsNameBytes);
 }
 
 // A name in a fresh table: blank-padded to 5 and terminated at byte 5.
 void fresh_name(char* field, const char* text) {
-  char padded[kNameBytes + 1];
+  char padded[kStyEditorsNameBytes + 1];
   std::snprintf(padded, sizeof padded, "%-5s", text);
-  std::memcpy(field, padded, kNameBytes + 1);
+  std::memcpy(field, padded, kStyEditorsNameBytes + 1);
 }
 
 std::string format_long(int32_t v) { return plat::sformat("%5ld", static_cast<long>(v)); }
@@ -153,20 +153,20 @@ class Grid {
     draw_rows();
   }
   void draw_cell(int r, int c) const {
-    fw_set_colour(kInk);
-    fw_set_bkcolour(kFace);
+    fw_set_colour(kStyEditorsInk);
+    fw_set_bkcolour(kStyEditorsFace);
     fw_cell_text(column_of(r, c), text_row(r), text(r, c).c_str());
   }
 };
 
 // The window's face: filled in colour 46, a bevel inside it and the header.
 void draw_face(int16_t w, int16_t h, int16_t header_column, const char* header) {
-  fw_select_slot(kSlot);
-  fw_set_colour(kFace);
+  fw_select_slot(kStyEditorsSlot);
+  fw_set_colour(kStyEditorsFace);
   fw_fill_box(0, 0, w, h);
-  scr_draw_frame(2, 2, static_cast<int16_t>(w - 5), static_cast<int16_t>(h - 5), kInk, kLight);
-  fw_set_colour(kInk);
-  fw_set_bkcolour(kFace);
+  scr_draw_frame(2, 2, static_cast<int16_t>(w - 5), static_cast<int16_t>(h - 5), kStyEditorsInk, kStyEditorsLight);
+  fw_set_colour(kStyEditorsInk);
+  fw_set_bkcolour(kStyEditorsFace);
   fw_cell_text(header_column, 1, header);
 }
 
@@ -179,14 +179,14 @@ void run_grid(Grid& g) {
   g.draw();
   for (;;) {
     g.show(r);
-    fw_select_slot(kSlot);
+    fw_select_slot(kStyEditorsSlot);
     int code;
     if (g.editable(r, c)) {
       const std::string shown = g.text(r, c);
       char text[64] = {};
       std::snprintf(text, sizeof text, "%s", shown.c_str());
-      code = lin_edit_field(g.column_of(r, c), g.text_row(r), text, g.field_width, kInk, kFace, &ev);
-      fw_select_slot(kSlot);
+      code = lin_edit_field(g.column_of(r, c), g.text_row(r), text, g.field_width, kStyEditorsInk, kStyEditorsFace, &ev);
+      fw_select_slot(kStyEditorsSlot);
       const bool unchanged = shown.compare(0, static_cast<size_t>(g.field_width), text) == 0;
       g.refused = nullptr;
       g.lost = lin_field_lost_input();
@@ -196,15 +196,15 @@ void run_grid(Grid& g) {
         // The old value stands again; the box says what the cell takes, and the keys that
         // would leave the cell leave the user on it to type again.
         fw_notify(g.refused);
-        fw_select_slot(kSlot);
+        fw_select_slot(kStyEditorsSlot);
         if (code == fw_key::enter || code == fw_key::up || code == fw_key::down) continue;
       }
     } else {
       code = fw_get_event(&ev);
       if (code != ev_right_down) {
-        if (code == ev_paint && g.waiting_redraws && ev.slot != kSlot) {
+        if (code == ev_paint && g.waiting_redraws && ev.slot != kStyEditorsSlot) {
           scr_redraw_window(static_cast<int16_t>(ev.slot));
-          fw_select_slot(kSlot);
+          fw_select_slot(kStyEditorsSlot);
         }
         code = fw_key::enter;
       }
@@ -219,17 +219,17 @@ void run_grid(Grid& g) {
       case ev_right_down:
         return;
       case ev_close:
-        if (ev.slot == kSlot) return;
+        if (ev.slot == kStyEditorsSlot) return;
         break;
       case ev_paint:
-        if (ev.slot == kSlot || !g.redraws_others) {
+        if (ev.slot == kStyEditorsSlot || !g.redraws_others) {
           g.draw();
         } else {
           scr_redraw_window(static_cast<int16_t>(ev.slot));
         }
         break;
       case ev_left_down:
-        if (ev.slot != kSlot) {
+        if (ev.slot != kStyEditorsSlot) {
           if (!g.fresh) st.redispatch = 1;
           return;
         }
@@ -244,13 +244,13 @@ void run_grid(Grid& g) {
 // Opens slot 5 for an editor; the slot current before is given back by close_editor.
 int16_t open_editor(int16_t x, int16_t y, int16_t w, int16_t h, const char* title) {
   const int16_t kept = fw_current_slot();
-  fw_open_window(kSlot, x, y, w, h, kWindowKind, title);
-  fw_select_slot(kSlot);
+  fw_open_window(kStyEditorsSlot, x, y, w, h, kStyEditorsWindowKind, title);
+  fw_select_slot(kStyEditorsSlot);
   return kept;
 }
 
 void close_editor(int16_t kept) {
-  fw_close_window(kSlot);
+  fw_close_window(kStyEditorsSlot);
   fw_select_slot(kept);
 }
 
@@ -289,7 +289,7 @@ bool accept_name(char* field, size_t size, const char* typed, bool unchanged) {
 
 // ---- the three tables of one record per storey-table row ----
 
-std::string shown_name(const char (&field)[8]) { return plat::sformat("%5s", field_text(field, sizeof field).c_str()); }
+std::string sty_editors_shown_name(const char (&field)[8]) { return plat::sformat("%5s", field_text(field, sizeof field).c_str()); }
 
 // Level name, storey name and two values of each row, every row shown.
 template <typename T>
@@ -302,12 +302,12 @@ class RowGrid : public Grid {
   int16_t column_of(int, int c) const override { return at[c]; }
   std::string text(int r, int c) const override {
     const T& w = rec[r];
-    if (c == 0) return shown_name(w.level_name);
-    if (c == 1) return shown_name(w.storey_name);
+    if (c == 0) return sty_editors_shown_name(w.level_name);
+    if (c == 1) return sty_editors_shown_name(w.storey_name);
     return value_text(w, c - 2);
   }
   virtual std::string value_text(const T& w, int v) const = 0;
-  void draw_frame() override { draw_face(width, static_cast<int16_t>((rows + 3) * kCell), 1, header); }
+  void draw_frame() override { draw_face(width, static_cast<int16_t>((rows + 3) * kStyEditorsCell), 1, header); }
   void draw_rows() override {
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) draw_cell(r, c);
@@ -346,8 +346,8 @@ class StoreyGrid : public RowGrid<Wkai> {
     }
   }
   bool click(const FwEvent& ev, int* r, int* c) const override {
-    if (ev.y < kCell || ev.y > (rows + 1) * kCell) return false;
-    const int row = rows - ev.y / kCell;
+    if (ev.y < kStyEditorsCell || ev.y > (rows + 1) * kStyEditorsCell) return false;
+    const int row = rows - ev.y / kStyEditorsCell;
     if (row < 0 || row >= rows) return false;
     const int col = ev.x <= 75 ? 0 : ev.x < 140 ? 1 : ev.x > 227 ? 3 : 2;
     if ((row == 0 && col >= 1) || (row == rows - 1 && col >= 2)) return false;
@@ -404,7 +404,7 @@ class SpanGrid : public Grid {
   int16_t text_row(int r) const override { return static_cast<int16_t>(line_of(r) - offset + 2); }
   std::string text(int r, int c) const override {
     const Wsp& s = line(r);
-    if (c == 0) return shown_name(s.line_name);
+    if (c == 0) return sty_editors_shown_name(s.line_name);
     return format_long(s.span_length);
   }
   bool accept(int r, int c, const char* typed, bool unchanged) override {
@@ -415,7 +415,7 @@ class SpanGrid : public Grid {
                          lost, fresh && i > 1, kSpanRefused, &refused);
   }
   void draw_frame() override {
-    draw_face(288, static_cast<int16_t>((shown + 3) * kCell), 3, "Ｘ通  長さ(mm)  Ｙ通  長さ(mm)");
+    draw_face(288, static_cast<int16_t>((shown + 3) * kStyEditorsCell), 3, "Ｘ通  長さ(mm)  Ｙ通  長さ(mm)");
   }
   void draw_rows() override {
     for (int t = 0; t < 2; ++t)
@@ -449,7 +449,7 @@ class SpanGrid : public Grid {
   bool click(const FwEvent& ev, int* r, int* c) const override {
     const int t = ev.x >= 144 ? 1 : 0;
     const int col = t == 1 ? (ev.x >= 200 ? 1 : 0) : (ev.x > 71 ? 1 : 0);
-    const int i = shown + offset - ev.y / kCell;
+    const int i = shown + offset - ev.y / kStyEditorsCell;
     if (i < offset || i >= offset + shown || i >= count[t]) return false;
     if (i == 0 && col == 1) return false;
     *r = t == 0 ? i : count[0] + i;
@@ -512,8 +512,8 @@ class RatioGrid : public RowGrid<HanI> {
     return true;
   }
   bool click(const FwEvent& ev, int* r, int* c) const override {
-    if (ev.y < 2 * kCell || ev.y > rows * kCell) return false;
-    *r = rows - ev.y / kCell;
+    if (ev.y < 2 * kStyEditorsCell || ev.y > rows * kStyEditorsCell) return false;
+    *r = rows - ev.y / kStyEditorsCell;
     *c = ev.x <= 211 ? 2 : 3;
     return true;
   }
@@ -542,29 +542,29 @@ class OutputGrid : public Grid {
     return true;
   }
   void draw_frame() override {
-    draw_face(400, static_cast<int16_t>(table_rows * kCell + 48), 1, "  梁階    柱階    階高(mm)  属性");
+    draw_face(400, static_cast<int16_t>(table_rows * kStyEditorsCell + 48), 1, "  梁階    柱階    階高(mm)  属性");
   }
   void draw_rows() override {
     for (int r = 0; r < rows; ++r) {
       const Wekst& w = e[r];
       const int16_t row = text_row(r);
-      fw_set_colour(kInk);
-      fw_set_bkcolour(kFace);
-      fw_cell_text(4, row, shown_name(w.level_name).c_str());
+      fw_set_colour(kStyEditorsInk);
+      fw_set_bkcolour(kStyEditorsFace);
+      fw_cell_text(4, row, sty_editors_shown_name(w.level_name).c_str());
       const bool ground = r == penthouse + above;
       fw_set_colour(ground ? kGroundColour : (penthouse > 0 && r == penthouse) ? kPenthouseColour : kLevelColour);
       fw_cell_text(9, row, plat::sformat("---------------------------%s", ground ? "GL" : " ").c_str());
       if (r >= 1) {
         // Between this level's line and the one above: half a text row higher.
-        fw_set_colour(kInk);
+        fw_set_colour(kStyEditorsInk);
         const int16_t at[2] = {11, row};
         int16_t p[2];
-        fw_cell_to_pixel(kSlot, at, p);
-        fw_text(p[0], static_cast<int16_t>(p[1] + kCell / 2), shown_name(w.storey_name).c_str());
-        fw_text(static_cast<int16_t>(p[0] + 8 * 8), static_cast<int16_t>(p[1] + kCell / 2),
+        fw_cell_to_pixel(kStyEditorsSlot, at, p);
+        fw_text(p[0], static_cast<int16_t>(p[1] + kStyEditorsCell / 2), sty_editors_shown_name(w.storey_name).c_str());
+        fw_text(static_cast<int16_t>(p[0] + 8 * 8), static_cast<int16_t>(p[1] + kStyEditorsCell / 2),
                 format_long(w.storey_height).c_str());
       }
-      fw_set_colour(kInk);
+      fw_set_colour(kStyEditorsInk);
       fw_cell_text(30, row, plat::sformat("%2d", w.group).c_str());
     }
   }
@@ -582,13 +582,13 @@ template <typename T, typename G>
 int16_t edit_row_table(int16_t table, int16_t (*init)(), const char* message) {
   if (wfc_rcnt(table) == 0 && init() != 0) return -1;
   int32_t count = 0;
-  T* rows = load_rows<T>(table, &count, message);
+  T* rows = sty_editors_load_rows<T>(table, &count, message);
   if (!rows) return -1;
   G g;
   g.rec = rows;
   g.rows = count;
   g.waiting_redraws = true;
-  const int16_t kept = open_editor(kPlace, kPlace, g.width, static_cast<int16_t>((count + 3) * kCell), kStoreyTitle);
+  const int16_t kept = open_editor(kPlace, kPlace, g.width, static_cast<int16_t>((count + 3) * kStyEditorsCell), kStoreyTitle);
   run_grid(g);
   close_editor(kept);
   wfc_writ(table, 0, count, rows);
@@ -609,7 +609,7 @@ int16_t sty_edit_wkai() {
   int32_t count = wfc_rcnt(F_WKAI);
   const bool existed = count > 0;
   if (!existed) count = counts.rows();
-  Wkai* k = existed ? load_rows<Wkai>(F_WKAI, &count, "wkai malloc error") : alloc_rows<Wkai>(count);
+  Wkai* k = existed ? sty_editors_load_rows<Wkai>(F_WKAI, &count, "wkai malloc error") : alloc_rows<Wkai>(count);
   if (!k) {
     if (!existed) ses_report_error("wkai malloc error");
     return -1;
@@ -620,7 +620,7 @@ int16_t sty_edit_wkai() {
   g.rec = k;
   g.rows = count;
   g.fresh = !existed;
-  const int16_t kept = open_editor(-1, -1, 432, static_cast<int16_t>((count + 3) * kCell), kStoreyTitle);
+  const int16_t kept = open_editor(-1, -1, 432, static_cast<int16_t>((count + 3) * kStyEditorsCell), kStoreyTitle);
   run_grid(g);
   if (existed) grd_story_sums(k);
   close_editor(kept);
@@ -644,7 +644,7 @@ int16_t sty_edit_spans() {
     int32_t count = wfc_rcnt(tables[t]);
     const bool have = count > 0;
     if (!have) count = fresh_counts[t];
-    g.lines[t] = have ? load_rows<Wsp>(tables[t], &count, messages[t]) : alloc_rows<Wsp>(count);
+    g.lines[t] = have ? sty_editors_load_rows<Wsp>(tables[t], &count, messages[t]) : alloc_rows<Wsp>(count);
     if (!g.lines[t]) {
       if (!have) ses_report_error(messages[t]);
       iifree(g.lines[0]);
@@ -659,7 +659,7 @@ int16_t sty_edit_spans() {
   g.columns = 2;
   g.fresh = !existed;
   g.redraws_others = false;
-  const int16_t kept = open_editor(-1, -1, 288, static_cast<int16_t>((g.shown + 3) * kCell), kSpanTitle);
+  const int16_t kept = open_editor(-1, -1, 288, static_cast<int16_t>((g.shown + 3) * kStyEditorsCell), kSpanTitle);
   run_grid(g);
   if (existed) grd_span_sums(g.lines[0], g.lines[1]);
   close_editor(kept);
@@ -684,7 +684,7 @@ int16_t sty_edit_han_i() { return edit_row_table<HanI, RatioGrid>(F_HAN_I, sty_i
 int16_t sty_edit_wekst() {
   if (wfc_rcnt(F_WEKST) <= 0) return -1;
   int32_t count = 0;
-  Wekst* e = load_rows<Wekst>(F_WEKST, &count, "weks malloc error");
+  Wekst* e = sty_editors_load_rows<Wekst>(F_WEKST, &count, "weks malloc error");
   if (!e) return -1;
   const Wkibo w = read_scale();
   OutputGrid g;
@@ -696,7 +696,7 @@ int16_t sty_edit_wekst() {
   g.redraws_others = false;
   g.above = w.above;
   g.penthouse = w.penthouse;
-  const int16_t kept = open_editor(kPlace, kPlace, 400, static_cast<int16_t>(count * kCell + 48), kStoreyTitle);
+  const int16_t kept = open_editor(kPlace, kPlace, 400, static_cast<int16_t>(count * kStyEditorsCell + 48), kStoreyTitle);
   run_grid(g);
   sty_store_wekst(e, count);
   close_editor(kept);
@@ -705,7 +705,7 @@ int16_t sty_edit_wekst() {
 
 int16_t sty_init_wkouzsn() {
   int32_t rows = 0;
-  Wkai* k = load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
+  Wkai* k = sty_editors_load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
   if (!k) return -1;
   Wkouzsn* z = alloc_rows<Wkouzsn>(rows);
   if (!z) {
@@ -729,9 +729,9 @@ int16_t sty_init_wkouzsn() {
 
 int16_t sty_init_han_i() {
   int32_t rows = 0, old = 0;
-  Wkai* k = load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
+  Wkai* k = sty_editors_load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
   if (!k) return -1;
-  HanI* before = load_rows<HanI>(F_HAN_I, &old, "wkhh malloc error");
+  HanI* before = sty_editors_load_rows<HanI>(F_HAN_I, &old, "wkhh malloc error");
   HanI* h = before ? alloc_rows<HanI>(rows) : nullptr;
   if (!h) {
     if (before) ses_report_error("wkhh malloc error");
@@ -751,8 +751,8 @@ int16_t sty_init_han_i() {
         r.HAN[1] = before[j].HAN[1];
         break;
       }
-    r.level_name[kNameBytes] = 0;
-    r.storey_name[kNameBytes] = 0;
+    r.level_name[kStyEditorsNameBytes] = 0;
+    r.storey_name[kStyEditorsNameBytes] = 0;
   }
   if (rows > 0) wfc_writ(F_HAN_I, 0, rows, h);
   iifree(h);
@@ -764,7 +764,7 @@ int16_t sty_init_han_i() {
 int16_t sty_init_wekst() {
   if (wfc_rcnt(F_WKAI) <= 0) return -1;
   int32_t rows = 0;
-  Wkai* k = load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
+  Wkai* k = sty_editors_load_rows<Wkai>(F_WKAI, &rows, "wkai malloc error");
   if (!k) return -1;
   Wekst* e = alloc_rows<Wekst>(rows);
   if (!e) {

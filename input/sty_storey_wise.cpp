@@ -141,13 +141,13 @@ void sty_default_story_record(int16_t table, void* record) {
 
 namespace {
 
-constexpr int16_t kSlot = kFwListSlot;
-constexpr int16_t kWindowKind = 5;
-constexpr int16_t kWidth = 784, kHeight = 176;
-constexpr int16_t kFace = 46, kLight = 1, kAreaFace = 22, kCurrentFace = 23;
-constexpr int kColumns = 8, kRows = 8;
-constexpr int16_t kColumnCells = 12, kColumnWidth = 96;
-constexpr int16_t kButtonLeft = 100, kButtonRight = 180, kButtonBottom = 151, kButtonTop = 168;
+constexpr int16_t kStyStoreyWiseSlot = kFwListSlot;
+constexpr int16_t kStyStoreyWiseWindowKind = 5;
+constexpr int16_t kStyStoreyWiseWidth = 784, kStyStoreyWiseHeight = 176;
+constexpr int16_t kStyStoreyWiseFace = 46, kStyStoreyWiseLight = 1, kStyStoreyWiseAreaFace = 22, kStyStoreyWiseCurrentFace = 23;
+constexpr int kStyStoreyWiseColumns = 8, kStyStoreyWiseRows = 8;
+constexpr int16_t kStyStoreyWiseColumnCells = 12, kStyStoreyWiseColumnWidth = 96;
+constexpr int16_t kButtonLeft = 100, kButtonRight = 180, kButtonBottom = 151, kStyStoreyWiseButtonTop = 168;
 
 struct SelectionKind {
   const char* title;
@@ -156,57 +156,57 @@ struct SelectionKind {
 constexpr SelectionKind kKinds[4] = {
     {"階選択", "階 "}, {"層選択", "階 "}, {"Ｘ通り選択", "通 "}, {"Ｙ通り選択", "通 "}};
 
-StySelection g_sel;
+StySelection g_sty_storey_wise_sel;
 
 void free_selection() {
-  iifree(g_sel.names);
-  iifree(g_sel.record);
-  g_sel.names = nullptr;
-  g_sel.record = nullptr;
+  iifree(g_sty_storey_wise_sel.names);
+  iifree(g_sty_storey_wise_sel.record);
+  g_sty_storey_wise_sel.names = nullptr;
+  g_sty_storey_wise_sel.record = nullptr;
 }
 
-bool valid_cell(int i) { return g_sel.names && i >= 0 && i < g_sel.cells; }
+bool valid_cell(int i) { return g_sty_storey_wise_sel.names && i >= 0 && i < g_sty_storey_wise_sel.cells; }
 
-void draw_cell(int i, bool current) {
-  const int offset = i - g_sel.first;
-  if (offset < 0 || offset >= kColumns * kRows) return;
+void sty_storey_wise_draw_cell(int i, bool current) {
+  const int offset = i - g_sty_storey_wise_sel.first;
+  if (offset < 0 || offset >= kStyStoreyWiseColumns * kStyStoreyWiseRows) return;
   std::string text;
   if (!valid_cell(i))
     text = "|----------|";
-  else if (g_sel.names[i].name[0] == 0)
+  else if (g_sty_storey_wise_sel.names[i].name[0] == 0)
     text = "|          |";
   else
-    text = plat::sformat("| %s%s |", g_sel.names[i].name, kKinds[g_sel.kind].suffix);
-  fw_set_colour(kLight);
-  fw_set_bkcolour(current ? kCurrentFace : kAreaFace);
-  fw_cell_text(static_cast<int16_t>(kColumnCells * (offset / kRows) + 1), static_cast<int16_t>(offset % kRows + 2),
+    text = plat::sformat("| %s%s |", g_sty_storey_wise_sel.names[i].name, kKinds[g_sty_storey_wise_sel.kind].suffix);
+  fw_set_colour(kStyStoreyWiseLight);
+  fw_set_bkcolour(current ? kStyStoreyWiseCurrentFace : kStyStoreyWiseAreaFace);
+  fw_cell_text(static_cast<int16_t>(kStyStoreyWiseColumnCells * (offset / kStyStoreyWiseRows) + 1), static_cast<int16_t>(offset % kStyStoreyWiseRows + 2),
                text.c_str());
 }
 
 void draw_cells() {
-  fw_select_slot(kSlot);
-  for (int k = 0; k < kColumns * kRows; ++k) draw_cell(g_sel.first + k, g_sel.first + k == g_sel.current);
+  fw_select_slot(kStyStoreyWiseSlot);
+  for (int k = 0; k < kStyStoreyWiseColumns * kStyStoreyWiseRows; ++k) sty_storey_wise_draw_cell(g_sty_storey_wise_sel.first + k, g_sty_storey_wise_sel.first + k == g_sty_storey_wise_sel.current);
 }
 
-bool in_list_area(const FwEvent& ev) { return ev.x > 6 && ev.x <= 778 && ev.y > 14 && ev.y < 144; }
+bool sty_storey_wise_in_list_area(const FwEvent& ev) { return ev.x > 6 && ev.x <= 778 && ev.y > 14 && ev.y < 144; }
 
 // Selects the cell under the press; a position past the last cell only sounds the alert.
-void select_at(const FwEvent& ev) {
-  const int i = (ev.x - 8) / kColumnWidth * kRows + g_sel.first - ev.y / 16 + kRows;
+void sty_storey_wise_select_at(const FwEvent& ev) {
+  const int i = (ev.x - 8) / kStyStoreyWiseColumnWidth * kStyStoreyWiseRows + g_sty_storey_wise_sel.first - ev.y / 16 + kStyStoreyWiseRows;
   if (!valid_cell(i)) {
     fw_alert();
     return;
   }
-  fw_select_slot(kSlot);
-  draw_cell(g_sel.current, false);
-  g_sel.current = static_cast<int16_t>(i);
-  draw_cell(g_sel.current, true);
+  fw_select_slot(kStyStoreyWiseSlot);
+  sty_storey_wise_draw_cell(g_sty_storey_wise_sel.current, false);
+  g_sty_storey_wise_sel.current = static_cast<int16_t>(i);
+  sty_storey_wise_draw_cell(g_sty_storey_wise_sel.current, true);
   scr_edit_mode().current_value = static_cast<int16_t>(i + 1);
 }
 
 // Edits the record of the current cell in its form and writes it back in place.
 void open_cell() {
-  StySelection& s = g_sel;
+  StySelection& s = g_sty_storey_wise_sel;
   if (!valid_cell(s.current) || !s.record) return;
   lst_draw_button(0, 1);
   const int16_t r = s.names[s.current].record;
@@ -217,7 +217,7 @@ void open_cell() {
   else
     ifm_open_form(1, s.form, s.record, s.record_size);
   wfc_writ(s.table, r, 1, s.record);
-  if (!fw_slot_open(kSlot)) return;
+  if (!fw_slot_open(kStyStoreyWiseSlot)) return;
   draw_cells();
   lst_draw_button(0, 0);
 }
@@ -244,20 +244,20 @@ int32_t read_names(int16_t kind, StyName* names, int32_t capacity, const void* r
 
 }  // namespace
 
-StySelection& sty_selection() { return g_sel; }
+StySelection& sty_selection() { return g_sty_storey_wise_sel; }
 
 int16_t sty_story_select(int16_t kind, int16_t table, const char* name) {
   if (kind < 0 || kind > 3) return 0;
   const ScrLayout& layout = ses_state().layout;
-  fw_open_window(kSlot, static_cast<int16_t>(layout.list_x), static_cast<int16_t>(layout.list_y), kWidth, kHeight,
-                 kWindowKind, kKinds[kind].title);
-  fw_select_slot(kSlot);
-  fw_set_colour(kFace);
-  fw_fill_box(0, 0, kWidth, kHeight);
+  fw_open_window(kStyStoreyWiseSlot, static_cast<int16_t>(layout.list_x), static_cast<int16_t>(layout.list_y), kStyStoreyWiseWidth, kStyStoreyWiseHeight,
+                 kStyStoreyWiseWindowKind, kKinds[kind].title);
+  fw_select_slot(kStyStoreyWiseSlot);
+  fw_set_colour(kStyStoreyWiseFace);
+  fw_fill_box(0, 0, kStyStoreyWiseWidth, kStyStoreyWiseHeight);
 
   free_selection();
-  g_sel = StySelection{};
-  StySelection& s = g_sel;
+  g_sty_storey_wise_sel = StySelection{};
+  StySelection& s = g_sty_storey_wise_sel;
   s.kind = kind;
   s.table = table;
   std::snprintf(s.form, sizeof s.form, "%s", name);
@@ -290,8 +290,8 @@ int16_t sty_story_select(int16_t kind, int16_t table, const char* name) {
     sty_default_story_record(table, s.record);
     for (int16_t i = 0; i < s.cells; ++i) wfc_writ(table, i, 1, s.record);
   }
-  scr_set_window_hook(kSlot, sty_draw_story_select);
-  scr_set_list_click_hook(kSlot, sty_story_click);
+  scr_set_window_hook(kStyStoreyWiseSlot, sty_draw_story_select);
+  scr_set_list_click_hook(kStyStoreyWiseSlot, sty_story_click);
   sty_draw_story_select();
   return 0;
 }
@@ -299,34 +299,34 @@ int16_t sty_story_select(int16_t kind, int16_t table, const char* name) {
 int16_t sty_draw_story_select() {
   lst_draw_area();
   lst_draw_button(0, 0);
-  if (g_sel.names) draw_cells();
+  if (g_sty_storey_wise_sel.names) draw_cells();
   return 0;
 }
 
 int16_t sty_story_click(FwEvent* event) {
   const FwEvent& ev = *event;
   if (ev.code == ev_left_down) {
-    if (in_list_area(ev))
-      select_at(ev);
-    else if (ev.x >= kButtonLeft && ev.x <= kButtonRight && ev.y > kButtonBottom && ev.y <= kButtonTop)
+    if (sty_storey_wise_in_list_area(ev))
+      sty_storey_wise_select_at(ev);
+    else if (ev.x >= kButtonLeft && ev.x <= kButtonRight && ev.y > kButtonBottom && ev.y <= kStyStoreyWiseButtonTop)
       open_cell();
-  } else if (ev.code == ev_double_click && in_list_area(ev)) {
-    select_at(ev);
+  } else if (ev.code == ev_double_click && sty_storey_wise_in_list_area(ev)) {
+    sty_storey_wise_select_at(ev);
     open_cell();
   }
   return 0;
 }
 
 int16_t sty_close_story_select() {
-  scr_set_window_hook(kSlot, nullptr);
-  scr_set_list_click_hook(kSlot, nullptr);
+  scr_set_window_hook(kStyStoreyWiseSlot, nullptr);
+  scr_set_list_click_hook(kStyStoreyWiseSlot, nullptr);
   free_selection();
-  g_sel = StySelection{};
+  g_sty_storey_wise_sel = StySelection{};
   ScrEditMode& mode = scr_edit_mode();
   mode.member_draw = nullptr;
   mode.current_value = 0;
   mode.pick_kind = 0;
-  fw_close_window(kSlot);
+  fw_close_window(kStyStoreyWiseSlot);
   return 0;
 }
 

@@ -29,17 +29,17 @@
 
 namespace {
 
-constexpr int16_t kPlanSlot = 0;
-constexpr int16_t kBandColour = 1;
+constexpr int16_t kWsqSettingsPlanSlot = 0;
+constexpr int16_t kWsqSettingsBandColour = 1;
 constexpr int16_t kSetColour = 10;    // the piece's value is set
 constexpr int16_t kClearColour = 39;  // the piece's value is 0
 constexpr int16_t kTextColour = 19;
-constexpr int16_t kLeft = 1, kRight = 0;
+constexpr int16_t kWsqSettingsLeft = 1, kWsqSettingsRight = 0;
 
 WsqState g_wsq;
 
 // Which field of an item a command edits.
-enum class Field { shear_bar, inflection, section_out, beam_bar, transfer, beam_section, wing_wall, dt, wall_bar, footing, ground_beam };
+enum class WsqSettingsField { shear_bar, inflection, section_out, beam_bar, transfer, beam_section, wing_wall, dt, wall_bar, footing, ground_beam };
 // Where the left button's value comes from.
 enum class Source { list, panel, one };
 // Which pieces a command refuses, and which show its text.
@@ -48,7 +48,7 @@ enum class Text { number, ratio, one_decimal, mark };
 
 struct Command {
   int16_t command;
-  Field field;
+  WsqSettingsField field;
   Pieces refused;
   Source source;
   int16_t code_column, code_other;  // status mode code of a column-type and of any other piece
@@ -57,20 +57,20 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {54, Field::shear_bar, Pieces::girder, Source::list, 30, 30, Text::number, Pieces::column},
-    {65, Field::inflection, Pieces::girder, Source::panel, 7, 7, Text::ratio, Pieces::column},
-    {67, Field::section_out, Pieces::none, Source::one, 50, 30, Text::mark, Pieces::none},
-    {68, Field::beam_bar, Pieces::column, Source::list, 30, 30, Text::number, Pieces::girder},
-    {69, Field::transfer, Pieces::column, Source::one, 30, 30, Text::mark, Pieces::girder},
-    {78, Field::beam_section, Pieces::column, Source::list, 30, 30, Text::number, Pieces::girder},
-    {79, Field::wing_wall, Pieces::column, Source::one, 30, 30, Text::mark, Pieces::girder},
-    {80, Field::dt, Pieces::none, Source::panel, 50, 30, Text::one_decimal, Pieces::none},
-    {226, Field::wall_bar, Pieces::girder, Source::list, 30, 30, Text::number, Pieces::column},
-    {404, Field::footing, Pieces::not_column_foundation, Source::list, 7, 7, Text::number, Pieces::column},
+    {54, WsqSettingsField::shear_bar, Pieces::girder, Source::list, 30, 30, Text::number, Pieces::column},
+    {65, WsqSettingsField::inflection, Pieces::girder, Source::panel, 7, 7, Text::ratio, Pieces::column},
+    {67, WsqSettingsField::section_out, Pieces::none, Source::one, 50, 30, Text::mark, Pieces::none},
+    {68, WsqSettingsField::beam_bar, Pieces::column, Source::list, 30, 30, Text::number, Pieces::girder},
+    {69, WsqSettingsField::transfer, Pieces::column, Source::one, 30, 30, Text::mark, Pieces::girder},
+    {78, WsqSettingsField::beam_section, Pieces::column, Source::list, 30, 30, Text::number, Pieces::girder},
+    {79, WsqSettingsField::wing_wall, Pieces::column, Source::one, 30, 30, Text::mark, Pieces::girder},
+    {80, WsqSettingsField::dt, Pieces::none, Source::panel, 50, 30, Text::one_decimal, Pieces::none},
+    {226, WsqSettingsField::wall_bar, Pieces::girder, Source::list, 30, 30, Text::number, Pieces::column},
+    {404, WsqSettingsField::footing, Pieces::not_column_foundation, Source::list, 7, 7, Text::number, Pieces::column},
     // A foundation-girder list describes a foundation beam between footings: it goes on the
     // girder pieces of the foundation girders only, not on a girder, wall girder or small beam
     // of a floor above, where the foundation step would take it for no foundation beam.
-    {409, Field::ground_beam, Pieces::not_girder_foundation, Source::list, 30, 30, Text::number, Pieces::girder},
+    {409, WsqSettingsField::ground_beam, Pieces::not_girder_foundation, Source::list, 30, 30, Text::number, Pieces::girder},
 };
 
 // What the prompt line says when a left click of a foundation command takes no piece: the
@@ -110,38 +110,38 @@ bool in_group(Pieces p, const WlSqarItem& it) {
   return false;
 }
 
-double get(const WlSqarItem& it, Field f) {
+double wsq_settings_get(const WlSqarItem& it, WsqSettingsField f) {
   switch (f) {
-    case Field::shear_bar: return it.shear_bar;
-    case Field::inflection: return it.inflection;
-    case Field::section_out: return it.section_out;
-    case Field::beam_bar: return it.beam_bar;
-    case Field::transfer: return it.transfer;
-    case Field::beam_section: return it.beam_section;
-    case Field::wing_wall: return it.wing_wall;
-    case Field::dt: return it.dt;
-    case Field::wall_bar: return it.wall_bar;
-    case Field::footing: return it.footing;
-    case Field::ground_beam: return it.ground_beam;
+    case WsqSettingsField::shear_bar: return it.shear_bar;
+    case WsqSettingsField::inflection: return it.inflection;
+    case WsqSettingsField::section_out: return it.section_out;
+    case WsqSettingsField::beam_bar: return it.beam_bar;
+    case WsqSettingsField::transfer: return it.transfer;
+    case WsqSettingsField::beam_section: return it.beam_section;
+    case WsqSettingsField::wing_wall: return it.wing_wall;
+    case WsqSettingsField::dt: return it.dt;
+    case WsqSettingsField::wall_bar: return it.wall_bar;
+    case WsqSettingsField::footing: return it.footing;
+    case WsqSettingsField::ground_beam: return it.ground_beam;
   }
   return 0;
 }
 
-void set(WlSqarItem& it, Field f, float v) {
+void set(WlSqarItem& it, WsqSettingsField f, float v) {
   const auto word = static_cast<int16_t>(v);
   const auto byte = static_cast<uint8_t>(v);
   switch (f) {
-    case Field::shear_bar: it.shear_bar = word; break;
-    case Field::inflection: it.inflection = v; break;
-    case Field::section_out: it.section_out = byte; break;
-    case Field::beam_bar: it.beam_bar = word; break;
-    case Field::transfer: it.transfer = byte; break;
-    case Field::beam_section: it.beam_section = word; break;
-    case Field::wing_wall: it.wing_wall = byte; break;
-    case Field::dt: it.dt = v; break;
-    case Field::wall_bar: it.wall_bar = word; break;
-    case Field::footing: it.footing = word; break;
-    case Field::ground_beam: it.ground_beam = word; break;
+    case WsqSettingsField::shear_bar: it.shear_bar = word; break;
+    case WsqSettingsField::inflection: it.inflection = v; break;
+    case WsqSettingsField::section_out: it.section_out = byte; break;
+    case WsqSettingsField::beam_bar: it.beam_bar = word; break;
+    case WsqSettingsField::transfer: it.transfer = byte; break;
+    case WsqSettingsField::beam_section: it.beam_section = word; break;
+    case WsqSettingsField::wing_wall: it.wing_wall = byte; break;
+    case WsqSettingsField::dt: it.dt = v; break;
+    case WsqSettingsField::wall_bar: it.wall_bar = word; break;
+    case WsqSettingsField::footing: it.footing = word; break;
+    case WsqSettingsField::ground_beam: it.ground_beam = word; break;
   }
 }
 
@@ -156,7 +156,7 @@ float left_value(const Command& c) {
 }
 
 // Reads every record of the table into a block of its own; false without records or memory.
-bool read_records() {
+bool wsq_settings_read_records() {
   if (g_wsq.records) return true;
   const int32_t n = wfc_rcnt(F_WL_SQAR);
   if (n <= 0) return false;
@@ -172,7 +172,7 @@ bool read_records() {
 }
 
 // Writes back as many records as were loaded: the block holds no more.
-void write_records() {
+void wsq_settings_write_records() {
   if (g_wsq.records && g_wsq.count > 0) wfc_writ(F_WL_SQAR, 0, g_wsq.count, g_wsq.records);
 }
 
@@ -219,7 +219,7 @@ void over_shown_records(Fn fn) {
       }
 }
 
-void band_box(const int16_t a[2], const int16_t b[2]) {
+void wsq_settings_band_box(const int16_t a[2], const int16_t b[2]) {
   fw_box(std::min(a[0], b[0]), std::min(a[1], b[1]), static_cast<int16_t>(std::abs(b[0] - a[0])),
          static_cast<int16_t>(std::abs(b[1] - a[1])));
 }
@@ -245,7 +245,7 @@ void wsq_reset_state() {
 }
 
 int16_t wsq_load(int16_t command) {
-  if (!read_records()) return 0;
+  if (!wsq_settings_read_records()) return 0;
   g_wsq.command = command;
   wsq_draw_item_values();
   wsq_set_draw_hook(wsq_draw_item_values);
@@ -254,45 +254,45 @@ int16_t wsq_load(int16_t command) {
 
 int16_t wsq_save(int16_t command) {
   if (!g_wsq.records || command == 65 || command == 67 || command == 68) return 0;
-  write_records();
+  wsq_settings_write_records();
   release_records();
   wsq_set_draw_hook(nullptr);
   return 0;
 }
 
 int16_t wsq_click_tool(int16_t button, const int16_t point[2]) {
-  if (!g_wsq.records || (button != kLeft && button != kRight)) return 0;
+  if (!g_wsq.records || (button != kWsqSettingsLeft && button != kWsqSettingsRight)) return 0;
   const int16_t press[2] = {point[0], point[1]};
   int16_t to[2] = {point[0], point[1]};
   bool drawn = false;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kWsqSettingsPlanSlot);
   fw_set_xor(1);
-  fw_set_colour(kBandColour);
+  fw_set_colour(kWsqSettingsBandColour);
   // The mouse stays with the plan window while the button is held, so that a release
   // anywhere ends the band.
-  fw_capture(1, kPlanSlot);
+  fw_capture(1, kWsqSettingsPlanSlot);
   FwEvent ev{};
   bool released_in_plan = false;
   for (;;) {
     fw_wait_event(&ev);
     if (ev.code == ev_move && pld_event_in_plan(ev)) {
-      if (drawn) band_box(press, to);
+      if (drawn) wsq_settings_band_box(press, to);
       to[0] = ev.x, to[1] = ev.y;
-      band_box(press, to);
+      wsq_settings_band_box(press, to);
       drawn = true;
     } else if (ev.code == ev_left_up || ev.code == ev_right_up) {
       released_in_plan = pld_event_in_plan(ev);
       break;
     }
   }
-  fw_capture(0, kPlanSlot);
-  if (drawn) band_box(press, to);
+  fw_capture(0, kWsqSettingsPlanSlot);
+  if (drawn) wsq_settings_band_box(press, to);
   fw_set_xor(0);
   if (!released_in_plan) return 0;
   const int16_t gesture[4] = {press[0], press[1], ev.x, ev.y};
   int taken = 0;
   auto refused = [&] {
-    if (button != kLeft || taken > 0) return;
+    if (button != kWsqSettingsLeft || taken > 0) return;
     for (const RefusedHint& h : kRefusedHints)
       if (h.command == g_wsq.command) ses_show_prompt(h.text);
   };
@@ -325,7 +325,7 @@ int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_
   WlSqarItem& it = g_wsq.records[record].item[item];
   if (in_group(c->refused, it)) return 0;
   const bool footing = c->command == 404;
-  if (button == kLeft) {
+  if (button == kWsqSettingsLeft) {
     set(it, c->field, left_value(*c));
     if (footing) mdr_draw_footing_point(1, cell, &it);
   } else {
@@ -335,12 +335,12 @@ int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_
   // The footing list gathers the loads of its columns: the column's load number + 1 joins the
   // list placed on it and leaves the one it was in (a right click leaves it in none).
   if (footing && (it.kind & sq_flag::column) && (it.kind & sq_flag::foundation))
-    kslist_place_member(static_cast<int16_t>(get(it, c->field)), static_cast<int16_t>(it.col_load + 1));
+    kslist_place_member(static_cast<int16_t>(wsq_settings_get(it, c->field)), static_cast<int16_t>(it.col_load + 1));
   scr_clear_status_bits(is_column(it) ? c->code_column : c->code_other);
   if (on_view(cell)) {
-    fw_select_slot(kPlanSlot);
+    fw_select_slot(kWsqSettingsPlanSlot);
     pld_fill_scene();
-    fill_outline(it, button == kLeft ? kSetColour : kClearColour);
+    fill_outline(it, button == kWsqSettingsLeft ? kSetColour : kClearColour);
   }
   return 1;
 }
@@ -348,14 +348,14 @@ int16_t wsq_edit_item(int16_t button, int32_t record, int16_t item, const int16_
 void wsq_draw_item_values() {
   const Command* c = command_of(g_wsq.command);
   if (!c || !g_wsq.records) return;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kWsqSettingsPlanSlot);
   pld_fill_scene();
   const bool footings = c->command == 404 || c->command == 409;
   over_shown_records([&](const int16_t cell[3], WlSqar& rec, int items) {
     if (fw_pump() == 1) return false;
     for (int i = 0; i < items; ++i) {
       const WlSqarItem& it = rec.item[i];
-      fill_outline(it, get(it, c->field) != 0 ? kSetColour : kClearColour);
+      fill_outline(it, wsq_settings_get(it, c->field) != 0 ? kSetColour : kClearColour);
       if (footings && it.kind == (sq_flag::column | sq_flag::foundation)) mdr_draw_footing_point(1, cell, &it);
     }
     return true;
@@ -367,7 +367,7 @@ void wsq_set_draw_hook(void (*hook)()) { pld_set_settings_hook(hook); }
 int16_t wsq_draw_values() {
   const Command* c = command_of(g_wsq.command);
   if (!c || !g_wsq.records) return 0;
-  fw_select_slot(kPlanSlot);
+  fw_select_slot(kWsqSettingsPlanSlot);
   int16_t saved[2];
   fw_font_size(saved);
   pld_fill_scene();
@@ -379,7 +379,7 @@ int16_t wsq_draw_values() {
     if (!(id->flags & (segment_flag::wall | segment_flag::beam))) return true;
     for (int i = 0; i < items; ++i) {
       const WlSqarItem& it = rec.item[i];
-      const double v = get(it, c->field);
+      const double v = wsq_settings_get(it, c->field);
       if (v == 0 || (c->shown != Pieces::none && !in_group(c->shown, it))) continue;
       const int32_t* a = it.outline[3];
       const int32_t* b = it.outline[2];
@@ -402,7 +402,7 @@ int16_t wsq_draw_values() {
 }
 
 int16_t wsq_on_span_delete(int16_t delta, int16_t direction, int16_t span) {
-  if (!read_records()) return 0;
+  if (!wsq_settings_read_records()) return 0;
   const Rcnt& r = ses_model().rcnt;
   const int nx = r.cells_x, ny = r.cells_y;
   auto shift = [&](int x, int y, int z) {
@@ -419,7 +419,7 @@ int16_t wsq_on_span_delete(int16_t delta, int16_t direction, int16_t span) {
         for (int y = 1; y < ny - 1; y += 2) shift(x, y, z);
     }
   }
-  write_records();
+  wsq_settings_write_records();
   return 1;
 }
 
@@ -428,7 +428,7 @@ int16_t wsq_wall_column_tool(int16_t button, const int16_t cell[3], int16_t leve
   WSeg* s = pld_segment(cell[0], cell[1], cell[2]);
   if (!id || !s || (id->flags & segment_flag::merged_away)) return 0;
   int32_t code = 0;
-  if (button == kLeft) code = (wvp_item_value(1) != 0 ? 2 : 0) + (wvp_item_value(0) != 0 ? 1 : 0);
+  if (button == kWsqSettingsLeft) code = (wvp_item_value(1) != 0 ? 2 : 0) + (wvp_item_value(0) != 0 ? 1 : 0);
   s->wall_column = code;
   if (level_offset == 0) mdr_flash_wall_face(1, cell);
   return 0;

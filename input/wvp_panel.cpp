@@ -29,29 +29,29 @@
 
 namespace {
 
-constexpr int16_t kSlot = kFwListSlot;
-constexpr int16_t kWindowKind = 5;
-constexpr char kTitle[] = "Set Parameter";
-constexpr int16_t kFace = 46;
+constexpr int16_t kWvpPanelSlot = kFwListSlot;
+constexpr int16_t kWvpPanelWindowKind = 5;
+constexpr char kWvpPanelTitle[] = "Set Parameter";
+constexpr int16_t kWvpPanelFace = 46;
 constexpr int16_t kLabelInk = 4, kLabelFace = 21;
 constexpr int16_t kValueInk = 21, kValueFace = 4;
-constexpr int16_t kChoiceInk = 1, kChoiceFace = 38;
-constexpr int16_t kChosenInk = 0, kChosenFace = 15, kPickedInk = 19;
-constexpr int16_t kFieldInk = 1, kFieldFace = 0;
+constexpr int16_t kChoiceInk = 1, kWvpPanelChoiceFace = 38;
+constexpr int16_t kWvpPanelChosenInk = 0, kChosenFace = 15, kPickedInk = 19;
+constexpr int16_t kWvpPanelFieldInk = 1, kWvpPanelFieldFace = 0;
 constexpr int16_t kFrameChosen = 10, kFrameOther = 0;
-constexpr int16_t kCell = 16;
-constexpr int kLine = 256;
+constexpr int16_t kWvpPanelCell = 16;
+constexpr int kWvpPanelLine = 256;
 constexpr int kSizeComma = 20;  // the size line's comma lies within its first 20 characters
 constexpr int kName = kWfcListName;
 constexpr int16_t kListColumns = 16;
 
 constexpr char kOpenError[] = "wv_file Open Error";
 
-WvpState g_state;
+WvpState g_wvp_panel_state;
 
-struct Reader {
+struct WvpPanelReader {
   FILE* file;
-  char line[kLine];
+  char line[kWvpPanelLine];
   bool next() {
     do {
       if (!std::fgets(line, sizeof line, file)) return false;
@@ -61,10 +61,10 @@ struct Reader {
 };
 
 // Why a read stopped: the report to give.
-enum class Stop { none, malformed, kind, memory };
+enum class WvpPanelStop { none, malformed, kind, memory };
 
 struct Failure {
-  Stop stop = Stop::none;
+  WvpPanelStop stop = WvpPanelStop::none;
   std::string report;
 };
 
@@ -87,7 +87,7 @@ int32_t cut32(double v) {
   return static_cast<int32_t>(v);
 }
 
-WvCell& cell_of(const WvItem& it) { return *static_cast<WvCell*>(it.block); }
+WvCell& wvp_panel_cell_of(const WvItem& it) { return *static_cast<WvCell*>(it.block); }
 WvChoiceSet& choices_of(const WvItem& it) { return *static_cast<WvChoiceSet*>(it.block); }
 WvPictureSet& pictures_of(const WvItem& it) { return *static_cast<WvPictureSet*>(it.block); }
 WvListRef& list_of(const WvItem& it) { return *static_cast<WvListRef*>(it.block); }
@@ -99,7 +99,7 @@ bool read_int16(const char* line, int* pos, int16_t* out) {
   return true;
 }
 
-bool wvp_read_cell(Reader& r, WvCell& c) {
+bool wvp_read_cell(WvpPanelReader& r, WvCell& c) {
   if (!r.next()) return false;
   char type = 0;
   int pos = wvp_char_token_after(r.line, &type);
@@ -115,12 +115,12 @@ bool wvp_read_cell(Reader& r, WvCell& c) {
   return true;
 }
 
-bool read_count(Reader& r, int16_t* count) {
+bool read_count(WvpPanelReader& r, int16_t* count) {
   int pos = 0;
   return r.next() && read_int16(r.line, &pos, count) && *count >= 0 && *count <= kWvpChoices;
 }
 
-bool wvp_read_choices(Reader& r, WvChoiceSet& set) {
+bool wvp_read_choices(WvpPanelReader& r, WvChoiceSet& set) {
   if (!read_count(r, &set.count)) return false;
   for (int i = 0; i < set.count; ++i) {
     WvChoice& c = set.choices[i];
@@ -133,7 +133,7 @@ bool wvp_read_choices(Reader& r, WvChoiceSet& set) {
   return true;
 }
 
-bool wvp_read_pictures(Reader& r, WvPictureSet& set) {
+bool wvp_read_pictures(WvpPanelReader& r, WvPictureSet& set) {
   if (!read_count(r, &set.count)) return false;
   for (int i = 0; i < set.count; ++i) {
     WvPictureChoice& c = set.choices[i];
@@ -146,8 +146,8 @@ bool wvp_read_pictures(Reader& r, WvPictureSet& set) {
   return true;
 }
 
-bool wvp_read_list(Reader& r, WvListRef& ref) {
-  char name[kLine];
+bool wvp_read_list(WvpPanelReader& r, WvListRef& ref) {
+  char name[kWvpPanelLine];
   int pos = 0;
   if (!r.next() || !wvp_read_quoted(r.line, &pos, name, sizeof name)) return false;
   const int id = wfc_ftn(name);
@@ -160,9 +160,9 @@ bool wvp_read_list(Reader& r, WvListRef& ref) {
 // The next list of the panel filled with the names of table. Null when the panel has all
 // its lists or memory fails (then reported).
 WvList* wvp_load_list_names(int16_t table, Failure& f) {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   if (s.list_count >= kWvpLists) {
-    f.stop = Stop::malformed;
+    f.stop = WvpPanelStop::malformed;
     return nullptr;
   }
   WvList& l = s.lists[s.list_count];
@@ -174,7 +174,7 @@ WvList* wvp_load_list_names(int16_t table, Failure& f) {
   l.count = static_cast<int16_t>(count > INT16_MAX ? INT16_MAX : count);
   l.names = static_cast<char*>(iimalloc(static_cast<size_t>(kName) * static_cast<size_t>(l.capacity > 0 ? l.capacity : 1)));
   if (!l.names) {
-    f.stop = Stop::memory;
+    f.stop = WvpPanelStop::memory;
     f.report = "v_fbuf malloc error";
     return nullptr;
   }
@@ -187,7 +187,7 @@ WvList* wvp_load_list_names(int16_t table, Failure& f) {
 }
 
 bool read_picture_line(const char* line) {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   if (s.picture_count >= kWvpPictures) return false;
   WvPicture& p = s.pictures[s.picture_count];
   int pos = 1;
@@ -207,11 +207,11 @@ size_t block_size(int16_t kind) {
   }
 }
 
-Failure read_item(Reader& r, int16_t index) {
-  WvpState& s = g_state;
+Failure wvp_panel_read_item(WvpPanelReader& r, int16_t index) {
+  WvpState& s = g_wvp_panel_state;
   WvItem& it = s.items[index];
   Failure f;
-  f.stop = Stop::malformed;
+  f.stop = WvpPanelStop::malformed;
   // Picture lines and comments before the item line.
   for (;;) {
     if (!r.next()) return f;
@@ -224,19 +224,19 @@ Failure read_item(Reader& r, int16_t index) {
       !read_int16(r.line, &pos, &it.y) || !read_int16(r.line, &pos, &it.kind))
     return f;
   if (it.kind < wvp_kind::cell || it.kind > wvp_kind::list) {
-    f.stop = Stop::kind;
+    f.stop = WvpPanelStop::kind;
     f.report = "invld no error";
     return f;
   }
   it.block = iimalloc(block_size(it.kind));
   if (!it.block) {
-    f.stop = Stop::memory;
+    f.stop = WvpPanelStop::memory;
     f.report = plat::sformat("invld no%d [%d] malloc error", it.kind, index);
     return f;
   }
   bool read = false;
   switch (it.kind) {
-    case wvp_kind::cell: read = wvp_read_cell(r, cell_of(it)); break;
+    case wvp_kind::cell: read = wvp_read_cell(r, wvp_panel_cell_of(it)); break;
     case wvp_kind::text_choice: read = wvp_read_choices(r, choices_of(it)); break;
     case wvp_kind::picture_choice: read = wvp_read_pictures(r, pictures_of(it)); break;
     default: read = wvp_read_list(r, list_of(it)); break;
@@ -249,7 +249,7 @@ Failure read_item(Reader& r, int16_t index) {
     if (!ref.list) {
       Failure lf;
       ref.list = wvp_load_list_names(ref.table, lf);
-      if (!ref.list) return lf.stop == Stop::memory ? lf : f;
+      if (!ref.list) return lf.stop == WvpPanelStop::memory ? lf : f;
     }
   }
   return Failure{};
@@ -258,7 +258,7 @@ Failure read_item(Reader& r, int16_t index) {
 // The size line: width and height around a comma in the first 20 characters, 0 giving the
 // default; without such a comma the default size.
 void read_size(const char* line) {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   s.width = kWvpDefaultWidth;
   s.height = kWvpDefaultHeight;
   const char* comma = nullptr;
@@ -274,10 +274,10 @@ void read_size(const char* line) {
   if (h > 0 && h <= INT16_MAX) s.height = static_cast<int16_t>(h);
 }
 
-Failure read_panel(Reader& r) {
-  WvpState& s = g_state;
+Failure read_panel(WvpPanelReader& r) {
+  WvpState& s = g_wvp_panel_state;
   Failure f;
-  f.stop = Stop::malformed;
+  f.stop = WvpPanelStop::malformed;
   int32_t count = 0;
   int pos = 0;
   if (!r.next() || !wvp_read_integer(r.line, &pos, &count) || count < 0 || count > INT16_MAX) return f;
@@ -285,26 +285,26 @@ Failure read_panel(Reader& r) {
   read_size(r.line);
   s.items = static_cast<WvItem*>(iimalloc(sizeof(WvItem) * static_cast<size_t>(count > 0 ? count : 1)));
   if (!s.items) {
-    f.stop = Stop::memory;
+    f.stop = WvpPanelStop::memory;
     f.report = "wvatm malloc error";
     return f;
   }
   for (int16_t i = 0; i < count; ++i) {
     s.item_count = static_cast<int16_t>(i + 1);
-    Failure item = read_item(r, i);
-    if (item.stop != Stop::none) return item;
+    Failure item = wvp_panel_read_item(r, i);
+    if (item.stop != WvpPanelStop::none) return item;
   }
   return Failure{};
 }
 
-int16_t rows_of(const WvItem& it) { return static_cast<int16_t>(g_state.height / kCell - it.y - 1); }
+int16_t rows_of(const WvItem& it) { return static_cast<int16_t>(g_wvp_panel_state.height / kWvpPanelCell - it.y - 1); }
 
 std::string row_text(const WvList& l, int e) {
   if (e < l.count && e < l.capacity) return plat::sformat("|%3d|%*.*s|", e + 1, kName, kName, l.names + static_cast<size_t>(e) * kName);
   return plat::sformat("|%3d|         |", e + 1);
 }
 
-void draw_row(const WvItem& it, int i, int16_t ink, int16_t face) {
+void wvp_panel_draw_row(const WvItem& it, int i, int16_t ink, int16_t face) {
   const WvListRef& ref = list_of(it);
   fw_set_colour(ink);
   fw_set_bkcolour(face);
@@ -316,12 +316,12 @@ void wvp_draw_list(const WvItem& it) {
   const int16_t rows = rows_of(it);
   for (int i = 0; i < rows; ++i) {
     const bool chosen = ref.first + i == it.value;
-    draw_row(it, i, chosen ? kChosenInk : kChoiceInk, chosen ? kChosenFace : kChoiceFace);
+    wvp_panel_draw_row(it, i, chosen ? kWvpPanelChosenInk : kChoiceInk, chosen ? kChosenFace : kWvpPanelChoiceFace);
   }
 }
 
 void draw_value(int16_t item) {
-  const WvItem& it = g_state.items[item];
+  const WvItem& it = g_wvp_panel_state.items[item];
   std::string text;
   wvp_convert_value(0, item, text);
   fw_set_colour(kValueInk);
@@ -345,7 +345,7 @@ void draw_picture(WvPictureChoice& c, int16_t frame) {
 }
 
 void draw_item(int16_t item) {
-  WvItem& it = g_state.items[item];
+  WvItem& it = g_wvp_panel_state.items[item];
   fw_set_colour(kLabelInk);
   fw_set_bkcolour(kLabelFace);
   fw_cell_text(it.x, it.y, it.label);
@@ -358,7 +358,7 @@ void draw_item(int16_t item) {
       for (int16_t i = 0; i < set.count; ++i) {
         const bool chosen = set.choices[i].value == it.value;
         if (chosen) set.chosen = i;
-        draw_choice(set.choices[i], chosen ? kChosenInk : kChoiceInk, chosen ? kChosenFace : kChoiceFace);
+        draw_choice(set.choices[i], chosen ? kWvpPanelChosenInk : kChoiceInk, chosen ? kChosenFace : kWvpPanelChoiceFace);
       }
       break;
     }
@@ -401,7 +401,7 @@ int16_t edit_list_record(WvItem& it) {
     if (ifm_open_form(0, l.form, buffer, l.record_size) == kIfmAbandoned) {
       // Escape before the new list was named makes no list.
       iifree(buffer);
-      fw_select_slot(kSlot);
+      fw_select_slot(kWvpPanelSlot);
       wvp_draw_list(it);
       return 0;
     }
@@ -418,13 +418,13 @@ int16_t edit_list_record(WvItem& it) {
   }
   if (result == 0) std::memcpy(name, buffer, kName);
   iifree(buffer);
-  fw_select_slot(kSlot);
+  fw_select_slot(kWvpPanelSlot);
   wvp_draw_list(it);
   return result;
 }
 
 // A click on a list item's rows or markers; -1 on an allocation failure, else 0.
-int16_t click_list(WvItem& it, const int16_t cell[2], bool double_click) {
+int16_t wvp_panel_click_list(WvItem& it, const int16_t cell[2], bool double_click) {
   WvListRef& ref = list_of(it);
   const WvList& l = *ref.list;
   const int16_t rows = rows_of(it);
@@ -444,40 +444,40 @@ int16_t click_list(WvItem& it, const int16_t cell[2], bool double_click) {
   const int32_t e = cy - it.y - 1 + ref.first;
   if (e < 0 || e >= l.capacity) return 0;
   const int32_t old_row = it.value - ref.first;
-  if (old_row >= 0 && old_row < rows) draw_row(it, old_row, kChoiceInk, kChoiceFace);
+  if (old_row >= 0 && old_row < rows) wvp_panel_draw_row(it, old_row, kChoiceInk, kWvpPanelChoiceFace);
   it.value = e;
-  draw_row(it, static_cast<int>(e - ref.first), kPickedInk, kChosenFace);
+  wvp_panel_draw_row(it, static_cast<int>(e - ref.first), kPickedInk, kChosenFace);
   // A table that no form edits: the row is chosen and nothing is edited.
   if (!double_click || l.record_size == 0) return 0;
   return edit_list_record(it);
 }
 
 int16_t click_cell(int16_t item, FwEvent* event) {
-  WvItem& it = g_state.items[item];
-  const WvCell& c = cell_of(it);
-  fw_select_slot(kSlot);
+  WvItem& it = g_wvp_panel_state.items[item];
+  const WvCell& c = wvp_panel_cell_of(it);
+  fw_select_slot(kWvpPanelSlot);
   std::string shown;
   wvp_convert_value(0, item, shown);
   std::vector<char> text(shown.size() + kWvpMaxWidth + 2, '\0');
   std::memcpy(text.data(), shown.data(), shown.size());
   const int16_t result = lin_edit_field(static_cast<int16_t>(it.x + std::strlen(it.label)), it.y, text.data(), c.width,
-                                        kFieldInk, kFieldFace, event);
+                                        kWvpPanelFieldInk, kWvpPanelFieldFace, event);
   if (result == ev_left_down || result == ev_right_down) ses_state().redispatch = 1;
   std::string typed(text.data());
   const std::string refusal = typed != shown ? wvp_refusal(item, typed) : std::string();
   wvp_convert_value(1, item, typed);
-  fw_select_slot(kSlot);
+  fw_select_slot(kWvpPanelSlot);
   draw_value(item);
   if (!refusal.empty()) {  // the old value stands again; the box says what the cell takes
     fw_notify(refusal.c_str());
-    fw_select_slot(kSlot);
+    fw_select_slot(kWvpPanelSlot);
   }
   return 1;
 }
 
 }  // namespace
 
-WvpState& wvp_state() { return g_state; }
+WvpState& wvp_state() { return g_wvp_panel_state; }
 
 int16_t wvp_list_form(int16_t table, const char** form) {
   for (const ListForm& f : kListForms) {
@@ -490,7 +490,7 @@ int16_t wvp_list_form(int16_t table, const char** form) {
 }
 
 void wvp_free_panel() {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   for (int i = 0; i < s.list_count; ++i) iifree(s.lists[i].names);
   if (s.items)
     for (int i = 0; i < s.item_count; ++i) iifree(s.items[i].block);
@@ -500,36 +500,36 @@ void wvp_free_panel() {
 
 int16_t wvp_open_panel(const char* name) {
   wvp_free_panel();
-  Reader r{plat::file_open(ses_wv_path(name), "r"), {}};
+  WvpPanelReader r{plat::file_open(ses_wv_path(name), "r"), {}};
   if (!r.file) {
     ses_report_error(kOpenError);
     return -1;
   }
   const Failure f = read_panel(r);
   std::fclose(r.file);
-  if (f.stop != Stop::none) {
+  if (f.stop != WvpPanelStop::none) {
     wvp_free_panel();
-    ses_report_error(f.stop == Stop::malformed ? kOpenError : f.report.c_str());
+    ses_report_error(f.stop == WvpPanelStop::malformed ? kOpenError : f.report.c_str());
     return -1;
   }
   const ScrLayout& layout = ses_state().layout;
-  fw_open_window(kSlot, static_cast<int16_t>(layout.list_x), static_cast<int16_t>(layout.list_y), g_state.width,
-                 g_state.height, kWindowKind, kTitle);
-  fw_select_slot(kSlot);
-  scr_set_window_hook(kSlot, wvp_draw_cells);
-  scr_set_list_click_hook(kSlot, wvp_click);
+  fw_open_window(kWvpPanelSlot, static_cast<int16_t>(layout.list_x), static_cast<int16_t>(layout.list_y), g_wvp_panel_state.width,
+                 g_wvp_panel_state.height, kWvpPanelWindowKind, kWvpPanelTitle);
+  fw_select_slot(kWvpPanelSlot);
+  scr_set_window_hook(kWvpPanelSlot, wvp_draw_cells);
+  scr_set_list_click_hook(kWvpPanelSlot, wvp_click);
   wvp_init_values();
   wvp_draw_cells();
   return 0;
 }
 
 int16_t wvp_init_values() {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   for (int i = 0; i < s.item_count; ++i) {
     WvItem& it = s.items[i];
     switch (it.kind) {
       case wvp_kind::cell: {
-        const WvCell& c = cell_of(it);
+        const WvCell& c = wvp_panel_cell_of(it);
         it.value = c.type == 'f' ? cut32(c.default_value * 1000 + 0.5) : cut32(c.default_value);
         break;
       }
@@ -552,7 +552,7 @@ namespace {
 // The typed text of a cell as its value would be taken: f the number, l the integer cut to 32
 // bits, s the integer cut to 16 bits; and whether it lies within the cell's limits (cut as the
 // value is).
-bool within_limits(const WvCell& c, const std::string& text) {
+bool wvp_panel_within_limits(const WvCell& c, const std::string& text) {
   switch (c.type) {
     case 'f': {
       const double x = std::strtod(text.c_str(), nullptr);
@@ -574,9 +574,9 @@ bool within_limits(const WvCell& c, const std::string& text) {
 }  // namespace
 
 std::string wvp_refusal(int16_t item, const std::string& text) {
-  const WvItem& it = g_state.items[item];
-  const WvCell& c = cell_of(it);
-  if (within_limits(c, text)) return std::string();
+  const WvItem& it = g_wvp_panel_state.items[item];
+  const WvCell& c = wvp_panel_cell_of(it);
+  if (wvp_panel_within_limits(c, text)) return std::string();
   if (c.min > c.max) return std::string();  // shown only: takes nothing typed, says nothing
   std::string label(it.label);
   while (!label.empty() && label.back() == ' ') label.pop_back();
@@ -588,8 +588,8 @@ std::string wvp_refusal(int16_t item, const std::string& text) {
 }
 
 int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text) {
-  WvItem& it = g_state.items[item];
-  const WvCell& c = cell_of(it);
+  WvItem& it = g_wvp_panel_state.items[item];
+  const WvCell& c = wvp_panel_cell_of(it);
   if (direction == 0) {
     switch (c.type) {
       case 'f':
@@ -604,7 +604,7 @@ int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text) {
     }
     return 0;
   }
-  if (!within_limits(c, text)) return 0;  // the value stays
+  if (!wvp_panel_within_limits(c, text)) return 0;  // the value stays
   switch (c.type) {
     case 'f': it.value = cut32(std::strtod(text.c_str(), nullptr) * 1000 + 0.5); break;
     case 'l': it.value = static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10))); break;
@@ -616,10 +616,10 @@ int16_t wvp_convert_value(int16_t direction, int16_t item, std::string& text) {
 }
 
 int16_t wvp_draw_cells() {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   if (!s.items) return 0;
-  fw_select_slot(kSlot);
-  fw_set_colour(kFace);
+  fw_select_slot(kWvpPanelSlot);
+  fw_set_colour(kWvpPanelFace);
   fw_fill_box(0, 0, s.width, s.height);
   for (int i = 0; i < s.picture_count; ++i) fw_bmp_draw(s.pictures[i].x, s.pictures[i].y, ses_bitmap_path(s.pictures[i].name));
   for (int16_t i = 0; i < s.item_count; ++i) draw_item(i);
@@ -627,19 +627,19 @@ int16_t wvp_draw_cells() {
 }
 
 int16_t wvp_click(FwEvent* event) {
-  WvpState& s = g_state;
+  WvpState& s = g_wvp_panel_state;
   if (!s.items || (event->code != ev_left_down && event->code != ev_double_click)) return 0;
   const int16_t point[2] = {event->x, event->y};
   int16_t cell[2];
-  fw_pixel_to_cell(kSlot, point, cell);
+  fw_pixel_to_cell(kWvpPanelSlot, point, cell);
   const int16_t cx = cell[0], cy = cell[1];
-  fw_select_slot(kSlot);
+  fw_select_slot(kWvpPanelSlot);
   for (int16_t i = 0; i < s.item_count; ++i) {
     WvItem& it = s.items[i];
     switch (it.kind) {
       case wvp_kind::cell: {
         const int label = static_cast<int>(std::strlen(it.label));
-        if (cy == it.y && it.x <= cx && cx <= it.x + label + cell_of(it).width) return click_cell(i, event);
+        if (cy == it.y && it.x <= cx && cx <= it.x + label + wvp_panel_cell_of(it).width) return click_cell(i, event);
         break;
       }
       case wvp_kind::text_choice: {
@@ -647,7 +647,7 @@ int16_t wvp_click(FwEvent* event) {
         for (int16_t k = 0; k < set.count; ++k) {
           const WvChoice& c = set.choices[k];
           if (cy != c.y || cx < c.x || cx > c.x + static_cast<int>(std::strlen(c.text))) continue;
-          if (set.chosen >= 0 && set.chosen < set.count) draw_choice(set.choices[set.chosen], kChoiceInk, kChoiceFace);
+          if (set.chosen >= 0 && set.chosen < set.count) draw_choice(set.choices[set.chosen], kChoiceInk, kWvpPanelChoiceFace);
           set.chosen = k;
           it.value = c.value;
           draw_choice(c, kPickedInk, kChosenFace);
@@ -661,7 +661,7 @@ int16_t wvp_click(FwEvent* event) {
           WvPictureChoice& c = set.choices[k];
           const int16_t at[2] = {c.x, static_cast<int16_t>(c.y - 1)};
           int16_t p[2];
-          fw_cell_to_pixel(kSlot, at, p);
+          fw_cell_to_pixel(kWvpPanelSlot, at, p);
           const int px = p[0], py = p[1] - c.height;
           if (event->x < px || event->x > px + c.width || event->y < py || event->y > py + c.height) continue;
           if (set.chosen >= 0 && set.chosen < set.count) draw_picture(set.choices[set.chosen], kFrameOther);
@@ -673,7 +673,7 @@ int16_t wvp_click(FwEvent* event) {
         break;
       }
       default:
-        if (click_list(it, cell, event->code == ev_double_click) < 0) return -1;
+        if (wvp_panel_click_list(it, cell, event->code == ev_double_click) < 0) return -1;
         break;
     }
   }

@@ -19,7 +19,7 @@ namespace {
 JisK g_jis_k;
 
 constexpr uint32_t kMemberFlags = 0x5;   // a wall or a beam on the span
-constexpr uint32_t kRemovedFlag = 0x8000000;
+constexpr uint32_t kWalMainRemovedFlag = 0x8000000;
 constexpr uint32_t kCodeMask = 0xF0000000;
 constexpr uint32_t kCodeMinusX = 0x10000000;
 constexpr uint32_t kCodePlusX = 0x20000000;
@@ -34,9 +34,9 @@ struct Pos {
 bool none(const int16_t tp[2]) { return tp[0] == 0 && tp[1] == 0; }
 
 IdSeg* cell(int x, int y, int z) { return calc_cell(x, y, z); }
-bool removed(int x, int y, int z) {
+bool wal_main_removed(int x, int y, int z) {
   const IdSeg* c = cell(x, y, z);
-  return !c || (c->flags & kRemovedFlag) != 0;
+  return !c || (c->flags & kWalMainRemovedFlag) != 0;
 }
 uint32_t flags(int x, int y, int z) {
   const IdSeg* c = cell(x, y, z);
@@ -46,7 +46,7 @@ uint32_t flags(int x, int y, int z) {
 // The element of a neighbour entry at level z, nullptr for no neighbour.
 WlElm* neighbour(const int16_t tp[2], int z) { return none(tp) ? nullptr : ELMI(tp[0], tp[1], z); }
 
-ElmPiece* last_piece(WlElm& e) { return e.N > 0 ? &e.ELM[std::min<int>(e.N, kWlElmPieces) - 1] : nullptr; }
+ElmPiece* wal_main_last_piece(WlElm& e) { return e.N > 0 ? &e.ELM[std::min<int>(e.N, kWlElmPieces) - 1] : nullptr; }
 
 // The seven entries of one end, before they are stored.
 struct EndEntries {
@@ -278,7 +278,7 @@ int wal_main() {
 
 void wal_neighbours(int16_t x, int16_t y, int16_t z) {
   fw_pump();
-  if (removed(x, y, z)) return;
+  if (wal_main_removed(x, y, z)) return;
   wal_neighbour_table(x, y, z);
   wal_member_bits(x, y, z);
 }
@@ -324,7 +324,7 @@ void wal_column_bits(int16_t x, int16_t y, int16_t z) {
       const ElmPiece& f = n->ELM[0];
       if ((f.P & piece_flag::wall_column) && f.MP == 0) elm.BTS |= bit;
     } else {
-      const ElmPiece& l = *last_piece(*n);
+      const ElmPiece& l = *wal_main_last_piece(*n);
       if ((l.P & piece_flag::wall_column) && l.EP == n->PT[1][0]) elm.BTS |= bit;
     }
   }
@@ -336,7 +336,7 @@ void wal_end_thickness(int16_t x, int16_t y, int16_t z) {
   WlElm& elm = *ELMI(x, y, z);
   if (elm.N == 0) return;
   for (int end = 0; end < 2; ++end) {
-    const ElmPiece& piece = end == 0 ? elm.ELM[0] : *last_piece(elm);
+    const ElmPiece& piece = end == 0 ? elm.ELM[0] : *wal_main_last_piece(elm);
     const bool column = (piece.P & piece_flag::wall_column) != 0;
     if (!column || (end == 0 ? piece.MP != 0 : piece.EP != elm.PT[1][0])) continue;
     const int base = 7 * end;
@@ -359,7 +359,7 @@ void wal_free_ends_line(int16_t line, int16_t z, int direction) {
   auto at = [&](int p) -> WlElm* {
     const int16_t x = static_cast<int16_t>(direction == 0 ? p : line);
     const int16_t y = static_cast<int16_t>(direction == 0 ? line : p);
-    if (removed(x, y, z)) return nullptr;
+    if (wal_main_removed(x, y, z)) return nullptr;
     WlElm* e = ELMI(x, y, z);
     return e->N > 0 ? e : nullptr;
   };
@@ -368,23 +368,23 @@ void wal_free_ends_line(int16_t line, int16_t z, int direction) {
     WlElm* e = at(2 * k + 2);
     if (!e || (e->ELM[0].P & kGirderPieces) == 0 || (e->BIT & 0xF03) != 0) continue;
     WlElm* before = neighbour(e->TP[0], z);
-    if (!(e->BIT & 0x4) || (before && before->N > 0 && (last_piece(*before)->P & piece_flag::cantilever_j)))
+    if (!(e->BIT & 0x4) || (before && before->N > 0 && (wal_main_last_piece(*before)->P & piece_flag::cantilever_j)))
       e->ELM[0].P |= piece_flag::cantilever_j;
   }
   // A free end goes backward.
   for (int k = L; k >= 1; --k) {
     WlElm* e = at(2 * k - 2);
-    if (!e || (last_piece(*e)->P & kGirderPieces) == 0 || (e->BIT & 0xF030) != 0) continue;
+    if (!e || (wal_main_last_piece(*e)->P & kGirderPieces) == 0 || (e->BIT & 0xF030) != 0) continue;
     WlElm* after = neighbour(e->TP[7], z);
     if (!(e->BIT & 0x8) || (after && (after->ELM[0].P & piece_flag::cantilever_i)))
-      last_piece(*e)->P |= piece_flag::cantilever_i;
+      wal_main_last_piece(*e)->P |= piece_flag::cantilever_i;
   }
   // A girder free at both ends is held by neither mark.
   constexpr uint32_t both = piece_flag::cantilever_j | piece_flag::cantilever_i;
   for (int k = 0; k <= L; ++k) {
     WlElm* e = at(2 * k);
     if (!e) continue;
-    for (ElmPiece* p : {&e->ELM[0], last_piece(*e)})
+    for (ElmPiece* p : {&e->ELM[0], wal_main_last_piece(*e)})
       if ((p->P & both) == both) p->P &= ~both;
   }
 }

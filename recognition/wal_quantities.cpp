@@ -20,11 +20,11 @@ namespace {
 
 WalQuantityState g_quantity;
 
-constexpr uint32_t kWallFlag = 0x1, kBeamFlag = 0x4;
-constexpr uint32_t kStrips = 0x18;
+constexpr uint32_t kWalQuantitiesWallFlag = 0x1, kBeamFlag = 0x4;
+constexpr uint32_t kWalQuantitiesStrips = 0x18;
 constexpr uint32_t kOpeningMark = 0x80000;
 
-int16_t i16(int32_t v) { return static_cast<int16_t>(v); }
+int16_t wal_quantities_i16(int32_t v) { return static_cast<int16_t>(v); }
 int32_t rnd(double v) { return geo_round_int(v); }
 
 uint32_t cell_flags(int x, int y, int z) {
@@ -37,8 +37,8 @@ double slope_of(const WlElm& e) {
   return std::atan2(std::abs(e.PT[2][1] - e.PT[3][1]), std::abs(e.PT[2][0] - e.PT[3][0]));
 }
 
-void set3(int16_t out[3], int32_t a, int32_t b, int32_t c) {
-  out[0] = i16(a), out[1] = i16(b), out[2] = i16(c);
+void wal_quantities_set3(int16_t out[3], int32_t a, int32_t b, int32_t c) {
+  out[0] = wal_quantities_i16(a), out[1] = wal_quantities_i16(b), out[2] = wal_quantities_i16(c);
 }
 
 bool wall_column(const ElmPiece& p) {
@@ -68,14 +68,14 @@ void close_wall(Wall& w, int16_t z) {
   // An end standing on a foundation girder, unless a wall goes on beside it below.
   if (wal_below_is_fg(first.x, first.y, z)) {
     const bool continued = first.piece == 0 && fe.ELM[0].MP == 0 && !(fe.TP[0][0] == 0 && fe.TP[0][1] == 0) &&
-                           (cell_flags(fe.TP[0][0], fe.TP[0][1], below) & kWallFlag);
+                           (cell_flags(fe.TP[0][0], fe.TP[0][1], below) & kWalQuantitiesWallFlag);
     if (!continued) r.sp |= wk_end::start_on_fg;
   }
   if (wal_below_is_fg(last.x, last.y, z)) {
     const int n = std::min<int>(le.N, kWlElmPieces);
     const bool continued = last.piece == n - 1 && le.ELM[last.piece].EP == le.PT[1][0] &&
                            !(le.TP[7][0] == 0 && le.TP[7][1] == 0) &&
-                           (cell_flags(le.TP[7][0], le.TP[7][1], below) & kWallFlag);
+                           (cell_flags(le.TP[7][0], le.TP[7][1], below) & kWalQuantitiesWallFlag);
     if (!continued) r.sp |= wk_end::end_on_fg;
   }
   r.l = w.l;
@@ -104,7 +104,7 @@ int wal_beams_on_thin_walls() {
 }
 
 int wal_beam_on_thin_wall(int16_t x, int16_t y, int16_t z) {
-  if (!(cell_flags(x, y, z) & kWallFlag)) return 0;
+  if (!(cell_flags(x, y, z) & kWalQuantitiesWallFlag)) return 0;
   const WlistRecord w = wal_wall_record(x, y, z);
   const bool thin = w.kind == 1 && w.thickness < kWalMinBearing;
   if (w.kind != 2 && !thin) return 0;
@@ -125,11 +125,11 @@ int wal_beam_on_thin_wall(int16_t x, int16_t y, int16_t z) {
       H = std::min(rnd(wal_top_at(e, p.MP)), rnd(wal_top_at(e, p.EP)));
       theta = slope_of(e);
     }
-    p.STLST = i16(static_cast<int32_t>(g.depth / std::cos(theta)));
+    p.STLST = wal_quantities_i16(static_cast<int32_t>(g.depth / std::cos(theta)));
     if (H != p.STLST) {
-      p.P |= kStrips;
-      set3(p.ZA[0], p.EP - p.MP, (H - p.STLST) / 2, p.OT[2]);
-      if (!wal_sloped(e)) set3(p.ZA[1], p.EP - p.MP, (H - p.STLST) / 2, p.OT[2]);
+      p.P |= kWalQuantitiesStrips;
+      wal_quantities_set3(p.ZA[0], p.EP - p.MP, (H - p.STLST) / 2, p.OT[2]);
+      if (!wal_sloped(e)) wal_quantities_set3(p.ZA[1], p.EP - p.MP, (H - p.STLST) / 2, p.OT[2]);
     }
   }
   return 0;
@@ -187,9 +187,9 @@ int wal_column_run_split(int16_t x, int16_t y, int16_t z, const WalColumnRuns& r
     }
     if (runs.run[i].kind == 1) {
       p.P = piece_flag::wall_column;
-      p.OT[0] = i16(len);
-      p.ST[0] = i16(rnd(L));
-      p.OT[1] = sloped ? i16(rnd((h0 + h1) / 2.0)) : old.OT[1];
+      p.OT[0] = wal_quantities_i16(len);
+      p.ST[0] = wal_quantities_i16(rnd(L));
+      p.OT[1] = sloped ? wal_quantities_i16(rnd((h0 + h1) / 2.0)) : old.OT[1];
       p.OT[2] = old.OT[2];
       if (beam) {
         p.P |= piece_flag::column_with_beam;
@@ -197,14 +197,14 @@ int wal_column_run_split(int16_t x, int16_t y, int16_t z, const WalColumnRuns& r
         p.ST[2] = old.ST[2];
         p.STLST = old.STLST;
       }
-      set3(p.ZA[0], 0, 0, 0);
-      set3(p.ZA[1], 0, 0, 0);
+      wal_quantities_set3(p.ZA[0], 0, 0, 0);
+      wal_quantities_set3(p.ZA[1], 0, 0, 0);
     } else {
-      p.OT[0] = i16(rnd(L));
+      p.OT[0] = wal_quantities_i16(rnd(L));
       if (!beam) {
         p.P = piece_flag::wall_girder;
-        p.STLST = i16(openings ? rnd(H - y0) : rnd(H / 2.0));
-        p.OT[1] = sloped ? i16(rnd(wal_point_line_distance(e.PT[3][0], e.PT[3][1], e.PT[2][0], e.PT[2][1], a,
+        p.STLST = wal_quantities_i16(openings ? rnd(H - y0) : rnd(H / 2.0));
+        p.OT[1] = sloped ? wal_quantities_i16(rnd(wal_point_line_distance(e.PT[3][0], e.PT[3][1], e.PT[2][0], e.PT[2][1], a,
                                                            h0 - p.STLST)))
                          : p.STLST;
         p.OT[2] = old.OT[2];
@@ -214,17 +214,17 @@ int wal_column_run_split(int16_t x, int16_t y, int16_t z, const WalColumnRuns& r
           g = GlistRecord{};
         p.P = g.kind == 3 ? piece_flag::beam_kind3 : g.kind == 1 || g.kind == 2 ? piece_flag::girder : 0;
         p.OT[1] = old.ST[1];
-        p.STLST = i16(static_cast<int32_t>(g.depth / std::cos(theta)));
+        p.STLST = wal_quantities_i16(static_cast<int32_t>(g.depth / std::cos(theta)));
         p.OT[2] = g.width;
       }
       p.ST[0] = p.ST[1] = p.ST[2] = 0;
       if (H != p.STLST) {
-        p.P |= kStrips;
-        set3(p.ZA[0], len, (H - p.STLST) / 2, old.OT[2]);
-        if (!sloped) set3(p.ZA[1], len, H - p.STLST - p.ZA[0][1], old.OT[2]);
+        p.P |= kWalQuantitiesStrips;
+        wal_quantities_set3(p.ZA[0], len, (H - p.STLST) / 2, old.OT[2]);
+        if (!sloped) wal_quantities_set3(p.ZA[1], len, H - p.STLST - p.ZA[0][1], old.OT[2]);
       }
       const WSeg* s = calc_cell_wseg(calc_cell(x, y, z));
-      p.LST = i16(s ? s->wall_list : 0);
+      p.LST = wal_quantities_i16(s ? s->wall_list : 0);
       p.SPLIT_MARK = 1;
       if (openings) {
         p.ZA[0][1] = old.ZA[0][1];

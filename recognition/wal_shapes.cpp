@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr uint32_t kWall = 0x1, kBeam = 0x4;
-constexpr uint32_t kRemoved = 0x8000000;
+constexpr uint32_t kWalShapesWall = 0x1, kWalShapesBeam = 0x4;
+constexpr uint32_t kWalShapesRemoved = 0x8000000;
 constexpr uint32_t kStartShift = 0x1000000, kEndShift = 0x2000000;
-constexpr uint32_t kSillSlot = 0x80000;
+constexpr uint32_t kWalShapesSillSlot = 0x80000;
 
 template <typename Record>
 Record list_record(int16_t table, int32_t number) {
@@ -32,8 +32,8 @@ Record list_record(int16_t table, int32_t number) {
 
 const WSeg* segment(int16_t x, int16_t y, int16_t z) { return calc_cell_wseg(calc_cell(x, y, z)); }
 
-int16_t i16(int32_t v) { return static_cast<int16_t>(v); }
-int32_t rnd(double v) { return geo_round_int(v); }
+int16_t wal_shapes_i16(int32_t v) { return static_cast<int16_t>(v); }
+int32_t wal_shapes_rnd(double v) { return geo_round_int(v); }
 
 // A node's plan position plus an offset, and its own z.
 struct Point3 {
@@ -48,9 +48,9 @@ Point3 node_point(int x, int y, int z, int32_t dx, int32_t dy) {
 // Section fields of a wall piece between a and b along the element: OT[1] the mean height
 // and ST[0] the length along the top, on a sloped top.
 void sloped_section(const WlElm& e, ElmPiece& p, int32_t a, int32_t b) {
-  const int32_t ya = rnd(wal_top_at(e, a)), yb = rnd(wal_top_at(e, b));
-  p.OT[1] = i16(rnd((ya + yb) / 2.0));
-  p.ST[0] = i16(rnd(wal_distance(a, ya, b, yb)));
+  const int32_t ya = wal_shapes_rnd(wal_top_at(e, a)), yb = wal_shapes_rnd(wal_top_at(e, b));
+  p.OT[1] = wal_shapes_i16(wal_shapes_rnd((ya + yb) / 2.0));
+  p.ST[0] = wal_shapes_i16(wal_shapes_rnd(wal_distance(a, ya, b, yb)));
 }
 
 // A wall column that carries the span's beam on its top.
@@ -58,18 +58,18 @@ void carry_beam(ElmPiece& p, const GlistRecord& beam, int32_t beam_list) {
   p.P |= piece_flag::column_with_beam;
   p.ST[1] = beam.depth;
   p.ST[2] = beam.width;
-  p.STLST = i16(beam_list);
+  p.STLST = wal_shapes_i16(beam_list);
 }
 
 // The length of a beam piece from a to b: along the element on a level top, along the top
 // line on a sloped one.
 int32_t beam_length(const WlElm& e, int32_t a, int32_t b) {
   if (!wal_sloped(e)) return b - a;
-  return rnd(wal_distance(a, rnd(wal_top_at(e, a)), b, rnd(wal_top_at(e, b))));
+  return wal_shapes_rnd(wal_distance(a, wal_shapes_rnd(wal_top_at(e, a)), b, wal_shapes_rnd(wal_top_at(e, b))));
 }
 
 // Depth of a beam measured vertically under a top line of slope theta.
-int16_t vertical_depth(int16_t depth, double theta) { return i16(static_cast<int32_t>(depth / std::cos(theta))); }
+int16_t vertical_depth(int16_t depth, double theta) { return wal_shapes_i16(static_cast<int32_t>(depth / std::cos(theta))); }
 
 double top_slope(const WlElm& e) {
   if (!wal_sloped(e)) return 0.0;
@@ -110,7 +110,7 @@ double wal_top_at(const WlElm& e, double u) {
 int wal_shape_cell(int16_t x, int16_t y, int16_t z) {
   fw_pump();
   const IdSeg* c = calc_cell(x, y, z);
-  if (!c || (c->flags & kRemoved)) return 0;
+  if (!c || (c->flags & kWalShapesRemoved)) return 0;
   wal_element_plane(x, y, z);
   YK_ELKE(x, y, z);
   wal_end_columns(x, y, z);
@@ -151,8 +151,8 @@ int wal_element_plane(int16_t x, int16_t y, int16_t z) {
   const double c = std::cos(a), s = std::sin(a);
   auto turn = [&](const Point3& p, int32_t out[2]) {
     const double dx = p.x - S0.x, dy = p.y - S0.y;
-    out[0] = rnd(dx * c - dy * s);
-    out[1] = rnd(dy * c + dx * s);
+    out[0] = wal_shapes_rnd(dx * c - dy * s);
+    out[1] = wal_shapes_rnd(dy * c + dx * s);
   };
   e.PT[0][0] = e.PT[0][1] = 0;
   turn(E0, e.PT[1]);
@@ -161,9 +161,9 @@ int wal_element_plane(int16_t x, int16_t y, int16_t z) {
   // Then tilt it by the inclination of the plane, so that y runs up the plane.
   const double b = (360.0 - wal_angle_deg(e.PT[0][1], S0.z, e.PT[3][1], S1.z)) / kWalDegrees;
   const double c2 = std::cos(b), s2 = std::sin(b);
-  e.PT[1][1] = rnd(e.PT[1][1] * c2 - (E0.z - S0.z) * s2);
-  e.PT[2][1] = rnd(e.PT[2][1] * c2 - (E1.z - S0.z) * s2);
-  e.PT[3][1] = rnd(e.PT[3][1] * c2 - (S1.z - S0.z) * s2);
+  e.PT[1][1] = wal_shapes_rnd(e.PT[1][1] * c2 - (E0.z - S0.z) * s2);
+  e.PT[2][1] = wal_shapes_rnd(e.PT[2][1] * c2 - (E1.z - S0.z) * s2);
+  e.PT[3][1] = wal_shapes_rnd(e.PT[3][1] * c2 - (S1.z - S0.z) * s2);
 
   const int p = along_x ? x : y, last = (along_x ? auto_nx() : auto_ny()) - 3;
   if (p == 2) {
@@ -202,9 +202,9 @@ int YK_ELKE(int16_t x, int16_t y, int16_t z) {
   }
   const bool sloped = wal_sloped(e);
   const double theta = top_slope(e);
-  const int32_t top_length = sloped ? rnd(wal_distance(e.PT[3][0], e.PT[3][1], e.PT[2][0], e.PT[2][1]))
+  const int32_t top_length = sloped ? wal_shapes_rnd(wal_distance(e.PT[3][0], e.PT[3][1], e.PT[2][0], e.PT[2][1]))
                                     : e.PT[2][0] - e.PT[3][0];
-  const bool wall = (f & kWall) != 0, beam = (f & kBeam) != 0;
+  const bool wall = (f & kWalShapesWall) != 0, beam = (f & kWalShapesBeam) != 0;
   ElmPiece& p0 = e.ELM[0];
   if (n == 0 && wall) {
     const WlistRecord w = wal_wall_record(x, y, z);
@@ -212,15 +212,15 @@ int YK_ELKE(int16_t x, int16_t y, int16_t z) {
     p0.P = piece_flag::wall_column;
     p0.MP = e.PT[3][0];
     p0.EP = e.PT[2][0];
-    p0.OT[0] = i16(e.PT[2][0] - e.PT[3][0]);
-    p0.OT[1] = i16((e.PT[2][1] + e.PT[3][1]) / 2);
+    p0.OT[0] = wal_shapes_i16(e.PT[2][0] - e.PT[3][0]);
+    p0.OT[1] = wal_shapes_i16((e.PT[2][1] + e.PT[3][1]) / 2);
     p0.OT[2] = w.thickness;
     if (beam) {
       const GlistRecord g = wal_beam_record(x, y, z);
       carry_beam(p0, g, beam_list_of(x, y, z));
-      p0.ST[0] = i16(top_length);
+      p0.ST[0] = wal_shapes_i16(top_length);
     } else {
-      p0.ST[0] = sloped ? i16(top_length) : p0.OT[0];
+      p0.ST[0] = sloped ? wal_shapes_i16(top_length) : p0.OT[0];
     }
     return 0;
   }
@@ -231,10 +231,10 @@ int YK_ELKE(int16_t x, int16_t y, int16_t z) {
                                           : g.kind == 3 ? piece_flag::beam_kind3 : 0;
     p0.MP = e.PT[3][0];
     p0.EP = e.PT[2][0];
-    p0.OT[0] = i16(top_length);
+    p0.OT[0] = wal_shapes_i16(top_length);
     p0.OT[1] = g.depth;
     p0.OT[2] = g.width;
-    p0.LST = i16(beam_list_of(x, y, z));
+    p0.LST = wal_shapes_i16(beam_list_of(x, y, z));
     p0.STLST = vertical_depth(g.depth, theta);
     return 0;
   }
@@ -264,14 +264,14 @@ int YK_ELKE(int16_t x, int16_t y, int16_t z) {
     p.P = piece_flag::wall_column;
     p.MP = e.PT[3][0];
     p.EP = std::min(o[0].x, e.PT[2][0]);
-    p.OT[0] = i16(p.EP - p.MP);
+    p.OT[0] = wal_shapes_i16(p.EP - p.MP);
     p.OT[2] = w.thickness;
     if (sloped) {
-      const int32_t y0 = rnd(wal_top_at(e, o[0].x));
-      p.OT[1] = i16(rnd((e.PT[3][1] + y0) / 2.0));
-      p.ST[0] = i16(rnd(wal_distance(e.PT[3][0], e.PT[3][1], o[0].x, y0)));
+      const int32_t y0 = wal_shapes_rnd(wal_top_at(e, o[0].x));
+      p.OT[1] = wal_shapes_i16(wal_shapes_rnd((e.PT[3][1] + y0) / 2.0));
+      p.ST[0] = wal_shapes_i16(wal_shapes_rnd(wal_distance(e.PT[3][0], e.PT[3][1], o[0].x, y0)));
     } else {
-      p.OT[1] = i16(e.PT[3][1]);
+      p.OT[1] = wal_shapes_i16(e.PT[3][1]);
       p.ST[0] = p.OT[0];
     }
     if (k != 0) carry_beam(p, g, beam_list);
@@ -301,15 +301,15 @@ int YK_ELKE(int16_t x, int16_t y, int16_t z) {
     ElmPiece& p = e.ELM[2 * n];
     p.P = piece_flag::wall_column;
     p.MP = std::max(right, e.PT[3][0]);
-    p.OT[0] = i16(e.PT[2][0] - p.MP);
+    p.OT[0] = wal_shapes_i16(e.PT[2][0] - p.MP);
     p.EP = p.MP + p.OT[0];
     p.OT[2] = w.thickness;
     if (sloped) {
-      const int32_t yr = rnd(wal_top_at(e, right));
-      p.OT[1] = i16(rnd((e.PT[2][1] + yr) / 2.0));
-      p.ST[0] = i16(rnd(wal_distance(e.PT[2][0], e.PT[2][1], right, yr)));
+      const int32_t yr = wal_shapes_rnd(wal_top_at(e, right));
+      p.OT[1] = wal_shapes_i16(wal_shapes_rnd((e.PT[2][1] + yr) / 2.0));
+      p.ST[0] = wal_shapes_i16(wal_shapes_rnd(wal_distance(e.PT[2][0], e.PT[2][1], right, yr)));
     } else {
-      p.OT[1] = i16(e.PT[2][1]);
+      p.OT[1] = wal_shapes_i16(e.PT[2][1]);
       p.ST[0] = p.OT[0];
     }
     if (k != 0) carry_beam(p, g, beam_list);
@@ -335,12 +335,12 @@ int wal_pier_piece(int16_t x, int16_t y, int16_t z, WalOpening* o, int first, in
   p.P = piece_flag::wall_column;
   p.MP = std::max(o[m].right(), e.PT[3][0]);
   p.EP = std::min(e.PT[2][0], next);
-  p.OT[0] = i16(p.EP - p.MP);
+  p.OT[0] = wal_shapes_i16(p.EP - p.MP);
   p.OT[2] = wall.thickness;
   if (wal_sloped(e)) {
     sloped_section(e, p, p.MP, p.EP);
   } else {
-    p.OT[1] = i16(e.PT[3][1]);
+    p.OT[1] = wal_shapes_i16(e.PT[3][1]);
     p.ST[0] = p.OT[0];
   }
   if (k != 0) carry_beam(p, beam, beam_list_of(x, y, z));
@@ -377,8 +377,8 @@ int wal_span_piece(int16_t x, int16_t y, int16_t z, WalOpening* o, int first, in
       if (top < e.PT[3][1]) {
         S.P |= piece_flag::wall_girder;
         S.MP = xl;
-        S.OT[0] = i16(xr - xl);
-        S.OT[1] = i16(e.PT[3][1] - top);
+        S.OT[0] = wal_shapes_i16(xr - xl);
+        S.OT[1] = wal_shapes_i16(e.PT[3][1] - top);
         S.OT[2] = wall.thickness;
         S.STLST = S.OT[1];
       }
@@ -391,35 +391,35 @@ int wal_span_piece(int16_t x, int16_t y, int16_t z, WalOpening* o, int first, in
         const double d = wal_point_line_distance(e.PT[3][0], e.PT[3][1], e.PT[2][0], e.PT[2][1], cx, cy);
         if (d < dmin) {
           dmin = d;
-          c = rnd(wal_top_at(e, cx)) - cy;
+          c = wal_shapes_rnd(wal_top_at(e, cx)) - cy;
         }
       }
       if (dmin != 0.0) {
         S.P |= piece_flag::wall_girder;
         S.MP = xl;
-        S.OT[0] = i16(beam_length(e, xl, xr));
-        S.OT[1] = i16(rnd(dmin));
+        S.OT[0] = wal_shapes_i16(beam_length(e, xl, xr));
+        S.OT[1] = wal_shapes_i16(wal_shapes_rnd(dmin));
         S.OT[2] = wall.thickness;
       }
-      S.STLST = i16(c);
+      S.STLST = wal_shapes_i16(c);
       S.P |= piece_flag::wall_strip_above;
     }
-    S.LST = i16(wall_list_of(x, y, z));
+    S.LST = wal_shapes_i16(wall_list_of(x, y, z));
     S.EP = xr;
   } else {
     S.P |= k == 1 ? piece_flag::girder : piece_flag::beam_kind3;
     S.MP = xl;
     S.EP = xr;
-    S.OT[0] = i16(beam_length(e, xl, xr));
+    S.OT[0] = wal_shapes_i16(beam_length(e, xl, xr));
     S.OT[1] = beam.depth;
     S.OT[2] = beam.width;
-    S.LST = i16(beam_list_of(x, y, z));
+    S.LST = wal_shapes_i16(beam_list_of(x, y, z));
     S.STLST = vertical_depth(beam.depth, top_slope(e));
     if (!sloped) {
       if (top < e.PT[3][1] - beam.depth) {
         S.P |= piece_flag::wall_strip_above;
-        S.ZA[1][0] = i16(xr - xl);
-        S.ZA[1][1] = i16(e.PT[3][1] - beam.depth - top);
+        S.ZA[1][0] = wal_shapes_i16(xr - xl);
+        S.ZA[1][1] = wal_shapes_i16(e.PT[3][1] - beam.depth - top);
         S.ZA[1][2] = wall.thickness;
       }
     } else {
@@ -430,11 +430,11 @@ int wal_span_piece(int16_t x, int16_t y, int16_t z, WalOpening* o, int first, in
     B.P |= piece_flag::wall_strip_below;
     B.MP = xl;
     B.EP = xr;
-    B.ZA[0][0] = i16(xr - xl);
-    B.ZA[0][1] = i16(o[b].y);
+    B.ZA[0][0] = wal_shapes_i16(xr - xl);
+    B.ZA[0][1] = wal_shapes_i16(o[b].y);
     B.ZA[0][2] = wall.thickness;
   }
-  B.P |= kSillSlot;
+  B.P |= kWalShapesSillSlot;
   return 0;
 }
 

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr uint32_t kRemoved = 0x8000000, kBeam = 0x4;
-constexpr uint32_t kOpeningMark = 0x80000;
+constexpr uint32_t kWalSmallOpeningsRemoved = 0x8000000, kWalSmallOpeningsBeam = 0x4;
+constexpr uint32_t kWalSmallOpeningsOpeningMark = 0x80000;
 
-struct Member {
+struct WalSmallOpeningsMember {
   int16_t x, y, z;
   int piece;
 };
@@ -37,9 +37,9 @@ const OlstEntry* opening_at(const WlElm& e, int32_t u) {
   return nullptr;
 }
 
-bool removed(int16_t x, int16_t y, int16_t z) {
+bool wal_small_openings_removed(int16_t x, int16_t y, int16_t z) {
   const IdSeg* c = calc_cell(x, y, z);
-  return !c || (c->flags & kRemoved);
+  return !c || (c->flags & kWalSmallOpeningsRemoved);
 }
 
 // The cell at position p along the line of (x, y).
@@ -49,12 +49,12 @@ void along(int16_t x, int16_t y, bool along_x, int p, int16_t* cx, int16_t* cy) 
 }
 
 // One member turned back into wall, with the wall's height at its place.
-void make_wall(const Member& m) {
+void make_wall(const WalSmallOpeningsMember& m) {
   WlElm& e = *ELMI(m.x, m.y, m.z);
   ElmPiece& p = e.ELM[m.piece];
   const IdSeg* c = calc_cell(m.x, m.y, m.z);
-  p.P = kOpeningMark | piece_flag::wall_column;
-  if (!c || !(c->flags & kBeam)) {
+  p.P = kWalSmallOpeningsOpeningMark | piece_flag::wall_column;
+  if (!c || !(c->flags & kWalSmallOpeningsBeam)) {
     p.LST = 0;
     p.STLST = 0;
   } else {
@@ -94,13 +94,13 @@ int wal_opening_pieces_all() {
 }
 
 int wal_opening_pieces(int16_t x, int16_t y, int16_t z) {
-  if (removed(x, y, z)) return 0;
+  if (wal_small_openings_removed(x, y, z)) return 0;
   WlElm& e = *ELMI(x, y, z);
   const bool along_x = y % 2 == 1;
   const int here = along_x ? x : y, end = along_x ? auto_nx() - 2 : auto_ny() - 2;
   for (int i = 0; i < std::min<int>(e.N, kWlElmPieces); ++i) {
     ElmPiece& start = e.ELM[i];
-    if (!(start.P & kOpeningMark) || start.OPN_DONE) continue;
+    if (!(start.P & kWalSmallOpeningsOpeningMark) || start.OPN_DONE) continue;
     start.OPN_DONE = 1;
     const OlstEntry* first = opening_at(e, start.MP);
     if (!first) continue;
@@ -109,7 +109,7 @@ int wal_opening_pieces(int16_t x, int16_t y, int16_t z) {
     if (op.not_in_wall || !wal_small_opening(W, H)) continue;
 
     // Forward: openings and group columns up to the wall after them.
-    std::vector<Member> members{{x, y, z, i}};
+    std::vector<WalSmallOpeningsMember> members{{x, y, z, i}};
     int32_t forward = 0, T = W;
     bool group_column = false, begun = false, failed = false, ended = false;
     for (int p = here; p < end && !ended && !failed; p += 2) {
@@ -127,7 +127,7 @@ int wal_opening_pieces(int16_t x, int16_t y, int16_t z) {
           members.push_back({cx, cy, z, k});
           T += q.EP - q.MP;
           group_column = true;
-        } else if (q.P & kOpeningMark) {
+        } else if (q.P & kWalSmallOpeningsOpeningMark) {
           const OlstEntry* o = opening_at(f, q.MP);
           if (!o) {
             failed = true;
@@ -170,7 +170,7 @@ int wal_opening_pieces(int16_t x, int16_t y, int16_t z) {
     }
     if (backward < kWalMinWallBeside || backward < W) continue;
     if (group_column && !wal_small_opening(W, H)) continue;
-    for (const Member& m : members) make_wall(m);
+    for (const WalSmallOpeningsMember& m : members) make_wall(m);
   }
   return 0;
 }

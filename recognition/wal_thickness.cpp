@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr uint32_t kWall = 0x1;
+constexpr uint32_t kWalThicknessWall = 0x1;
 constexpr uint32_t kNonBearing = 0x20000;
 constexpr int16_t kBearing = 1, kNonBearingKind = 2;
 
 bool has_wall(int16_t x, int16_t y, int16_t z) {
   const IdSeg* c = calc_cell(x, y, z);
-  return c && (c->flags & kWall);
+  return c && (c->flags & kWalThicknessWall);
 }
 
 void mark_non_bearing(WlElm& e) {

@@ -50,7 +50,7 @@ std::vector<std::string> folders_of(const std::vector<Move>& moves) {
 // Makes the moves (a copy already moved, by a run ended meanwhile, is passed over), then waits
 // for their folders to stand on the disk and removes the mark; false when a move or a wait
 // failed (the mark then stays for the next run).
-bool finish(const std::string& install_dir, const std::vector<Move>& moves) {
+bool upd_stage_finish(const std::string& install_dir, const std::vector<Move>& moves) {
   bool ok = true;
   for (const Move& m : moves) {
     const std::string from = upd_join(m.dest_dir, m.tmp_name);
@@ -114,7 +114,7 @@ bool upd_stage_commit() {
   }
   const std::vector<Move> moves = std::move(g_stage.moves);
   g_stage = Stage{};
-  return finish(install_dir, moves);
+  return upd_stage_finish(install_dir, moves);
 }
 
 void upd_stage_settle(const std::string& install_dir) {
@@ -137,5 +137,5 @@ void upd_stage_settle(const std::string& install_dir) {
     Move m{line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1)};
     if (usable(install_dir, m)) moves.push_back(m);
   }
-  finish(install_dir, moves);
+  upd_stage_finish(install_dir, moves);
 }

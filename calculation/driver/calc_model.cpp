@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int16_t kErrMemory = 7000;
+constexpr int16_t kCalcModelErrMemory = 7000;
 constexpr int16_t kErrNoElements = 7001;
 constexpr int16_t kErrNoStoreys = 7002;
 constexpr int16_t kErrAccess = 7003;
@@ -188,7 +188,7 @@ int calc_load_storeys(int first) {
   iifree(m.stor);
   m.stor_count = 0;
   m.stor = nz > 0 ? static_cast<KwStor*>(iimalloc(static_cast<size_t>(nz) * sizeof(KwStor))) : nullptr;
-  if (!m.stor) return refuse(kErrMemory, "kw_stor iimalloc error\n");
+  if (!m.stor) return refuse(kCalcModelErrMemory, "kw_stor iimalloc error\n");
   m.stor_count = nz;
 
   if (first <= 1)
@@ -201,12 +201,12 @@ int calc_load_storeys(int first) {
   const int32_t n = wfc_rcnt(F_WEKST);
   if (n <= 0 || n < nz + 1) return refuse(kErrNoStoreys, "出力用階データが有りません\n");
   auto* weks = static_cast<Wekst*>(iimalloc(static_cast<size_t>(n) * sizeof(Wekst)));
-  if (!weks) return refuse(kErrMemory, "weks malloc error\n");
+  if (!weks) return refuse(kCalcModelErrMemory, "weks malloc error\n");
   wfc_read(F_WEKST, 0, n, weks);
   auto* drops = static_cast<Wkouzsn*>(iimalloc(static_cast<size_t>(n) * sizeof(Wkouzsn)));
   if (!drops) {
     iifree(weks);
-    return refuse(kErrMemory, "sagari malloc error\n");
+    return refuse(kCalcModelErrMemory, "sagari malloc error\n");
   }
   // Lines without a drop record keep drop 0.
   const int32_t nd = std::min(n, wfc_rcnt(F_WKOUZSN));
@@ -285,7 +285,7 @@ int calc_load_elements() {
   iifree(m.elms);
   m.elm_count = 0;
   m.elms = static_cast<WlElm*>(iimalloc(static_cast<size_t>(m.kicnt.ELM_CNT) * sizeof(WlElm)));
-  if (!m.elms) return refuse(kErrMemory, "elms malloc error\n");
+  if (!m.elms) return refuse(kCalcModelErrMemory, "elms malloc error\n");
   m.elm_count = m.kicnt.ELM_CNT;
   m.elm_prints.clear();
   // Records the table does not hold (or could not give) are written back whatever they hold.
@@ -298,7 +298,7 @@ int calc_load_elements() {
   m.gl_count = 0;
   if (m.kicnt.GL_CNT > 0) {
     m.glms = static_cast<GlElm*>(iimalloc(static_cast<size_t>(m.kicnt.GL_CNT) * sizeof(GlElm)));
-    if (!m.glms) return refuse(kErrMemory, "glms malloc error\n");
+    if (!m.glms) return refuse(kCalcModelErrMemory, "glms malloc error\n");
     m.gl_count = m.kicnt.GL_CNT;
     wfc_read(F_GL_ELM, 0, m.gl_count, m.glms);
   }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSlotSpecialLoads = 16;   // warning: special loads present
 constexpr int kSlotNegativeLoad = 17;   // warning: a special load is negative
-constexpr double kNegative = -0.00001;
+constexpr double kCmqPolygonNegative = -0.00001;
 constexpr double kCutReach = 100.0;     // half-length of a cut line: ordinates beyond are not cut
 constexpr double kCutTol = 0.0001;
 constexpr double kOverhangTol = 0.01;
@@ -34,7 +34,7 @@ int drop_repeats(CmqPt* v, int n) {
   return out;
 }
 
-void add(CmqResult& a, const CmqResult& b, double f = 1.0) {
+void cmq_polygon_add(CmqResult& a, const CmqResult& b, double f = 1.0) {
   a.cj += b.cj * f;
   a.ci += b.ci * f;
   a.qj += b.qj * f;
@@ -43,7 +43,7 @@ void add(CmqResult& a, const CmqResult& b, double f = 1.0) {
   a.ei_d += b.ei_d * f;
 }
 
-void add(CantResult& a, const CantResult& b) {
+void cmq_polygon_add(CantResult& a, const CantResult& b) {
   a.m += b.m;
   a.q += b.q;
 }
@@ -137,7 +137,7 @@ void span_pieces(int n, const CmqPt* v, double w, double Ls, CmqResult& result) 
       bmf_trapezoid(ld, r);
     else
       bmf_tri_falling(ld, r);
-    add(result, r);
+    cmq_polygon_add(result, r);
   });
 }
 
@@ -156,7 +156,7 @@ void cant_pieces(int n, const CmqPt* v, double w, double root, CantResult& resul
       bmf_end_b(ld, r);
     else
       bmf_end_a(ld, r);
-    add(result, r);
+    cmq_polygon_add(result, r);
   });
 }
 
@@ -272,8 +272,8 @@ void special_forces(const CmqRequest& rq, const Tlist& rec, CmqResult& R, CmqRes
     const CmqPt span[2] = {{0, 0}, {Lm, 0}};
     CmqResult unit{};
     cmq_integrate(n, 1.0, span, poly, unit);
-    add(R, unit, rec.w);
-    add(RE, unit, rec.wE);
+    cmq_polygon_add(R, unit, rec.w);
+    cmq_polygon_add(RE, unit, rec.wE);
   }
   for (int k = 0; k < points.count; ++k) {
     const double p = points.pos[k];
@@ -284,8 +284,8 @@ void special_forces(const CmqRequest& rq, const Tlist& rec, CmqResult& R, CmqRes
     ld.start = p - a;
     CmqResult unit{};
     bmf_point(ld, unit);
-    add(R, unit, points.frame[k]);
-    add(RE, unit, points.seis[k]);
+    cmq_polygon_add(R, unit, points.frame[k]);
+    cmq_polygon_add(RE, unit, points.seis[k]);
   }
 }
 
@@ -334,10 +334,10 @@ int cmq_warn_negative(const Tlist& rec) {
   warn_set(kSlotSpecialLoads, 0);
   bool negative = false;
   if (rec.type >= 15 && rec.type <= 18)
-    negative = rec.PE < kNegative || rec.P[0] < kNegative || rec.P[1] < kNegative || rec.P[2] < kNegative ||
-               rec.P[3] < kNegative;
+    negative = rec.PE < kCmqPolygonNegative || rec.P[0] < kCmqPolygonNegative || rec.P[1] < kCmqPolygonNegative || rec.P[2] < kCmqPolygonNegative ||
+               rec.P[3] < kCmqPolygonNegative;
   else
-    negative = rec.w < kNegative || rec.wE < kNegative;
+    negative = rec.w < kCmqPolygonNegative || rec.wE < kCmqPolygonNegative;
   if (negative) warn_set(kSlotNegativeLoad, 0);
   return 0;
 }
@@ -440,7 +440,7 @@ int cmq_integrate_core(int count, double w, const CmqPt span[2], const CmqPt* po
     ld.start = at;
     CmqResult r{};
     bmf_point(ld, r);
-    add(result, r);
+    cmq_polygon_add(result, r);
   };
   if (s.left) end_load(s.area_left, 0.0);
   if (s.right) end_load(s.area_right, poly[1].x - poly[0].x);
@@ -472,7 +472,7 @@ int cmq_cant_integrate_core(int count, double w, const CmqPt span[2], const CmqP
     ld.lc = lever;
     CantResult r{};
     bmf_end_d(ld, r);
-    add(result, r);
+    cmq_polygon_add(result, r);
   };
   if (s.left) end_load(s.area_left, 0.0);
   if (s.right) end_load(s.area_right, poly[1].x - poly[0].x);

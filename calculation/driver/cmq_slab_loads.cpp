@@ -18,7 +18,7 @@ namespace {
 CmqFloorState g_floor;
 
 constexpr double kNoExtent = 1e-9;  // m: an edge this short along the member carries no line load
-constexpr double kNoTurn = 0.0001;  // degrees: a smaller angle is not turned
+constexpr double kCmqSlabLoadsNoTurn = 0.0001;  // degrees: a smaller angle is not turned
 
 // The load fields of one source: its three end pairs and its row.
 struct SourceFields {
@@ -35,7 +35,7 @@ SourceFields fields_of(KwKjgw& o, uint8_t source) {
 
 // The row arrays of a load record or of its ground companion.
 template <typename Rec>
-void add_row(Rec& o, int row, const CmqResult& r, double f) {
+void cmq_slab_loads_add_row(Rec& o, int row, const CmqResult& r, double f) {
   o.C[row][0] += static_cast<float>(r.ci * f);
   o.C[row][1] += static_cast<float>(r.cj * f);
   o.Q[row][0] += static_cast<float>(r.qi * f);
@@ -56,11 +56,11 @@ void span_additions(KwKjgw& o, KwKjgwSat* g, uint8_t source, const CmqResult& r,
   add_pair(*f.K, r, v.K);
   add_pair(*f.J, r, v.J);
   add_pair(*f.S, r, v.S);
-  add_row(o, f.row, r, v.K);
-  add_row(o, 3, r, v.S);
+  cmq_slab_loads_add_row(o, f.row, r, v.K);
+  cmq_slab_loads_add_row(o, 3, r, v.S);
   if (g) {
     add_pair(g->END, r, wG);
-    add_row(*g, 0, r, wG);
+    cmq_slab_loads_add_row(*g, 0, r, wG);
   }
 }
 
@@ -119,7 +119,7 @@ SmallBeamEnd small_beam_end(const MemberLoadPolygon& m, int32_t bts, int mat) {
   return e;
 }
 
-CmqPt point(const int32_t p[3]) {
+CmqPt cmq_slab_loads_point(const int32_t p[3]) {
   return CmqPt{static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
 }
 
@@ -214,8 +214,8 @@ int cmq_side_girder(const MemberLoadPolygon& m, double line[4], int32_t bts, int
       bmf_part_uniform(ld, e);
       add_pair(o.T_K, e, 1.0);
       add_pair(o.T_KE, e, 1.0);
-      add_row(o, 4, e, 1.0);
-      add_row(o, 5, e, 1.0);
+      cmq_slab_loads_add_row(o, 4, e, 1.0);
+      cmq_slab_loads_add_row(o, 5, e, 1.0);
     }
     return 0;
   }
@@ -289,7 +289,7 @@ int cmq_transfer_girder(const MemberLoadPolygon& m, KwKjgw& end, int32_t bts, Kw
     ld.p = e.weight;
     bmf_point(ld, r);
     add_pair(o.B_D, r, 1.0);
-    add_row(o, 0, r, 1.0);
+    cmq_slab_loads_add_row(o, 0, r, 1.0);
     return 0;
   }
   if (e.slab) {
@@ -378,20 +378,20 @@ void cmq_side_frame(const FloorLoadRequest& rq, int n, bool reverse, CmqSideFram
   n = std::clamp(n, 0, kZpLimit);
   f.n = n;
   CmqPt pts[kZpLimit + 2];
-  const CmqPt A = point(rq.line[0]);
+  const CmqPt A = cmq_slab_loads_point(rq.line[0]);
   pts[0] = CmqPt{};
-  const CmqPt B = point(rq.line[1]);
+  const CmqPt B = cmq_slab_loads_point(rq.line[1]);
   pts[1] = CmqPt{B.x - A.x, B.y - A.y, B.z - A.z};
   for (int i = 0; i < n; ++i) {
-    const CmqPt p = point(rq.points[i]);
+    const CmqPt p = cmq_slab_loads_point(rq.points[i]);
     pts[i + 2] = CmqPt{p.x - A.x, p.y - A.y, p.z - A.z};
   }
   const int all = n + 2;
   CmqPt* v = pts + 2;
   const double plan = cmq_angle(0, 0, pts[1].x, pts[1].y);
-  if (plan > kNoTurn) cmq_rotate_z(all, pts, 360.0 - plan);
+  if (plan > kCmqSlabLoadsNoTurn) cmq_rotate_z(all, pts, 360.0 - plan);
   const double slope = cmq_angle(0, 0, pts[1].x, pts[1].z);
-  if (slope > kNoTurn) cmq_rotate_y(all, pts, slope);
+  if (slope > kCmqSlabLoadsNoTurn) cmq_rotate_y(all, pts, slope);
   int k = 1;
   if (n > 2) {
     k = 2;
@@ -399,7 +399,7 @@ void cmq_side_frame(const FloorLoadRequest& rq, int n, bool reverse, CmqSideFram
       if (std::fabs(v[i].y) > std::fabs(v[k].y)) k = i;
   }
   const double tilt = cmq_angle(0, 0, v[k].y, v[k].z);
-  if (tilt > kNoTurn) cmq_rotate_x(all, pts, 360.0 - tilt);
+  if (tilt > kCmqSlabLoadsNoTurn) cmq_rotate_x(all, pts, 360.0 - tilt);
   f.Lm = pts[1].x;
   const int e = cmq_tip_edge();
   if (e > 0 && e <= n) {

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr uint32_t kPanelSlab = 0x1;
-constexpr uint32_t kPanelDivided = 0x2;
-constexpr uint32_t kSegCantileverSlab = 0x8;
+constexpr uint32_t kFlrAreasPanelSlab = 0x1;
+constexpr uint32_t kFlrAreasPanelDivided = 0x2;
+constexpr uint32_t kFlrAreasSegCantileverSlab = 0x8;
 constexpr int kDividingLines = 5;      // dividing lines a panel record holds
 constexpr int kAreaWarnSlot = 9;
 constexpr double kLeastArea = 5.0;     // m2: a smaller building is likely an input slip
 constexpr double kMostArea = 10000.0;  // m2
-constexpr double kDegrees = 57.29577951308232;
+constexpr double kFlrAreasDegrees = 57.29577951308232;
 
 double g_accumulator = 0;
 
@@ -145,8 +145,8 @@ void flr_cell_area(int x, int y, int z) {
   if (!s) return;
   // A panel never ends before its first cell.
   const int lx = std::max<int>(s->ref_x_index, x), ly = std::max<int>(s->ref_y_index, y);
-  if (!(cell->flags & kPanelDivided)) {
-    if (cell->flags & kPanelSlab) add_whole_panel(x, y, z, lx, ly);
+  if (!(cell->flags & kFlrAreasPanelDivided)) {
+    if (cell->flags & kFlrAreasPanelSlab) add_whole_panel(x, y, z, lx, ly);
     return;
   }
   const int n = std::clamp<int>(s->beam_count, 0, kDividingLines);
@@ -194,7 +194,7 @@ void flr_cell_area(int x, int y, int z) {
 
 void flr_line_area(int x, int y, int z) {
   const IdSeg* cell = calc_cell(x, y, z);
-  if (!cell || cell->kind != cell_kind::segment || !(cell->flags & kSegCantileverSlab)) return;
+  if (!cell || cell->kind != cell_kind::segment || !(cell->flags & kFlrAreasSegCantileverSlab)) return;
   const WSeg* w = calc_cell_wseg(cell);
   if (!w) return;
   const GridPos sp = y % 2 == 1 ? GridPos{x - 1, y} : GridPos{x, y - 1};
@@ -202,13 +202,13 @@ void flr_line_area(int x, int y, int z) {
   const PSeg* sn = node_at(sp.x, sp.y, z);
   const PSeg* en = node_at(ep.x, ep.y, z);
   if (!sn || !en) return;
-  const double theta = std::atan2(static_cast<double>(en->y) - sn->y, static_cast<double>(en->x) - sn->x) * kDegrees;
-  const double ux = std::cos(theta / kDegrees), uy = std::sin(theta / kDegrees);
+  const double theta = std::atan2(static_cast<double>(en->y) - sn->y, static_cast<double>(en->x) - sn->x) * kFlrAreasDegrees;
+  const double ux = std::cos(theta / kFlrAreasDegrees), uy = std::sin(theta / kFlrAreasDegrees);
   for (int side = 0; side < 2; ++side) {
     const CantileverSlabBlock& c = w->cantilever[side];
     if (c.slab_list == 0) continue;
     const double phi = theta + (c.side != 0 ? -90.0 : 90.0);
-    const double nx = std::cos(phi / kDegrees), ny = std::sin(phi / kDegrees);
+    const double nx = std::cos(phi / kFlrAreasDegrees), ny = std::sin(phi / kFlrAreasDegrees);
     const double depth = c.projection;
     Polygon poly;
     // Root distance that decides whether the node itself is a corner: along x for the

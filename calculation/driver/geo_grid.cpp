@@ -10,17 +10,17 @@
 namespace {
 
 // The node record of grid position (x, y, z), nullptr outside the grid or its table.
-const PSeg* node_at(int x, int y, int z) { return calc_cell_pseg(calc_cell(x, y, z)); }
+const PSeg* geo_grid_node_at(int x, int y, int z) { return calc_cell_pseg(calc_cell(x, y, z)); }
 
 }  // namespace
 
 int geo_grid_offset(const int16_t node[3], int16_t dx, int16_t dy, int32_t out[3]) {
   const int x = node[0], y = node[1], z = node[2];
-  const PSeg* here = node_at(x, y, z);
+  const PSeg* here = geo_grid_node_at(x, y, z);
   double vx = 0, vy = 0;  // towards the neighbour node; (0, 0) gives the angle 0
   int distance = 0;
   auto towards = [&](int nx, int ny) {
-    const PSeg* there = node_at(nx, ny, z);
+    const PSeg* there = geo_grid_node_at(nx, ny, z);
     if (here && there) vx = there->x - here->x, vy = there->y - here->y;
   };
   if (dx != 0) {

@@ -72,17 +72,17 @@ int32_t cell_list(const IdSeg* cell, bool beam) {
 
 int cga_entries(const ElmPiece& pc) { return std::clamp<int>(pc.CGA_N, 0, kWlElmCga); }
 
-void add_pair(float (&to)[2], const float (&v)[2]) {
+void load_members_add_pair(float (&to)[2], const float (&v)[2]) {
   to[0] += v[0];
   to[1] += v[1];
 }
 
 // The end values of a self-weight into the four axial-force pairs.
 void add_axial(KwKjg& r, const float (&v)[2]) {
-  add_pair(r.N_T, v);
-  add_pair(r.N_K, v);
-  add_pair(r.N_JT, v);
-  add_pair(r.N_JK, v);
+  load_members_add_pair(r.N_T, v);
+  load_members_add_pair(r.N_K, v);
+  load_members_add_pair(r.N_JT, v);
+  load_members_add_pair(r.N_JK, v);
 }
 
 // A root shear q at end `end` of a cantilever: its end value, row 0 and both totals.
@@ -307,7 +307,7 @@ int wk_gmd(const ElmPiece& pc, KwKjg& r, int32_t list, int side, int16_t x, int1
   CmqResult c{};
   bmf_part_uniform(ld, c);
   const float ends[2] = {static_cast<float>(-c.qi), static_cast<float>(c.qj)};
-  add_pair((pc.P & piece_flag::kind_mask) == piece_flag::beam_kind3 ? r.B_D : r.G_D, ends);
+  load_members_add_pair((pc.P & piece_flag::kind_mask) == piece_flag::beam_kind3 ? r.B_D : r.G_D, ends);
   const float values[kKjCqm] = {static_cast<float>(c.ci), static_cast<float>(c.cj), static_cast<float>(c.qi),
                                 static_cast<float>(c.qj), static_cast<float>(c.m0)};
   r.C[kj_row::self_weight][0] += values[kj_cqm::c_i];

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int16_t kErrNoWallList = 8002;
+constexpr int16_t kLoadWallsErrNoWallList = 8002;
 constexpr int16_t kErrTransferKind = 8003;
 constexpr int16_t kErrLowestLevel = 8005;
 constexpr double kNoWeight = 1e-7;          // kN: a part this light is not sent anywhere
@@ -49,11 +49,11 @@ WallPart part_of(const float unit_q[2], const float unit_c[2], float unit_m0, do
   return w;
 }
 
-bool girder_type(const ElmPiece& pc) { return (pc.P & piece_flag::girder_types) != 0; }
-bool column_type(const ElmPiece& pc) { return (pc.P & piece_flag::kind_mask) == piece_flag::wall_column; }
+bool load_walls_girder_type(const ElmPiece& pc) { return (pc.P & piece_flag::girder_types) != 0; }
+bool load_walls_column_type(const ElmPiece& pc) { return (pc.P & piece_flag::kind_mask) == piece_flag::wall_column; }
 
 // The piece of an element, nullptr for a piece number the element does not hold.
-ElmPiece* piece_of(WlElm* el, int p) { return p >= 0 && p < elm_pieces(el) ? &el->ELM[p] : nullptr; }
+ElmPiece* load_walls_piece_of(WlElm* el, int p) { return p >= 0 && p < elm_pieces(el) ? &el->ELM[p] : nullptr; }
 
 // The wall weight enters the end value and every axial-force field of one end.
 void add_wall_end(KwKjg& r, int end, double v) {
@@ -72,7 +72,7 @@ void add_wall_weight(KwKjc& r, double v) {
   r.N_JK += static_cast<float>(v);
 }
 
-void add_row(KwKjg& r, double ci, double cj, double qi, double qj, double m0) {
+void load_walls_add_row(KwKjg& r, double ci, double cj, double qi, double qj, double m0) {
   r.C[kj_row::wall_weight][0] += static_cast<float>(ci);
   r.C[kj_row::wall_weight][1] += static_cast<float>(cj);
   r.Q[kj_row::wall_weight][0] += static_cast<float>(qi);
@@ -105,7 +105,7 @@ void place_on_girder(const ElmPiece& pc, const WallPart* parts, int n) {
   } else {
     add_wall_end(r, 0, s.ri);
     add_wall_end(r, 1, s.rj);
-    add_row(r, s.ci, s.cj, s.qi, s.qj, s.m0);
+    load_walls_add_row(r, s.ci, s.cj, s.qi, s.qj, s.m0);
   }
   kj_write_girder(pc.FRD, r);
 }
@@ -171,7 +171,7 @@ bool send_to_girder(const ElmPiece& below, double P, double s, double a, double 
   } else {
     add_wall_end(r, 0, ri);
     add_wall_end(r, 1, rj);
-    add_row(r, c.ci, c.cj, c.qi, c.qj, c.m0);
+    load_walls_add_row(r, c.ci, c.cj, c.qi, c.qj, c.m0);
   }
   kj_write_girder(below.FRD, r);
   return true;
@@ -188,13 +188,13 @@ bool send_to_column(const ElmPiece& below, double w) {
 // What no member below carries stays with the wall's own member: halved onto the two ends
 // of its girder, or whole into its own column-type record.
 void keep_remainder(const ElmPiece& pc, double rest) {
-  if (girder_type(pc)) {
+  if (load_walls_girder_type(pc)) {
     KwKjg r{};
     if (kj_read_girder(pc.FRD, r) != 0) return;
     r.WT[0] += static_cast<float>(rest / 2.0);
     r.WT[1] += static_cast<float>(rest / 2.0);
     kj_write_girder(pc.FRD, r);
-  } else if (column_type(pc)) {
+  } else if (load_walls_column_type(pc)) {
     send_to_column(pc, rest);
   }
 }
@@ -208,7 +208,7 @@ double load_interpolate(double x1, double y1, double x2, double y2, double x) {
 
 int load_wall_line(int16_t x, int16_t y, int16_t z, int p, double b[kWallOpeningValues], double& O) {
   WlElm* el = ELMS(x, y, z);
-  const ElmPiece* pc = piece_of(el, p);
+  const ElmPiece* pc = load_walls_piece_of(el, p);
   if (!pc) return 0;
   // The top line runs from its first point (PT[3]) to its second (PT[2]); PT[3]'s height is
   // also the plain wall height.
@@ -271,7 +271,7 @@ int load_send_weight(double W, int16_t x, int16_t y, int16_t z, int p, double q)
     return 0;
   }
   WlElm* el = ELMS(x, y, z);
-  const ElmPiece* pc = piece_of(el, p);
+  const ElmPiece* pc = load_walls_piece_of(el, p);
   if (!pc) return 0;
   const int64_t B = static_cast<int64_t>(el->MP) + pc->MP;
   const int64_t E = B + (pc->ZA[0][0] != 0 ? pc->ZA[0][0] : static_cast<int64_t>(pc->EP) - pc->MP);
@@ -289,9 +289,9 @@ int load_send_weight(double W, int16_t x, int16_t y, int16_t z, int p, double q)
     double v = 0.0, s = 0.0, a = 0.0;
     if (!share_below(B, E, m, u, v, s, a)) continue;
     bool took = false;
-    if (column_type(bp))
+    if (load_walls_column_type(bp))
       took = send_to_column(bp, W * v);
-    else if (girder_type(bp))
+    else if (load_walls_girder_type(bp))
       took = send_to_girder(bp, W * v, s, a, q);
     // A share whose record could not be read stays in the remainder rather than be lost.
     if (took) taken += v;
@@ -303,12 +303,12 @@ int load_send_weight(double W, int16_t x, int16_t y, int16_t z, int p, double q)
 int load_wall_transfer(int16_t x, int16_t y, int16_t z, int p) {
   const IdSeg* cell = calc_cell(x, y, z);
   if (!cell || !(cell->flags & segment_flag::wall)) {
-    wfc_error(kErrNoWallList, x, y, z);
+    wfc_error(kLoadWallsErrNoWallList, x, y, z);
     wfc_logf("KABE LIST NASI (%d)(%d)(%d)!!!!!!!!!!!\n", x, y, z);
     return 0;
   }
   WlElm* el = ELMS(x, y, z);
-  const ElmPiece* pc = piece_of(el, p);
+  const ElmPiece* pc = load_walls_piece_of(el, p);
   if (!pc) return 0;
   const WSeg* seg = calc_cell_wseg(cell);
   const int32_t list = seg ? seg->wall_list : 0;
@@ -329,7 +329,7 @@ int load_wall_transfer(int16_t x, int16_t y, int16_t z, int p) {
   switch (wl.transfer) {
     case kUpAndDown:
       send_down(dn);
-      if (girder_type(*pc)) {
+      if (load_walls_girder_type(*pc)) {
         place_on_girder(*pc, &up, 1);
       } else {
         no_girder();
@@ -337,7 +337,7 @@ int load_wall_transfer(int16_t x, int16_t y, int16_t z, int p) {
       }
       break;
     case kToEnds:
-      if (girder_type(*pc)) {
+      if (load_walls_girder_type(*pc)) {
         place_at_ends(*pc, up, dn);
       } else {
         no_girder();
@@ -350,7 +350,7 @@ int load_wall_transfer(int16_t x, int16_t y, int16_t z, int p) {
       send_down(dn);
       break;
     case kAllUp:
-      if (girder_type(*pc)) {
+      if (load_walls_girder_type(*pc)) {
         const WallPart both[2] = {dn, up};
         place_on_girder(*pc, both, 2);
       } else {

@@ -33,8 +33,8 @@ bool read_floor(int16_t id, int32_t n, T& rec) {
   return n >= 0 && n < wfc_rcnt(id) && wfc_read(id, n, 1, &rec) != -1;
 }
 
-void add(float& to, float v, float scale) { to += scale * v; }
-void add(float (&to)[2], const float (&v)[2], float scale) {
+void mload_add_scaled(float& to, float v, float scale) { to += scale * v; }
+void mload_add_scaled(float (&to)[2], const float (&v)[2], float scale) {
   to[0] += scale * v[0];
   to[1] += scale * v[1];
 }
@@ -54,10 +54,10 @@ template <typename W, typename R, typename V, size_t N>
 void add_routes(R& r, const W& w, const Route<W, R, V> (&routes)[N], V R::*n_t, V R::*n_k, float f) {
   for (const Route<W, R, V>& route : routes) {
     for (V R::*to : route.to)
-      if (to) add(r.*to, w.*route.from, 1.0f);
+      if (to) mload_add_scaled(r.*to, w.*route.from, 1.0f);
     if (route.snow) {
-      add(r.*n_t, w.*route.from, f);
-      add(r.*n_k, w.*route.from, f);
+      mload_add_scaled(r.*n_t, w.*route.from, f);
+      mload_add_scaled(r.*n_k, w.*route.from, f);
     }
   }
 }
@@ -101,12 +101,12 @@ const RowRoute kRowRoutes[kKjwRows] = {
     {kj_row::floor_apart, {&KwKjg::CQM_K}}, {-1, {&KwKjg::CQM_J}},
 };
 
-void add_rows(KwKjg& r, const KwKjgw& w) {
+void mload_add_rows(KwKjg& r, const KwKjgw& w) {
   for (int k = 0; k < kKjwRows; ++k) {
     const RowRoute& route = kRowRoutes[k];
     if (route.member_row >= 0) {
-      add(r.C[route.member_row], w.C[k], 1.0f);
-      add(r.Q[route.member_row], w.Q[k], 1.0f);
+      mload_add_scaled(r.C[route.member_row], w.C[k], 1.0f);
+      mload_add_scaled(r.Q[route.member_row], w.Q[k], 1.0f);
       r.M[route.member_row] += w.M[k];
     }
     for (float (KwKjg::*total)[kKjCqm] : route.totals) {
@@ -134,7 +134,7 @@ int mload_girder(int32_t n) {
       r.CQM_J[kj_cqm::q_i] += (w.*route.from)[0];
       r.CQM_J[kj_cqm::q_j] += (w.*route.from)[1];
     }
-  add_rows(r, w);
+  mload_add_rows(r, w);
   r.B |= kj_state::floor_loads;
   kj_write_girder(n, r);
   return 0;

@@ -16,12 +16,12 @@ constexpr double kRad = 0.017453292519943295;
 
 PolySkeleton g_skeleton;
 
-double dist2(const PolyPt& p, const PolyPt& q) {
+double poly_split_dist2(const PolyPt& p, const PolyPt& q) {
   double dx = p.x - q.x, dy = p.y - q.y;
   return dx * dx + dy * dy;
 }
 
-double dist(const PolyPt& p, const PolyPt& q) { return std::sqrt(dist2(p, q)); }
+double dist(const PolyPt& p, const PolyPt& q) { return std::sqrt(poly_split_dist2(p, q)); }
 
 // Whether x, a point on the line of s, lies on the segment s.
 bool on_segment(const PolySeg& s, const PolyPt& x) {
@@ -91,7 +91,7 @@ struct Chain {
 
 // Working state of one split. One is kept for every split: its arrays keep their room from
 // panel to panel instead of being made anew for each side and state.
-struct Split {
+struct PolySplitSplit {
   int n = 0;
   const PolyPt* p = nullptr;
   const uint8_t* f = nullptr;
@@ -192,7 +192,7 @@ struct Split {
     if (inside(i, x) == 0) return;
     double a[2] = {e0[i].p0.x, e0[i].p0.y}, b[2] = {e0[i].p1.x, e0[i].p1.y}, q[2] = {x.x, x.y};
     geo_point_line(a, b, q, &h[i]);
-    d[i] = std::min(dist2(x, e[i].p1), dist2(x, e[i].p0));
+    d[i] = std::min(poly_split_dist2(x, e[i].p1), poly_split_dist2(x, e[i].p0));
   }
 
   // Walks chain c's segments until the first one the line of seg crosses. The sides under
@@ -345,7 +345,7 @@ int poly_orient(const PolyPt* corners, int n) {
 }
 
 int poly_cross_pt(const PolyPt& p, const PolyPt& q, double* a, double* b, double* c) {
-  double l2 = dist2(p, q);
+  double l2 = poly_split_dist2(p, q);
   if (l2 < kSame) return 0;
   double l = std::sqrt(l2);
   *a = -(p.y - q.y) / l;
@@ -480,7 +480,7 @@ void poly_skeleton_cleanup() {
       if (!later) kept.push_back(pts[k]);
     }
     const PolyPt start = segs[s].p0;
-    auto nearer = [&](const PolyPt& a, const PolyPt& b) { return dist2(a, start) < dist2(b, start); };
+    auto nearer = [&](const PolyPt& a, const PolyPt& b) { return poly_split_dist2(a, start) < poly_split_dist2(b, start); };
     // Two points, the usual case, take the one comparison the stable sort makes, without the
     // buffer it asks for.
     if (kept.size() == 2) {
@@ -511,15 +511,15 @@ int poly_split(const PolyPt* corners, const uint8_t* flags, int n) {
     g_skeleton.segs.clear();
     return 0;
   }
-  static Split sp;
+  static PolySplitSplit sp;
   sp.n = n;
   sp.p = corners;
   sp.f = flags;
   sp.active = 0;
   sp.e0.assign(n, PolySeg{});
   sp.e.assign(n, PolySeg{});
-  for (auto& rays : sp.rays) rays.assign(n, Split::Ray{});
-  sp.insides.assign(n, Split::Inside{});
+  for (auto& rays : sp.rays) rays.assign(n, PolySplitSplit::Ray{});
+  sp.insides.assign(n, PolySplitSplit::Inside{});
   sp.done.assign(n, 0);
   sp.keep.assign(n, 1);
   sp.h.assign(n, -1);

@@ -57,7 +57,7 @@ bool takes(const ElmPiece& piece, Kind kind) {
   }
 }
 
-WlSqar* read_all(int32_t n) {
+WlSqar* sq_settings_read_all(int32_t n) {
   auto* recs = static_cast<WlSqar*>(iimalloc(static_cast<size_t>(n) * sizeof(WlSqar)));
   if (recs) wfc_read(F_WL_SQAR, 0, n, recs);
   return recs;
@@ -118,7 +118,7 @@ int sq_apply() {
 int sq_store() {
   const int32_t n = wfc_rcnt(F_WL_SQAR);
   if (n <= 0) return 0;
-  WlSqar* recs = read_all(n);
+  WlSqar* recs = sq_settings_read_all(n);
   if (!recs) return -1;
   calc_each_segment([&](int x, int y, int z, const IdSeg& cell) {
     // A grid changed since the last recognition run can name an element without a record.

@@ -15,14 +15,14 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kKgfPerT = 1000;
-constexpr double kKgfCmPerTm = 100000;
+constexpr double kPileDanGridKgfPerT = 1000;
+constexpr double kPileDanGridKgfCmPerTm = 100000;
 constexpr double kTcm2ToKgfCm2 = 1000;
 constexpr int kInertiaDigits = 7;
 constexpr double kSteelShearFactor = 2.0;  // shear magnification of steel and SC piles
 constexpr double kNegativeLoadMin = 0.0001;
 
-bool in_range(int n, size_t size) { return n >= 1 && static_cast<size_t>(n) <= size; }
+bool pile_dan_grid_in_range(int n, size_t size) { return n >= 1 && static_cast<size_t>(n) <= size; }
 
 // a / b, 0 for a zero divisor: a section without area or inertia carries no stress rather
 // than an infinite one into the record.
@@ -53,7 +53,7 @@ float f32_at(const uint8_t* bytes, size_t at) {
 bool axial_forces(const PileSuiWork& w, int d, int n_p, PileDanValues& v) {
   double up = 0, down = 0;
   if (design_mode()) {
-    if (!in_range(w.skihon_rec, zcmft.skihon.size())) return false;
+    if (!pile_dan_grid_in_range(w.skihon_rec, zcmft.skihon.size())) return false;
     const SKihonRecord& k = zcmft.skihon[w.skihon_rec - 1];
     const float* inc = d == 0 ? k.dx : k.dy;
     v.nl = k.n_long;
@@ -61,7 +61,7 @@ bool axial_forces(const PileSuiWork& w, int d, int n_p, PileDanValues& v) {
     up = inc[0];
     down = inc[1];
   } else {
-    if (!in_range(w.check_rec, zcmft.kkihon.size())) return false;
+    if (!pile_dan_grid_in_range(w.check_rec, zcmft.kkihon.size())) return false;
     const uint8_t* b = zcmft.kkihon[w.check_rec - 1].bytes;
     v.nl = f32_at(b, 0);
     v.wf = f32_at(b, 48);
@@ -69,8 +69,8 @@ bool axial_forces(const PileSuiWork& w, int d, int n_p, PileDanValues& v) {
     down = f32_at(b, d == 0 ? 8 : 16);
   }
   const double na = v.nl + v.wf + up, nb = v.nl + v.wf + down;
-  v.n_max = (na >= nb ? na : nb) / n_p * kKgfPerT;
-  v.n_min = (na >= nb ? nb : na) / n_p * kKgfPerT;
+  v.n_max = (na >= nb ? na : nb) / n_p * kPileDanGridKgfPerT;
+  v.n_min = (na >= nb ? nb : na) / n_p * kPileDanGridKgfPerT;
   return true;
 }
 
@@ -79,9 +79,9 @@ bool axial_forces(const PileSuiWork& w, int d, int n_p, PileDanValues& v) {
 bool locate(const FtsSuiRecord& s, PileDanValues& v) {
   v.row = s.kei_no[v.slot] - 1;
   if (v.row < 0 || v.row >= kFtpilRows) return false;
-  if (!in_range(s.lst_no, zcmft.cgrp.size())) return false;
+  if (!pile_dan_grid_in_range(s.lst_no, zcmft.cgrp.size())) return false;
   v.list = zcmft.cgrp[s.lst_no - 1].cg;
-  if (!in_range(v.list, zcmft.plst.size())) return false;
+  if (!pile_dan_grid_in_range(v.list, zcmft.plst.size())) return false;
   const FtpilRecord& l = zcmft.plst[v.list - 1];
   v.guideline = l.guideline - 1;
   if (v.guideline < 0 || v.guideline >= kPileGuidelines) return false;
@@ -139,7 +139,7 @@ void prc(const PileMaterialRecord& m, PileSuiWork& w, PileDanValues& v) {
   for (int i = 0; i < 2; ++i) {
     p.nt = n[i];
     pilesec_cap_search(p);
-    *ma[i] = p.m / kKgfCmPerTm;
+    *ma[i] = p.m / kPileDanGridKgfCmPerTm;
     if (*ma[i] == 0 || std::fabs(v.m_h / *ma[i]) >= 1) record_ng(kPileDanBending, w);
   }
   prestressed_shear(w, v);
@@ -159,7 +159,7 @@ void steel_pipe(const PileMaterialRecord& m, PileSuiWork& w, PileDanValues& v) {
   if (over(v.sigma_t, m.sb_s)) record_ng(kPileDanBending, w);
   const double ro = v.r - v.c_o, ri = v.r - v.t + v.c_i;
   v.as = kPi * ro * ro - kPi * ri * ri;
-  v.tau_max = quot(2 * v.q * kKgfPerT, v.as);  // the shear force itself, not QD
+  v.tau_max = quot(2 * v.q * kPileDanGridKgfPerT, v.as);  // the shear force itself, not QD
   if (m.ss_s <= v.tau_max) record_ng(kPileDanShear, w);
 }
 
@@ -171,12 +171,12 @@ void sc(const PileMaterialRecord& m, PileSuiWork& w, PileDanValues& v) {
     double moment = 0;
     pilesec_sc_moment(1, v.d, v.ts, v.t, n[i], v.ec * kTcm2ToKgfCm2, v.es * kTcm2ToKgfCm2, m.fc_s, m.st_s, m.sc_s, c_mm,
                       moment);
-    *ma[i] = moment / kKgfCmPerTm;
+    *ma[i] = moment / kPileDanGridKgfCmPerTm;
     if (*ma[i] == 0 || std::fabs(v.m_h / *ma[i]) >= 1) record_ng(kPileDanBending, w);
   }
   const double ro = v.r - v.c_o, ri = v.r - v.ts;
   v.as = kPi * ro * ro - kPi * ri * ri;
-  v.tau_max = quot(2 * v.q * kKgfPerT, v.as);
+  v.tau_max = quot(2 * v.q * kPileDanGridKgfPerT, v.as);
   if (m.ss_s <= v.tau_max) record_ng(kPileDanShear, w);
 }
 
@@ -185,7 +185,7 @@ void sc(const PileMaterialRecord& m, PileSuiWork& w, PileDanValues& v) {
 int pile_dan_section_values(PileMaterialRecord& rec, int type, int kind, int list, int guideline, int block,
                             int entry, int f) {
   rec = PileMaterialRecord{};
-  if (!in_range(list, zcmft.plst.size()) || kind < 0 || kind >= kFtpilKinds || f < 0 || f >= kFtpilRows) return -1;
+  if (!pile_dan_grid_in_range(list, zcmft.plst.size()) || kind < 0 || kind >= kFtpilKinds || f < 0 || f >= kFtpilRows) return -1;
   const PileMasterEntry* e = pile_master_entry(master_set(), guideline + 1, block + 1, entry + 1);
   if (!e) return -1;
   rec.fc = e->num[kPmFc];
@@ -237,8 +237,8 @@ int pile_dan_grid(int type, int direction, int kind, PileSuiWork* work, int inde
   v.ec = row.modulus;
   v.es = row.modulus2;
   v.m_h = std::fabs(s.m_head[d][v.slot]);
-  v.m1 = v.m_h * kKgfCmPerTm;
-  v.m2 = std::fabs(s.m_max[d][v.slot]) * kKgfCmPerTm;
+  v.m1 = v.m_h * kPileDanGridKgfCmPerTm;
+  v.m2 = std::fabs(s.m_max[d][v.slot]) * kPileDanGridKgfCmPerTm;
   v.q = s.q_pile[d][v.slot];
   if (type == kPileSteel || type == kPileSc)
     v.alpha = kSteelShearFactor;
@@ -246,7 +246,7 @@ int pile_dan_grid(int type, int direction, int kind, PileSuiWork* work, int inde
     v.alpha = zcmft.kyopi.empty() ? 0 : zcmft.kyopi[0].shear_factor;
   if (v.alpha == 0) v.alpha = 1.0;
   v.qd = v.q * v.alpha;
-  v.qd_k = v.qd * kKgfPerT;
+  v.qd_k = v.qd * kPileDanGridKgfPerT;
   v.so = 2.0 / 3.0 * (v.r * v.r * v.r - (v.r - v.t) * (v.r - v.t) * (v.r - v.t));
   v.sigma_g = quot(v.n_min, v.ae) + v.sigma_e;
   const double wt = (2 * m.fd_s + v.sigma_g) * (2 * m.fd_s + v.sigma_g) - v.sigma_g * v.sigma_g;
@@ -306,7 +306,7 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
   r.so[k] = f(v.so);
   r.sigma_g[d][k] = f(v.sigma_g);
   r.h_depth[d][k] = s.ng_depth[d][g];
-  r.n_min[d][k] = f(v.n_min / kKgfPerT);
+  r.n_min[d][k] = f(v.n_min / kPileDanGridKgfPerT);
   r.nl[k] = f(v.nl / n_p);
   r.wf[k] = f(v.wf / n_p);
   r.qd[d][k] = f(v.qd);
@@ -328,7 +328,7 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
   // Seismic axial forces per pile; a negative loading without a value of its own mirrors the
   // positive one. The point's FTOUTP record was checked when the work record was filled.
   const int o = design_mode() ? s.outp_design : s.outp_check;
-  if (in_range(o, zcmft.outp.size())) {
+  if (pile_dan_grid_in_range(o, zcmft.outp.size())) {
     const FtoutpRecord& p = zcmft.outp[o - 1];
     const double nk1 = p.seismic1[d];
     const double nk2 = std::fabs(p.seismic2[d]) > kNegativeLoadMin ? p.seismic2[d] : -nk1;
@@ -386,7 +386,7 @@ void pile_dan_store(int type, int direction, int /*kind*/, PileSuiWork& w) {
   // was nothing to check its section with.
   if (s.modulus[g] <= 0 || s.inertia[g] <= 0) record_ng(kPileDanNoCapacity, w);
   // A pile with no bearing capacity carries nothing whatever its section.
-  if (design_mode() && in_range(w.skihon_rec, zcmft.skihon.size())) {
+  if (design_mode() && pile_dan_grid_in_range(w.skihon_rec, zcmft.skihon.size())) {
     const SKihonRecord& kh = zcmft.skihon[w.skihon_rec - 1];
     if (k < kSKihonSlots && (kh.capacity[k][0] < kPileNoCapacity || kh.capacity[k][1] < kPileNoCapacity))
       record_ng(kPileDanNoCapacity, w);

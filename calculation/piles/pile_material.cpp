@@ -12,7 +12,7 @@ constexpr double kTensionCap1991 = 25.0;
 constexpr double kTensionCap2001 = 25.4929053;   // 2.5 N/mm2 in kgf/cm2
 constexpr double kRootThreeTimes15 = 2.5980762113535;  // 1.5 * sqrt(3)
 constexpr double kKgfToNmm2 = 0.0980665;
-constexpr double kDiameterMin = 0.00001;
+constexpr double kPileMaterialDiameterMin = 0.00001;
 
 const FtkyopiRecord* settings() { return zcmft.kyopi.empty() ? nullptr : &zcmft.kyopi[0]; }
 bool master_2001() { return settings() && settings()->master_set == 1; }
@@ -26,7 +26,7 @@ void clear_results(PileMaterialRecord& r) {
   r.fd_s = fd_s;
 }
 
-void prestressed(PileMaterialRecord& r) {
+void pile_material_prestressed(PileMaterialRecord& r) {
   const FtkyopiRecord* k = settings();
   const double cap = k && (k->master_set == 1 || k->raised_tension == 1) ? kTensionCap2001 : kTensionCap1991;
   r.fc_l = std::min(r.fc / 4, 225.0);
@@ -45,7 +45,7 @@ double reduced_strength(double f, double ratio) {
   return 0;
 }
 
-void steel_pipe(PileMaterialRecord& r) {
+void pile_material_steel_pipe(PileMaterialRecord& r) {
   const double fs = reduced_strength(r.f, (r.t - r.c1 - r.c2) / (r.d / 2));
   r.sc_l = fs / 1.5;
   r.sb_l = fs / 1.5;
@@ -120,18 +120,18 @@ int pile_material(int kind, int list, PileMaterialRecord& rec) {
     case kPilePhcDriven:
     case kPilePhcEmbedded:
     case kPileNodular:
-      prestressed(rec);
+      pile_material_prestressed(rec);
       return 0;
     case kPileSteel:
-      if (rec.d < kDiameterMin) return -1;
-      steel_pipe(rec);
+      if (rec.d < kPileMaterialDiameterMin) return -1;
+      pile_material_steel_pipe(rec);
       return 0;
     case kPileSc:
-      if (rec.d >= kDiameterMin) sc_pipe(rec);
+      if (rec.d >= kPileMaterialDiameterMin) sc_pipe(rec);
       return 0;
     case kPilePrc:
-      if (rec.d >= kDiameterMin) sc_pipe(rec);
-      prestressed(rec);
+      if (rec.d >= kPileMaterialDiameterMin) sc_pipe(rec);
+      pile_material_prestressed(rec);
       return 0;
     case kPileCast:
     case kPileTbSteel:

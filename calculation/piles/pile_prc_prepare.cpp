@@ -8,8 +8,8 @@
 #include "calculation/piles/pile_sui.h"
 
 namespace {
-constexpr double kTcm2ToKgfCm2 = 1000;
-constexpr int kInertiaDigits = 7;
+constexpr double kPilePrcPrepareTcm2ToKgfCm2 = 1000;
+constexpr int kPilePrcPrepareInertiaDigits = 7;
 }  // namespace
 
 int pilesec_prc_prepare(PileSuiWork& w, int mode, int slot, int direction, int mat_slot, int guideline, int list_no,
@@ -34,11 +34,11 @@ int pilesec_prc_prepare(PileSuiWork& w, int mode, int slot, int direction, int m
   }
   const FtpilSizeRow& row = list.rows[kind][dia_row];
   p.a = row.area;
-  p.i = numfmt_sig(kInertiaDigits, row.inertia);
-  p.ec = row.modulus * kTcm2ToKgfCm2;
-  p.es = row.modulus2 * kTcm2ToKgfCm2;
-  p.eci = e->num[kPmTransferModulus] * kTcm2ToKgfCm2;
-  p.ep = e->num[kPmPsModulus] * kTcm2ToKgfCm2;
+  p.i = numfmt_sig(kPilePrcPrepareInertiaDigits, row.inertia);
+  p.ec = row.modulus * kPilePrcPrepareTcm2ToKgfCm2;
+  p.es = row.modulus2 * kPilePrcPrepareTcm2ToKgfCm2;
+  p.eci = e->num[kPmTransferModulus] * kPilePrcPrepareTcm2ToKgfCm2;
+  p.ep = e->num[kPmPsModulus] * kPilePrcPrepareTcm2ToKgfCm2;
   p.sigma_pi = pile_row_item(*e, dia_row, kRowPrestress);
   p.fy = e->num[kPmSteelF];
   p.fc_limit = w.mat[mat_slot].fc_s;

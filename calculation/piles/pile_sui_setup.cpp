@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr int kInertiaDigits = 7;
+constexpr int kPileSuiSetupInertiaDigits = 7;
 constexpr double kReferenceLoad = 100.0;  // t: the head force the stiffness is computed with
 constexpr int kCheckCountOffset = 66;     // pile count of a check-set record
-constexpr float kTiny = 0.00001f;
+constexpr float kPileSuiSetupTiny = 0.00001f;
 
 // The check-set record of the point (check run), or null.
 const PileCheckRecord* check_record(const PileSuiWork& w) {
@@ -127,7 +127,7 @@ int pile_sui_setup(int d, PileSuiWork& w, int point) {
     f.modulus[g] = r.modulus;
     w.ec[g] = r.modulus;
     w.e2[g] = r.modulus2;
-    const double inertia = numfmt_sig(kInertiaDigits, r.inertia);
+    const double inertia = numfmt_sig(kPileSuiSetupInertiaDigits, r.inertia);
     f.inertia[g] = static_cast<float>(inertia);
     if (check)
       f.kh_check = r.kh;
@@ -198,7 +198,7 @@ int pile_sui_ground(int d, int g, PileSuiWork& w) {
   (void)d;
   FtsSuiRecord& f = w.fts_sui;
   const double b = f.kei[g] / 10.0, e = f.modulus[g] * 1000.0, i = f.inertia[g];
-  if (std::fabs(b) < kTiny || std::fabs(e) < kTiny || std::fabs(i) < kTiny) return -1;
+  if (std::fabs(b) < kPileSuiSetupTiny || std::fabs(e) < kPileSuiSetupTiny || std::fabs(i) < kPileSuiSetupTiny) return -1;
   const double kh = pile_sui_state().mode == kSuiCheck ? f.kh_check : f.kh_design;
   if (kh == 0) return -1;
   const double beta = std::pow(kh * b / (4 * e * i), 0.25);

@@ -24,11 +24,11 @@ PileVertState g_vert;
 
 constexpr double kSqrt2 = 1.414213562373;
 constexpr double k2Sqrt2 = 2.828427124746;
-constexpr double kTonToKn = 9.80665;
-constexpr double kTiny = 0.00001;
+constexpr double kPileVertTonToKn = 9.80665;
+constexpr double kPileVertTiny = 0.00001;
 constexpr double kNoDiameter = 0.0001;
 constexpr int kMaxPiles = 9;
-constexpr int kCertifiedGuideline = 5;
+constexpr int kPileVertCertifiedGuideline = 5;
 
 bool cast_kind(int kind) { return kind == kPileCast || kind == kPileTbSteel; }
 
@@ -38,7 +38,7 @@ void progressf(const char* format, int a, int b) {
   calc_progress(text);
 }
 
-const FtpilRecord* list_of(const PilePointWork& w) {
+const FtpilRecord* pile_vert_list_of(const PilePointWork& w) {
   if (w.pile_list < 1 || static_cast<size_t>(w.pile_list) > zcmft.plst.size()) return nullptr;
   return &zcmft.plst[w.pile_list - 1];
 }
@@ -96,7 +96,7 @@ void clear_candidate(PilePointWork& w) {
 // The slot's fixed row, 0 to search. A row number beyond the ten rows is a data error: the
 // slot searches its row instead.
 int fixed_row(const PilePointWork& w, int s) {
-  const FtpilRecord* list = list_of(w);
+  const FtpilRecord* list = pile_vert_list_of(w);
   if (!list) return 0;
   const int r = list->fixed_row[s];
   if (r > kFtpilRows) {
@@ -194,10 +194,10 @@ int search_slot(int s, PilePointWork& w, PileLoadCase* cases, int& setup) {
 // load passes its capacity is named in the run log and the error list.
 void name_slots_without_capacity(const FtoutpRecord& p, int i, const PilePointWork& w) {
   const SKihonRecord& sk = zcmft.skihon[static_cast<size_t>(i)];
-  const FtpilRecord* list = list_of(w);
+  const FtpilRecord* list = pile_vert_list_of(w);
   const int slots = std::min(w.slot_count, kFtpilKinds);
   for (int s = 0; s < slots; ++s) {
-    if (sk.capacity[s][0] >= kTiny && sk.capacity[s][1] >= kTiny) {
+    if (sk.capacity[s][0] >= kPileVertTiny && sk.capacity[s][1] >= kPileVertTiny) {
       // A given pile count (or a fixed row whose search ran out of piles) that its load passes
       // is kept as given; the run log says so instead of letting the point pass unremarked.
       if (s_kihon_overloaded(sk, s)) {
@@ -261,7 +261,7 @@ void pile_load_cases(PilePointWork& w, PileLoadCase* cases) {
 }
 
 void pile_list_values(PilePointWork& w) {
-  const FtpilRecord* list = list_of(w);
+  const FtpilRecord* list = pile_vert_list_of(w);
   if (!list) return;
   w.guideline_no = list->guideline;
   w.slot_count = 0;
@@ -271,13 +271,13 @@ void pile_list_values(PilePointWork& w) {
   w.wet_casting = list->wet_casting;
   w.tip_n = list->tip_n;
   w.ns = list->ns;
-  w.qu = list->qu * kTonToKn;
+  w.qu = list->qu * kPileVertTonToKn;
   w.ls = list->ls;
   w.lc = list->lc;
   w.nh = list->nh10 / 10.0;
   w.lh = list->lh_mm / 1000.0;
-  w.tip_n_given = list->tip_n > kTiny;
-  w.ground_given = list->ns > kTiny;
+  w.tip_n_given = list->tip_n > kPileVertTiny;
+  w.ground_given = list->ns > kPileVertTiny;
   w.length = list->length;
   w.single_pct = list->single_pct;
 }
@@ -301,7 +301,7 @@ int pile_vert_one(int j, int i, PilePointWork& w, PileLoadCase* cases) {
   w.df = p.depth_df;
   if (p.unit_weight > 0.0001) w.unit_weight = p.unit_weight;
 
-  const FtpilRecord* list = list_of(w);
+  const FtpilRecord* list = pile_vert_list_of(w);
   // A point whose load-concentration list names no pile list has no piles to design: its
   // record keeps its load (NG, no capacity), and the error list names both lists.
   if (list == nullptr) no_list(kPileErrNoPileList, p.kslist_rec, p.pile_list, "杭リスト");
@@ -393,8 +393,8 @@ void pile_result_summary(int i, int s, int row, const PilePointWork& w, const Pi
   sk.seismic[s][1] = static_cast<float>(lo);
   sk.capacity[s][0] = static_cast<float>(w.design[0]);
   sk.capacity[s][1] = static_cast<float>(w.design[1]);
-  sk.ratio[s][0] = w.design[0] < kTiny ? 0.0f : static_cast<float>(nw / w.design[0]);
-  sk.ratio[s][1] = w.design[1] < kTiny ? 0.0f : static_cast<float>(hi / w.design[1]);
+  sk.ratio[s][0] = w.design[0] < kPileVertTiny ? 0.0f : static_cast<float>(nw / w.design[0]);
+  sk.ratio[s][1] = w.design[1] < kPileVertTiny ? 0.0f : static_cast<float>(hi / w.design[1]);
   sk.weight[s] = static_cast<float>(w.footing_weight);
   sk.diameter[s] = static_cast<float>(w.d_mm);
   sk.pile_count[s] = static_cast<int16_t>(w.n);
@@ -408,7 +408,7 @@ void pile_result_detail(int i, int row, const PilePointWork& w) {
   FtverpRecord& v = zcmft.verp[static_cast<size_t>(i)];
   const int kind = w.formula_kind;
   v.formula_kind = static_cast<uint8_t>(kind);
-  v.cert_selector = w.guideline == kCertifiedGuideline ? static_cast<uint8_t>(w.selector + 1) : 0;
+  v.cert_selector = w.guideline == kPileVertCertifiedGuideline ? static_cast<uint8_t>(w.selector + 1) : 0;
   v.adjacent_site = static_cast<uint8_t>(w.adjacent_flag);
   v.slot_count = static_cast<uint8_t>(w.slot_count);
   v.variant = static_cast<uint8_t>(1 + w.formula_variant);
@@ -448,7 +448,7 @@ void pile_result_detail(int i, int row, const PilePointWork& w) {
   }
   v.weight = static_cast<float>(w.footing_weight);
   for (int k = 0; k < kFtverpCoefficients; ++k) v.coefficients[k] = static_cast<float>(w.c[k]);
-  if (w.guideline == kCertifiedGuideline) {
+  if (w.guideline == kPileVertCertifiedGuideline) {
     for (int k = 0; k < kFtverpCertified; ++k) v.certified1[k] = v.certified2[k] = static_cast<float>(w.k[k]);
   } else if (cast_kind(kind) && w.formula_variant == 1) {
     v.certified1[0] = static_cast<float>(w.alpha_c);

@@ -21,7 +21,7 @@ constexpr float kRatioFloor = 0.15f;  // %: the required ratio never falls below
 
 PsYokoState g_yoko;
 
-void free_arrays() {
+void ps_yoko_free_arrays() {
   iifree(g_yoko.yoko);
   iifree(g_yoko.iaw);
   iifree(g_yoko.height);
@@ -32,8 +32,8 @@ void free_arrays() {
   g_yoko.masters = nullptr;
 }
 
-int fail(const char* text) {
-  free_arrays();
+int ps_yoko_fail(const char* text) {
+  ps_yoko_free_arrays();
   return ps::report(text);
 }
 
@@ -74,7 +74,7 @@ void swap_at(T* a, int i, int j) {
 PsYokoState& ps_yoko_state() { return g_yoko; }
 
 void ps_yoko_reset() {
-  free_arrays();
+  ps_yoko_free_arrays();
   g_yoko = PsYokoState{};
 }
 
@@ -102,7 +102,7 @@ int ps_yoko_main() {
 
 int ps_yoko_read() {
   PsYokoState& st = g_yoko;
-  free_arrays();
+  ps_yoko_free_arrays();
   wfc_del(F_KW_YOKO);
   st.rn = calc_model().storey_counts[0];
   st.wbcnt = std::max(0, st.rn + calc_model().storey_counts[1]);
@@ -110,16 +110,16 @@ int ps_yoko_read() {
   if (st.wbcnt == 0) return 0;
   const size_t n = static_cast<size_t>(st.wbcnt);
   st.yoko = static_cast<KwYoko*>(iimalloc(n * sizeof(KwYoko)));
-  if (!st.yoko) return fail("===== (YOKO) Malloc Error! =====");
+  if (!st.yoko) return ps_yoko_fail("===== (YOKO) Malloc Error! =====");
   st.iaw = static_cast<Kw2iaw*>(iimalloc(n * sizeof(Kw2iaw)));
-  if (!st.iaw) return fail("===== (2IAW) Malloc Error! =====");
+  if (!st.iaw) return ps_yoko_fail("===== (2IAW) Malloc Error! =====");
   const int32_t have = std::min<int32_t>(st.wbcnt, wfc_rcnt(F_KW_2IAW));
   if (have > 0) wfc_read(F_KW_2IAW, 0, have, st.iaw);
   if (wfc_rcnt(F_JIS_K) > 0) wfc_read(F_JIS_K, 0, 1, &calc_model().jis_k);
   st.height = static_cast<float*>(iimalloc(n * sizeof(float)));
-  if (!st.height) return fail("===== (YOKO) Malloc Error! =====");
+  if (!st.height) return ps_yoko_fail("===== (YOKO) Malloc Error! =====");
   g_yoko.masters = static_cast<int32_t*>(iimalloc(n * 2 * kYokoKinds * sizeof(int32_t)));
-  if (!g_yoko.masters) return fail("===== (YOKO) Malloc Error! =====");
+  if (!g_yoko.masters) return ps_yoko_fail("===== (YOKO) Malloc Error! =====");
   return 0;
 }
 
@@ -156,7 +156,7 @@ int ps_yoko_calc() {
 
 int ps_yoko_write() {
   if (g_yoko.wbcnt > 0) wfc_writ(F_KW_YOKO, 0, g_yoko.wbcnt, g_yoko.yoko);
-  free_arrays();
+  ps_yoko_free_arrays();
   return 0;
 }
 

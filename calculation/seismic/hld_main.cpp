@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int16_t kErrMemory = 10000;
+constexpr int16_t kHldMainErrMemory = 10000;
 
 KwSui* record(KwSui* sui, int32_t count, int direction, int x, int y, int z) {
   const int32_t n = hld_line_index(static_cast<int16_t>(direction), static_cast<int16_t>(x), static_cast<int16_t>(y),
@@ -113,7 +113,7 @@ int hld_main() {
   const int64_t count = (static_cast<int64_t>(g.nx) + g.ny) * calc_nz();
   auto* sui = count > 0 ? static_cast<KwSui*>(iimalloc(static_cast<size_t>(count) * sizeof(KwSui))) : nullptr;
   if (!sui) {
-    wfc_error(kErrMemory, -1, -1, -1);
+    wfc_error(kHldMainErrMemory, -1, -1, -1);
     wfc_log("sui malloc error\n");
     return -1;
   }

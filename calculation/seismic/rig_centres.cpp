@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kSlotPointLoad = 59;
-constexpr double kRadian = 0.017453292519943295;
+constexpr double kRigCentresRadian = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
 
 int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
@@ -43,7 +43,7 @@ void wall_masses(int s, double& W, double& Mx, double& My) {
     for (int x = 1; x <= nx - 2; ++x) {
       const IdSeg* c = calc_cell(x, y, s);
       if (!c || c->kind != cell_kind::segment || (c->flags & segment_flag::merged_away)) continue;
-      const double theta = axl_member_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(s)) * kRadian;
+      const double theta = axl_member_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(s)) * kRigCentresRadian;
       const PSeg* ref = y % 2 != 0 ? node(x - 1, y, s) : node(x, y - 1, s);
       const double X = ref ? ref->x : 0.0, Y = ref ? ref->y : 0.0;
       const WlElm& el = *ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(s));

@@ -25,13 +25,13 @@ namespace {
 constexpr int kSlotRatioX = 35;
 constexpr int kSlotNoTorsion = 30, kSlotTorsionMin = 31, kSlotGivenTau = 55;
 constexpr uint32_t kBearingWall = 0x8000;  // wall pieces that take part
-constexpr double kRadian = 0.017453292519943295;
+constexpr double kRigGohenRadian = 0.017453292519943295;
 constexpr double kReLimit = 0.15;
 
 RigState g_rig;
 
-int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
-const KwStor& level(int s) { return calc_model().stor[s]; }
+int rig_gohen_storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
+const KwStor& rig_gohen_level(int s) { return calc_model().stor[s]; }
 
 void free_buffers() {
   iifree(g_rig.nezi);
@@ -55,7 +55,7 @@ double segment_section(int x, int y, int t, bool along_x) {
     tw = p.OT[2] / 10.0;
   }
   const double theta = lawp_plan_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(t));
-  const double c = std::cos((along_x ? theta : theta - 90.0) * kRadian);
+  const double c = std::cos((along_x ? theta : theta - 90.0) * kRigGohenRadian);
   return c * c * len * tw;
 }
 
@@ -135,14 +135,14 @@ int rig_load() {
 int rig_wall_stiffness() {
   RigState& st = g_rig;
   const Rcnt& rc = calc_grid().rcnt;
-  const int nz = storeys(), L = st.nly + st.nlx;
+  const int nz = rig_gohen_storeys(), L = st.nly + st.nlx;
   int b = 0;
   for (int s = 1; s < nz && b < st.nb; ++s, ++b) {
     // KI_WL lists the storeys from the top.
     const double G = rig_shear_modulus(rc.penthouse + rc.above + rc.basement - s);
     const int t = s;
-    while (s < nz - 1 && level(s + 1).Z == level(s).Z) ++s;
-    const double h = (s > rc.basement ? level(s).H : level(s - 1).H) * 100.0;
+    while (s < nz - 1 && rig_gohen_level(s + 1).Z == rig_gohen_level(s).Z) ++s;
+    const double h = (s > rc.basement ? rig_gohen_level(s).H : rig_gohen_level(s - 1).H) * 100.0;
     for (int j = 0; j < L; ++j) {
       KwNezi& r = st.nezi[b * L + j];
       r.AW = static_cast<float>(line_section(j, t));
@@ -204,7 +204,7 @@ int rig_ratios() {
     double Kxx = 0, Kxy = 0, Kyy = 0, Sx = 0, Sy = 0, Krr = 0, K[2] = {}, A[2] = {};
     for (int j = 0; j < L; ++j) {
       const KwNezi& r = lines[j];
-      const double th = r.TH0 * kRadian, c = std::cos(th), s = std::sin(th), k = r.K, d = r.D0;
+      const double th = r.TH0 * kRigGohenRadian, c = std::cos(th), s = std::sin(th), k = r.K, d = r.D0;
       Kxx += c * c * k;
       Kxy += c * s * k;
       Kyy += s * s * k;
@@ -263,7 +263,7 @@ int rig_ratios() {
     for (int j = 0; j < L; ++j) {
       KwNezi& r = lines[j];
       const int d = j < st.nly ? 0 : 1;
-      const double th = r.TH0 * kRadian;
+      const double th = r.TH0 * kRigGohenRadian;
       const double n = std::sqrt(static_cast<double>(r.LA) * r.LA + static_cast<double>(r.LB) * r.LB);
       const double ei = n != 0.0 ? -(r.LA * xr + r.LB * yr + r.LC) / n : 0.0;
       r.EI = static_cast<float>(ei);

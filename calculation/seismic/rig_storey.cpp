@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr int16_t kErrMemory = 15000;
-constexpr int kSlotDriftX = 24, kSlotRatioX = 35;
+constexpr int16_t kRigStoreyErrMemory = 15000;
+constexpr int kSlotDriftX = 24, kRigStoreySlotRatioX = 35;
 // A storey whose direction has no bearing wall: its storey shear goes to no wall.
 constexpr int kSlotNoWallX = 27;
 constexpr int16_t kAbove = 1;
 constexpr int32_t kDriftLimit = kWallDriftLimit;  // an inverse drift angle below 1/2000 counts
 constexpr double kRatioLimit = 0.6;
 
-int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
-const KwStor& level(int s) { return calc_model().stor[s]; }
+int rig_storey_storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
+const KwStor& rig_storey_level(int s) { return calc_model().stor[s]; }
 
 int memory_failure(const char* line) {
-  wfc_error(kErrMemory, -1, 0, 0);
+  wfc_error(kRigStoreyErrMemory, -1, 0, 0);
   wfc_log(line);
   return -1;
 }
@@ -62,13 +62,13 @@ float rig_shear_modulus(int32_t kiwl_record) {
 
 int rig_rigidity() {
   wfc_del(F_KW_GOU);
-  const int nz = storeys();
+  const int nz = rig_storey_storeys();
   int n = 0;
   int16_t prev = 0;
   for (int s = 0; s < nz; ++s)
-    if (level(s).B == kAbove && (n == 0 || level(s).Z != prev)) {
+    if (rig_storey_level(s).B == kAbove && (n == 0 || rig_storey_level(s).Z != prev)) {
       ++n;
-      prev = level(s).Z;
+      prev = rig_storey_level(s).Z;
     }
   if (n < 1) return -1;
   Blocks t;
@@ -78,9 +78,9 @@ int rig_rigidity() {
   if (!t.wg) return memory_failure("wg iimalloc rororo\n");
   int j = 0;
   for (int s = nz - 1; s >= 0 && j < n; --s)
-    if (level(s).B == kAbove && (j == 0 || level(s).Z != t.kk[j - 1].ZID)) {
-      calc_copy_name(t.kk[j].NAME, level(s).FLNAME);
-      t.kk[j++].ZID = level(s).Z;
+    if (rig_storey_level(s).B == kAbove && (j == 0 || rig_storey_level(s).Z != t.kk[j - 1].ZID)) {
+      calc_copy_name(t.kk[j].NAME, rig_storey_level(s).FLNAME);
+      t.kk[j++].ZID = rig_storey_level(s).Z;
     }
 
   int32_t count = 0;
@@ -113,10 +113,10 @@ int rig_rigidity() {
   if (count == 0) return -1;
   for (int i = 0; i < n; ++i)
     for (int s = 0; s < nz && s < count; ++s) {
-      if (level(s).Z != t.kk[i].ZID) continue;
+      if (rig_storey_level(s).Z != t.kk[i].ZID) continue;
       // The zone's own storey: KI_WL lists every level from the top, penthouses included.
       const double G = rig_shear_modulus(nz - 1 - s);
-      t.kk[i].HW[0] = t.kk[i].HW[1] = level(s).H;
+      t.kk[i].HW[0] = t.kk[i].HW[1] = rig_storey_level(s).H;
       t.wg[2 * i] *= G;
       t.wg[2 * i + 1] *= G;
       break;
@@ -149,7 +149,7 @@ int rig_rigidity() {
     }
   for (int d = 0; d < 2; ++d) {
     if (drift_fail[d] > 0) warn_set(kSlotDriftX + d, drift_fail[d]);
-    if (ratio_fail[d] > 0) warn_set(kSlotRatioX + d, ratio_fail[d]);
+    if (ratio_fail[d] > 0) warn_set(kRigStoreySlotRatioX + d, ratio_fail[d]);
     if (no_wall[d] > 0) warn_set(kSlotNoWallX + d, no_wall[d]);
   }
   for (int i = 0; i < n; ++i) {

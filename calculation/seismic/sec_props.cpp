@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr float kOneSide = 1.5f, kBothSides = 1.8f;  // slab factors without a record
+constexpr float kOneSide = 1.5f, kSecPropsBothSides = 1.8f;  // slab factors without a record
 constexpr uint32_t kStripBelow = 0x8, kStripAbove = 0x10, kSlabs = 0x6000, kSlabA = 0x2000, kSlabB = 0x4000;
-constexpr double kDegree = 57.29577951308232;
+constexpr double kSecPropsDegree = 57.29577951308232;
 
 SecState g_sec;
 
@@ -53,7 +53,7 @@ double element_direction(int x, int y, int z, bool swapped) {
   double X1, Y1, X2, Y2;
   node(x1, y1, X1, Y1);
   node(x2, y2, X2, Y2);
-  return std::atan2(Y2 - Y1, X2 - X1) * kDegree;
+  return std::atan2(Y2 - Y1, X2 - X1) * kSecPropsDegree;
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ int sec_slab_factors() {
   wfc_del(F_KW_GOSTG);
   SlGo r{};
   if (wfc_rcnt(F_SL_GO) < 1 || wfc_read(F_SL_GO, 0, 1, &r) == -1) {
-    g_sec.phi2 = kBothSides;
+    g_sec.phi2 = kSecPropsBothSides;
     g_sec.phi1 = kOneSide;
   } else {
     g_sec.phi1 = r.one_side;
@@ -221,7 +221,7 @@ int wsec_attached(const WtElm& w, const Wtjt* joints, double& n, double m[2]) {
     const int r = wsec_angle(x, y, s, tx, ty, end, angle);
     int32_t offset = 0;
     if (r != 0) {
-      const double v = std::sin(angle / kDegree) * k.BZ[0] * 1000 / 2;
+      const double v = std::sin(angle / kSecPropsDegree) * k.BZ[0] * 1000 / 2;
       offset = static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
       if (r == 1) offset = -offset;
     }

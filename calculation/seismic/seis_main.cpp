@@ -20,20 +20,20 @@
 namespace {
 
 constexpr int kSlotWeight = 11, kSlotAi = 12, kSlotCi = 13, kSlotQi = 14, kSlotPeriod = 15;
-constexpr int kSlotAddedWeight = 58, kSlotPointLoad = 59;
+constexpr int kSlotAddedWeight = 58, kSeisMainSlotPointLoad = 59;
 constexpr int kPointLoadLevels = 21;  // arbitrary point loads reach levels 0 to 20
-constexpr int16_t kBasement = -1, kAbove = 1, kPenthouse = 2;
+constexpr int16_t kBasement = -1, kSeisMainAbove = 1, kPenthouse = 2;
 constexpr uint32_t kWholeStorey = piece_flag::foundation_girder;  // 0x1000
 
 SeisState g_seis;
 
 KwJis& rec(int l, int d) { return g_seis.jis[static_cast<size_t>(2 * l + d)]; }
 const KwStor& storey(int s) { return calc_model().stor[s]; }
-int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
+int seis_main_storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
 
 // The highest storey of level l (from `from` upwards), -1 for none.
 int top_storey(int l, int from = 0) {
-  for (int s = storeys() - 1; s >= from; --s)
+  for (int s = seis_main_storeys() - 1; s >= from; --s)
     if (storey(s).Z == l) return s;
   return -1;
 }
@@ -100,7 +100,7 @@ float scan_basement(int z, F more) {
 
 // The storey above basement level l: the lowest storey whose level number exceeds l.
 int storey_above(int l) {
-  for (int s = 0; s < storeys(); ++s)
+  for (int s = 0; s < seis_main_storeys(); ++s)
     if (storey(s).Z > l) return s;
   return -1;
 }
@@ -109,7 +109,7 @@ float level_value(int l, int d, float KwJis::*field, int nL) { return l >= 0 && 
 
 // The loads of the storeys from s_up upwards over cell (x, y), each by the kind of its storey.
 void storeys_above(int x, int y, int s_up, float sums[3]) {
-  for (int s = s_up; s < calc_nz() && s < storeys(); ++s) {
+  for (int s = s_up; s < calc_nz() && s < seis_main_storeys(); ++s) {
     float load = 0.0f;
     if (wall_cell(x, y, s)) {
       const WlElm& el = axl::element(x, y, s);
@@ -152,7 +152,7 @@ int seis_setup(KwJist& jist) {
   wfc_del(F_KW_JIS);
   g_seis = SeisState{};
   jist = KwJist{};
-  const int nz = storeys();
+  const int nz = seis_main_storeys();
   if (nz <= 0) return 0;
   const int nL = storey(nz - 1).Z + 1;
   if (nL <= 0) return nL;
@@ -213,7 +213,7 @@ int seis_setup(KwJist& jist) {
     const int l = nL - a.storey;
     if (l < 0 || l >= kPointLoadLevels || l >= nL) continue;
     g_seis.P[static_cast<size_t>(l)] += a.load_weight;
-    warn_set(kSlotPointLoad, 0);
+    warn_set(kSeisMainSlotPointLoad, 0);
   }
   return nL;
 }
@@ -275,10 +275,10 @@ int seis_level_weights(int nL) {
 }
 
 int seis_storey_sums(int nL, KwJist& jist) {
-  const int n = std::min(storeys(), std::max<int32_t>(wfc_rcnt(F_S_S), 0));
+  const int n = std::min(seis_main_storeys(), std::max<int32_t>(wfc_rcnt(F_S_S), 0));
   for (int l = 0; l < nL; ++l) {
     float Si = 0.0f;
-    for (int s = storeys() - 1; s >= storeys() - n; --s)
+    for (int s = seis_main_storeys() - 1; s >= seis_main_storeys() - n; --s)
       if (storey(s).Z == l) Si += storey(s).SI + storey(s).CSI * 0.5f;
     rec(l, 0).Si = rec(l, 1).Si = Si;
   }
@@ -410,7 +410,7 @@ int seis_distribution(int nL, KwJist& jist) {
     for (int d = 0; d < 2; ++d) {
       KwJis& r = rec(l, d);
       const KiQi& q = g_seis.kiqi[static_cast<size_t>(l)];
-      if (r.kind == kAbove) {
+      if (r.kind == kSeisMainAbove) {
         r.ai = SW[d] != 0.0f ? r.TWi / SW[d] : 0.0f;
         const float T = g_seis.T[d];
         if (given(q, q.ai[d])) {
@@ -420,7 +420,7 @@ int seis_distribution(int nL, KwJist& jist) {
           r.Ai = r.ai != 0.0f ? 1.0f + (1.0f / std::sqrt(r.ai) - r.ai) * 2.0f * T / (1.0f + 3.0f * T) : 0.0f;
         }
       }
-      if (r.kind >= kAbove) {
+      if (r.kind >= kSeisMainAbove) {
         if (given(q, q.ci[d])) {
           r.Ci = q.ci[d];
           warn_set(kSlotCi, 0);

@@ -28,15 +28,15 @@
 namespace {
 
 constexpr int kSlotFailX = 22, kSlotFailY = 23;
-constexpr int16_t kPenthouse = 2;
-constexpr uint32_t kBearingWall = 0x8000;  // set by the stress model on bearing-wall pieces
+constexpr int16_t kWkwMainPenthouse = 2;
+constexpr uint32_t kWkwMainBearingWall = 0x8000;  // set by the stress model on bearing-wall pieces
 constexpr int16_t kBearingKind = 1;        // wall list kind of a bearing wall
 constexpr uint32_t kPanelSlab = 0x7;       // panel flag bits 0 to 2: a floor over the panel
-constexpr double kRadian = 0.017453292519943295;
+constexpr double kWkwMainRadian = 0.017453292519943295;
 
 WkwState g_wkw;
 
-int storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
+int wkw_main_storeys() { return calc_model().stor ? calc_model().stor_count : 0; }
 
 // The MCONC record that KI_WL record `level` names: false when either cannot be read;
 // `named` false (and true returned) when the level names no concrete.
@@ -55,7 +55,7 @@ bool level_concrete(int32_t level, Mconc& concrete, bool& named) {
 // no level of the entry names a defined concrete; false when a record cannot be read.
 bool entry_concrete(int16_t zid, Mconc& concrete, bool& defined) {
   const WkwState& st = g_wkw;
-  const int nz = storeys();
+  const int nz = wkw_main_storeys();
   defined = false;
   for (int s = nz - 1; s >= 0; --s) {
     if (st.stor2[s].Z != zid) continue;
@@ -78,7 +78,7 @@ void free_arrays() {
   g_wkw.stor2 = nullptr;
 }
 
-int fail(const char* text, int code) {
+int wkw_main_fail(const char* text, int code) {
   calc_progress(text);
   return code;
 }
@@ -131,14 +131,14 @@ void measure(int x, int y, int z, int d, int n, WkwSums& sums) {
   if (listed > 0 && (sums.thin[d] == 0.0 || listed < sums.thin[d])) sums.thin[d] = listed;
   const double theta = axl_member_angle(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   const double off = d == 0 ? theta : theta - 90.0;  // angle to the direction's own axis
-  const double c = (off >= -1 && off <= 1) ? 1.0 : std::pow(std::cos(off * kRadian), 2);
+  const double c = (off >= -1 && off <= 1) ? 1.0 : std::pow(std::cos(off * kWkwMainRadian), 2);
   const WlElm& el = *ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   const int pieces = elm_pieces(&el);
   double sum = 0.0, t = 0.0;
   bool first = false, last = false, any = false;
   for (int k = 0; k < pieces; ++k) {
     const ElmPiece& p = el.ELM[k];
-    if (!(p.P & kBearingWall) || !(p.P & piece_flag::wall_column)) continue;
+    if (!(p.P & kWkwMainBearingWall) || !(p.P & piece_flag::wall_column)) continue;
     KwKjc col{};
     seis_read_record(F_KW_KJC, p.FRD, col);
     const double l = col.BZ[0] * 100.0;
@@ -204,17 +204,17 @@ int wkw_init() {
   Webase base{};
   seis_read_record(F_WEBASE, 0, base);
   st.count = std::max(0, base.above + base.basement);
-  const int nz = storeys();
+  const int nz = wkw_main_storeys();
   const size_t n = static_cast<size_t>(st.count);
   if (n > 0) {
     st.iaw = static_cast<Kw2iaw*>(iimalloc(n * sizeof(Kw2iaw)));
-    if (!st.iaw) return fail("iaw iimalloc error\n", -1);
+    if (!st.iaw) return wkw_main_fail("iaw iimalloc error\n", -1);
     st.kd = static_cast<WkwWork*>(iimalloc(n * sizeof(WkwWork)));
-    if (!st.kd) return fail("kd iimalloc error\n", -2);
+    if (!st.kd) return wkw_main_fail("kd iimalloc error\n", -2);
   }
   if (nz > 0) {
     st.stor2 = static_cast<KwStor*>(iimalloc(static_cast<size_t>(nz) * sizeof(KwStor)));
-    if (!st.stor2) return fail("stor2 iimalloc error\n", -3);
+    if (!st.stor2) return wkw_main_fail("stor2 iimalloc error\n", -3);
     const KwStor* stor = calc_model().stor;
     std::memcpy(st.stor2, stor, static_cast<size_t>(nz) * sizeof(KwStor));
     // A basement storey is measured with the height of the storey below it.
@@ -223,7 +223,7 @@ int wkw_init() {
   int prev = -99, penthouses = 0, e = 0;
   for (int s = nz - 1; s >= 0 && e < st.count; --s) {
     const KwStor& r = st.stor2[s];
-    if (r.B >= kPenthouse) {
+    if (r.B >= kWkwMainPenthouse) {
       ++penthouses;
     } else if (r.Z != prev) {
       st.iaw[e++].zid = r.Z;
@@ -282,7 +282,7 @@ int wkw_required(const Webase& base) {
 int WKWMAINLP() {
   fw_trace("START---WKWMAINLP\n");
   WkwState& st = g_wkw;
-  const int nz = storeys();
+  const int nz = wkw_main_storeys();
   for (int n = 0; n < st.count; ++n) {
     Kw2iaw& q = st.iaw[n];
     const WkwWork& w = st.kd[n];
@@ -349,7 +349,7 @@ int WKWMAINLP() {
 }
 
 int32_t wkw_min_thickness(int n, int s) {
-  const int nz = storeys();
+  const int nz = wkw_main_storeys();
   Webase base{};
   seis_read_record(F_WEBASE, 0, base);
   const JisK& settings = calc_model().jis_k;

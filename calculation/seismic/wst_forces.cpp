@@ -22,7 +22,7 @@ constexpr int kStack = 450;         // mm between the centres of stacked walls
 constexpr int kCorner = 100;        // mm between a wall's corner and a beam's end
 constexpr int kBeamToBeam = 450;    // mm between two beams' ends
 constexpr int kNone = 99999;
-constexpr double kRadian = 0.017453292519943295;
+constexpr double kWstForcesRadian = 0.017453292519943295;
 constexpr int16_t kErrRead = 20001;
 constexpr int16_t kErrWrite = 20002;
 constexpr int32_t kSupportGap = 10;  // mm between a slender wall and what carries on from it
@@ -289,7 +289,7 @@ namespace {
 void wall_seismic(WstMember& m) {
   if (m.slender()) return;
   const WtElm& w = m.wt_elm;
-  const double c = std::cos(m.plan_angle * kRadian);
+  const double c = std::cos(m.plan_angle * kWstForcesRadian);
   // TAU comes per cm2 and the area in m2: 10 x TAU x area is the shear in kN.
   const double Q = 10.0 * w.TAU * w.area * c * c;
   const double h = ((w.left_height + w.right_height) / 2) / 1000.0;

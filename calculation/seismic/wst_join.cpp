@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kRadian = 0.017453292519943295;  // per degree
+constexpr double kWstJoinRadian = 0.017453292519943295;  // per degree
 constexpr double kDefaultTolerance = 15.0;        // degrees, when the setting is negative
 constexpr int32_t kGap = 10;                      // mm between collinear neighbours
 constexpr int kSlopeStep = 3;                     // degrees of slope change that stop girders
@@ -29,7 +29,7 @@ bool live(const WstMember& m) { return !m.removed; }
 bool excluded(const WstMember& m) { return m.flags & wst_flag::excluded; }
 int16_t& thickness(WstMember& m) { return m.section[2]; }
 
-Point corner(const WstMember& m, int c) { return {m.wt_elm.wza[c][0], m.wt_elm.wza[c][1]}; }
+Point wst_join_corner(const WstMember& m, int c) { return {m.wt_elm.wza[c][0], m.wt_elm.wza[c][1]}; }
 void set_corner(WstMember& m, int c, const Point& p) {
   m.wt_elm.wza[c][0] = p.first;
   m.wt_elm.wza[c][1] = p.second;
@@ -83,8 +83,8 @@ void join_collinear(WstFloor& floor, int ji, int ki, int f) {
   WstMember& j = floor.members[static_cast<size_t>(ji)];
   WstMember& k = floor.members[static_cast<size_t>(ki)];
   thickness(j) = thickness(k);
-  const auto lower = sorted({corner(j, WtElm::L_D), corner(j, WtElm::R_D), corner(k, WtElm::L_D), corner(k, WtElm::R_D)}, true);
-  const auto upper = sorted({corner(j, WtElm::L_U), corner(j, WtElm::R_U), corner(k, WtElm::L_U), corner(k, WtElm::R_U)}, true);
+  const auto lower = sorted({wst_join_corner(j, WtElm::L_D), wst_join_corner(j, WtElm::R_D), wst_join_corner(k, WtElm::L_D), wst_join_corner(k, WtElm::R_D)}, true);
+  const auto upper = sorted({wst_join_corner(j, WtElm::L_U), wst_join_corner(j, WtElm::R_U), wst_join_corner(k, WtElm::L_U), wst_join_corner(k, WtElm::R_U)}, true);
   set_corner(j, WtElm::L_D, lower[0]);
   set_corner(j, WtElm::R_D, lower[3]);
   set_corner(j, WtElm::L_U, upper[0]);
@@ -136,8 +136,8 @@ void wst_join_stacked(WstFloor& floor) {
       if (!stacked(j, k)) continue;
       // The common u range of the two, from the lowest bottom to the highest top.
       thickness(j) = thickness(k);
-      const Points low = {corner(j, WtElm::L_D), corner(j, WtElm::R_D), corner(k, WtElm::L_D), corner(k, WtElm::R_D)};
-      const Points high = {corner(j, WtElm::L_U), corner(j, WtElm::R_U), corner(k, WtElm::L_U), corner(k, WtElm::R_U)};
+      const Points low = {wst_join_corner(j, WtElm::L_D), wst_join_corner(j, WtElm::R_D), wst_join_corner(k, WtElm::L_D), wst_join_corner(k, WtElm::R_D)};
+      const Points high = {wst_join_corner(j, WtElm::L_U), wst_join_corner(j, WtElm::R_U), wst_join_corner(k, WtElm::L_U), wst_join_corner(k, WtElm::R_U)};
       const auto lu = sorted(low, true), lv = sorted(low, false), hu = sorted(high, true), hv = sorted(high, false);
       WtElm& w = j.wt_elm;
       w.wza[WtElm::L_D][0] = lu[1].first;
@@ -209,7 +209,7 @@ void wst_slender_walls(WstLine& line) {
       WstMember& m = ms[i];
       if (!live(m) || m.girder()) continue;
       const WtElm& w = m.wt_elm;
-      const double ca = std::cos(m.plan_angle * kRadian);
+      const double ca = std::cos(m.plan_angle * kWstJoinRadian);
       const auto len = [&](int l, int r) {
         const double v = (w.wza[r][0] - w.wza[l][0]) / ca + 0.5;
         return static_cast<int32_t>(std::clamp(std::trunc(v == v ? v : 0.0), -2147483648.0, 2147483647.0)) + w.length;

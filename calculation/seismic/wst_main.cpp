@@ -28,12 +28,12 @@
 
 namespace {
 
-constexpr int16_t kErrMemory = 20000;
-constexpr int16_t kErrRead = 20001;
-constexpr int16_t kErrWrite = 20002;
+constexpr int16_t kWstMainErrMemory = 20000;
+constexpr int16_t kWstMainErrRead = 20001;
+constexpr int16_t kWstMainErrWrite = 20002;
 constexpr int kInflectionSlot = 32;
-constexpr double kDegree = 57.29577951308232;  // per radian
-constexpr double kRadian = 1.0 / kDegree;
+constexpr double kWstMainDegree = 57.29577951308232;  // per radian
+constexpr double kWstMainRadian = 1.0 / kWstMainDegree;
 constexpr double kFlatSine = 1e-9;  // below it the lean angle gives no height change
 
 WstState g_wst;
@@ -64,7 +64,7 @@ bool segment_cell(int x, int y, int z) {
   const IdSeg* c = calc_cell(x, y, z);
   return c && c->kind == cell_kind::segment;
 }
-WlElm& element(int x, int y, int z) {
+WlElm& wst_main_element(int x, int y, int z) {
   return *ELMS(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
 }
 int openings_of(const WlElm& el) { return std::min<int>(el.FLG, kWlElmOpenings); }
@@ -89,7 +89,7 @@ bool read_record(int16_t id, int32_t rec, int32_t limit, T& out) {
   return true;
 }
 
-void fail(int16_t code, int x, int y, int z) {
+void wst_main_fail(int16_t code, int x, int y, int z) {
   wfc_error(code, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
 }
 
@@ -100,7 +100,7 @@ bool allocate(std::vector<T>& v, size_t n, const char* what) {
     v.assign(n, T{});
     return true;
   } catch (const std::bad_alloc&) {
-    fail(kErrMemory, -1, 0, 0);
+    wst_main_fail(kWstMainErrMemory, -1, 0, 0);
     wfc_logf("%s Malloc Error\n", what);
     return false;
   }
@@ -128,7 +128,7 @@ std::vector<CellOpening> cell_openings(const WlElm& el, int x, int y, int s, int
         const int cx = g.cell[j][0], cy = g.cell[j][1], cz = g.cell[j][2], slot = g.slot[j];
         if (cx == x && cy == y && cz == s && slot == i) continue;
         if (!segment_cell(cx, cy, cz)) continue;
-        const WlElm& me = element(cx, cy, cz);
+        const WlElm& me = wst_main_element(cx, cy, cz);
         if (slot >= openings_of(me)) continue;
         const OlstEntry& mo = me.OLST[slot];
         const int pm = d == 0 ? cx : cy;
@@ -192,7 +192,7 @@ void geometry(WstMember& m, const WlElm& el, const ElmPiece& pc, int x, int y, i
   const double a1 = wst_direction(b[along] - a[along], b[across] - a[across]);
   const double a2 = wst_direction(up[across] - a[across], up[2] - a[2]);
 
-  double theta = std::atan2(static_cast<double>(el.PT[2][1] - el.PT[3][1]), static_cast<double>(el.PT[2][0] - el.PT[3][0])) * kDegree;
+  double theta = std::atan2(static_cast<double>(el.PT[2][1] - el.PT[3][1]), static_cast<double>(el.PT[2][0] - el.PT[3][0])) * kWstMainDegree;
   if (theta < 0) theta += 360.0;
   if (theta >= 270.0) theta -= 360.0;
 
@@ -200,7 +200,7 @@ void geometry(WstMember& m, const WlElm& el, const ElmPiece& pc, int x, int y, i
   if (m.wall()) {
     T = B = el.PT[4][0];
   } else if (s < nz - 1) {
-    T = B = segment_cell(x, y, s + 1) ? element(x, y, s + 1).PT[4][0] : 0;
+    T = B = segment_cell(x, y, s + 1) ? wst_main_element(x, y, s + 1).PT[4][0] : 0;
   } else {
     double top[3], bottom[3];
     node_point(sx, sy, s, top);
@@ -209,19 +209,19 @@ void geometry(WstMember& m, const WlElm& el, const ElmPiece& pc, int x, int y, i
     B = to_int(bottom[2]);
   }
   // A lean angle of 0 or 180 degrees has no height: the top stays where it is.
-  const double sin2 = std::sin(a2 * kRadian);
+  const double sin2 = std::sin(a2 * kWstMainRadian);
   if (std::fabs(sin2) >= kFlatSine) T = B + to_int(static_cast<double>(T - B) / sin2);
 
   const int32_t MP = pc.MP, EP = pc.EP, D = pc.OT[1];
-  const double tn = std::tan(theta * kRadian);
-  const int32_t Fm = round_int(tn * MP), He = round_int(tn * EP), Dv = round_int(D / std::cos(theta * kRadian));
+  const double tn = std::tan(theta * kWstMainRadian);
+  const int32_t Fm = round_int(tn * MP), He = round_int(tn * EP), Dv = round_int(D / std::cos(theta * kWstMainRadian));
   const int32_t Lh = round_int(tn * ((EP - MP) / 2));
   const auto drop = [&](int level) { return level >= 0 && level < static_cast<int>(st.drops[d].size()) ? st.drops[d][static_cast<size_t>(level)] : 0; };
   // The lowest level has no level below: its walls take no drop there.
   const int32_t drop_t = drop(s), drop_b = m.wall() ? drop(s - 1) : drop(s);
   const int32_t origin = d == 0 ? el.O_PT[0] : el.O_PT[1];
   const int32_t shift = el.PT[0][0] - el.PT[3][0];
-  const double ca = std::cos(a1 * kRadian);
+  const double ca = std::cos(a1 * kWstMainRadian);
 
   WtElm& w = m.wt_elm;
   const bool wall = m.wall();
@@ -251,7 +251,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
   const WstState& st = g_wst;
   const CalcModel& model = calc_model();
   const int d = line.direction;
-  WlElm& el = element(x, y, s);
+  WlElm& el = wst_main_element(x, y, s);
   const std::vector<CellOpening> ops = cell_openings(el, x, y, s, d, p);
   const int n = elm_pieces(&el);
   WstFloor& floor = line.floors[static_cast<size_t>(f)];
@@ -264,7 +264,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
     m.kind = wst_member_kind(pc.P);
     if (m.wall()) {
       if (!read_record(F_KW_KJC, pc.FRD, model.kicnt.COL_LOADS, g_column)) {
-        fail(kErrRead, x, y, s);
+        wst_main_fail(kWstMainErrRead, x, y, s);
         wfc_logf("<<< Error >>> WFC_READ( F_KW_KJC, REC[%3d] )\n", pc.FRD);
         wfc_logf("              REC=ELMS(%d,%d,%d)->elm[%d].frd=%d\n", x, y, s, k, pc.FRD);
         return -1;
@@ -281,7 +281,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
         }
       int cx = 0, cy = 0;
       if (!m.left.flag && k == 0 && walk(d, line.index, s, p, -1, length, cx, cy) && segment_cell(cx, cy, s)) {
-        const WlElm& pe = element(cx, cy, s);
+        const WlElm& pe = wst_main_element(cx, cy, s);
         const int np = elm_pieces(&pe);
         if (np > 0 && (pe.ELM[np - 1].P & wst_flag::opening_on))
           for (int i = 0; i < openings_of(pe); ++i)
@@ -291,7 +291,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
             }
       }
       if (!m.right.flag && k == n - 1 && walk(d, line.index, s, p, 1, length, cx, cy) && segment_cell(cx, cy, s)) {
-        const WlElm& ne = element(cx, cy, s);
+        const WlElm& ne = wst_main_element(cx, cy, s);
         if (elm_pieces(&ne) > 0 && (ne.ELM[0].P & wst_flag::opening_on))
           for (int i = 0; i < openings_of(ne); ++i)
             if (ne.OLST[i].EP[kBL][kU] == ne.ELM[0].MP) {
@@ -305,7 +305,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
       m.girder_line = pc.GL_REC;
       m.load_record = model.glms && pc.GL_REC >= 0 && pc.GL_REC < model.gl_count ? model.glms[pc.GL_REC].FRD : -1;
       if (!read_record(F_KW_KJG, m.load_record, model.kicnt.GIR_LOADS, g_girder)) {
-        fail(kErrRead, x, y, s);
+        wst_main_fail(kWstMainErrRead, x, y, s);
         wfc_logf("<<< Error >>> WFC_READ( F_KW_KJG, REC[%3d] )\n", m.load_record);
         return -1;
       }
@@ -314,7 +314,7 @@ int build_cell(WstLine& line, int s, int f, int p, int x, int y, int length) {
     std::copy(pc.OT, pc.OT + 3, m.section);
     m.wt_elm.length = (k == 0 ? el.WSID[0] : 0) + (k == n - 1 ? el.WSID[1] : 0);
     if (s > 0 && segment_cell(x, y, s - 1)) {
-      const WlElm& below = element(x, y, s - 1);
+      const WlElm& below = wst_main_element(x, y, s - 1);
       m.wt_elm.SP = k < elm_pieces(&below) && (below.ELM[k].P & wst_kind::foundation) ? 1 : 0;
     }
     m.HIRG = pc.INFL_H;
@@ -357,7 +357,7 @@ void write_line(WstLine& line) {
       wt_set_first_joint(m.wt_elm, st.joints);
       for (size_t j = 0; j < m.wtjt.size(); ++j) {
         if (wfc_writ(F_WTJT, st.joints, 1, &m.wtjt[j]) == -1) {
-          fail(kErrWrite, -1, 0, 0);
+          wst_main_fail(kWstMainErrWrite, -1, 0, 0);
           wfc_logf("Error wfc_writ( F_WTJT, REC[%3d], 1, &fl_atm[%2d].wk_atm[%2d].wtjt[%d] )\n", st.joints,
                    static_cast<int>(f), static_cast<int>(i), static_cast<int>(j));
           return;
@@ -365,7 +365,7 @@ void write_line(WstLine& line) {
         ++st.joints;
         const Wtjt& t = m.wtjt[j];
         if (m.wall() && !m.slender() && segment_cell(t.x, t.y, t.level) && t.piece >= 0 && t.piece < kWlElmPieces)
-          element(t.x, t.y, t.level).ELM[t.piece].P |= wst_flag::bearing_wall;
+          wst_main_element(t.x, t.y, t.level).ELM[t.piece].P |= wst_flag::bearing_wall;
       }
     }
   }
@@ -388,7 +388,7 @@ void write_line(WstLine& line) {
   ctl.floors = static_cast<uint8_t>(st.floors);
   ctl.first_record = st.elm_records;
   if (wfc_writ(F_WT_CTL, st.lines, 1, &ctl) == -1) {
-    fail(kErrWrite, -1, 0, 0);
+    wst_main_fail(kWstMainErrWrite, -1, 0, 0);
     wfc_logf("Error wfc_writ( F_WT_CTL, REC[%3d], 1, &wt_ctl )\n", st.lines);
     return;
   }
@@ -411,7 +411,7 @@ void write_line(WstLine& line) {
       wt_set_position(w, position++);
       w.TAU = floor.TAU;
       w.thickness = m.section[2];
-      const double ca = std::cos(m.plan_angle * kRadian);
+      const double ca = std::cos(m.plan_angle * kWstMainRadian);
       w.length += to_int((w.wza[WtElm::R_D][0] - w.wza[WtElm::L_D][0]) / ca + 0.5);
       if (st.mode == 1 && m.wall()) {
         char label[kMemberLabelSize];
@@ -450,7 +450,7 @@ void write_line(WstLine& line) {
         w.HAN = f < han.size() ? han[f] : 0.0f;
       }
       if (wfc_writ(F_WT_ELM, st.elm_records, 1, &w) == -1) {
-        fail(kErrWrite, -1, 0, 0);
+        wst_main_fail(kWstMainErrWrite, -1, 0, 0);
         wfc_logf("Error wfc_writ( F_WT_ELM, REC[%3d], 1, &fl_atm[%2d].wk_atm[%2d].wt_elm )\n", st.elm_records,
                  static_cast<int>(f), static_cast<int>(i));
         return;
@@ -486,7 +486,7 @@ bool start(int mode) {
   if (!allocate(capacity, floors, "kjcnt")) return false;
   Wkibo wkibo{};
   if (wfc_rcnt(F_WKIBO) < 1 || wfc_read(F_WKIBO, 0, 1, &wkibo) == -1) {
-    fail(kErrRead, -1, 0, 0);
+    wst_main_fail(kWstMainErrRead, -1, 0, 0);
     wfc_logf("<<< Error >>> WFC_READ( F_WKIBO, REC[%3d] )\n", 0);
     return false;
   }
@@ -501,7 +501,7 @@ bool start(int mode) {
       for (int n = 0; n < L; ++n, ++rec) {
         KwNezi r{};
         if (rec >= wfc_rcnt(F_KW_NEZI) || wfc_read(F_KW_NEZI, rec, 1, &r) == -1) {
-          fail(kErrRead, -1, 0, 0);
+          wst_main_fail(kWstMainErrRead, -1, 0, 0);
           wfc_logf("<<< Error >>> WFC_READ( F_KW_NEZI, REC[%3d] )\n", rec);
           return false;
         }
@@ -516,7 +516,7 @@ bool start(int mode) {
     Wkouzsn r{};
     const int rec = nz - 1 - i;
     if (rec >= wfc_rcnt(F_WKOUZSN) || wfc_read(F_WKOUZSN, rec, 1, &r) == -1) {
-      fail(kErrRead, -1, 0, 0);
+      wst_main_fail(kWstMainErrRead, -1, 0, 0);
       wfc_logf("<<< Error >>> WFC_READ( F_WKOUZSN, REC[%3d] )\n", rec);
       return false;
     }
@@ -529,7 +529,7 @@ bool start(int mode) {
     HanI r{};
     const int rec = nz - j;
     if (rec >= wfc_rcnt(F_HAN_I) || wfc_read(F_HAN_I, rec, 1, &r) == -1) {
-      fail(kErrRead, -1, 0, 0);
+      wst_main_fail(kWstMainErrRead, -1, 0, 0);
       wfc_logf("<<< Error >>> WFC_READ( F_HAN_I, REC[%3d] )\n", rec);
       return false;
     }
@@ -575,7 +575,7 @@ double wst_direction(double du, double dv) {
     if (du > 0) return dv > 0 ? 45.0 : 315.0;
     return dv > 0 ? 135.0 : 225.0;
   }
-  double a = std::atan2(dv, du) * kDegree;
+  double a = std::atan2(dv, du) * kWstMainDegree;
   if (dv < 0) a += 360.0;
   return a;
 }
@@ -616,14 +616,14 @@ int wst_build_line(int d, int index) {
     for (int p = 0; p < length; ++p) {
       const int x = d == 0 ? p : index, y = d == 0 ? index : p, f = storey_of(s);
       if (!valid_floor(f) || !live_segment(x, y, s)) continue;
-      const WlElm& el = element(x, y, s);
+      const WlElm& el = wst_main_element(x, y, s);
       for (int k = 0; k < elm_pieces(&el); ++k)
         if (wst_is_member(el.ELM[k].P, s)) ++capacity[static_cast<size_t>(f)];
     }
   try {
     for (size_t f = 0; f < line.floors.size(); ++f) line.floors[f].members.reserve(capacity[f]);
   } catch (const std::bad_alloc&) {
-    fail(kErrMemory, -1, 0, 0);
+    wst_main_fail(kWstMainErrMemory, -1, 0, 0);
     wfc_logf("wk_atm Malloc Error\n");
     return -1;
   }

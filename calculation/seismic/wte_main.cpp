@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int16_t kErrGroups = 24000;
+constexpr int16_t kWteMainErrGroups = 24000;
 constexpr int16_t kErrZeroLength = 8001;  // "材長ゼロ"
 constexpr int kSeismic = 2;         // the load case this table changes
 constexpr double kCentred = 1e-9;   // |E| below it: the upper wall stands on the lower one's centre
@@ -312,7 +312,7 @@ WtElm* wte_read_members(const WtCtl& line) {
   if (n <= 0 || n > std::numeric_limits<int16_t>::max()) return nullptr;
   auto* e = static_cast<WtElm*>(iimalloc(static_cast<size_t>(n) * sizeof(WtElm)));
   if (!e) {
-    wfc_error(kErrGroups, -1, 0, 0);
+    wfc_error(kWteMainErrGroups, -1, 0, 0);
     wfc_logf("wte malloc error n(%d)\n", n);
     return nullptr;
   }
@@ -516,7 +516,7 @@ int wte_main(int) {
   wfc_del(F_KW_GSEPA);
   wfc_del(F_KW_OVH);
   if (wte_load_groups() != 0) {
-    wfc_error(kErrGroups, -1, 0, 0);
+    wfc_error(kWteMainErrGroups, -1, 0, 0);
     return -1;
   }
   g_run.beams_end = beams_end();

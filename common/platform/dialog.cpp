@@ -45,14 +45,14 @@ struct DialogState {
   bool after_lead = false;         // the last character looked at was a lead byte
 };
 
-DialogState& state() {
+DialogState& dialog_state() {
   static DialogState s;
   return s;
 }
 
 std::shared_ptr<DialogData> data_of(Hwnd h) {
-  auto it = state().dialogs.find(h);
-  if (it == state().dialogs.end() || !is_window(h)) return nullptr;
+  auto it = dialog_state().dialogs.find(h);
+  if (it == dialog_state().dialogs.end() || !is_window(h)) return nullptr;
   return it->second;
 }
 
@@ -92,13 +92,13 @@ void focus_control(Hwnd c) {
   if (get_focus() == c && (dlg_code(c) & dlgc::has_set_sel)) send_message(c, em::set_sel, 0, -1);
 }
 
-bool is_radio(Hwnd c) { return (dlg_code(c) & dlgc::radio) != 0; }
+bool dialog_is_radio(Hwnd c) { return (dlg_code(c) & dlgc::radio) != 0; }
 
 // Tabbing into a group of radio buttons lands on the checked one.
 Hwnd checked_in_group(Hwnd c) {
-  if (!is_radio(c)) return c;
+  if (!dialog_is_radio(c)) return c;
   for (Hwnd o : ctlx::group_of(c))
-    if (is_radio(o) && can_focus(o) && send_message(o, bm::get_check) == 1) return o;
+    if (dialog_is_radio(o) && can_focus(o) && send_message(o, bm::get_check) == 1) return o;
   return c;
 }
 
@@ -209,7 +209,7 @@ LResult dialog_wndproc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   if (kind == msg::destroy) {
     if (d && d->proc) d->proc(h, kind, wp, lp);
     if (d) d->ended = true;
-    state().dialogs.erase(h);
+    dialog_state().dialogs.erase(h);
     return 0;
   }
   if (d && d->proc && kind != msg::create) {
@@ -278,7 +278,7 @@ Hwnd make_dialog(const DialogTemplate& t, Hwnd owner, DialogProc proc, LParam pa
   d->proc = std::move(proc);
   d->modal = modal;
   d->font = f;
-  state().dialogs[h] = d;
+  dialog_state().dialogs[h] = d;
 
   // Frames and pictures lie under the other controls; the focus order is the template's.
   const Font* before = ctlx::new_control_font();
@@ -307,8 +307,8 @@ Hwnd make_dialog(const DialogTemplate& t, Hwnd owner, DialogProc proc, LParam pa
 
 namespace ctlx {
 
-const Font* new_control_font() { return state().new_font; }
-void set_new_control_font(const Font* f) { state().new_font = f; }
+const Font* new_control_font() { return dialog_state().new_font; }
+void set_new_control_font(const Font* f) { dialog_state().new_font = f; }
 
 void register_dialog() {
   if (class_registered(dialog_class)) return;
@@ -472,7 +472,7 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
         bool back = key == vk::left || key == vk::up;
         Hwnd to = group[static_cast<size_t>(((at + (back ? -1 : 1)) % n + n) % n)];
         focus_control(to);
-        if (is_radio(to)) send_message(to, bm::click);
+        if (dialog_is_radio(to)) send_message(to, bm::click);
         return true;
       }
       case vk::enter: {
@@ -500,9 +500,9 @@ bool is_dialog_message(Hwnd dlg, const Message& m) {
   if (m.kind == msg::character) {
     int c = static_cast<int>(m.wp & 0xFF);
     // A double-byte character comes as two messages: its trail byte is no mnemonic.
-    bool trail = state().after_lead;
-    state().after_lead = !trail && sjis_lead(static_cast<unsigned char>(c));
-    if (trail || state().after_lead) return false;
+    bool trail = dialog_state().after_lead;
+    dialog_state().after_lead = !trail && sjis_lead(static_cast<unsigned char>(c));
+    if (trail || dialog_state().after_lead) return false;
     if (code & dlgc::want_all_keys) return false;
     if (c == 13 && !(code & dlgc::want_enter)) return true;  // left by a key already handled
     if (c == 9 && !(code & dlgc::want_tab)) return true;
@@ -631,6 +631,6 @@ std::vector<Hwnd> shown_dialogs() {
   return v;
 }
 
-void reset_dialogs() { state() = DialogState{}; }
+void reset_dialogs() { dialog_state() = DialogState{}; }
 
 }  // namespace plat

@@ -35,7 +35,7 @@ struct DisplayState {
   Hwnd active = 0;             // the active window whose caption was drawn active
 };
 
-DisplayState& state() {
+DisplayState& display_state() {
   static DisplayState s;
   return s;
 }
@@ -73,7 +73,7 @@ void compose_window(Surface& dst, Point origin, Hwnd h, const Rect& clip) {
 bool any_windows() { return !top_level_windows().empty(); }
 
 void write_end_shot() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   if (st.end_shot.empty() || st.end_shot_written) return;
   if (any_windows()) {
     st.last_screen = compose_screen();
@@ -89,7 +89,7 @@ void on_exit() { write_end_shot(); }
 
 // Captions show which window is active: when that changes, the two frames are drawn again.
 void follow_activation() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   Hwnd now = active_window();
   if (now == st.active) return;
   Hwnd before = st.active;
@@ -100,7 +100,7 @@ void follow_activation() {
 
 // The screen as it stands, for the end screenshot.
 void keep_screen() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   st.last_screen = compose_screen();
   st.have_last = true;
   st.had_windows = true;
@@ -111,14 +111,14 @@ void keep_screen() {
 // a program that draws with no message loop (no paint, no other change) still leaves its
 // last drawing in the end screenshot.
 void on_window_leaving() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   if (st.end_shot.empty() || st.end_shot_written || draw_serial() == st.last_serial) return;
   if (!screen_windows().empty()) keep_screen();
 }
 
 // The windows changed: keep the screen for the end screenshot, show it again.
 void on_windows_changed() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   follow_activation();
   if (!st.end_shot.empty() && !st.end_shot_written) {
     if (!screen_windows().empty()) {
@@ -131,7 +131,7 @@ void on_windows_changed() {
 }
 
 void on_drawn() {
-  if (state().kind == DisplayKind::sdl) sdl_mark_dirty(true);
+  if (display_state().kind == DisplayKind::sdl) sdl_mark_dirty(true);
 }
 
 bool screenshot_hook(const std::string& path) { return screenshot_screen(path); }
@@ -246,7 +246,7 @@ bool screenshot_window(Hwnd h, const std::string& path) {
 // ---- the back end ----
 
 DisplayKind display_start() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   if (st.kind != DisplayKind::none) return st.kind;
   // Touch the window state first so that it outlives the exit handler registered below.
   (void)top_level_windows();
@@ -271,28 +271,28 @@ DisplayKind display_start() {
   return st.kind;
 }
 
-DisplayKind display_kind() { return state().kind; }
+DisplayKind display_kind() { return display_state().kind; }
 
 void display_present() {
-  if (state().kind == DisplayKind::sdl) sdl_present();
+  if (display_state().kind == DisplayKind::sdl) sdl_present();
 }
 
 void display_present_changed() {
-  if (state().kind == DisplayKind::sdl) sdl_present_changed();
+  if (display_state().kind == DisplayKind::sdl) sdl_present_changed();
 }
 
 void display_pump() {
-  if (state().kind != DisplayKind::sdl) return;
+  if (display_state().kind != DisplayKind::sdl) return;
   sdl_poll();
   sdl_present();
 }
 
 void display_take_focus() {
-  if (state().kind == DisplayKind::sdl) sdl_take_focus();
+  if (display_state().kind == DisplayKind::sdl) sdl_take_focus();
 }
 
 void display_stop() {
-  DisplayState& st = state();
+  DisplayState& st = display_state();
   if (st.kind == DisplayKind::sdl) sdl_close();
   set_display_hooks(DisplayHooks{});
   set_draw_listener(nullptr);

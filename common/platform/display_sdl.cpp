@@ -123,7 +123,7 @@ struct SdlState {
   unsigned programs_ended = 0;  // the started programs seen to end, as last looked at
 };
 
-SdlState& state() {
+SdlState& display_sdl_state() {
   static SdlState s;
   return s;
 }
@@ -148,7 +148,7 @@ SDL_SystemCursor system_cursor(int shape) {
 // Shows the program's cursor shape over the window when it changed (at once: the hourglass
 // goes up before long work that does not wait for messages).
 void show_cursor_shape() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   int shape = cursor_shape();
   if (shape < 0 || shape >= kCursorShapes) shape = cursor::arrow;
   if (!st.window || shape == st.shown_cursor) return;
@@ -185,7 +185,7 @@ int sdl_button(uint8_t b) {
 
 // One SDL event into the platform's input.
 void handle(const SDL_Event& e) {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: on_key(e.key); break;
@@ -228,7 +228,7 @@ void handle(const SDL_Event& e) {
 }
 
 void wait_hook(int ms) {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window) return;
   // A program this one started has ended: its window had the keyboard, and without a window
   // manager nobody gives it back.
@@ -247,7 +247,7 @@ void wait_hook(int ms) {
 }
 
 void wake_hook() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window || st.wake_event == 0) return;
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
@@ -313,7 +313,7 @@ int sdl_vkey(int sc) {
 }
 
 bool sdl_open() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (st.window) return true;
   if (!sdl_loaded()) return false;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program's own signals stay as they are
@@ -353,7 +353,7 @@ bool sdl_open() {
 }
 
 void sdl_close() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window) return;
   set_display_wait(DisplayWait{});
   set_desktop_clipboard({});
@@ -368,12 +368,12 @@ void sdl_close() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool sdl_is_open() { return state().window != nullptr; }
-void* sdl_window() { return state().window; }
-int sdl_shown_cursor() { return state().shown_cursor; }
+bool sdl_is_open() { return display_sdl_state().window != nullptr; }
+void* sdl_window() { return display_sdl_state().window; }
+int sdl_shown_cursor() { return display_sdl_state().shown_cursor; }
 
 void sdl_present() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window || st.presenting) return;
   st.presenting = true;
   show_cursor_shape();
@@ -401,11 +401,11 @@ void sdl_present() {
 }
 
 void sdl_present_changed() {
-  if (state().dirty) sdl_present();
+  if (display_sdl_state().dirty) sdl_present();
 }
 
 void sdl_mark_dirty(bool from_drawing) {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   st.dirty = true;
   show_cursor_shape();
   if (!from_drawing || !st.window || st.presenting) return;
@@ -416,14 +416,14 @@ void sdl_mark_dirty(bool from_drawing) {
 }
 
 void sdl_take_focus() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window || SDL_GetKeyboardFocus() == st.window) return;
   SDL_RaiseWindow(st.window);         // a window manager activates it
   SDL_SetWindowInputFocus(st.window);  // without one the X server is told directly
 }
 
 void sdl_poll() {
-  SdlState& st = state();
+  SdlState& st = display_sdl_state();
   if (!st.window) return;
   SDL_Event e;
   while (SDL_PollEvent(&e))
@@ -431,3 +431,36 @@ void sdl_poll() {
 }
 
 }  // namespace plat
+
+// The redirections above are this file's own: a batch of sources compiled as one unit goes on
+// to the next file without them.
+#undef VERTA_SDL_CALLS
+#undef SDL_ConvertPixels
+#undef SDL_free
+#undef SDL_GetClipboardText
+#undef SDL_HasClipboardText
+#undef SDL_SetClipboardText
+#undef SDL_CreateSystemCursor
+#undef SDL_CreateWindow
+#undef SDL_DestroyWindow
+#undef SDL_FreeCursor
+#undef SDL_GetKeyboardFocus
+#undef SDL_GetTicks64
+#undef SDL_GetWindowSurface
+#undef SDL_Init
+#undef SDL_LockSurface
+#undef SDL_PollEvent
+#undef SDL_PushEvent
+#undef SDL_QuitSubSystem
+#undef SDL_RaiseWindow
+#undef SDL_RegisterEvents
+#undef SDL_SetCursor
+#undef SDL_SetHint
+#undef SDL_SetWindowInputFocus
+#undef SDL_SetWindowSize
+#undef SDL_SetWindowTitle
+#undef SDL_StartTextInput
+#undef SDL_StopTextInput
+#undef SDL_UnlockSurface
+#undef SDL_UpdateWindowSurface
+#undef SDL_WaitEventTimeout

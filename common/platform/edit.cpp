@@ -315,7 +315,7 @@ void on_char(Hwnd h, EditState& st, int c) {
   replace(h, st, std::string(1, static_cast<char>(c)), true);
 }
 
-void on_key(Hwnd h, EditState& st, int key) {
+void edit_on_key(Hwnd h, EditState& st, int key) {
   bool shift = key_is_down(vk::shift), ctrl = key_is_down(vk::control);
   std::vector<Line> lines = split_lines(st.text, multiline(h));
   size_t li = line_of(lines, st.caret);
@@ -482,7 +482,7 @@ LResult edit_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       return 0;
     case msg::key_down:
       if (combo_edit_key(h, static_cast<int>(wp))) return 0;  // the keys of a combo box's list
-      if (st) on_key(h, *st, static_cast<int>(wp));
+      if (st) edit_on_key(h, *st, static_cast<int>(wp));
       return 0;
     case msg::left_down: {
       if (!st) return 0;

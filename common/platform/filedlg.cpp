@@ -25,7 +25,7 @@ struct FileDialogState {
   std::vector<Hwnd> open;  // the file dialogs that run, innermost last
 };
 
-FileDialogState& state() {
+FileDialogState& filedlg_state() {
   static FileDialogState s;
   return s;
 }
@@ -331,9 +331,9 @@ bool open_file_dialog(Hwnd owner, const std::vector<FileFilter>& filters, std::s
   int r = dialog_box(
       t, owner,
       [&s](Hwnd dlg, uint32_t kind, WParam wp, LParam lp) -> LResult {
-        if (kind == dm::init) state().open.push_back(dlg);
+        if (kind == dm::init) filedlg_state().open.push_back(dlg);
         if (kind == msg::destroy) {
-          auto& v = state().open;
+          auto& v = filedlg_state().open;
           v.erase(std::remove(v.begin(), v.end(), dlg), v.end());
           return 0;
         }
@@ -345,10 +345,10 @@ bool open_file_dialog(Hwnd owner, const std::vector<FileFilter>& filters, std::s
   return true;
 }
 
-void reset_file_dialogs() { state() = FileDialogState{}; }
+void reset_file_dialogs() { filedlg_state() = FileDialogState{}; }
 
 bool is_file_dialog(Hwnd h) {
-  auto& v = state().open;
+  auto& v = filedlg_state().open;
   return is_window(h) && std::find(v.begin(), v.end(), h) != v.end();
 }
 

@@ -269,7 +269,7 @@ std::vector<std::string_view> split_components(std::string_view s) {
 }
 
 // Whether a Windows path starts with a drive ("C:").
-bool has_drive(std::string_view winpath) {
+bool files_has_drive(std::string_view winpath) {
   return winpath.size() >= 2 && winpath[1] == ':' && isalpha(static_cast<unsigned char>(winpath[0]));
 }
 
@@ -417,7 +417,7 @@ std::string map_known(std::string_view winpath, const std::string* missing_path)
   if (!winpath.empty() && winpath[0] == '/') return cp932_to_utf8(winpath);
   const std::string root = verta_root();
   std::string base;
-  if (has_drive(winpath)) {
+  if (files_has_drive(winpath)) {
     std::vector<std::string_view> parts = split_components(winpath.substr(2));
     base = root;
     if (append_drive_folder(base, winpath[0], parts.empty() ? std::string_view() : parts[0]))
@@ -532,7 +532,7 @@ ssize_t text_read(void* cookie, char* buf, size_t size) {
   return static_cast<ssize_t>(out);
 }
 
-bool write_all(int fd, const char* p, size_t n) {
+bool files_write_all(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = call_write(fd, p, n);
     if (w < 0) {
@@ -557,7 +557,7 @@ ssize_t text_write(void* cookie, const char* buf, size_t size) {
     out += "\r\n";
     i = end + 1;
   }
-  return write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
+  return files_write_all(ts->fd, out.data(), out.size()) ? static_cast<ssize_t>(size) : 0;
 }
 
 // A move from the current place counts from the next byte the reader gets, so the bytes
@@ -588,7 +588,7 @@ int text_close(void* cookie) {
 // Asked at every open, so it builds in the caller's buffer.
 bool written_spelling(std::string_view winpath, std::string& out) {
   out.clear();
-  const bool drive = has_drive(winpath);
+  const bool drive = files_has_drive(winpath);
   // The current drive's root needs the current folder anyway; a native path is mapped as it is.
   if (!drive && (winpath.empty() || is_sep(winpath[0]))) return false;
   bool plain = true, first = true;

@@ -26,7 +26,7 @@ constexpr size_t kFontCacheMax = 64;  // made fonts kept for reuse
 constexpr size_t kGlyphCacheMax = 4096;
 constexpr int kBoldWeight = 600;
 constexpr double kItalicSlant = 0.2;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kFontPi = 3.14159265358979323846;
 
 const char* const kGothic = "IPAGothic";
 const char* const kMincho = "IPAMincho";
@@ -81,14 +81,14 @@ struct FontState {
   std::unordered_map<uint16_t, char32_t> chars;
 };
 
-FontState& state() {
+FontState& font_state() {
   static FontState s;
   return s;
 }
 
 // The file of a fontconfig family ("" when fontconfig has nothing at all).
 std::string family_file(const std::string& family) {
-  FontState& st = state();
+  FontState& st = font_state();
   auto it = st.files.find(family);
   if (it != st.files.end()) return it->second;
   std::string file;
@@ -124,7 +124,7 @@ std::shared_ptr<const FontImpl> make_font(const FontDesc& desc) {
   f->desc = desc;
   f->family = font_family_for(desc.face, desc.pitch);
   f->file = family_file(f->family);
-  FontState& st = state();
+  FontState& st = font_state();
   if (!st.lib && FT_Init_FreeType(&st.lib) != 0) st.lib = nullptr;
   if (st.lib && !f->file.empty() && FT_New_Face(st.lib, f->file.c_str(), 0, &f->face) != 0) f->face = nullptr;
 
@@ -181,7 +181,7 @@ std::shared_ptr<const FontImpl> make_font(const FontDesc& desc) {
 }
 
 std::shared_ptr<const FontImpl> font_for(const FontDesc& desc) {
-  FontState& st = state();
+  FontState& st = font_state();
   std::string key = desc_key(desc);
   auto it = st.fonts.find(key);
   if (it != st.fonts.end()) return it->second;
@@ -285,7 +285,7 @@ char32_t font_sjis_char(std::string_view ch) {
   if (b0 < 0x80) return b0;
   uint16_t key = ch.size() >= 2 && sjis_lead(b0) ? static_cast<uint16_t>((b0 << 8) | static_cast<unsigned char>(ch[1]))
                                                 : b0;
-  FontState& st = state();
+  FontState& st = font_state();
   auto it = st.chars.find(key);
   if (it != st.chars.end()) return it->second;
   bool ok = false;
@@ -296,7 +296,7 @@ char32_t font_sjis_char(std::string_view ch) {
 }
 
 void font_reset() {
-  FontState& st = state();
+  FontState& st = font_state();
   st.files.clear();
   st.fonts.clear();
   st.chars.clear();
@@ -328,7 +328,7 @@ int Font::text_width(std::string_view s) const {
 void Font::render(std::string_view s, int x, int y, const std::function<void(int, int)>& plot) const {
   const FontImpl& f = *impl_;
   if (!f.face) return;
-  double angle = f.desc.escapement / 10.0 * kPi / 180.0;
+  double angle = f.desc.escapement / 10.0 * kFontPi / 180.0;
   double ux = std::cos(angle), uy = -std::sin(angle);  // along the text (y downwards)
   double vx = -uy, vy = ux;                           // from the top of the cell down
   bool upright = f.desc.escapement % 3600 == 0;

@@ -54,7 +54,7 @@ struct InputState {
   LastPress last;
 };
 
-InputState& state() {
+InputState& input_state() {
   static InputState s;
   return s;
 }
@@ -66,7 +66,7 @@ const std::chrono::steady_clock::time_point& clock_start() {
 
 void queue(DeviceEvent e) {
   e.time = input_time();
-  auto& s = state();
+  auto& s = input_state();
   {
     std::lock_guard lock(s.mu);
     s.events.push_back(std::move(e));
@@ -148,13 +148,13 @@ Message make(Hwnd h, uint32_t kind, WParam wp, LParam lp, const DeviceEvent& e) 
   m.wp = wp;
   m.lp = lp;
   m.time = e.time;
-  m.pt = state().cursor;
+  m.pt = input_state().cursor;
   m.extra = e.flags;
   return m;
 }
 
 void convert_key(const DeviceEvent& e) {
-  auto& s = state();
+  auto& s = input_state();
   if (e.code <= 0 || e.code >= vk::count) return;
   bool was = s.keys[e.code];
   s.keys[e.code] = e.down;
@@ -178,7 +178,7 @@ constexpr uint32_t dbl_kinds[] = {msg::left_dblclk, msg::right_dblclk, msg::midd
 // The window that gets a mouse message at the cursor: the capture, else the window under
 // it; hit tells whether the point is in its client area.
 Hwnd mouse_target(int* hit) {
-  Point p = state().cursor;
+  Point p = input_state().cursor;
   Hwnd cap = get_capture();
   if (cap) {
     *hit = hit::client;
@@ -190,7 +190,7 @@ Hwnd mouse_target(int* hit) {
 }
 
 void convert_mouse(const DeviceEvent& e) {
-  auto& s = state();
+  auto& s = input_state();
   if (e.device == Device::move) {
     s.cursor = e.pt;
     if (e.pt == s.last_move) return;  // the mouse did not move
@@ -248,7 +248,7 @@ void convert_mouse(const DeviceEvent& e) {
 }
 
 void convert_wheel(const DeviceEvent& e) {
-  auto& s = state();
+  auto& s = input_state();
   Hwnd t = key_target();
   if (!t) {
     int hit = hit::nowhere;
@@ -318,21 +318,21 @@ uint32_t clock_ms() {
 }  // namespace
 
 uint32_t input_time() {
-  auto& s = state();
+  auto& s = input_state();
   uint32_t base = s.time_frozen.load() ? s.frozen_at.load() : clock_ms();
   return base + s.time_offset.load();
 }
 
-void advance_input_time(uint32_t ms) { state().time_offset += ms; }
+void advance_input_time(uint32_t ms) { input_state().time_offset += ms; }
 
 void freeze_input_time(bool frozen) {
-  auto& s = state();
+  auto& s = input_state();
   if (frozen == s.time_frozen.load()) return;
   if (frozen) s.frozen_at = clock_ms();
   s.time_frozen = frozen;
 }
 
-bool key_is_down(int vkey) { return vkey > 0 && vkey < vk::count && state().keys[vkey]; }
+bool key_is_down(int vkey) { return vkey > 0 && vkey < vk::count && input_state().keys[vkey]; }
 
 int scan_code(int vkey, bool* extended) {
   if (extended) *extended = false;
@@ -376,13 +376,13 @@ int key_char(int vkey, bool shift) {
 }
 
 int pending_input() {
-  auto& s = state();
+  auto& s = input_state();
   std::lock_guard lock(s.mu);
   return static_cast<int>(s.events.size());
 }
 
 void reset_input() {
-  auto& s = state();
+  auto& s = input_state();
   {
     std::lock_guard lock(s.mu);
     s.events.clear();
@@ -398,7 +398,7 @@ void reset_input() {
 namespace ui {
 
 bool convert_next_input() {
-  auto& s = state();
+  auto& s = input_state();
   DeviceEvent e;
   {
     std::lock_guard lock(s.mu);
@@ -419,11 +419,11 @@ bool convert_next_input() {
   return true;
 }
 
-Point cursor_point() { return state().cursor; }
-void set_cursor_point(Point p) { state().cursor = p; }
+Point cursor_point() { return input_state().cursor; }
+void set_cursor_point(Point p) { input_state().cursor = p; }
 
 uint32_t mouse_key_state() {
-  auto& s = state();
+  auto& s = input_state();
   uint32_t k = 0;
   if (s.buttons[button::left]) k |= mk::left;
   if (s.buttons[button::right]) k |= mk::right;

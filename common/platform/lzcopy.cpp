@@ -19,8 +19,8 @@ namespace plat {
 
 namespace {
 
-constexpr uint8_t kMagic[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
-constexpr size_t kMagicSize = sizeof kMagic;
+constexpr uint8_t kLzcopyMagic[8] = {'S', 'Z', 'D', 'D', 0x88, 0xF0, 0x27, 0x33};
+constexpr size_t kMagicSize = sizeof kLzcopyMagic;
 constexpr size_t kHeaderSize = 14;  // magic, method, last name character, length (LE32)
 constexpr uint8_t kMethodA = 'A';
 constexpr size_t kRingSize = 4096;
@@ -43,7 +43,7 @@ enum class Kind { Plain, Szdd };
 // Looks at the first bytes of a source: plain (no magic), SZDD with its expanded length,
 // or an error for a truncated header or another method.
 int parse_header(const uint8_t* p, size_t n, Kind* kind, uint32_t* length) {
-  if (n < kMagicSize || memcmp(p, kMagic, kMagicSize) != 0) {
+  if (n < kMagicSize || memcmp(p, kLzcopyMagic, kMagicSize) != 0) {
     *kind = Kind::Plain;
     return 0;
   }

@@ -41,14 +41,14 @@ struct MdiState {
   std::map<Hwnd, Client> clients;
 };
 
-MdiState& state() {
+MdiState& mdi_state() {
   static MdiState s;
   return s;
 }
 
 Client* client_state(Hwnd client) {
-  auto it = state().clients.find(client);
-  return it == state().clients.end() ? nullptr : &it->second;
+  auto it = mdi_state().clients.find(client);
+  return it == mdi_state().clients.end() ? nullptr : &it->second;
 }
 
 Kid* kid_of(Client& c, Hwnd h) {
@@ -123,7 +123,7 @@ void restore_kid(Client& c, Kid& k) {
   }
 }
 
-void activate(Hwnd client, Client& c, Hwnd child) {
+void mdi_activate(Hwnd client, Client& c, Hwnd child) {
   if (child) raise_child(child);
   if (c.active == child) return;
   Hwnd old = c.active;
@@ -181,7 +181,7 @@ Hwnd create_kid(Hwnd client, Client& c, const MdiCreate& mc) {
   if (!again) return kid;
   again->kids.push_back(Kid{kid, false, Rect{x, y, x + w, y + h}});
   show_window(kid, show::no_activate);
-  activate(client, *again, kid);
+  mdi_activate(client, *again, kid);
   return kid;
 }
 
@@ -190,7 +190,7 @@ void destroy_kid(Hwnd client, Client& c, Hwnd child) {
   if (c.active == child) {
     Hwnd next = next_below(client, c, child);
     if (next) {
-      activate(client, c, next);
+      mdi_activate(client, c, next);
     } else {
       c.active = 0;
       c.maximized = false;
@@ -257,7 +257,7 @@ void minimize(Hwnd client, Client& c, Kid& k) {
 
 void maximize(Hwnd client, Client& c, Kid& k) {
   Hwnd h = k.h;
-  if (c.active != h) activate(client, c, h);  // a maximised child hands its state over here
+  if (c.active != h) mdi_activate(client, c, h);  // a maximised child hands its state over here
   Kid* kid = kid_of(c, h);
   if (!kid) return;
   if (!c.maximized && !kid->minimized) kid->restore = rect_in_parent(h);
@@ -276,7 +276,7 @@ LResult client_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
       c.list_menu = cc->window_menu;
       c.first_id = cc->first_child_id;
     }
-    state().clients[h] = c;
+    mdi_state().clients[h] = c;
     return 0;
   }
   Client* c = client_state(h);
@@ -284,7 +284,7 @@ LResult client_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   switch (kind) {
     case msg::destroy:
       for (; c->listed > 0; --c->listed) remove_menu_at(c->list_menu, menu_item_count(c->list_menu) - 1);
-      state().clients.erase(h);
+      mdi_state().clients.erase(h);
       return 0;
     case msg::mdi_create:
       return static_cast<LResult>(create_kid(h, *c, *reinterpret_cast<const MdiCreate*>(lp)));
@@ -298,7 +298,7 @@ LResult client_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
           move_window(k->h, k->restore.left, k->restore.top, k->restore.width(), k->restore.height());
           arrange_icons(h, *c);
         }
-        activate(h, *c, k->h);
+        mdi_activate(h, *c, k->h);
       }
       return 0;
     case msg::mdi_get_active:
@@ -319,7 +319,7 @@ LResult client_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
         std::vector<Hwnd> z = child_windows(h);
         for (Hwnd k : z)
           if (k != c->active && kid_of(*c, k)) {
-            activate(h, *c, k);
+            mdi_activate(h, *c, k);
             break;
           }
       }
@@ -363,7 +363,7 @@ ScriptResult cmd_mdi_child(ScriptCall& call) {
   if (call.args.empty() || call.args.size() > 2) return ScriptResult::fail("expected: TITLE [MS]");
   int limit = call.timeout_ms;
   if (call.args.size() == 2 && !script_int(call.args[1], &limit)) return ScriptResult::fail("bad time: " + call.args[1]);
-  for (auto& [client, c] : state().clients)
+  for (auto& [client, c] : mdi_state().clients)
     for (const Kid& k : c.kids)
       if (is_window(k.h) && window_title(k.h) == call.args[0]) {
         *call.target = k.h;
@@ -505,6 +505,6 @@ void mdi_register() {
   script_register("mdi-child", cmd_mdi_child);
 }
 
-void reset_mdi() { state() = MdiState{}; }
+void reset_mdi() { mdi_state() = MdiState{}; }
 
 }  // namespace plat

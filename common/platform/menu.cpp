@@ -52,14 +52,14 @@ struct MenuState {
   std::map<Hwnd, Popup> popups;  // by popup window
 };
 
-MenuState& state() {
+MenuState& menu_state() {
   static MenuState s;
   return s;
 }
 
 Menu* find_menu(Hmenu m) {
-  auto it = state().menus.find(m);
-  return it == state().menus.end() ? nullptr : &it->second;
+  auto it = menu_state().menus.find(m);
+  return it == menu_state().menus.end() ? nullptr : &it->second;
 }
 
 MenuItem* find_item(Hmenu m, int id) {
@@ -95,7 +95,7 @@ std::string bare_label(const std::string& t) {
 int row_height() { return menu_font().metrics().height + 6; }
 int bar_height() { return menu_font().metrics().height + 8; }
 
-int item_height(const MenuItem& it) { return (it.flags & mf::separator) ? kSeparatorH : row_height(); }
+int menu_item_height(const MenuItem& it) { return (it.flags & mf::separator) ? kSeparatorH : row_height(); }
 
 // ---------------------------------------------------------------- the bar
 
@@ -112,7 +112,7 @@ std::vector<Rect> bar_rects(const Menu& m) {
 }
 
 Bar* bar_of_window(Hwnd bar_win) {
-  for (auto& [w, b] : state().bars)
+  for (auto& [w, b] : menu_state().bars)
     if (b.win == bar_win) return &b;
   return nullptr;
 }
@@ -162,14 +162,14 @@ int popup_width(const Menu& m) {
 
 int popup_height(const Menu& m) {
   int h = 4;
-  for (const MenuItem& it : m.items) h += item_height(it);
+  for (const MenuItem& it : m.items) h += menu_item_height(it);
   return h;
 }
 
 Rect popup_row(const Menu& m, int index, int width) {
   int y = 2;
-  for (int i = 0; i < index; ++i) y += item_height(m.items[static_cast<size_t>(i)]);
-  return {2, y, width - 2, y + item_height(m.items[static_cast<size_t>(index)])};
+  for (int i = 0; i < index; ++i) y += menu_item_height(m.items[static_cast<size_t>(i)]);
+  return {2, y, width - 2, y + menu_item_height(m.items[static_cast<size_t>(index)])};
 }
 
 int popup_item_at(Hwnd win, const Menu& m, Point client) {
@@ -184,8 +184,8 @@ void paint_popup(Hwnd h) {
   Rect r = client_rect(h);
   dc.fill_rect(r, Brush::solid(ctlx::face));
   ctlx::raised_edge(dc, r);
-  auto pit = state().popups.find(h);
-  Menu* m = pit == state().popups.end() ? nullptr : find_menu(pit->second.menu);
+  auto pit = menu_state().popups.find(h);
+  Menu* m = pit == menu_state().popups.end() ? nullptr : find_menu(pit->second.menu);
   if (m) {
     Font f = menu_font();
     dc.select_font(f);
@@ -240,15 +240,15 @@ struct Tracker {
 };
 
 Popup* popup_of(Hwnd w) {
-  auto it = state().popups.find(w);
-  return it == state().popups.end() ? nullptr : &it->second;
+  auto it = menu_state().popups.find(w);
+  return it == menu_state().popups.end() ? nullptr : &it->second;
 }
 
 void close_from(Tracker& t, size_t level) {
   while (t.levels.size() > level) {
     Hwnd w = t.levels.back();
     t.levels.pop_back();
-    state().popups.erase(w);
+    menu_state().popups.erase(w);
     destroy_window(w);
   }
 }
@@ -261,7 +261,7 @@ Hwnd open_popup(Tracker& t, Hmenu menu, Point at, Hwnd owner_top) {
   int y = at.y + h > screen_height() ? std::max(0, at.y - h) : at.y;
   Hwnd win = create_window(menupopup_class, "", style::popup | style::no_activate, x, y, w, h, owner_top);
   if (!win) return 0;
-  state().popups[win] = Popup{menu, -1};
+  menu_state().popups[win] = Popup{menu, -1};
   show_window(win, show::no_activate);
   t.levels.push_back(win);
   return win;
@@ -275,8 +275,8 @@ void set_hot(Hwnd win, int hot) {
 }
 
 Bar* tracker_bar(Tracker& t) {
-  auto it = state().bars.find(t.bar_owner);
-  return t.bar_owner && it != state().bars.end() ? &it->second : nullptr;
+  auto it = menu_state().bars.find(t.bar_owner);
+  return t.bar_owner && it != menu_state().bars.end() ? &it->second : nullptr;
 }
 
 // Opens the popup of bar item i (closing what was open).
@@ -510,7 +510,7 @@ LResult popup_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
     paint_popup(h);
     return 0;
   }
-  if (kind == msg::destroy) state().popups.erase(h);
+  if (kind == msg::destroy) menu_state().popups.erase(h);
   return default_window_proc(h, kind, wp, lp);
 }
 
@@ -520,7 +520,7 @@ void destroy_tree(Hmenu m) {
   std::vector<Hmenu> subs;
   for (const MenuItem& it : menu->items)
     if (it.flags & mf::popup) subs.push_back(it.sub);
-  state().menus.erase(m);
+  menu_state().menus.erase(m);
   for (Hmenu s : subs) destroy_tree(s);
 }
 
@@ -541,14 +541,14 @@ void register_menus() {
 }  // namespace ctlx
 
 Hmenu create_menu() {
-  Hmenu h = state().next++;
-  state().menus[h] = Menu{true, {}};
+  Hmenu h = menu_state().next++;
+  menu_state().menus[h] = Menu{true, {}};
   return h;
 }
 
 Hmenu create_popup_menu() {
-  Hmenu h = state().next++;
-  state().menus[h] = Menu{false, {}};
+  Hmenu h = menu_state().next++;
+  menu_state().menus[h] = Menu{false, {}};
   return h;
 }
 
@@ -566,7 +566,7 @@ bool append_menu(Hmenu menu, uint32_t flags, uintptr_t id_or_popup, std::string_
     it.id = static_cast<int>(id_or_popup);
   }
   m->items.push_back(std::move(it));
-  for (auto& [w, b] : state().bars)
+  for (auto& [w, b] : menu_state().bars)
     if (b.menu == menu) invalidate(b.win, false);
   return true;
 }
@@ -606,14 +606,14 @@ bool remove_menu_at(Hmenu menu, int pos) {
   Menu* m = find_menu(menu);
   if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return false;
   m->items.erase(m->items.begin() + pos);
-  for (auto& [w, b] : state().bars)
+  for (auto& [w, b] : menu_state().bars)
     if (b.menu == menu) invalidate(b.win, false);
   return true;
 }
 
 void draw_menu_bar(Hwnd hwnd) {
-  auto it = state().bars.find(hwnd);
-  if (it != state().bars.end() && is_window(it->second.win)) invalidate(it->second.win, false);
+  auto it = menu_state().bars.find(hwnd);
+  if (it != menu_state().bars.end() && is_window(it->second.win)) invalidate(it->second.win, false);
 }
 
 bool check_menu_item(Hmenu menu, int id, bool checked) {
@@ -627,7 +627,7 @@ bool enable_menu_item(Hmenu menu, int id, bool enabled) {
   MenuItem* it = find_item(menu, id);
   if (!it) return false;
   it->flags = enabled ? (it->flags & ~mf::grayed) : (it->flags | mf::grayed);
-  for (auto& [w, b] : state().bars)
+  for (auto& [w, b] : menu_state().bars)
     if (b.menu == menu) invalidate(b.win, false);
   return true;
 }
@@ -645,7 +645,7 @@ bool menu_item_enabled(Hmenu menu, int id) {
 bool set_menu(Hwnd hwnd, Hmenu bar) {
   if (!is_window(hwnd)) return false;
   controls_register();
-  auto& bars = state().bars;
+  auto& bars = menu_state().bars;
   auto it = bars.find(hwnd);
   if (it != bars.end()) {
     Hwnd w = it->second.win;
@@ -662,15 +662,15 @@ bool set_menu(Hwnd hwnd, Hmenu bar) {
 }
 
 Hmenu window_menu(Hwnd hwnd) {
-  auto it = state().bars.find(hwnd);
-  return it == state().bars.end() || !is_window(it->second.win) ? 0 : it->second.menu;
+  auto it = menu_state().bars.find(hwnd);
+  return it == menu_state().bars.end() || !is_window(it->second.win) ? 0 : it->second.menu;
 }
 
 int menu_bar_height(Hwnd hwnd) { return window_menu(hwnd) ? bar_height() : 0; }
 
 void layout_menu_bar(Hwnd hwnd) {
-  auto it = state().bars.find(hwnd);
-  if (it == state().bars.end() || !is_window(it->second.win)) return;
+  auto it = menu_state().bars.find(hwnd);
+  if (it == menu_state().bars.end() || !is_window(it->second.win)) return;
   move_window(it->second.win, 0, 0, client_rect(hwnd).width(), bar_height(), true);
 }
 
@@ -720,17 +720,17 @@ bool choose_menu_path(Hwnd hwnd, const std::vector<std::string>& texts, std::str
 }
 
 Haccel create_accel_table(const std::vector<Accel>& keys) {
-  Haccel h = state().next_accel++;
-  state().accels[h] = keys;
+  Haccel h = menu_state().next_accel++;
+  menu_state().accels[h] = keys;
   return h;
 }
 
-bool destroy_accel_table(Haccel table) { return state().accels.erase(table) > 0; }
+bool destroy_accel_table(Haccel table) { return menu_state().accels.erase(table) > 0; }
 
 bool translate_accelerator(Hwnd hwnd, Haccel table, const Message& m) {
   if (m.kind != msg::key_down) return false;
-  auto it = state().accels.find(table);
-  if (it == state().accels.end()) return false;
+  auto it = menu_state().accels.find(table);
+  if (it == menu_state().accels.end()) return false;
   uint32_t mods = (key_is_down(vk::shift) ? mod::shift : 0) | (key_is_down(vk::control) ? mod::control : 0) |
                   (key_is_down(vk::alt) ? mod::alt : 0);
   for (const Accel& a : it->second) {
@@ -745,7 +745,7 @@ bool translate_accelerator(Hwnd hwnd, Haccel table, const Message& m) {
 }
 
 void reset_menus() {
-  auto& s = state();
+  auto& s = menu_state();
   s = MenuState{};
 }
 

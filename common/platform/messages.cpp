@@ -50,12 +50,12 @@ struct QueueState {
   bool started = false;
 };
 
-QueueState& state() {
+QueueState& messages_state() {
   static QueueState s;
   return s;
 }
 
-Message make(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
+Message messages_make(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
   Message m;
   m.hwnd = h;
   m.kind = kind;
@@ -70,7 +70,7 @@ bool live(const Message& m) { return m.hwnd == 0 || is_window(m.hwnd); }
 
 // Takes (or looks at) the next message that is ready, without waiting.
 bool take_ready(Message& m, bool remove) {
-  auto& s = state();
+  auto& s = messages_state();
   while (!s.translated.empty()) {
     Message t = s.translated.front();
     if (remove || !live(t)) s.translated.pop_front();
@@ -93,7 +93,7 @@ bool take_ready(Message& m, bool remove) {
       }
     }
     if (s.quit) {
-      m = make(0, msg::quit, static_cast<WParam>(s.quit_code), 0);
+      m = messages_make(0, msg::quit, static_cast<WParam>(s.quit_code), 0);
       if (remove) s.quit = false;
       return true;
     }
@@ -119,7 +119,7 @@ bool take_ready(Message& m, bool remove) {
   for (Timer& t : s.timers)
     if (t.due <= now && (!due || t.due < due->due)) due = &t;
   if (due) {
-    m = make(due->hwnd, msg::timer, due->id, 0);
+    m = messages_make(due->hwnd, msg::timer, due->id, 0);
     if (remove) due->due = now + std::chrono::milliseconds(due->interval_ms);
     return true;
   }
@@ -128,7 +128,7 @@ bool take_ready(Message& m, bool remove) {
 
 // Waits up to ms for something to arrive (a post, a wake, device input).
 void wait_for_input(int ms) {
-  auto& s = state();
+  auto& s = messages_state();
   if (ms <= 0) return;
   DisplayWait display;
   {
@@ -210,7 +210,7 @@ const char* msg::name(uint32_t kind) {
 
 bool get_message(Message& m) {
   ui_start();
-  auto& s = state();
+  auto& s = messages_state();
   auto idle_at = Clock::now() + std::chrono::milliseconds(s.idle_ms);
   for (;;) {
     if (take_ready(m, true)) return m.kind != msg::quit;
@@ -223,7 +223,7 @@ bool get_message(Message& m) {
     }
     for (const Timer& t : s.timers) wait = std::min(wait, ms_until(t.due));
     if (wait <= 0 && Clock::now() >= idle_at) {
-      m = make(0, msg::idle, 0, 0);
+      m = messages_make(0, msg::idle, 0, 0);
       return true;
     }
     wait_for_input(std::max(wait, 1));
@@ -246,13 +246,13 @@ bool translate_message(const Message& m) {
   Message c = m;
   c.kind = msg::character;
   c.wp = static_cast<WParam>(ch);
-  state().translated.push_back(c);
+  messages_state().translated.push_back(c);
   return true;
 }
 
 bool drop_translated(const Message& key_down) {
   if (key_down.kind != msg::key_down) return false;
-  auto& q = state().translated;
+  auto& q = messages_state().translated;
   const size_t before = q.size();
   std::erase_if(q, [&](const Message& c) {
     return c.kind == msg::character && c.hwnd == key_down.hwnd && c.time == key_down.time && c.lp == key_down.lp;
@@ -312,7 +312,7 @@ LResult default_window_proc(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
 }
 
 void post_message(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
-  auto& s = state();
+  auto& s = messages_state();
   Message m;
   m.hwnd = h;
   m.kind = kind;
@@ -332,7 +332,7 @@ LResult send_message(Hwnd h, uint32_t kind, WParam wp, LParam lp) {
 }
 
 void post_quit(int exit_code) {
-  auto& s = state();
+  auto& s = messages_state();
   {
     std::lock_guard lock(s.mu);
     s.quit = true;
@@ -342,7 +342,7 @@ void post_quit(int exit_code) {
 }
 
 void wake_queue() {
-  auto& s = state();
+  auto& s = messages_state();
   void (*wake)() = nullptr;
   {
     std::lock_guard lock(s.mu);
@@ -354,7 +354,7 @@ void wake_queue() {
 }
 
 Hwnd set_capture(Hwnd h) {
-  auto& s = state();
+  auto& s = messages_state();
   Hwnd old = s.capture;
   if (h && !is_window(h)) return old;
   s.capture = h;
@@ -365,19 +365,19 @@ Hwnd set_capture(Hwnd h) {
 void release_capture() { set_capture(0); }
 
 Hwnd get_capture() {
-  auto& s = state();
+  auto& s = messages_state();
   if (s.capture && !is_window(s.capture)) s.capture = 0;
   return s.capture;
 }
 
 int set_cursor(int shape) {
-  int old = state().cursor_shape;
-  state().cursor_shape = shape;
+  int old = messages_state().cursor_shape;
+  messages_state().cursor_shape = shape;
   if (old != shape) notify_windows_changed();
   return old;
 }
 
-int cursor_shape() { return state().cursor_shape; }
+int cursor_shape() { return messages_state().cursor_shape; }
 
 Point cursor_pos() { return ui::cursor_point(); }
 
@@ -389,7 +389,7 @@ void set_cursor_pos(Point p) {
 }
 
 uint32_t set_timer(Hwnd h, uint32_t id, int interval_ms) {
-  auto& s = state();
+  auto& s = messages_state();
   if (interval_ms <= 0) return 0;
   auto due = Clock::now() + std::chrono::milliseconds(interval_ms);
   for (Timer& t : s.timers)
@@ -403,7 +403,7 @@ uint32_t set_timer(Hwnd h, uint32_t id, int interval_ms) {
 }
 
 bool kill_timer(Hwnd h, uint32_t id) {
-  auto& v = state().timers;
+  auto& v = messages_state().timers;
   auto it = std::remove_if(v.begin(), v.end(), [&](const Timer& t) { return t.hwnd == h && t.id == id; });
   bool found = it != v.end();
   v.erase(it, v.end());
@@ -411,31 +411,31 @@ bool kill_timer(Hwnd h, uint32_t id) {
 }
 
 void set_input_feed(InputFeed feed) {
-  state().feed = feed;
-  state().feed_exhausted = false;
+  messages_state().feed = feed;
+  messages_state().feed_exhausted = false;
 }
 
 bool input_feed_exhausted() {
-  auto& s = state();
+  auto& s = messages_state();
   return !s.feed || s.feed_exhausted;
 }
 
 void set_display_wait(const DisplayWait& w) {
-  auto& s = state();
+  auto& s = messages_state();
   std::lock_guard lock(s.mu);
   s.display = w;
 }
 
-void set_idle_interval(int ms) { state().idle_ms = ms > 0 ? ms : idle_interval_ms; }
+void set_idle_interval(int ms) { messages_state().idle_ms = ms > 0 ? ms : idle_interval_ms; }
 
 int queued_messages() {
-  auto& s = state();
+  auto& s = messages_state();
   std::lock_guard lock(s.mu);
   return static_cast<int>(s.posted.size());
 }
 
 void reset_messages() {
-  auto& s = state();
+  auto& s = messages_state();
   {
     std::lock_guard lock(s.mu);
     s.posted.clear();
@@ -455,7 +455,7 @@ void reset_messages() {
 }
 
 void ui_start() {
-  auto& s = state();
+  auto& s = messages_state();
   if (s.started) return;
   s.started = true;
   script_start_from_env();
@@ -473,7 +473,7 @@ void reset_ui() {
 namespace ui {
 
 void forget_window(Hwnd h) {
-  auto& s = state();
+  auto& s = messages_state();
   auto drop = [h](std::deque<Message>& q) {
     q.erase(std::remove_if(q.begin(), q.end(), [h](const Message& m) { return m.hwnd == h; }), q.end());
   };
@@ -488,7 +488,7 @@ void forget_window(Hwnd h) {
   if (s.capture == h) s.capture = 0;
 }
 
-void push_input_message(const Message& m) { state().input.push_back(m); }
+void push_input_message(const Message& m) { messages_state().input.push_back(m); }
 
 }  // namespace ui
 

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kTextId = 0xFFFF;  // the static with the text
 constexpr int kIconId = 0xFFFE;
-constexpr int kMargin = 12;
+constexpr int kMsgboxMargin = 12;
 constexpr int kButtonW = 80;
 constexpr int kButtonH = 24;
 constexpr int kButtonGap = 8;
@@ -53,7 +53,7 @@ struct SignalState {
   std::map<Hwnd, BoxInfo> boxes;  // the message boxes that are open
 };
 
-SignalState& state() {
+SignalState& msgbox_state() {
   static SignalState s;
   return s;
 }
@@ -89,8 +89,8 @@ bool closable(uint32_t flags) {
 void layout(Hwnd box, Hwnd owner, const std::string& text, uint32_t flags) {
   Font f = dialog_window_font(box);
   const char* icon = icon_for(flags);
-  int text_left = kMargin + (icon ? ctlx::icon_size + kMargin : 0);
-  int max_text = std::max(200, screen_width() * 3 / 4 - text_left - kMargin);
+  int text_left = kMsgboxMargin + (icon ? ctlx::icon_size + kMsgboxMargin : 0);
+  int max_text = std::max(200, screen_width() * 3 / 4 - text_left - kMsgboxMargin);
   std::vector<std::string> lines = ctlx::wrap_lines(f, text, max_text);
   int tw = 0;
   for (const std::string& l : lines) tw = std::max(tw, f.text_width(l));
@@ -104,18 +104,18 @@ void layout(Hwnd box, Hwnd owner, const std::string& text, uint32_t flags) {
   int row = static_cast<int>(defs.size()) * bw + (static_cast<int>(defs.size()) - 1) * kButtonGap;
 
   int body_h = std::max(icon ? ctlx::icon_size : 0, th);
-  int cw = std::max(text_left + tw + kMargin, row + 2 * kMargin);
-  int ch = kMargin + body_h + kMargin + kButtonH + kMargin;
-  int ty = kMargin + (body_h - th) / 2;
+  int cw = std::max(text_left + tw + kMsgboxMargin, row + 2 * kMsgboxMargin);
+  int ch = kMsgboxMargin + body_h + kMsgboxMargin + kButtonH + kMsgboxMargin;
+  int ty = kMsgboxMargin + (body_h - th) / 2;
   if (icon)
     add_dialog_control(box, ctl::static_class, icon, ss::icon | style::visible,
-                       {kMargin, kMargin + (body_h - ctlx::icon_size) / 2, kMargin + ctlx::icon_size,
-                        kMargin + (body_h - ctlx::icon_size) / 2 + ctlx::icon_size},
+                       {kMsgboxMargin, kMsgboxMargin + (body_h - ctlx::icon_size) / 2, kMsgboxMargin + ctlx::icon_size,
+                        kMsgboxMargin + (body_h - ctlx::icon_size) / 2 + ctlx::icon_size},
                        kIconId);
   Hwnd t = add_dialog_control(box, ctl::static_class, joined, ss::left_no_wrap | style::visible,
                               {text_left, ty, text_left + tw + 1, ty + th}, kTextId);
   (void)t;
-  int bx = (cw - row) / 2, by = kMargin + body_h + kMargin;
+  int bx = (cw - row) / 2, by = kMsgboxMargin + body_h + kMsgboxMargin;
   for (size_t i = 0; i < defs.size(); ++i) {
     uint32_t st = style::visible | style::tab_stop | (i == 0 ? bs::default_push | style::group : bs::push);
     add_dialog_control(box, ctl::button_class, defs[i].label, st, {bx, by, bx + bw, by + kButtonH}, defs[i].id);
@@ -237,36 +237,36 @@ int message_box(Hwnd owner, std::string_view text, std::string_view caption, uin
   Hwnd before = ui::modal_prepare(owner);
   Hwnd box = ui::make_modal(t, owner, proc, 0);
   if (!box) return 0;
-  state().boxes[box] = BoxInfo{body, flags};
+  msgbox_state().boxes[box] = BoxInfo{body, flags};
   bool all = (owner == 0 && (flags & (mb::task_modal | mb::system_modal)) != 0) || (flags & mb::whole_program) != 0;
   display_take_focus();  // the box is answered with the keys as well
   int r = ui::run_modal(box, owner, all, before);
-  state().boxes.erase(box);
+  msgbox_state().boxes.erase(box);
   display_take_focus();  // and the window goes on taking them once the box has gone
   return r < 0 ? 0 : r;
 }
 
-void beep() { ++state().signals.beeps; }
+void beep() { ++msgbox_state().signals.beeps; }
 
 void flash_window(Hwnd hwnd, bool invert) {
-  auto& s = state().signals;
+  auto& s = msgbox_state().signals;
   ++s.flashes;
   s.last_flash = hwnd;
   s.last_invert = invert;
 }
 
-const UiSignals& ui_signals() { return state().signals; }
+const UiSignals& ui_signals() { return msgbox_state().signals; }
 
 void reset_ui_signals() {
-  state().signals = UiSignals{};
-  state().boxes.clear();
+  msgbox_state().signals = UiSignals{};
+  msgbox_state().boxes.clear();
 }
 
-bool is_message_box(Hwnd h) { return is_window(h) && state().boxes.count(h) != 0; }
+bool is_message_box(Hwnd h) { return is_window(h) && msgbox_state().boxes.count(h) != 0; }
 
 std::string message_box_text(Hwnd h) {
-  auto it = state().boxes.find(h);
-  return it == state().boxes.end() ? std::string() : it->second.text;
+  auto it = msgbox_state().boxes.find(h);
+  return it == msgbox_state().boxes.end() ? std::string() : it->second.text;
 }
 
 }  // namespace plat

@@ -10,13 +10,13 @@ namespace plat {
 
 namespace {
 
-constexpr const char* kCaption = "印刷";
+constexpr const char* kPrintdlgCaption = "印刷";
 constexpr int kResolutions[] = {300, 600};
 constexpr size_t kMaxFile = 4095;  // bytes of the output file's path
 
 DialogTemplate print_template() {
   DialogTemplate t;
-  t.caption = kCaption;
+  t.caption = kPrintdlgCaption;
   t.style = dialog_style | ds::center;
   t.cx = 260;
   t.cy = 100;

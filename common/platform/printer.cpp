@@ -36,10 +36,10 @@ constexpr double kTenthsMmAnInch = 254.0;
 constexpr int kMarginDivisor = 4;         // a quarter inch unprintable on every side
 constexpr double kStyleDpi = 96.0;        // dashes and hatches keep their screen lengths
 constexpr int kHatchStep = 8;             // hatch spacing in screen pixels
-constexpr double kItalicSlant = 0.2;      // as the screen's glyphs slant
-constexpr int kBoldWeight = 600;
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kTempTries = 100;
+constexpr double kPrinterItalicSlant = 0.2;      // as the screen's glyphs slant
+constexpr int kPrinterBoldWeight = 600;
+constexpr double kPrinterPi = 3.14159265358979323846;
+constexpr int kPrinterTempTries = 100;
 // cairo's PDF surface merges the box of each drawing operation of a page into one region when
 // the page ends, at a cost that grows with the region: on a page of tens of thousands of
 // strokes (the plan of a very large building) that merging takes longer than all the rest of
@@ -73,13 +73,13 @@ struct PrinterState {
   unsigned temp_serial = 0;
 };
 
-PrinterState& state() {
+PrinterState& printer_state() {
   static PrinterState s;
   return s;
 }
 
 cairo_font_face_t* cairo_face(const std::string& file, bool bold) {
-  PrinterState& st = state();
+  PrinterState& st = printer_state();
   std::string key = file + (bold ? "#b" : "#r");
   auto it = st.faces.find(key);
   if (it != st.faces.end()) return it->second.face;
@@ -231,7 +231,7 @@ struct PrinterDc::Impl {
       // the same, a part file begun, and a page comes in hundreds of writes.
       const bool first = d->fd >= 0 && !d->counted;
       if (first) d->counted = true;
-      if (d->fd >= 0 && state().fail_writes != 0) errno = state().fail_writes;
+      if (d->fd >= 0 && printer_state().fail_writes != 0) errno = printer_state().fail_writes;
       else if (d->fd >= 0 && (!first || fault_point(FaultCall::write))) n = ::write(d->fd, data, length);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
@@ -252,8 +252,8 @@ struct PrinterDc::Impl {
     std::filesystem::path dir = std::filesystem::path(target).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     remove_stale_temps();
-    for (int i = 0; i < kTempTries && fd < 0; ++i) {
-      std::string name = target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(state().temp_serial++);
+    for (int i = 0; i < kPrinterTempTries && fd < 0; ++i) {
+      std::string name = target + ".part" + std::to_string(::getpid()) + "-" + std::to_string(printer_state().temp_serial++);
       fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (fd >= 0) temp = name;
       else if (errno != EEXIST) break;
@@ -392,11 +392,11 @@ TextMetrics PrinterDc::metrics_of(const FontDesc& f) const {
 
 // ---- the recording ----
 
-const std::vector<PrintOp>& print_recording() { return state().recording; }
+const std::vector<PrintOp>& print_recording() { return printer_state().recording; }
 
 void print_recording_start() {
-  state().recording.clear();
-  state().recording_on = true;
+  printer_state().recording.clear();
+  printer_state().recording_on = true;
 }
 
 std::string print_op_name(PrintOpKind k) {
@@ -416,18 +416,18 @@ std::string print_op_name(PrintOpKind k) {
 }
 
 void printer_refuse(PrintOpKind k, bool refuse) {
-  PrinterState& st = state();
+  PrinterState& st = printer_state();
   if (k == PrintOpKind::start_doc) st.refuse_start_doc = refuse;
   if (k == PrintOpKind::start_page) st.refuse_start_page = refuse;
   if (k == PrintOpKind::end_doc) st.refuse_end_doc = refuse;
 }
 
-void printer_fail_writes(int error) { state().fail_writes = error; }
+void printer_fail_writes(int error) { printer_state().fail_writes = error; }
 
-void printer_busy_page(int calls) { state().busy_page = calls; }
+void printer_busy_page(int calls) { printer_state().busy_page = calls; }
 
 void printer_reset() {
-  PrinterState& st = state();
+  PrinterState& st = printer_state();
   st.busy_page = kBusyPage;
   st.recording.clear();
   st.recording_on = false;
@@ -436,7 +436,7 @@ void printer_reset() {
 }
 
 void PrinterDc::record(PrintOpKind kind, bool ok, std::vector<Point> pts, std::string text) {
-  PrinterState& st = state();
+  PrinterState& st = printer_state();
   if (!st.recording_on) return;
   PrintOp op;
   op.kind = kind;
@@ -455,7 +455,7 @@ void PrinterDc::record(PrintOpKind kind, bool ok, std::vector<Point> pts, std::s
 // ---- document and pages ----
 
 int PrinterDc::start_doc(std::string_view name) {
-  if (doc_ || aborted_ || state().refuse_start_doc) {
+  if (doc_ || aborted_ || printer_state().refuse_start_doc) {
     record(PrintOpKind::start_doc, false, {}, std::string(name));
     return 0;
   }
@@ -484,7 +484,7 @@ bool PrinterDc::page_check() {
 }
 
 int PrinterDc::start_page() {
-  bool ok = doc_ && !page_open_ && page_check() && !state().refuse_start_page;
+  bool ok = doc_ && !page_open_ && page_check() && !printer_state().refuse_start_page;
   if (!ok) {
     record(PrintOpKind::start_page, false);
     return 0;
@@ -514,7 +514,7 @@ int PrinterDc::end_doc() {
     return 0;
   }
   if (page_open_) end_page();
-  bool ok = !aborted_ && !state().refuse_end_doc;
+  bool ok = !aborted_ && !printer_state().refuse_end_doc;
   if (ok && pages_ > 0) {
     cairo_destroy(doc_->cr);
     doc_->cr = nullptr;
@@ -555,10 +555,10 @@ int PrinterDc::abort_doc() {
 
 // ---- output ----
 
-bool PrinterDc::busy() const { return state().busy_page > 0 && page_calls_ >= state().busy_page; }
+bool PrinterDc::busy() const { return printer_state().busy_page > 0 && page_calls_ >= printer_state().busy_page; }
 
 void PrinterDc::drawing() {
-  if (++page_calls_ != state().busy_page) return;
+  if (++page_calls_ != printer_state().busy_page) return;
   cairo_t* cr = doc_->cr;
   cairo_save(cr);
   cairo_identity_matrix(cr);
@@ -696,7 +696,7 @@ void PrinterDc::fill_path(const Brush& b) {
 // the drawings give their paper text the escapement -10 × angle, and a positive angle must
 // read bottom to top on the page as it does on the screen (an escapement of -900 runs up).
 static double page_angle(int escapement, MapMode map) {
-  double a = escapement / 10.0 * kPi / 180.0;
+  double a = escapement / 10.0 * kPrinterPi / 180.0;
   return map == MapMode::lometric ? -a : a;
 }
 
@@ -718,12 +718,12 @@ bool PrinterDc::text_out(int x, int y, std::string_view s) {
     cairo_rectangle(cr, 0, 0, f.text_width(s), m.height);
     cairo_fill(cr);
   }
-  cairo_font_face_t* face = cairo_face(f.file(), font_.weight >= kBoldWeight);
+  cairo_font_face_t* face = cairo_face(f.file(), font_.weight >= kPrinterBoldWeight);
   if (face && !s.empty()) {
     cairo_set_font_face(cr, face);
     double ex = f.em_width(), ey = f.em_height();
     cairo_matrix_t fm;
-    cairo_matrix_init(&fm, ex, 0, font_.italic ? -kItalicSlant * ey : 0, ey, 0, 0);
+    cairo_matrix_init(&fm, ex, 0, font_.italic ? -kPrinterItalicSlant * ey : 0, ey, 0, 0);
     cairo_set_font_matrix(cr, &fm);
     // Each character in its own cells: one cell a byte in a fixed-pitch face.
     std::string utf8;
@@ -839,7 +839,7 @@ bool PrinterDc::ellipse(const Rect& box) {
   cairo_translate(cr, (ax + bx) / 2, (ay + by) / 2);
   cairo_scale(cr, rx, ry);
   cairo_new_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPrinterPi);
   cairo_close_path(cr);
   cairo_restore(cr);
   fill_path(brush_);

@@ -124,7 +124,7 @@ bool is_viewer(std::string_view program) {
   return sjis_iequal(strip_exe(program.substr(name_start(program))), "notepad");
 }
 
-std::string native_cwd() {
+std::string process_native_cwd() {
   char buf[4096];
   if (getcwd(buf, sizeof buf)) return buf;
   return ".";
@@ -144,7 +144,7 @@ Found find_program(std::string_view word) {
   size_t ns = name_start(word);
   std::string_view name = word.substr(ns);
   if (name.empty()) return found;
-  std::string dir = ns == 0 ? native_cwd() : map_path(word.substr(0, ns));
+  std::string dir = ns == 0 ? process_native_cwd() : map_path(word.substr(0, ns));
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();  // a native folder keeps its slash
   std::string given = cp932_to_utf8(name);
   std::string stem = fold_ascii(cp932_to_utf8(strip_exe(name)));

@@ -22,26 +22,26 @@ namespace plat {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kProfileNewFileMode = 0644;
 constexpr size_t kReadChunk = 4096;
 
 // One line of the file: its text and the end it had ("\r\n", "\n", or "" on the last line).
-struct Line {
+struct ProfileLine {
   std::string text;
   std::string end;
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool profile_is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Blanks and tabs cut from both ends (no trail byte of a double-byte character is a blank).
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && profile_is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && profile_is_blank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-std::vector<Line> split_lines(const std::string& raw) {
-  std::vector<Line> lines;
+std::vector<ProfileLine> profile_split_lines(const std::string& raw) {
+  std::vector<ProfileLine> lines;
   size_t at = 0;
   while (at < raw.size()) {
     size_t nl = raw.find('\n', at);
@@ -102,7 +102,7 @@ struct Place {
   size_t insert_at = kNone;
 };
 
-Place locate(const std::vector<Line>& lines, std::string_view section, std::string_view key) {
+Place locate(const std::vector<ProfileLine>& lines, std::string_view section, std::string_view key) {
   Place p;
   bool in = false, in_first = false;
   for (size_t i = 0; i < lines.size(); i++) {
@@ -128,7 +128,7 @@ bool find_value(std::string_view section, std::string_view key, std::string_view
   std::string raw;
   bool missing;
   if (!read_file(winpath, &raw, &missing)) return false;
-  std::vector<Line> lines = split_lines(raw);
+  std::vector<ProfileLine> lines = profile_split_lines(raw);
   Place p = locate(lines, trim(section), trim(key));
   if (p.key_line == kNone) return false;
   std::string_view k, v;
@@ -160,7 +160,7 @@ bool writable(std::string_view section, std::string_view key, std::string_view v
   return sjis_find(key, '=') == std::string_view::npos && key[0] != '[';
 }
 
-bool write_all(int fd, const std::string& s) {
+bool profile_write_all(int fd, const std::string& s) {
   size_t done = 0;
   while (done < s.size()) {
     ssize_t w = ::write(fd, s.data() + done, s.size() - done);
@@ -184,12 +184,12 @@ bool replace_file(std::string native, const std::string& contents) {
       free(real);
     }
   }
-  mode_t mode = kNewFileMode;
+  mode_t mode = kProfileNewFileMode;
   if (stat(native.c_str(), &st) == 0) mode = st.st_mode & 07777;
   std::string tmp = native + ".XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) return false;
-  bool ok = fchmod(fd, mode) == 0 && write_all(fd, contents) && fsync(fd) == 0;
+  bool ok = fchmod(fd, mode) == 0 && profile_write_all(fd, contents) && fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = rename(tmp.c_str(), native.c_str()) == 0;
   if (!ok) unlink(tmp.c_str());
@@ -229,15 +229,15 @@ bool profile_write_string(std::string_view section, std::string_view key, std::s
   std::string raw;
   bool missing;
   if (!read_file(winpath, &raw, &missing) && !missing) return false;  // never clobber an unreadable file
-  std::vector<Line> lines = split_lines(raw);
+  std::vector<ProfileLine> lines = profile_split_lines(raw);
   Place p = locate(lines, section, key);
   if (p.key_line != kNone) {
-    Line& line = lines[p.key_line];
+    ProfileLine& line = lines[p.key_line];
     std::string_view k, v;
     key_of(line.text, &k, &v);
     line.text = std::string(k) + "=" + std::string(value);  // the key keeps the spelling it had
   } else {
-    std::vector<Line> added;
+    std::vector<ProfileLine> added;
     if (p.insert_at == kNone) {
       std::string head(1, '[');
       head += section;
@@ -250,7 +250,7 @@ bool profile_write_string(std::string_view section, std::string_view key, std::s
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
   }
   std::string out;
-  for (const Line& l : lines) out += l.text + l.end;
+  for (const ProfileLine& l : lines) out += l.text + l.end;
   return replace_file(map_path(winpath), out);
 }
 

@@ -22,9 +22,9 @@ namespace plat {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using ScriptClock = std::chrono::steady_clock;
 
-struct Line {
+struct ScriptLine {
   int number = 0;
   std::string command;  // lower case
   std::vector<std::string> args;
@@ -32,19 +32,19 @@ struct Line {
 
 struct ScriptState {
   std::string name;
-  std::vector<Line> lines;
+  std::vector<ScriptLine> lines;
   size_t next = 0;
   bool loaded = false;
   int attempt = 0;
-  Clock::time_point first_call;
-  Clock::time_point resume_at;
+  ScriptClock::time_point first_call;
+  ScriptClock::time_point resume_at;
   int timeout_ms = script_default_timeout_ms;
   Hwnd target = 0;
   void (*on_error)(const std::string&) = nullptr;
   bool screenshot_noted = false;
 };
 
-ScriptState& state() {
+ScriptState& script_state() {
   static ScriptState s;
   return s;
 }
@@ -58,7 +58,7 @@ struct ScriptConfig {
 ScriptConfig& config();
 std::map<std::string, ScriptCommand>& registry() { return config().commands; }
 
-std::string lower(std::string_view s) {
+std::string script_lower(std::string_view s) {
   std::string r(s);
   for (char& c : r)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -110,7 +110,7 @@ bool split_words(std::string_view s, std::vector<std::string>* words, std::strin
 }
 
 void report(const std::string& message) {
-  auto& s = state();
+  auto& s = script_state();
   if (s.on_error) {
     s.on_error(message);
     return;
@@ -191,7 +191,7 @@ ScriptResult cmd_wait_cursor(ScriptCall& c) {
       {"arrow", cursor::arrow}, {"cross", cursor::cross}, {"wait", cursor::wait}, {"ibeam", cursor::ibeam}};
   int shape = -1;
   for (const auto& [name, value] : shapes)
-    if (lower(c.args[0]) == name) shape = value;
+    if (script_lower(c.args[0]) == name) shape = value;
   if (shape < 0) return ScriptResult::fail("expected: wait-cursor arrow|cross|wait|ibeam [MS]");
   int limit = 0;
   if (!wait_timeout(c, 1, &limit)) return ScriptResult::fail("bad time-out");
@@ -345,7 +345,7 @@ ScriptResult cmd_timeout(ScriptCall& c) {
   if (auto r = need_args(c, 1, 1); r.failed) return r;
   int ms = 0;
   if (!script_int(c.args[0], &ms) || ms < 0) return ScriptResult::fail("expected: timeout MS");
-  state().timeout_ms = ms;
+  script_state().timeout_ms = ms;
   return ScriptResult::done();
 }
 
@@ -354,9 +354,9 @@ ScriptResult cmd_screenshot(ScriptCall& c) {
   std::string path = cp932_to_utf8(c.args[0]);
   auto hook = config().screenshot;
   if (!hook) {
-    if (!state().screenshot_noted)
+    if (!script_state().screenshot_noted)
       std::fprintf(stderr, "script line %d: screenshots are not available in this build; skipped\n", c.line);
-    state().screenshot_noted = true;
+    script_state().screenshot_noted = true;
     return ScriptResult::done();
   }
   if (!hook(path)) return ScriptResult::fail("screenshot \"" + path + "\" could not be written");
@@ -406,21 +406,21 @@ ScriptConfig& config() {
   return cfg;
 }
 
-int ms_between(Clock::time_point a, Clock::time_point b) {
+int ms_between(ScriptClock::time_point a, ScriptClock::time_point b) {
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count());
 }
 
 }  // namespace
 
 bool script_register(std::string_view name, ScriptCommand command) {
-  std::string key = lower(name);
+  std::string key = script_lower(name);
   if (key.empty() || !command || registry().count(key)) return false;
   registry().emplace(key, std::move(command));
   return true;
 }
 
 bool script_load_text(std::string_view utf8, std::string* error, std::string_view name) {
-  std::vector<Line> lines;
+  std::vector<ScriptLine> lines;
   int number = 0;
   size_t pos = 0;
   while (pos <= utf8.size()) {
@@ -437,13 +437,13 @@ bool script_load_text(std::string_view utf8, std::string* error, std::string_vie
       return false;
     }
     if (words.empty() || words[0][0] == '#') continue;
-    Line l;
+    ScriptLine l;
     l.number = number;
-    l.command = lower(words[0]);
+    l.command = script_lower(words[0]);
     l.args.assign(words.begin() + 1, words.end());
     lines.push_back(std::move(l));
   }
-  auto& s = state();
+  auto& s = script_state();
   auto on_error = s.on_error;
   s = ScriptState{};
   s.on_error = on_error;
@@ -486,15 +486,15 @@ void script_start_from_env() {
 }
 
 int script_feed() {
-  auto& s = state();
+  auto& s = script_state();
   if (!s.loaded) return feed_done;
-  auto now = Clock::now();
+  auto now = ScriptClock::now();
   if (s.attempt > 0 && now < s.resume_at) return std::max(1, ms_between(now, s.resume_at));
   if (s.next >= s.lines.size()) {
     s.loaded = false;
     return feed_done;
   }
-  const Line& l = s.lines[s.next];
+  const ScriptLine& l = s.lines[s.next];
   auto it = registry().find(l.command);
   std::string where = s.name + ":" + std::to_string(l.number) + ": ";
   if (it == registry().end()) {
@@ -519,7 +519,7 @@ int script_feed() {
   }
   if (r.again_ms > 0) {
     ++s.attempt;
-    s.resume_at = Clock::now() + std::chrono::milliseconds(r.again_ms);
+    s.resume_at = ScriptClock::now() + std::chrono::milliseconds(r.again_ms);
     return r.again_ms;
   }
   s.attempt = 0;
@@ -527,14 +527,14 @@ int script_feed() {
   return 0;  // the program takes what the command gave before the next one runs
 }
 
-bool script_running() { return state().loaded; }
+bool script_running() { return script_state().loaded; }
 
 int script_line() {
-  auto& s = state();
+  auto& s = script_state();
   return s.loaded && s.next < s.lines.size() ? s.lines[s.next].number : 0;
 }
 
-void script_set_error_handler(void (*handler)(const std::string&)) { state().on_error = handler; }
+void script_set_error_handler(void (*handler)(const std::string&)) { script_state().on_error = handler; }
 
 void script_set_screenshot_hook(bool (*hook)(const std::string&)) { config().screenshot = hook; }
 
@@ -549,7 +549,7 @@ bool script_int(const std::string& word, int* value) {
 }
 
 bool script_button(const std::string& word, int* btn) {
-  std::string w = lower(word);
+  std::string w = script_lower(word);
   if (w.empty() || w == "left") *btn = button::left;
   else if (w == "right") *btn = button::right;
   else if (w == "middle") *btn = button::middle;
@@ -565,7 +565,7 @@ Hwnd script_find_window(std::string_view title) {
 }
 
 void reset_script() {
-  auto& s = state();
+  auto& s = script_state();
   s = ScriptState{};
 }
 

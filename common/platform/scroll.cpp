@@ -17,7 +17,7 @@ namespace {
 
 static_assert(scroll_bar_size == ctlx::scroll_size, "a window's bars are drawn as scroll bar controls are");
 
-struct Bar {
+struct ScrollBar {
   int min = 0, max = 0, pos = 0;
 };
 
@@ -28,22 +28,22 @@ struct Drag {
   int track_pos = 0;  // the position while the thumb is dragged
 };
 
-struct ScrollState {
-  std::map<std::pair<Hwnd, int>, Bar> bars;
+struct ScrollScrollState {
+  std::map<std::pair<Hwnd, int>, ScrollBar> bars;
   Drag drag;
 };
 
-ScrollState& state() {
-  static ScrollState s;
+ScrollScrollState& scroll_state() {
+  static ScrollScrollState s;
   return s;
 }
 
-Bar& bar_of(Hwnd h, int which) { return state().bars[{h, which == bar::vert ? bar::vert : bar::horz}]; }
+ScrollBar& bar_of(Hwnd h, int which) { return scroll_state().bars[{h, which == bar::vert ? bar::vert : bar::horz}]; }
 
 uint32_t style_of(int which) { return which == bar::vert ? style::vscroll : style::hscroll; }
 
 ctlx::ScrollGeom geom(Hwnd h, int which, int pos) {
-  const Bar& b = bar_of(h, which);
+  const ScrollBar& b = bar_of(h, which);
   // A range of one position leaves the bar without a thumb.
   return ctlx::scroll_layout(scroll_bar_rect(h, which), which == bar::vert, b.min, b.max, 0,
                              b.max > b.min ? pos : b.min);
@@ -54,7 +54,7 @@ void redraw(Hwnd h) {
   notify_windows_changed();
 }
 
-void tell(Hwnd h, int which, uint32_t code, int pos) {
+void scroll_bar_tell(Hwnd h, int which, uint32_t code, int pos) {
   WParam wp = (static_cast<WParam>(static_cast<uint16_t>(pos)) << 16) | code;
   send_message(h, which == bar::vert ? cm::vscroll : cm::hscroll, wp, 0);
 }
@@ -63,7 +63,7 @@ void tell(Hwnd h, int which, uint32_t code, int pos) {
 
 void set_scroll_range(Hwnd h, int which, int min, int max, bool draw) {
   if (!is_window(h)) return;
-  Bar& b = bar_of(h, which);
+  ScrollBar& b = bar_of(h, which);
   b.min = min;
   b.max = std::max(min, max);
   b.pos = std::clamp(b.pos, b.min, b.max);
@@ -71,14 +71,14 @@ void set_scroll_range(Hwnd h, int which, int min, int max, bool draw) {
 }
 
 void scroll_range(Hwnd h, int which, int* min, int* max) {
-  const Bar& b = bar_of(h, which);
+  const ScrollBar& b = bar_of(h, which);
   if (min) *min = b.min;
   if (max) *max = b.max;
 }
 
 int set_scroll_pos(Hwnd h, int which, int pos, bool draw) {
   if (!is_window(h)) return 0;
-  Bar& b = bar_of(h, which);
+  ScrollBar& b = bar_of(h, which);
   int old = b.pos;
   b.pos = std::clamp(pos, b.min, b.max);
   if (draw) redraw(h);
@@ -102,7 +102,7 @@ void draw_scroll_bars(Hwnd h) {
   for (int which : {bar::vert, bar::horz}) {
     Rect r = scroll_bar_rect(h, which);
     if (r.empty()) continue;
-    const Drag& d = state().drag;
+    const Drag& d = scroll_state().drag;
     int pos = d.window == h && d.which == which ? d.track_pos : bar_of(h, which).pos;
     dc.set_clip(Region(r));  // the edges of its parts stay inside the bar
     ctlx::draw_scroll(dc, r, which == bar::vert, geom(h, which, pos), is_enabled(h));
@@ -113,7 +113,7 @@ void draw_scroll_bars(Hwnd h) {
 }
 
 bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
-  ScrollState& st = state();
+  ScrollScrollState& st = scroll_state();
   Point p{lo_word(static_cast<uint64_t>(lp)), hi_word(static_cast<uint64_t>(lp))};
   if (kind == msg::nc_left_down) {
     Rect wr = window_rect(h);
@@ -121,24 +121,24 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
     for (int which : {bar::vert, bar::horz}) {
       Rect r = scroll_bar_rect(h, which);
       if (!r.contains(at.x, at.y)) continue;
-      const Bar& b = bar_of(h, which);
+      const ScrollBar& b = bar_of(h, which);
       ctlx::ScrollGeom g = geom(h, which, b.pos);
       bool v = which == bar::vert;
       int along = v ? at.y : at.x;
       if (g.up.contains(at.x, at.y)) {
-        tell(h, which, sb::line_up, b.pos);
+        scroll_bar_tell(h, which, sb::line_up, b.pos);
       } else if (g.down.contains(at.x, at.y)) {
-        tell(h, which, sb::line_down, b.pos);
+        scroll_bar_tell(h, which, sb::line_down, b.pos);
       } else if (g.thumb.contains(at.x, at.y)) {
         st.drag = Drag{h, which, along - (v ? g.thumb.top : g.thumb.left), b.pos};
         set_capture(h);
         return true;  // the end comes with the release
       } else if (!g.thumb.empty()) {
-        tell(h, which, along < (v ? g.thumb.top : g.thumb.left) ? sb::page_up : sb::page_down, b.pos);
+        scroll_bar_tell(h, which, along < (v ? g.thumb.top : g.thumb.left) ? sb::page_up : sb::page_down, b.pos);
       } else {
         return true;
       }
-      tell(h, which, sb::end_scroll, 0);
+      scroll_bar_tell(h, which, sb::end_scroll, 0);
       return true;
     }
     return false;
@@ -149,14 +149,14 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
     case msg::mouse_move: {
       Point o = client_offset(h);
       Point at{p.x + o.x, p.y + o.y};
-      const Bar& b = bar_of(h, d.which);
+      const ScrollBar& b = bar_of(h, d.which);
       bool v = d.which == bar::vert;
       ctlx::ScrollGeom g = geom(h, d.which, b.pos);
       int np = ctlx::scroll_pos_at(g, v, b.min, b.max, 0, (v ? at.y : at.x) - d.grab);
       if (np != d.track_pos) {
         d.track_pos = np;
         redraw(h);
-        tell(h, d.which, sb::thumb_track, np);
+        scroll_bar_tell(h, d.which, sb::thumb_track, np);
       }
       return true;
     }
@@ -164,8 +164,8 @@ bool scroll_bar_mouse(Hwnd h, uint32_t kind, WParam, LParam lp) {
       Drag done = d;
       d = Drag{};
       release_capture();
-      tell(h, done.which, sb::thumb_position, done.track_pos);
-      tell(h, done.which, sb::end_scroll, 0);
+      scroll_bar_tell(h, done.which, sb::thumb_position, done.track_pos);
+      scroll_bar_tell(h, done.which, sb::end_scroll, 0);
       redraw(h);
       return true;
     }
@@ -211,6 +211,6 @@ void scroll_window(Hwnd h, int dx, int dy, const Rect* area) {
   notify_windows_changed();
 }
 
-void reset_scroll_bars() { state() = ScrollState{}; }
+void reset_scroll_bars() { scroll_state() = ScrollScrollState{}; }
 
 }  // namespace plat

@@ -24,24 +24,24 @@ struct ColourState {
   }
 };
 
-ColourState& state() {
+ColourState& syscolour_state() {
   static ColourState s;
   return s;
 }
 
-bool known(int index) { return index >= 0 && index < kColours && state().set[index]; }
+bool known(int index) { return index >= 0 && index < kColours && syscolour_state().set[index]; }
 
 }  // namespace
 
-uint32_t sys_colour(int index) { return known(index) ? state().rgb[index] : 0; }
+uint32_t sys_colour(int index) { return known(index) ? syscolour_state().rgb[index] : 0; }
 
 void set_sys_colours(int count, const int* indices, const uint32_t* colours) {
   for (int i = 0; i < count; ++i)
-    if (known(indices[i])) state().rgb[indices[i]] = colours[i] & 0xFFFFFF;
+    if (known(indices[i])) syscolour_state().rgb[indices[i]] = colours[i] & 0xFFFFFF;
   for (Hwnd h : top_level_windows())
     if (is_window(h)) send_message(h, msg::sys_colour_change, 0, 0);
 }
 
-void reset_sys_colours() { state() = ColourState{}; }
+void reset_sys_colours() { syscolour_state() = ColourState{}; }
 
 }  // namespace plat

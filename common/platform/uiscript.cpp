@@ -25,7 +25,7 @@ std::string utf8(std::string_view s) { return cp932_to_utf8(s); }
 
 // A control's or an item's text in double quotes, as the failure lines name them. Built by
 // appending: a one-character literal put before a string makes GCC 12 see an overlapping copy.
-std::string quoted(std::string_view s) {
+std::string uiscript_quoted(std::string_view s) {
   std::string q(1, '"');
   q += utf8(s);
   q += '"';
@@ -35,11 +35,11 @@ std::string quoted(std::string_view s) {
 // "CONTROL" WHAT "HAVE" BUT "WANT": the failure line of a control holding another text.
 std::string other_text(std::string_view control, const char* what, std::string_view have, const char* but,
                        std::string_view want) {
-  std::string text = quoted(control);
+  std::string text = uiscript_quoted(control);
   text += what;
-  text += quoted(have);
+  text += uiscript_quoted(have);
   text += but;
-  text += quoted(want);
+  text += uiscript_quoted(want);
   return text;
 }
 
@@ -130,7 +130,7 @@ ScriptResult cmd_check(ScriptCall& c) {
   return ScriptResult::done();
 }
 
-ScriptResult cmd_type(ScriptCall& c, bool replace) {
+ScriptResult uiscript_cmd_type(ScriptCall& c, bool replace) {
   if (c.args.size() < 2) return ScriptResult::fail("expected: CONTROL TEXT");
   Hwnd h = 0;
   ScriptResult r;
@@ -177,8 +177,8 @@ ScriptResult cmd_select(ScriptCall& c, bool open) {
   if (!target_control(c, &h, &r)) return r;
   std::string k = cls(h);
   if (k != ctl::listbox_class && k != ctl::combobox_class && k != ctl::tab_class)
-    return ScriptResult::fail(quoted(c.args[0]) + " is no list, combo box or tab control");
-  if (!is_enabled(h)) return ScriptResult::fail(quoted(c.args[0]) + " is disabled");
+    return ScriptResult::fail(uiscript_quoted(c.args[0]) + " is no list, combo box or tab control");
+  if (!is_enabled(h)) return ScriptResult::fail(uiscript_quoted(c.args[0]) + " is disabled");
   int i = item_index(h, c.args[1]);
   if (i < 0) return ScriptResult::fail("no item \"" + utf8(c.args[1]) + "\" in \"" + utf8(c.args[0]) + "\"");
   Hwnd parent = window_parent(h);
@@ -224,9 +224,9 @@ ScriptResult cmd_expect_text(ScriptCall& c) {
   if (part < 0) {
     have = state_text(h);
   } else if (cls(h) != ctl::statusbar_class) {
-    return ScriptResult::fail(quoted(c.args[0]) + " is no status bar");
+    return ScriptResult::fail(uiscript_quoted(c.args[0]) + " is no status bar");
   } else if (part >= send_message(h, sbr::get_parts)) {
-    return ScriptResult::fail(quoted(c.args[0]) + " has no part " + c.args[2]);
+    return ScriptResult::fail(uiscript_quoted(c.args[0]) + " has no part " + c.args[2]);
   } else {
     send_message(h, sbr::get_text, static_cast<WParam>(part), reinterpret_cast<LParam>(&have));
   }
@@ -243,7 +243,7 @@ ScriptResult cmd_expect_flag(ScriptCall& c, bool checked) {
   bool want = c.args[1] == "1";
   bool have = checked ? send_message(h, bm::get_check) == 1 : is_enabled(h);
   if (have != want)
-    return ScriptResult::fail(quoted(c.args[0]) + " is " + (have ? "" : "not ") + (checked ? "checked" : "enabled"));
+    return ScriptResult::fail(uiscript_quoted(c.args[0]) + " is " + (have ? "" : "not ") + (checked ? "checked" : "enabled"));
   return ScriptResult::done();
 }
 
@@ -395,8 +395,8 @@ void register_ui_script_commands() {
   script_register("ctl-click", [](ScriptCall& c) { return cmd_click(c, false); });
   script_register("ctl-dblclick", [](ScriptCall& c) { return cmd_click(c, true); });
   script_register("ctl-check", cmd_check);
-  script_register("ctl-type", [](ScriptCall& c) { return cmd_type(c, false); });
-  script_register("ctl-set", [](ScriptCall& c) { return cmd_type(c, true); });
+  script_register("ctl-type", [](ScriptCall& c) { return uiscript_cmd_type(c, false); });
+  script_register("ctl-set", [](ScriptCall& c) { return uiscript_cmd_type(c, true); });
   script_register("ctl-select", [](ScriptCall& c) { return cmd_select(c, false); });
   script_register("ctl-open", [](ScriptCall& c) { return cmd_select(c, true); });
   script_register("expect-text", cmd_expect_text);

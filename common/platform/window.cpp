@@ -66,13 +66,13 @@ struct WindowState {
   }
 };
 
-WindowState& state() {
+WindowState& window_state() {
   static WindowState s;
   return s;
 }
 
 Window* find(Hwnd h) {
-  auto& s = state();
+  auto& s = window_state();
   auto it = s.windows.find(h);
   return it == s.windows.end() ? nullptr : it->second.get();
 }
@@ -105,16 +105,16 @@ Rect screen_rect(const Window& w) {
 }
 
 void changed() {
-  if (state().hooks.windows_changed) state().hooks.windows_changed();
+  if (window_state().hooks.windows_changed) window_state().hooks.windows_changed();
 }
 
 void leaving() {
-  if (state().hooks.window_leaving) state().hooks.window_leaving();
+  if (window_state().hooks.window_leaving) window_state().hooks.window_leaving();
 }
 
 void remove_from(std::vector<Hwnd>& v, Hwnd h) { v.erase(std::remove(v.begin(), v.end(), h), v.end()); }
 
-bool within(Hwnd h, Hwnd ancestor) {
+bool window_within(Hwnd h, Hwnd ancestor) {
   for (Window* w = find(h); w; w = find(w->parent))
     if (w->handle == ancestor) return true;
   return false;
@@ -129,7 +129,7 @@ constexpr size_t kSmallestSpare = 16 * 1024;        // pixels; smaller ones are 
 constexpr size_t kMostSparePixels = 16 * 1024 * 1024;  // all the spares together
 
 void keep_pixels(std::vector<uint32_t>&& pixels) {
-  auto& spare = state().spare_pixels;
+  auto& spare = window_state().spare_pixels;
   if (pixels.capacity() < kSmallestSpare) return;
   size_t held = pixels.capacity();
   for (const auto& p : spare) held += p.capacity();
@@ -148,7 +148,7 @@ void keep_pixels(std::vector<uint32_t>&& pixels) {
 void fill_surface(Window& w) {
   uint32_t bg = w.cls && w.cls->has_background ? w.cls->background : 0;
   const size_t need = static_cast<size_t>(std::max(0, w.rect.width())) * static_cast<size_t>(std::max(0, w.rect.height()));
-  auto& spare = state().spare_pixels;
+  auto& spare = window_state().spare_pixels;
   if (w.surface.pixels.capacity() < need) {
     std::vector<uint32_t> old = std::move(w.surface.pixels);
     w.surface.pixels.clear();
@@ -166,7 +166,7 @@ void fill_surface(Window& w) {
 
 // The topmost shown, enabled top-level window other than skip, preferring the owner of skip.
 Hwnd next_active(Hwnd skip, Hwnd prefer) {
-  auto& s = state();
+  auto& s = window_state();
   Window* p = find(prefer);
   if (p && prefer != skip && (p->style & style::visible) && !p->iconic && !(p->style & style::disabled)) return prefer;
   for (auto it = s.z.rbegin(); it != s.z.rend(); ++it) {
@@ -179,7 +179,7 @@ Hwnd next_active(Hwnd skip, Hwnd prefer) {
 // Raises a top-level window and makes it the active one (activate messages); the focus
 // is left alone.
 void make_active(Hwnd top) {
-  auto& s = state();
+  auto& s = window_state();
   Window* w = find(top);
   if (!w || w->parent) return;
   bring_to_top(top);
@@ -192,8 +192,8 @@ void make_active(Hwnd top) {
 
 // Called when a window stops being a place for the focus (hidden, destroyed).
 void leave_focus_and_activation(Window& w) {
-  auto& s = state();
-  if (s.focus && within(s.focus, w.handle)) set_focus(0);
+  auto& s = window_state();
+  if (s.focus && window_within(s.focus, w.handle)) set_focus(0);
   if (s.active == w.handle) {
     Hwnd next = next_active(w.handle, w.owner);
     s.active = 0;
@@ -205,18 +205,18 @@ void leave_focus_and_activation(Window& w) {
 }  // namespace
 
 bool register_class(const WindowClass& wc) {
-  auto& s = state();
+  auto& s = window_state();
   if (!wc.proc || s.classes.count(wc.name)) return false;
   s.classes.emplace(wc.name, std::make_unique<WindowClass>(wc));
   return true;
 }
 
-bool class_registered(std::string_view name) { return state().classes.find(name) != state().classes.end(); }
+bool class_registered(std::string_view name) { return window_state().classes.find(name) != window_state().classes.end(); }
 
 Hwnd create_window(std::string_view class_name, std::string_view title, uint32_t st, int x, int y, int width,
                    int height, Hwnd owner_or_parent, int id, void* param) {
   ui_start();
-  auto& s = state();
+  auto& s = window_state();
   auto cit = s.classes.find(class_name);
   if (cit == s.classes.end()) return 0;
   bool child = (st & style::child) != 0;
@@ -257,7 +257,7 @@ Hwnd create_window(std::string_view class_name, std::string_view title, uint32_t
 }
 
 bool destroy_window(Hwnd h) {
-  auto& s = state();
+  auto& s = window_state();
   Window* w = find(h);
   if (!w) return false;
   if (w->destroying) return true;
@@ -363,7 +363,7 @@ bool move_window(Hwnd h, int x, int y, int width, int height, bool repaint) {
 }
 
 void bring_to_top(Hwnd h) {
-  auto& s = state();
+  auto& s = window_state();
   Window* w = find(top_level_of(h));
   if (!w) return;
   // The window, then the windows it owns (recursively) above it, keeping their order.
@@ -405,7 +405,7 @@ std::string window_title(Hwnd h) {
 }
 
 Hwnd find_window(const char* class_name, const char* title) {
-  auto& s = state();
+  auto& s = window_state();
   for (auto it = s.z.rbegin(); it != s.z.rend(); ++it) {
     Window* w = find(*it);
     if (!w || w->destroying) continue;
@@ -425,7 +425,7 @@ bool enable_window(Hwnd h, bool enable) {
     w->style &= ~style::disabled;
   } else {
     w->style |= style::disabled;
-    if (state().focus && within(state().focus, h)) set_focus(0);
+    if (window_state().focus && window_within(window_state().focus, h)) set_focus(0);
   }
   send_message(h, msg::enable, enable ? 1 : 0, 0);
   // A control looks different when disabled and is drawn again; a top-level window (the
@@ -441,7 +441,7 @@ bool is_enabled(Hwnd h) {
 }
 
 Hwnd set_focus(Hwnd h) {
-  auto& s = state();
+  auto& s = window_state();
   if (h && !find(h)) return 0;
   if (h) make_active(top_level_of(h));
   Hwnd old = s.focus;
@@ -452,9 +452,9 @@ Hwnd set_focus(Hwnd h) {
   return old;
 }
 
-Hwnd get_focus() { return state().focus; }
+Hwnd get_focus() { return window_state().focus; }
 
-Hwnd active_window() { return state().active; }
+Hwnd active_window() { return window_state().active; }
 
 Surface* window_surface(Hwnd h) {
   Window* w = find(h);
@@ -539,12 +539,12 @@ intptr_t window_data(Hwnd h) {
 
 std::vector<Hwnd> screen_windows() {
   std::vector<Hwnd> v;
-  for (Hwnd h : state().z)
+  for (Hwnd h : window_state().z)
     if (Window* w = find(h); w && (w->style & style::visible) && !w->iconic) v.push_back(h);
   return v;
 }
 
-std::vector<Hwnd> top_level_windows() { return state().z; }
+std::vector<Hwnd> top_level_windows() { return window_state().z; }
 
 std::vector<Hwnd> child_windows(Hwnd parent) {
   Window* w = find(parent);
@@ -572,7 +572,7 @@ Hwnd find_child(Hwnd parent, int id) {
 }
 
 Hwnd window_from_point(Point p) {
-  auto& s = state();
+  auto& s = window_state();
   for (auto it = s.z.rbegin(); it != s.z.rend(); ++it) {
     Window* w = find(*it);
     if (!w || !(w->style & style::visible) || w->iconic || !w->rect.contains(p.x, p.y)) continue;
@@ -614,20 +614,20 @@ Rect adjust_window_rect(Rect client, uint32_t st) {
   return Rect{client.left - in.left, client.top - in.top, client.right + in.right, client.bottom + in.bottom};
 }
 
-int screen_width() { return state().screen_w; }
-int screen_height() { return state().screen_h; }
+int screen_width() { return window_state().screen_w; }
+int screen_height() { return window_state().screen_h; }
 
 void set_screen_size(int width, int height) {
   if (width <= 0 || height <= 0 || width > max_screen_side || height > max_screen_side) return;
-  state().screen_w = width;
-  state().screen_h = height;
+  window_state().screen_w = width;
+  window_state().screen_h = height;
   changed();
 }
 
 void invalidate(Hwnd h, bool erase) {
   Window* w = find(h);
   if (!w || w->destroying) return;
-  if (!w->paint) state().paint_queue.push_back(h);
+  if (!w->paint) window_state().paint_queue.push_back(h);
   w->paint = true;
   w->erase = w->erase || erase;
   Rect c = client_in_outer(*w);
@@ -662,13 +662,13 @@ void validate(Hwnd h) {
   if (!w) return;
   w->paint = false;
   w->erase = false;
-  remove_from(state().paint_queue, h);
+  remove_from(window_state().paint_queue, h);
 }
 
 void update_window(Hwnd h) {
   Window* w = find(h);
   if (!w || !w->paint) return;
-  remove_from(state().paint_queue, h);
+  remove_from(window_state().paint_queue, h);
   w->paint = false;  // the erase flag stays for the default paint handling
   send_message(h, msg::paint, 0, 0);
   if (Window* again = find(h)) again->erase = false;
@@ -679,12 +679,12 @@ bool paint_pending(Hwnd h) {
   return w && w->paint;
 }
 
-void set_display_hooks(const DisplayHooks& hooks) { state().hooks = hooks; }
-const DisplayHooks& display_hooks() { return state().hooks; }
+void set_display_hooks(const DisplayHooks& hooks) { window_state().hooks = hooks; }
+const DisplayHooks& display_hooks() { return window_state().hooks; }
 void notify_windows_changed() { changed(); }
 
 void reset_windows() {
-  auto& s = state();
+  auto& s = window_state();
   DisplayHooks hooks = s.hooks;
   s = WindowState{};
   s.hooks = hooks;  // the display stays attached
@@ -693,7 +693,7 @@ void reset_windows() {
 namespace ui {
 
 bool next_paint(Message& m, bool remove) {
-  auto& s = state();
+  auto& s = window_state();
   for (size_t i = 0; i < s.paint_queue.size();) {
     Hwnd h = s.paint_queue[i];
     Window* w = find(h);
@@ -718,9 +718,9 @@ bool next_paint(Message& m, bool remove) {
 }
 
 void activate(Hwnd top) {
-  auto& s = state();
+  auto& s = window_state();
   make_active(top);
-  if (find(top) && s.active == top && !(s.focus && within(s.focus, top))) set_focus(top);
+  if (find(top) && s.active == top && !(s.focus && window_within(s.focus, top))) set_focus(top);
 }
 
 }  // namespace ui
@@ -729,8 +729,8 @@ void erase_client(Hwnd h) {
   Window* w = find(h);
   if (!w) return;
   w->erase = false;
-  if (state().hooks.erase) {
-    state().hooks.erase(h);
+  if (window_state().hooks.erase) {
+    window_state().hooks.erase(h);
     return;
   }
   if (!w->cls->has_background) return;

@@ -84,7 +84,7 @@ struct KindLayout {
 };
 constexpr KindLayout kBaseKindLayouts[] = {{0, 0}, {41, 1}, {229, 2}, {kAfKindFtpmas, 3}, {kAfKindFtpmas2, 4}};
 
-LayoutSet build_base() {
+LayoutSet af_layouts_build_base() {
   LayoutSet s{};
   s.layouts = kBaseLayouts;
   s.count = static_cast<int32_t>(std::size(kBaseLayouts));
@@ -125,7 +125,7 @@ int64_t apply_runs(const LayoutRun* runs, uint8_t* p, int64_t pos, int64_t end, 
 }  // namespace
 
 const LayoutSet& cnv_layouts_base() {
-  static const LayoutSet set = build_base();
+  static const LayoutSet set = af_layouts_build_base();
   return set;
 }
 

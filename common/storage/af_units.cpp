@@ -62,17 +62,17 @@ constexpr FcvRule kV8cgj[] = {
 };
 
 template <size_t N>
-constexpr FcvKind entry(int16_t kind, const FcvRule (&rules)[N]) {
+constexpr FcvKind af_units_entry(int16_t kind, const FcvRule (&rules)[N]) {
   return {kind, 0, rules, static_cast<int32_t>(N)};
 }
 
 constexpr FcvKind kBaseKinds[] = {
-    entry(0, kV8conc),     entry(1, kV8rain),   entry(2, kV8ssss),  entry(3, kV8bolt),
-    entry(18, kV8kaju),    entry(19, kV8room),  entry(21, kV8com1), entry(32, kV8fcdf),
-    entry(41, kV8swl),     entry(51, kV8cgd),   entry(52, kV8csc),  entry(54, kV8csd),
-    entry(60, kV8wad),     entry(81, kV8wwl),   {99, 0, nullptr, 0}, entry(121, kV8cnt),
-    entry(125, kV8cnf),    entry(127, kV8cnel), entry(130, kV8wal), entry(152, kV8grg),
-    entry(221, kV8focckx), entry(369, kV8cgj),
+    af_units_entry(0, kV8conc),     af_units_entry(1, kV8rain),   af_units_entry(2, kV8ssss),  af_units_entry(3, kV8bolt),
+    af_units_entry(18, kV8kaju),    af_units_entry(19, kV8room),  af_units_entry(21, kV8com1), af_units_entry(32, kV8fcdf),
+    af_units_entry(41, kV8swl),     af_units_entry(51, kV8cgd),   af_units_entry(52, kV8csc),  af_units_entry(54, kV8csd),
+    af_units_entry(60, kV8wad),     af_units_entry(81, kV8wwl),   {99, 0, nullptr, 0}, af_units_entry(121, kV8cnt),
+    af_units_entry(125, kV8cnf),    af_units_entry(127, kV8cnel), af_units_entry(130, kV8wal), af_units_entry(152, kV8grg),
+    af_units_entry(221, kV8focckx), af_units_entry(369, kV8cgj),
 };
 
 constexpr FcvTable kBaseTable = {kBaseKinds, static_cast<int32_t>(std::size(kBaseKinds))};

@@ -24,7 +24,7 @@ void lower(uint8_t a, uint8_t b) {
   if (g_bpe.counts[i].count > 1) g_bpe.counts[i].count--;
 }
 
-void raise(uint8_t a, uint8_t b) {
+void bpe_codec_raise(uint8_t a, uint8_t b) {
   int i = bpe_lookup(a, b);
   if (i < 0) {
     g_bpe.full = true;
@@ -64,12 +64,12 @@ void substitute(uint8_t l, uint8_t r, uint8_t code) {
       if (i > 0) {
         uint8_t p = b[w - 1];  // the byte written last, perhaps a code just written
         lower(p, l);
-        raise(p, code);
+        bpe_codec_raise(p, code);
       }
       if (i < n - 2) {
         uint8_t q = b[i + 2];
         lower(r, q);
-        raise(code, q);
+        bpe_codec_raise(code, q);
       }
       b[w++] = code;
       i += 2;

@@ -1205,7 +1205,10 @@ void set_aside(int16_t project, int fd, bool proof, const std::string& changed) 
       char changed[16] = {};
     } mark;
     static_assert(sizeof mark == offsetof(JournalSums, slots) - offsetof(JournalSums, aside));
-    std::strncpy(mark.changed, changed.c_str(), sizeof mark.changed - 1);
+    // The bytes up to the first NUL, at most all but the last, which stays NUL: strncpy's copy,
+    // written so that the optimiser's truncation warning does not take the whole-field copy for
+    // a cut text.
+    std::memcpy(mark.changed, changed.c_str(), strnlen(changed.c_str(), sizeof mark.changed - 1));
     replay_point(plat::FaultCall::write);
     if (plat::call_pwrite(fd, &mark, sizeof mark, kJournalSumsAt + offsetof(JournalSums, aside)) == sizeof mark && durable())
       plat::call_fdatasync(fd);

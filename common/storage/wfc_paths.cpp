@@ -131,7 +131,7 @@ void define_all() {
   for (int id = 0; id < kWfcSlots; id++) wfc_define(static_cast<int16_t>(id));
 }
 
-bool defined(int id) { return wfc_state().slots[id].flags & kWfcDefined; }
+bool wfc_paths_defined(int id) { return wfc_state().slots[id].flags & kWfcDefined; }
 
 // The location text of an error entry.
 std::string error_location(int code, int x, int y, int storey) {
@@ -403,7 +403,7 @@ bool project_file_name(const std::string& name, bool copying = false) {
     return plat::name_matches(file, copying ? name.substr(0, std::min(name.size(), file.size())) : name);
   };
   for (int id = 0; id < kWfcSlots; id++)
-    if (defined(id) && fits(wfc_catalogue_name(static_cast<int16_t>(id)))) return true;
+    if (wfc_paths_defined(id) && fits(wfc_catalogue_name(static_cast<int16_t>(id)))) return true;
   for (const char* master : kPileMasters)
     if (fits(master)) return true;
   return false;
@@ -512,7 +512,7 @@ int wfc_create_project(int16_t n) {
   wfc_close_all();
   int rc = 0;
   for (int id = 0; id < kWfcSlots; id++) {
-    if (!defined(id)) continue;
+    if (!wfc_paths_defined(id)) continue;
     const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
     if (hook_copy_file(master_path(name).c_str(), wfc_table_path(n, name).c_str()) != 0) {
       wfc_log("Copy Error\n");
@@ -527,7 +527,7 @@ std::vector<std::string> wfc_project_files(int16_t n) {
   define_all();
   std::vector<std::string> files;
   for (int id = 0; id < kWfcSlots; id++)
-    if (defined(id)) files.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
+    if (wfc_paths_defined(id)) files.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
   for (const char* name : kPileMasters) files.push_back(wfc_table_path(n, name));
   return files;
 }
@@ -667,7 +667,7 @@ std::vector<std::string> deletion_order(int16_t n) {
   std::vector<std::string> order;
   define_all();
   for (int id = 0; id < kWfcSlots; id++)
-    if (defined(id)) order.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
+    if (wfc_paths_defined(id)) order.push_back(wfc_table_path(n, wfc_catalogue_name(static_cast<int16_t>(id))));
   for (const char* name : {"Error", "JERR", "CERR", "FTPMAS", "FTPMAS2", "FTPLST"}) order.push_back(wfc_table_path(n, name));
   order.push_back(plat::sformat("%szd%03d\\%s", wfc_state().datadir.c_str(), n, "CHECK.TXT"));
   return order;
@@ -976,7 +976,7 @@ int wfc_make_standard() {
   int rc = 0;
   int16_t project = wfc_state().project;
   for (int id = 0; id < kWfcSlots; id++) {
-    if (!defined(id)) continue;
+    if (!wfc_paths_defined(id)) continue;
     const char* name = wfc_catalogue_name(static_cast<int16_t>(id));
     if (name[0] != 'M' && name[0] != 'm') continue;
     if (hook_copy_file(wfc_table_path(project, name).c_str(), master_path(name).c_str()) != 0) {

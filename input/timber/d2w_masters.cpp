@@ -21,9 +21,9 @@ constexpr int kWallFaces = 64;
 constexpr int kOpenings = 64;
 constexpr int kRooms = 100;
 constexpr int kYbsiyou = 50;
-constexpr int kMaterialLines = 64;
+constexpr int kD2wMastersMaterialLines = 64;
 
-TimberModel& M() { return d2w_model(); }
+TimberModel& d2w_masters_M() { return d2w_model(); }
 
 // The finish loads of a new building, slots 0 to 22.
 const char* const kLoadTexts[23] = {
@@ -108,11 +108,11 @@ void read_material_texts() {
   D2wFile f;
   std::string path = d2w_install_path("Siyouzai.txt");
   if (path.empty() || !f.open(path)) return;
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   std::string line;
   int lines = 0;
   while (f.read_line(line, kD2wLongLine))
-    if (lines < kMaterialLines) d2w_copy_text(m.material_text[lines++], line.c_str());
+    if (lines < kD2wMastersMaterialLines) d2w_copy_text(m.material_text[lines++], line.c_str());
   m.material_line_count = lines;
 }
 
@@ -161,7 +161,7 @@ int read_result_set(D2wFile& f, std::vector<T> (&set)[2][2], int32_t (&count)[2]
 
 void d2w_defaults() {
   D2wState& s = d2w_state();
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   std::memset(static_cast<void*>(s.storage->nodes), 0, sizeof s.storage->nodes);
 
   static constexpr float kBeamDepths[18] = {10.5f, 12, 13, 13.5f, 15, 17, 18, 21, 24,
@@ -257,7 +257,7 @@ int d2w_read_ybsiyou() {
   D2wFile f;
   std::string path = d2w_install_path("ybsiyou.txt");
   if (path.empty() || !f.open(path)) return 1;
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   YbsiyouRecord scratch{};
   std::string name;
   while (f.read_line(name, kD2wLine)) {
@@ -278,7 +278,7 @@ int d2w_read_ybsiyou() {
 }
 
 void d2w_load_masters() {
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   for (int k = 0; k < 12; ++k) {
     JointTypeRecord& r = m.joint_type[k];
     r.a = kJointTypes[k].a;
@@ -302,7 +302,7 @@ int d2w_read_master(const char* path) {
   if (!path) return 3;
   D2wFile f;
   if (!f.open(path)) return 2;
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   std::string line;
   if (!f.read_line(line, kD2wLine)) return -1;
   if (!f.read_line(line, kD2wLine)) return -2;
@@ -340,18 +340,18 @@ int d2w_read_master(const char* path) {
 }
 
 int d2w_sec_brace(int mode, D2wFile& f) {
-  if (mode == 0) read_braces(f, M().brace);
+  if (mode == 0) read_braces(f, d2w_masters_M().brace);
   return 0;
 }
 
 int d2w_sec_bracetan(int mode, D2wFile& f) {
-  if (mode == 0) read_braces(f, M().brace_end);
+  if (mode == 0) read_braces(f, d2w_masters_M().brace_end);
   return 0;
 }
 
 int d2w_sec_cjoin(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  d2w_counted(f, M().column_joint, kColumnJoints, [&](ColumnJointRecord& r) {
+  d2w_counted(f, d2w_masters_M().column_joint, kColumnJoints, [&](ColumnJointRecord& r) {
     code_and_name(f, r);
     D2wScan(f).hd(r.number).hd(r.kind).g(r.a).g(r.c).g(r.b).skip_g(5).nl();
   });
@@ -360,7 +360,7 @@ int d2w_sec_cjoin(int mode, D2wFile& f) {
 
 int d2w_sec_sjoin(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  d2w_counted(f, M().floor_joint, kFloorJoints, [&](FloorJointRecord& r) {
+  d2w_counted(f, d2w_masters_M().floor_joint, kFloorJoints, [&](FloorJointRecord& r) {
     code_and_name(f, r);
     D2wScan(f).hd(r.number).hd(r.kind).skip_g(8).nl();
   });
@@ -369,7 +369,7 @@ int d2w_sec_sjoin(int mode, D2wFile& f) {
 
 int d2w_sec_djoin(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  d2w_counted(f, M().girth_joint, kGirthJoints, [&](GirthJointRecord& r) {
+  d2w_counted(f, d2w_masters_M().girth_joint, kGirthJoints, [&](GirthJointRecord& r) {
     d2w_marked(f, kD2wLine, r.code);
     d2w_marked(f, kD2wLine, r.text2);  // the file gives the second text first
     d2w_marked(f, kD2wLine, r.text1);
@@ -380,7 +380,7 @@ int d2w_sec_djoin(int mode, D2wFile& f) {
 
 int d2w_sec_kabemen(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   d2w_counted(f, m.wall_face, kWallFaces, [&](WallFaceRecord& r) {
     d2w_marked(f, kD2wLine, r.name);
     d2w_drop_lines(f, 2);
@@ -392,7 +392,7 @@ int d2w_sec_kabemen(int mode, D2wFile& f) {
 
 int d2w_sec_kaikou(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  d2w_counted(f, M().opening, kOpenings, [&](OpeningRecord& r) {
+  d2w_counted(f, d2w_masters_M().opening, kOpenings, [&](OpeningRecord& r) {
     d2w_marked(f, kD2wLine, r.code);
     d2w_marked(f, kD2wLine, r.name);
     d2w_drop_lines(f, 1);
@@ -403,7 +403,7 @@ int d2w_sec_kaikou(int mode, D2wFile& f) {
 
 int d2w_sec_heyamei(int mode, D2wFile& f, int storey) {
   if (mode != 0 || storey < 0 || storey >= kD2wStoreys) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_masters_M();
   int32_t n = d2w_counted(f, m.room[storey], kRooms, [&](RoomRecord& r) {
     d2w_marked(f, kD2wLine, r.name);
     d2w_drop_lines(f, 15);
@@ -419,7 +419,7 @@ int d2w_sec_heyamei(int mode, D2wFile& f, int storey) {
 int d2w_sec_calslb(int mode, D2wFile& f) {
   if (mode != 0) return 0;
   D2wState& s = d2w_state();
-  return read_result_set(f, s.slab_result, M().slab_result_count, 4, [&](SlabResultRecord& r) {
+  return read_result_set(f, s.slab_result, d2w_masters_M().slab_result_count, 4, [&](SlabResultRecord& r) {
     D2wScan a(f);
     a.hd(r.word, 15).hd(r.word[17]).nl();
     D2wScan b(f);
@@ -432,7 +432,7 @@ int d2w_sec_calslb(int mode, D2wFile& f) {
 int d2w_sec_calwal(int mode, D2wFile& f) {
   if (mode != 0) return 0;
   D2wState& s = d2w_state();
-  return read_result_set(f, s.wall_line_result, M().wall_line_result_count, 2, [&](WallLineResultRecord& r) {
+  return read_result_set(f, s.wall_line_result, d2w_masters_M().wall_line_result_count, 2, [&](WallLineResultRecord& r) {
     D2wScan(f).hd(r.word, 11).g(r.real, 3).hd(r.word[11]).hd(r.word[12]).nl();
     D2wScan(f).hd(&r.word[13], 8).g(&r.real[3], 8).nl();
   });
@@ -441,6 +441,6 @@ int d2w_sec_calwal(int mode, D2wFile& f) {
 int d2w_sec_calkoya(int mode, D2wFile& f) {
   if (mode != 0) return 0;
   D2wState& s = d2w_state();
-  return read_result_set(f, s.attic_result, M().attic_result_count, 1,
+  return read_result_set(f, s.attic_result, d2w_masters_M().attic_result_count, 1,
                          [&](AtticResultRecord& r) { D2wScan(f).hd(r.word).g(r.real, 19).nl(); });
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kZ3Records = 100;
 
-TimberModel& M() { return d2w_model(); }
+TimberModel& d2w_members_M() { return d2w_model(); }
 
 // The four wall 仕様 (make-up) tables share one layout; their count is not kept.
 void read_z3(D2wFile& f, Z3SpecRecord* table) {
@@ -26,7 +26,7 @@ void read_z3(D2wFile& f, Z3SpecRecord* table) {
 
 int d2w_sec_kisoghai(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_members_M();
   int32_t n = d2w_counted(f, m.foundation_beam, kD2wMembers, [&](FoundationBeamRecord& r) {
     int16_t* h = r.head;
     D2wScan(f).hd(h[2]).hd(h[3]).hd(h[4]).hd(h[5]).hd(h[0]).hd(h[1]).nl();
@@ -38,28 +38,28 @@ int d2w_sec_kisoghai(int mode, D2wFile& f) {
 }
 
 int d2w_sec_z3kabes(int mode, D2wFile& f) {
-  if (mode == 0) read_z3(f, M().z3_wall_spec);
+  if (mode == 0) read_z3(f, d2w_members_M().z3_wall_spec);
   return 0;
 }
 
 int d2w_sec_z3kabem(int mode, D2wFile& f) {
-  if (mode == 0) read_z3(f, M().z3_wall_face);
+  if (mode == 0) read_z3(f, d2w_members_M().z3_wall_face);
   return 0;
 }
 
 int d2w_sec_z3menzai(int mode, D2wFile& f) {
-  if (mode == 0) read_z3(f, M().z3_face_material);
+  if (mode == 0) read_z3(f, d2w_members_M().z3_face_material);
   return 0;
 }
 
 int d2w_sec_z3kugih(int mode, D2wFile& f) {
-  if (mode == 0) read_z3(f, M().z3_nail_pattern);
+  if (mode == 0) read_z3(f, d2w_members_M().z3_nail_pattern);
   return 0;
 }
 
 int d2w_sec_hopt(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  int32_t* p = M().placement_setting;
+  int32_t* p = d2w_members_M().placement_setting;
   D2wScan s1(f);
   for (int k = 0; k < 5; ++k) s1.d(p[k]);
   s1.nl();
@@ -73,7 +73,7 @@ int d2w_sec_hopt(int mode, D2wFile& f) {
 
 int d2w_sec_ki(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  FoundationRecord& k = M().foundation;
+  FoundationRecord& k = d2w_members_M().foundation;
   D2wScan(f).d(k.ki_head).nl();
   D2wScan(f).g(k.ki_r, 3).d(k.ki_i[0]).d(k.ki_i[1]).nl();
   // The names follow number lines whose rest is skipped, so they keep their leading blanks.
@@ -91,7 +91,7 @@ int d2w_sec_ki(int mode, D2wFile& f) {
 
 int d2w_sec_chig(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  for (GroundBeamRecord& r : M().ground_beam) {
+  for (GroundBeamRecord& r : d2w_members_M().ground_beam) {
     D2wScan(f).d(r.gb_i[0]).d(r.gb_i[1]).g(r.gb_r, 3).nl();
     D2wScan(f).g(&r.gb_r[3], 3).nl();
   }
@@ -100,7 +100,7 @@ int d2w_sec_chig(int mode, D2wFile& f) {
 
 int d2w_sec_chig2(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  for (GroundBeamRecord& r : M().ground_beam) {
+  for (GroundBeamRecord& r : d2w_members_M().ground_beam) {
     for (int line = 0; line < 4; ++line) D2wScan(f).hd(&r.gb2_i[20 * line], 20).nl();
     for (int line = 0; line < 4; ++line) D2wScan(f).g(&r.gb2_r[20 * line], 20).nl();
   }
@@ -109,13 +109,13 @@ int d2w_sec_chig2(int mode, D2wFile& f) {
 
 int d2w_sec_doda(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  for (SillRecord& r : M().sill) D2wScan(f).d(r.sill_i[0]).d(r.sill_i[1]).g(r.sill_r, 5).nl();
+  for (SillRecord& r : d2w_members_M().sill) D2wScan(f).d(r.sill_i[0]).d(r.sill_i[1]).g(r.sill_r, 5).nl();
   return 0;
 }
 
 int d2w_sec_2jib(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  for (SecondaryMemberRecord& r : M().secondary_member) {
+  for (SecondaryMemberRecord& r : d2w_members_M().secondary_member) {
     int32_t code = 0;
     D2wScan s(f);
     s.d(code).d(r.sm_i).g(r.sm_r, 5).nl();

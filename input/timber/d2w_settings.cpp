@@ -12,7 +12,7 @@ namespace {
 constexpr int kFlagLine = 256;                    // the buffer of a QSK flag line
 constexpr int kFlagChars = kD2wMembers / 4;       // the characters that address a storey's columns
 
-TimberModel& M() { return d2w_model(); }
+TimberModel& d2w_settings_M() { return d2w_model(); }
 
 bool storey_ok(int storey) { return storey >= 0 && storey < kD2wStoreys; }
 
@@ -47,7 +47,7 @@ void d2w_qsk_column_flags(char* text, int mode, int storey) {
     }
     return;
   }
-  int count = std::min(std::max(M().member_count[0][storey], 0), kD2wMembers);
+  int count = std::min(std::max(d2w_settings_M().member_count[0][storey], 0), kD2wMembers);
   int n = 0, v = 0;
   char* out = text;
   for (int c = 0; c < count; ++c) {
@@ -64,7 +64,7 @@ void d2w_qsk_column_flags(char* text, int mode, int storey) {
 
 int d2w_sec_qsk(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_settings_M();
   d2w_plain(f, kD2wLine, m.qsk_title);
   std::string line;
   for (int storey = 0; storey < 3; ++storey)
@@ -84,7 +84,7 @@ int d2w_sec_qsk(int mode, D2wFile& f) {
 
 int d2w_sec_syogen(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  BuildingData& b = M().syogen;
+  BuildingData& b = d2w_settings_M().syogen;
   D2wScan(f).d(b.syogen_i[0]).d(b.syogen_i[1]).d(b.syogen_i[2]).d(b.syogen_j[0]).g(b.syogen_r, 6)
       .d(b.syogen_j[1]).d(b.syogen_j[2]).nl();
   D2wScan(f).g(&b.syogen_r[6], 12).nl();
@@ -93,7 +93,7 @@ int d2w_sec_syogen(int mode, D2wFile& f) {
 
 int d2w_sec_sokudoatu(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  D2wCell* w = M().wind;
+  D2wCell* w = d2w_settings_M().wind;
   D2wScan(f).d(w[69].i).d(w[70].i).d(w[71].i).skip_g().g(w[65].r).g(w[66].r).g(w[67].r).g(w[68].r)
       .skip_g(2).skip_d(2).nl();
   D2wScan s(f);
@@ -124,7 +124,7 @@ int d2w_sec_rect(int mode, D2wFile& f, int storey, int word) {
 
 int d2w_sec_kan(int mode, D2wFile& f, int storey) {
   if (mode != 0 || !storey_ok(storey)) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_settings_M();
   int32_t n = d2w_counted(f, m.simple_area[storey], kD2wAreas,
                           [&](SimpleAreaRecord& r) { D2wScan(f).hd(r.kan_i, 8).g(r.kan_r, 4).nl(); });
   m.member_count[5][storey] = n < kD2wAreas ? n : kD2wAreas;

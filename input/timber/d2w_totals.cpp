@@ -8,7 +8,7 @@
 
 namespace {
 
-TimberModel& M() { return d2w_model(); }
+TimberModel& d2w_totals_M() { return d2w_model(); }
 
 // Block b of the selected copy, or a scratch block for the blocks beyond the five.
 FloorResultBlock& block(int64_t b, FloorResultBlock& scratch) {
@@ -44,14 +44,14 @@ void read_array(D2wFile& f, std::vector<T>& array, int32_t& count, int lines, Re
 template <class Body>
 void read_node_forces(D2wFile& f, Body body) {
   int32_t n = d2w_counted(f, d2w_state().node_forces, kD2wNodeForces, body);
-  M().node_force_count = n < kD2wNodeForces ? n : kD2wNodeForces;
+  d2w_totals_M().node_force_count = n < kD2wNodeForces ? n : kD2wNodeForces;
 }
 
 }  // namespace
 
 int d2w_sec_kz(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  TimberModel& m = M();
+  TimberModel& m = d2w_totals_M();
   D2wScan(f).hd(m.total_result_int, 16).nl();
   D2wScan(f).g(m.total_result_real, 20).nl();
   D2wScan(f).hd(&m.total_result_int[16], 20).nl();
@@ -124,7 +124,7 @@ int d2w_sec_kaitoori2(int mode, D2wFile& f) {
 
 int d2w_sec_dok(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  read_array(f, d2w_state().axial_transfer, M().axial_transfer_count, 1, [&](AxialTransferRecord& r) {
+  read_array(f, d2w_state().axial_transfer, d2w_totals_M().axial_transfer_count, 1, [&](AxialTransferRecord& r) {
     D2wScan(f).hd(r.i, 6).g(r.r[0]).g(r.r[2]).g(r.r[3]).skip_g(3).nl();
   });
   return 0;
@@ -157,7 +157,7 @@ int d2w_sec_nd2f(int mode, D2wFile& f) {
 
 int d2w_sec_cken(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  read_array(f, d2w_state().column_check, M().column_check_count, 6, [&](ColumnCheckRecord& r) {
+  read_array(f, d2w_state().column_check, d2w_totals_M().column_check_count, 6, [&](ColumnCheckRecord& r) {
     D2wScan(f).g(r.r[0]).g(&r.r[2], 14).g(r.r[1]).nl();
     D2wScan(f).g(&r.r[16], 10).g(&r.r[28], 6).nl();
     D2wScan(f).g(&r.r[36], 6).g(&r.r[44], 6).skip_g(4).nl();
@@ -170,7 +170,7 @@ int d2w_sec_cken(int mode, D2wFile& f) {
 
 int d2w_sec_gken(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  read_array(f, d2w_state().beam_check, M().beam_check_count, 92, [&](BeamCheckRecord& r) {
+  read_array(f, d2w_state().beam_check, d2w_totals_M().beam_check_count, 92, [&](BeamCheckRecord& r) {
     float* R = r.r;
     D2wScan h1(f);
     for (int k : {0, 1, 3, 4, 5, 6, 8, 10, 11, 12, 13, 14, 15, 16, 2, 27}) h1.g(R[k]);
@@ -199,7 +199,7 @@ int d2w_sec_gken(int mode, D2wFile& f) {
 
 int d2w_sec_kabekei(int mode, D2wFile& f) {
   if (mode != 0) return 0;
-  read_array(f, d2w_state().wall_shape, M().wall_shape_count, 7, [&](WallShapeRecord& r) {
+  read_array(f, d2w_state().wall_shape, d2w_totals_M().wall_shape_count, 7, [&](WallShapeRecord& r) {
     for (auto& text : r.t) d2w_marked(f, kD2wLine, text);  // written ":%s"
     D2wScan(f).g(r.r, 15).skip_g().nl();
     D2wScan(f).g(&r.r[15], 10).skip_g(6).nl();

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace zmt_masters_fs = std::filesystem;
 
 constexpr double kStoredScale = 100;  // MCONC and MTETSU keep 100 times the shown values
 constexpr int kNameBytes = 8;         // the forms' name field: 8 characters and a NUL
@@ -167,7 +167,7 @@ void derive_concrete(char* rec) {
 }
 static_assert(offsetof(Mconc, bond_short) - offsetof(Mconc, young) == 9 * sizeof(float));
 
-bool read_file(const fs::path& p, std::string& out) {
+bool read_file(const zmt_masters_fs::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return false;
   std::stringstream s;
@@ -176,7 +176,7 @@ bool read_file(const fs::path& p, std::string& out) {
   return true;
 }
 
-bool write_file(const fs::path& p, const TableHeader& h, const std::vector<char>& records) {
+bool write_file(const zmt_masters_fs::path& p, const TableHeader& h, const std::vector<char>& records) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(&h), sizeof h);
   out.write(records.data(), static_cast<std::streamsize>(records.size()));
@@ -231,17 +231,17 @@ bool zmt_parse_master(const std::string& name, const std::string& text, ZmtTable
 
 int zmt_write_tables(const std::string& source_dir, const std::string& out_dir, bool keep, std::string& error) {
   std::error_code ec;
-  fs::create_directories(out_dir, ec);
+  zmt_masters_fs::create_directories(out_dir, ec);
   for (int16_t id = 0; id < kWfcSlots; ++id) {
     wfc_define(id);
     TableHeader h = wfc_state().slots[id];
     if (!(h.flags & kWfcDefined)) continue;
-    const fs::path target = fs::path(out_dir) / (std::string(h.name) + ".DAT");
-    if (keep && fs::exists(target)) continue;
+    const zmt_masters_fs::path target = zmt_masters_fs::path(out_dir) / (std::string(h.name) + ".DAT");
+    if (keep && zmt_masters_fs::exists(target)) continue;
     ZmtTable t;
     if (master(h.name)) {
       std::string text;
-      const fs::path source = fs::path(source_dir) / (std::string(h.name) + ".txt");
+      const zmt_masters_fs::path source = zmt_masters_fs::path(source_dir) / (std::string(h.name) + ".txt");
       if (!read_file(source, text)) {
         error = source.string() + ": cannot be read";
         return -1;

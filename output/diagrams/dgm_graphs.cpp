@@ -68,7 +68,7 @@ void marker(GraphWork& g, int x, int y, int r, uint32_t pen, uint32_t fill) {
   if (g.recorder) g.recorder->push_back({x, y, x, y, r, pen, fill, false});
 }
 
-void text(GraphWork& g, int x, int y, std::string_view s) {
+void dgm_graphs_text(GraphWork& g, int x, int y, std::string_view s) {
   if (g.screen) g.screen->text_out(x, y, s);
   if (g.printer) g.printer->text_out(x, y, s);
 }
@@ -92,7 +92,7 @@ Wkibo storey_counts() {
   return w;
 }
 
-int storeys(int item) {
+int dgm_graphs_storeys(int item) {
   const Wkibo w = storey_counts();
   return std::max(0, item == 500 ? w.above : w.above + w.penthouse);
 }
@@ -155,11 +155,11 @@ void legend(GraphWork& g) {
     plat::Rect r = plat::client_rect(g.window);
     if (r.right - r.left <= 0 && g.screen) r = g.screen->area();
     const int x0 = std::max(r.right - 20 * cw, 8 * cw);
-    text(g, x0, (m + 1) * h2, first);
-    text(g, x0, (m + 3) * h2, second);
+    dgm_graphs_text(g, x0, (m + 1) * h2, first);
+    dgm_graphs_text(g, x0, (m + 3) * h2, second);
     if (strength) {
-      text(g, x0, (m + 5) * h2, "保有水平耐力(kN)");
-      text(g, x0, (m + 7) * h2, "必要保有水平耐力(kN)");
+      dgm_graphs_text(g, x0, (m + 5) * h2, "保有水平耐力(kN)");
+      dgm_graphs_text(g, x0, (m + 7) * h2, "必要保有水平耐力(kN)");
     }
     marker(g, x0 - 4 * cw + c2, (m + 1) * lh, g.radius, kGraphRed, kGraphRed);
     marker(g, x0 - 4 * cw + c2, (m + 2) * lh, g.radius, kGraphBlue, kGraphBlue);
@@ -170,11 +170,11 @@ void legend(GraphWork& g) {
     }
   } else {
     const int x0 = 140 * cw;
-    text(g, x0, (m + 3) * lh, first);
-    text(g, x0, (m + 4) * lh, second);
+    dgm_graphs_text(g, x0, (m + 3) * lh, first);
+    dgm_graphs_text(g, x0, (m + 4) * lh, second);
     if (strength) {
-      text(g, x0, (m + 5) * lh, "保有水平耐力(kN)");
-      text(g, x0, (m + 6) * lh, "必要保有水平耐力(kN)");
+      dgm_graphs_text(g, x0, (m + 5) * lh, "保有水平耐力(kN)");
+      dgm_graphs_text(g, x0, (m + 6) * lh, "必要保有水平耐力(kN)");
     }
     marker(g, 135 * cw, (m + 3) * lh + h2, g.radius, kGraphBlack, kGraphWhite);
     marker(g, 135 * cw, (m + 4) * lh + h2, g.radius, kGraphBlack, kGraphBlack);
@@ -187,7 +187,7 @@ void legend(GraphWork& g) {
 }
 
 void layout(GraphWork& g) {
-  g.n = storeys(g.item);
+  g.n = dgm_graphs_storeys(g.item);
   const int rows = g.item == 500 ? g.n : g.n + 2;
   g.count = std::clamp(static_cast<int>(itw_row(g.row) ? itw_row(g.row)->row_count : 0), 0, rows);
   g.values.assign(static_cast<size_t>(rows) * (g.item == 500 ? kStrengthValues : kShearValues), 0);
@@ -208,7 +208,7 @@ void grid(GraphWork& g) {
   const int* x = g.x;
   const std::vector<int>& y = g.y;
   if (g.mode == 1)
-    text(g, 18 * cw, 6 * lh, g.item == 500 ? "● 10-(4)  保有水平耐力比較グラフ" : "● 5-(8)  層せん断力グラフ");
+    dgm_graphs_text(g, 18 * cw, 6 * lh, g.item == 500 ? "● 10-(4)  保有水平耐力比較グラフ" : "● 5-(8)  層せん断力グラフ");
   const uint32_t background = plat::sys_colour(plat::colour::window);
   if (g.screen) g.screen->set_bk_colour(background);
   if (g.printer) g.printer->set_bk_colour(background);
@@ -221,7 +221,7 @@ void grid(GraphWork& g) {
       std::memset(&storey, 0, sizeof storey);
       wfc_read(F_WKAI, n + p + 1 - i, 1, &storey);
       const std::string name(storey.storey_name, strnlen(storey.storey_name, sizeof storey.storey_name));
-      text(g, x[0] - 6 * cw, y[static_cast<size_t>(i)] - h2, name);
+      dgm_graphs_text(g, x[0] - 6 * cw, y[static_cast<size_t>(i)] - h2, name);
     }
     const int yi = y[static_cast<size_t>(i)];
     segment(g, x[0], yi, x[9], yi, dotted);
@@ -232,8 +232,8 @@ void grid(GraphWork& g) {
     const std::string label = axis_label(k, g.axis_max);
     if (!label.empty()) {
       const int left = x[k] - static_cast<int>(label.size()) * cw / 2;
-      text(g, left, y0 + lh, label);
-      if (k == 9 || k == 19) text(g, left, y0 + lh + 40, "(kN)");
+      dgm_graphs_text(g, left, y0 + lh, label);
+      if (k == 9 || k == 19) dgm_graphs_text(g, left, y0 + lh + 40, "(kN)");
     }
     if (k != 10) segment(g, x[k], y0, x[k], top, dotted);
   }
@@ -242,8 +242,8 @@ void grid(GraphWork& g) {
   segment(g, x[10], y0, x[19], y0, thick);
   segment(g, x[0], y0, x[0], top, thick);
   segment(g, x[10], y0, x[10], top, thick);
-  text(g, x[1], top + lh, "Ｘ方向");
-  text(g, x[11], top + lh, "Ｙ方向");
+  dgm_graphs_text(g, x[1], top + lh, "Ｘ方向");
+  dgm_graphs_text(g, x[11], top + lh, "Ｙ方向");
 }
 
 int xpos(const GraphWork& g, double v, int d) {

@@ -21,7 +21,7 @@ constexpr PrnPoint kShapeOrigins[kShapeSlots] = {{15, 100}, {155, 100}, {15, 20}
 constexpr PrnPoint kShapeCaptions[kShapeSlots] = {{20, 180}, {140, 180}, {20, 90}, {140, 90}};
 constexpr double kShapeWidth = 125, kShapeHeight = 65;  // mm a figure may take
 
-int margin_row() { return prn_state().header.header_row; }
+int leg_pages_margin_row() { return prn_state().header.header_row; }
 bool bond_stress() { return outp_state().ghan.bond_method != 0; }
 
 // The shear factor α of the precast pile sections: the representative data's, 1.0 where it
@@ -33,7 +33,7 @@ double pile_shear_factor() {
 }
 
 void print_lines(LegendId id) {
-  const int h = margin_row();
+  const int h = leg_pages_margin_row();
   for (const LegLine& l : leg_lines(id, bond_stress())) {
     if (l.text == kPileShearFactorLine) {
       const std::string factor = plat::sformat("                            α=%.2f（代表データ）S・SC杭 2.0",
@@ -45,12 +45,12 @@ void print_lines(LegendId id) {
   }
 }
 
-void legend(LegendId id) {
+void leg_pages_legend(LegendId id) {
   leg_page_start();
   print_lines(id);
 }
 
-void shape_title() { prn_text(22, margin_row() + kTitleRow, "地下室の形状 ： 部材番号 "); }
+void shape_title() { prn_text(22, leg_pages_margin_row() + kTitleRow, "地下室の形状 ： 部材番号 "); }
 
 // Scale of a record's extents into the figure box: 0 when it has none in either direction.
 double shape_scale(double x, double y) {
@@ -101,18 +101,18 @@ void shape_figure(const BoxRecord& out, int slot) {
 }  // namespace
 
 void leg_page_start() {
-  const int h = margin_row();
+  const int h = leg_pages_margin_row();
   if (prn_rows_used() <= h) prn_page_header(1);
   if (prn_rows_used() > h) prn_new_page();
 }
 
-void leg_pile_section(int kind) { legend(kind == 2 ? LegendId::cast_pile : LegendId::pile); }
-void leg_footing_torsion() { legend(LegendId::torsion); }
-void leg_fbeam_section() { legend(LegendId::fbeam); }
-void leg_basement_design() { legend(LegendId::design); }
-void leg_basement_slab() { legend(LegendId::slab); }
-void leg_basement_support() { legend(LegendId::support); }
-void leg_basement_movement() { legend(LegendId::movement); }
+void leg_pile_section(int kind) { leg_pages_legend(kind == 2 ? LegendId::cast_pile : LegendId::pile); }
+void leg_footing_torsion() { leg_pages_legend(LegendId::torsion); }
+void leg_fbeam_section() { leg_pages_legend(LegendId::fbeam); }
+void leg_basement_design() { leg_pages_legend(LegendId::design); }
+void leg_basement_slab() { leg_pages_legend(LegendId::slab); }
+void leg_basement_support() { leg_pages_legend(LegendId::support); }
+void leg_basement_movement() { leg_pages_legend(LegendId::movement); }
 
 void leg_basement_shape() {
   leg_page_start();
@@ -142,12 +142,12 @@ void leg_print_for_item(int code) {
     case 150:
     case 156:
     case 160:
-      legend(LegendId::beam);
+      leg_pages_legend(LegendId::beam);
       break;
     case 151:
     case 157:
     case 161:
-      legend(LegendId::wall);
+      leg_pages_legend(LegendId::wall);
       break;
     case 607:
       leg_basement_shape();

@@ -338,7 +338,7 @@ struct Slot {
   int index;  // into the coefficient array
 };
 
-void place(Line (&lines)[2], const float* values, std::initializer_list<Slot> slots) {
+void pbc_pages_place(Line (&lines)[2], const float* values, std::initializer_list<Slot> slots) {
   for (const Slot& s : slots) lines[s.line].field(s.pos, s.code, values[s.index]);
 }
 
@@ -366,10 +366,10 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
                  kPbcCertifiedCut);
     const float* c = with_liquid ? rec.certified1 : rec.certified2;
     if (with_liquid)
-      place(lines, c, {{1, 29, "F5.1", 0}, {1, 44, "F5.1", 1}, {1, 51, "F5.1", 2}, {1, 66, "F5.1", 3}});
+      pbc_pages_place(lines, c, {{1, 29, "F5.1", 0}, {1, 44, "F5.1", 1}, {1, 51, "F5.1", 2}, {1, 66, "F5.1", 3}});
     else
-      place(lines, c, {{1, 28, "F5.1", 0}});
-    place(lines, c,
+      pbc_pages_place(lines, c, {{1, 28, "F5.1", 0}});
+    pbc_pages_place(lines, c,
           {{0, 91, "F5.1", 4}, {0, 152, "F6.1", 7}, {1, 91, "F5.1", 4}, {1, 99, "F4.1", 5}, {1, 106, "F4.1", 6},
            {1, 122, "F6.1", 7}, {1, 135, "F6.1", 7}, {1, 152, "F6.1", 8}});
   } else if (rec.formula_kind == kKindRpRf) {
@@ -379,7 +379,7 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
     set_template(lines[1],
                  "  Rp =      ・N・Ap  ,  Rf = (     +    ・Ns)・Ls・φ + (     +    ・Nc)・Lc・φ + (   ・Nh)・Lh・φ          ",
                  kPbcStandardCut);
-    place(lines, rec.coefficients,
+    pbc_pages_place(lines, rec.coefficients,
           {{1, 7, "F5.1", 0}, {1, 30, "F4.1", 1}, {1, 36, "F4.1", 2}, {1, 57, "F4.1", 3}, {1, 63, "F4.1", 4},
            {1, 84, "F3.1", 5}});
   } else if (rec.formula_kind == kKindCast && rec.variant == 1) {
@@ -388,7 +388,7 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
     set_template(lines[1],
                  "  Ra = 1 / 3・{      ・     ・β・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ } - W              ",
                  kPbcStandardCut);
-    place(lines, rec.coefficients,
+    pbc_pages_place(lines, rec.coefficients,
           {{1, 15, "F6.2", 0}, {1, 23, "F5.1", 1}, {1, 43, "F5.1", 2}, {1, 58, "F5.1", 3}, {1, 65, "F5.1", 4},
            {1, 80, "F5.1", 5}});
   } else if (rec.formula_kind == kKindCast) {
@@ -396,13 +396,13 @@ void pbc_formula_lines(const FtverpRecord& rec, std::string out[2]) {
     set_template(lines[1],
                  "  Ra = 1 / 3・{      ・β・N・Ap + (τs・Ls + τc・Lc )・φ } - W             τs = 3.3・Ns  ,  τc = qu / 2.0 ",
                  kPbcStandardCut);
-    place(lines, rec.certified1, {{1, 15, "F6.1", 0}});
+    pbc_pages_place(lines, rec.certified1, {{1, 15, "F6.1", 0}});
   } else {
     set_template(lines[0], kTitle, kPbcStandardCut);
     set_template(lines[1],
                  "  Ra = 1 / 3・{      ・     ・N・Ap + (     ・Ns・Ls /      +     ・qu・Lc /      )・φ }                      ",
                  kPbcStandardCut);
-    place(lines, rec.coefficients,
+    pbc_pages_place(lines, rec.coefficients,
           {{1, 15, "F6.2", 0}, {1, 23, "F5.1", 1}, {1, 39, "F5.1", 2}, {1, 54, "F5.1", 3}, {1, 61, "F5.1", 4},
            {1, 76, "F5.1", 5}});
   }

@@ -30,7 +30,7 @@ constexpr double kModulusToKgf = 98.0665;   // kN/mm2 per t/cm2
 // The PRC set-up divides its concrete stress and steel stress by this value rather than by
 // kStressToKgf: the curves of stored projects' reports were drawn with it.
 constexpr double kPrcStressDivisor = 0.0980995;
-constexpr double kPresent = 0.00001;
+constexpr double kPnmCurvesPresent = 0.00001;
 constexpr int kCastRatio = 15;
 constexpr int kCastPoints = 200;
 constexpr double kPrcStep = 10000;  // kgf
@@ -50,7 +50,7 @@ void triangle(double nt, double m, double nc, double n_step, double m_step, int 
   prn_polyline_mm(3, p);
 }
 
-void label(double dx, const char* prefix, const char* format, double value) {
+void pnm_curves_label(double dx, const char* prefix, const char* format, double value) {
   char number[32];
   std::snprintf(number, sizeof number, format, value);
   number[4] = '\0';  // the number is cut to four characters
@@ -142,11 +142,11 @@ void pnm_curve_steel(const KPsanRecord& source, const PnmSection& entry, int slo
   const double y = d / 2 - allowance[0];
   double a = 0, i = 0;
   for (int s = 0; s < kKPsanKinds; ++s)
-    if (source.ae[s] > kPresent) {
+    if (source.ae[s] > kPnmCurvesPresent) {
       a = source.ae[s];
       i = source.ie[s];
     }
-  if (a < kPresent || i < kPresent) {
+  if (a < kPnmCurvesPresent || i < kPnmCurvesPresent) {
     double a_full, i_full;
     pile_pipe_section(d, t, allowance, a_full, a, i_full, i);
   }
@@ -176,7 +176,7 @@ void pnm_curve_cast(const PnmSection& entry, int slot, double dt, double fc, dou
       double m = 0;
       pilesec_rc_moment(d, dt, ratio, fc, ft, n, as, m);
       points.push_back({n / kForceKn, finite_or_zero(m) / kMomentKnm});
-      if (points.back().m < kPresent) break;
+      if (points.back().m < kPnmCurvesPresent) break;
     }
   }
   double ends[2], peak, peak_n;
@@ -184,7 +184,7 @@ void pnm_curve_cast(const PnmSection& entry, int slot, double dt, double fc, dou
   double n_step, m_step;
   pnm_finish_figure(kPnmFigCast, entry, slot, d, ends[0], ends[1], peak, 10, points.data(),
                     static_cast<int>(points.size()), n_step, m_step);
-  label(92.5, "pg=", "%4.2f", pg * 100);
+  pnm_curves_label(92.5, "pg=", "%4.2f", pg * 100);
 }
 
 void pnm_curve_sc(const PnmSection& entry, int slot, double ec, double es, double fc, double sigma1, double sigma2,
@@ -216,7 +216,7 @@ void pnm_curve_sc(const PnmSection& entry, int slot, double ec, double es, doubl
   double n_step, m_step;
   pnm_finish_figure(kPnmFigSc, entry, slot, d, n1, n2, peak, 11, points.data(), static_cast<int>(points.size()),
                     n_step, m_step);
-  label(91, "ts=", "%4.1f", entry.shell);
+  pnm_curves_label(91, "ts=", "%4.1f", entry.shell);
 }
 
 void pnm_prc_section(const KPsanRecord& source, PrcSectionRecord& p, const PnmSection& entry) {
@@ -282,7 +282,7 @@ void pnm_curve_prc(const KPsanRecord&, PrcSectionRecord& section, const PnmSecti
       double m;
       const int r = moment(n, m);
       if (s.stop_on_fail && r == -1) break;
-      if (m < kPresent) {
+      if (m < kPnmCurvesPresent) {
         if (s.keep_last) store(n, m);
         break;
       }

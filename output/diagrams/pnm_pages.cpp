@@ -21,13 +21,13 @@ namespace {
 
 PnmState g_pnm;
 
-constexpr double kKeyTolerance = 0.0001;
+constexpr double kPnmPagesKeyTolerance = 0.0001;
 constexpr int kTableColumn = 5;
 constexpr int kTableWidth = 104;
 constexpr int kLineWidth = 165;
 constexpr int kRowsBeforeNewFigurePage = 26;  // more rows used: the figures start on a new page
 constexpr int kVerticalGrid = 12, kHorizontalGrid = 8;
-constexpr int kLineThin = 1, kLineMedium = 2, kLineDotted = 4;
+constexpr int kPnmPagesLineThin = 1, kPnmPagesLineMedium = 2, kPnmPagesLineDotted = 4;
 constexpr int kBrushHatch = 4;
 
 struct SlotOrigin {
@@ -49,7 +49,7 @@ const char* const kClassAf[7] = {"   ", "A種", "B種", "C種", "D種", "E種", 
 const char* const kClass16[7] = {"   ", "1種", "2種", "3種", "4種", "5種", "6種"};
 
 bool has_class(int kind) { return kind == 1 || kind == 2 || kind == 7 || kind == 8; }
-bool near(double a, double b) { return std::fabs(a - b) < kKeyTolerance; }
+bool near(double a, double b) { return std::fabs(a - b) < kPnmPagesKeyTolerance; }
 
 PnmSection entry_of(const KPsanRecord& r, int index, int d) {
   PnmSection e;
@@ -112,7 +112,7 @@ bool section_before(const PnmSection& a, const PnmSection& b) {
 }
 
 // Overlays text on line at position pos, within the line.
-void put(std::string& line, size_t pos, const char* text) {
+void pnm_pages_put(std::string& line, size_t pos, const char* text) {
   for (size_t k = 0; text[k] && pos + k < line.size(); ++k) line[pos + k] = text[k];
 }
 
@@ -138,7 +138,7 @@ std::string table_line(const PnmSection& e, const FtsSuiRecord& sui, int d) {
       break;
   }
   std::string line(kLineWidth, ' ');
-  put(line, 0, buf);
+  pnm_pages_put(line, 0, buf);
   return line;
 }
 
@@ -166,11 +166,11 @@ void grid_lines(int zero_index) {
   const PnmState& s = g_pnm;
   for (int i = 0; i < kVerticalGrid; ++i) {
     const double x = s.x0 + 10 * i;
-    line_mm(x, s.y0, x, s.y0 + kPnmFrameHeight, i == 0 || i == zero_index || i == 11 ? kLineMedium : kLineThin);
+    line_mm(x, s.y0, x, s.y0 + kPnmFrameHeight, i == 0 || i == zero_index || i == 11 ? kPnmPagesLineMedium : kPnmPagesLineThin);
   }
   for (int j = 0; j < kHorizontalGrid; ++j) {
     const double y = s.y0 + 10 * j;
-    line_mm(s.x0, y, s.x0 + kPnmFrameWidth, y, j == 0 || j == 7 ? kLineMedium : kLineThin);
+    line_mm(s.x0, y, s.x0 + kPnmFrameWidth, y, j == 0 || j == 7 ? kPnmPagesLineMedium : kPnmPagesLineThin);
   }
 }
 
@@ -183,31 +183,31 @@ std::string figure_title(int figure_kind, int pile_class, double diameter) {
     case kPnmFigPrc:
     case kPnmFigHc: {
       const bool hc = figure_kind == kPnmFigHc;
-      put(field, 0, hc ? "HC-" : figure_kind == kPnmFigPrc ? "PRC-" : "PHC-");
-      put(field, hc ? 3 : 4, pnm_class_name(figure_kind == kPnmFigPrc ? 7 : 1, pile_class));
+      pnm_pages_put(field, 0, hc ? "HC-" : figure_kind == kPnmFigPrc ? "PRC-" : "PHC-");
+      pnm_pages_put(field, hc ? 3 : 4, pnm_class_name(figure_kind == kPnmFigPrc ? 7 : 1, pile_class));
       std::snprintf(number, sizeof number, "%4.0fφ", diameter);
       at = 9;
       break;
     }
     case kPnmFigSteel:
-      put(field, 0, "S");
+      pnm_pages_put(field, 0, "S");
       std::snprintf(number, sizeof number, "%5.1fφ", diameter);
       at = 3;
       break;
     case kPnmFigSc:
-      put(field, 0, "SC");
+      pnm_pages_put(field, 0, "SC");
       std::snprintf(number, sizeof number, "%5.1fφ", diameter * 10);
       at = 4;
       break;
     case kPnmFigCast:
-      put(field, 0, "場所打ち");
+      pnm_pages_put(field, 0, "場所打ち");
       std::snprintf(number, sizeof number, "%4.0fφ", diameter * 10);
       at = 9;
       break;
     default:
       return std::string();
   }
-  put(field, at, number);
+  pnm_pages_put(field, at, number);
   return field.substr(0, std::min(field.size(), at + std::strlen(number)));
 }
 
@@ -357,7 +357,7 @@ void pnm_axis_scale(AxisTicks& ticks, double a, double b, double n_low, double& 
   zero_index = 0;
   for (int i = 1; i < kPnmTicks; ++i) {
     ticks.n[i] = ticks.n[0] + i * n_step;
-    if (std::fabs(ticks.n[i]) < kKeyTolerance) zero_index = i;
+    if (std::fabs(ticks.n[i]) < kPnmPagesKeyTolerance) zero_index = i;
   }
   for (int i = 1; i <= 10; ++i) ticks.m[i] = i * m_step;
 }
@@ -386,9 +386,9 @@ void pnm_draw_frame(int figure_kind, int nm_no, int pile_class, int slot, int ze
   const std::string title = figure_title(figure_kind, pile_class, diameter);
   if (!title.empty()) text_mm(s.x0 + 75, s.y0 + 76, 10, title.c_str());
   if (figure_kind == kPnmFigSteel) {
-    line_mm(s.x0 + 42, s.y0 - 11, s.x0 + 48, s.y0 - 11, kLineMedium);
+    line_mm(s.x0 + 42, s.y0 - 11, s.x0 + 48, s.y0 - 11, kPnmPagesLineMedium);
     text_mm(s.x0 + 50, s.y0 - 9, 7, ":圧縮＋曲げ        :引張＋曲げ");
-    line_mm(s.x0 + 72, s.y0 - 11, s.x0 + 78, s.y0 - 11, kLineDotted);
+    line_mm(s.x0 + 72, s.y0 - 11, s.x0 + 78, s.y0 - 11, kPnmPagesLineDotted);
   }
   if (slot == 3 || slot == 4) fill_page();
 }
@@ -406,7 +406,7 @@ void pnm_draw_curve(int figure_kind, const PnmPoint* points, double n_step, doub
   const double top = pnm_y(top_m, m_step) + lift;
   const double left = pnm_x(n_min, n_step, zero_index) + 0.3, right = pnm_x(n_max, n_step, zero_index) - 0.3;
   const PrnPoint box[5] = {{left, top}, {right, top}, {right, s.y0}, {left, s.y0}, {left, top}};
-  prn_set_brush(kBrushHatch, kLineThin);
+  prn_set_brush(kBrushHatch, kPnmPagesLineThin);
   prn_polygon_mm(5, box);
 
   if (figure_kind != kPnmFigSteel && count > 0) {
@@ -414,7 +414,7 @@ void pnm_draw_curve(int figure_kind, const PnmPoint* points, double n_step, doub
     std::vector<PrnPoint> curve(static_cast<size_t>(n));
     for (int k = 0; k < n; ++k)
       curve[static_cast<size_t>(k)] = {pnm_x(points[k].n, n_step, zero_index), pnm_y(points[k].m, m_step)};
-    prn_line_type(kLineMedium);
+    prn_line_type(kPnmPagesLineMedium);
     prn_polyline_mm(n, curve.data());
   }
   pnm_redraw_grid(zero_index);

@@ -26,7 +26,7 @@ constexpr int kTextHeight = 10;
 
 bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
-void format(char (&out)[32], double v) { std::snprintf(out, sizeof out, "%.2f", v); }
+void drw_axial_plans_format(char (&out)[32], double v) { std::snprintf(out, sizeof out, "%.2f", v); }
 
 // The axial texts of a wall piece: its number and, when its load record can be read, the
 // long-term and the seismic value. False when the record cannot be read.
@@ -34,9 +34,9 @@ bool piece_texts(const ElmPiece& p, char (&number)[32], char (&long_term)[32], c
   std::snprintf(number, sizeof number, "%d", p.FRD + 1);
   KwKjc load{};
   if (!drw_read_record(F_KW_KJC, p.FRD, load)) return false;
-  format(long_term, load.N_T);
+  drw_axial_plans_format(long_term, load.N_T);
   // A band piece carries its own weight in N_JT; the others show half of it taken off.
-  format(seismic, (p.P & kBandPiece) ? load.N_JT : load.N_JT - load.W_D / 2);
+  drw_axial_plans_format(seismic, (p.P & kBandPiece) ? load.N_JT : load.N_JT - load.W_D / 2);
   return true;
 }
 
@@ -192,11 +192,11 @@ int32_t drw_seismic_axial_plan(DrwContext& c, int printer, int mode, plat::Dc* d
       KwFow fow{};
       bool values = true;
       if (c.index == 0 && e.SP != 0) {
-        format(a, e.axial_sum);
-        format(b, -e.axial_sum);
+        drw_axial_plans_format(a, e.axial_sum);
+        drw_axial_plans_format(b, -e.axial_sum);
       } else if (drw_read_record(F_KW_FOW, e.member_number, fow)) {
-        format(a, fow.N[kSeismicCase]);
-        format(b, -fow.N[kSeismicCase]);
+        drw_axial_plans_format(a, fow.N[kSeismicCase]);
+        drw_axial_plans_format(b, -fow.N[kSeismicCase]);
       } else {
         values = false;
       }

@@ -55,7 +55,7 @@ int16_t item_code(const DrwContext& c) {
   return w != nullptr ? w->field_count : 0;
 }
 
-bool frames(const DrwContext& c) { return c.category == 3 || c.category == 4; }
+bool drw_bands_frames(const DrwContext& c) { return c.category == 3 || c.category == 4; }
 
 // The horizontal positions: the X grid lines' x on the first Y grid line at level 0 (plans and
 // X frame lines), or the Y grid lines' name coordinates (Y frame lines).
@@ -89,7 +89,7 @@ std::vector<BandMark> vertical_marks(const DrwContext& c, const std::vector<Wkou
   const GridState& g = outp_grid();
   const ShiftEntry shift = drw_model_shift();
   std::vector<BandMark> marks;
-  if (frames(c)) {
+  if (drw_bands_frames(c)) {
     bool adjusted = level_adjusted(item_code(c));
     for (int32_t l = 0; l < g.nz; ++l) {
       int32_t less = shift.z;
@@ -176,7 +176,7 @@ void drw_screen_grid_dims(DrwContext& c, plat::Dc* dc, plat::Hwnd) {
   // tick while its span still shows as far as it reaches into view.
   const int left = c.client.left + 8 * cw;
   clip_to(plat::Rect{left, band + 1, c.client.right, c.client.bottom});
-  std::vector<BandMark> across = horizontal_marks(frames(c) && direction != 0);
+  std::vector<BandMark> across = horizontal_marks(drw_bands_frames(c) && direction != 0);
   std::vector<int> px;
   for (const BandMark& m : across) {
     DrwPoint p{m.at, 0, 0};
@@ -237,8 +237,8 @@ void drw_paper_grid_dims(DrwContext& c) {
 
   // Below the figure, at the model height of the lowest level less the frame margin.
   int32_t height = 0;
-  if (frames(c)) height = -c.frame_margin - (pile_item(code) ? 3000 : 0);
-  std::vector<BandMark> across = horizontal_marks(frames(c) && direction != 0);
+  if (drw_bands_frames(c)) height = -c.frame_margin - (pile_item(code) ? 3000 : 0);
+  std::vector<BandMark> across = horizontal_marks(drw_bands_frames(c) && direction != 0);
   std::vector<PrnPoint> at;
   for (const BandMark& m : across) {
     DrwPoint p{m.at, height, 0};
@@ -277,7 +277,7 @@ void drw_paper_grid_dims(DrwContext& c) {
     std::snprintf(text, sizeof text, "%s", up[i].name);
     drw_label(c, 0, 0, x - 17, y + 1, text);
     if (i + 1 == up.size()) {
-      if (frames(c)) {
+      if (drw_bands_frames(c)) {
         std::snprintf(text, sizeof text, "(mm)");
         drw_label(c, 0, 0, x - 16, y + 4, text);
       }
@@ -287,7 +287,7 @@ void drw_paper_grid_dims(DrwContext& c) {
     paper_line(c, x - 9, y, x - 9, y2);
     std::snprintf(text, sizeof text, "%d", up[i + 1].at - up[i].at);
     drw_label(c, 0, 0, x - 17, y + (y2 - y) / 2 + 1, text);
-    if (!frames(c) && i + 2 == up.size()) {
+    if (!drw_bands_frames(c) && i + 2 == up.size()) {
       // One millimetre higher than centred on the last name's top edge (y2 + 1): the unit
       // then clears the name, as it does at the last level of a frame.
       std::snprintf(text, sizeof text, "(mm)");

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_cantilevers_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 
 // Calls f(x, y, node, k) for every cantilever beam of the nodes (y odd outer, x odd inner);
@@ -54,13 +54,13 @@ int32_t drw_cantilever_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) 
   int32_t result = -1;
   bool found = false;
   each_cantilever_slab(c, [&](int32_t x, int32_t y, const CantileverSlabBlock& e, int k) {
-    if (checking(printer, mode)) return !(found = true);
+    if (drw_cantilevers_checking(printer, mode)) return !(found = true);
     if (drw_cantilever_slab_at(c, printer, mode, dc, x, y, e, k, 2)) result = 1;
     return true;
   });
   if (found) return 1;
   each_cantilever_beam(c, [&](int32_t x, int32_t y, const PSeg& node, int k) {
-    if (checking(printer, mode)) return !(found = true);
+    if (drw_cantilevers_checking(printer, mode)) return !(found = true);
     DrwPoint axis[2];
     beam_axis(c, x, y, node, k, axis);
     drw_plain_line(c, printer, mode, dc, axis, 1, 2);
@@ -68,7 +68,7 @@ int32_t drw_cantilever_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) 
     return true;
   });
   if (found) return 1;
-  if (checking(printer, mode)) return -1;
+  if (drw_cantilevers_checking(printer, mode)) return -1;
   // The walls for orientation; they leave the result as it is.
   drw_each_span(c, [&](int32_t x, int32_t y) {
     DrwPoint seg[2];
@@ -80,7 +80,7 @@ int32_t drw_cantilever_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) 
 
 int32_t drw_outline_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   // The outline of a floor always has something to show.
-  if (checking(printer, mode)) return 1;
+  if (drw_cantilevers_checking(printer, mode)) return 1;
   const GridState& g = outp_grid();
   if (printer == 0 && mode == drw_mode::paint) drw_grid_lines(c, printer, dc, c.category, c.index);
   const int32_t clip[4] = {c.client.left, c.client.top, c.client.right, c.client.bottom};

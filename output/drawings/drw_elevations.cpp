@@ -23,7 +23,7 @@ const uint32_t kWallFill = plat::rgb(128, 194, 170), kBeamFill = plat::rgb(128, 
                kOpeningFill = plat::rgb(193, 255, 255);
 constexpr int kWallBrush = 2, kBeamBrush = 3, kOpeningBrush = 0;
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_elevations_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 // One span cell of the frame line with its corners in elevation (along the line, z).
 struct Bay {
@@ -99,13 +99,13 @@ int32_t walls_and_beams(DrwContext& c, int printer, int mode, plat::Dc* dc, int 
   int32_t result = -1;
   each_bay(c, direction, 0, [&](const Bay& b) {
     if ((b.cell->flags & segment_flag::wall) && b.has_lower) {
-      if (checking(printer, mode)) return !(result = 1);
+      if (drw_elevations_checking(printer, mode)) return !(result = 1);
       const DrwPoint q[4] = {b.ll, b.ul, b.ur, b.lr};
       fill(c, printer, mode, dc, q, kWallFill, kWallBrush);
       result = 1;
     }
     if (b.cell->flags & segment_flag::beam) {
-      if (checking(printer, mode)) return !(result = 1);
+      if (drw_elevations_checking(printer, mode)) return !(result = 1);
       DrwPoint q[4];
       beam_band(b, q);
       fill(c, printer, mode, dc, q, kBeamFill, kBeamBrush);
@@ -150,7 +150,7 @@ int32_t openings(DrwContext& c, int printer, int mode, plat::Dc* dc, int directi
   each_bay(c, direction, 1, [&](const Bay& b) {
     const uint32_t both = segment_flag::wall | segment_flag::opening;
     if ((b.cell->flags & both) != both || !b.has_lower) return true;
-    if (checking(printer, mode)) return !(result = 1);
+    if (drw_elevations_checking(printer, mode)) return !(result = 1);
     Klist k{};
     if (!opening_list(b, k)) return true;
     for (int i = 0; i < k.count; ++i) {
@@ -200,9 +200,9 @@ int32_t elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, bool outli
   int direction = drw_frame_direction(c, printer);
   if (printer == 0 && mode == drw_mode::paint) drw_grid_lines(c, printer, dc, c.category, c.index);
   int32_t drawn = walls_and_beams(c, printer, mode, dc, direction);
-  if (checking(printer, mode) && drawn == 1) return 1;
+  if (drw_elevations_checking(printer, mode) && drawn == 1) return 1;
   int32_t opened = openings(c, printer, mode, dc, direction, outline);
-  if (outline && !checking(printer, mode)) names(c, printer, mode, dc, direction);
+  if (outline && !drw_elevations_checking(printer, mode)) names(c, printer, mode, dc, direction);
   return drawn == 1 || opened == 1 ? 1 : -1;
 }
 

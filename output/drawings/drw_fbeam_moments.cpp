@@ -94,7 +94,7 @@ int foundation_beam(const WtElm& e, KwFog& g) {
   return 1;
 }
 
-int16_t item_code(const DrwContext& c) {
+int16_t drw_fbeam_moments_item_code(const DrwContext& c) {
   ItemWork* w = itw_row(c.row);
   return w != nullptr ? itw_draw_code(*w) : 0;
 }
@@ -106,5 +106,5 @@ int32_t drw_foundation_beam_moment_diagram(DrwContext& c, int printer, int mode,
   // The scale does not depend on the load case: the three items share it.
   if (!(printer == 0 && mode == drw_mode::check)) values.largest = largest_design_moment();
   values.beam = foundation_beam;
-  return drw_frame_moments(c, printer, mode, dc, drw_load_case(c.row, item_code(c)), false, &values);
+  return drw_frame_moments(c, printer, mode, dc, drw_load_case(c.row, drw_fbeam_moments_item_code(c)), false, &values);
 }

@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr uint32_t kWallPiece = 0x1;  // piece flag: column-type (wall) piece
-constexpr int kTextHeight = 10;
+constexpr uint32_t kDrwFoundationPlansWallPiece = 0x1;  // piece flag: column-type (wall) piece
+constexpr int kDrwFoundationPlansTextHeight = 10;
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_foundation_plans_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 bool inside_grid(int32_t x, int32_t y) {
   const GridState& g = outp_grid();
@@ -38,9 +38,9 @@ bool inside_grid(int32_t x, int32_t y) {
 }
 
 // A text centred at (x, y): pixels on screen, or paper mm in the smallest-but-one size class.
-void text_at(DrwContext& c, int printer, plat::Dc* dc, double x, double y, char* t) {
+void drw_foundation_plans_text_at(DrwContext& c, int printer, plat::Dc* dc, double x, double y, char* t) {
   if (printer == 0)
-    drw_screen_text(c, dc, 1, static_cast<int>(x), static_cast<int>(y), t, kTextHeight);
+    drw_screen_text(c, dc, 1, static_cast<int>(x), static_cast<int>(y), t, kDrwFoundationPlansTextHeight);
   else
     drw_label(c, 1, 0, x, y, t);
 }
@@ -126,11 +126,11 @@ bool panel_border(const DrwContext& c, const KwBtsRecord& r, std::vector<DrwPoin
 // the point, on paper 3.4 and 1.0 mm above it.
 void two_texts(DrwContext& c, int printer, plat::Dc* dc, PrnPoint at, char* number, char* pressure) {
   if (printer == 0) {
-    text_at(c, printer, dc, at.x, at.y - 12, number);
-    text_at(c, printer, dc, at.x, at.y - 2, pressure);
+    drw_foundation_plans_text_at(c, printer, dc, at.x, at.y - 12, number);
+    drw_foundation_plans_text_at(c, printer, dc, at.x, at.y - 2, pressure);
   } else {
-    text_at(c, printer, dc, at.x, at.y + 3.4, number);
-    text_at(c, printer, dc, at.x, at.y + 1.0, pressure);
+    drw_foundation_plans_text_at(c, printer, dc, at.x, at.y + 3.4, number);
+    drw_foundation_plans_text_at(c, printer, dc, at.x, at.y + 1.0, pressure);
   }
 }
 
@@ -214,12 +214,12 @@ bool mat_beam(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwBtbRec
   if (printer == 0) {
     drw_screen_member_line(c, mode, dc, line, number, plat::PenStyle::solid, 2);
     PrnPoint m = device_mid(c, printer, line[0], line[1]);
-    text_at(c, printer, dc, m.x, m.y + 4, weight);
+    drw_foundation_plans_text_at(c, printer, dc, m.x, m.y + 4, weight);
   } else {
     drw_paper_line(c, 2, line);
     PrnPoint m = device_mid(c, printer, line[0], line[1]);
-    text_at(c, printer, dc, m.x, m.y + 1.0, number);
-    text_at(c, printer, dc, m.x, m.y - 1.4, weight);
+    drw_foundation_plans_text_at(c, printer, dc, m.x, m.y + 1.0, number);
+    drw_foundation_plans_text_at(c, printer, dc, m.x, m.y - 1.4, weight);
   }
   return true;
 }
@@ -367,8 +367,8 @@ void paper_footing_texts(DrwContext& c, const Footing& f, int along, char* numbe
     }
     drw_block_begin_paper(c, anchor, along);
   }
-  text_at(c, 1, nullptr, q.x, q.y + 1.2, number);
-  text_at(c, 1, nullptr, q.x, q.y - 1.2, pressure);
+  drw_foundation_plans_text_at(c, 1, nullptr, q.x, q.y + 1.2, number);
+  drw_foundation_plans_text_at(c, 1, nullptr, q.x, q.y - 1.2, pressure);
   if (block) drw_block_end(c);
 }
 
@@ -425,8 +425,8 @@ bool strip_footing(DrwContext& c, int printer, int mode, plat::Dc* dc, const KwB
   if (r.x % 2 == 0) {
     two_texts(c, printer, dc, m, number, pressure);
   } else {
-    text_at(c, printer, dc, m.x - 6, m.y, number);
-    text_at(c, printer, dc, m.x - 6, m.y + 10, pressure);
+    drw_foundation_plans_text_at(c, printer, dc, m.x - 6, m.y, number);
+    drw_foundation_plans_text_at(c, printer, dc, m.x - 6, m.y + 10, pressure);
   }
   return true;
 }
@@ -447,20 +447,20 @@ int32_t drw_foundation_reaction_plan(DrwContext& c, int printer, int mode, plat:
   if (printer == 0 && mode == drw_mode::paint) drw_grid_lines(c, printer, dc, c.category, c.index);
   auto element = std::make_unique<WlElm>();
   int32_t result = -1;
-  if (!checking(printer, mode))
+  if (!drw_foundation_plans_checking(printer, mode))
     each_record<KwBtbRecord>(F_KW_BTB, [&](const KwBtbRecord& r, int32_t) {
       if (r.storey == c.index && mat_beam(c, printer, mode, dc, r, *element)) result = 1;
     });
   // The check answers for the panels and footings of any floor.
   bool found = false;
   each_record<KwBtsRecord>(F_KW_BTS, [&](const KwBtsRecord& r, int32_t i) {
-    if (found || (found = checking(printer, mode)) || r.storey != c.index) return;
+    if (found || (found = drw_foundation_plans_checking(printer, mode)) || r.storey != c.index) return;
     bool drawn = r.kind == 0 ? mat_panel(c, printer, mode, dc, r, i) : mat_cantilever(c, printer, mode, dc, r, i);
     if (drawn) result = 1;
   });
   std::vector<std::function<void()>> later;
   each_record<KwBtsRecord>(F_KW_BTSN, [&](const KwBtsRecord& r, int32_t i) {
-    if (found || (found = checking(printer, mode)) || r.storey != c.index) return;
+    if (found || (found = drw_foundation_plans_checking(printer, mode)) || r.storey != c.index) return;
     if (strip_footing(c, printer, mode, dc, r, i, *element, later)) result = 1;
   });
   for (auto& write : later) write();
@@ -506,8 +506,8 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   std::vector<bool> drawn(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, false);
   return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
     // Footings stand on wall pieces only.
-    if (!(p.P & kWallPiece)) return Walk::next;
-    if (!checking(printer, mode)) {
+    if (!(p.P & kDrwFoundationPlansWallPiece)) return Walk::next;
+    if (!drw_foundation_plans_checking(printer, mode)) {
       char number[32];
       std::snprintf(number, sizeof number, "%d", p.FRD + 1);
       drw_named_member(c, printer, mode, dc, line, number, 2, 2);
@@ -515,7 +515,7 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
     KslistRecord list{};
     if (p.FOOT_GRP == 0 || !drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list) || list.footing_list < 1)
       return Walk::next;
-    if (checking(printer, mode)) return Walk::found;
+    if (drw_foundation_plans_checking(printer, mode)) return Walk::found;
     const size_t number = static_cast<size_t>(p.FOOT_GRP);
     if (number < drawn.size()) {
       if (drawn[number]) return Walk::counted;
@@ -545,11 +545,11 @@ int32_t drw_footing_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
 int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   std::vector<bool> drawn(static_cast<size_t>(std::max(wfc_rcnt(F_KSLIST), 0)) + 1, false);
   return piece_walk(c, printer, mode, dc, [&](int32_t x, const ElmPiece& p, const DrwPoint line[2]) {
-    const bool wall = (p.P & kWallPiece) != 0;
-    if (wall && !checking(printer, mode)) drw_plain_line(c, printer, mode, dc, line, 2, 2);
+    const bool wall = (p.P & kDrwFoundationPlansWallPiece) != 0;
+    if (wall && !drw_foundation_plans_checking(printer, mode)) drw_plain_line(c, printer, mode, dc, line, 2, 2);
     Walk w = Walk::next;
     if (p.GBEAM != 0) {
-      if (checking(printer, mode)) return Walk::found;
+      if (drw_foundation_plans_checking(printer, mode)) return Walk::found;
       w = Walk::counted;
       // A beam piece of no length is left out, with its foundation list.
       if (line[0] == line[1]) return w;
@@ -559,12 +559,12 @@ int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc*
         drw_screen_member_line(c, mode, dc, line, text, plat::PenStyle::solid, 1);
       } else {
         PrnPoint m = device_mid(c, printer, line[0], line[1]);
-        text_at(c, printer, dc, m.x, m.y + (x % 2 == 0 ? 3.0 : 1.0), text);
+        drw_foundation_plans_text_at(c, printer, dc, m.x, m.y + (x % 2 == 0 ? 3.0 : 1.0), text);
       }
     }
     // Foundation lists stand on wall pieces only.
     if (p.FOOT_GRP == 0 || !wall) return w;
-    if (checking(printer, mode)) return Walk::found;
+    if (drw_foundation_plans_checking(printer, mode)) return Walk::found;
     KslistRecord list{};
     FtoutpRecord point{};
     bool listed = drw_read_record(F_KSLIST, p.FOOT_GRP - 1, list);
@@ -584,13 +584,13 @@ int32_t drw_foundation_load_plan(DrwContext& c, int printer, int mode, plat::Dc*
     if (printer == 0) {
       plat::Point s[1];
       drw_to_screen(c, 1, m, s);
-      text_at(c, printer, dc, s[0].x + 6, s[0].y - 6, number);
-      if (load) text_at(c, printer, dc, s[0].x + 6, s[0].y + 9, value);
+      drw_foundation_plans_text_at(c, printer, dc, s[0].x + 6, s[0].y - 6, number);
+      if (load) drw_foundation_plans_text_at(c, printer, dc, s[0].x + 6, s[0].y + 9, value);
     } else {
       PrnPoint q[1];
       drw_to_paper(c, 1, m, q);
-      text_at(c, printer, dc, q[0].x - 1.0, q[0].y + 1.0, number);
-      if (load) text_at(c, printer, dc, q[0].x - 1.0, q[0].y - 3.0, value);
+      drw_foundation_plans_text_at(c, printer, dc, q[0].x - 1.0, q[0].y + 1.0, number);
+      if (load) drw_foundation_plans_text_at(c, printer, dc, q[0].x - 1.0, q[0].y - 3.0, value);
     }
     return Walk::counted;
   });

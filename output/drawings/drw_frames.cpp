@@ -22,15 +22,15 @@
 
 namespace {
 
-constexpr uint32_t kColumnPiece = 0x1, kBandPiece = 0x1000;
+constexpr uint32_t kColumnPiece = 0x1, kDrwFramesBandPiece = 0x1000;
 constexpr uint32_t kLoadGirders = 0x806;  // bits 1, 2 and 11
 constexpr double kVerticalReach = 9999999.9;
-const uint32_t kOutlineFill = plat::rgb(193, 193, 132), kWallFill = plat::rgb(128, 194, 170),
-               kBeamFill = plat::rgb(128, 0, 128), kGreyFill = plat::rgb(192, 192, 192),
+const uint32_t kOutlineFill = plat::rgb(193, 193, 132), kDrwFramesWallFill = plat::rgb(128, 194, 170),
+               kDrwFramesBeamFill = plat::rgb(128, 0, 128), kGreyFill = plat::rgb(192, 192, 192),
                kBarFill = plat::rgb(255, 255, 128);
 constexpr int kPileCode = -351;
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_frames_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 using Element = DrwElement;
 
@@ -48,7 +48,7 @@ DrwPoint on_edge(const DrwPoint& a, const DrwPoint& b, int32_t x) {
 // bit 12, else the full height between the element's edges.
 void column_panel(const Element& el, const ElmPiece& p, DrwPoint q[4]) {
   int32_t x0 = el.ul.x + p.MP, x1 = x0 + p.OT[0];
-  if (el.level == 0 || (p.P & kBandPiece)) {
+  if (el.level == 0 || (p.P & kDrwFramesBandPiece)) {
     q[0] = {x0, el.ul.y - p.OT[1], 0};
     q[1] = {x1, el.ul.y - p.OT[1], 0};
     q[2] = {x1, el.ul.y, 0};
@@ -72,7 +72,7 @@ void hanging_band(const Element& el, int32_t x0, int32_t x1, double d, DrwPoint 
   q[3] = {t1.x, static_cast<int32_t>(t1.y - d), 0};
 }
 
-void fill(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint* q, int n, uint32_t colour, int brush,
+void drw_frames_fill(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint* q, int n, uint32_t colour, int brush,
           bool clip) {
   if (printer != 0) {
     PrnPoint p[4];
@@ -90,7 +90,7 @@ void fill(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint* q,
 void white_box(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                bool crossed) {
   const DrwPoint q[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-  fill(c, printer, mode, dc, q, 4, c.window_colour, 0, true);
+  drw_frames_fill(c, printer, mode, dc, q, 4, c.window_colour, 0, true);
   if (!crossed) return;
   const DrwPoint d1[2] = {q[0], q[2]}, d2[2] = {q[1], q[3]};
   drw_plain_line(c, printer, mode, dc, d1, 1, 1);
@@ -98,7 +98,7 @@ void white_box(DrwContext& c, int printer, int mode, plat::Dc* dc, int32_t x0, i
 }
 
 // Pass 2 of the load-wall elevation: opening zones by group, then every opening crossed.
-void openings(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, int32_t last, WlElm& e) {
+void drw_frames_openings(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, int32_t last, WlElm& e) {
   drw_each_element(c, direction, 0, last, e, [&](const Element& el) {
     const uint32_t both = segment_flag::wall | segment_flag::opening;
     if ((el.cell->flags & both) != both) return true;
@@ -170,7 +170,7 @@ void piles(DrwContext& c, int printer, int mode, plat::Dc* dc, int direction, in
       int32_t w = static_cast<int32_t>(pile.kei[0] / 2.0);
       int32_t length = static_cast<int32_t>(pile.length * -1000.0 * factor);
       const DrwPoint q[4] = {{cx - w, b.y + length, 0}, {cx + w, b.y + length, 0}, {cx + w, b.y, 0}, {cx - w, b.y, 0}};
-      fill(c, printer, mode, dc, q, 4, kWallFill, 2, true);
+      drw_frames_fill(c, printer, mode, dc, q, 4, kDrwFramesWallFill, 2, true);
             char mm[32];
       std::snprintf(mm, sizeof mm, "%5.0f", pile.length * 1000.0);
       PrnPoint head;
@@ -206,33 +206,33 @@ int32_t drw_load_wall_elevation(DrwContext& c, int printer, int mode, plat::Dc* 
   bool found = false;
   drw_each_element(c, direction, 0, last, *e, [&](const Element& el) {
     if (el.cell->flags & segment_flag::wall) {
-      if (checking(printer, mode)) return !(found = true);
+      if (drw_frames_checking(printer, mode)) return !(found = true);
       const DrwPoint q[4] = {el.ll, el.lr, el.ur, el.ul};
-      fill(c, printer, mode, dc, q, 4, kOutlineFill, 10, false);
+      drw_frames_fill(c, printer, mode, dc, q, 4, kOutlineFill, 10, false);
       result = 1;
     }
     for (int k = 0; k < el.pieces; ++k) {
       const ElmPiece& p = e->ELM[k];
       DrwPoint q[4];
       if (p.P & kColumnPiece) {
-        if (checking(printer, mode)) return !(found = true);
+        if (drw_frames_checking(printer, mode)) return !(found = true);
         column_panel(el, p, q);
-        fill(c, printer, mode, dc, q, 4, kWallFill, 2, true);
+        drw_frames_fill(c, printer, mode, dc, q, 4, kDrwFramesWallFill, 2, true);
         result = 1;
       } else if (p.P & kLoadGirders) {
-        if (checking(printer, mode)) return !(found = true);
+        if (drw_frames_checking(printer, mode)) return !(found = true);
         // Before the first grid line the piece runs from the upper-right corner.
         int32_t x0 = (el.position == 0 ? el.ur.x : el.ul.x) + p.MP;
         hanging_band(el, x0, x0 + (p.EP - p.MP), girder_depth(el, p), q);
-        fill(c, printer, mode, dc, q, 4, kBeamFill, 3, true);
+        drw_frames_fill(c, printer, mode, dc, q, 4, kDrwFramesBeamFill, 3, true);
         result = 1;
       }
     }
     return true;
   });
   if (found) return 1;
-  if (checking(printer, mode)) return -1;
-  openings(c, printer, mode, dc, direction, last, *e);
+  if (drw_frames_checking(printer, mode)) return -1;
+  drw_frames_openings(c, printer, mode, dc, direction, last, *e);
   if (pile_item) piles(c, printer, mode, dc, direction, last, *e);
   return result;
 }
@@ -273,16 +273,16 @@ int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, boo
       int brush;
       if (p.P & kColumnPiece) {
         // The bar elevation marks beams only: its walls are no drawing of the item.
-        if (checking(printer, mode)) {
+        if (drw_frames_checking(printer, mode)) {
           if (bars) continue;
           return !(found = true);
         }
         column_panel(el, p, q);
-        colour = bars ? kGreyFill : kWallFill;
+        colour = bars ? kGreyFill : kDrwFramesWallFill;
         brush = 2;
         if (!bars) inflection_label(el, p, direction, text, sizeof text);
       } else if (p.P & girders) {
-        if (checking(printer, mode)) {
+        if (drw_frames_checking(printer, mode)) {
           if (bars && p.BEAM_BAR < 1) continue;
           return !(found = true);
         }
@@ -299,13 +299,13 @@ int32_t result_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc, boo
           q[3] = {x0, el.ul.y, 0};
         }
         bool numbered = bars && p.BEAM_BAR >= 1;
-        colour = !bars ? kBeamFill : numbered ? kBarFill : kGreyFill;
+        colour = !bars ? kDrwFramesBeamFill : numbered ? kBarFill : kGreyFill;
         brush = !bars ? 3 : numbered ? 4 : 2;
         if (numbered) std::snprintf(text, sizeof text, "%d", p.BEAM_BAR);
       } else {
         continue;
       }
-      fill(c, printer, mode, dc, q, 4, colour, brush, true);
+      drw_frames_fill(c, printer, mode, dc, q, 4, colour, brush, true);
       drw_mid_name(c, printer, mode, dc, q[0], q[2], text, 6, 1.0);
       result = 1;
     }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kSpecialLoads = 14, kCantileverSpecials = 15, kNodeStates = 16, kSlabBars = 17, kNodeMoves = 22;
 constexpr uint32_t kSpecialLoadBits = 0xF0;  // placement attributes 0 to 3
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_labels_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 // "a[h]/b/c/d" of the four special-load entries: each list number unsigned, its further-span
 // count in brackets when not 0.
@@ -79,7 +79,7 @@ int32_t segment_labels(DrwContext& c, int printer, int mode, plat::Dc* dc, int k
       if (!(cell->flags & kSpecialLoadBits)) return;
       text = special_loads(*w);
     }
-    if (checking(printer, mode)) {
+    if (drw_labels_checking(printer, mode)) {
       found = true;
       return;
     }
@@ -104,13 +104,13 @@ int32_t node_labels(DrwContext& c, int printer, int mode, plat::Dc* dc, int kind
       const DrwPoint at{node->x, node->y, node->z};
       if (kind_index == kCantileverSpecials) {
         if (node->special_list[0] <= 0 && node->special_list[1] <= 0) continue;
-        if (checking(printer, mode)) return 1;
+        if (drw_labels_checking(printer, mode)) return 1;
         std::snprintf(text[0], sizeof text[0], "%d/%d", node->special_list[0], node->special_list[1]);
         node_label(c, printer, mode, dc, at, text[0], 0, 0, 1);
       } else if (kind_index == kNodeStates) {
         const char* state = (cell->flags & node_flag::state_x) ? "Ｘ" : (cell->flags & node_flag::state_y) ? "Ｙ" : nullptr;
         if (state == nullptr) continue;
-        if (checking(printer, mode)) return 1;
+        if (drw_labels_checking(printer, mode)) return 1;
         node_label(c, printer, mode, dc, at, state, 0, 0, 0);
       } else {
         // The node as entered against its grid lines and level, all unshifted.
@@ -120,7 +120,7 @@ int32_t node_labels(DrwContext& c, int printer, int mode, plat::Dc* dc, int kind
         long dy = stored.y - drw_name_coordinate(0, c.gy, 0);
         long dz = stored.z - drw_name_coordinate(0, 0, c.index);
         if (dx == 0 && dy == 0 && dz == 0) continue;
-        if (checking(printer, mode)) return 1;
+        if (drw_labels_checking(printer, mode)) return 1;
         std::snprintf(text[0], sizeof text[0], "%-ld", dx);
         std::snprintf(text[1], sizeof text[1], "%-ld", dy);
         std::snprintf(text[2], sizeof text[2], "%-ld", dz);
@@ -164,7 +164,7 @@ int32_t drw_wall_column_plan(DrwContext& c, int printer, int mode, plat::Dc* dc)
   bool found = false;
   drw_each_span(c, [&](int32_t x, int32_t y) {
     if (found || !(drw_cell_flags(x, y, c.index) & segment_flag::wall)) return;
-    if (checking(printer, mode)) {
+    if (drw_labels_checking(printer, mode)) {
       found = true;
       return;
     }

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr uint32_t kWallPiece = 0x1;       // piece flag: a wall piece
+constexpr uint32_t kDrwPiecesWallPiece = 0x1;       // piece flag: a wall piece
 constexpr uint32_t kLengthPiece = 0x8000;  // piece flag tested with it by the wall length plan
 
 enum class Number { wall_length, beam_section, wall_bar, shear_bar };
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_pieces_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 // The number of piece k of the kind and whether the piece is labelled. The segment's own
 // numbers are the low halves of its words 13 (wall bars, MHIWLL) and 10 (shear bars, MLWLL).
@@ -28,7 +28,7 @@ bool piece_number(Number kind, const WlElm& e, int k, int n, const WSeg* seg, in
   const ElmPiece& p = e.ELM[k];
   switch (kind) {
     case Number::wall_length:
-      if ((p.P & (kWallPiece | kLengthPiece)) != (kWallPiece | kLengthPiece)) return false;
+      if ((p.P & (kDrwPiecesWallPiece | kLengthPiece)) != (kDrwPiecesWallPiece | kLengthPiece)) return false;
       *number = p.OT[0] + (k == 0 ? e.WSID[0] : 0) + (k == n - 1 ? e.WSID[1] : 0);
       return true;
     case Number::beam_section:
@@ -36,10 +36,10 @@ bool piece_number(Number kind, const WlElm& e, int k, int n, const WSeg* seg, in
       return p.BEAM_SEC > 0;
     case Number::wall_bar:
       *number = p.WALL_BAR > 0 ? p.WALL_BAR : (seg != nullptr ? static_cast<int16_t>(seg->mhiwll) : 0);
-      return (p.P & kWallPiece) != 0;
+      return (p.P & kDrwPiecesWallPiece) != 0;
     case Number::shear_bar:
       *number = p.SHEAR_BAR > 0 ? p.SHEAR_BAR : (seg != nullptr ? static_cast<int16_t>(seg->mlwll) : 0);
-      return (p.P & kWallPiece) != 0;
+      return (p.P & kDrwPiecesWallPiece) != 0;
   }
   return false;
 }
@@ -50,13 +50,13 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
   int32_t result = -1;
   bool found = false;
   // The lines of every wall piece first (the wall length plan draws its own with its numbers).
-  if (kind != Number::wall_length && !checking(printer, mode))
+  if (kind != Number::wall_length && !drw_pieces_checking(printer, mode))
     drw_each_span(c, [&](int32_t x, int32_t y) {
       DrwPoint span[2];
       int n = drw_read_element(x, y, c.index, *element);
       if (n == 0 || !drw_span_nodes(x, y, c.index, span)) return;
       for (int k = 0; k < n; ++k) {
-        if (!(element->ELM[k].P & kWallPiece)) continue;
+        if (!(element->ELM[k].P & kDrwPiecesWallPiece)) continue;
         DrwPoint line[2];
         drw_piece_line(span, element->ELM[k].MP, element->ELM[k].EP, line);
         drw_plain_line(c, printer, mode, dc, line, 2, 2);
@@ -72,7 +72,7 @@ int32_t piece_plan(DrwContext& c, int printer, int mode, plat::Dc* dc, Number ki
     for (int k = 0; k < n; ++k) {
       int32_t number = 0;
       if (!piece_number(kind, *element, k, n, seg, &number)) continue;
-      if (checking(printer, mode)) {
+      if (drw_pieces_checking(printer, mode)) {
         found = true;
         return;
       }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kSeismic = 2;
+constexpr int kDrwPileMomentsSeismic = 2;
 // The longest pile of the project is drawn this long, in model metres.
 constexpr double kScreenDepth = 8.0, kPaperDepth = 3.7;
 constexpr int kLengthClass = 0;  // 6 points
@@ -103,7 +103,7 @@ struct Piles {
 
 int32_t drw_pile_moment_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   if (wfc_rcnt(F_FTS_SUI) <= 0) return -1;
-  int32_t result = drw_frame_moments(c, printer, mode, dc, kSeismic, false);
+  int32_t result = drw_frame_moments(c, printer, mode, dc, kDrwPileMomentsSeismic, false);
   if (printer == 0 && mode == drw_mode::check) return result;
   ItemWork* w = itw_row(c.row);
   const int d = w != nullptr && itw_draw_code(*w) == -453 ? 1 : 0;

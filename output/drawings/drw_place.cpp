@@ -308,17 +308,17 @@ struct Grids {
 
 // The placed labels within reach of a block, in their order.
 std::vector<DrwLabelBox> near_labels(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region) {
-  std::vector<DrwLabelBox> near;
+  std::vector<DrwLabelBox> drw_place_near;
   std::vector<uint32_t> ids;
   g.boxes.query(region, ids);
   for (uint32_t i : ids)
-    if (boxes_meet(o.boxes[i], region)) near.push_back(o.boxes[i]);
-  return near;
+    if (boxes_meet(o.boxes[i], region)) drw_place_near.push_back(o.boxes[i]);
+  return drw_place_near;
 }
 
 // The obstacles within reach of a block, the labels among them found already; the reach of
 // each stroke and area kept in reach.
-DrwObstacles near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region, std::vector<DrwLabelBox> labels,
+DrwObstacles drw_place_near(const DrwObstacles& o, const Grids& g, const DrwLabelBox& region, std::vector<DrwLabelBox> labels,
                   Reach* reach) {
   DrwObstacles n;
   n.frame = o.frame;
@@ -761,7 +761,7 @@ DrwFit clear_move(const DrwObstacles& all, const Grids& grids, const std::vector
     if (over_at->everywhere(along)) return DrwFit::nowhere;
   }
   Reach reach;
-  const DrwObstacles o = near(all, grids, region, std::move(labels.boxes), &reach);
+  const DrwObstacles o = drw_place_near(all, grids, region, std::move(labels.boxes), &reach);
   NearObstacles obstacles(o, std::move(reach));
   // Filed once a few moves have been tested: most blocks stand clear at once or a step away.
   constexpr int kFiledAfter = 8;
@@ -936,7 +936,7 @@ DrwLabelBox within_reach(const HeldBlock& b) {
 }
 
 // Where a block went, and its leader when it has one.
-struct Placed {
+struct DrwPlacePlaced {
   DrwFit fit = DrwFit::clear;
   PrnPoint d;
   bool led = false;
@@ -945,8 +945,8 @@ struct Placed {
 
 // Places a block among the obstacles and files its boxes and its leader: after the others
 // (ids in turn), or in slots made room for, its first box's and the stroke's of that id.
-Placed place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_slots, uint32_t stroke_id) {
-  Placed p;
+DrwPlacePlaced place_block(DrwObstacles& o, Grids& grids, const HeldBlock& b, bool in_slots, uint32_t stroke_id) {
+  DrwPlacePlaced p;
   p.fit = clear_move(o, grids, b.boxes, b.along, b.at, b.tied ? 0 : b.height, !b.beyond, &p.d);
   if (p.fit == DrwFit::nowhere) return p;
   const uint32_t first = in_slots ? b.first_box : static_cast<uint32_t>(o.boxes.size());
@@ -992,9 +992,9 @@ int placing_threads() {
 // where it looks or it could stand: a block's place and leader are found within its reach (and
 // its point), so one that keeps to other cells of the grids than every earlier block not yet
 // placed finds what it would find in turn. The result is the same to the last bit.
-std::vector<Placed> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& blocks) {
+std::vector<DrwPlacePlaced> place_blocks(DrwObstacles& o, const std::vector<HeldBlock>& blocks) {
   Grids grids(o);
-  std::vector<Placed> placed(blocks.size());
+  std::vector<DrwPlacePlaced> placed(blocks.size());
   const int threads = blocks.size() >= g_from_blocks ? placing_threads() : 1;
   // The cells of the grids within a block's reach and its point, and by them the earlier blocks
   // each waits for: the last before it in each of its cells.
@@ -1150,11 +1150,11 @@ void drw_figure_end(DrwContext& c) {
       blocks.push_back(std::move(b));
     }
   }
-  std::vector<Placed> placed = place_blocks(o, blocks);
+  std::vector<DrwPlacePlaced> placed = place_blocks(o, blocks);
   std::vector<std::pair<PrnPoint, PrnPoint>> leaders;
   for (size_t k = 0; k < blocks.size(); ++k) {
     const HeldBlock& b = blocks[k];
-    const Placed& p = placed[k];
+    const DrwPlacePlaced& p = placed[k];
     if (p.fit == DrwFit::nowhere) {
       // No place within the frame but over another label, where neither could be read: left
       // out, and counted for the figure's note.

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308232;
-constexpr double kRadPerDeg = 0.017453292519943295;
+constexpr double kDrwPlanDegPerRad = 57.29577951308232;
+constexpr double kDrwPlanRadPerDeg = 0.017453292519943295;
 constexpr uint32_t kWallEccentric = 0x10000;  // cell flag: the wall has an eccentricity
 constexpr uint32_t kBeamEccentric = 0x20000;  // cell flag: the beam has one
 constexpr uint32_t kGrey = 0x808080;          // RGB 128, 128, 128
@@ -120,7 +120,7 @@ int32_t drw_skew_offset(int32_t x, int32_t y, int32_t level, int16_t& ox, int16_
   if (!found) return 0;
   int theta = static_cast<int>(drw_angle_deg({double(a.x), double(a.y), double(b.x), double(b.y)}));
   if (theta % 90 == 0) return theta / 90;
-  double rad = theta / kDegPerRad;
+  double rad = theta / kDrwPlanDegPerRad;
   if (along_x) {
     oy = static_cast<int16_t>(static_cast<int32_t>(offset * std::sin(rad)));
     ox = static_cast<int16_t>(static_cast<int32_t>(offset * std::cos(rad)));
@@ -509,7 +509,7 @@ int drw_read_element(int32_t x, int32_t y, int32_t level, WlElm& e) {
 }
 
 void drw_piece_line(const DrwPoint span[2], int32_t m, int32_t e, DrwPoint out[2]) {
-  double theta = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)}) * kRadPerDeg;
+  double theta = drw_angle_deg({double(span[0].x), double(span[0].y), double(span[1].x), double(span[1].y)}) * kDrwPlanRadPerDeg;
   double c = std::cos(theta), s = std::sin(theta);
   out[0] = {span[0].x + static_cast<int32_t>(m * c), span[0].y + static_cast<int32_t>(m * s), 0};
   out[1] = {span[0].x + static_cast<int32_t>(e * c), span[0].y + static_cast<int32_t>(e * s), 0};

@@ -55,7 +55,7 @@ void note_stroke(DrwContext& c, const PrnPoint& a, const PrnPoint& b, int line_t
   if (c.holding) c.paper_strokes.push_back({a, b, drw_half_line_width(line_type)});
 }
 
-void label(DrwContext& c, const char* what, double angle, int align, int size_class, double x, double y, char* text) {
+void drw_prim_label(DrwContext& c, const char* what, double angle, int align, int size_class, double x, double y, char* text) {
   int n = drw_label_len(text);
   if (align == 1) x -= n / 2.0;
   if (align == 2) x -= n * 1.3;
@@ -386,9 +386,9 @@ DrwLabelBox drw_label_box(double angle, int size_class, double x, double y, int 
 }
 
 void drw_label(DrwContext& c, int align, int size_class, double x, double y, char* text) {
-  label(c, "label", 0, align, size_class, x, y, text);
+  drw_prim_label(c, "label", 0, align, size_class, x, y, text);
 }
 
 void drw_label_angle(DrwContext& c, double angle, int align, int size_class, double x, double y, char* text) {
-  label(c, "label_angle", angle, align, size_class, x, y, text);
+  drw_prim_label(c, "label_angle", angle, align, size_class, x, y, text);
 }

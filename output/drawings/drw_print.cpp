@@ -30,9 +30,9 @@ constexpr double kFrameSpanPaper = 10, kFrameAcrossPaper = 13.333333333333334;
 constexpr int32_t kCodeWallLength = -104, kCodeWallAxial = -203, kCodeReaction = -230, kCodeSeismicAxial = -235,
                   kCodeOutline = -258, kCodeOutlineElevation = -359;
 
-bool frames(const DrwContext& c) { return c.category == 3 || c.category == 4; }
+bool drw_print_frames(const DrwContext& c) { return c.category == 3 || c.category == 4; }
 
-int16_t item_code(int row) {
+int16_t drw_print_item_code(int row) {
   const ItemWork* w = itw_row(row);
   return w != nullptr ? w->field_count : 0;
 }
@@ -183,7 +183,7 @@ void use_figure(DrwContext& c, int n) {
 int sheet_figures(int layout) { return layout == 3 ? 4 : 2; }
 
 // Blank text on the second-to-last row: the page counts as full.
-void fill_page() { prn_text(0, prn_rows_per_page() - 2, " "); }
+void drw_print_fill_page() { prn_text(0, prn_rows_per_page() - 2, " "); }
 
 // Floors of a storey or floor plan.
 int32_t print_floors(DrwContext& c, int row, int16_t code, int32_t count, bool one_drawing) {
@@ -220,7 +220,7 @@ int32_t print_floors(DrwContext& c, int row, int16_t code, int32_t count, bool o
         c.figure = 0;
       }
     }
-    fill_page();
+    drw_print_fill_page();
   }
   return result;
 }
@@ -252,7 +252,7 @@ std::vector<bool> lines_to_print(DrwContext& c, int row, int32_t x_entries) {
 }
 
 // Frame lines of one direction: 0 the X frame lines (at odd y), 1 the Y frame lines (odd x).
-int32_t print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t count, int32_t y_chosen,
+int32_t drw_print_print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t count, int32_t y_chosen,
                     int32_t x_entries, const std::vector<bool>& print, int32_t result) {
   const GridState& g = outp_grid();
   int32_t along = direction == 0 ? g.ny : g.nx;
@@ -266,7 +266,7 @@ int32_t print_lines(DrwContext& c, int row, int16_t code, int direction, int32_t
     drw_figure_begin(c, figure_frame(c));
     result = drw_generate(c, 1, 1, nullptr, 0, row, p);
     drw_paper_grid_dims(c);
-    fill_page();
+    drw_print_fill_page();
     print_captions(c, first, "", "");
     drw_figure_end(c);
     print_left_out(c);
@@ -318,17 +318,17 @@ int drw_page_setup(DrwContext& c, plat::PrinterDc* dc) {
 
 void drw_print_scale(DrwContext& c) {
   const GridState& g = outp_grid();
-  int16_t code = item_code(c.row);
+  int16_t code = drw_print_item_code(c.row);
   c.extent_x = c.extent_xx = c.extent_xy = c.extent_y = 0;
   c.layout_plan = c.layout_x = c.layout_y = 0;
   c.span_x = c.span_y = 9999.0;
-  c.frame_margin = frames(c) ? drw_largest_beam_depth() : 0;
+  c.frame_margin = drw_print_frames(c) ? drw_largest_beam_depth() : 0;
   c.print_scale = 10.0;
   auto smallest = [](double& s, int32_t d) {
     if (d >= 0 && d < s) s = d;
   };
   DrwPoint a, b;
-  if (!frames(c)) {
+  if (!drw_print_frames(c)) {
     int32_t reach[2] = {0, 0};
     if (drw_cantilever_item(code)) drw_cantilever_reach(reach);
     for (int32_t l = 0; l < g.nz; ++l) {
@@ -383,14 +383,14 @@ void drw_print_scale(DrwContext& c) {
   const double w = c.area_width, h = c.area_height;
   double scale;
   if (c.span_y < c.span_x)
-    scale = c.span_y / (frames(c) ? kFrameSpanPaper : kPlanSpanPaper);
+    scale = c.span_y / (drw_print_frames(c) ? kFrameSpanPaper : kPlanSpanPaper);
   else
-    scale = c.span_x / (frames(c) ? kFrameAcrossPaper : kPlanAcrossPaper);
+    scale = c.span_x / (drw_print_frames(c) ? kFrameAcrossPaper : kPlanAcrossPaper);
   if (foundation_plan(code)) scale /= 2;
   if (c.extent_x / scale > w) scale = c.extent_x / w;
   if (c.extent_y / scale > h) scale = c.extent_y / h;
 
-  if (!frames(c)) {
+  if (!drw_print_frames(c)) {
     int layout = 0;
     if (c.extent_y / scale < (h - 20 - 20) / 2) layout = 2;
     if (c.extent_x / scale < (w - 20 - 10) / 2) layout = layout == 0 ? 1 : 3;
@@ -415,11 +415,11 @@ void drw_print_scale(DrwContext& c) {
   }
   // An empty model would leave no scale to divide by.
   c.print_scale = scale > 0 ? scale : 1.0;
-  c.layout = frames(c) ? (c.paper_direction == 0 ? c.layout_x : c.layout_y) : c.layout_plan;
+  c.layout = drw_print_frames(c) ? (c.paper_direction == 0 ? c.layout_x : c.layout_y) : c.layout_plan;
 }
 
 void drw_place_figure(DrwContext& c) {
-  double e = !frames(c) || c.layout == 4 ? c.extent_x : (c.paper_direction == 0 ? c.extent_xx : c.extent_xy);
+  double e = !drw_print_frames(c) || c.layout == 4 ? c.extent_x : (c.paper_direction == 0 ? c.extent_xx : c.extent_xy);
   double hx = e / 2 / c.print_scale + 20, hy = c.extent_y / 2 / c.print_scale + 20;
   auto place = [&](int n, double cx, double cy) { c.figure_origin[n] = {cx - hx, cy - hy}; };
   const double mid_x = c.area_width / 2.0 + 20, mid_y = c.area_height / 2.0 + 20;
@@ -448,7 +448,7 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
   DrwContext& c = drw_shared();
   const GridState& g = outp_grid();
   c.row = row;
-  int16_t code = item_code(row);
+  int16_t code = drw_print_item_code(row);
   c.category = static_cast<int16_t>(code / -100);
   int32_t count = 0;
   for (int32_t e = 0; e < g.nz; ++e) count += chosen(g.floors, g.floor_count, e) ? 1 : 0;
@@ -475,7 +475,7 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
   leg_frame_diagram(row);
 
   int32_t result = -1;
-  if (!frames(c)) {
+  if (!drw_print_frames(c)) {
     c.layout = c.layout_plan;
     result = print_floors(c, row, code, count, one_drawing);
   } else {
@@ -487,7 +487,7 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
     c.paper_direction = 0;
     c.layout = c.layout_x;
     drw_place_figure(c);
-    result = print_lines(c, row, code, 0, x_chosen, y_chosen, x_entries, print, result);
+    result = drw_print_print_lines(c, row, code, 0, x_chosen, y_chosen, x_entries, print, result);
     c.paper_direction = 1;
     // A new sheet for the Y frame lines unless they can go on with the X lines' layout; none
     // when no Y frame line follows, so no page is left empty.
@@ -501,7 +501,7 @@ int32_t drw_print(plat::PrinterDc* dc, int row, int printed_before) {
     }
     c.layout = c.layout_y;
     drw_place_figure(c);
-    result = print_lines(c, row, code, 1, y_chosen, 0, x_entries, print, result);
+    result = drw_print_print_lines(c, row, code, 1, y_chosen, 0, x_entries, print, result);
   }
   outp_state().drawing_printed = 1;
   return result;

@@ -13,7 +13,7 @@ constexpr uint32_t kWall = segment_flag::wall, kBeam = segment_flag::beam;
 constexpr uint32_t kRegion = panel_flag::slab, kSmallBeams = panel_flag::small_beams;
 constexpr uint32_t kLowerRegion = panel_flag::lower_slab;
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_slabs_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 
 // The lines of the members whose cells have flag, as plain lines; true when any was drawn.
@@ -78,7 +78,7 @@ int32_t slab_names(DrwContext& c, int printer, int mode, plat::Dc* dc, uint32_t 
     for (c.gx = 2; c.gx < g.nx - 2; c.gx += 2) {
       if (const SSeg* s = drw_panel(c.gx, c.gy, c.index, region_flag)) {
         if (drw_region_border(c.gx, c.gy, c.index, *s, border) == 1) {
-          if (checking(printer, mode)) return 1;
+          if (drw_slabs_checking(printer, mode)) return 1;
           drw_list_name(F_SLIST, lower ? s->lower_slab[0] : s->strip_slab[0], name);
           // The lower-left node and the one beyond the last panel.
           drw_mid_name(c, printer, mode, dc, border[0], border[border.size() / 2], name, 6, 1.0);
@@ -89,7 +89,7 @@ int32_t slab_names(DrwContext& c, int printer, int mode, plat::Dc* dc, uint32_t 
         for (int i = 1; i <= drw_small_beams(*s) + 1; ++i) {
           int16_t number = lower ? s->lower_slab[i - 1] : s->strip_slab[i - 1];
           if (number <= 0) continue;
-          if (checking(printer, mode)) return 1;
+          if (drw_slabs_checking(printer, mode)) return 1;
           drw_list_name(F_SLIST, number, name);
           drw_mid_name(c, printer, mode, dc, drw_panel_point(*s, i - 1, false), drw_panel_point(*s, i, true), name, 6,
                        1.0);
@@ -124,7 +124,7 @@ int32_t drw_beam_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   int32_t result = -1;
   bool found = false;
   each_small_beam(c, [&](const SSeg& s, int i, const DrwPoint seg[2]) {
-    if (checking(printer, mode)) return !(found = true);
+    if (drw_slabs_checking(printer, mode)) return !(found = true);
     named_beam(c, printer, mode, dc, seg, s.beam_list[i - 1], 1, 1);
     result = 1;
     return true;
@@ -132,7 +132,7 @@ int32_t drw_beam_plan(DrwContext& c, int printer, int mode, plat::Dc* dc) {
   if (found) return 1;
   drw_each_span(c, [&](int32_t x, int32_t y) {
     if (found || !(drw_cell_flags(x, y, c.index) & kBeam)) return;
-    if (checking(printer, mode)) {
+    if (drw_slabs_checking(printer, mode)) {
       found = true;
       return;
     }
@@ -163,7 +163,7 @@ int32_t drw_lower_cantilever_plan(DrwContext& c, int printer, int mode, plat::Dc
     const WSeg2& w = g.segments2[cell->record];
     for (int k = 0; k < 2 && !found; ++k) {
       if (w.lower[k].slab_list < 1) continue;
-      if (checking(printer, mode)) {
+      if (drw_slabs_checking(printer, mode)) {
         found = true;
         return;
       }
@@ -171,7 +171,7 @@ int32_t drw_lower_cantilever_plan(DrwContext& c, int printer, int mode, plat::Dc
     }
   });
   if (found) return 1;
-  if (checking(printer, mode)) return -1;
+  if (drw_slabs_checking(printer, mode)) return -1;
   // The walls for orientation; they leave the result as it is.
   drw_each_span(c, [&](int32_t x, int32_t y) {
     DrwPoint seg[2];

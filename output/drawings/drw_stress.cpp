@@ -35,29 +35,29 @@ const uint32_t kPanelFill = plat::rgb(193, 193, 132);
 const uint32_t kRed = plat::rgb(255, 0, 0);
 constexpr int kPanelBrush = 10;         // solid RGB(246, 246, 246)
 constexpr uint32_t kCollapsedCell = 1u << 27;  // a cell merged away by a node merge
-constexpr uint32_t kColumnPiece = 0x1;
-constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
-constexpr int kTextHeight = 10;
+constexpr uint32_t kDrwStressColumnPiece = 0x1;
+constexpr double kDrwStressRadPerDeg = 3.14159265358979323846 / 180.0;
+constexpr int kDrwStressTextHeight = 10;
 constexpr int kLabelClass = 1;          // 4 points
 
-bool checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
+bool drw_stress_checking(int printer, int mode) { return printer == 0 && mode == drw_mode::check; }
 
 // A record past the table's end is not read: it fails as its read would, without the read
 // error the reader would log (a project without stress results has no frame-line records, and
 // the start-up check asks for every frame line of every diagram).
 template <typename T>
-bool read(int16_t table, int32_t record, T& out) {
+bool drw_stress_read(int16_t table, int32_t record, T& out) {
   return record >= 0 && record < wfc_rcnt(table) && wfc_read(table, record, 1, &out) != -1;
 }
 
-int16_t item_code(const DrwContext& c) {
+int16_t drw_stress_item_code(const DrwContext& c) {
   ItemWork* w = itw_row(c.row);
   return w != nullptr ? itw_draw_code(*w) : 0;
 }
 
 // The frame line being drawn, its element count and the offsets that move element
 // coordinates (stored unshifted) into the drawing.
-struct Frame {
+struct DrwStressFrame {
   WtCtl ctl{};
   int32_t n = 0;
   int32_t h = 0, v = 0;
@@ -77,20 +77,20 @@ int32_t elevation_rise() {
 
 // The vertical offset of the ultimate-strength drawings: the z of the line's first node on
 // level 0.
-int32_t first_node_z(int direction, int32_t line) {
+int32_t first_node_z(int direction, int32_t drw_stress_line) {
   DrwPoint p;
-  bool found = direction == 0 ? drw_node(1, line, 0, &p) : drw_node(line, 1, 0, &p);
+  bool found = direction == 0 ? drw_node(1, drw_stress_line, 0, &p) : drw_node(drw_stress_line, 1, 0, &p);
   return found ? p.z : 0;
 }
 
 // Reads the frame-line record of the row's line (a failed read leaves it empty) and the
 // offsets; node_rise selects the first node's z as vertical offset.
-Frame frame(const DrwContext& c, int printer, bool node_rise) {
-  Frame f;
+DrwStressFrame drw_stress_frame(const DrwContext& c, int printer, bool node_rise) {
+  DrwStressFrame f;
   const int direction = drw_frame_direction(c, printer);
   int32_t record = (c.index - 1) / 2;
   if (direction != 0) record += wfc_rcnt(F_WSPY);
-  read(F_WT_CTL, record, f.ctl);
+  drw_stress_read(F_WT_CTL, record, f.ctl);
   f.n = f.ctl.walls + f.ctl.beams;
   const ShiftEntry s = drw_model_shift();
   f.h = -(direction == 0 ? s.x : s.y);
@@ -106,14 +106,14 @@ struct Points {
   DrwPoint corner[4];  // A lower left, B lower right, C upper right, D upper left
 };
 
-DrwPoint moved(const Frame& f, int32_t x, int32_t y) { return {x + f.h, y + f.v, 0}; }
+DrwPoint drw_stress_moved(const DrwStressFrame& f, int32_t x, int32_t y) { return {x + f.h, y + f.v, 0}; }
 
-Points points(const Frame& f, const WtElm& e) {
+Points points(const DrwStressFrame& f, const WtElm& e) {
   Points p;
   const WtAxis a = wt_axis(e);
-  p.e0 = moved(f, a.d1[0], a.d1[1]);
-  p.e1 = moved(f, a.d2[0], a.d2[1]);
-  for (int i = 0; i < 4; ++i) p.corner[i] = moved(f, e.wza[i][0], e.wza[i][1]);
+  p.e0 = drw_stress_moved(f, a.d1[0], a.d1[1]);
+  p.e1 = drw_stress_moved(f, a.d2[0], a.d2[1]);
+  for (int i = 0; i < 4; ++i) p.corner[i] = drw_stress_moved(f, e.wza[i][0], e.wza[i][1]);
   return p;
 }
 
@@ -128,26 +128,26 @@ struct Pen {
   int line_type;  // paper
 };
 
-void line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b, Pen pen) {
+void drw_stress_line(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& a, const DrwPoint& b, Pen pen) {
   drw_frame_line(c, printer, mode, dc, a, b, pen.width, pen.line_type);
 }
 
 // The element's whole quadrilateral, its corners raised by their vertical offsets.
-void element_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, const WtElm& e) {
-  const DrwPoint q[4] = {moved(f, e.wza[WtElm::L_D][0], e.wza[WtElm::L_D][1] + e.bottom_drop),
-                         moved(f, e.wza[WtElm::L_U][0], e.wza[WtElm::L_U][1] + e.top_drop),
-                         moved(f, e.wza[WtElm::R_U][0], e.wza[WtElm::R_U][1] + e.top_drop),
-                         moved(f, e.wza[WtElm::R_D][0], e.wza[WtElm::R_D][1] + e.bottom_drop)};
+void element_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwStressFrame& f, const WtElm& e) {
+  const DrwPoint q[4] = {drw_stress_moved(f, e.wza[WtElm::L_D][0], e.wza[WtElm::L_D][1] + e.bottom_drop),
+                         drw_stress_moved(f, e.wza[WtElm::L_U][0], e.wza[WtElm::L_U][1] + e.top_drop),
+                         drw_stress_moved(f, e.wza[WtElm::R_U][0], e.wza[WtElm::R_U][1] + e.top_drop),
+                         drw_stress_moved(f, e.wza[WtElm::R_D][0], e.wza[WtElm::R_D][1] + e.bottom_drop)};
   drw_frame_panel(c, printer, mode, dc, q);
 }
 
 
 // The full-height panel of a column-type piece of an element record: its corners plus its
 // origins (horizontal at PT[4][1], vertical at PT[4][0]), moved into the drawing.
-void piece_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, const WlElm& elm,
+void piece_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwStressFrame& f, const WlElm& elm,
                  const ElmPiece& piece) {
   DrwPoint corner[4];
-  for (int i = 0; i < 4; ++i) corner[i] = moved(f, elm.PT[i][0] + elm.PT[4][1], elm.PT[i][1] + elm.PT[4][0]);
+  for (int i = 0; i < 4; ++i) corner[i] = drw_stress_moved(f, elm.PT[i][0] + elm.PT[4][1], elm.PT[i][1] + elm.PT[4][0]);
   const int32_t x0 = corner[3].x + piece.MP;
   DrwPoint q[4];
   drw_full_height_panel(corner[0], corner[1], corner[2], corner[3], x0, x0 + piece.OT[0], q);
@@ -156,10 +156,10 @@ void piece_panel(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame
 
 // Pass 1 of the frame elevation: each element's panel, or the panels of the wall pieces it is
 // made of; walls_only keeps to wall elements drawn whole.
-void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, bool composed, bool walls_only) {
+void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwStressFrame& f, bool composed, bool walls_only) {
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    read(F_WT_ELM, f.ctl.first_record + i, e);
+    drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e);
     if (walls_only && e.kind != kWtElmWall) continue;
     // Byte 150: the element is made of the wall pieces its joint entries name.
     if (!composed || e.slope_change == 0) {
@@ -169,7 +169,7 @@ void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, 
     for (int j = 0; j < e.joint_count; ++j) {
       WlElm elm{};
       const ElmPiece* piece = nullptr;
-      if (!drw_joint_piece(wt_first_joint(e) + j, elm, &piece) || !(piece->P & kColumnPiece)) continue;
+      if (!drw_joint_piece(wt_first_joint(e) + j, elm, &piece) || !(piece->P & kDrwStressColumnPiece)) continue;
       piece_panel(c, printer, mode, dc, f, elm, *piece);
     }
   }
@@ -177,15 +177,15 @@ void panels(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, 
 
 // The rigid arms of a wall column: from its axis ends to its corners.
 void arms(DrwContext& c, int printer, int mode, plat::Dc* dc, const Points& p, Pen pen) {
-  line(c, printer, mode, dc, p.e0, p.corner[1], pen);
-  line(c, printer, mode, dc, p.e1, p.corner[2], pen);
-  line(c, printer, mode, dc, p.e0, p.corner[0], pen);
-  line(c, printer, mode, dc, p.e1, p.corner[3], pen);
+  drw_stress_line(c, printer, mode, dc, p.e0, p.corner[1], pen);
+  drw_stress_line(c, printer, mode, dc, p.e1, p.corner[2], pen);
+  drw_stress_line(c, printer, mode, dc, p.e0, p.corner[0], pen);
+  drw_stress_line(c, printer, mode, dc, p.e1, p.corner[3], pen);
 }
 
 // A text at a point: on screen (paint mode) dx, dy pixels from its screen point, on paper px,
 // py mm from its paper point, aligned 0 left, 1 centred, 2 right.
-void text(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& at, int align, int dx, int dy,
+void drw_stress_text(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& at, int align, int dx, int dy,
           double px, double py, const char* t) {
   drw_frame_text(c, printer, mode, dc, at, align, dx, dy, px, py, t, kLabelClass);
 }
@@ -199,7 +199,7 @@ void text90(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwPoint& 
     if (mode == drw_mode::check) return;
     plat::Point s;
     drw_to_screen(c, 1, &at, &s);
-    drw_screen_text_angle(c, mode == drw_mode::paint ? dc : nullptr, 0, s.x + dx, s.y + dy, buf, kTextHeight, 90, 4);
+    drw_screen_text_angle(c, mode == drw_mode::paint ? dc : nullptr, 0, s.x + dx, s.y + dy, buf, kDrwStressTextHeight, 90, 4);
   } else {
     PrnPoint p;
     drw_to_paper(c, 1, &at, &p);
@@ -224,11 +224,11 @@ std::string fmt(const char* f, double v) {
 
 // A point a link names: the axis end 1 of element n − 1 (n > 0) or the axis end 0 of element
 // −n − 1 (n < 0); the element's own end for 0 or a record the table does not hold.
-DrwPoint link_point(const Frame& f, int32_t link, const DrwPoint& own) {
+DrwPoint link_point(const DrwStressFrame& f, int32_t link, const DrwPoint& own) {
   if (link == 0) return own;
   WtElm other{};
-  if (!read(F_WT_ELM, link > 0 ? link - 1 : -link - 1, other)) return own;
-  return link > 0 ? moved(f, other.D2[0], other.D2[1]) : moved(f, other.D1[0], other.D1[1]);
+  if (!drw_stress_read(F_WT_ELM, link > 0 ? link - 1 : -link - 1, other)) return own;
+  return link > 0 ? drw_stress_moved(f, other.D2[0], other.D2[1]) : drw_stress_moved(f, other.D1[0], other.D1[1]);
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ void drw_frame_text(DrwContext& c, int printer, int mode, plat::Dc* dc, const Dr
     if (mode != drw_mode::paint) return;
     plat::Point s;
     drw_to_screen(c, 1, &at, &s);
-    drw_screen_text(c, dc, align, s.x + dx, s.y + dy, buf, kTextHeight);
+    drw_screen_text(c, dc, align, s.x + dx, s.y + dy, buf, kDrwStressTextHeight);
   } else {
     PrnPoint p;
     drw_to_paper(c, 1, &at, &p);
@@ -274,10 +274,10 @@ void drw_frame_text(DrwContext& c, int printer, int mode, plat::Dc* dc, const Dr
 
 bool drw_joint_piece(int32_t index, WlElm& elm, const ElmPiece** piece) {
   Wtjt j{};
-  if (!read(F_WTJT, index, j)) return false;
+  if (!drw_stress_read(F_WTJT, index, j)) return false;
   const IdSeg* cell = outp_cell(j.x, j.y, j.level);
   if (cell == nullptr || (cell->flags & kCollapsedCell)) return false;
-  if (!read(F_WL_ELM, cell->element, elm)) return false;
+  if (!drw_stress_read(F_WL_ELM, cell->element, elm)) return false;
   const int pieces = elm.N < kWlElmPieces ? elm.N : kWlElmPieces;
   if (j.piece < 0 || j.piece >= pieces) return false;
   *piece = &elm.ELM[j.piece];
@@ -296,15 +296,15 @@ bool drw_foundation_girder(const WtElm& e) {
 // ---- frame elevation ----
 
 int32_t drw_stress_elevation(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  const Frame f = frame(c, printer, false);
-  if (checking(printer, mode)) return f.n > 0 ? 1 : -1;
+  const DrwStressFrame f = drw_stress_frame(c, printer, false);
+  if (drw_stress_checking(printer, mode)) return f.n > 0 ? 1 : -1;
   panels(c, printer, mode, dc, f, true, false);
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    read(F_WT_ELM, f.ctl.first_record + i, e);
+    drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e);
     const Points p = points(f, e);
     const Pen pen{2, 3};
-    line(c, printer, mode, dc, p.e0, p.e1, pen);
+    drw_stress_line(c, printer, mode, dc, p.e0, p.e1, pen);
     if (wall_column(e)) arms(c, printer, mode, dc, p, pen);
   }
   return f.n > 0 ? 1 : -1;
@@ -353,17 +353,17 @@ std::string drw_ratio_text(float ratio, bool shear) {
 
 namespace {
 
-const Pen kMember{1, 2};   // moment diagrams: axes and arms
+const Pen kDrwStressMember{1, 2};   // moment diagrams: axes and arms
 const Pen kDiagram{1, 1};  // the diagrams themselves
 
 // The largest moment of load case k over the end forces of every wall and beam.
 float largest_moment(int k) {
   float m = 0;
   KwFow w{};
-  for (int32_t i = 0; read(F_KW_FOW, i, w); ++i)
+  for (int32_t i = 0; drw_stress_read(F_KW_FOW, i, w); ++i)
     for (float v : {w.ML[k], w.MC[k], w.MR[k]}) drw_keep_largest(m, v);
   KwFog g{};
-  for (int32_t i = 0; read(F_KW_FOG, i, g); ++i)
+  for (int32_t i = 0; drw_stress_read(F_KW_FOG, i, g); ++i)
     for (float v : {g.ML[k], g.MC[k], g.MR[k]}) drw_keep_largest(m, v);
   return m;
 }
@@ -372,13 +372,13 @@ struct Diagram {
   DrwContext& c;
   int printer, mode;
   plat::Dc* dc;
-  const Frame& f;
+  const DrwStressFrame& f;
   int k;
   double scale;
 
-  void draw(const DrwPoint& a, const DrwPoint& b, Pen pen = kDiagram) { line(c, printer, mode, dc, a, b, pen); }
+  void draw(const DrwPoint& a, const DrwPoint& b, Pen pen = kDiagram) { drw_stress_line(c, printer, mode, dc, a, b, pen); }
   void put(const DrwPoint& at, int align, int dx, int dy, double px, double py, const std::string& t) {
-    text(c, printer, mode, dc, at, align, dx, dy, px, py, t.c_str());
+    drw_stress_text(c, printer, mode, dc, at, align, dx, dy, px, py, t.c_str());
   }
   template <class F>
   void block(const DrwPoint& at, int along, F values) {
@@ -413,7 +413,7 @@ struct Diagram {
   // The seismic diagram of a wall column; false when its end forces cannot be read.
   bool wall(const WtElm& e, const Points& p) {
     KwFow w{};
-    if (!read(F_KW_FOW, e.member_number, w)) return false;
+    if (!drw_stress_read(F_KW_FOW, e.member_number, w)) return false;
     const DrwPoint t = p.e1, t2 = right(t, -ord(w.ML[k]));
     draw(t, t2);
     block(t, 1, [&] {
@@ -443,7 +443,7 @@ struct Diagram {
     for (int32_t record : e.overhang) {
       if (record == 0) continue;
       KwOvh o{};
-      read(F_KW_OVH, record - 1, o);
+      drw_stress_read(F_KW_OVH, record - 1, o);
       const DrwPoint far = right(p.e1, static_cast<int32_t>(o.E * 1000)), near = p.e1;
       const bool flipped = o.SIDE != 0;
       const DrwPoint far2 = up(far, flipped ? ord(o.M1) : -ord(o.M1));
@@ -571,8 +571,8 @@ struct Diagram {
     draw(s, s2);
     KwGsepa piece{};
     if (e.wall_group != 0) {
-      read(F_KW_GSEPA, e.wall_group - 1, piece);
-      read(F_KW_FOG, piece.FOG_L - 1, g);
+      drw_stress_read(F_KW_GSEPA, e.wall_group - 1, piece);
+      drw_stress_read(F_KW_FOG, piece.FOG_L - 1, g);
     }
     // Each piece's left end values are written with its right end's, when its length is known;
     // a chain broken off after a piece leaves the last piece its right end's values alone.
@@ -582,8 +582,8 @@ struct Diagram {
     const int32_t limit = wfc_rcnt(F_KW_GSEPA);
     int32_t current = e.wall_group;
     for (int32_t count = 0; current != 0 && count < limit; ++count) {
-      if (!read(F_KW_GSEPA, current - 1, piece)) break;
-      read(F_KW_FOG, piece.FOG_L - 1, g);
+      if (!drw_stress_read(F_KW_GSEPA, current - 1, piece)) break;
+      drw_stress_read(F_KW_FOG, piece.FOG_L - 1, g);
       if (count > 0) {
         s2 = up(s, -ord(g.ML[k]));
         draw(s, s2);
@@ -601,7 +601,7 @@ struct Diagram {
         current = piece.FOG_R;
         continue;
       }
-      read(F_KW_FOG, piece.FOG_R - 1, g);
+      drw_stress_read(F_KW_FOG, piece.FOG_R - 1, g);
       s2 = up(s, -ord(g.ML[k]));
       draw(s, s2);
       left_open = true;
@@ -648,7 +648,7 @@ struct Diagram {
       before += groups[i].length;
       const DrwPoint l{xl, p.e0.y, 0}, r{xr, p.e1.y, 0}, m{(xl + xr) / 2, (l.y + r.y) / 2, 0};
       KwKjg rec{};
-      read(F_KW_KJG, groups[i].record, rec);
+      drw_stress_read(F_KW_KJG, groups[i].record, rec);
       float cl = 0, cr = 0, ql = 0, qr = 0, mo = 0;
       for (int row = 0; row < kKjRows; ++row) {
         cl += rec.C[row][0], cr += rec.C[row][1];
@@ -690,13 +690,13 @@ bool has_load_record(const WtElm& e) {
 // Whether the frame line shows any value of the item: a wall diagram (seismic case), a beam
 // diagram from the beam's end forces, a foundation beam's values, or a beam's C, Mo and Q. The
 // axes, arms and panels alone are no drawing of the item.
-bool moments_shown(const Frame& f, int k, bool cmoq, const DrwBeamValues* values) {
+bool moments_shown(const DrwStressFrame& f, int k, bool cmoq, const DrwBeamValues* values) {
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (!drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
     if (wall_column(e)) {
       KwFow w{};
-      if (!cmoq && k == 2 && values == nullptr && read(F_KW_FOW, e.member_number, w)) return true;
+      if (!cmoq && k == 2 && values == nullptr && drw_stress_read(F_KW_FOW, e.member_number, w)) return true;
       continue;
     }
     KwFog g{};
@@ -704,7 +704,7 @@ bool moments_shown(const Frame& f, int k, bool cmoq, const DrwBeamValues* values
       if (values->beam(e, g) == 1) return true;
       continue;
     }
-    if (drw_foundation_girder(e) || !read(F_KW_FOG, e.member_number, g)) continue;
+    if (drw_foundation_girder(e) || !drw_stress_read(F_KW_FOG, e.member_number, g)) continue;
     if (!cmoq || has_load_record(e)) return true;
   }
   return false;
@@ -714,8 +714,8 @@ bool moments_shown(const Frame& f, int k, bool cmoq, const DrwBeamValues* values
 
 int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, int k, bool cmoq,
                           const DrwBeamValues* values) {
-  const Frame f = frame(c, printer, false);
-  if (checking(printer, mode)) return f.n > 0 && moments_shown(f, k, cmoq, values) ? 1 : -1;
+  const DrwStressFrame f = drw_stress_frame(c, printer, false);
+  if (drw_stress_checking(printer, mode)) return f.n > 0 && moments_shown(f, k, cmoq, values) ? 1 : -1;
   if (!cmoq && (k < 0 || k >= kFoCases)) return -1;
   const float largest = values != nullptr ? values->largest : cmoq ? 0 : largest_moment(k);
   const double scale = cmoq ? 0 : drw_moment_scale(c, printer, largest, outp_grid().min_storey_height);
@@ -724,18 +724,18 @@ int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, in
   int32_t result = -1;
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    read(F_WT_ELM, f.ctl.first_record + i, e);
+    drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e);
     const Points p = points(f, e);
-    d.draw(p.e0, p.e1, kMember);
+    d.draw(p.e0, p.e1, kDrwStressMember);
     if (wall_column(e)) {
       if (!cmoq && k == 2 && values == nullptr && !d.wall(e, p)) break;
-      arms(c, printer, mode, dc, p, kMember);
+      arms(c, printer, mode, dc, p, kDrwStressMember);
     } else {
       // A foundation girder has no end forces of the frame: it shows only a foundation beam's
       // own values, and its missing record does not end the drawing of the line.
       const bool foundation = drw_foundation_girder(e);
       KwFog g{};
-      if (!foundation && !read(F_KW_FOG, e.member_number, g)) break;
+      if (!foundation && !drw_stress_read(F_KW_FOG, e.member_number, g)) break;
       if (values != nullptr && values->beam) {
         const int use = values->beam(e, g);
         if (use < 0) break;
@@ -756,7 +756,7 @@ int32_t drw_frame_moments(DrwContext& c, int printer, int mode, plat::Dc* dc, in
 }
 
 int32_t drw_moment_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  const int16_t code = item_code(c);
+  const int16_t code = drw_stress_item_code(c);
   if (code == -452 || code == -453) return drw_pile_moment_diagram(c, printer, mode, dc);
   if (code <= -454 && code >= -456) return drw_foundation_beam_moment_diagram(c, printer, mode, dc);
   if (code == -462) return drw_frame_moments(c, printer, mode, dc, 0, true);
@@ -773,7 +773,7 @@ struct Ultimate {
   DrwContext& c;
   int printer, mode;
   plat::Dc* dc;
-  const Frame& f;
+  const DrwStressFrame& f;
   int d;
   int hw;
 
@@ -854,7 +854,7 @@ struct Ultimate {
     const int n = static_cast<int>(t.size());
     if (printer == 0) {
       if (mode != drw_mode::paint) return;
-      drw_screen_text(c, dc, 0, s.x - (half_widths_left * n * hw) / 2 + dx, s.y + dy, buf, kTextHeight);
+      drw_screen_text(c, dc, 0, s.x - (half_widths_left * n * hw) / 2 + dx, s.y + dy, buf, kDrwStressTextHeight);
     } else {
       PrnPoint p;
       drw_to_paper(c, 1, &at, &p);
@@ -871,7 +871,7 @@ void hinges(const DrwPoint& s, const DrwPoint& r, int32_t first, int32_t between
   double a = drw_angle_deg({static_cast<double>(s.x), static_cast<double>(s.y), static_cast<double>(r.x),
                             static_cast<double>(r.y)});
   if (a > 180) a -= 360;
-  a *= kRadPerDeg;
+  a *= kDrwStressRadPerDeg;
   const double d[2] = {static_cast<double>(first), static_cast<double>(first) + between};
   for (int i = 0; i < 2; ++i)
     out[i] = {s.x + static_cast<int32_t>(std::cos(a) * d[i]), s.y + static_cast<int32_t>(std::sin(a) * d[i]), 0};
@@ -880,10 +880,10 @@ void hinges(const DrwPoint& s, const DrwPoint& r, int32_t first, int32_t between
 float largest_collapse_moment(int d) {
   float m = 0;
   CkwPcw w{};
-  for (int32_t i = 0; read(F_CKW_PCW, i, w); ++i)
+  for (int32_t i = 0; drw_stress_read(F_CKW_PCW, i, w); ++i)
     for (float v : {w.mcs[2 * d], w.mcs[2 * d + 1]}) drw_keep_largest(m, v);
   CkwPcg g{};
-  for (int32_t i = 0; read(F_CKW_PCG, i, g); ++i)
+  for (int32_t i = 0; drw_stress_read(F_CKW_PCG, i, g); ++i)
     for (float v : {g.mcs[2 * d], g.mcs[2 * d + 1]}) drw_keep_largest(m, v);
   return m;
 }
@@ -895,12 +895,12 @@ int half_char_width(int printer, plat::Dc* dc) {
 // The elements of the frame line for the ultimate-strength and check drawings: the wall
 // elements' panels, then each element to visit, which answers whether it set the result.
 template <typename Visit>
-int32_t each_element(DrwContext& c, int printer, int mode, plat::Dc* dc, const Frame& f, Visit visit) {
+int32_t each_element(DrwContext& c, int printer, int mode, plat::Dc* dc, const DrwStressFrame& f, Visit visit) {
   panels(c, printer, mode, dc, f, false, true);
   int32_t result = -1;
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    read(F_WT_ELM, f.ctl.first_record + i, e);
+    drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e);
     if (visit(e, points(f, e))) result = 1;
   }
   return result;
@@ -909,26 +909,26 @@ int32_t each_element(DrwContext& c, int printer, int mode, plat::Dc* dc, const F
 // Whether the frame line shows any ultimate-strength value: a wall's or a beam's mechanism
 // record; in the bending resistance diagram a wall only at the first storey above the
 // basements.
-bool mechanisms_shown(const Frame& f, bool bending) {
+bool mechanisms_shown(const DrwStressFrame& f, bool bending) {
   const int32_t basements = outp_grid().rcnt.basement;
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (!drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
     if (wall_column(e)) {
       CkwPcw w{};
-      if (read(F_CKW_PCW, e.ultimate_record, w) && (!bending || w.kai == basements + 1)) return true;
+      if (drw_stress_read(F_CKW_PCW, e.ultimate_record, w) && (!bending || w.kai == basements + 1)) return true;
       continue;
     }
     CkwPcg g{};
-    if (read(F_CKW_PCG, e.ultimate_record, g)) return true;
+    if (drw_stress_read(F_CKW_PCG, e.ultimate_record, g)) return true;
   }
   return false;
 }
 
 // The node (mus, nlk, q) and collapse (mcs, qm, with the diagram) moment diagrams.
 int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int d, bool collapse) {
-  const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, false) ? 1 : -1;
+  const DrwStressFrame f = drw_stress_frame(c, printer, true);
+  if (drw_stress_checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, false) ? 1 : -1;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const double scale =
       collapse ? drw_moment_scale(c, printer, largest_collapse_moment(d), outp_grid().min_storey_height) : 0;
@@ -937,10 +937,10 @@ int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int
   return each_element(c, printer, mode, dc, f, [&](const WtElm& e, const Points& p) {
     if (wall_column(e)) {
       if (collapse) arms(c, printer, mode, dc, p, pen);
-      line(c, printer, mode, dc, p.e0, p.e1, pen);
+      drw_stress_line(c, printer, mode, dc, p.e0, p.e1, pen);
       if (!collapse) arms(c, printer, mode, dc, p, pen);
       CkwPcw w{};
-      if (!read(F_CKW_PCW, e.ultimate_record, w)) return false;
+      if (!drw_stress_read(F_CKW_PCW, e.ultimate_record, w)) return false;
       if (w.meka[2 * d] == 1) u.mark(up(p.e1, -w.mek_l[0]));
       if (w.meka[2 * d + 1] == 1) u.mark(up(p.e0, w.mek_l[1]));
       const float top = collapse ? w.mcs[2 * d] : w.mus[2 * d];
@@ -954,23 +954,23 @@ int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int
       if (collapse) {
         const DrwPoint t2 = right(p.e1, sign * drw_ordinate(top, scale));
         const DrwPoint b2 = right(p.e0, -sign * drw_ordinate(bottom, scale));
-        line(c, printer, mode, dc, p.e1, t2, pen);
-        line(c, printer, mode, dc, p.e0, b2, pen);
-        line(c, printer, mode, dc, b2, t2, pen);
+        drw_stress_line(c, printer, mode, dc, p.e1, t2, pen);
+        drw_stress_line(c, printer, mode, dc, p.e0, b2, pen);
+        drw_stress_line(c, printer, mode, dc, b2, t2, pen);
       }
     } else {
-      line(c, printer, mode, dc, p.e0, p.e1, pen);
+      drw_stress_line(c, printer, mode, dc, p.e0, p.e1, pen);
       CkwPcg g{};
-      if (!read(F_CKW_PCG, e.ultimate_record, g)) return false;
+      if (!drw_stress_read(F_CKW_PCG, e.ultimate_record, g)) return false;
       const DrwPoint s = link_point(f, wt_left_link(e), p.e0), r = link_point(f, wt_right_link(e), p.e1);
       const float left = collapse ? g.mcs[2 * d] : g.mus[2 * d];
       const float rgt = collapse ? g.mcs[2 * d + 1] : g.mus[2 * d + 1];
       if (collapse) {
         const DrwPoint s2 = up(s, -sign * drw_ordinate(left, scale));
         const DrwPoint r2 = up(r, sign * drw_ordinate(rgt, scale));
-        line(c, printer, mode, dc, s, s2, pen);
-        line(c, printer, mode, dc, r, r2, pen);
-        line(c, printer, mode, dc, s2, r2, pen);
+        drw_stress_line(c, printer, mode, dc, s, s2, pen);
+        drw_stress_line(c, printer, mode, dc, r, r2, pen);
+        drw_stress_line(c, printer, mode, dc, s2, r2, pen);
       }
       const DrwPoint mc = mid(s, r);
       u.tick(mc);
@@ -991,33 +991,33 @@ int32_t node_or_collapse(DrwContext& c, int printer, int mode, plat::Dc* dc, int
 }  // namespace
 
 int32_t drw_node_moment_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  return node_or_collapse(c, printer, mode, dc, drw_kind_index(item_code(c)) == 11 ? 1 : 0, false);
+  return node_or_collapse(c, printer, mode, dc, drw_kind_index(drw_stress_item_code(c)) == 11 ? 1 : 0, false);
 }
 
 int32_t drw_collapse_moment_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  return node_or_collapse(c, printer, mode, dc, drw_kind_index(item_code(c)) == 13 ? 1 : 0, true);
+  return node_or_collapse(c, printer, mode, dc, drw_kind_index(drw_stress_item_code(c)) == 13 ? 1 : 0, true);
 }
 
 int32_t drw_bending_resistance_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  const Frame f = frame(c, printer, true);
-  if (checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, true) ? 1 : -1;
-  const int d = drw_kind_index(item_code(c)) == 64 ? 1 : 0;
+  const DrwStressFrame f = drw_stress_frame(c, printer, true);
+  if (drw_stress_checking(printer, mode)) return f.n > 0 && mechanisms_shown(f, true) ? 1 : -1;
+  const int d = drw_kind_index(drw_stress_item_code(c)) == 64 ? 1 : 0;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const int32_t basements = outp_grid().rcnt.basement;
   const Pen pen{1, 1};
   return each_element(c, printer, mode, dc, f, [&](const WtElm& e, const Points& p) {
-    line(c, printer, mode, dc, p.e0, p.e1, pen);
+    drw_stress_line(c, printer, mode, dc, p.e0, p.e1, pen);
     if (wall_column(e)) {
       arms(c, printer, mode, dc, p, pen);
       CkwPcw w{};
-      if (!read(F_CKW_PCW, e.ultimate_record, w)) return true;
+      if (!drw_stress_read(F_CKW_PCW, e.ultimate_record, w)) return true;
       if (w.kai == basements + 1) {
         if (w.meka[2 * d + 1] == 1) u.mark(up(p.e0, w.mek_l[1]));
         u.put(p.e0, 0, 6, -14, 1.0, 3.0, fmt("%.1f", w.mus[2 * d + 1]));
       }
     } else {
       CkwPcg g{};
-      if (!read(F_CKW_PCG, e.ultimate_record, g)) return true;
+      if (!drw_stress_read(F_CKW_PCG, e.ultimate_record, g)) return true;
       const DrwPoint e0 = link_point(f, wt_left_link(e), p.e0), e1 = link_point(f, wt_right_link(e), p.e1);
       const DrwPoint m = mid(e0, e1);
       u.tick(m);
@@ -1041,17 +1041,17 @@ namespace {
 
 // Whether the frame line shows any ratio: a wall's (not in the long term, not of a slender
 // wall) or a beam's check result.
-bool ratios_shown(const Frame& f, bool long_term) {
+bool ratios_shown(const DrwStressFrame& f, bool long_term) {
   WtElm e{};
   for (int32_t i = 0; i < f.n; ++i) {
-    if (!read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
+    if (!drw_stress_read(F_WT_ELM, f.ctl.first_record + i, e)) continue;
     if (wall_column(e)) {
       KwCdaw w{};
-      if (e.kind != kWtElmNarrow && !long_term && read(F_KW_CDAW, e.check_record, w)) return true;
+      if (e.kind != kWtElmNarrow && !long_term && drw_stress_read(F_KW_CDAW, e.check_record, w)) return true;
       continue;
     }
     KwGdaw g{};
-    if (read(F_KW_GDAW, e.check_record, g)) return true;
+    if (drw_stress_read(F_KW_GDAW, e.check_record, g)) return true;
   }
   return false;
 }
@@ -1059,20 +1059,20 @@ bool ratios_shown(const Frame& f, bool long_term) {
 }  // namespace
 
 int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc* dc) {
-  const Frame f = frame(c, printer, false);
-  const int16_t code = item_code(c);
+  const DrwStressFrame f = drw_stress_frame(c, printer, false);
+  const int16_t code = drw_stress_item_code(c);
   const bool long_term = code == -457;
-  if (checking(printer, mode)) return f.n > 0 && ratios_shown(f, long_term) ? 1 : -1;
+  if (drw_stress_checking(printer, mode)) return f.n > 0 && ratios_shown(f, long_term) ? 1 : -1;
   const int d = code == -461 ? 1 : 0;
   Ultimate u{c, printer, mode, dc, f, d, half_char_width(printer, dc)};
   const Pen pen{1, 1};
   return each_element(c, printer, mode, dc, f, [&](const WtElm& e, const Points& p) {
-    line(c, printer, mode, dc, p.e0, p.e1, pen);
+    drw_stress_line(c, printer, mode, dc, p.e0, p.e1, pen);
     if (wall_column(e)) {
       arms(c, printer, mode, dc, p, pen);
       if (e.kind == kWtElmNarrow || long_term) return false;
       KwCdaw w{};
-      if (!read(F_KW_CDAW, e.check_record, w)) return false;
+      if (!drw_stress_read(F_KW_CDAW, e.check_record, w)) return false;
       const float bend[2] = {drw_check_ratio(w.design_moment[0][1 + d], w.allow_moment[0][2 + d]),
                              drw_check_ratio(w.design_moment[2][1 + d], w.allow_moment[2][2 + d])};
       const float shear[2] = {drw_check_ratio(w.design_shear_cases[0][d] / 1000, w.allow_shear[0][1 + d]),
@@ -1087,7 +1087,7 @@ int32_t drw_section_ratio_diagram(DrwContext& c, int printer, int mode, plat::Dc
       });
     } else {
       KwGdaw g{};
-      if (!read(F_KW_GDAW, e.check_record, g)) return false;
+      if (!drw_stress_read(F_KW_GDAW, e.check_record, g)) return false;
       const DrwPoint s = link_point(f, wt_left_link(e), p.e0), r = link_point(f, wt_right_link(e), p.e1);
       std::string bend[3], shear[3];
       for (int q = 0; q < kGdawPositions; ++q) {

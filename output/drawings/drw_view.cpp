@@ -37,10 +37,10 @@ bool frame_category(int category) { return category == 3 || category == 4; }
 // Their check asks that of one byte a record, made in one pass over the element table (and one
 // read of the foundation lists) for the whole start-up check, instead of reading every record
 // of every floor or frame line once a row.
-constexpr uint32_t kWallPiece = 0x1;       // piece flag: a wall piece
-constexpr uint32_t kLengthPiece = 0x8000;  // piece flag the wall length plan tests with it
+constexpr uint32_t kDrwViewWallPiece = 0x1;       // piece flag: a wall piece
+constexpr uint32_t kDrwViewLengthPiece = 0x8000;  // piece flag the wall length plan tests with it
 constexpr uint32_t kBarGirders = 0x6;      // the girders the beam bar elevation numbers
-constexpr uint32_t kLoadGirders = 0x806;   // the girders the inflection-point elevation draws
+constexpr uint32_t kDrwViewLoadGirders = 0x806;   // the girders the inflection-point elevation draws
 
 enum ElementFact : uint8_t {
   kFactWallLength = 0x1,     // the wall length plan numbers a piece
@@ -79,8 +79,8 @@ bool element_facts(const WlElm& e, FoundationLists& lists, uint8_t* out) {
   const int n = std::min<int>(e.N, kWlElmPieces);
   for (int k = 0; k < n; ++k) {
     const ElmPiece& p = e.ELM[k];
-    const bool wall = (p.P & kWallPiece) != 0;
-    if ((p.P & (kWallPiece | kLengthPiece)) == (kWallPiece | kLengthPiece)) facts |= kFactWallLength;
+    const bool wall = (p.P & kDrwViewWallPiece) != 0;
+    if ((p.P & (kDrwViewWallPiece | kDrwViewLengthPiece)) == (kDrwViewWallPiece | kDrwViewLengthPiece)) facts |= kFactWallLength;
     if (p.BEAM_SEC > 0) facts |= kFactBeamSection;
     if (wall) facts |= kFactWallPiece;
     if (wall && p.FOOT_GRP >= 1) {
@@ -90,7 +90,7 @@ bool element_facts(const WlElm& e, FoundationLists& lists, uint8_t* out) {
     }
     if (p.GBEAM != 0 || (wall && p.FOOT_GRP != 0)) facts |= kFactFoundationLoad;
     if (!wall && (p.P & kBarGirders) && p.BEAM_BAR >= 1) facts |= kFactBeamBar;
-    if (wall || (p.P & kLoadGirders)) facts |= kFactInflection;
+    if (wall || (p.P & kDrwViewLoadGirders)) facts |= kFactInflection;
   }
   *out = facts;
   return true;

@@ -50,7 +50,7 @@ bool bond_check() { return outp_state().ghan.bond_method != 0; }
 
 double f(float v) { return static_cast<double>(v); }
 
-std::string mark(uint8_t byte, int bit, const char* set = "*") { return (byte >> bit) & 1 ? set : " "; }
+std::string idat_calc_checks_mark(uint8_t byte, int bit, const char* set = "*") { return (byte >> bit) & 1 ? set : " "; }
 
 // A ratio and its mark character: the larger of two demands over their capacities; the mark is
 // '*' when the first gave it, '$' when the second did.
@@ -200,7 +200,7 @@ void beam_row(const Build& b, const WtElm& e, const KwGdaw& r) {
     std::string m[3];
     for (int i = 0; i < 3; ++i) {
       v[i] = value(i);
-      m[i] = mark(mes2[byte], step * i + shift, set);
+      m[i] = idat_calc_checks_mark(mes2[byte], step * i + shift, set);
     }
     return marked(v, m);
   };
@@ -334,7 +334,7 @@ void wall_row(const Build& b, const WtElm& e, const KwCdaw& r) {
   auto marked = [&](const char* format, auto value, auto mark_of) {
     return plat::sformat(format, value(0), mark_of(0).c_str(), value(1), mark_of(1).c_str(), value(2), mark_of(2).c_str());
   };
-  auto bits = [&](int byte) { return [&r, byte](int i) { return mark(r.marks[byte], i); }; };
+  auto bits = [&](int byte) { return [&r, byte](int i) { return idat_calc_checks_mark(r.marks[byte], i); }; };
   auto chars = [](const Ratio (&v)[3], const char* format) {
     return plat::sformat(format, f(v[0].value), v[0].shown(), f(v[1].value), v[1].shown(), f(v[2].value), v[2].shown());
   };

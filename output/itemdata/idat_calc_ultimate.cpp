@@ -49,7 +49,7 @@ float sum(float a, float b) { return static_cast<float>(static_cast<long double>
 
 // ---- walls ----------------------------------------------------------------------------------------
 
-void wall_row(const Build& b, const CkwPcw& r, const WtElm& owner) {
+void idat_calc_ultimate_wall_row(const Build& b, const CkwPcw& r, const WtElm& owner) {
   const std::string line = frame_line_name(r.hoko == 0 ? 0 : 1, r.tri);
   const std::string storey = storey_name(storeys() - r.kai + 1);
   switch (b.code) {
@@ -263,7 +263,7 @@ int ultimate_walls(Build& b) {
     const WtElm* owner = owners.of(i);
     if (owner == nullptr) continue;
     if (b.code == 316 && r.kai != outp_grid().rcnt.basement + 1) continue;
-    wall_row(b, r, *owner);
+    idat_calc_ultimate_wall_row(b, r, *owner);
     ++b.line;
   }
   return 0;

@@ -39,7 +39,7 @@ float at(const KPsanRecord& r) {
 // The kind of a result row: a value the masters do not number counts as no kind.
 int row_kind(const KPsanRecord& r) { return r.pile_type[0] > 8 ? 0 : r.pile_type[0]; }
 
-const char* const kKindNames[9] = {"      ", "ＰＨＣ", "ＰＨＣ", "Ｓ    ", "ＳＣ  ",
+const char* const kIdatFdPilesKindNames[9] = {"      ", "ＰＨＣ", "ＰＨＣ", "Ｓ    ", "ＳＣ  ",
                                    "      ", "      ", "ＰＲＣ", "ＨＣ  "};
 
 // An X and a Y value side by side under the direction heading.
@@ -81,7 +81,7 @@ void section_row(FdRows& rows, const KPsanRecord& r) {
   const int k = row_kind(r);
   const bool steel = k == 3, composite = k == 4, prc = k == 7;
   rows.text(0, "%s", idat_text(r.point_name).c_str());
-  rows.text(1, "%s", kKindNames[k]);
+  rows.text(1, "%s", kIdatFdPilesKindNames[k]);
   rows.text(2, "杭ﾘｽﾄNo=%2d", r.pile_list);
   rows.text(3, "杭径No =%2d", r.dia_no[0]);
   rows.text(4, "%2d-%6.1fφ  L=%7.2f", r.pile_count[0], at<4>(r), at<0>(r));

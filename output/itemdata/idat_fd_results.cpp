@@ -30,7 +30,7 @@ consteval int torsion_result(int offset) {
 }
 
 // An X and a Y value side by side under the direction heading.
-void pair(FdRows& r, int field, float x, float y) { r.text(field, "  %8.2f    %8.2f", x, y); }
+void idat_fd_results_pair(FdRows& r, int field, float x, float y) { r.text(field, "  %8.2f    %8.2f", x, y); }
 
 // Whether the footing of a pile point has no bars to check: no bar size in the point, or a
 // footing list whose bar count is not positive. A list that cannot be read says nothing.
@@ -66,7 +66,7 @@ void without_horizontal_force(const FtoutpRecord& o, bool unchecked[2]) {
 
 // As pair, with "未検討" on the side of a direction not checked.
 void pair_checked(FdRows& r, int field, float x, float y, const bool unchecked[2]) {
-  if (!unchecked[0] && !unchecked[1]) return pair(r, field, x, y);
+  if (!unchecked[0] && !unchecked[1]) return idat_fd_results_pair(r, field, x, y);
   const std::string left = unchecked[0] ? "    未検討" : plat::sformat("  %8.2f", x);
   const std::string right = unchecked[1] ? "      未検討" : plat::sformat("    %8.2f", y);
   r.text(field, "%s%s", left.c_str(), right.c_str());
@@ -139,8 +139,8 @@ int idat_fd_torsion(int row) {
     r.text(5, "       %7.3f", t[torsion_result(512)] / 100);
     r.text(6, "   Ｘ方向      Ｙ方向");
     r.text(7, "  %8.2f", o.n_long);
-    pair(r, 8, o.seismic1[0], o.seismic1[1]);
-    pair(r, 9, o.seismic2[0], o.seismic2[1]);
+    idat_fd_results_pair(r, 8, o.seismic1[0], o.seismic1[1]);
+    idat_fd_results_pair(r, 9, o.seismic2[0], o.seismic2[1]);
     bool unchecked[2];
     without_horizontal_force(o, unchecked);
     const bool no_force = unchecked[0] && unchecked[1];
@@ -158,19 +158,19 @@ int idat_fd_torsion(int row) {
     pair_checked(r, 12, t[torsion_result(624)], t[torsion_result(628)], unchecked);
     pair_checked(r, 13, t[torsion_result(632)], t[torsion_result(636)], unchecked);
     const float lever = v[torsion_value(kFtoutpTorsionLever)];
-    pair(r, 14, lever, lever);
+    idat_fd_results_pair(r, 14, lever, lever);
     pair_checked(r, 15, t[torsion_result(640)], t[torsion_result(644)], unchecked);
-    pair(r, 16, t[torsion_result(648)], t[torsion_result(652)]);
+    idat_fd_results_pair(r, 16, t[torsion_result(648)], t[torsion_result(652)]);
     const float tmax_x = t[torsion_result(592)], tmax_y = t[torsion_result(596)];
     const float th_x = t[torsion_result(600)], th_y = t[torsion_result(604)];
     const float tv_x = t[torsion_result(608)], tv_y = t[torsion_result(612)];
     pair_checked(r, 18, tmax_x, tmax_y, unchecked);
     pair_checked(r, 19, th_x, th_y, unchecked);
-    pair(r, 20, tv_x, tv_y);
+    idat_fd_results_pair(r, 20, tv_x, tv_y);
     pair_checked(r, 21, tmax_x + th_x, tmax_y + th_y, unchecked);
     pair_checked(r, 22, tmax_x + tv_x, tmax_y + tv_y, unchecked);
-    pair(r, 23, t[torsion_result(584)], t[torsion_result(588)]);
-    pair(r, 25, v[torsion_value(116)], v[torsion_value(120)]);
+    idat_fd_results_pair(r, 23, t[torsion_result(584)], t[torsion_result(588)]);
+    idat_fd_results_pair(r, 25, v[torsion_value(116)], v[torsion_value(120)]);
     pair_checked(r, 27, v[torsion_value(108)], v[torsion_value(112)], unchecked);
     // Without bars the values that depend on them are not checked, and say so rather than
     // print 0.00 as if they were.
@@ -179,7 +179,7 @@ int idat_fd_torsion(int row) {
       r.text(29, "  %9s    %9s", "配筋なし", "配筋なし");
       return true;
     }
-    pair(r, 26, t[torsion_result(520)], t[torsion_result(524)]);
+    idat_fd_results_pair(r, 26, t[torsion_result(520)], t[torsion_result(524)]);
     pair_checked(r, 28, t[torsion_result(544)], t[torsion_result(548)], unchecked);
     // The stirrup pitches are kept in tenths of the millimetres shown: the largest pitch the
     // torsion allows, held to the largest of torsion stirrups. Each side keeps its width so

@@ -399,7 +399,7 @@ int max_pitch(const FtkyopiRecord& k) { return k.slab_max_pitch_cm == 0 ? 200 : 
 int main_bar(const FtkyopiRecord& k) { return k.slab_bar1 == 0 ? 10 : k.slab_bar1; }
 
 // A bar text: one size or the two that alternate, and the pitch.
-void bar_text(FdRows& r, int field, int first, int second, bool two, int pitch) {
+void idat_fd_slabs_bar_text(FdRows& r, int field, int first, int second, bool two, int pitch) {
   if (pitch < 0)
     r.text(field, "D%2d%3d本NG", first, -pitch);  // no pitch can be built: the bars a metre needs
   else if (two)
@@ -474,7 +474,7 @@ int direct_foundations(int row) {
       figure(g + 5, shear[c]);
       figure(g + 6, area[c]);
       figure(g + 7, perimeter[c]);
-      if (known) bar_text(r, g + 8, first, k.slab_bar2, two, spacing[c]);
+      if (known) idat_fd_slabs_bar_text(r, g + 8, first, k.slab_bar2, two, spacing[c]);
     }
     return true;
   });
@@ -545,7 +545,7 @@ void panel_bar_text(FdRows& r, int field, const KwBtsRecord& p, int q, int posit
     r.text(field, "%10s", "(なし)");
     return;
   }
-  bar_text(r, field, p.bar[0], p.bar[1], p.bar[1] >= 1, p.pitch[q][position]);
+  idat_fd_slabs_bar_text(r, field, p.bar[0], p.bar[1], p.bar[1] >= 1, p.pitch[q][position]);
 }
 
 // One line of a position of item 604 or 611: w, the second load, M, Q (when the position

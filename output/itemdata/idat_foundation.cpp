@@ -73,7 +73,7 @@ constexpr std::array<int8_t, 68> kUpperCodes = [] {
   return t;
 }();
 
-int build(int code, int row) {
+int idat_foundation_build(int code, int row) {
   if (code >= 63 && code <= 69) {
     switch (code - 63) {
       case 0:
@@ -122,7 +122,7 @@ int build(int code, int row) {
 int idat_foundation(int code, int row) {
   ItemWork* w = itw_row(row);
   if (w == nullptr) return -1;
-  const int rows = build(code, row);
+  const int rows = idat_foundation_build(code, row);
   if (rows < 0) return -1;
   w->row_count = static_cast<int16_t>(rows);
   return 0;

@@ -154,7 +154,7 @@ int building(IdatLine& l) {
   return 1;
 }
 
-int storeys(IdatLine& l) {
+int idat_inputs_storeys(IdatLine& l) {
   Wkai k;
   if (!idat_read(F_WKAI, l.record, k)) return -1;
   if (k.level_name[0] == 0) return 0;
@@ -168,7 +168,7 @@ int storeys(IdatLine& l) {
   return 1;
 }
 
-int grid_lines(IdatLine& l) {
+int idat_inputs_grid_lines(IdatLine& l) {
   const Wkibo& k = outp_state().wkibo;
   const int lines[2] = {k.spans_x + 1, k.spans_y + 1};
   const int16_t tables[2] = {F_WSPX, F_WSPY};
@@ -189,7 +189,7 @@ bool level_name(const IdatLine& l, std::string& name) {
   name = idat_text(k.level_name);
   return true;
 }
-bool storey_name(const IdatLine& l, std::string& name) {
+bool idat_inputs_storey_name(const IdatLine& l, std::string& name) {
   Wkai k;
   if (!idat_read(F_WKAI, l.record + 1, k)) return false;
   name = idat_text(k.storey_name);
@@ -201,7 +201,7 @@ bool storey_name(const IdatLine& l, std::string& name) {
 template <class Record>
 bool storey_record(const IdatLine& l, int16_t table, bool by_level, Record& r) {
   std::string name;
-  if (!(by_level ? level_name(l, name) : storey_name(l, name)) || !idat_read(table, l.record, r)) return false;
+  if (!(by_level ? level_name(l, name) : idat_inputs_storey_name(l, name)) || !idat_read(table, l.record, r)) return false;
   text(l, 0, name);
   return true;
 }
@@ -209,7 +209,7 @@ bool storey_record(const IdatLine& l, int16_t table, bool by_level, Record& r) {
 int storey_walls(IdatLine& l) {
   std::string storey;
   KiWl r;
-  if (!storey_name(l, storey) || !idat_read(F_KI_WL, l.record, r)) return -1;
+  if (!idat_inputs_storey_name(l, storey) || !idat_read(F_KI_WL, l.record, r)) return -1;
   if (reinterpret_cast<const uint8_t*>(&r)[0] == 0) return 0;
   Mconc m;
   if (!read_master(F_MCONC, r.concrete, m)) return -1;
@@ -248,7 +248,7 @@ int seismic_direct(IdatLine& l) {
   return 1;
 }
 
-int floor_areas(IdatLine& l) {
+int idat_inputs_floor_areas(IdatLine& l) {
   SS r;
   if (!storey_record(l, F_S_S, true, r)) return -1;
   if (r.computed == 0 || r.computed == 1) text(l, 1, r.computed == 0 ? "しない" : "す  る");
@@ -453,9 +453,9 @@ struct Entry {
 
 const Entry kBuilders[] = {
     {101, concrete_master},  {102, steel_master},     {103, load_master},       {104, wall_shear_master},
-    {105, beam_bar_master},  {106, wall_bar_master},  {6, building},            {22, storeys},
-    {23, grid_lines},        {31, storey_walls},      {32, level_concrete},     {33, seismic_direct},
-    {34, floor_areas},       {35, stress_increase},   {36, hanging_distances},  {38, beam_levels},
+    {105, beam_bar_master},  {106, wall_bar_master},  {6, building},            {22, idat_inputs_storeys},
+    {23, idat_inputs_grid_lines},        {31, storey_walls},      {32, level_concrete},     {33, seismic_direct},
+    {34, idat_inputs_floor_areas},       {35, stress_increase},   {36, hanging_distances},  {38, beam_levels},
     {42, wind_data},         {59, strength_distribution}, {25, seismic_settings}, {26, earth_pressure},
     {27, snow_settings},     {28, stiffness_factors}, {29, analysis_method},    {30, inflection_points},
     {37, beam_judgement},    {39, beam_common},       {40, column_common},      {41, column_formulas},

@@ -37,7 +37,7 @@ namespace {
 using namespace idat_line;
 
 // A value rounded half away from zero in 7 characters with 3 decimals.
-void rounded(const IdatLine& l, int field, float value) {
+void idat_members_rounded(const IdatLine& l, int field, float value) {
   char t[kWsTextSlot];
   itm_format_rounded(7.3, value, t, sizeof t);
   text(l, field, t);
@@ -92,7 +92,7 @@ int slab_list(IdatLine& l) {
   return 1;
 }
 
-int opening_list(IdatLine& l) {
+int idat_members_opening_list(IdatLine& l) {
   Klist r;
   if (!idat_read(F_KLIST, l.record, r)) return -1;
   if (r.name[0] == 0) return 0;
@@ -175,11 +175,11 @@ int special_list(IdatLine& l) {
   word(l, 2, r.type);
   const SpecialKind k = special_kind(r.type);
   if (k.pair == 1 || k.pair == 2) {
-    rounded(l, 2 + k.pair, r.w);
-    rounded(l, 13 + k.pair, r.wE);
+    idat_members_rounded(l, 2 + k.pair, r.w);
+    idat_members_rounded(l, 13 + k.pair, r.wE);
   } else if (k.pair == 3) {
-    rounded(l, 5, r.P[0]);
-    rounded(l, 16, r.PE);
+    idat_members_rounded(l, 5, r.P[0]);
+    idat_members_rounded(l, 16, r.PE);
   }
   const int32_t lengths[8] = {r.D[0], r.D[1], r.D[2], r.D[3], r.D[4], r.H[0], r.H[1], r.H[2]};
   for (int b = 0; b < 8; ++b)
@@ -196,12 +196,12 @@ int cantilever_special_list(IdatLine& l) {
   text(l, 1, idat_text(r.name));
   word(l, 2, r.type);
   if (r.type == 1) {
-    rounded(l, 3, r.P);
-    rounded(l, 7, r.PE);
+    idat_members_rounded(l, 3, r.P);
+    idat_members_rounded(l, 7, r.PE);
     idat_put_text(l.row, 4, l.line, "%5d", r.a);
   } else if (r.type == 2 || r.type == 3) {
-    rounded(l, r.type == 2 ? 5 : 6, r.w);
-    rounded(l, r.type == 2 ? 8 : 9, r.wE);
+    idat_members_rounded(l, r.type == 2 ? 5 : 6, r.w);
+    idat_members_rounded(l, r.type == 2 ? 8 : 9, r.wE);
   }
   text(l, 10, consideration(r.flags));
   return 1;
@@ -279,13 +279,13 @@ int data_check(IdatLine& l) {
   return 1;
 }
 
-struct Entry {
+struct IdatMembersEntry {
   int16_t code;
   IdatLineBuilder build;
 };
 
-const Entry kBuilders[] = {
-    {50, wall_list},      {51, slab_list},       {52, opening_list},     {53, beam_list},
+const IdatMembersEntry kIdatMembersBuilders[] = {
+    {50, wall_list},      {51, slab_list},       {52, idat_members_opening_list},     {53, beam_list},
     {54, special_list},   {55, cantilever_special_list}, {56, slab_bar_list}, {61, point_load_list},
     {62, beam_section_list}, {83, data_check},
 };
@@ -343,7 +343,7 @@ int bar_set(int16_t table, int row, bool (*line_of)(int, int, int, int, const Re
 
 // ---- Cantilevers on the plan grid -------------------------------------------------------------
 
-std::string grid_line_name(int16_t table, int index) {
+std::string idat_members_grid_line_name(int16_t table, int index) {
   Wsp s;
   idat_read(table, index, s);
   return idat_text(s.line_name);
@@ -353,7 +353,7 @@ std::string grid_line_name(int16_t table, int index) {
 // on an X line.
 void slab_entry(int row, int line, int pass, int x, int y, int k, const CantileverSlabBlock& e) {
   static const char* const kSides[2][2] = {{"上", "下"}, {"左", "右"}};
-  const std::string name = pass == 0 ? grid_line_name(F_WSPY, y / 2) : grid_line_name(F_WSPX, x / 2);
+  const std::string name = pass == 0 ? idat_members_grid_line_name(F_WSPY, y / 2) : idat_members_grid_line_name(F_WSPX, x / 2);
   idat_put_text(row, 1, line, "%s-%3d", name.c_str(), pass == 0 ? x / 2 : y / 2);
   idat_put_short(row, 2, line, static_cast<int16_t>(k + 1));
   if (e.side == 0 || e.side == 1) idat_put_text(row, 3, line, "%s", kSides[pass][e.side]);
@@ -366,7 +366,7 @@ void slab_entry(int row, int line, int pass, int x, int y, int k, const Cantilev
 
 void beam_entry(int row, int line, int x, int y, int k, const CantileverBeamSlot& e) {
   static const char* const kDirections[4] = {"右", "上", "左", "下"};
-  idat_put_text(row, 1, line, "%s-%s", grid_line_name(F_WSPX, x / 2).c_str(), grid_line_name(F_WSPY, y / 2).c_str());
+  idat_put_text(row, 1, line, "%s-%s", idat_members_grid_line_name(F_WSPX, x / 2).c_str(), idat_members_grid_line_name(F_WSPY, y / 2).c_str());
   idat_put_short(row, 2, line, static_cast<int16_t>(k + 1));
   if (e.quadrant >= 0 && e.quadrant <= 3) idat_put_text(row, 3, line, "%s", kDirections[e.quadrant]);
   idat_put_text(row, 4, line, "%s", master_name<GlistRecord>(F_GLIST, e.beam_list).c_str());
@@ -429,7 +429,7 @@ int cantilever_walk(int code, int row) {
 }  // namespace
 
 IdatLineBuilder idat_member_builder(int code) {
-  for (const Entry& e : kBuilders)
+  for (const IdatMembersEntry& e : kIdatMembersBuilders)
     if (e.code == code) return e.build;
   return nullptr;
 }

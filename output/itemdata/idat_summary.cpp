@@ -23,7 +23,7 @@ constexpr int kNoTerminatorChars = 10;  // a copy without terminator stops after
 
 // Copies text into line, column of the page image: with its terminating NUL, or without one
 // and at most kNoTerminatorChars characters. Never past the end of the line.
-void put(ItemWork& w, int line, int column, bool terminated, const std::string& text) {
+void idat_summary_put(ItemWork& w, int line, int column, bool terminated, const std::string& text) {
   if (line < 0 || line >= kWsImageLines || column < 0 || column >= kWsLineBytes - 1) return;
   char* at = w.page_image[line] + column;
   size_t room = static_cast<size_t>(kWsLineBytes - 1 - column);  // the line's last byte stays its NUL
@@ -42,7 +42,7 @@ void axial_total(ItemWork& w) {
     if (r.NAME_Z != 0) continue;
     (r.NAME_DIR != 0 ? y : x) += r.N_T;
   }
-  put(w, 4, 94, true,
+  idat_summary_put(w, 4, 94, true,
       plat::sformat("最下層軸力合計 = %10.2f   ( X : %10.2f   Y : %10.2f )", static_cast<double>(x + y),
                     static_cast<double>(x), static_cast<double>(y)));
 }
@@ -50,8 +50,8 @@ void axial_total(ItemWork& w) {
 int wind_settings(ItemWork& w) {
   JisK j;
   if (!idat_read(F_JIS_K, 0, j)) return -1;
-  put(w, 1, 105, false, plat::sformat("%3d", j.terrain));
-  put(w, 2, 105, false, plat::sformat("%3d", j.wind_speed));
+  idat_summary_put(w, 1, 105, false, plat::sformat("%3d", j.terrain));
+  idat_summary_put(w, 2, 105, false, plat::sformat("%3d", j.wind_speed));
   return 0;
 }
 
@@ -68,12 +68,12 @@ int seismic_coefficients(ItemWork& w) {
   char text[32];
   for (int k = 0; k < 11; ++k) {
     std::snprintf(text, sizeof text, kPlaces[k].format, static_cast<double>(r.value[k]));
-    put(w, kPlaces[k].line, kPlaces[k].column, false, text);
+    idat_summary_put(w, kPlaces[k].line, kPlaces[k].column, false, text);
   }
   Snows s;
   if (idat_read(F_SNOWS, 0, s) && s.mode == 2) {
     const auto percent = static_cast<int16_t>((s.seismic_share + 0.0001) * 100);
-    put(w, 11, 118, true, plat::sformat("〔 重量には積雪荷重 %d ％ 含まれています。〕", percent));
+    idat_summary_put(w, 11, 118, true, plat::sformat("〔 重量には積雪荷重 %d ％ 含まれています。〕", percent));
   }
   for (int line = 8; line <= 11; ++line)
     for (char& c : w.page_image[line])
@@ -87,14 +87,14 @@ void strength_factor(ItemWork& w) {
   const float v = h.ds;
   const bool given = kHosfDsLow < v && v < kHosfDsHigh;
   const double ds = given ? static_cast<double>(v) : 0.5;
-  put(w, 2, 67, false, plat::sformat("%4.2f", ds));
+  idat_summary_put(w, 2, 67, false, plat::sformat("%4.2f", ds));
   // How Ds was set, and the walls whose shear failure the summary counts: the examiner finds
   // both on the table the verdicts stand in.
-  put(w, 3, 1, true,
+  idat_summary_put(w, 3, 1, true,
       plat::sformat("Ds : 各階 %4.2f （%s。部材の破壊形式からは求めていない）", ds,
                     given ? "保有水平耐力の計算条件で与えた値" : "計算条件に値がなく既定値"));
   const std::string walls = idat_calc::shear_failing_walls();
-  put(w, 4, 1, true, "せん断破壊する耐力壁 :" + (walls.empty() ? std::string(" なし") : walls));
+  idat_summary_put(w, 4, 1, true, "せん断破壊する耐力壁 :" + (walls.empty() ? std::string(" なし") : walls));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kBaseDpi = 300;        // the grid and drawing sizes are given for 300 dots an inch
+constexpr int kPrnPageBaseDpi = 300;        // the grid and drawing sizes are given for 300 dots an inch
 constexpr float kGridFontHeight = 34;
 constexpr int kDrawFontHeight = 20;
 constexpr size_t kDocName = 30;
@@ -112,7 +112,7 @@ void grid_metrics(PageGrid& g) {
 
 // The fonts, pens, brush and grid of a new page.
 void page_defaults(PageGrid& g) {
-  float f = static_cast<float>(kBaseDpi) / static_cast<float>(prn_dpi());
+  float f = static_cast<float>(kPrnPageBaseDpi) / static_cast<float>(prn_dpi());
   g.grid_font = base_font(static_cast<int>(kGridFontHeight / f), "ＭＳ 明朝");
   g.drawing_font = base_font(kDrawFontHeight, "ＭＳ ゴシック");
   g.line_type[0] = g.line_type[1] = 1;
@@ -132,7 +132,7 @@ void prn_reset() { prn_state() = PrintState{}; }
 
 int prn_dpi() {
   const PageGrid& g = prn_state().grid;
-  return g.dc ? g.dc->caps().dpi_y : kBaseDpi;
+  return g.dc ? g.dc->caps().dpi_y : kPrnPageBaseDpi;
 }
 
 // ---- document ----
@@ -473,7 +473,7 @@ int title_column(const PrnFont& font, std::string_view title) {
 void prn_signature_block(const PrnFont& font, std::string_view title, std::string_view building,
                          std::string_view designer) {
   prn_text(1, 1, " ");
-  float s = static_cast<float>(prn_dpi()) / kBaseDpi;
+  float s = static_cast<float>(prn_dpi()) / kPrnPageBaseDpi;
   PrnFont f = font;
   f.height = static_cast<int32_t>(static_cast<float>(font.height) * s);
   set_grid_font(f);

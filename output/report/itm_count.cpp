@@ -27,7 +27,7 @@ constexpr int64_t kMaxLines = INT16_MAX;
 
 int64_t count(int16_t table) { return std::max<int32_t>(wfc_rcnt(table), 0); }
 
-int64_t storeys() {
+int64_t itm_count_storeys() {
   const Wkibo& k = outp_state().wkibo;
   return static_cast<int64_t>(k.above) + k.basement + k.penthouse;
 }
@@ -35,7 +35,7 @@ int64_t storeys() {
 // Visits every record of a table (its bytes and size), all read at once. False when the table
 // has records that cannot be read (an empty table has none to visit).
 template <typename Visit>
-bool each_record(int16_t table, Visit visit) {
+bool itm_count_each_record(int16_t table, Visit visit) {
   int32_t n = std::max<int32_t>(wfc_rcnt(table), 0);
   int32_t size = std::max<int32_t>(wfc_rsize(table), 0);
   if (n == 0 || size == 0) return true;
@@ -49,7 +49,7 @@ bool each_record(int16_t table, Visit visit) {
 // reach); -1 when the table cannot be read.
 int64_t nonzero_bytes(int16_t table, int32_t first, int32_t n) {
   int64_t total = 0;
-  bool read = each_record(table, [&](const uint8_t* rec, int32_t size) {
+  bool read = itm_count_each_record(table, [&](const uint8_t* rec, int32_t size) {
     for (int32_t b = first; b < first + n && b < size; ++b) total += rec[b] != 0;
   });
   return read ? total : -1;
@@ -65,7 +65,7 @@ int16_t word_at(const uint8_t* record, int32_t size, int32_t offset) {
 // girders, member number below 0); a table that cannot be read counts none.
 int64_t foundation_girders() {
   int64_t total = 0;
-  each_record(F_WT_ELM, [&](const uint8_t* rec, int32_t size) {
+  itm_count_each_record(F_WT_ELM, [&](const uint8_t* rec, int32_t size) {
     if (size < static_cast<int32_t>(sizeof(WtElm))) return;
     WtElm e;
     std::memcpy(&e, rec, sizeof e);
@@ -78,7 +78,7 @@ int64_t foundation_girders() {
 // five entries a record has room for.
 int64_t shear_bar_entries() {
   int64_t total = 0;
-  each_record(F_KW_YOKO, [&](const uint8_t* rec, int32_t size) {
+  itm_count_each_record(F_KW_YOKO, [&](const uint8_t* rec, int32_t size) {
     total += std::clamp<int16_t>(word_at(rec, size, 16), 0, 5);
     total += std::clamp<int16_t>(word_at(rec, size, 18), 0, 5);
   });
@@ -88,12 +88,12 @@ int64_t shear_bar_entries() {
 // Item 301: the reinforcement masters in use (byte 32 set).
 int64_t bars_in_use() {
   int64_t total = 0;
-  each_record(F_MTETSU, [&](const uint8_t* rec, int32_t size) { total += size > 32 && rec[32] != 0; });
+  itm_count_each_record(F_MTETSU, [&](const uint8_t* rec, int32_t size) { total += size > 32 && rec[32] != 0; });
   return total;
 }
 
 // Item 158: the warnings raised among the first 60 bytes of record 0 of KW_WARN.
-int64_t warnings() {
+int64_t itm_count_warnings() {
   uint8_t head[60] = {};
   int32_t size = std::clamp<int32_t>(wfc_rsize(F_KW_WARN), 0, 1 << 20);
   std::vector<uint8_t> rec(static_cast<size_t>(size), 0);
@@ -148,7 +148,7 @@ int64_t segment_cantilevers(bool lower) {
 }
 
 // The most cantilever entries a piece's list is taken to hold.
-constexpr int kPieceCantileverRoom = 7;
+constexpr int kItmCountPieceCantileverRoom = 7;
 constexpr uint32_t kCellNoElement = 1u << 27;
 
 // Item 308: a row for every girder piece with a cantilever end and one for every cantilever
@@ -167,7 +167,7 @@ int64_t cantilever_rows() {
       const ElmPiece& piece = elm.ELM[p];
       uint32_t type = piece.P & piece_flag::kind_mask;
       if ((type == 2 || type == 4 || type == 0x800) && (piece.P & 0xC0) != 0) ++total;
-      total += std::clamp<int>(piece.CGA_N, 0, kPieceCantileverRoom);
+      total += std::clamp<int>(piece.CGA_N, 0, kItmCountPieceCantileverRoom);
     }
   });
   return total;
@@ -198,16 +198,16 @@ int64_t data_lines(int16_t code) {
     case 155:
       return count(code) * 2;
     case 158:
-      return warnings();
+      return itm_count_warnings();
     case 168:
       return count(168);
     case 172:
     case 173:
     case 177:
     case 178:
-      return count(code) + storeys();
+      return count(code) + itm_count_storeys();
     case 174:
-      return count(174) + count(173) + storeys();
+      return count(174) + count(173) + itm_count_storeys();
     case 199:
       return count(199) * kBoxPointLoads;
     case 300:
@@ -221,7 +221,7 @@ int64_t data_lines(int16_t code) {
     case 304:
       return nonzero_bytes(F_WLIST, 24, 10);
     case 305:
-      return storeys();
+      return itm_count_storeys();
     case 306:
     case 314:
     case 316:
@@ -265,7 +265,7 @@ int64_t data_lines(int16_t code) {
       return count(173);
     case 605:
       // The strip-foundation beams (KW_BTBN) with KW_BTSN, as the item's builder writes them.
-      return count(180) + count(178) + storeys();
+      return count(180) + count(178) + itm_count_storeys();
     case 606:
       return count(150);
     case 607:

@@ -40,7 +40,7 @@ constexpr int16_t kUltimateGirders = 153, kGirderResistance = 315;
 bool is_graph(int16_t code) { return code == kStrengthGraph || code == kShearGraph; }
 
 // The character metrics of the context's font: every screen position derives from them.
-void take_metrics(ItmState& s) {
+void itm_engine_take_metrics(ItmState& s) {
   if (s.dc == nullptr) return;
   plat::TextMetrics tm = s.dc->text_metrics();
   s.char_width = tm.ave_char_width;
@@ -159,7 +159,7 @@ int32_t itm_engine(int mode, int row, plat::Hwnd window, plat::Dc* dc, plat::Met
   s.draw_dc = nullptr;
   s.first_line = first_line;
   s.first_column = first_column;
-  if (s.mode != itm_mode::print) take_metrics(s);
+  if (s.mode != itm_mode::print) itm_engine_take_metrics(s);
   switch (s.mode) {
     case itm_mode::load:
       return load(row, s.code);

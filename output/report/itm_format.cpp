@@ -41,12 +41,17 @@ int capped_width(int width, size_t size) {
 // Writes a value as the report shows it. A value that is not finite has no figure to print (the
 // calculation never stores one; an older result file may hold one): it shows as 0. A negative
 // value too small for the decimals shown shows without its minus sign.
+// A figure wider than the buffer is cut at its end, as the report has always shown it: where the
+// optimiser sees the buffer's size through a caller, its truncation warning is that intent.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-truncation"
 void print_real(char* buffer, size_t size, int width, int decimals, double value) {
   if (!std::isfinite(value)) value = 0.0;
   std::snprintf(buffer, size, "%*.*f", width, decimals, value);
   if (std::strchr(buffer, '-') != nullptr && std::strpbrk(buffer, "123456789") == nullptr)
     std::snprintf(buffer, size, "%*.*f", width, decimals, 0.0);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

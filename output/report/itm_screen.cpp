@@ -23,7 +23,7 @@ int cell_y(int l) {
   return (l - s.first_line) * s.line_height;
 }
 
-void line(int x0, int y0, int x1, int y1) {
+void itm_screen_line(int x0, int y0, int x1, int y1) {
   ItmState& s = itm_state();
   if (s.draw_dc != nullptr) {
     s.draw_dc->move_to(x0, y0);
@@ -39,13 +39,13 @@ void line(int x0, int y0, int x1, int y1) {
 void itm_screen_rule(int c0, int c1, int l) {
   const ItmState& s = itm_state();
   int y = cell_y(l) + s.half_line;
-  line(cell_x(c0) + s.half_width, y, cell_x(c1) + s.half_width, y);
+  itm_screen_line(cell_x(c0) + s.half_width, y, cell_x(c1) + s.half_width, y);
 }
 
 void itm_screen_bar(int c, int l) {
   const ItmState& s = itm_state();
   int x = cell_x(c) + s.half_width;
-  line(x, cell_y(l - 1) + s.half_line, x, cell_y(l + 1) + s.half_line);
+  itm_screen_line(x, cell_y(l - 1) + s.half_line, x, cell_y(l + 1) + s.half_line);
 }
 
 void itm_screen_text(int c, int l, std::string_view text) {

@@ -26,7 +26,7 @@ constexpr int kRowBondChecks = 123;  // its page header goes without the JOB fie
 constexpr int16_t kCodeContents = 557;
 
 constexpr int kPageMode = 1;
-constexpr int kScreenMode = 2;
+constexpr int kItmTextPrintScreenMode = 2;
 
 void record_first_page(int row) {
   if (row >= 0 && row < kOutpPageSlots) outp_state().page_index[row] = prn_current_page();
@@ -44,7 +44,7 @@ struct HeadOut {
   bool two_up = false; // set by the first rule when the table has more than one record
 
   void rule(int c0, int c1, int row) const {
-    if (mode == kScreenMode) {
+    if (mode == kItmTextPrintScreenMode) {
       itm_screen_rule(c0, c1, row);
       return;
     }
@@ -52,7 +52,7 @@ struct HeadOut {
     if (doubled()) prn_hrule(c0 + kItmTwoUpOffset, row, c1 - c0);
   }
   void bar(int c, int row) const {
-    if (mode == kScreenMode) {
+    if (mode == kItmTextPrintScreenMode) {
       itm_screen_bar(c, row);
       return;
     }
@@ -60,7 +60,7 @@ struct HeadOut {
     if (doubled()) prn_vrule(c + kItmTwoUpOffset, row, 1);
   }
   void word(int c, int row, std::string_view w) const {
-    if (mode == kScreenMode) {
+    if (mode == kItmTextPrintScreenMode) {
       itm_screen_text(c, row, w);
       return;
     }
@@ -123,8 +123,8 @@ int itm_put_head(int mode, int row) {
   ItemWork* w = itw_row(row);
   if (w == nullptr) return 0;
   s.head_right_edge = 0;
-  int start = mode == kScreenMode ? 1 : prn_rows_used() + 3;
-  if (mode != kScreenMode && !head_fits(*w, start)) {
+  int start = mode == kItmTextPrintScreenMode ? 1 : prn_rows_used() + 3;
+  if (mode != kItmTextPrintScreenMode && !head_fits(*w, start)) {
     if (row == kRowOverview || row == kRowContents) prn_end_page();
     else if (start >= kItmBreakRow) prn_new_page();
     start = prn_rows_used() + 3;
@@ -133,7 +133,7 @@ int itm_put_head(int mode, int row) {
   w->head_row = start;
   int last = std::min<int>(w->last_image_line, kWsImageLines - 1);
   // On the screen a YEND item shows its page image once per record, one under the other.
-  int copies = mode == kScreenMode && w->layout_state == kLayoutYend && s.mode == itm_mode::layout
+  int copies = mode == kItmTextPrintScreenMode && w->layout_state == kLayoutYend && s.mode == itm_mode::layout
                    ? std::max<int>(w->row_count, 1)
                    : 1;
   HeadOut out{mode, w->layout_number == 2};

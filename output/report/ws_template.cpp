@@ -30,7 +30,7 @@ void ws_reset() {
 
 namespace {
 
-using Line = char[kWsLineBytes];
+using WsTemplateLine = char[kWsLineBytes];
 
 // Closes the open template; the failure paths leave no file open. A refusal with a reason
 // adds its line to the error list.
@@ -45,7 +45,7 @@ int fail(const char* why = nullptr) {
 }
 
 // The next line of the open template, at most kWsLineBytes - 1 bytes with its newline.
-bool next_line(Line line) {
+bool next_line(WsTemplateLine line) {
   WsState& s = ws_state();
   if (std::fgets(line, kWsLineBytes, s.file) == nullptr) return false;
   if (!s.line_open) ++s.line;
@@ -89,7 +89,7 @@ int16_t to_short(int v) { return static_cast<int16_t>(std::clamp(v, INT16_MIN, I
 
 // The first non-comment line read as a number; false at the end of the file.
 bool read_header_number(int* out) {
-  Line line;
+  WsTemplateLine line;
   while (next_line(line)) {
     if (is_comment(line)) continue;
     *out = read_int(line);
@@ -349,7 +349,7 @@ int ws_read_field_defs(int row) {
   if (w->field_count > 0 && w->fields == nullptr) return fail();
   w->placed_count = 0;
   int defs = 0;
-  Line line;
+  WsTemplateLine line;
   bool ended = false;
   while (next_line(line)) {
     if (is_comment(line)) continue;
@@ -379,7 +379,7 @@ int ws_read_page_image(int row) {
   std::fill(std::begin(w->column_rules), std::end(w->column_rules), -1);
   int lines = 0;
   int placeholders = 0;
-  Line line;
+  WsTemplateLine line;
   bool ended = false;
   while (next_line(line)) {
     if (is_comment(line)) continue;

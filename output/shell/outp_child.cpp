@@ -130,7 +130,7 @@ void text_ranges(plat::Hwnd h, ChildSlot& s, int row, const Measures& m) {
   set_scroll(h, s);
 }
 
-void lay_out(plat::Hwnd h, ChildSlot& s, int row) {
+void outp_child_lay_out(plat::Hwnd h, ChildSlot& s, int row) {
   OutpState& st = outp_state();
   Measures m = measure(st.font_height);
   text_content(s, row, m);
@@ -229,7 +229,7 @@ void text_hscroll(plat::Hwnd h, ChildSlot& s, int row, int code, int thumb) {
 plat::LResult text_child(plat::Hwnd h, ChildSlot* slot, int row, uint32_t kind, plat::WParam wp, plat::LParam lp) {
   switch (kind) {
     case plat::msg::create:
-      if ((slot = take_slot(h, row))) lay_out(h, *slot, row);
+      if ((slot = take_slot(h, row))) outp_child_lay_out(h, *slot, row);
       return 0;
     case plat::msg::size:
       if (slot) text_ranges(h, *slot, row, measure(outp_state().font_height));
@@ -246,7 +246,7 @@ plat::LResult text_child(plat::Hwnd h, ChildSlot* slot, int row, uint32_t kind, 
       return 0;
     case plat::msg::command:
       if (slot && (wp & 0xFFFF) == static_cast<plat::WParam>(outp_cmd::relayout)) {
-        lay_out(h, *slot, row);
+        outp_child_lay_out(h, *slot, row);
         text_ranges(h, *slot, row, measure(outp_state().font_height));
         return 0;
       }

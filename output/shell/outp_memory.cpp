@@ -5,4 +5,3 @@
 
 void* outp_galloc(size_t bytes) { return plat::mem_alloc(bytes); }
 
-void iifree(void* block) { plat::mem_free(block); }

@@ -3,8 +3,9 @@
 
 #include <cstddef>
 
+#include "common/framework/fw_memory.h"
+
 // A zero-filled block of bytes; null when it cannot be had (or bytes is 0).
 void* outp_galloc(size_t bytes);
 
-// Frees a block of outp_galloc; null is harmless.
-void iifree(void* block);
+// A block of outp_galloc is freed with the framework's iifree (the same platform heap).

@@ -110,7 +110,7 @@ namespace {
 
 constexpr int kPassCounting = 2, kPassPrinting = 1;
 constexpr int kDocNameBytes = 30;
-constexpr int kCodePileNm = -901, kCodePileBearing = -911, kCodeBasement = 607;
+constexpr int kOutpPrintJobCodePileNm = -901, kOutpPrintJobCodePileBearing = -911, kCodeBasement = 607;
 constexpr int kCategoryPileNm = 9;
 constexpr int kFirstFoundationGroup = 6;
 constexpr int kFoundationChapter = 13;
@@ -134,12 +134,12 @@ const char* group_heading(int group) {
   }
 }
 
-bool chosen(int row) {
+bool outp_print_job_chosen(int row) {
   const ReportItem* it = outp_item(row);
   return it && it->chosen == 1;
 }
 
-bool is_plain_drawing(int code) { return code <= -100 && code != kCodePileNm && code != kCodePileBearing; }
+bool is_plain_drawing(int code) { return code <= -100 && code != kOutpPrintJobCodePileNm && code != kOutpPrintJobCodePileBearing; }
 
 // A project that no calculation step has run on prints its input and zeros where results
 // belong: a sheet before the report says so, and the run log and standard error. The sheet has
@@ -170,7 +170,7 @@ constexpr int kRowFoundationFirst = 160, kRowFoundationLast = 189, kRowBasementF
 
 bool any_chosen(int first, int last) {
   for (int row = first; row <= last; ++row)
-    if (chosen(row)) return true;
+    if (outp_print_job_chosen(row)) return true;
   return false;
 }
 
@@ -196,7 +196,7 @@ constexpr int kRowFoundationLists = 135, kRowFoundationGirders = 136, kRowResist
 constexpr size_t kReferences = 25;  // references named on the sheet, two lines each; the rest counted
 
 std::vector<std::string> bad_reference_lines() {
-  if (!chosen(kRowFoundationLists) && !chosen(kRowFoundationGirders) && !chosen(kRowResistance) &&
+  if (!outp_print_job_chosen(kRowFoundationLists) && !outp_print_job_chosen(kRowFoundationGirders) && !outp_print_job_chosen(kRowResistance) &&
       !any_chosen(kRowFoundationFirst, kRowFoundationLast))
     return {};
   const std::vector<FndReference> found = fnd_bad_references();
@@ -254,10 +254,10 @@ void print_row(int row) {
   PrintJobState& j = outp_job_state();
   plat::PrinterDc* dc = prn_state().grid.dc.get();
   int code = outp_item(row)->code;
-  if (code == kCodePileNm) {
+  if (code == kOutpPrintJobCodePileNm) {
     drw_shared().category = kCategoryPileNm;
     pnm_print(dc, row, j.printed_before);
-  } else if (code == kCodePileBearing) {
+  } else if (code == kOutpPrintJobCodePileBearing) {
     pbc_print();
   } else if (code <= -100) {
     drw_shared().category = static_cast<int16_t>(code / -100);
@@ -304,7 +304,7 @@ bool later_group_chosen(int group) {
   for (int g = group + 1; g < kItemGroups; ++g) {
     const ItemGroup* grp = outp_group(g);
     for (int row = grp->first_row; row <= grp->last_row; ++row)
-      if (chosen(row)) return true;
+      if (outp_print_job_chosen(row)) return true;
   }
   return false;
 }
@@ -320,13 +320,13 @@ bool group_chosen_beside(int row) {
     const ItemGroup* grp = outp_group(g);
     if (row < grp->first_row || row > grp->last_row) continue;
     for (int r = grp->first_row; r <= grp->last_row; ++r)
-      if (r != row && chosen(r)) return true;
+      if (r != row && outp_print_job_chosen(r)) return true;
   }
   return false;
 }
 
 bool unchecked_beams_in_place(int row) {
-  if (chosen(row) || outp_item(row)->available) return false;
+  if (outp_print_job_chosen(row) || outp_item(row)->available) return false;
   if (row == kRowBeamChecks) return group_chosen_beside(row);
   // The foundation groups are the last: some item of them is chosen.
   return row == kRowFoundationBeams && later_group_chosen(kFirstFoundationGroup - 1);
@@ -341,7 +341,7 @@ void print_unchecked_in_place(int row) {
 
 bool later_entry_chosen(int entry) {
   for (int e = entry + 1; e < kSubmissionRows; ++e)
-    if (chosen(kSubmissionOrder[e].row)) return true;
+    if (outp_print_job_chosen(kSubmissionOrder[e].row)) return true;
   return false;
 }
 
@@ -355,7 +355,7 @@ bool item_order_pass() {
     int foundation = g >= kFirstFoundationGroup ? 1 : 0;
     prn_set_header_title(group_heading(g), foundation);
     for (int row = grp->first_row; row <= grp->last_row; ++row) {
-      if (chosen(row)) {
+      if (outp_print_job_chosen(row)) {
         show_counter(row + 1);
         print_row(row);
         if (is_plain_drawing(outp_item(row)->code)) prn_set_header_title(group_heading(g), foundation);
@@ -380,7 +380,7 @@ bool submission_pass(int edition) {
   for (int e = 0; e < kSubmissionRows; ++e) {
     const SubmissionRow& sr = kSubmissionOrder[e];
     show_counter(e + 1);
-    if (chosen(sr.row) && (sr.edition == 0 || sr.edition == edition)) {
+    if (outp_print_job_chosen(sr.row) && (sr.edition == 0 || sr.edition == edition)) {
       prn_set_header_title(outp_chapter_title(sr.chapter, edition), sr.chapter == kFoundationChapter ? 1 : 0);
       print_row(sr.row);
       j.printed_before = 1;

@@ -20,7 +20,7 @@
 
 namespace {
 
-using Item = plat::DialogItem;
+using OutpSelectItem = plat::DialogItem;
 using namespace outp_ctl;
 
 constexpr int kPaperA4 = 9;
@@ -80,30 +80,30 @@ plat::DialogTemplate outdlg_template() {
   const uint32_t button = plat::bs::push | tab_stop;
   const uint32_t edit = plat::style::border | plat::es::auto_hscroll | tab_stop;
   t.items = {
-      Item{tabs, plat::ctl::tab_class, tab_stop, "", 4, 4, 360, 266},
-      Item{-1, plat::ctl::button_class, plat::bs::group_box, "出力先", 370, 4, 100, 40},
-      Item{display, plat::ctl::button_class, radio | group, "ディスプレイ", 376, 14, 90, 12},
-      Item{printer, plat::ctl::button_class, radio, "プリンタ", 376, 28, 90, 12},
-      Item{-1, plat::ctl::button_class, plat::bs::group_box, "出力形式", 370, 46, 100, 40},
-      Item{edition1, plat::ctl::button_class, radio | group, "その１", 376, 56, 90, 12},
-      Item{edition3, plat::ctl::button_class, radio, "その３", 376, 70, 90, 12},
-      Item{group_wise, plat::ctl::button_class, check | group, "グループ別", 370, 90, 100, 12},
-      Item{start_label, plat::ctl::static_class, plat::ss::left, "開始ページ", 370, 108, 50, 10},
-      Item{start_page, plat::ctl::edit_class, edit, "1", 422, 106, 44, 12},
-      Item{-1, plat::ctl::static_class, plat::ss::left, "余白(0-5)", 370, 122, 50, 10},
-      Item{margin, plat::ctl::edit_class, edit, "0", 422, 120, 44, 12},
-      Item{paper_label, plat::ctl::static_class, plat::ss::left, "用紙選択", 370, 136, 100, 10},
-      Item{paper, plat::ctl::combobox_class, plat::cbs::dropdown_list | tab_stop, "", 370, 148, 100, 80},
-      Item{show_date, plat::ctl::button_class, check, "日付の表示", 370, 164, 100, 12, true},
-      Item{keep, plat::ctl::button_class, check, "設定を保存", 370, 178, 100, 12},
-      Item{frames, plat::ctl::button_class, button, "印刷用ﾌﾚｰﾑ指定", 370, 198, 100, 15},
-      Item{floors, plat::ctl::button_class, button, "印刷用代表階指定", 370, 216, 100, 15},
-      Item{select_all, plat::ctl::button_class, button, "全選択", 4, 276, 56, 16},
-      Item{clear_all, plat::ctl::button_class, button, "選択解除", 64, 276, 56, 16},
-      Item{submit_select, plat::ctl::button_class, button, "提出用出力選択", 124, 276, 76, 16},
-      Item{ok, plat::ctl::button_class, button, "OK", 300, 276, 50, 16},
-      Item{submit, plat::ctl::button_class, button, "提出用出力", 354, 276, 60, 16},
-      Item{cancel, plat::ctl::button_class, button, "ｷｬﾝｾﾙ", 418, 276, 52, 16},
+      OutpSelectItem{tabs, plat::ctl::tab_class, tab_stop, "", 4, 4, 360, 266},
+      OutpSelectItem{-1, plat::ctl::button_class, plat::bs::group_box, "出力先", 370, 4, 100, 40},
+      OutpSelectItem{display, plat::ctl::button_class, radio | group, "ディスプレイ", 376, 14, 90, 12},
+      OutpSelectItem{printer, plat::ctl::button_class, radio, "プリンタ", 376, 28, 90, 12},
+      OutpSelectItem{-1, plat::ctl::button_class, plat::bs::group_box, "出力形式", 370, 46, 100, 40},
+      OutpSelectItem{edition1, plat::ctl::button_class, radio | group, "その１", 376, 56, 90, 12},
+      OutpSelectItem{edition3, plat::ctl::button_class, radio, "その３", 376, 70, 90, 12},
+      OutpSelectItem{group_wise, plat::ctl::button_class, check | group, "グループ別", 370, 90, 100, 12},
+      OutpSelectItem{start_label, plat::ctl::static_class, plat::ss::left, "開始ページ", 370, 108, 50, 10},
+      OutpSelectItem{start_page, plat::ctl::edit_class, edit, "1", 422, 106, 44, 12},
+      OutpSelectItem{-1, plat::ctl::static_class, plat::ss::left, "余白(0-5)", 370, 122, 50, 10},
+      OutpSelectItem{margin, plat::ctl::edit_class, edit, "0", 422, 120, 44, 12},
+      OutpSelectItem{paper_label, plat::ctl::static_class, plat::ss::left, "用紙選択", 370, 136, 100, 10},
+      OutpSelectItem{paper, plat::ctl::combobox_class, plat::cbs::dropdown_list | tab_stop, "", 370, 148, 100, 80},
+      OutpSelectItem{show_date, plat::ctl::button_class, check, "日付の表示", 370, 164, 100, 12, true},
+      OutpSelectItem{keep, plat::ctl::button_class, check, "設定を保存", 370, 178, 100, 12},
+      OutpSelectItem{frames, plat::ctl::button_class, button, "印刷用ﾌﾚｰﾑ指定", 370, 198, 100, 15},
+      OutpSelectItem{floors, plat::ctl::button_class, button, "印刷用代表階指定", 370, 216, 100, 15},
+      OutpSelectItem{select_all, plat::ctl::button_class, button, "全選択", 4, 276, 56, 16},
+      OutpSelectItem{clear_all, plat::ctl::button_class, button, "選択解除", 64, 276, 56, 16},
+      OutpSelectItem{submit_select, plat::ctl::button_class, button, "提出用出力選択", 124, 276, 76, 16},
+      OutpSelectItem{ok, plat::ctl::button_class, button, "OK", 300, 276, 50, 16},
+      OutpSelectItem{submit, plat::ctl::button_class, button, "提出用出力", 354, 276, 60, 16},
+      OutpSelectItem{cancel, plat::ctl::button_class, button, "ｷｬﾝｾﾙ", 418, 276, 52, 16},
   };
   return t;
 }
@@ -128,10 +128,10 @@ plat::DialogTemplate page_template(const ItemGroup& g, int group) {
   for (int row = g.first_row; row <= g.last_row; ++row) {
     int k = row - g.first_row;
     int x = kColumn[k / kPerColumn], y = kTop + (k % kPerColumn) * kStep;
-    t.items.push_back(Item{kItemFirstControl + row, plat::ctl::button_class, plat::bs::check | plat::style::tab_stop,
+    t.items.push_back(OutpSelectItem{kItemFirstControl + row, plat::ctl::button_class, plat::bs::check | plat::style::tab_stop,
                            box_caption(row), x, y, kWidth, 12});
     if ((group == 3 && row == 80) || (group == 5 && row == 191))
-      t.items.push_back(Item{group == 3 ? axial_options : basement_options, plat::ctl::button_class,
+      t.items.push_back(OutpSelectItem{group == 3 ? axial_options : basement_options, plat::ctl::button_class,
                              plat::bs::push | plat::style::tab_stop, "・", x + kWidth + 3, y, 14, 12});
   }
   return t;

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Item = plat::DialogItem;
+using OutpSelectDialogsItem = plat::DialogItem;
 using namespace outp_ctl;
 
 constexpr size_t kNameMatch = 5;  // names are told apart by their first five bytes
@@ -54,7 +54,7 @@ PrintLineEntry* entries(const ChoiceDialog& d, int* count) {
 std::string entry_name(const PrintLineEntry& e) { return std::string(e.name, strnlen(e.name, sizeof e.name)); }
 
 // Refills a list box with the names of the entries whose work flag is (or is not) set.
-void fill(plat::Hwnd dlg, int list, bool selected) {
+void outp_select_dialogs_fill(plat::Hwnd dlg, int list, bool selected) {
   int n = 0;
   PrintLineEntry* e = entries(*choice().kind, &n);
   plat::send_item_message(dlg, list, plat::lb::reset_content);
@@ -79,7 +79,7 @@ void move(plat::Hwnd dlg, bool to_chosen) {
     break;
   }
   plat::send_message(list, plat::lb::delete_string, static_cast<plat::WParam>(sel));
-  fill(dlg, to_chosen ? list_chosen : list_free, to_chosen);
+  outp_select_dialogs_fill(dlg, to_chosen ? list_chosen : list_free, to_chosen);
 }
 
 void reset_from_list(plat::Hwnd dlg) {
@@ -87,8 +87,8 @@ void reset_from_list(plat::Hwnd dlg) {
   PrintLineEntry* e = entries(*choice().kind, &n);
   choice().work.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) choice().work[static_cast<size_t>(i)] = e[i].selected;
-  fill(dlg, list_chosen, true);
-  fill(dlg, list_free, false);
+  outp_select_dialogs_fill(dlg, list_chosen, true);
+  outp_select_dialogs_fill(dlg, list_free, false);
 }
 
 plat::LResult choice_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::LParam) {
@@ -108,7 +108,7 @@ plat::LResult choice_proc(plat::Hwnd dlg, uint32_t kind, plat::WParam wp, plat::
       if (plat::send_item_message(dlg, list_chosen, plat::lb::get_count) == 0) return 1;
       plat::send_item_message(dlg, list_chosen, plat::lb::reset_content);
       std::fill(choice().work.begin(), choice().work.end(), 0);
-      fill(dlg, list_free, false);
+      outp_select_dialogs_fill(dlg, list_free, false);
       return 1;
     case list_reset:
       reset_from_list(dlg);
@@ -144,18 +144,18 @@ plat::DialogTemplate choice_template(const ChoiceDialog& d) {
   t.cy = 180;
   const uint32_t button = plat::bs::push | plat::style::tab_stop;
   const uint32_t list = plat::style::border | plat::style::tab_stop;
-  t.items = {Item{-1, plat::ctl::static_class, plat::ss::left, d.note, 8, 6, 234, 10},
-             Item{-1, plat::ctl::static_class, plat::ss::left, d.chosen_label, 8, 20, 90, 10},
-             Item{list_chosen, plat::ctl::listbox_class, list, "", 8, 32, 90, 120},
-             Item{-1, plat::ctl::static_class, plat::ss::left, d.free_label, 152, 20, 90, 10},
-             Item{list_free, plat::ctl::listbox_class, list, "", 152, 32, 90, 120},
-             Item{list_add, plat::ctl::button_class, button, "<- 追加", 102, 40, 46, 14},
-             Item{list_remove, plat::ctl::button_class, button, "削除 ->", 102, 58, 46, 14},
-             Item{list_clear, plat::ctl::button_class, button, "すべてｸﾘｱ", 102, 84, 46, 14},
-             Item{list_reset, plat::ctl::button_class, button, "ﾘｾｯﾄ", 102, 102, 46, 14},
-             Item{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK", 76, 158,
+  t.items = {OutpSelectDialogsItem{-1, plat::ctl::static_class, plat::ss::left, d.note, 8, 6, 234, 10},
+             OutpSelectDialogsItem{-1, plat::ctl::static_class, plat::ss::left, d.chosen_label, 8, 20, 90, 10},
+             OutpSelectDialogsItem{list_chosen, plat::ctl::listbox_class, list, "", 8, 32, 90, 120},
+             OutpSelectDialogsItem{-1, plat::ctl::static_class, plat::ss::left, d.free_label, 152, 20, 90, 10},
+             OutpSelectDialogsItem{list_free, plat::ctl::listbox_class, list, "", 152, 32, 90, 120},
+             OutpSelectDialogsItem{list_add, plat::ctl::button_class, button, "<- 追加", 102, 40, 46, 14},
+             OutpSelectDialogsItem{list_remove, plat::ctl::button_class, button, "削除 ->", 102, 58, 46, 14},
+             OutpSelectDialogsItem{list_clear, plat::ctl::button_class, button, "すべてｸﾘｱ", 102, 84, 46, 14},
+             OutpSelectDialogsItem{list_reset, plat::ctl::button_class, button, "ﾘｾｯﾄ", 102, 102, 46, 14},
+             OutpSelectDialogsItem{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK", 76, 158,
                   46, 15},
-             Item{plat::id::cancel, plat::ctl::button_class, button, "ｷｬﾝｾﾙ", 128, 158, 46, 15}};
+             OutpSelectDialogsItem{plat::id::cancel, plat::ctl::button_class, button, "ｷｬﾝｾﾙ", 128, 158, 46, 15}};
   return t;
 }
 
@@ -187,10 +187,10 @@ void toggle(plat::Hwnd dlg, int id) { plat::check_item(dlg, id, !plat::item_chec
 
 // OK and Cancel of an option dialog, side by side at y.
 void add_ok_cancel(plat::DialogTemplate& t, int x, int y) {
-  t.items.push_back(Item{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK",
+  t.items.push_back(OutpSelectDialogsItem{plat::id::ok, plat::ctl::button_class, plat::bs::default_push | plat::style::tab_stop, "OK",
                          x, y, 46, 15});
   t.items.push_back(
-      Item{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", x + 58, y, 46, 15});
+      OutpSelectDialogsItem{plat::id::cancel, plat::ctl::button_class, plat::bs::push | plat::style::tab_stop, "ｷｬﾝｾﾙ", x + 58, y, 46, 15});
 }
 
 // OK keeps what the dialog shows (store), Cancel leaves it; both end the dialog. False for
@@ -250,8 +250,8 @@ void outp_open_axial_opt(plat::Hwnd page) {
   t.cx = 140;
   t.cy = 70;
   const uint32_t check = plat::bs::check | plat::style::tab_stop;
-  t.items = {Item{option_first, plat::ctl::button_class, check, "軸力を表示", 12, 8, 120, 12},
-             Item{option_first + 1, plat::ctl::button_class, check, "地震用軸力表示", 12, 24, 120, 12}};
+  t.items = {OutpSelectDialogsItem{option_first, plat::ctl::button_class, check, "軸力を表示", 12, 8, 120, 12},
+             OutpSelectDialogsItem{option_first + 1, plat::ctl::button_class, check, "地震用軸力表示", 12, 24, 120, 12}};
   add_ok_cancel(t, 18, 48);
   plat::dialog_box(t, page, outp_axial_opt_dlg_proc);
   plat::set_focus(page);
@@ -294,13 +294,13 @@ void outp_open_basement_opt(plat::Hwnd page) {
   t.cx = 170;
   t.cy = 176;
   const uint32_t check = plat::bs::check | plat::style::tab_stop;
-  t.items.push_back(Item{option_first, plat::ctl::button_class, check, "応力図出力", 12, 8, 140, 12});
-  t.items.push_back(Item{-1, plat::ctl::button_class, plat::bs::group_box, "", 8, 22, 154, 104});
+  t.items.push_back(OutpSelectDialogsItem{option_first, plat::ctl::button_class, check, "応力図出力", 12, 8, 140, 12});
+  t.items.push_back(OutpSelectDialogsItem{-1, plat::ctl::button_class, plat::bs::group_box, "", 8, 22, 154, 104});
   for (int k = 0; k < kOutMemoCases; ++k)
     t.items.push_back(
-        Item{option_first + 1 + k, plat::ctl::button_class, check, kCaseNames[k], 16, 30 + 13 * k, 130, 12});
-  t.items.push_back(Item{-1, plat::ctl::static_class, plat::ss::left, "１枚に入る図の数", 12, 134, 80, 10});
-  t.items.push_back(Item{per_sheet, plat::ctl::combobox_class, plat::cbs::dropdown_list | plat::style::tab_stop, "",
+        OutpSelectDialogsItem{option_first + 1 + k, plat::ctl::button_class, check, kCaseNames[k], 16, 30 + 13 * k, 130, 12});
+  t.items.push_back(OutpSelectDialogsItem{-1, plat::ctl::static_class, plat::ss::left, "１枚に入る図の数", 12, 134, 80, 10});
+  t.items.push_back(OutpSelectDialogsItem{per_sheet, plat::ctl::combobox_class, plat::cbs::dropdown_list | plat::style::tab_stop, "",
                          96, 132, 40, 60});
   add_ok_cancel(t, 30, 154);
   plat::dialog_box(t, page, outp_basement_opt_dlg_proc);

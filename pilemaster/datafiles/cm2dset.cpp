@@ -111,7 +111,7 @@ constexpr int kWhqtAllocRows = 4;
 constexpr int kCom0Storeys = 472;  // 16-bit storey count in the COM0 record
 
 // The 109 slots of the dump, in its order.
-constexpr const char* kDumpOrder[] = {
+constexpr const char* kCm2dsetDumpOrder[] = {
     "CNT",   "CNEL",  "BSP",   "BSL",   "BML",    "SWL",    "SPL",   "JZAK",  "WWL",   "WLL",   "BOW",
     "SOW",   "CWD",   "CSW",   "CGD",   "CBMQ",   "GCMQ",   "CNF",   "HKOU",  "WSL",   "KJM",   "CCO",
     "GCO",   "OWD",   "KRL",   "AAB",   "PLOS",   "OLD",    "WHQX",  "CRG",   "GRG",   "FLR",   "FCX",
@@ -123,7 +123,7 @@ constexpr const char* kDumpOrder[] = {
     "SRCGK", "SSG",   "SSGK",  "CKAI",  "MBC",    "STC",    "SPCDX", "SPCDY", "SPCUX", "SPCUY", "SPCKO",
     "CRCL",  "CRCLTS", "CRSL", "RCC",   "RCCK",   "RCC2",   "SRCC",  "SRCCK", "SSC",   "SSK",
 };
-static_assert(std::size(kDumpOrder) == 109);
+static_assert(std::size(kCm2dsetDumpOrder) == 109);
 
 const Cm2Entry* find(int member) {
   const int i = ds_index_of(kMembers, member);
@@ -204,7 +204,7 @@ int read_rows(int nx, int ny, int nz, const Cm2Entry& e, void*& m) {
   return 0;
 }
 
-int read_member(int nx, int ny, int nz, const Cm2Entry& e) {
+int cm2dset_read_member(int nx, int ny, int nz, const Cm2Entry& e) {
   void*& m = slot_of(e);
   const bool cnt = e.member == kMemberCnt;
   if (cnt) cnt_trace(1);
@@ -275,7 +275,7 @@ int cm2dset(int nx, int ny, int nz, int member, int mode) {
         af_trace("=====<<<< PARA ERROR in CM2DSET[%d]\n", member);
         return 0;
       }
-      return read_member(nx, ny, nz, *e);
+      return cm2dset_read_member(nx, ny, nz, *e);
     case kDsAlloc:
       if (!e || !(e->flags & kCm2Alloc)) {
         af_trace("=====<<<<(222) PARA ERROR in CM2DSET[%d]\n", member);
@@ -295,13 +295,13 @@ int cm2dset(int nx, int ny, int nz, int member, int mode) {
 }
 
 int ds_dump_cm2() {
-  DsDumpLine lines[std::size(kDumpOrder)];
-  for (size_t i = 0; i < std::size(kDumpOrder); ++i) {
-    lines[i] = {kDumpOrder[i], nullptr};
+  DsDumpLine lines[std::size(kCm2dsetDumpOrder)];
+  for (size_t i = 0; i < std::size(kCm2dsetDumpOrder); ++i) {
+    lines[i] = {kCm2dsetDumpOrder[i], nullptr};
     for (const Cm2Entry& e : kMembers)
-      if (std::strcmp(e.field, kDumpOrder[i]) == 0) lines[i].member = slot_of(e);
+      if (std::strcmp(e.field, kCm2dsetDumpOrder[i]) == 0) lines[i].member = slot_of(e);
   }
-  return ds_dump("CM2", "ZCM2", lines, static_cast<int>(std::size(kDumpOrder)));
+  return ds_dump("CM2", "ZCM2", lines, static_cast<int>(std::size(kCm2dsetDumpOrder)));
 }
 
 int ds_clear2() {

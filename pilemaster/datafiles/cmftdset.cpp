@@ -169,7 +169,7 @@ Extents grid_extents(const FtGrid& g, int nx, int ny, int nz) {
   return {nz + 2, n + 2, m + 2, nz, n + 1, m + 1};
 }
 
-int read_member(int nx, int ny, int nz, int member, const Index& ix) {
+int cmftdset_read_member(int nx, int ny, int nz, int member, const Index& ix) {
   void*& m = slot(member);
   if (m) return 0;
   switch (ix.shape) {
@@ -214,7 +214,7 @@ int read_member(int nx, int ny, int nz, int member, const Index& ix) {
   }
 }
 
-int alloc_member(int nx, int ny, int nz, int member, const Index& ix) {
+int cmftdset_alloc_member(int nx, int ny, int nz, int member, const Index& ix) {
   void*& m = slot(member);
   if (m) {
     af_trace("WARNING:MF[%d] MALLOC ALEREADY KEEP==>MALLOC CANCELL !!\n", member);
@@ -243,7 +243,7 @@ int alloc_member(int nx, int ny, int nz, int member, const Index& ix) {
   return 0;
 }
 
-void free_member(int member, const Index& ix) {
+void cmftdset_free_member(int member, const Index& ix) {
   void*& m = slot(member);
   if (!m) return;
   if (ix.shape == kFtTable)
@@ -265,19 +265,19 @@ int cmftdset(int nx, int ny, int nz, int member, int mode) {
         af_trace("=====<<<< (READ)PARA ERROR in CMFTDSET[%d]\n", member);
         return 0;
       }
-      return read_member(nx, ny, nz, member, ix);
+      return cmftdset_read_member(nx, ny, nz, member, ix);
     case kDsAlloc:
       if (ix.shape == kFtNone) {
         af_trace("=====<<<< (ALLOC)PARA ERROR in CMFTDSET[%d]\n", member);
         return 0;
       }
-      return alloc_member(nx, ny, nz, member, ix);
+      return cmftdset_alloc_member(nx, ny, nz, member, ix);
     case kDsFree:
       if (ix.shape == kFtNone) {
         af_trace("=====<<<< (FREE)PARA ERROR in CMFTDSET[%d]\n", member);
         return 0;
       }
-      free_member(member, ix);
+      cmftdset_free_member(member, ix);
       return 0;
     default:
       af_trace("=====<<<< Function PARA ERROR in CMTDSET[%d]\n", member);
@@ -312,6 +312,6 @@ int cmft_rsize(int member) {
 void cmft_reset() {
   for (int member = kFtMemberFirst; member <= kFtMemberLast; ++member) {
     const Index ix = index_of(member);
-    if (ix.shape != kFtNone) free_member(member, ix);
+    if (ix.shape != kFtNone) cmftdset_free_member(member, ix);
   }
 }

@@ -33,7 +33,7 @@ struct CmtEntry {
   Alloc alloc;
 };
 
-constexpr CmtEntry kMembers[] = {
+constexpr CmtEntry kCmtdsetMembers[] = {
     {230, 230, 52, "FTRCL", nullptr, nullptr, Alloc::kWarn},
     {231, 231, 160, "TFRM60", nullptr, &kNodesYX, Alloc::kWarn},
     {232, 232, 160, "TFRM61", nullptr, &kNodesXY, Alloc::kWarn},
@@ -76,17 +76,17 @@ constexpr int kUnclosedName = 399;
 constexpr int kKeptByClear[] = {395, 399};
 
 struct CmtState {
-  std::array<void*, std::size(kMembers)> members{};
+  std::array<void*, std::size(kCmtdsetMembers)> members{};
 };
 CmtState g_cmt;
 
-int index_of(int member) { return ds_index_of(kMembers, member); }
+int cmtdset_index_of(int member) { return ds_index_of(kCmtdsetMembers, member); }
 
 void warn_held(int member) { af_trace("WARNING:MF[%d] MALLOC ALEREADY KEEP==>MALLOC CANCELL !!\n", member); }
 
-void file_not_found(int member) { af_trace("=====<< File not find MNO[%d] >>=======\n", member); }
+void cmtdset_file_not_found(int member) { af_trace("=====<< File not find MNO[%d] >>=======\n", member); }
 
-int read_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
+int cmtdset_read_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
   if (m) return 0;
   if (e.grid) {
     auto*** g = ds_grid_make(*e.grid, nx, ny, nz, kDsShapeCaller, e.rsize);
@@ -95,7 +95,7 @@ int read_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
   } else {
     const int r = ds_read_table(e.kind, e.rsize, 0, &m);
     if (r == kDsTableEmpty) {
-      file_not_found(e.member);
+      cmtdset_file_not_found(e.member);
       return 0;
     }
   }
@@ -105,7 +105,7 @@ int read_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
   return -1;
 }
 
-int alloc_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
+int cmtdset_alloc_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
   if (m) {
     if (e.alloc == Alloc::kWarn || e.alloc == Alloc::kOne) warn_held(e.member);
     return 0;
@@ -122,7 +122,7 @@ int alloc_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
       break;
     case Alloc::kQuiet:
       if (nz < 1) {
-        file_not_found(e.member);
+        cmtdset_file_not_found(e.member);
         return 0;
       }
       break;
@@ -143,7 +143,7 @@ int alloc_member(int nx, int ny, int nz, const CmtEntry& e, void*& m) {
   return -1;
 }
 
-void free_member(const CmtEntry& e, void*& m) {
+void cmtdset_free_member(const CmtEntry& e, void*& m) {
   if (e.grid)
     ds_free3(0, 0, 0, 0, static_cast<uint8_t***>(m));
   else
@@ -159,43 +159,43 @@ int cmtdset(int nx, int ny, int nz, int member, int mode) {
     af_trace("=====<<<< Function PARA ERROR in CMTDSET[%d]\n", member);
     return 0;
   }
-  const int i = index_of(member);
+  const int i = cmtdset_index_of(member);
   if (i < 0) {
     af_trace("=====<<<< (%s)PARA ERROR in CMTDSET[%d]\n", kModeWord[mode], member);
     return 0;
   }
   void*& m = g_cmt.members[i];
   switch (mode) {
-    case 1: return read_member(nx, ny, nz, kMembers[i], m);
-    case 2: return alloc_member(nx, ny, nz, kMembers[i], m);
-    default: free_member(kMembers[i], m); return 0;
+    case 1: return cmtdset_read_member(nx, ny, nz, kCmtdsetMembers[i], m);
+    case 2: return cmtdset_alloc_member(nx, ny, nz, kCmtdsetMembers[i], m);
+    default: cmtdset_free_member(kCmtdsetMembers[i], m); return 0;
   }
 }
 
 int ds_clear3() {
-  for (size_t i = 0; i < std::size(kMembers); ++i) {
+  for (size_t i = 0; i < std::size(kCmtdsetMembers); ++i) {
     bool kept = false;
-    for (int k : kKeptByClear) kept = kept || kMembers[i].member == k;
-    if (!kept) free_member(kMembers[i], g_cmt.members[i]);
+    for (int k : kKeptByClear) kept = kept || kCmtdsetMembers[i].member == k;
+    if (!kept) cmtdset_free_member(kCmtdsetMembers[i], g_cmt.members[i]);
   }
   return 0;
 }
 
 void* cmt_member(int member) {
-  const int i = index_of(member);
+  const int i = cmtdset_index_of(member);
   return i < 0 ? nullptr : g_cmt.members[i];
 }
 
 int cmt_kind(int member) {
-  const int i = index_of(member);
-  return i < 0 ? -1 : kMembers[i].kind;
+  const int i = cmtdset_index_of(member);
+  return i < 0 ? -1 : kCmtdsetMembers[i].kind;
 }
 
 int cmt_rsize(int member) {
-  const int i = index_of(member);
-  return i < 0 ? 0 : kMembers[i].rsize;
+  const int i = cmtdset_index_of(member);
+  return i < 0 ? 0 : kCmtdsetMembers[i].rsize;
 }
 
 void cmt_reset() {
-  for (size_t i = 0; i < std::size(kMembers); ++i) free_member(kMembers[i], g_cmt.members[i]);
+  for (size_t i = 0; i < std::size(kCmtdsetMembers); ++i) cmtdset_free_member(kCmtdsetMembers[i], g_cmt.members[i]);
 }

@@ -47,19 +47,19 @@ bool bytes_of(int64_t count, int64_t size, size_t& out) {
 }
 
 // The hidden head of an outer table: the shape the array was made with.
-struct Shape {
+struct DsSetsShape {
   int64_t outer;  // planes of a grid, rows of a row array
   int64_t inner;  // rows of each plane of a grid; 0 for a row array
 };
-static_assert(sizeof(Shape) % alignof(void*) == 0);
+static_assert(sizeof(DsSetsShape) % alignof(void*) == 0);
 
-Shape* shape_of(void* outer) { return reinterpret_cast<Shape*>(static_cast<uint8_t*>(outer) - sizeof(Shape)); }
+DsSetsShape* shape_of(void* outer) { return reinterpret_cast<DsSetsShape*>(static_cast<uint8_t*>(outer) - sizeof(DsSetsShape)); }
 
 // An outer table of n pointers behind its shape head.
-void* alloc_outer(int64_t n, Shape shape) {
+void* alloc_outer(int64_t n, DsSetsShape shape) {
   size_t bytes;
-  if (!bytes_of(n, sizeof(void*), bytes) || bytes > SIZE_MAX - sizeof(Shape)) return nullptr;
-  auto* head = static_cast<Shape*>(zalloc(sizeof(Shape) + bytes));
+  if (!bytes_of(n, sizeof(void*), bytes) || bytes > SIZE_MAX - sizeof(DsSetsShape)) return nullptr;
+  auto* head = static_cast<DsSetsShape*>(zalloc(sizeof(DsSetsShape) + bytes));
   if (!head) return nullptr;
   *head = shape;
   return head + 1;
@@ -79,13 +79,13 @@ int shape_size(int code, int rsize) {
 
 // Releases the rows made so far of a row array (rows[0..n)) and the array.
 void free_rows(uint8_t** rows) {
-  const Shape* s = shape_of(rows);
+  const DsSetsShape* s = shape_of(rows);
   for (int64_t i = 0; i < s->outer; ++i) std::free(rows[i]);
   std::free(shape_of(rows));
 }
 
 void free_grid(uint8_t*** grid) {
-  const Shape* s = shape_of(grid);
+  const DsSetsShape* s = shape_of(grid);
   for (int64_t i = 0; i < s->outer; ++i) {
     if (!grid[i]) continue;
     for (int64_t j = 0; j < s->inner; ++j) std::free(grid[i][j]);
@@ -146,7 +146,7 @@ void spread3(const uint8_t* buf, int64_t planes, int64_t rows, int64_t pos, int 
       std::memcpy(grid[i][j], buf + ((i * rows + j) * pos) * rsize, static_cast<size_t>(pos * rsize));
 }
 
-int read_rows(int a, int b, uint8_t** rows, int kind, int first) {
+int ds_sets_read_rows(int a, int b, uint8_t** rows, int kind, int first) {
   const int64_t cells = (a > 0 && b > 0) ? static_cast<int64_t>(a) * b : 0;
   int result;
   uint8_t* buf = load(kind, (first > 0 ? first : 0) + cells, first, cells, kFrmread2Texts, &result);
@@ -253,10 +253,10 @@ int af_frmread(int x, int y, int z, uint8_t*** grid, int kind) {
   return 0;
 }
 
-int frmread2(int a, int b, uint8_t** rows, int kind) { return read_rows(a, b, rows, kind, -1); }
+int frmread2(int a, int b, uint8_t** rows, int kind) { return ds_sets_read_rows(a, b, rows, kind, -1); }
 
 int frmread2b(int a, int b, uint8_t** rows, int kind, int first) {
-  return read_rows(a, b, rows, kind, first < 0 ? 0 : first);
+  return ds_sets_read_rows(a, b, rows, kind, first < 0 ? 0 : first);
 }
 
 int af_f4read(int nx, int ny, int nz, uint8_t*** grid) { return fixed_read(107, nx, ny, nz, grid, kF4readTexts); }

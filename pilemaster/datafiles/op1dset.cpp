@@ -26,7 +26,7 @@ struct Op1Entry {
   bool report_empty_alloc;
 };
 
-constexpr Op1Entry kMembers[] = {
+constexpr Op1Entry kOp1dsetMembers[] = {
     {64, nullptr, "op1dset(FO1KYO)", "op1dset(FO1KYO)", false},
     {104, nullptr, "op1dset(FO1KAI1)", "op1dset(FO1KAI1)", false},
     {40, nullptr, "op1dset(FO1CTL)", "op1dset(FO1CTL)", false},
@@ -41,34 +41,34 @@ constexpr Op1Entry kMembers[] = {
 constexpr int kReadsAtAlloc = 206;  // ALLOC also reads the file's first records
 
 struct Op1State {
-  std::array<void*, std::size(kMembers)> members{};
+  std::array<void*, std::size(kOp1dsetMembers)> members{};
 };
 Op1State g_op1;
 
-int no_memory(const char* what) {
+int op1dset_no_memory(const char* what) {
   af_trace("== Malloc Eroor !! in %s ==\n", what);
   return -1;
 }
 
-int read_member(int nx, int ny, int nz, int member) {
-  const Op1Entry& e = kMembers[member - kFirst];
+int op1dset_read_member(int nx, int ny, int nz, int member) {
+  const Op1Entry& e = kOp1dsetMembers[member - kFirst];
   void*& m = g_op1.members[member - kFirst];
   if (m) return 0;
   if (e.grid) {
     auto*** g = ds_grid_make(*e.grid, nx, ny, nz, kDsShapeCaller, e.rsize);
-    if (!g) return no_memory(e.read_fail);
+    if (!g) return op1dset_no_memory(e.read_fail);
     m = g;
     ds_grid_fill(*e.grid, nx, ny, nz, g, member);
     return 0;
   }
   const int r = ds_read_table(member, e.rsize, 0, &m);
-  if (r == kDsTableNoMemory) return no_memory(e.read_fail);
+  if (r == kDsTableNoMemory) return op1dset_no_memory(e.read_fail);
   if (r == kDsTableEmpty) af_trace("=====<< File not find MNO[%d] >>=======\n", member);
   return 0;
 }
 
-int alloc_member(int nx, int ny, int nz, int member) {
-  const Op1Entry& e = kMembers[member - kFirst];
+int op1dset_alloc_member(int nx, int ny, int nz, int member) {
+  const Op1Entry& e = kOp1dsetMembers[member - kFirst];
   void*& m = g_op1.members[member - kFirst];
   if (m) {
     af_trace("WARNING:MF[%d] MALLOC ALEREADY KEEP==>MALLOC CANCELL !!\n", member);
@@ -76,28 +76,28 @@ int alloc_member(int nx, int ny, int nz, int member) {
   }
   if (e.grid) {
     m = ds_grid_make(*e.grid, nx, ny, nz, kDsShapeCaller, e.rsize);
-    return m ? 0 : no_memory(e.alloc_fail);
+    return m ? 0 : op1dset_no_memory(e.alloc_fail);
   }
   if (nz < 1) {
     if (e.report_empty_alloc) af_trace("=====<< File not find MNO[%d] >>=======\n", member);
     return 0;
   }
   m = ds_table_block(nz, e.rsize);
-  if (!m) return no_memory(e.alloc_fail);
+  if (!m) return op1dset_no_memory(e.alloc_fail);
   if (member == kReadsAtAlloc) ds_read_into(member, 0, m, int64_t{nz} * e.rsize, nz);
   return 0;
 }
 
-void free_member(int member) {
+void op1dset_free_member(int member) {
   void*& m = g_op1.members[member - kFirst];
-  if (kMembers[member - kFirst].grid)
+  if (kOp1dsetMembers[member - kFirst].grid)
     ds_free3(0, 0, 0, 0, static_cast<uint8_t***>(m));
   else
     ds_release(m);
   m = nullptr;
 }
 
-bool valid(int member) { return member >= kFirst && member < kFirst + static_cast<int>(std::size(kMembers)); }
+bool valid(int member) { return member >= kFirst && member < kFirst + static_cast<int>(std::size(kOp1dsetMembers)); }
 
 }  // namespace
 
@@ -112,9 +112,9 @@ int op1dset(int nx, int ny, int nz, int member, int mode) {
     return 0;
   }
   switch (mode) {
-    case 1: return read_member(nx, ny, nz, member);
-    case 2: return alloc_member(nx, ny, nz, member);
-    default: free_member(member); return 0;
+    case 1: return op1dset_read_member(nx, ny, nz, member);
+    case 2: return op1dset_alloc_member(nx, ny, nz, member);
+    default: op1dset_free_member(member); return 0;
   }
 }
 
@@ -126,5 +126,5 @@ int ds_clear_op1() {
 void* op1_member(int member) { return valid(member) ? g_op1.members[member - kFirst] : nullptr; }
 
 void op1_reset() {
-  for (int m = kFirst; m < kFirst + static_cast<int>(std::size(kMembers)); ++m) free_member(m);
+  for (int m = kFirst; m < kFirst + static_cast<int>(std::size(kOp1dsetMembers)); ++m) op1dset_free_member(m);
 }

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr int kName = offsetof(PileMasterEntry, entry_name);
-constexpr int kShortName = offsetof(PileMasterEntry, entry_short_name);
-constexpr int kSelA = offsetof(PileMasterEntry, sel_a);
+constexpr int kMasFormulaTbNodularName = offsetof(PileMasterEntry, entry_name);
+constexpr int kMasFormulaTbNodularShortName = offsetof(PileMasterEntry, entry_short_name);
+constexpr int kMasFormulaTbNodularSelA = offsetof(PileMasterEntry, sel_a);
 
-void add_names(std::vector<MasFieldLayout>* fields) {
-  fields->push_back({0, 40, 2, "名  称 :", 50, 2, 48, "%s", mas_text(kName, 48)});
-  fields->push_back({1, 40, 3, "略名称 :", 50, 3, 24, "%s", mas_text(kShortName, 24)});
+void mas_formula_tb_nodular_add_names(std::vector<MasFieldLayout>* fields) {
+  fields->push_back({0, 40, 2, "名  称 :", 50, 2, 48, "%s", mas_text(kMasFormulaTbNodularName, 48)});
+  fields->push_back({1, 40, 3, "略名称 :", 50, 3, 24, "%s", mas_text(kMasFormulaTbNodularShortName, 24)});
 }
 
 // Kind 6's size values end at column h + 6, the second moment's two literal zeros included.
@@ -45,7 +45,7 @@ MasScreenLayout layout_6() {
   // else is drawn on this screen.
   s.caption_col = 80;
   s.caption_row = 3;
-  add_names(&s.fields);
+  mas_formula_tb_nodular_add_names(&s.fields);
   s.fields.push_back({2, 40, 4, "ヤング係数(Ｃ)    99999.9 N/mm2", 58, 4, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
   s.fields.push_back({3, 40, 5, "          (Ｓ)   999999.9 N/mm2", 57, 5, 8, "%8.1f", mas_number(42, 999999.9, kMasModulus)});
   s.fields.push_back({4, 40, 6, "コンクリート強度  99999.9 N/mm2 ", 58, 6, 7, "%7.1f", mas_number(4, 9999.9, kMasStress)});
@@ -79,7 +79,7 @@ MasScreenLayout layout_6() {
   return s;
 }
 
-constexpr int kRight6 = mas_right_at_h5(6), kRight5 = mas_right_at_h5(5), kRight10 = mas_right_at_h5(10);
+constexpr int kMasFormulaTbNodularRight6 = mas_right_at_h5(6), kMasFormulaTbNodularRight5 = mas_right_at_h5(5), kMasFormulaTbNodularRight10 = mas_right_at_h5(10);
 
 MasScreenLayout layout_8() {
   MasScreenLayout s = {};
@@ -100,8 +100,8 @@ MasScreenLayout layout_8() {
   };
   s.caption_col = 40;
   s.caption_row = 4;
-  add_names(&s.fields);
-  s.fields.push_back({2, 40, 5, "杭種２ :", 50, 5, 1, "%d", mas_code(kSelA, 3)});
+  mas_formula_tb_nodular_add_names(&s.fields);
+  s.fields.push_back({2, 40, 5, "杭種２ :", 50, 5, 1, "%d", mas_code(kMasFormulaTbNodularSelA, 3)});
   s.fields.push_back({84, 40, 6, "ヤング係数(Ｃ)   99999.9  N/mm2", 57, 6, 7, "%7.1f", mas_number(41, 999999.9, kMasModulus)});
   s.fields.push_back({3, 40, 7, "コンクリート強度 99999.9  N/mm2 ", 57, 7, 7, "%7.1f", mas_number(4, 9999.9, kMasStress)});
   s.fields.push_back({4, 40, 8, "プレストレス量    9999.99 N/mm2 ", 58, 8, 7, "%7.2f", mas_number(0, 999.99, kMasStress)});
@@ -118,16 +118,16 @@ MasScreenLayout layout_8() {
     s.fields.push_back({79 + i, 0, 0, "", shaft[i].col, 34, shaft[i].width, shaft[i].format, mas_number(17 + i, 99.9)});
   // The two distance lines share one label written over their two rows.
   s.lines = {
-      {8, "軸部杭径(mm)", nullptr, 10, kRight6, 6, "%6.1f", 0, 9999.9},
-      {85, "節部杭径(mm)", nullptr, 11, kRight6, 6, "%6.1f", 17, 9999.9},
-      {18, "杭厚(mm)", nullptr, 12, kRight6, 6, "%6.1f", 1, 9999.9},
-      {95, "杭端から節部     （頭部）", nullptr, 13, kRight5, 5, "%5.1f", 18, 999.9},
-      {105, "までの寸法（mm） （先端部）", nullptr, 14, kRight5, 5, "%5.1f", 19, 999.9},
-      {28, "杭有効断面積(cm2)    Ae", nullptr, 15, kRight6, 6, "%6.1f", 8, 9999.9},
-      {38, "杭２次モーメント(cm4)Ie", nullptr, 16, kRight10, 10, "%10.1f", 9, 99999999.9},
-      {48, "許容支持力(kN)     長期", nullptr, 17, kRight6, 6, "%6.1f", 11, 9999.9, kMasForce},
-      {58, "                   短期", nullptr, 18, kRight6, 6, "%6.1f", 12, 9999.9, kMasForce},
-      {68, "地盤許容支持力(kN) 長期", nullptr, 19, kRight6, 6, "%6.1f", 13, 9999.9, kMasForce},
+      {8, "軸部杭径(mm)", nullptr, 10, kMasFormulaTbNodularRight6, 6, "%6.1f", 0, 9999.9},
+      {85, "節部杭径(mm)", nullptr, 11, kMasFormulaTbNodularRight6, 6, "%6.1f", 17, 9999.9},
+      {18, "杭厚(mm)", nullptr, 12, kMasFormulaTbNodularRight6, 6, "%6.1f", 1, 9999.9},
+      {95, "杭端から節部     （頭部）", nullptr, 13, kMasFormulaTbNodularRight5, 5, "%5.1f", 18, 999.9},
+      {105, "までの寸法（mm） （先端部）", nullptr, 14, kMasFormulaTbNodularRight5, 5, "%5.1f", 19, 999.9},
+      {28, "杭有効断面積(cm2)    Ae", nullptr, 15, kMasFormulaTbNodularRight6, 6, "%6.1f", 8, 9999.9},
+      {38, "杭２次モーメント(cm4)Ie", nullptr, 16, kMasFormulaTbNodularRight10, 10, "%10.1f", 9, 99999999.9},
+      {48, "許容支持力(kN)     長期", nullptr, 17, kMasFormulaTbNodularRight6, 6, "%6.1f", 11, 9999.9, kMasForce},
+      {58, "                   短期", nullptr, 18, kMasFormulaTbNodularRight6, 6, "%6.1f", 12, 9999.9, kMasForce},
+      {68, "地盤許容支持力(kN) 長期", nullptr, 19, kMasFormulaTbNodularRight6, 6, "%6.1f", 13, 9999.9, kMasForce},
   };
   mas_five_and_five(&s, 68);
   s.block2_rows = 11;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBlack = 40, kGold = 156, kNavy = 78, kPanel = 149, kValueFg = 0;
+constexpr int kMasNamesBlack = 40, kMasNamesGold = 156, kMasNamesNavy = 78, kMasNamesPanel = 149, kMasNamesValueFg = 0;
 constexpr int kNameWidth = 32, kSubWidth = 8;
 
 ListColumn g_columns[3];
@@ -70,7 +70,7 @@ int store_number(ListColumn* col, int row, int8_t* field, int max) {
 }
 
 void run_list(int rows, FeListCheck check) {
-  FormHead head = {mas_window(), 3, rows, rows, kGold, kBlack, kValueFg, kBlack};
+  FormHead head = {mas_window(), 3, rows, rows, kMasNamesGold, kMasNamesBlack, kMasNamesValueFg, kMasNamesBlack};
   fe_set_after_edit_list(check);
   fe_edit_list(&head, g_columns);
   fe_set_after_edit_list(nullptr);
@@ -81,10 +81,10 @@ void run_list(int rows, FeListCheck check) {
 
 int mas01_guideline_names() {
   xw_select_window(mas_window());
-  text(320, 48, "  指針名称（全角１６）            　指針副名称（全角４）  指針Ｎｏ.", kGold, kBlack);
+  text(320, 48, "  指針名称（全角１６）            　指針副名称（全角４）  指針Ｎｏ.", kMasNamesGold, kMasNamesBlack);
   const char* legend[] = {"指針Ｎｏ.   ", " 1.東京都   ", " 2.神奈川   ", " 3.大阪     ", " 4.学会     ", " 5.認定工法 "};
-  for (int i = 0; i < 6; ++i) text(800, 256 + 16 * i, legend[i], kNavy, kPanel);
-  text(320, 256, "※全角入力は、キーボード入力で Ｆ５キー", kGold, kBlack);
+  for (int i = 0; i < 6; ++i) text(800, 256 + 16 * i, legend[i], kMasNamesNavy, kMasNamesPanel);
+  text(320, 256, "※全角入力は、キーボード入力で Ｆ５キー", kMasNamesGold, kMasNamesBlack);
   setup_columns();
   const PileMasterRecord* w = mas_work();
   for (int i = 0; i < kPileGuidelines; ++i) {
@@ -108,13 +108,13 @@ int mas01_guideline_names_check(int column, int row, ListColumn* col) {
 int mas01_pile_type_names(int guideline) {
   g_guideline = guideline;
   xw_select_window(mas_window());
-  text(320, 48, "  杭種名称（全角１６）            　杭種副名称（全角４）  杭種Ｎｏ.", kGold, kBlack);
-  text(336, 288, "※ 指針が、5)認定工法のとき杭種No.は、１、２、４の選択。", kGold, kBlack);
-  text(336, 320, "※全角入力は、キーボード入力で Ｆ５キー", kGold, kBlack);
+  text(320, 48, "  杭種名称（全角１６）            　杭種副名称（全角４）  杭種Ｎｏ.", kMasNamesGold, kMasNamesBlack);
+  text(336, 288, "※ 指針が、5)認定工法のとき杭種No.は、１、２、４の選択。", kMasNamesGold, kMasNamesBlack);
+  text(336, 320, "※全角入力は、キーボード入力で Ｆ５キー", kMasNamesGold, kMasNamesBlack);
   const char* legend[] = {"   杭種Ｎｏ.          ", " 1.ＰＨＣ（打込み）   ", " 2.ＰＨＣ（埋込み）   ",
                           " 3.Ｓ                 ", " 4.ＳＣ               ", " 5.場所打ち           ",
                           " 6.ＴＢ（鋼管部分）   ", " 7.ＰＲＣパイル       ", " 8.節杭（HC-TOPﾊﾟｲﾙ)  "};
-  for (int i = 0; i < 9; ++i) text(800, 288 + 16 * i, legend[i], kNavy, kPanel);
+  for (int i = 0; i < 9; ++i) text(800, 288 + 16 * i, legend[i], kMasNamesNavy, kMasNamesPanel);
   setup_columns();
   const PileMasterRecord& g = mas_work()[guideline];
   for (int j = 0; j < kPileTypesPerGuideline; ++j) {

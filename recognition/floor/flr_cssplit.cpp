@@ -18,13 +18,13 @@
 
 namespace {
 
-constexpr int16_t kUnsound = 53;
+constexpr int16_t kFlrCssplitUnsound = 53;
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kBisector = 50000;  // mm: longer than any slab
 constexpr double kSame = 0.01;       // a part point this close to the one before is dropped
 constexpr double kNoTurn = 0.2;      // degrees: a run turning back within this makes no cut
 
-int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+int32_t flr_cssplit_round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 struct Pt3 {
   double x, y, z;
@@ -63,7 +63,7 @@ int flr_cs_split(int n, const int32_t (*points)[3]) {
   FlrSkn& lv = w.SKN[0];
   if (n > kZpLimit) {
     flr_logf("sln(%d)>ZP_LIM(%d)\n", n, kZpLimit);
-    flr_put_chkrsl(kUnsound, lv.c, 2, 0, 0.0, 0);
+    flr_put_chkrsl(kFlrCssplitUnsound, lv.c, 2, 0, 0.0, 0);
     return -1;
   }
   if (n < 1) return 0;
@@ -198,7 +198,7 @@ int flr_cs_part_load(int side, int entry, int n, const double (*part)[3]) {
   rq.entry = static_cast<int16_t>(entry);
   const int m = n < kZpLimit ? n : kZpLimit - 1;
   for (int i = 0; i < m; ++i)
-    for (int k = 0; k < 3; ++k) rq.points[i][k] = round_away(part[i][k]);
+    for (int k = 0; k < 3; ++k) rq.points[i][k] = flr_cssplit_round_away(part[i][k]);
   for (int k = 0; k < 3; ++k) rq.points[m][k] = rq.points[0][k];
   rq.n = static_cast<int16_t>(m + 1);
   const FlrCsState& cs = flr_cs_state();

@@ -25,7 +25,7 @@ namespace {
 
 FlrLoads g_loads;
 
-int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+int32_t flr_loads_round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 // The element piece at a position block (cell x, y, storey and piece index).
 ElmPiece* piece_at(const int16_t elp[4]) {
@@ -232,11 +232,11 @@ int flr_load_line(int level, int side, int entry, const int16_t position[4], int
   }
   double s[3] = {static_cast<double>(ab[0]), static_cast<double>(ab[1]), static_cast<double>(ab[2])};
   if (has_j)
-    for (int k = 0; k < 3; ++k) s[k] -= round_away(j * u[k]);
+    for (int k = 0; k < 3; ++k) s[k] -= flr_loads_round_away(j * u[k]);
   const double a = d == 0 ? e0 : e1, b = d == 0 ? e1 : e0;
   for (int k = 0; k < 3; ++k) {
-    out[k] = round_away(s[k] - a * u[k]);
-    out[3 + k] = round_away(s[k] + (lg + b) * u[k]);
+    out[k] = flr_loads_round_away(s[k] - a * u[k]);
+    out[3 + k] = flr_loads_round_away(s[k] + (lg + b) * u[k]);
   }
   return 1;
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kMergedAway = 0x8000000;
 
-int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+int32_t flr_panel_round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 // Toward zero, but a value a hair short of a whole millimetre (the split's rounding error)
 // is that millimetre.
@@ -31,13 +31,13 @@ int32_t truncate(double v) {
   return std::fabs(v - r) < 1e-6 ? static_cast<int32_t>(r) : static_cast<int32_t>(v);
 }
 
-const PSeg* node_at(int x, int y, int z) {
+const PSeg* flr_panel_node_at(int x, int y, int z) {
   const IdSeg* c = calc_cell(x, y, z);
   return c && c->kind == cell_kind::node ? calc_cell_pseg(c) : nullptr;
 }
 
 // The end nodes of segment cell (x, y): lower index first.
-void segment_nodes(int x, int y, int n[2][2]) {
+void flr_panel_segment_nodes(int x, int y, int n[2][2]) {
   if (y % 2 != 0) {
     n[0][0] = x - 1, n[0][1] = y, n[1][0] = x + 1, n[1][1] = y;
   } else {
@@ -166,9 +166,9 @@ int slot_pieces(int d, int k, int first, int last, int x, int y, int z, bool exa
   const int level = w.level_count;
   if (level < 0 || level >= kFlrLevels || k < 0 || k >= kFlrSides) return -2;
   int nodes[2][2];
-  segment_nodes(x, y, nodes);
-  const PSeg* lo = node_at(nodes[0][0], nodes[0][1], z);
-  const PSeg* hi = node_at(nodes[1][0], nodes[1][1], z);
+  flr_panel_segment_nodes(x, y, nodes);
+  const PSeg* lo = flr_panel_node_at(nodes[0][0], nodes[0][1], z);
+  const PSeg* hi = flr_panel_node_at(nodes[1][0], nodes[1][1], z);
   const WlElm* e = flr_host().element(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   const int n = !e ? 0 : e->N < kWlElmPieces ? e->N : kWlElmPieces;
   if (!lo || !hi || first < 0 || last < 0 || first >= n || last >= n) return -1;
@@ -198,7 +198,7 @@ int slot_pieces(int d, int k, int first, int last, int x, int y, int z, bool exa
     o = pf.MP;
   } else {
     const double plen = (pf.P & piece_flag::wall_column) ? pf.OT[0] : pf.OT[0] * cphi;
-    o = round_away(len - pf.MP - plen);
+    o = flr_panel_round_away(len - pf.MP - plen);
   }
   const int count0 = w.zp_count;
   const int step = d == 0 ? 1 : -1;
@@ -215,7 +215,7 @@ int slot_pieces(int d, int k, int first, int last, int x, int y, int z, bool exa
       o += p.OT[0];
       kind = 1;
     } else if (type == 2 || type == 4 || type == 0x800) {
-      o += round_away(p.OT[0] * cphi);
+      o += flr_panel_round_away(p.OT[0] * cphi);
       kind = 2;
     } else {
       flr_logf("flr_slot_pieces: piece %d of (%d,%d,%d) type %X\n", i, x, y, z, static_cast<unsigned>(type));
@@ -239,8 +239,8 @@ int slot_pieces(int d, int k, int first, int last, int x, int y, int z, bool exa
   }
   side.el_an = static_cast<int16_t>(entries);
   for (int j = 0; j + 1 < entries; ++j) {
-    const double h = round_away(offs[j] * slope);
-    if (!append_point(e0->x + round_away(offs[j] * c), e0->y + round_away(offs[j] * s), e0->z + h)) return -2;
+    const double h = flr_panel_round_away(offs[j] * slope);
+    if (!append_point(e0->x + flr_panel_round_away(offs[j] * c), e0->y + flr_panel_round_away(offs[j] * s), e0->z + h)) return -2;
   }
   return 0;
 }
@@ -265,12 +265,12 @@ int flr_outline(const int16_t cell[3]) {
     return -1;
   const int corners[4][2] = {{x0 - 1, y0 - 1}, {x1 + 1, y0 - 1}, {x1 + 1, y1 + 1}, {x0 - 1, y1 + 1}};
   for (int i = 0; i < 4; ++i) {
-    const PSeg* p = node_at(corners[i][0], corners[i][1], z);
+    const PSeg* p = flr_panel_node_at(corners[i][0], corners[i][1], z);
     if (!p) return -1;
     w.corners[i][0] = p->x, w.corners[i][1] = p->y, w.corners[i][2] = p->z;
   }
   FlrSkn& lv = w.SKN[0];
-  const PSeg* start = node_at(x0 - 1, y0 - 1, z);
+  const PSeg* start = flr_panel_node_at(x0 - 1, y0 - 1, z);
   if (!append_point(start->x, start->y, start->z)) return -2;
   lv.mpn = 0;
   lv.ELSM[0].lp[0] = static_cast<int16_t>(w.zp_count - 1);
@@ -290,7 +290,7 @@ int flr_outline(const int16_t cell[3]) {
     const int r = s[2] == 0 ? slot_pieces(0, k, 0, n - 1, s[0], s[1], z, mat_build)
                             : slot_pieces(1, k, n - 1, 0, s[0], s[1], z, mat_build);
     if (r < 0) return r;
-    const PSeg* after = node_at(s[3], s[4], z);
+    const PSeg* after = flr_panel_node_at(s[3], s[4], z);
     if (!after) return -1;
     if (!append_point(after->x, after->y, after->z)) return -2;
     FlrElsm& side = lv.ELSM[k];
@@ -345,8 +345,8 @@ int flr_member_ends_int(int level, int side, int entry, int32_t out[6]) {
   const FlrPoint& p1 = w.ZP[a->lp[1]];
   const int32_t s[3] = {p0.x, p0.y, p0.z}, e[3] = {p1.x, p1.y, p1.z};
   for (int k = 0; k < 3; ++k) {
-    out[k] = s[k] + round_away(a->md_l_L[k]);
-    out[3 + k] = e[k] + round_away(a->md_l_R[k]);
+    out[k] = s[k] + flr_panel_round_away(a->md_l_L[k]);
+    out[3 + k] = e[k] + flr_panel_round_away(a->md_l_R[k]);
   }
   return 0;
 }
@@ -355,9 +355,9 @@ int flr_piece_ends(int d, int level, int side, int entry, int32_t out[6]) {
   const FlrElA* a = flr_entry(level, side, entry);
   if (!a) return 0;
   int nodes[2][2];
-  segment_nodes(a->elp[0], a->elp[1], nodes);
-  const PSeg* pa = node_at(nodes[0][0], nodes[0][1], a->elp[2]);
-  const PSeg* pb = node_at(nodes[1][0], nodes[1][1], a->elp[2]);
+  flr_panel_segment_nodes(a->elp[0], a->elp[1], nodes);
+  const PSeg* pa = flr_panel_node_at(nodes[0][0], nodes[0][1], a->elp[2]);
+  const PSeg* pb = flr_panel_node_at(nodes[1][0], nodes[1][1], a->elp[2]);
   const WlElm* e = flr_host().element(a->elp[0], a->elp[1], a->elp[2]);
   // Only the pieces in use: one beyond them holds no member, whatever the element's room.
   if (!e || !pa || !pb || a->elp[3] < 0 || a->elp[3] >= kWlElmPieces || a->elp[3] >= e->N) return 0;
@@ -372,7 +372,7 @@ int flr_piece_ends(int d, int level, int side, int entry, int32_t out[6]) {
   const double u[3] = {std::cos(t), std::sin(t), s};
   const double base[3] = {static_cast<double>(pa->x), static_cast<double>(pa->y), static_cast<double>(pa->z)};
   int32_t st[3], en[3];
-  for (int k = 0; k < 3; ++k) st[k] = round_away(base[k] + m * u[k]), en[k] = round_away(base[k] + n * u[k]);
+  for (int k = 0; k < 3; ++k) st[k] = flr_panel_round_away(base[k] + m * u[k]), en[k] = flr_panel_round_away(base[k] + n * u[k]);
   for (int k = 0; k < 3; ++k) {
     out[k] = d == 0 ? st[k] : en[k];
     out[3 + k] = d == 0 ? en[k] : st[k];

@@ -20,11 +20,11 @@ namespace {
 
 constexpr int kMaxSmallBeams = 5;
 constexpr int16_t kWorkTablesFull = 53;
-constexpr uint32_t kRemoved = 0x8000000;
-constexpr double kDegrees = 57.29577951308232;
+constexpr uint32_t kFlrRunsRemoved = 0x8000000;
+constexpr double kFlrRunsDegrees = 57.29577951308232;
 constexpr int kNear = 3;  // mm: a point this close to an outline point is on it
 
-int32_t round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
+int32_t flr_runs_round_away(double v) { return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5); }
 
 const FlrPoint& zp(int i) { return flr_work().ZP[i]; }
 
@@ -33,7 +33,7 @@ bool near(const FlrPoint& a, const FlrPoint& b, bool with_z) {
   return std::abs(a.x - b.x) < kNear && std::abs(a.y - b.y) < kNear && (!with_z || std::abs(a.z - b.z) < kNear);
 }
 
-bool append_point(const FlrPoint& p) {
+bool flr_runs_append_point(const FlrPoint& p) {
   FlrWork& w = flr_work();
   if (w.zp_count >= kZpLimit) return false;
   w.ZP[w.zp_count++] = p;
@@ -41,7 +41,7 @@ bool append_point(const FlrPoint& p) {
 }
 
 // The end nodes of segment cell (x, y): lower index first.
-void segment_nodes(int x, int y, int n[2][2]) {
+void flr_runs_segment_nodes(int x, int y, int n[2][2]) {
   if (y % 2 != 0) {
     n[0][0] = x - 1, n[0][1] = y, n[1][0] = x + 1, n[1][1] = y;
   } else {
@@ -49,7 +49,7 @@ void segment_nodes(int x, int y, int n[2][2]) {
   }
 }
 
-const PSeg* node_at(int x, int y, int z) {
+const PSeg* flr_runs_node_at(int x, int y, int z) {
   const IdSeg* c = calc_cell(x, y, z);
   return c && c->kind == cell_kind::node ? calc_cell_pseg(c) : nullptr;
 }
@@ -315,7 +315,7 @@ int WL_FSSB(const int16_t cell[3], int mat) {
     const int16_t* line = panel->beam_table[d + 1];
     const FlrPoint a{panel->ref_x + line[0], panel->ref_y + line[1], panel->ref_z + line[2]};
     const FlrPoint b{panel->ref_x + line[3], panel->ref_y + line[4], panel->ref_z + line[5]};
-    if (!append_point(a) || !append_point(b)) {
+    if (!flr_runs_append_point(a) || !flr_runs_append_point(b)) {
       flr_put_chkrsl(kWorkTablesFull, cell, 2, 0, 0.0, 0);
       outline.mpn = 0;
       flr_logf("WL_FSSB(%d,%d,%d) END\n", cell[0], cell[1], cell[2]);
@@ -323,7 +323,7 @@ int WL_FSSB(const int16_t cell[3], int mat) {
     }
     A[d] = w.zp_count - 2, B[d] = w.zp_count - 1;
   }
-  const double angle = std::atan2(static_cast<double>(zp(B[0]).y - zp(A[0]).y), static_cast<double>(zp(B[0]).x - zp(A[0]).x)) * kDegrees;
+  const double angle = std::atan2(static_cast<double>(zp(B[0]).y - zp(A[0]).y), static_cast<double>(zp(B[0]).x - zp(A[0]).x)) * kFlrRunsDegrees;
   if ((o == 0 && angle >= 45 && angle <= 90) || (o == 1 && angle >= -180 && angle < -135))
     for (int d = 0; d < n; ++d) std::swap(A[d], B[d]);
 
@@ -391,8 +391,8 @@ int flr_point_on_piece(const double start[2], const double end[2], const double 
   const double l = std::hypot(end[0] - start[0], end[1] - start[1]);
   const double s = std::hypot(p[0] - start[0], p[1] - start[1]);
   if (s > l) return -1;
-  const double to_p = std::atan2(p[1] - start[1], p[0] - start[0]) * kDegrees;
-  const double along = std::atan2(end[1] - start[1], end[0] - start[0]) * kDegrees;
+  const double to_p = std::atan2(p[1] - start[1], p[0] - start[0]) * kFlrRunsDegrees;
+  const double along = std::atan2(end[1] - start[1], end[0] - start[0]) * kFlrRunsDegrees;
   if (std::fabs(to_p - along) >= 2.2) return -1;
   return s < l / 2 ? 0 : 1;
 }
@@ -441,11 +441,11 @@ int flr_piece_at_point(int a, const int16_t ref[3], const int32_t point[3], FlrH
   for (int y = 1; y <= calc_ny() - 2; ++y)
     for (int x = 1; x <= calc_nx() - 2; ++x) {
       const IdSeg* c = calc_cell(x, y, z);
-      if (!c || c->kind != cell_kind::segment || !(c->flags & 0x5) || (c->flags & kRemoved)) continue;
+      if (!c || c->kind != cell_kind::segment || !(c->flags & 0x5) || (c->flags & kFlrRunsRemoved)) continue;
       int nodes[2][2];
-      segment_nodes(x, y, nodes);
-      const PSeg* n0 = node_at(nodes[0][0], nodes[0][1], z);
-      const PSeg* n1 = node_at(nodes[1][0], nodes[1][1], z);
+      flr_runs_segment_nodes(x, y, nodes);
+      const PSeg* n0 = flr_runs_node_at(nodes[0][0], nodes[0][1], z);
+      const PSeg* n1 = flr_runs_node_at(nodes[1][0], nodes[1][1], z);
       if (!n0 || !n1) continue;
       const double q0[2] = {static_cast<double>(n0->x), static_cast<double>(n0->y)};
       const double q1[2] = {static_cast<double>(n1->x), static_cast<double>(n1->y)};
@@ -500,8 +500,8 @@ int flr_line_refine(int level, int side, int entry, int32_t out[6], bool along_s
   const auto trail = static_cast<int32_t>((d == 0 ? gl.MD_L[1] : gl.MD_L[0]) * c);
   const double u[3] = {std::cos(t), std::sin(t), s};
   for (int k = 0; k < 3; ++k) {
-    out[k] -= round_away(lead * u[k]);
-    out[3 + k] += round_away(trail * u[k]);
+    out[k] -= flr_runs_round_away(lead * u[k]);
+    out[3 + k] += flr_runs_round_away(trail * u[k]);
   }
   return 1;
 }

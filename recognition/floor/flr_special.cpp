@@ -16,15 +16,15 @@ namespace {
 
 FlrSearchKeys g_keys;
 
-constexpr uint32_t kRemoved = 0x8000000;
+constexpr uint32_t kFlrSpecialRemoved = 0x8000000;
 constexpr uint32_t kFirstOfLine = 0x100;
 
-const PSeg* node_at(int x, int y, int z) {
+const PSeg* flr_special_node_at(int x, int y, int z) {
   const IdSeg* c = calc_cell(x, y, z);
   return c && c->kind == cell_kind::node ? calc_cell_pseg(c) : nullptr;
 }
 
-ElmPiece* piece_at(int x, int y, int z, int piece) {
+ElmPiece* flr_special_piece_at(int x, int y, int z, int piece) {
   WlElm* e = flr_host().element(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
   if (!e || piece < 0 || piece >= kWlElmPieces || piece >= e->N) return nullptr;
   return &e->ELM[piece];
@@ -58,8 +58,8 @@ int flr_tok(const int16_t cell[3], int type) {
   const int left = along_x ? (calc_nx() - 3 - x0) / 2 : (calc_ny() - 3 - y0) / 2;
   s = std::clamp(s, 0, std::max(left, 0));
   const int x1 = x0 + 2 * s * ux, y1 = y0 + 2 * s * uy;
-  const PSeg* first = node_at(x0 - ux, y0 - uy, z);
-  const PSeg* last = node_at(x1 + ux, y1 + uy, z);
+  const PSeg* first = flr_special_node_at(x0 - ux, y0 - uy, z);
+  const PSeg* last = flr_special_node_at(x1 + ux, y1 + uy, z);
   if (!first || !last) return 0;
   work.level_count = 0;
   lv.mpn = 0;
@@ -71,12 +71,12 @@ int flr_tok(const int16_t cell[3], int type) {
   for (int y = y0; y <= y1; y += 2) {
     for (int x = x0; x <= x1; x += 2) {
       const IdSeg* c = calc_cell(x, y, z);
-      if (!c || !(c->flags & 0x5) || (c->flags & kRemoved)) continue;
+      if (!c || !(c->flags & 0x5) || (c->flags & kFlrSpecialRemoved)) continue;
       if (i + 1 >= kFlrSides) break;
       const WlElm* e = flr_host().element(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z));
       const int n = e ? std::min<int>(e->N, kWlElmPieces) : 0;
       if (n < 1 || flr_slot_pieces(0, i, 0, n - 1, x, y, z) != 0) break;
-      const PSeg* after = node_at(x + ux, y + uy, z);
+      const PSeg* after = flr_special_node_at(x + ux, y + uy, z);
       if (!after || work.zp_count >= kZpLimit) break;
       work.ZP[work.zp_count++] = FlrPoint{after->x, after->y, after->z};
       FlrElsm& side = lv.ELSM[i];
@@ -98,7 +98,7 @@ int flr_tok(const int16_t cell[3], int type) {
     const FlrElsm& side = lv.ELSM[j];
     for (int k = 0; k < side.el_an && k < kFlrEntries; ++k) {
       const FlrElA& a = side.EL_A[k];
-      ElmPiece* piece = piece_at(a.elp[0], a.elp[1], a.elp[2], a.elp[3]);
+      ElmPiece* piece = flr_special_piece_at(a.elp[0], a.elp[1], a.elp[2], a.elp[3]);
       if (!piece) continue;
       rq = FloorLoadRequest{};
       rq.lst = static_cast<int16_t>(t);
@@ -156,7 +156,7 @@ int flr_find_beam(int key, const int16_t[3], int side, int, int16_t out[4]) {
 int flr_point_load(int side, const int16_t cell[3]) {
   if (side < 0 || side > 1) return -1;
   flr_load_ircg();
-  const PSeg* node = node_at(cell[0], cell[1], cell[2]);
+  const PSeg* node = flr_special_node_at(cell[0], cell[1], cell[2]);
   if (!node) return -1;
   const CantileverBeamSlot& beam = node->cantilever[side];
   const int lr = beam.quadrant == 2 || beam.quadrant == 3 ? 1 : 0;
@@ -167,7 +167,7 @@ int flr_point_load(int side, const int16_t cell[3]) {
     flr_logf("梁が無い\n");
     return -1;
   }
-  ElmPiece* piece = piece_at(out[0], out[1], out[2], out[3]);
+  ElmPiece* piece = flr_special_piece_at(out[0], out[1], out[2], out[3]);
   if (!piece) return -1;
   int32_t frd;
   if (r == 0) {

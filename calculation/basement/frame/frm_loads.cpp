@@ -218,7 +218,7 @@ void type11() {
 // The end-case matrix of the computed path (6 × 7 over ΣM, ΣCI, ΣCJ, ΣQI, ΣQJ, ΣNI, ΣNJ),
 // or of the given path (6 × 6 over CI, CJ, QI, QJ, NI, NJ, without ΣM) with length l.
 template <int C>
-void end_case(Small<6, C>& e, int kk, double l) {
+void frm_loads_end_case(Small<6, C>& e, int kk, double l) {
   const int o = C - 6;  // 1 when the first column is ΣM
   const int ci = 1 + o, cj = 2 + o, qi = 3 + o, qj = 4 + o;
   if (kk < 1 || kk > 4 || l == 0.0) return;  // all six 0
@@ -552,7 +552,7 @@ void FUNC3170() {
   col.cell[6][1] = cur.total[kNI];
   col.cell[7][1] = cur.total[kNJ];
   Small<6, 7> e;
-  end_case(e, cur.kk, cur.lp);
+  frm_loads_end_case(e, cur.kk, cur.lp);
   Small<6, 1> ends, carried;
   frm_mat_mul(e.row, col.row, ends.row, 6, 7, 1);
   // The end moments are carried from the faces of the rigid zones to the joints.
@@ -611,7 +611,7 @@ void frm_end_direct(const double* c, double m0) {
   Small<6, 1> col, out;
   for (int k = 1; k <= 6; k++) col.cell[k][1] = c[k];
   Small<6, 6> e;
-  end_case(e, cur.kk, cur.fl);
+  frm_loads_end_case(e, cur.kk, cur.fl);
   frm_mat_mul(e.row, col.row, out.row, 6, 6, 1);
   double v[7] = {0};
   for (int k = 1; k <= 6; k++) v[k] = out.cell[k][1];

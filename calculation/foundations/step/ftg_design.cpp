@@ -39,7 +39,7 @@ double kgf_cm2(double n_cm2) { return n_cm2 / 100 / kStress; }
 
 // The quotient, or 0 where the divisor is 0: a design value of a footing with a zero size or
 // a master without the stress stays 0 instead of becoming inf or NaN in the record.
-double ratio(double a, double b) { return b == 0 ? 0 : a / b; }
+double ftg_design_ratio(double a, double b) { return b == 0 ? 0 : a / b; }
 
 // Every point of the work set back to FTOUTP from record 0.
 void write_points() {
@@ -235,13 +235,13 @@ TDkisoRecord design_footing(const KslistRecord& list, int32_t r, const FtftinRec
       if (stopped) return std::pair{0.0, 0.0};
       const double M = s * l * l / 2;
       const double Q = s * l;
-      rec.bar_area[j][slot] = static_cast<float>(ratio(M, al.ft * jj) * 10000);
-      rec.bar_perimeter[j][slot] = static_cast<float>(ratio(Q, al.fa * jj) * 100);
+      rec.bar_area[j][slot] = static_cast<float>(ftg_design_ratio(M, al.ft * jj) * 10000);
+      rec.bar_perimeter[j][slot] = static_cast<float>(ftg_design_ratio(Q, al.fa * jj) * 100);
       // Q is a shear per metre of width, so Q / j is already a stress: dividing it by the
       // footing's width b as well would make the stress b times too small. A footing of no
       // length carries no pressure and so no shear, and a lever arm of 0 (a footing no deeper
       // than its bar centre) gives no stress: τ is 0 then, never 0/0.
-      rec.tau[j][slot] = static_cast<float>(ratio(Q, jj) * 1000 / 10000);
+      rec.tau[j][slot] = static_cast<float>(ftg_design_ratio(Q, jj) * 1000 / 10000);
       return std::pair{M, Q};
     };
     const auto [M, Q] = one_case(0, longterm, 0);

@@ -39,7 +39,7 @@ int32_t fits(int16_t table, const std::vector<T>& array) {
 }
 
 template <typename T>
-void read_all(int16_t table, std::vector<T>& array) {
+void kiso_main_read_all(int16_t table, std::vector<T>& array) {
   const int32_t n = fits(table, array);
   if (n > 0) wfc_read(table, 0, n, array.data());
 }
@@ -99,19 +99,19 @@ void read_inputs() {
   progressf("wfc_read( F_SISIN_MAST, %3d, %3d, zcmft.pmas2 )\n", 0, kPileGuidelines);
   progressf("wfc_read( F_FTPIL,  %3d, %3d, zcmft.plst )\n", 0, wfc_rcnt(F_FTPIL));
   progressf("wfc_read( F_FTPIND, %3d, %3d, zcmft.pind )\n", 0, wfc_rcnt(F_FTPIND));
-  read_all(F_SISIN_MAST, zcmft.pmas2);
-  read_all(F_FTPIL, zcmft.plst);
-  read_all(F_FTPIND, zcmft.pind);
+  kiso_main_read_all(F_SISIN_MAST, zcmft.pmas2);
+  kiso_main_read_all(F_FTPIL, zcmft.plst);
+  kiso_main_read_all(F_FTPIND, zcmft.pind);
   for (int32_t i = 0; i < fits(F_FTPIND, zcmft.pind); ++i) {
     progressf("wfc_read( F_FTPIND, %3d, %3d, &zcmft.pind[%3d] )\n", i, 1, i);
     wfc_read(F_FTPIND, i, 1, &zcmft.pind[static_cast<size_t>(i)]);
   }
 
   progressf("wfc_read( F_KSLIST, %3d, %3d, zcmft.kslst )\n", 0, wfc_rcnt(F_KSLIST));
-  read_all(F_KSLIST, zcmft.kslst);
+  kiso_main_read_all(F_KSLIST, zcmft.kslst);
   for (int32_t i = 0; i < fits(F_KSLIST, zcmft.kslst); ++i) wfc_read(F_KSLIST, i, 1, &zcmft.kslst[static_cast<size_t>(i)]);
   progressf("wfc_read( F_KST,    %3d, %3d, zcmft.kst )\n", 0, wfc_rcnt(F_KST));
-  read_all(F_KST, zcmft.kst);
+  kiso_main_read_all(F_KST, zcmft.kst);
 
   for (size_t i = 0; i < zcmft.cgrp.size(); ++i) {
     zcmft.cgrp[i].cg = static_cast<uint8_t>(i + 1);
@@ -269,11 +269,11 @@ int KISO_MAIN() {
   ftg_design_set();
   beta_slab(0);
 
-  read_all(F_K_PSAN, zcmft.psan);
-  read_all(F_S_KIHON, zcmft.skihon);
-  read_all(F_FTS_SUI, zcmft.ssui);
-  read_all(F_FTSIGX, zcmft.sigx);
-  read_all(F_FTSIGY, zcmft.sigy);
+  kiso_main_read_all(F_K_PSAN, zcmft.psan);
+  kiso_main_read_all(F_S_KIHON, zcmft.skihon);
+  kiso_main_read_all(F_FTS_SUI, zcmft.ssui);
+  kiso_main_read_all(F_FTSIGX, zcmft.sigx);
+  kiso_main_read_all(F_FTSIGY, zcmft.sigy);
 
   ftcv_outp(0);
   ftcv_psan(0);

@@ -38,7 +38,7 @@ void progress1(const char* format, int a) {
 
 // A record of a table whose 1-based number comes from a file: read only when it names one.
 template <typename T>
-bool read_numbered(int16_t table, int number, T& out) {
+bool kiso_points_read_numbered(int16_t table, int number, T& out) {
   if (number < 1 || number > wfc_rcnt(table)) return false;
   return wfc_read(table, number - 1, 1, &out) != -1;
 }
@@ -62,7 +62,7 @@ void sum_members(KslistRecord& list, int number, bool read) {
     const int r = list.members[j];
     if (r <= 0) continue;
     KwKjc load{};
-    if (!read_numbered(F_KW_KJC, r, load)) {
+    if (!kiso_points_read_numbered(F_KW_KJC, r, load)) {
       progress1("F_KW_KJC Read Error Rec[%3d]\n", r - 1);
       continue;
     }
@@ -152,7 +152,7 @@ void Kisod_set(int pass, int direction) {
           if (number == 0) continue;
           KslistRecord list{};
           FtftinRecord footing{};
-          const bool read = read_numbered(F_KSLIST, number, list);
+          const bool read = kiso_points_read_numbered(F_KSLIST, number, list);
           if (!read) {
             list = KslistRecord{};
             progress1("F_KSLIST Read Error Rec[%3d]\n", number - 1);
@@ -174,7 +174,7 @@ void Kisod_set(int pass, int direction) {
             }
             places[static_cast<size_t>(number)] = KisoListPlace{x, y, z};
           }
-          if (list.footing_list > 0 && !read_numbered(F_FTFTIN, list.footing_list, footing)) {
+          if (list.footing_list > 0 && !kiso_points_read_numbered(F_FTFTIN, list.footing_list, footing)) {
             footing = FtftinRecord{};
             // The list and the number it names, not the record index of a read.
             if (pass == 1)
@@ -183,7 +183,7 @@ void Kisod_set(int pass, int direction) {
           GlistRecord beam{};
           const IdSeg* cell = calc_cell(x, y, z);
           const WSeg* seg = cell ? calc_cell_wseg(cell) : nullptr;
-          if (cell && seg && (cell->flags & kSegmentBeam) && !read_numbered(F_GLIST, seg->beam_list, beam))
+          if (cell && seg && (cell->flags & kSegmentBeam) && !kiso_points_read_numbered(F_GLIST, seg->beam_list, beam))
             beam = GlistRecord{};
           if (pass == 0) {
             ++zcmft.points;
@@ -194,7 +194,7 @@ void Kisod_set(int pass, int direction) {
           fill_point(zcmft.outp[static_cast<size_t>(n)], list, footing, beam, number, x, y, outer, position);
           ++position;
           KslistRecord again{};
-          const bool again_read = read_numbered(F_KSLIST, number, again);
+          const bool again_read = kiso_points_read_numbered(F_KSLIST, number, again);
           if (!again_read) progress1("F_KSLIST Read Error Rec[%3d]\n", number - 1);
           again.point = static_cast<int16_t>(n + 1);
           if (!again_read || wfc_writ(F_KSLIST, number - 1, 1, &again) == -1)

@@ -10,9 +10,9 @@ ScSection g_sc;
 
 constexpr int kAngleRounds = 30;
 constexpr int kRootHalvings = 30;
-constexpr double kMatch = 0.1;
+constexpr double kPilesecScMatch = 0.1;
 constexpr double kRetryStep = 20000;
-constexpr double kKgfCmPerTm = 100000;
+constexpr double kPilesecScKgfCmPerTm = 100000;
 
 double value_of(int type) { return type == 1 ? g_sc.nn : g_sc.mm; }
 double target_of(int type) { return type == 1 ? g_sc.nt : g_sc.target_m; }
@@ -82,7 +82,7 @@ int pilesec_root1(int type) {
     s.nn = -s.n_s;
     s.mm = -s.m_s;
     const double v = value_of(type), target = target_of(type);
-    if (std::fabs(target - v) <= kMatch) return 1;
+    if (std::fabs(target - v) <= kPilesecScMatch) return 1;
     if (v <= target)
       hi = k;
     else
@@ -107,7 +107,7 @@ int pilesec_root2(int type) {
     s.nn = s.n_c - s.n_s;
     s.mm = s.m_c - s.m_s;
     const double v = value_of(type), target = target_of(type);
-    if (std::fabs(target - v) <= kMatch) return k > 0 ? 1 : 0;
+    if (std::fabs(target - v) <= kPilesecScMatch) return k > 0 ? 1 : 0;
     if (v <= target)
       lo = k;
     else
@@ -191,10 +191,10 @@ int pilesec_na_bisect(int type) {
       continue;
     }
     const double diff = target_of(type) - value_of(type);
-    if (std::fabs(diff) <= kMatch || s.state == kScSteelAlone || s.state == kScWholeConcrete ||
+    if (std::fabs(diff) <= kPilesecScMatch || s.state == kScSteelAlone || s.state == kScWholeConcrete ||
         s.state == kScWholeSteelC)
       return s.state != kScNone ? 0 : -1;
-    if (diff > kMatch)
+    if (diff > kPilesecScMatch)
       lo = theta;
     else
       hi = theta;
@@ -228,7 +228,7 @@ int pilesec_sc_allow(double d, double ts, double t, double nt, double ec, double
                      double c_mm, double& m) {
   double moment = 0;
   pilesec_sc_moment(1, d, ts, t, nt, ec, es, fc, fst, fsc, c_mm, moment);
-  m = moment / kKgfCmPerTm;
+  m = moment / kPilesecScKgfCmPerTm;
   return 1;
 }
 
@@ -249,7 +249,7 @@ constexpr CurveSteps kCurveStepsLarger = {0, 20, 500};
 int moment_at(double n, double& m) {
   g_sc.nt = n * 1000;
   const int r = pilesec_na_bisect(1);
-  m = r == 0 ? g_sc.mm / kKgfCmPerTm : 0;
+  m = r == 0 ? g_sc.mm / kPilesecScKgfCmPerTm : 0;
   return r;
 }
 

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr uint32_t kColumnPiece = 0x1000 | 0x1;
-constexpr int32_t kAboveReach = 450;  // mm: a wall above stands on this one
+constexpr int32_t kUltWallAboveReach = 450;  // mm: a wall above stands on this one
 
 Mtetsu steel(int16_t index) {
   Mtetsu m{};
@@ -51,13 +51,13 @@ const ElmPiece* piece_at(const Wtjt& t, int16_t level) {
   return el && t.piece >= 0 && t.piece < elm_pieces(el) ? &el->ELM[t.piece] : nullptr;
 }
 
-bool handled(const WtElm& el) {
+bool ult_wall_handled(const WtElm& el) {
   const UltState& st = ult_state();
   return el.floor > st.rb && el.floor <= st.rb + st.n;
 }
 
 template <typename T>
-bool mechanism(int16_t id, const WtElm& el, T& r) {
+bool ult_wall_mechanism(int16_t id, const WtElm& el, T& r) {
   r = T{};
   return el.ultimate_record >= 0 && wte_record(id, el.ultimate_record, r);
 }
@@ -121,7 +121,7 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
   for (int16_t a = static_cast<int16_t>(count - 1); a >= 0; --a) {
     const WtElm& w = e[a];
     CkwPcw rec{};
-    if (w.kind != kWtElmWall || !handled(w) || !mechanism(F_CKW_PCW, w, rec)) continue;
+    if (w.kind != kWtElmWall || !ult_wall_handled(w) || !ult_wall_mechanism(F_CKW_PCW, w, rec)) continue;
     double dn[2] = {};
     int16_t depth = 0;
     bool left = false, right = false, girder = false;
@@ -131,7 +131,7 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
           (wt_position(o) + 1 == wt_position(w) || wt_position(o) == wt_position(w) + 1)) {
         const bool is_left = wt_position(o) + 1 == wt_position(w);
         CkwPcg g{};
-        if ((is_left ? left : right) || !mechanism(F_CKW_PCG, o, g)) continue;
+        if ((is_left ? left : right) || !ult_wall_mechanism(F_CKW_PCG, o, g)) continue;
         (is_left ? left : right) = true;
         girder = true;
         dn[0] += is_left ? g.q[0] : -g.q[0];
@@ -140,9 +140,9 @@ int ult_wall_flexure(WtElm* e, int16_t count) {
         if (o.joint_count > 0 && wte_record(F_WTJT, wt_first_joint(o), t))
           if (const ElmPiece* p = piece_at(t, t.level)) depth = std::max(depth, p->OT[1]);
       } else if (o.kind == kWtElmWall && o.floor == w.floor + 1 &&
-                 std::abs(o.D2[WtElm::U] - w.D1[WtElm::U]) < kAboveReach) {
+                 std::abs(o.D2[WtElm::U] - w.D1[WtElm::U]) < kUltWallAboveReach) {
         CkwPcw up{};
-        if (!mechanism(F_CKW_PCW, o, up)) continue;
+        if (!ult_wall_mechanism(F_CKW_PCW, o, up)) continue;
         dn[0] += up.nlk[1];
         dn[1] += up.nlk[2];
       }
@@ -184,8 +184,8 @@ int ult_girder_sums(const WtElm* e, int16_t count, int16_t a, CkwPcw& rec) {
     wte_side_pair(e, count, wall, &first, &second);
     CkwPcg g{};
     for (int d = 0; d < 2; ++d) {
-      if (first >= 0 && mechanism(F_CKW_PCG, e[first], g)) rec.gmu[d] += g.mus[2 * d + 1];
-      if (second >= 0 && mechanism(F_CKW_PCG, e[second], g)) rec.gmu[d] += g.mus[2 * d];
+      if (first >= 0 && ult_wall_mechanism(F_CKW_PCG, e[first], g)) rec.gmu[d] += g.mus[2 * d + 1];
+      if (second >= 0 && ult_wall_mechanism(F_CKW_PCG, e[second], g)) rec.gmu[d] += g.mus[2 * d];
     }
   };
   add_sides(a);
