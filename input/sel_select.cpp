@@ -2,6 +2,7 @@
 // key loop with copy, delete, backup, restore and renumbering, and the unit check.
 #include "input/sel_select.h"
 
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -292,14 +293,21 @@ void restore_project(char* table) {
   show_page(table, g_sel.page);
 }
 
+// Row n of the list as an empty number, nothing of it looked for.
+char* empty_entry(char* table, int n) {
+  char* e = entry(table, n);
+  std::memset(e, 0, kSelEntryBytes);
+  std::snprintf(e, kNameAt + 1, "|%3d|", n);
+  sel_select_set_name(e, kEmpty);
+  return e;
+}
+
 }  // namespace
 
 SelState& sel_state() { return g_sel; }
 
 void sel_build_entry(char* table, int n) {
-  char* e = entry(table, n);
-  std::memset(e, 0, kSelEntryBytes);
-  std::snprintf(e, kNameAt + 1, "|%3d|", n);
+  char* e = empty_entry(table, n);
   // A folder whose creation never finished (the program ended in the new project's first
   // dialogs or before its first save) holds no project: what the creation left goes, and
   // the number is free again; so is one whose deletion began. Files replaced together (a
@@ -422,7 +430,16 @@ int16_t sel_select_project() {
     ses_report_error("btbl malloc error");
     return -1;
   }
-  for (int p = 1; p <= kSelProjects; ++p) sel_build_entry(table, p);
+  // The rows that nothing in the data folder belongs to are empty as they are: one listing of
+  // the folder spares the looks below each of their folders, most of the rows of a list.
+  std::bitset<1000> present;
+  const bool listed = wfc_rows_in_data_folder(present);
+  for (int p = 1; p <= kSelProjects; ++p) {
+    if (listed && !present.test(static_cast<size_t>(p)))
+      empty_entry(table, p);
+    else
+      sel_build_entry(table, p);
+  }
   sel_draw_list(table);
   int16_t result = sel_key_loop(table);
   // The project chosen is this program's to write until its session ends; one that another

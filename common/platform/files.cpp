@@ -862,6 +862,15 @@ std::vector<DirEntry> list_dir(std::string_view winpath) {
   return out;
 }
 
+bool folder_names(std::string_view winpath, std::vector<std::string>& names) {
+  names.clear();
+  const std::string p = map_path(winpath);
+  return with_listing(p.c_str(), [&](const std::vector<std::string>& native) {
+    for (const std::string& n : native)
+      if (n != "." && n != "..") names.push_back(utf8_to_cp932(n.c_str()));
+  });
+}
+
 std::string write_reason(int error) {
   switch (error) {
     case ENOSPC:

@@ -82,6 +82,10 @@ struct DirEntry {
 };
 // The entries of a folder (without "." and ".."), sorted by name; empty when it cannot be read.
 std::vector<DirEntry> list_dir(std::string_view winpath);
+// The names in a folder (without "." and ".."; Shift-JIS, in no order), from the listing
+// kept for the matching of names when the folder is unchanged since; false when it is no
+// folder or cannot be read. Cheaper than list_dir where only the names count.
+bool folder_names(std::string_view winpath, std::vector<std::string>& names);
 
 // Low-level file handles (unbuffered, binary, no sharing rules), for copies in large pieces.
 // Flags combine: kLowRead alone opens for reading; kLowWrite with kLowCreate creates the file

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
@@ -820,6 +821,29 @@ bool wfc_deletion_unfinished(int16_t n) {
     case Deletion::none: return false;
   }
   return false;
+}
+
+bool wfc_rows_in_data_folder(std::bitset<1000>& rows) {
+  rows.reset();
+  std::vector<std::string> names;
+  if (!plat::folder_names(wfc_state().datadir, names)) return false;
+  // The number of a name that is prefix and three digits, without regard to case (as the
+  // path mapping finds a name), or -1.
+  const auto number = [](std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + 3) return -1;
+    for (size_t i = 0; i < prefix.size(); i++)
+      if (std::toupper(static_cast<unsigned char>(name[i])) != prefix[i]) return -1;
+    int n = 0;
+    for (const char c : name.substr(prefix.size())) {
+      if (c < '0' || c > '9') return -1;
+      n = n * 10 + (c - '0');
+    }
+    return n;
+  };
+  for (const std::string& name : names)
+    for (const std::string_view prefix : {std::string_view("ZD"), std::string_view("DELETING.")})
+      if (const int n = number(name, prefix); n >= 0) rows.set(static_cast<size_t>(n));
+  return true;
 }
 
 void wfc_deletion_forget(int16_t n) { plat::delete_file(deletion_mark(n)); }

@@ -3,6 +3,7 @@
 // log and the error list.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +73,11 @@ int wfc_delete_project(int16_t n);
 // told; a mark made by hand, another project's, the row's earlier project's or one of an
 // earlier release (without the deletion's identity) is refused and left, and the user told.
 bool wfc_deletion_unfinished(int16_t n);
+// The rows (1 to 999) that anything in the data folder may belong to: an entry named as the
+// row's folder or as its deletion's mark, in any case. Where neither is there, nothing below
+// the row's folder can be found, so a list of every row looks only at these. False when the
+// data folder cannot be listed (then every row is to be looked at).
+bool wfc_rows_in_data_folder(std::bitset<1000>& rows);
 // Deletes the files of folder n as wfc_delete_project does, without its deletion mark: for a
 // scratch folder that no listing shows and whose own mark, removed before, says whether its
 // files stand for anything (a deletion cut short leaves nothing that is taken for a project).

@@ -182,6 +182,26 @@ TEST_F(Select, AFolderWhoseCreationNeverFinishedIsNoProject) {
   EXPECT_FALSE(has(folder(4) + "WKIBO.DAT"));
 }
 
+// The list looks below the rows that the data folder holds something of, in any case: a
+// project in a folder spelt in capitals is listed and opened as it is, and deletions whose
+// folders went are finished (their marks go); a mark set aside is left.
+TEST_F(Select, RowsSpeltInAnyCaseAndDeletionMarksAreFound) {
+  make_project(9, "NINE");
+  std::filesystem::rename(root_ + "/" + folder(9), root_ + "/c/ODRIX4DATA/ZD009");
+  put("c/ODRIX4DATA/DELETING.007", "zd007\n");
+  put("c/ODRIX4DATA/deleting.005", "zd005\n");
+  put("c/ODRIX4DATA/DELETING.006.OLD", "kept");
+  put("c/ODRIX4DATA/WBUK.DAT", "9");
+  EXPECT_EQ(select("key Enter\n"), 0);
+  EXPECT_EQ(ses_state().current_project, 9);
+  EXPECT_FALSE(ses_state().created_project);
+  EXPECT_STREQ(record_at<Wkibo>(get("c/ODRIX4DATA/ZD009/WKIBO.DAT"), 0).name, "NINE");
+  EXPECT_FALSE(has(folder(9)));
+  EXPECT_FALSE(has("c/ODRIX4DATA/DELETING.007"));
+  EXPECT_FALSE(has("c/ODRIX4DATA/deleting.005"));
+  EXPECT_EQ(get("c/ODRIX4DATA/DELETING.006.OLD"), "kept");
+}
+
 // The whole program: a new project whose first edit is thrown away keeps its own fresh tables.
 TEST_F(Select, NoAfterTheFirstEditOfANewProjectKeepsItsOwnTables) {
   make_project(1, "ONE");

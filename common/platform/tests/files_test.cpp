@@ -5,11 +5,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "common/platform/tests/test_support.h"
 
@@ -128,9 +130,15 @@ TEST_F(Files, KeptListingsSeeNamesAddedAndRemoved) {
   EXPECT_EQ(map_path("C:\\DIR\\NAME.DAT"), root_ + "/c/DIR/Name.DAT");
   EXPECT_EQ(map_path("C:\\DIR\\other.dat"), root_ + "/c/DIR/other.dat");
   EXPECT_FALSE(file_exists("C:\\DIR\\other.dat"));
+  std::vector<std::string> names;
+  ASSERT_TRUE(folder_names("C:\\dir", names));
+  EXPECT_EQ(names, std::vector<std::string>{"Name.DAT"});
   put("c/DIR/OTHER.dat", "o");  // added after the listing was kept
   EXPECT_EQ(map_path("C:\\DIR\\other.dat"), root_ + "/c/DIR/OTHER.dat");
   EXPECT_TRUE(file_exists("C:\\DIR\\other.dat"));
+  ASSERT_TRUE(folder_names("C:\\DIR\\", names));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Name.DAT", "OTHER.dat"}));
   put("c/DIR/NAME.dat", "y");  // a smaller case variant
   EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/NAME.dat");
   ASSERT_TRUE(delete_file("C:\\DIR\\NAME.dat"));
@@ -139,6 +147,9 @@ TEST_F(Files, KeptListingsSeeNamesAddedAndRemoved) {
   ASSERT_TRUE(delete_file("C:\\DIR\\OTHER.dat"));
   EXPECT_EQ(map_path("C:\\DIR\\name.dat"), root_ + "/c/DIR/name.dat");  // none left: as given
   EXPECT_FALSE(file_exists("C:\\DIR\\other.dat"));
+  ASSERT_TRUE(folder_names("C:\\DIR", names));
+  EXPECT_TRUE(names.empty());
+  EXPECT_FALSE(folder_names("C:\\DIR\\sub", names));  // no such folder
   // Below a folder that is missing, then made, then made again in another case.
   EXPECT_EQ(map_path("C:\\DIR\\sub\\x.dat"), root_ + "/c/DIR/sub/x.dat");
   ASSERT_TRUE(make_dir("C:\\DIR\\SUB"));

@@ -72,6 +72,32 @@ TEST_F(Paths, InitWithoutTheConfigurationFile) {
   EXPECT_EQ(rec.boxes[0], "イニシャライズ出来ません");
 }
 
+// The rows a list must look at: those whose folder or deletion mark the data folder holds, in
+// any case; names that only look alike are nobody's. A data folder that cannot be listed says
+// nothing, and every row is looked at.
+TEST_F(Paths, RowsInTheDataFolderAreThoseOfAFolderOrADeletionMark) {
+  const std::string data = "c/ODRIX4/DATA/";
+  struct Case {
+    const char* name;
+    int row;  // -1: none
+  } cases[] = {
+      {"zd001/WKIBO.DAT", 1}, {"ZD017/x", 17},   {"Zd999/x", 999},    {"DELETING.004", 4},   {"deleting.250", 250},
+      {"zd030", 30},          {"zd1000/x", -1}, {"zd01/x", -1},      {"zd0a1/x", -1},       {"zd002.bak/x", -1},
+      {"DELETING.005.OLD", -1}, {"DELETING.6", -1}, {"xzd007/x", -1}, {"DELETING.", -1},
+  };
+  for (const Case& c : cases) put(data + c.name, "");
+  std::bitset<1000> rows;
+  ASSERT_TRUE(wfc_rows_in_data_folder(rows));
+  std::bitset<1000> want;
+  for (const Case& c : cases)
+    if (c.row >= 0) want.set(static_cast<size_t>(c.row));
+  EXPECT_EQ(rows, want);
+
+  std::filesystem::remove_all(root_ + "/c/ODRIX4/DATA");
+  EXPECT_FALSE(wfc_rows_in_data_folder(rows));
+  EXPECT_TRUE(rows.none());
+}
+
 TEST_F(Paths, RunLogOfEachProgram) {
   struct Case {
     WfcProgram program;
