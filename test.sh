@@ -55,7 +55,10 @@ if [ -z "${VERTA_TEST_TMP:-}" ] && [ -w /dev/shm ] &&
   trap 'rm -rf "$scratch"' EXIT
 fi
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --output-junit "$PWD/$build/tests.xml" |
+# A suite's output kept whole in the JUnit file (ctest keeps a kilobyte of a passed test's by
+# default): the tests GoogleTest skipped are named at its end.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --test-output-size-passed 1048576 \
+  --output-junit "$PWD/$build/tests.xml" |
   tee "$build/tests.log" || status=$?
 # Where the time went, after the result.
 ./scripts/test_times.sh "$build/tests.xml" "$build/tests.log"
