@@ -76,7 +76,10 @@ set(VERTA_SUITES_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 if(NOT EXISTS \"\${VERTA_SUITES_EXE}\")
   add_test([==[${executable}_NOT_BUILT]==] [==[${executable}_NOT_BUILT]==])
 else()
-  if(NOT EXISTS \"\${VERTA_SUITES_OUT}\" OR \"\${VERTA_SUITES_EXE}\" IS_NEWER_THAN \"\${VERTA_SUITES_OUT}\")
+  # Listed again when the program, these settings or the script that lists changed since.
+  if(NOT EXISTS \"\${VERTA_SUITES_OUT}\" OR \"\${VERTA_SUITES_EXE}\" IS_NEWER_THAN \"\${VERTA_SUITES_OUT}\" OR
+     \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN \"\${VERTA_SUITES_OUT}\" OR
+     [==[${PROJECT_SOURCE_DIR}/cmake/VertaSuites.cmake]==] IS_NEWER_THAN \"\${VERTA_SUITES_OUT}\")
     include([==[${PROJECT_SOURCE_DIR}/cmake/VertaSuites.cmake]==])
   endif()
   include(\"\${VERTA_SUITES_OUT}\")
