@@ -88,15 +88,23 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
-# verta_test_unity(<target>)
-# With VERTA_UNITY_TESTS, the test sources of the target are compiled in batches of
+# verta_test_compile(<target>)
+# How a test program's own sources compile. With VERTA_UNITY_TESTS, in batches of
 # VERTA_UNITY_TESTS_BATCH files, one translation unit each: GoogleTest's headers and the
 # standard library are parsed once a batch instead of once a file, most of a test build's time.
+# In the sanitised build, without the undefined-behaviour sanitizer's dynamic-type check
+# (vptr) in these sources alone: it checks every use of a member of a polymorphic class, and
+# every test is a class derived from GoogleTest's polymorphic Test, so each use of a fixture's
+# member in a test body carried one; it took half of the test sources' compile time. The code
+# under test (the libraries, the programs, the test support libraries) keeps every check.
 option(VERTA_UNITY_TESTS "Compile each test program's sources in batches (one translation unit a batch)" OFF)
 set(VERTA_UNITY_TESTS_BATCH 8 CACHE STRING "Test sources in one translation unit with VERTA_UNITY_TESTS")
-function(verta_test_unity target)
+function(verta_test_compile target)
   if(VERTA_UNITY_TESTS)
     verta_unity_batches(${target} ${VERTA_UNITY_TESTS_BATCH})
+  endif()
+  if(VERTA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
   endif()
 endfunction()
 
@@ -174,7 +182,7 @@ function(verta_tests target)
   endforeach()
   if(tests)
     add_executable(${target}_tests ${tests})
-    verta_test_unity(${target}_tests)
+    verta_test_compile(${target}_tests)
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_LIBS} GTest::gtest GTest::gtest_main)
     verta_test_paths(${target}_tests VERTA_TEST_BIN VERTA_SOURCE_DIR)
     if(helper_targets)
