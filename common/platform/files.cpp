@@ -671,20 +671,25 @@ FILE* open_stream(std::string_view winpath, const char* mode, bool plain) {
   if (plain) flags |= O_NOFOLLOW | O_NONBLOCK;
   int fd = open_mapped(winpath, flags);
   if (fd < 0) return nullptr;
-  // Opened for writing, a folder is refused by open itself (EISDIR).
+  // Opened for writing, a folder is refused by open itself (EISDIR). One fstat serves both
+  // looks: the storage layer opens every table a few times at each start of a program.
   struct stat st;
-  if ((flags & O_ACCMODE) == O_RDONLY && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+  const bool stated = (reading || plain) && fstat(fd, &st) == 0;
+  if (reading && stated && S_ISDIR(st.st_mode)) {
     ::close(fd);
     errno = EISDIR;
     return nullptr;
   }
   if (plain) {
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!stated || !S_ISREG(st.st_mode)) {
       ::close(fd);
       errno = EINVAL;
       return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // F_SETFL changes only the status flags (the access mode and the creation flags among
+    // these are ignored), so the flags of the open less O_NONBLOCK are the file's own less it.
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   char cmode[4] = {mode[0], 0, 0, 0};
   if (plus) cmode[1] = '+';

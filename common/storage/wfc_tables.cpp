@@ -1156,18 +1156,22 @@ int32_t file_count(const CatalogueEntry* def, const std::string& path) {
   if (!f) return errno == ENOENT ? 0 : kUnreadable;  // no file yet: the table is empty
   int32_t count = kUnfitting;
   TableHeader disk;
-  int64_t size = -1;
-  if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
+  // The size and the header straight from the file, past the stream's buffer: each start of a
+  // program counts every table of the project, and a stream would read a block of each for
+  // the header's 40 bytes, and ask the size of the file twice.
+  struct stat st;
+  const int64_t size = fstat(fileno(f), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  const ssize_t got = size >= kWfcHeaderSize ? pread(fileno(f), &disk, sizeof disk, 0) : 0;
   // A file of no bytes never had its header: a table this program made is open, and one
   // that another made and closed has one, so it is a file that lost what it held.
-  if (size >= kWfcHeaderSize && fseeko(f, 0, SEEK_SET) == 0 && fread(&disk, sizeof disk, 1, f) == 1) {
+  if (got == static_cast<ssize_t>(sizeof disk)) {
     static const TableHeader never_closed{};
     int32_t file_rsize = def->rsize;
     if (std::memcmp(&disk, &never_closed, sizeof disk) == 0)
       count = static_cast<int32_t>(std::min<int64_t>((size - kWfcHeaderSize) / def->rsize, INT32_MAX));
     else if (header_fits(disk, size, *def, &file_rsize) && file_rsize == def->rsize)
       count = disk.rcount;
-  } else if (size < 0 || ferror(f)) {
+  } else if (size < 0 || got < 0) {
     count = kUnreadable;
   }
   fclose(f);

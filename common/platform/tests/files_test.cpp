@@ -1,5 +1,6 @@
 #include "common/platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -354,6 +355,55 @@ TEST_F(Files, BinaryModesAndCreation) {
   EXPECT_EQ(file_size("C:\\b\\missing"), -1);
   // A file in a folder that does not exist cannot be created.
   EXPECT_EQ(file_open("C:\\nofolder\\x.dat", "wb"), nullptr);
+}
+
+// A plain file is a regular file reached without a link, its FIFO never waited on; what is
+// opened reads and writes as a file opened in the mode asked (blocking again, appending
+// where asked). A folder opened for reading is refused, plain or not.
+TEST_F(Files, PlainOpensTakeRegularFilesOnly) {
+  put("c/p/file.dat", "abc");
+  ASSERT_EQ(symlink((root_ + "/c/p/file.dat").c_str(), (root_ + "/c/p/link.dat").c_str()), 0);
+  ASSERT_EQ(mkfifo((root_ + "/c/p/fifo.dat").c_str(), 0644), 0);
+  ASSERT_TRUE(make_dir("C:\\p\\folder"));
+  struct Case {
+    const char* path;
+    const char* mode;
+    bool plain;
+    int error;  // 0: opened
+    int status;  // the status flags left on an opened file (O_APPEND or not)
+  } cases[] = {
+      {"C:\\p\\file.dat", "rb", true, 0, 0},
+      {"C:\\p\\file.dat", "r+b", true, 0, 0},
+      {"C:\\p\\file.dat", "ab", true, 0, O_APPEND},
+      {"C:\\p\\link.dat", "rb", true, ELOOP, 0},
+      {"C:\\p\\fifo.dat", "rb", true, EINVAL, 0},
+      {"C:\\p\\fifo.dat", "r+b", true, EINVAL, 0},
+      {"C:\\p\\folder", "rb", true, EISDIR, 0},
+      {"C:\\p\\folder", "rb", false, EISDIR, 0},
+      {"C:\\p\\link.dat", "rb", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.mode + (c.plain ? " plain" : ""));
+    errno = 0;
+    FILE* f = c.plain ? file_open_plain(c.path, c.mode) : file_open(c.path, c.mode);
+    if (c.error) {
+      EXPECT_EQ(f, nullptr);
+      EXPECT_EQ(errno, c.error);
+      if (f) fclose(f);
+      continue;
+    }
+    ASSERT_NE(f, nullptr);
+    const int flags = fcntl(fileno(f), F_GETFL);
+    EXPECT_EQ(flags & O_NONBLOCK, 0);
+    EXPECT_EQ(flags & O_APPEND, c.status);
+    fclose(f);
+  }
+  // Appended at the end, whatever the position.
+  FILE* f = file_open_plain("C:\\p\\file.dat", "ab");
+  ASSERT_NE(f, nullptr);
+  fputc('d', f);
+  fclose(f);
+  EXPECT_EQ(get("c/p/file.dat"), "abcd");
 }
 
 TEST_F(Files, Folders) {
