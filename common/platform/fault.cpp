@@ -1,6 +1,8 @@
 // Injected faults: the counting point of writes, renames and unlinks.
 #include "common/platform/fault.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -23,13 +26,18 @@ struct Fault {
   int64_t failed = 0;
   int64_t calls = 0;  // system calls
   bool counting = false;
+  bool shapes = false;                // VERTA_FAULT_SHAPES names a file
+  std::vector<uint64_t> kill_shapes;  // of the calls counted, in turn
+  std::vector<uint64_t> call_shapes;  // of the system calls counted, in turn
 };
 
 void report_count();
 
+// Made once and never destroyed: the count is written at the program's end (atexit), after the
+// destructors of statics made before that handler was set, this one among them.
 Fault& fault() {
-  static Fault f = [] {
-    Fault d;
+  static Fault& f = *[] {
+    Fault& d = *new Fault;
     const char* setting = std::getenv("VERTA_FAULT");
     if (setting && *setting) {
       const char* colon = std::strchr(setting, ':');
@@ -44,9 +52,11 @@ Fault& fault() {
     }
     if (const char* file = std::getenv("VERTA_FAULT_COUNT"); file && *file) {
       d.counting = true;
+      const char* shapes = std::getenv("VERTA_FAULT_SHAPES");
+      d.shapes = shapes && *shapes;
       std::atexit(report_count);
     }
-    return d;
+    return &d;
   }();
   return f;
 }
@@ -59,6 +69,38 @@ void report_count() {
                  static_cast<long long>(fault().calls));
     std::fclose(out);
   }
+  if (!fault().shapes) return;
+  if (FILE* out = std::fopen(std::getenv("VERTA_FAULT_SHAPES"), "w")) {
+    for (const uint64_t shape : fault().kill_shapes) std::fprintf(out, "kill %016llx\n", static_cast<unsigned long long>(shape));
+    for (const uint64_t shape : fault().call_shapes) std::fprintf(out, "call %016llx\n", static_cast<unsigned long long>(shape));
+    std::fclose(out);
+  }
+}
+
+// The shape of the call being counted: the return addresses of the innermost frames above this
+// one, each as its offset in its module (the programs are position-independent, loaded at
+// another address each run) with the module's name, folded into one number. Four frames reach
+// from the counting point through the storage layer's step that makes the call (a table's
+// write of its records at its close, the journal's entry for a table deleted, the commit's
+// removal of a side file): deeper, every table's own caller would be a shape of its own.
+[[gnu::noinline]] uint64_t call_shape() {
+  constexpr int kFrames = 4;
+  void* frames[kFrames + 1];
+  const int n = backtrace(frames, kFrames + 1);
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  const auto fold = [&h](uint64_t v) {
+    for (int i = 0; i < 8; i++, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  };
+  for (int i = 1; i < n; i++) {
+    Dl_info info{};
+    uintptr_t at = reinterpret_cast<uintptr_t>(frames[i]);
+    if (dladdr(frames[i], &info) && info.dli_fbase) {
+      at -= reinterpret_cast<uintptr_t>(info.dli_fbase);
+      for (const char* c = info.dli_fname; c && *c; c++) fold(static_cast<unsigned char>(*c));
+    }
+    fold(at);
+  }
+  return h;
 }
 
 }  // namespace
@@ -71,6 +113,8 @@ void fault_set(FaultKind kind, int64_t at) {
   f.failed = 0;
   f.calls = 0;
   f.counting = true;
+  f.kill_shapes.clear();
+  f.call_shapes.clear();
 }
 
 int64_t fault_count() { return fault().count; }
@@ -83,6 +127,7 @@ void call_point() {
 #ifdef VERTA_FAULT_HOOK
   Fault& f = fault();
   if (!f.counting) return;
+  if (f.shapes) f.call_shapes.push_back(call_shape());
   if (++f.calls == f.at && f.kind == FaultKind::call) {
     std::raise(SIGKILL);
     _exit(137);
@@ -152,6 +197,7 @@ bool fault_point(FaultCall call) {
 #else
   Fault& f = fault();
   if (!f.counting) return true;
+  if (f.shapes) f.kill_shapes.push_back(call_shape());
   const int64_t n = ++f.count;
   if (f.kind == FaultKind::kill && n == f.at) {
     // As a kill of the process: nothing more reaches any file, no handler runs.

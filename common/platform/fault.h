@@ -6,7 +6,11 @@
 // wait for the disk, with EIO, as a failing disk does). The waits for the disk are calls only
 // where they are made, under VERTA_SYNC=1. VERTA_FAULT_COUNT=<file> writes the number of
 // calls counted and the number of calls failed by the fault to <file>, in one line, when the
-// program ends normally, then the number of system calls counted (below). Only the test
+// program ends normally, then the number of system calls counted (below). With it,
+// VERTA_FAULT_SHAPES=<file> writes the shape of each call counted to <file>, a line each in the
+// order counted ("kill <shape>" for the calls above, "call <shape>" for the system calls):
+// where in the program the call is made, the innermost frames of its stack, the same in every
+// run of one build. The kill tests kill every shape, spread over its calls. Only the test
 // configuration has the points (VERTA_FAULT_HOOK, set for fault.cpp); elsewhere fault_point
 // always goes on and the environment is not read.
 #pragma once

@@ -8,8 +8,10 @@
 // list, the restore from an archive, the copy-back after No at "保存しますか？") are killed
 // alike: the next start of the input program lists the projects and finds the data folder
 // byte for byte as before or as after the writer, with nothing of it left half-done, and a
-// project it finds opens and saves. Every call of a program is a kill point; each shard of the
-// test takes every kShards-th of them, so that the shards run side by side. The programs killed
+// project it finds opens and saves. Every call of a program is a kill point, of a shape (where
+// in the program it is made) that the count run gives it: each shape is killed at its first and
+// last call and at calls spread between (verta_test::kill_points); each shard of the test takes
+// every kShards-th of those, so that the shards run side by side. The programs killed
 // (KILLED_*_PATH) are the optimised ones where the build names them, the input program that
 // opens or lists the project after each kill the sanitised one of this build. The calculation
 // whose disk fills at each of its calls in turn leaves the project byte for byte as before, and
@@ -47,6 +49,7 @@
 
 #include "common/platform/clipboard.h"
 #include "common/platform/process.h"
+#include "common/platform/tests/kill_points.h"
 #include "common/platform/tests/program_runs.h"
 #include "common/platform/tests/test_support.h"
 #include "common/storage/tests/journal_support.h"
@@ -61,7 +64,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kShards = 6;
+constexpr int kShards = 3;
 
 constexpr const char* kAllSteps =
     "timeout 120000\nwindow Computation\nctl-click #100\n"
@@ -107,15 +110,6 @@ std::string renaming_session(const char* name, const char* answer) {
          name + reinterpret_cast<const char*>(u8"\nctl-click 決定\nwindow \"Menu Window\"\nkey Escape\n"
                                               u8"expect-message 保存しますか？\nanswer ") +
          answer + "\n";
-}
-
-// The kill points of one shard: every kShards-th of the calls 1..calls and of the call after the
-// last (none is hit: the run ends whole).
-std::vector<int64_t> points(int64_t calls, int shard) {
-  std::vector<int64_t> mine;
-  for (int64_t at = 1; at <= calls + 1; at++)
-    if (static_cast<int>((at - 1) % kShards) == shard) mine.push_back(at);
-  return mine;
 }
 
 class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamInterface<int> {
@@ -186,7 +180,10 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
         {"VERTA_HEADLESS", "1"}, {"VERTA_ROOT", root_}, {"XDG_RUNTIME_DIR", root_}};
     if (!script.empty()) env["VERTA_SCRIPT"] = put("script.txt", script);
     if (!fault.empty()) env["VERTA_FAULT"] = fault;
-    if (!count.empty()) env["VERTA_FAULT_COUNT"] = count;
+    if (!count.empty()) {
+      env["VERTA_FAULT_COUNT"] = count;
+      env["VERTA_FAULT_SHAPES"] = root_ + "/shapes.txt";
+    }
     // The programs run and end here thousands of times, and LeakSanitizer reads the debug
     // information of every module at each end only to name the frames of the suppressed leaks
     // of the system libraries (scripts/lsan.supp matches them by module): most of each end's
@@ -194,17 +191,20 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     // offset (the programs link position-dependent: addr2line -e <program> <address>).
     if (const char* lsan = std::getenv("LSAN_OPTIONS")) env["LSAN_OPTIONS"] = std::string(lsan) + ":symbolize=0";
     else env["LSAN_OPTIONS"] = "symbolize=0";
-    return verta_test::run_program(program, {"1"}, env, {"VERTA_SCRIPT", "VERTA_FAULT", "VERTA_FAULT_COUNT"},
+    return verta_test::run_program(program, {"1"}, env,
+                                   {"VERTA_SCRIPT", "VERTA_FAULT", "VERTA_FAULT_COUNT", "VERTA_FAULT_SHAPES"},
                                    root_ + "/c/ODRIX4", root_ + "/out.txt", limit);
   }
 
-  // The program's calls in an uninterrupted run on a script.
+  // The program's calls in an uninterrupted run on a script; their shapes are kept for the
+  // kill points that follow.
   int64_t count_calls(const char* program, const std::string& script) {
     const std::string count_file = root_ + "/calls.txt";
     fs::remove(count_file);
     EXPECT_TRUE(ended_well(run_itself(program, script, "", count_file))) << get("out.txt");
     int64_t calls = 0;
     std::ifstream(count_file) >> calls;
+    shapes_ = verta_test::fault_shapes(root_ + "/shapes.txt", "kill");
     return calls;
   }
 
@@ -217,8 +217,23 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     EXPECT_TRUE(ended_well(run_itself(program, script, "", count_file))) << get("out.txt");
     int64_t counted = 0, failed = 0, system_calls = 0;
     std::ifstream(count_file) >> counted >> failed >> system_calls;
+    shapes_ = verta_test::fault_shapes(root_ + "/shapes.txt", "call");
     return system_calls;
   }
+
+  // The kill points of this shard of the calls counted last (calls of them), from call first
+  // on: every shape of call killed, spread over its calls (per_shape of each at most).
+  std::vector<int64_t> points(int64_t calls, int64_t first = 1, size_t per_shape = 8) {
+    EXPECT_EQ(static_cast<int64_t>(shapes_.size()), calls) << "the count run gave no shape to some of its calls";
+    if (GetParam() == 0)
+      std::printf("%zu shapes of call, %zu kill points in all shards\n",
+                  std::set<std::string>(shapes_.begin(), shapes_.end()).size(),
+                  verta_test::kill_points(shapes_, first, 0, 1, per_shape).size());
+    return verta_test::kill_points(shapes_, first, GetParam(), kShards, per_shape);
+  }
+  static constexpr size_t kEveryCall = SIZE_MAX;
+
+  std::vector<std::string> shapes_;  // of the calls counted last, in turn
 
   // Runs the program set to be killed at its at-th call, and checks that the kill ended it.
   // Past the counted calls the run may still meet one the counted run did not make (the input
@@ -436,8 +451,9 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     ASSERT_NE(before, after) << "the run changes nothing: a kill could not tell before from after";
     std::set<bool> opened_states;
     std::set<std::string> shapes;
-    for (int64_t at : points(calls, GetParam())) {
-      if (at < first) continue;
+    // Every call: a writer's calls of one shape (a file copied, moved or removed) leave the data
+    // folder holding other files, and which of them are there is what the next start judges.
+    for (int64_t at : points(calls, first, kEveryCall)) {
       SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
       put_data_files(start);
       run_killed_at(KILLED_ODRIX4_PATH, script, at, calls);
@@ -461,7 +477,7 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     std::set<std::string> shapes;
     // Each kill point compares some megabytes of tables: the two it may find are taken once.
     const Files tables_before = tables(before), tables_whole = tables(whole);
-    for (int64_t at : points(calls, GetParam())) {
+    for (int64_t at : points(calls)) {
       SCOPED_TRACE(std::string(what) + " killed at " + fault + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
       run_killed_at(program, script, at, calls, fault);
@@ -765,7 +781,8 @@ TEST_P(InterruptedRuns, InputProgramKilledAtEachCallOfAnArchiveSaveLeavesNoHalfA
   if (GetParam() == 0) std::printf("archive save: %lld calls\n", static_cast<long long>(calls));
   std::map<std::string, int> outcomes;
   std::map<Files, Files> restored_from;  // the project a restore gave, by the archive left
-  for (int64_t at : points(calls, GetParam())) {
+  // Every call (a short run): which tables an archive left holds is what a restore must judge.
+  for (int64_t at : points(calls, 1, kEveryCall)) {
     for (const bool over_old : {false, true}) {
       SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls) +
                    (over_old ? ", over the old archive" : ", into no archive"));
@@ -875,7 +892,7 @@ class PendingJournal : public InterruptedRuns {
     if (GetParam() == 0) std::printf("print: %lld calls (%s)\n", static_cast<long long>(calls), fault);
     std::set<std::string> shapes;
     int mid_replay = 0;
-    for (int64_t at : points(calls, GetParam())) {
+    for (int64_t at : points(calls)) {
       SCOPED_TRACE(std::string("killed at ") + fault + std::to_string(at) + " of " + std::to_string(calls));
       put_files(pending_);
       fs::remove(pdf());
@@ -933,7 +950,8 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
   std::set<std::string> shapes;
   int64_t replayed_at = 0;  // the first call of this shard after which the replay had ended
   int kills = 0, mid_replay = 0;
-  for (int64_t at : points(calls, GetParam())) {
+  // Every call up to the replay's end: each table put back is its own case of the mend after.
+  for (int64_t at : points(calls, 1, kEveryCall)) {
     ++kills;
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
     put_files(pending_);
