@@ -71,8 +71,10 @@ void report_count() {
   }
   if (!fault().shapes) return;
   if (FILE* out = std::fopen(std::getenv("VERTA_FAULT_SHAPES"), "w")) {
-    for (const uint64_t shape : fault().kill_shapes) std::fprintf(out, "kill %016llx\n", static_cast<unsigned long long>(shape));
-    for (const uint64_t shape : fault().call_shapes) std::fprintf(out, "call %016llx\n", static_cast<unsigned long long>(shape));
+    for (const uint64_t shape : fault().kill_shapes)
+      std::fprintf(out, "kill %016llx\n", static_cast<unsigned long long>(shape));
+    for (const uint64_t shape : fault().call_shapes)
+      std::fprintf(out, "call %016llx\n", static_cast<unsigned long long>(shape));
     std::fclose(out);
   }
 }

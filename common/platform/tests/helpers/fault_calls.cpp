@@ -11,12 +11,11 @@ namespace {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const char* missing = argc > 1 ? argv[1] : "/nonexistent/fault_calls";
+int main() {
   for (int round = 0; round < 3; round++) {
     write_here();
     write_there();
-    plat::call_unlink(missing);
+    plat::call_unlink("/nonexistent/fault_calls");
   }
   return 0;
 }
