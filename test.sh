@@ -52,8 +52,13 @@ if [ -z "${VERTA_TEST_TMP:-}" ] && [ -w /dev/shm ] &&
   # on a root below it.
   chmod 1777 "$scratch"
   export VERTA_TEST_TMP="$scratch" TMPDIR="$scratch"
-  trap 'rm -rf "$scratch"' EXIT
 fi
+# This run's own folder, shared by the tests' shards: the kill tests note there which shapes of
+# what a kill left the sanitised programs already met, so that the shards of a test hand each
+# shape to them once in the run rather than once a shard.
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/verta-run.XXXXXX")
+export VERTA_TEST_RUN_DIR="$run_dir"
+trap 'rm -rf "$run_dir" ${scratch:+"$scratch"}' EXIT
 status=0
 # A suite's output kept whole in the JUnit file (ctest keeps a kilobyte of a passed test's by
 # default): the tests GoogleTest skipped are named at its end.
@@ -64,7 +69,8 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 300 --test
 ./scripts/test_times.sh "$build/tests.xml" "$build/tests.log"
 if [ "$status" -ne 0 ]; then
   echo "Running the failed tests again with the frames of the sanitizers' reports named:"
-  LSAN_OPTIONS=${LSAN_OPTIONS/:symbolize=0/} ctest --test-dir "$build" --output-on-failure --rerun-failed \
+  # Each test afresh: no shape taken as met by the sanitised programs in the first run.
+  VERTA_TEST_RUN_DIR="" LSAN_OPTIONS=${LSAN_OPTIONS/:symbolize=0/} ctest --test-dir "$build" --output-on-failure --rerun-failed \
     -j "$(nproc)" --timeout 300 || true
 fi
 exit "$status"

@@ -6,10 +6,18 @@
 // where it repeats, at calls spread evenly between them.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,4 +64,50 @@ inline std::vector<int64_t> kill_points(const std::vector<std::string>& shapes, 
   return mine;
 }
 
+// What a kill left, by its shape, that one run of the suite has already handed to the
+// sanitised program (a start of it costs some ten of an optimised one): each shape once in the
+// whole run, whichever shard meets it first, rather than once in each shard. The shards of a
+// test share a file named by `key` in the run's folder VERTA_TEST_RUN_DIR (test.sh makes one
+// for each run and removes it at the end); without that folder each instance keeps its own.
+class SanitisedShapes {
+ public:
+  explicit SanitisedShapes(std::string key) : key_(std::move(key)) {}
+
+  // Whether this shape is the run's first: the caller hands it to the sanitised program.
+  bool first(const std::string& shape) {
+    if (!seen_.insert(shape).second) return false;
+    const char* dir = std::getenv("VERTA_TEST_RUN_DIR");
+    if (dir == nullptr || *dir == 0) return true;
+    std::string name;  // the key as a file name
+    for (const char c : key_) name += (c == '/' || c == ' ') ? '_' : c;
+    const int fd = open((std::string(dir) + "/" + name + ".shapes").c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0) {
+      if (fd >= 0) close(fd);
+      return true;  // not shared: this shard hands it over itself
+    }
+    const std::string line = std::to_string(std::hash<std::string>{}(shape)) + "\n";
+    std::string held;
+    char buf[4096];
+    for (ssize_t n; (n = pread(fd, buf, sizeof buf, static_cast<off_t>(held.size()))) > 0;) held.append(buf, static_cast<size_t>(n));
+    bool fresh = true;
+    std::istringstream lines(held);
+    for (std::string l; std::getline(lines, l);)
+      if (l + "\n" == line) fresh = false;
+    if (fresh) {
+      const ssize_t put = write(fd, line.data(), line.size());
+      (void)put;  // a note not written only lets another shard hand the shape over as well
+    }
+    close(fd);  // the lock goes with it
+    return fresh;
+  }
+
+  // The shapes this instance met.
+  size_t met() const { return seen_.size(); }
+
+ private:
+  std::string key_;
+  std::set<std::string> seen_;
+};
+
 }  // namespace verta_test
+

@@ -94,4 +94,30 @@ TEST_F(FaultShapes, ACallsShapeIsWhereItIsMadeAndTheSameInEveryRun) {
   EXPECT_EQ(run("call", third), calls);
 }
 
+// The shapes of what a kill left that the sanitised program already met: in a run's folder,
+// once for every shard of one test (a shape of several lines among them); each test, and each
+// loop of one test, its own; without the folder, once for each instance.
+class SanitisedShapesTest : public verta_test::TempRoot {};
+
+TEST_F(SanitisedShapesTest, EachShapeFirstOnceInTheRunWhicheverShardMeetsIt) {
+  const std::string shape = "/zd001/<table>\nROLLBACK.JNL(N )\n", other = "/zd001/<table>\n";
+  {
+    const verta_test::ScopedEnv run("VERTA_TEST_RUN_DIR", root_.c_str());
+    verta_test::SanitisedShapes shard0("Shard/Kills.Copy.0"), shard1("Shard/Kills.Copy.0"), loop1("Shard/Kills.Copy.1");
+    EXPECT_TRUE(shard0.first(shape));
+    EXPECT_FALSE(shard0.first(shape));
+    EXPECT_FALSE(shard1.first(shape)) << "another shard of the test met it first";
+    EXPECT_TRUE(shard1.first(other)) << "a shape that is the start of another is another";
+    EXPECT_FALSE(shard0.first(other));
+    EXPECT_TRUE(loop1.first(shape)) << "another loop of kills starts afresh";
+    EXPECT_EQ(shard1.met(), 2u);
+  }
+  const verta_test::ScopedEnv no_run("VERTA_TEST_RUN_DIR", nullptr);
+  verta_test::SanitisedShapes alone0("Shard/Kills.Copy.0"), alone1("Shard/Kills.Copy.0");
+  EXPECT_TRUE(alone0.first(shape));
+  EXPECT_TRUE(alone1.first(shape)) << "no run's folder: every instance hands its shapes over itself";
+  EXPECT_FALSE(alone1.first(shape));
+}
+
 }  // namespace
+

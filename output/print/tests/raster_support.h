@@ -13,11 +13,13 @@
 
 namespace verta_test {
 
-// A page as dark (true) and light pixels, row by row from the top-left.
+// A page as dark (1) and light (0) pixels, row by row from the top-left: a byte a pixel, as
+// the tests step over some millions of them a page in the unoptimised sanitised build, where
+// a packed bit's reference is a call of its own.
 struct Raster {
   int width = 0, height = 0;
   double dpi = 0;
-  std::vector<bool> dark;
+  std::vector<unsigned char> dark;
   bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && dark[static_cast<size_t>(y) * width + x]; }
   // Whether any pixel of the column x0..x1 at row y is dark.
   bool any(int x0, int x1, int y) const {
@@ -41,14 +43,13 @@ inline Raster rasterise(const std::string& pdf, int index, double dpi = 150) {
   r.width = img.width();
   r.height = img.height();
   r.dpi = dpi;
-  r.dark.assign(static_cast<size_t>(r.width) * r.height, false);
+  r.dark.assign(static_cast<size_t>(r.width) * r.height, 0);
   const char* data = img.const_data();
+  unsigned char* out = r.dark.data();
   for (int y = 0; y < r.height; ++y) {
-    const unsigned char* row = reinterpret_cast<const unsigned char*>(data + static_cast<size_t>(y) * img.bytes_per_row());
-    for (int x = 0; x < r.width; ++x) {
-      const unsigned char* p = row + 4 * x;  // B G R A
-      r.dark[static_cast<size_t>(y) * r.width + x] = (p[0] + p[1] + p[2]) < 3 * 128;
-    }
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data + static_cast<size_t>(y) * img.bytes_per_row());
+    for (const unsigned char* end = p + 4 * static_cast<size_t>(r.width); p != end; p += 4)  // B G R A
+      *out++ = (p[0] + p[1] + p[2]) < 3 * 128;
   }
   return r;
 }
@@ -63,20 +64,26 @@ struct Run {
 // (its top row).
 inline std::vector<Run> horizontal_runs(const Raster& r, int min_length) {
   std::vector<Run> runs;
+  size_t above = 0;  // the first run of the row above (the runs come row by row)
   for (int y = 0; y < r.height; ++y) {
+    const size_t this_row = runs.size();
+    const unsigned char* row = r.dark.data() + static_cast<size_t>(y) * r.width;
     for (int x = 0; x < r.width;) {
-      if (!r.at(x, y)) {
+      if (!row[x]) {
         ++x;
         continue;
       }
       int e = x;
-      while (r.at(e + 1, y)) ++e;
+      while (e + 1 < r.width && row[e + 1]) ++e;
       bool below_of_one = false;  // the same rule one row further down is not another one
-      for (const Run& o : runs)
+      for (size_t i = above; i < this_row; ++i) {
+        const Run& o = runs[i];
         if (o.y0 == y - 1 && std::abs(o.x0 - x) <= 1 && std::abs(o.x1 - e) <= 1) below_of_one = true;
+      }
       if (e - x + 1 >= min_length && !below_of_one) runs.push_back({x, y, e, y});
       x = e + 1;
     }
+    above = this_row;
   }
   return runs;
 }

@@ -235,6 +235,18 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
 
   std::vector<std::string> shapes_;  // of the calls counted last, in turn
 
+  // The shapes of what a kill left that the sanitised program opens, for the next loop of kills
+  // of this test: shared by its shards in one run of the suite, each loop its own (the same
+  // shape from another start is another case).
+  verta_test::SanitisedShapes sanitised_shapes() {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = t->name();
+    name = name.substr(0, name.rfind('/'));  // the same for every shard
+    return verta_test::SanitisedShapes(std::string(t->test_suite_name()) + "." + name + "." +
+                                       std::to_string(kill_loops_++));
+  }
+  int kill_loops_ = 0;
+
   // Runs the program set to be killed at its at-th call, and checks that the kill ended it.
   // Past the counted calls the run may still meet one the counted run did not make (the input
   // program removes the snapshot an earlier run left): killed there, or whole.
@@ -281,8 +293,9 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   // files below the folder, a table's name given as <table> and every number as N (a side file,
   // a mark, a project's folder), and the kinds of the journal's entries. Kill points that leave
   // the same shape go the same way through the recovery: the sanitised input program opens or
-  // lists the first of each shape, the optimised one the others (a sanitised start costs about
-  // ten of an optimised one, and the opening after each kill was most of these tests' time).
+  // lists the first of each shape in the run (whichever shard meets it), the optimised one the
+  // others (a sanitised start costs about ten of an optimised one, and the opening after each
+  // kill was most of these tests' time).
   static std::string recovery_shape(const Files& left) {
     const std::set<std::string>& catalogue = catalogue_names();
     std::set<std::string> shape;
@@ -450,14 +463,14 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
                                int64_t first, int64_t calls, bool project_after) {
     ASSERT_NE(before, after) << "the run changes nothing: a kill could not tell before from after";
     std::set<bool> opened_states;
-    std::set<std::string> shapes;
+    verta_test::SanitisedShapes shapes = sanitised_shapes();
     // Every call: a writer's calls of one shape (a file copied, moved or removed) leave the data
     // folder holding other files, and which of them are there is what the next start judges.
     for (int64_t at : points(calls, first, kEveryCall)) {
       SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
       put_data_files(start);
       run_killed_at(KILLED_ODRIX4_PATH, script, at, calls);
-      const Files found = listed(shapes.insert(recovery_shape(data_files())).second);
+      const Files found = listed(shapes.first(recovery_shape(data_files())));
       const bool as_before = found == before, as_after = found == after;
       EXPECT_TRUE(as_before || as_after) << "neither as before nor as after: " << differences(before, found)
                                          << "| against after: " << differences(after, found);
@@ -474,14 +487,14 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
   void kill_at_each_call(const char* what, const char* program, const std::string& script, const Files& before,
                          const Files& whole, int64_t calls, const char* fault = "kill:") {
     std::set<Files> checked;
-    std::set<std::string> shapes;
+    verta_test::SanitisedShapes shapes = sanitised_shapes();
     // Each kill point compares some megabytes of tables: the two it may find are taken once.
     const Files tables_before = tables(before), tables_whole = tables(whole);
     for (int64_t at : points(calls)) {
       SCOPED_TRACE(std::string(what) + " killed at " + fault + std::to_string(at) + " of " + std::to_string(calls));
       put_files(before);
       run_killed_at(program, script, at, calls, fault);
-      const Files found = opened(shapes.insert(recovery_shape(files())).second);
+      const Files found = opened(shapes.first(recovery_shape(files())));
       const Files tables_found = tables(found);
       EXPECT_TRUE(tables_found == tables_before || tables_found == tables_whole)
           << "neither as before nor as after: " << differences(tables_before, tables_found)
@@ -491,8 +504,8 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
       ASSERT_TRUE(ended_well(run_itself(program, script))) << get("out.txt");
       EXPECT_EQ(differences(unstamped(whole), unstamped(files())), "");
     }
-    std::printf("%s: %zu shapes of what a kill leaves, each opened by the sanitised input program once\n", what,
-                shapes.size());
+    std::printf("%s: %zu shapes of what a kill leaves, each opened by the sanitised input program once in the run\n",
+                what, shapes.met());
   }
 
   // The same, killed between every two of the program's system calls (a write, a pwrite, an
@@ -890,7 +903,7 @@ class PendingJournal : public InterruptedRuns {
     ASSERT_FALSE(journal_left(printed));
     ASSERT_EQ(differences(project_tables(calculated_), project_tables(printed)), "");
     if (GetParam() == 0) std::printf("print: %lld calls (%s)\n", static_cast<long long>(calls), fault);
-    std::set<std::string> shapes;
+    verta_test::SanitisedShapes shapes = sanitised_shapes();
     int mid_replay = 0;
     for (int64_t at : points(calls)) {
       SCOPED_TRACE(std::string("killed at ") + fault + std::to_string(at) + " of " + std::to_string(calls));
@@ -899,7 +912,7 @@ class PendingJournal : public InterruptedRuns {
       run_killed_at(KILLED_ravlet4_PATH, script, at, calls, fault);
       const Files left = files();
       mid_replay += in_mid_replay(left);
-      const bool sanitised = shapes.insert(recovery_shape(left)).second;
+      const bool sanitised = shapes.first(recovery_shape(left));
       const int status = run_itself(sanitised ? RAVLET4_PATH : KILLED_ravlet4_PATH, script);
       ASSERT_TRUE(ended_well(status)) << "the next print did not end well: " << status << "\n" << get("out.txt");
       const Files found = files();
@@ -910,9 +923,9 @@ class PendingJournal : public InterruptedRuns {
       EXPECT_EQ(left_beside(), "");
     }
     EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
-    std::printf("print: %zu shapes of what a kill leaves, each printed again by the sanitised program once; %d kills "
-                "in the middle of the replay\n",
-                shapes.size(), mid_replay);
+    std::printf("print: %zu shapes of what a kill leaves, each printed again by the sanitised program once in the run; "
+                "%d kills in the middle of the replay\n",
+                shapes.met(), mid_replay);
   }
 
   // Whether a kill came in the middle of the replay: the killed calculation's journal still
@@ -947,7 +960,7 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
   const int64_t calls = count_calls(KILLED_ODRIX4_PATH, script);
   ASSERT_FALSE(journal_left(files()));
   ASSERT_EQ(differences(tables(calculated_), tables(files())), "");
-  std::set<std::string> shapes;
+  verta_test::SanitisedShapes shapes = sanitised_shapes();
   int64_t replayed_at = 0;  // the first call of this shard after which the replay had ended
   int kills = 0, mid_replay = 0;
   // Every call up to the replay's end: each table put back is its own case of the mend after.
@@ -962,7 +975,7 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
     mid_replay += in_mid_replay(left);
     const bool ended = left.count("ROLLBACK.JNL") ? !journal_test::same_journal(left.at("ROLLBACK.JNL"), pending_.at("ROLLBACK.JNL"))
                                                   : !journal_left(left);
-    const Files found = opened(shapes.insert(recovery_shape(left)).second);
+    const Files found = opened(shapes.first(recovery_shape(left)));
     EXPECT_EQ(differences(tables(calculated_), tables(found)), "");
     EXPECT_FALSE(journal_left(found));
     if (ended) {
@@ -973,7 +986,7 @@ TEST_P(PendingJournal, ReplayKilledAtEachCallIsFinishedByTheNextOpening) {
   EXPECT_GT(replayed_at, 1) << "the replay ended before the first kill, or never";
   EXPECT_GT(mid_replay, 0) << "no kill came in the middle of the replay";
   std::printf("replay: killed at %d calls up to call %lld, %d of them in the middle of the replay, %zu shapes\n", kills,
-              static_cast<long long>(replayed_at), mid_replay, shapes.size());
+              static_cast<long long>(replayed_at), mid_replay, shapes.met());
 }
 
 // The same print killed between two of its system calls: inside a table's write of the replay
