@@ -25,6 +25,7 @@
 #include "common/platform/dialog.h"
 #include "common/platform/msgbox.h"
 #include "common/platform/script.h"
+#include "common/platform/tests/program_runs.h"
 #include "common/platform/text.h"
 #include "common/platform/window.h"
 #include "common/storage/storage_hooks.h"
@@ -262,8 +263,7 @@ class InputTest : public verta_test::FwTest {
       for (const fs::directory_entry& e : fs::directory_iterator(from)) {
         const std::string name = e.path().filename().string();
         if (name == "README.md") continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::string data((std::istreambuf_iterator<char>(in)), {});
+        std::string data = verta_test::file_bytes(e.path().string());
         const std::string ext = e.path().extension().string();
         if (ext == ".ws" || ext == ".wv") {
           bool ok = false;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/platform/process.h"
+#include "common/platform/tests/program_runs.h"
 
 namespace verta_test {
 
@@ -92,8 +93,7 @@ class TempRoot : public ::testing::Test {
   }
   // Reads a native file below the root ("" when missing).
   std::string get(const std::string& rel) {
-    std::ifstream in(std::filesystem::path(root_) / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return file_bytes((std::filesystem::path(root_) / rel).string());
   }
   bool has(const std::string& rel) { return std::filesystem::exists(std::filesystem::path(root_) / rel); }
 

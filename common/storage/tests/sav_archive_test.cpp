@@ -21,6 +21,7 @@
 
 #include "common/platform/fault.h"
 #include "common/platform/files.h"
+#include "common/platform/tests/program_runs.h"
 #include "common/platform/text.h"
 #include "common/storage/bpe_codec.h"
 #include "common/storage/tests/storage_fixture.h"
@@ -125,8 +126,7 @@ std::string literal_stream(const std::string& plain) {
 std::map<std::string, std::string> files_below(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    files[e.path().string()] = e.is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), {}) : "<folder>";
+    files[e.path().string()] = e.is_regular_file() ? verta_test::file_bytes(e.path().string()) : "<folder>";
   }
   return files;
 }

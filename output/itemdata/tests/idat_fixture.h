@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/tests/program_runs.h"
 #include "common/platform/text.h"
 #include "common/storage/wfc_tables.h"
 #include "common/tables/alod.h"
@@ -98,8 +99,7 @@ class IdatTest : public ws_fixture::WsTest {
     idat_reset();
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(fs::path(VERTA_SOURCE_DIR) / "install" / "wsdir")) {
-      std::ifstream in(e.path(), std::ios::binary);
-      const std::string utf8((std::istreambuf_iterator<char>(in)), {});
+      const std::string utf8 = verta_test::file_bytes(e.path().string());
       put_template(e.path().filename().string(), plat::utf8_to_cp932(utf8));
     }
   }

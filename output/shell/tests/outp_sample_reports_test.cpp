@@ -109,10 +109,7 @@ using verta_test::squeezed;
 
 using verta_test::u8s;
 
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string read_file(const fs::path& p) { return verta_test::file_bytes(p.string()); }
 
 
 // A title as its page writes it: the graph pages spell "グラフ" in full-width letters, and the
