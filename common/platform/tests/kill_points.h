@@ -64,6 +64,16 @@ inline std::vector<int64_t> kill_points(const std::vector<std::string>& shapes, 
   return mine;
 }
 
+// A name with each run of digits as one N: the files a kill leaves are told apart by what they
+// are (a side file, a mark, a project's folder), not by the number drawn for them.
+inline std::string numbers_blanked(const std::string& name) {
+  std::string out;
+  for (const char c : name)
+    if (!(c >= '0' && c <= '9')) out += c;
+    else if (out.empty() || out.back() != 'N') out += 'N';
+  return out;
+}
+
 // What a kill left, by its shape, that one run of the suite has already handed to the
 // sanitised program (a start of it costs some ten of an optimised one): each shape once in the
 // whole run, whichever shard meets it first, rather than once in each shard. The shards of a

@@ -24,6 +24,7 @@
 #include "common/platform/process.h"
 #include "common/platform/png.h"
 #include "common/platform/script.h"
+#include "common/platform/tests/kill_points.h"
 #include "common/platform/tests/test_support.h"
 #include "common/storage/af_files.h"
 #include "common/storage/storage_hooks.h"
@@ -567,6 +568,19 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
     }
     return all;
   };
+  // What a kill left, as the next run meets it: each master as before, as after or neither, and
+  // the files beside them. Kills that leave alike go the same way through that run: the
+  // sanitised program settles the first of each in the run (whichever shard meets it), the
+  // optimised one the others.
+  auto left_shape = [&] {
+    const Files now = files();
+    std::string shape;
+    for (size_t k = 0; k < masters.size(); k++) shape += now[k] == before[k] ? 'b' : now[k] == after[k] ? 'a' : 'x';
+    return shape + " " + verta_test::numbers_blanked(beside());
+  };
+  std::string test_name = testing::UnitTest::GetInstance()->current_test_info()->name();
+  test_name = test_name.substr(0, test_name.rfind("Shard"));  // the same for both shards
+  verta_test::SanitisedShapes shapes(std::string("Runs/KilledProgram.") + test_name);
   for (int64_t at = 1 + shard; at <= calls; at += kKillShards) {
     SCOPED_TRACE("killed at call " + std::to_string(at) + " of " + std::to_string(calls));
     put_files(before);
@@ -574,10 +588,13 @@ TEST_P(KilledProgram, TheProgramKilledAtEachCallLeavesEachMasterAsBeforeOrAfter)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "not killed: " << status;
     // Nothing left to settle: the next run has nothing of this run's to mend.
     if (each_before_or_after("after the kill") && beside().empty()) continue;
-    ASSERT_TRUE(ended_well(start(plain(), nullptr, "")));
+    const bool sanitised = shapes.first(left_shape());
+    ASSERT_TRUE(ended_well(start(plain(), nullptr, "", sanitised ? VERTA_TORBELN_EXE : VERTA_KILLED_TORBELN_EXE)));
     each_before_or_after("after the next run");
     EXPECT_EQ(beside(), "");
   }
+  std::printf("%s: %zu shapes of what a kill left, each settled by the sanitised program once in the run\n", c.name,
+              shapes.met());
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, KilledProgram, testing::Combine(testing::ValuesIn(kKilledRuns), testing::Range(0, kKillShards)),

@@ -302,11 +302,8 @@ class InterruptedRuns : public flr_test::FloorTest, public ::testing::WithParamI
     for (const auto& [path, bytes] : left) {
       const size_t slash = path.rfind('/');
       const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-      std::string name = path.substr(0, path.size() - base.size()) + (catalogue.count(base) ? "<table>" : base);
-      std::string blanked;
-      for (const char c : name)
-        if (!(c >= '0' && c <= '9')) blanked += c;
-        else if (blanked.empty() || blanked.back() != 'N') blanked += 'N';
+      std::string blanked =
+          verta_test::numbers_blanked(path.substr(0, path.size() - base.size()) + (catalogue.count(base) ? "<table>" : base));
       if (base == "ROLLBACK.JNL") {
         const std::vector<size_t> starts = journal_test::entry_starts(bytes);
         blanked += starts.empty() && !bytes.empty() ? "(not whole)" : "(";
