@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,8 @@ inline std::vector<std::string> fault_shapes(const std::string& file, const std:
 // The kill points (1 for the first call) of shard `shard` of `shards`, from call `first` on,
 // of a run whose calls have these shapes: each shape's first and last call from `first` on,
 // and up to per_shape of its calls in all (two at least), spread evenly; then the call after
-// the last (none is hit: the run ends whole). The shards take the points in turn, so that each holds calls
-// from the whole run.
+// the last (none is hit: the run ends whole). The shards take the points in turn, so that each
+// holds calls from the whole run.
 inline std::vector<int64_t> kill_points(const std::vector<std::string>& shapes, int64_t first, int shard, int shards,
                                         size_t per_shape = 8) {
   std::map<std::string, std::vector<int64_t>> calls_of;
@@ -90,19 +89,19 @@ class SanitisedShapes {
     if (dir == nullptr || *dir == 0) return true;
     std::string name;  // the key as a file name
     for (const char c : key_) name += (c == '/' || c == ' ') ? '_' : c;
-    const int fd = open((std::string(dir) + "/" + name + ".shapes").c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const std::string file = std::string(dir) + "/" + name + ".shapes";
+    const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0 || flock(fd, LOCK_EX) != 0) {
       if (fd >= 0) close(fd);
       return true;  // not shared: this shard hands it over itself
     }
+    // A line a shape: its hash (the library's string hash, the same in every process).
     const std::string line = std::to_string(std::hash<std::string>{}(shape)) + "\n";
-    std::string held;
+    std::string held = "\n";
     char buf[4096];
-    for (ssize_t n; (n = pread(fd, buf, sizeof buf, static_cast<off_t>(held.size()))) > 0;) held.append(buf, static_cast<size_t>(n));
-    bool fresh = true;
-    std::istringstream lines(held);
-    for (std::string l; std::getline(lines, l);)
-      if (l + "\n" == line) fresh = false;
+    for (ssize_t n; (n = pread(fd, buf, sizeof buf, static_cast<off_t>(held.size() - 1))) > 0;)
+      held.append(buf, static_cast<size_t>(n));
+    const bool fresh = held.find("\n" + line) == std::string::npos;
     if (fresh) {
       const ssize_t put = write(fd, line.data(), line.size());
       (void)put;  // a note not written only lets another shard hand the shape over as well
@@ -120,4 +119,3 @@ class SanitisedShapes {
 };
 
 }  // namespace verta_test
-
