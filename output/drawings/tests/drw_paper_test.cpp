@@ -1,6 +1,8 @@
 // The wall outline plan printed on the PDF printer: lines, names and an upright name as they
 // reach the paper.
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 
 #include <cmath>
 

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +18,7 @@
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "output/print/prn_page.h"
+#include "output/print/tests/pdf_pages_run.h"
 
 namespace verta_test {
 
@@ -79,26 +77,34 @@ inline std::string squeezed(const std::string& s) {
   return out;
 }
 
-// The pages of a PDF file; empty when it cannot be read.
+// The pages of a PDF file; empty when it cannot be read (read by pdf_pages: see there).
 inline std::vector<PdfPage> read_pdf(const std::string& path) {
   std::vector<PdfPage> pages;
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-  if (!doc) return pages;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
+  const std::string bytes = pdf_pages_run({"words", path});
+  if (bytes.empty()) return pages;
+  PdfPagesReader in(bytes);
+  const uint64_t count = in.get<uint64_t>();
+  for (uint64_t i = 0; in.ok() && i < count; ++i) {
     PdfPage pg;
-    poppler::rectf r = p->page_rect();
-    pg.width = r.width();
-    pg.height = r.height();
-    poppler::byte_array t = p->text(poppler::rectf(), poppler::page::physical_layout).to_utf8();
-    pg.text.assign(t.begin(), t.end());
-    for (const poppler::text_box& b : p->text_list()) {
-      poppler::byte_array u = b.text().to_utf8();
-      poppler::rectf bb = b.bbox();
-      pg.words.push_back({std::string(u.begin(), u.end()), bb.x(), bb.y(), bb.width(), bb.height(), b.rotation()});
+    pg.width = in.get<double>();
+    pg.height = in.get<double>();
+    pg.text = in.text();
+    const uint64_t words = in.get<uint64_t>();
+    for (uint64_t k = 0; in.ok() && k < words; ++k) {
+      PdfWord w;
+      w.text = in.text();
+      w.x = in.get<double>();
+      w.y = in.get<double>();
+      w.w = in.get<double>();
+      w.h = in.get<double>();
+      w.rotation = in.get<int32_t>();
+      if (in.ok()) pg.words.push_back(std::move(w));
     }
-    pages.push_back(std::move(pg));
+    if (in.ok()) pages.push_back(std::move(pg));
+  }
+  if (!in.ok() || in.left() != 0) {
+    ADD_FAILURE() << "pdf_pages words " << path << ": a file cut or overlong";
+    pages.clear();
   }
   return pages;
 }

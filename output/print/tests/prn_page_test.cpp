@@ -3,6 +3,8 @@
 #include "output/print/prn_page.h"
 
 #include <gtest/gtest.h>
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
 
 #include <cerrno>
 #include <cmath>

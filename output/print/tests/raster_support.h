@@ -2,14 +2,15 @@
 // ruled lines found as runs of dark pixels, and the frames they close.
 #pragma once
 
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-image.h>
-#include <poppler/cpp/poppler-page-renderer.h>
-#include <poppler/cpp/poppler-page.h>
-
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "output/print/tests/pdf_pages_run.h"
 
 namespace verta_test {
 
@@ -29,29 +30,77 @@ struct Raster {
   }
 };
 
-// Page index (from 0) of a PDF rasterised without anti-aliasing; empty when it cannot be read.
-inline Raster rasterise(const std::string& pdf, int index, double dpi = 150) {
-  Raster r;
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(pdf));
-  if (!doc || index >= doc->pages()) return r;
-  std::unique_ptr<poppler::page> page(doc->create_page(index));
-  poppler::page_renderer pr;
-  pr.set_render_hints(0);
-  pr.set_image_format(poppler::image::format_argb32);
-  poppler::image img = pr.render_page(page.get(), dpi, dpi);
-  if (!img.is_valid()) return r;
-  r.width = img.width();
-  r.height = img.height();
-  r.dpi = dpi;
-  r.dark.assign(static_cast<size_t>(r.width) * r.height, 0);
-  const char* data = img.const_data();
-  unsigned char* out = r.dark.data();
-  for (int y = 0; y < r.height; ++y) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data + static_cast<size_t>(y) * img.bytes_per_row());
-    for (const unsigned char* end = p + 4 * static_cast<size_t>(r.width); p != end; p += 4)  // B G R A
-      *out++ = (p[0] + p[1] + p[2]) < 3 * 128;
+// Pages of a PDF rasterised without anti-aliasing, a pixel dark where its red, green and blue
+// sum to less than half their whole, all by one run of pdf_pages (see there): a test that looks
+// at many pages of a document asks for them together.
+class PageRasters {
+ public:
+  PageRasters(const std::string& pdf, const std::vector<int>& indices, double dpi) : dpi_(dpi) {
+    if (indices.empty()) return;
+    std::vector<std::string> args{"raster", pdf};
+    char dots[64];
+    std::snprintf(dots, sizeof dots, "%.17g", dpi);  // read back exactly
+    args.push_back(dots);
+    for (int index : indices) args.push_back(std::to_string(index));
+    packed_ = pdf_pages_run(args);
+    if (packed_.empty()) return;  // the PDF cannot be read: every page empty
+    PdfPagesReader in(packed_);
+    for (int index : indices) {
+      const int32_t width = in.get<int32_t>(), height = in.get<int32_t>();
+      const uint64_t pixels = static_cast<uint64_t>(width < 0 ? 0 : width) * static_cast<uint64_t>(height < 0 ? 0 : height);
+      const size_t at = packed_.size() - in.left();
+      if (!in.ok() || width < 0 || height < 0 || in.bytes((pixels + 7) / 8) == nullptr) {
+        ADD_FAILURE() << "pdf_pages raster " << pdf << ": page " << index << " cut short";
+        pages_.clear();
+        return;
+      }
+      pages_.push_back({index, width, height, at});
+    }
+    if (in.left() != 0) {
+      ADD_FAILURE() << "pdf_pages raster " << pdf << ": " << in.left() << " bytes past the last page";
+      pages_.clear();
+    }
   }
-  return r;
+
+  // The page of that index, one of those asked for; empty when it cannot be read.
+  Raster page(int index) const {
+    Raster r;
+    for (const Page& p : pages_) {
+      if (p.index != index) continue;
+      if (p.width == 0 || p.height == 0) return r;
+      r.width = p.width;
+      r.height = p.height;
+      r.dpi = dpi_;
+      r.dark.resize(static_cast<size_t>(p.width) * p.height);
+      const unsigned char* in = reinterpret_cast<const unsigned char*>(packed_.data() + p.at);
+      unsigned char* out = r.dark.data();
+      const size_t n = r.dark.size();
+      for (size_t b = 0; b * 8 < n; ++b) {
+        const unsigned bits = in[b];
+        const size_t end = std::min(n, b * 8 + 8);
+        unsigned bit = 0x80;
+        for (size_t k = b * 8; k < end; ++k, bit >>= 1) out[k] = (bits & bit) != 0;
+      }
+      return r;
+    }
+    ADD_FAILURE() << "page " << index << " was not asked for";
+    return r;
+  }
+
+ private:
+  struct Page {
+    int index, width, height;
+    size_t at;  // its pixels' first byte in packed_
+  };
+  double dpi_;
+  std::string packed_;
+  std::vector<Page> pages_;
+};
+
+// Page index (from 0) of a PDF rasterised as PageRasters rasterises it; empty when it cannot be
+// read.
+inline Raster rasterise(const std::string& pdf, int index, double dpi = 150) {
+  return PageRasters(pdf, {index}, dpi).page(index);
 }
 
 // A horizontal or vertical run of dark pixels: from (x0, y0) to (x1, y1), one of the two

@@ -60,10 +60,13 @@ TEST_F(Frames, EveryTemplateTablePrintsClosedFrames) {
   int cell = prn_state().grid.cell_width;
   int reach = static_cast<int>(1.5 * cell * kDpi / 300);
   std::vector<std::string> faults;
+  std::vector<int> indices;
+  for (int page = items.front().first_page; page <= pages_printed; ++page) indices.push_back(page - 1);
+  const verta_test::PageRasters rasters(out_, indices, kDpi);
   for (size_t i = 0; i < items.size(); ++i) {
     int last = i + 1 < items.size() ? items[i + 1].first_page - 1 : pages_printed;
     for (int page = items[i].first_page; page <= last; ++page) {
-      verta_test::Raster r = verta_test::rasterise(out_, page - 1, kDpi);
+      verta_test::Raster r = rasters.page(page - 1);
       for (const std::string& f : verta_test::frame_faults(r, static_cast<int>(3 * cell * kDpi / 300), reach))
         faults.push_back(items[i].name + " page " + std::to_string(page) + ": " + f);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,7 +111,7 @@ class LargeReports : public verta_test::TempRoot {
   // Each word of a plan page outside its figure's frame (the printable area under the header's
   // band), and each dark pixel of the header's band on the page's raster outside the header's
   // words: a leader line run across the header.
-  std::vector<std::string> outside_frame(const PdfPage& p, int index) const {
+  std::vector<std::string> outside_frame(const PdfPage& p, const verta_test::Raster& r) const {
     std::vector<std::string> out;
     const PdfWord* header = header_of(p);
     if (header == nullptr) return out;
@@ -121,9 +122,7 @@ class LargeReports : public verta_test::TempRoot {
           w.y + w.h > p.height - kPrintableMargin)
         out.push_back(verta_test::describe(w) + " stands outside the figure's frame");
     }
-    constexpr double kDpi = 50;
-    const verta_test::Raster r = verta_test::rasterise(root_ + "/report.pdf", index, kDpi);
-    const double k = kDpi / 72;
+    const double k = r.dpi / 72;
     int ink = 0;
     for (int y = 0; y < static_cast<int>(foot * k) - 1; ++y)
       for (int x = 0; x < r.width; ++x) {
@@ -141,17 +140,21 @@ class LargeReports : public verta_test::TempRoot {
   int check(const std::vector<PdfPage>& pages) const {
     EXPECT_GT(pages.size(), 100u);
     const std::string note = squeezed(u8s(u8"※紙面に収まらない表示"));
-    int crowded = 0;
+    // The crowded plan pages, their rasters made together.
+    std::vector<int> crowded_pages;
+    for (size_t i = 0; i < pages.size(); ++i) {
+      const PdfPage& p = pages[i];
+      const bool plan = header_of(p) != nullptr && squeezed(p.text).find(u8s(u8"伏図")) != std::string::npos;
+      if (plan && squeezed(p.text).find(note) != std::string::npos) crowded_pages.push_back(static_cast<int>(i));
+    }
+    constexpr double kDpi = 50;
+    const verta_test::PageRasters rasters(root_ + "/report.pdf", crowded_pages, kDpi);
     for (size_t i = 0; i < pages.size(); ++i) {
       const PdfPage& p = pages[i];
       std::vector<std::string> faults = words_over_header(p);
       for (const std::string& f : verta_test::words_off_paper(p, kPrintableMargin)) faults.push_back(f);
-      const PdfWord* header = header_of(p);
-      const bool plan = header != nullptr && squeezed(p.text).find(u8s(u8"伏図")) != std::string::npos;
-      if (plan && squeezed(p.text).find(note) != std::string::npos) {
-        ++crowded;
-        for (const std::string& f : outside_frame(p, static_cast<int>(i))) faults.push_back(f);
-      }
+      if (std::find(crowded_pages.begin(), crowded_pages.end(), static_cast<int>(i)) != crowded_pages.end())
+        for (const std::string& f : outside_frame(p, rasters.page(static_cast<int>(i)))) faults.push_back(f);
       // A page's faults in one failure, the first few named.
       if (!faults.empty()) {
         std::string text;
@@ -159,8 +162,8 @@ class LargeReports : public verta_test::TempRoot {
         ADD_FAILURE() << "page " << i + 1 << " (" << verta_test::printed_page_number(p) << "): " << faults.size() << " faults" << text;
       }
     }
-    std::printf("%zu pages, %d crowded plan pages\n", pages.size(), crowded);
-    return crowded;
+    std::printf("%zu pages, %zu crowded plan pages\n", pages.size(), crowded_pages.size());
+    return static_cast<int>(crowded_pages.size());
   }
 };
 

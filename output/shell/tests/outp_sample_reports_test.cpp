@@ -474,9 +474,10 @@ class SampleReports : public verta_test::TempRoot {
     EXPECT_EQ(plan_pages(pages).size(), expected_plans);
     int overlaps = 0, crossings = 0, outside = 0;
     const std::vector<size_t> drawings = drawing_pages(pages);
+    const verta_test::PageRasters rasters(root_ + "/report.pdf", std::vector<int>(drawings.begin(), drawings.end()), 150);
     for (size_t i : drawings) {
       const PdfPage& p = pages[i];
-      const verta_test::Raster r = verta_test::rasterise(root_ + "/report.pdf", static_cast<int>(i), 150);
+      const verta_test::Raster r = rasters.page(static_cast<int>(i));
       std::vector<std::string> faults = verta_test::overlapping_words(p);
       overlaps += static_cast<int>(faults.size());
       for (const std::string& f : verta_test::words_off_paper(p, kPrintableMargin)) {
@@ -740,8 +741,12 @@ void check_report_values(const std::vector<PdfPage>& pages, const std::string& p
   }
   EXPECT_GT(verdicts, 0u);
   // The wall bar master sets: every bar and shear bar name inside its column, the frame whole.
-  for (const PdfPage* p : pages_titled(pages, u8s(u8"柱配筋マスタセット"))) {
-    const verta_test::Raster r = verta_test::rasterise(pdf, static_cast<int>(p - pages.data()), 150);
+  const std::vector<const PdfPage*> sets = pages_titled(pages, u8s(u8"柱配筋マスタセット"));
+  std::vector<int> set_pages;
+  for (const PdfPage* p : sets) set_pages.push_back(static_cast<int>(p - pages.data()));
+  const verta_test::PageRasters set_rasters(pdf, set_pages, 150);
+  for (const PdfPage* p : sets) {
+    const verta_test::Raster r = set_rasters.page(static_cast<int>(p - pages.data()));
     for (const std::string& f : verta_test::crossed_words(r, *p))
       if (f.find('@') != std::string::npos) ADD_FAILURE() << "page " << printed_page_number(*p) << ": " << f;
   }
