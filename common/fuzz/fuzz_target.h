@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -91,6 +92,12 @@ inline std::vector<uint8_t> read_file(const std::string& path) {
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
   std::fclose(f);
   return out;
+}
+
+// Whether a text field holds its terminating zero within its bytes.
+template <size_t N>
+bool terminated(const char (&field)[N]) {
+  return std::memchr(field, 0, N) != nullptr;
 }
 
 }  // namespace verta_fuzz

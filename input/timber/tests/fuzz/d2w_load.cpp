@@ -9,10 +9,7 @@
 #include "input/timber/d2w_import.h"
 #include "input/timber/d2w_model.h"
 
-template <size_t N>
-static bool terminated(const char (&field)[N]) {
-  return std::memchr(field, 0, N) != nullptr;
-}
+using verta_fuzz::terminated;
 
 template <class T>
 static bool matches(const std::vector<T>& array, int32_t count) {

@@ -13,10 +13,7 @@
 #include "input/timber/d2w_import.h"
 #include "input/timber/d2w_model.h"
 
-template <size_t N>
-static bool terminated(const char (&field)[N]) {
-  return std::memchr(field, 0, N) != nullptr;
-}
+using verta_fuzz::terminated;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
