@@ -5,8 +5,6 @@
 // VERTA_UPDATE_SAMPLES=1 writes the regenerated projects over the kept samples (on purpose,
 // when what the input program writes has changed).
 #include <gtest/gtest.h>
-#include <poppler/cpp/poppler-document.h>
-#include <poppler/cpp/poppler-page.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -36,6 +34,7 @@
 #include "common/tables/wsp.h"
 #include "input/tests/input_test_support.h"
 #include "input/tests/sample_projects.h"
+#include "output/print/tests/pdf_pages.h"
 
 namespace fs = std::filesystem;
 using input_test::header_count;
@@ -107,18 +106,11 @@ size_t first_non_number(const std::string& text) {
   return std::string::npos;
 }
 
-// The text of every page of a PDF, one string; empty when it cannot be read.
+// The text of every page of a PDF, one string, each page ended by a form feed; empty when it
+// cannot be read.
 std::string pdf_text(const std::string& path) {
   std::string all;
-  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
-  if (!doc) return all;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
-    const poppler::byte_array t = p->text().to_utf8();
-    all.append(t.begin(), t.end());
-    all += "\f";
-  }
+  for (const verta_test::PdfPage& p : verta_test::read_pdf(path)) all += p.text + "\f";
   return all;
 }
 

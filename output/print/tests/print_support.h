@@ -18,30 +18,9 @@
 #include "common/storage/wfc_state.h"
 #include "common/storage/wfc_tables.h"
 #include "output/print/prn_page.h"
-#include "output/print/tests/pdf_pages_run.h"
+#include "output/print/tests/pdf_pages.h"
 
 namespace verta_test {
-
-// One word of a PDF page: its text (UTF-8), box in points from the page's top-left, and its
-// turn in quarter turns (0 upright, 1 to 3 turned; a text turned 90 degrees reads 1 or 3).
-struct PdfWord {
-  std::string text;
-  double x = 0, y = 0, w = 0, h = 0;
-  int rotation = 0;
-};
-
-struct PdfPage {
-  double width = 0, height = 0;  // points
-  std::string text;              // UTF-8, in reading order
-  std::vector<PdfWord> words;
-
-  // The first word that begins with s; null when none.
-  const PdfWord* word(const std::string& s) const {
-    for (const PdfWord& w : words)
-      if (w.text.rfind(s, 0) == 0) return &w;
-    return nullptr;
-  }
-};
 
 // The printed number of a page: the digits after "PAGE" and its blanks in the header; 0 for a
 // page without one (the cover, the overview, the contents).
@@ -75,38 +54,6 @@ inline std::string squeezed(const std::string& s) {
     ++i;
   }
   return out;
-}
-
-// The pages of a PDF file; empty when it cannot be read (read by pdf_pages: see there).
-inline std::vector<PdfPage> read_pdf(const std::string& path) {
-  std::vector<PdfPage> pages;
-  const std::string bytes = pdf_pages_run({"words", path});
-  if (bytes.empty()) return pages;
-  PdfPagesReader in(bytes);
-  const uint64_t count = in.get<uint64_t>();
-  for (uint64_t i = 0; in.ok() && i < count; ++i) {
-    PdfPage pg;
-    pg.width = in.get<double>();
-    pg.height = in.get<double>();
-    pg.text = in.text();
-    const uint64_t words = in.get<uint64_t>();
-    for (uint64_t k = 0; in.ok() && k < words; ++k) {
-      PdfWord w;
-      w.text = in.text();
-      w.x = in.get<double>();
-      w.y = in.get<double>();
-      w.w = in.get<double>();
-      w.h = in.get<double>();
-      w.rotation = in.get<int32_t>();
-      if (in.ok()) pg.words.push_back(std::move(w));
-    }
-    if (in.ok()) pages.push_back(std::move(pg));
-  }
-  if (!in.ok() || in.left() != 0) {
-    ADD_FAILURE() << "pdf_pages words " << path << ": a file cut or overlong";
-    pages.clear();
-  }
-  return pages;
 }
 
 // A root with the PDF printer as the default printer, the PDF going to out_; scripts of the

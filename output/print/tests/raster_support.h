@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/print/tests/pdf_pages_run.h"
+#include "output/print/tests/pdf_pages.h"
 
 namespace verta_test {
 
