@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ inline std::string pdf_pages_run(const std::vector<std::string>& args) {
   const std::string log = out + ".log";
   std::vector<std::string> all{out};
   all.insert(all.end(), args.begin(), args.end());
-  const int status = run_program(std::string(VERTA_TEST_BIN) + "/pdf_pages", all, {}, {}, fast_temp_parent(), log);
+  // In the test's own folder: a path it names relative to it reads the same there.
+  const int status =
+      run_program(std::string(VERTA_TEST_BIN) + "/pdf_pages", all, {}, {}, std::filesystem::current_path().string(), log);
   std::string bytes;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
     bytes = file_bytes(out);
