@@ -34,8 +34,8 @@ inline std::string pdf_pages_run(const std::vector<std::string>& args) {
   std::vector<std::string> all{out};
   all.insert(all.end(), args.begin(), args.end());
   // In the test's own folder: a path it names relative to it reads the same there.
-  const int status =
-      run_program(std::string(VERTA_TEST_BIN) + "/pdf_pages", all, {}, {}, std::filesystem::current_path().string(), log);
+  const std::string here = std::filesystem::current_path().string();
+  const int status = run_program(std::string(VERTA_TEST_BIN) + "/pdf_pages", all, {}, {}, here, log);
   std::string bytes;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
     bytes = file_bytes(out);

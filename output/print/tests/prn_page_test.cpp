@@ -83,6 +83,27 @@ TEST_F(PrintPages, TheDemoReportPrintsTwoLandscapePagesWithTheirHeaders) {
 }
 
 
+// The pages of a printed PDF rasterised together read as each rasterised alone, a page past the
+// end among them empty; a file that is no PDF has no pages and no raster.
+TEST_F(PrintPages, PagesRasterisedTogetherReadAsEachAloneAndAPagePastTheEndIsEmpty) {
+  ASSERT_NE(open_demo(), nullptr);
+  demo_body();
+  prn_end_doc(0);
+  const PageRasters together(out_, {1, 7, 0}, 100);
+  for (int i : {0, 1}) {
+    const Raster alone = rasterise(out_, i, 100), r = together.page(i);
+    EXPECT_GT(r.width, 0) << "page " << i;
+    EXPECT_EQ(r.width, alone.width);
+    EXPECT_EQ(r.height, alone.height);
+    EXPECT_TRUE(r.dark == alone.dark) << "page " << i;
+  }
+  EXPECT_FALSE(together.page(0).dark == together.page(1).dark);
+  EXPECT_EQ(together.page(7).width, 0);
+  const std::string not_pdf = put("not.pdf", "not a PDF");
+  EXPECT_TRUE(read_pdf(not_pdf).empty());
+  EXPECT_EQ(rasterise(not_pdf, 0).width, 0);
+}
+
 TEST_F(PrintPages, TheGridFollowsTheGridFontAndIsKnownBeforeAnyPage) {
   struct Case {
     int dpi, font_height;

@@ -43,23 +43,28 @@ class PageRasters {
     args.push_back(dots);
     for (int index : indices) args.push_back(std::to_string(index));
     packed_ = pdf_pages_run(args);
-    if (packed_.empty()) return;  // the PDF cannot be read: every page empty
+    // Each page asked for empty until read: all of them when the PDF cannot be read (or the
+    // reader failed, which fails the test).
+    for (int index : indices) pages_.push_back({index, 0, 0, 0});
+    if (packed_.empty()) return;
+    std::vector<Page> read;
     PdfPagesReader in(packed_);
     for (int index : indices) {
       const int32_t width = in.get<int32_t>(), height = in.get<int32_t>();
-      const uint64_t pixels = static_cast<uint64_t>(width < 0 ? 0 : width) * static_cast<uint64_t>(height < 0 ? 0 : height);
+      const uint64_t pixels =
+          static_cast<uint64_t>(width < 0 ? 0 : width) * static_cast<uint64_t>(height < 0 ? 0 : height);
       const size_t at = packed_.size() - in.left();
       if (!in.ok() || width < 0 || height < 0 || in.bytes((pixels + 7) / 8) == nullptr) {
         ADD_FAILURE() << "pdf_pages raster " << pdf << ": page " << index << " cut short";
-        pages_.clear();
         return;
       }
-      pages_.push_back({index, width, height, at});
+      read.push_back({index, width, height, at});
     }
     if (in.left() != 0) {
       ADD_FAILURE() << "pdf_pages raster " << pdf << ": " << in.left() << " bytes past the last page";
-      pages_.clear();
+      return;
     }
+    pages_ = std::move(read);
   }
 
   // The page of that index, one of those asked for; empty when it cannot be read.

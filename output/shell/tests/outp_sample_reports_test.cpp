@@ -474,7 +474,8 @@ class SampleReports : public verta_test::TempRoot {
     EXPECT_EQ(plan_pages(pages).size(), expected_plans);
     int overlaps = 0, crossings = 0, outside = 0;
     const std::vector<size_t> drawings = drawing_pages(pages);
-    const verta_test::PageRasters rasters(root_ + "/report.pdf", std::vector<int>(drawings.begin(), drawings.end()), 150);
+    const std::vector<int> indices(drawings.begin(), drawings.end());
+    const verta_test::PageRasters rasters(root_ + "/report.pdf", indices, 150);
     for (size_t i : drawings) {
       const PdfPage& p = pages[i];
       const verta_test::Raster r = rasters.page(static_cast<int>(i));
