@@ -11,7 +11,7 @@
 //
 // The pages of one call are rasterised in one process: the document is parsed once and the
 // page images reuse the memory of the one before, where a process a page parsed the document
-// and faulted in some 25 MB of fresh memory each time, five times the work.
+// and faulted in some 25 MB of fresh memory each time, six times the work.
 //
 // The file holds native integers and doubles (the reader is a process of the same build on
 // the same machine): for words, the page count, then each page's width, height, its text
@@ -20,6 +20,7 @@
 // row by row from the top-left, eight to a byte from the high bit, 1 where the pixel is dark.
 // Exit status 0 when written, 1 when the PDF cannot be read, 2 on a wrong call or a failed
 // write.
+#include <malloc.h>
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page-renderer.h>
@@ -135,6 +136,11 @@ int rasters(const char* pdf, double dpi, const char* path, const std::vector<int
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Page images (some 10 MB each) from the heap, kept for the next page when freed: above the
+  // allocator's own threshold each was mapped afresh, its every page faulted in and cleared
+  // by the kernel, three times the time of the page's drawing.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   if (argc == 4 && std::strcmp(argv[2], "words") == 0) return words(argv[3], argv[1]);
   if (argc >= 6 && std::strcmp(argv[2], "raster") == 0) {
     char* end = nullptr;
